@@ -1,0 +1,45 @@
+#pragma once
+// A duplex byte stream between the tool and a machine. Endpoints of an in-process pair meet on
+// the loop's clock; with the line model each byte takes 10/38400 s (38,400 baud, 8N1) to arrive.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/scheduler.h"
+
+namespace platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ByteEndpoint {
+public:
+    virtual ~ByteEndpoint() = default;
+    // Queues bytes for the far side.
+    virtual void Write(const Bytes& data) = 0;
+    // Takes every byte that has arrived.
+    virtual Bytes ReadAll() = 0;
+    virtual std::size_t Available() const = 0;
+    // Bytes written but not yet arrived at the far side (the output count).
+    virtual std::size_t Pending() const = 0;
+    virtual void DiscardInput() = 0;
+    virtual void DiscardOutput() = 0;
+    // Called from the loop when new bytes have arrived.
+    virtual void SetOnReceive(std::function<void()> fn) = 0;
+};
+
+struct LineModel {
+    bool enabled = false;
+    int baud = 38400;
+    int bitsPerByte = 10;  // start, 8 data, stop
+    // Microseconds one byte occupies on the line.
+    std::int64_t ByteTimeUs() const { return 1'000'000LL * bitsPerByte / baud; }
+};
+
+// Creates a connected pair of endpoints whose bytes travel on the scheduler's clock.
+std::pair<std::shared_ptr<ByteEndpoint>, std::shared_ptr<ByteEndpoint>> MakeChannelPair(
+    Scheduler& scheduler, LineModel line = {});
+
+}  // namespace platform
