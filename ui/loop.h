@@ -4,9 +4,19 @@
 // One turn of DoEvents(): run the conditional actions whose condition holds, the events posted
 // before the turn began, and every timer and callback that is due, in order of due time. When
 // nothing ran, the real clock sleeps until the next due item or outside input; the virtual clock
-// jumps straight to the next due item. A virtual-clock wait with nothing due at all can never
-// end and throws WaitNeverEnds; passing the virtual-time budget throws BudgetExceeded. After
-// RequestExit() every running and later DoEvents() throws ExitRequested, so nested waits unwind.
+// jumps straight to the next due item. A virtual-clock turn with nothing to run and nothing due
+// at all belongs to a wait that can never end and throws WaitNeverEnds (a lone DoEvents() used as
+// a yield too: in the program some timer always runs); passing the virtual-time budget throws
+// BudgetExceeded. After RequestExit() every running and later DoEvents() throws ExitRequested,
+// so nested waits unwind.
+//
+// Re-entrancy: any handler may call DoEvents() (or a wait) again, to any depth. A timer is
+// re-armed before its handler runs, so a timer that is still enabled fires again from a nested
+// DoEvents() while its own handler is still running, as the classic toolkit does; code that must
+// not be re-entered switches its own timer off first. Events posted before a turn stay visible to
+// nested turns: a handler that waits sees the events queued behind it, as a nested message pump
+// does. Only Wake() and RequestExit() may be called from another thread.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,7 +53,8 @@ public:
     void DoEvents();
     // Turns until pred() holds.
     void WaitUntil(const std::function<bool()>& pred);
-    // Turns until the clock has reached NowMs() + ms.
+    // Turns until the clock has reached NowMs() + ms (the end of the wait counts as a due item,
+    // so a virtual-clock wait jumps there).
     void WaitFor(std::int64_t ms);
 
     platform::CallbackId At(std::int64_t atMs, std::function<void()> fn) override;
@@ -57,7 +68,7 @@ public:
 
     // Ending the program.
     void RequestExit();
-    bool ExitIsRequested() const { return exitRequested_; }
+    bool ExitIsRequested() const { return exitRequested_.load(); }
 
     // Virtual clock only: a wait passing startOfBudget + ms fails loudly. 0 switches it off.
     void SetVirtualBudget(std::int64_t ms);
@@ -66,6 +77,9 @@ public:
     // events here). Called with the longest time it may block, -1 for "until input arrives".
     // Also called once per turn with 0 so outside events are handled while code is busy.
     void SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn);
+    // Real clock only: called by Wake() (from any thread) so that a front end blocking in its own
+    // event processing returns at once.
+    void SetWakeHandler(std::function<void()> fn);
 
     // Current nesting depth of DoEvents() (0 outside any wait).
     int Depth() const { return depth_; }
@@ -73,15 +87,31 @@ public:
 private:
     friend class LoopTimer;
     struct Impl;
+    void ThrowIfExitRequested() const;
+    bool RunReadyActions();
+    bool RunPostedEvents(std::uint64_t lastPostedBeforeTurn);
+    bool RunDueItems();
+    bool FireTimer(std::uint64_t serial);
+    bool RunCallback(std::int64_t atMs, platform::CallbackId id);
+    std::int64_t NextDueMs() const;
+    void AdvanceVirtualClock();
+    void WaitForInput();
+    std::uint64_t RegisterTimer(LoopTimer* timer);
+    void UnregisterTimer(std::uint64_t serial);
+    std::uint64_t NextArmOrder();
+
     platform::Clock& clock_;
+    platform::VirtualClock* virtualClock_;  // null on the real clock
     std::unique_ptr<Impl> impl_;
-    bool exitRequested_ = false;
+    std::atomic<bool> exitRequested_{false};
     int depth_ = 0;
 };
 
-// A timer with classic semantics: Interval in ms, Enabled; enabling it or changing the interval
-// of an enabled timer restarts the count; a disabled timer or one with interval 0 never fires;
-// the handler may switch its own timer off and on.
+// A timer with classic semantics: Interval in ms, Enabled. Setting Enabled to true restarts the
+// count, even when the timer already runs; so does setting the interval of an enabled timer (to
+// any value, the same one included). A disabled timer or one with interval 0 (or less) never
+// fires. The handler may switch its own timer off and on, replace its handler or destroy the
+// timer. A timer may outlive its loop (it then never fires).
 class LoopTimer {
 public:
     explicit LoopTimer(Loop& loop);
@@ -95,13 +125,17 @@ public:
     bool Enabled() const { return enabled_; }
     // Due time of the next tick, or -1 when the timer cannot fire.
     std::int64_t NextDue() const { return due_; }
-    void SetHandler(std::function<void()> fn) { handler_ = std::move(fn); }
+    void SetHandler(std::function<void()> fn) {
+        handler_ = std::make_shared<std::function<void()>>(std::move(fn));
+    }
 
 private:
     friend class Loop;
     void Rearm();
-    Loop& loop_;
-    std::function<void()> handler_;
+    Loop* loop_;  // null once the loop is gone
+    std::uint64_t serial_ = 0;
+    // Shared so that the running handler stays alive when it replaces itself or its timer dies.
+    std::shared_ptr<std::function<void()>> handler_;
     std::int64_t interval_ = 0;
     bool enabled_ = false;
     std::int64_t due_ = -1;

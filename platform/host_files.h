@@ -1,0 +1,50 @@
+#pragma once
+// Whole-file helpers on host paths (see host_path.h for turning a system path into one). Each
+// reports the classic file error number: 53 the file does not exist, 76 a folder on the way does
+// not exist, 75 the path exists but cannot be used as asked (a folder where a file was wanted,
+// an existing folder for MakeDir, no permission), 61 the disk is full, 57 anything else.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_error.h"
+
+namespace platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+[[nodiscard]] FileResult<Bytes> ReadFileBytes(const std::filesystem::path& path);
+
+// Replaces the file as a whole: the bytes go to a temporary file in the same folder, which is
+// flushed to the disk and then renamed over the target, so a crash leaves either the old or the
+// new content and never a mix. The folder must exist (76 otherwise); a read-only target is 75.
+[[nodiscard]] FileError WriteFileAtomic(const std::filesystem::path& path,
+                                        std::span<const std::uint8_t> data);
+[[nodiscard]] FileError WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+bool PathExists(const std::filesystem::path& path);
+bool IsFolder(const std::filesystem::path& path);
+bool IsFile(const std::filesystem::path& path);
+
+// Creates one folder: 75 when it exists already, 76 when its parent is missing.
+[[nodiscard]] FileError MakeDir(const std::filesystem::path& path);
+// Removes an empty folder: 76 when it is missing, 75 when it is not empty.
+[[nodiscard]] FileError RemoveDir(const std::filesystem::path& path);
+// Deletes a file: 53 when it is missing, 75 when it is a folder.
+[[nodiscard]] FileError RemoveFile(const std::filesystem::path& path);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+    friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+// The entries of a folder in byte order of their names; 76 when the folder is missing.
+[[nodiscard]] FileResult<std::vector<FolderEntry>> ListFolder(const std::filesystem::path& path);
+
+// Size of a file in bytes: 53 when it is missing, 75 when it is a folder.
+[[nodiscard]] FileResult<std::int64_t> FileLen(const std::filesystem::path& path);
+
+}  // namespace platform

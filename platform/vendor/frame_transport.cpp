@@ -1,0 +1,59 @@
+#include "platform/vendor/frame_transport.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/vendor/port_name.h"
+
+namespace platform::vendor {
+
+std::int32_t FrameTransport::Open(std::span<const std::uint8_t> portName) {
+    Close();
+    const auto port = ComPortFromName(portName);
+    if (!port) return transport_result::kBadPortName;
+    endpoint_ = factory_ ? factory_(*port) : nullptr;
+    if (!endpoint_) return transport_result::kPortUnavailable;
+    comPort_ = *port;
+    endpoint_->DiscardInput();
+    return transport_result::kOk;
+}
+
+void FrameTransport::Close() {
+    endpoint_.reset();
+    comPort_ = 0;
+    received_.clear();
+}
+
+std::int32_t FrameTransport::Write(std::int32_t highestIndex, std::span<const std::uint8_t> buffer) {
+    if (!endpoint_) return transport_result::kNotOpen;
+    if (highestIndex < 0 || static_cast<std::size_t>(highestIndex) >= buffer.size()) {
+        return transport_result::kBadLength;
+    }
+    endpoint_->Write(Bytes(buffer.begin(), buffer.begin() + highestIndex + 1));
+    return transport_result::kOk;
+}
+
+void FrameTransport::TakeArrived() {
+    if (endpoint_->Available() == 0) return;
+    const Bytes arrived = endpoint_->ReadAll();
+    received_.insert(received_.end(), arrived.begin(), arrived.end());
+}
+
+std::int32_t FrameTransport::ReadByte(std::uint8_t& byte) {
+    if (!endpoint_) return transport_result::kNotOpen;
+    if (received_.empty()) TakeArrived();
+    if (received_.empty()) return transport_result::kNoByte;
+    byte = received_.front();
+    received_.pop_front();
+    return transport_result::kOk;
+}
+
+std::int32_t FrameTransport::ByteCount(std::int32_t& count) {
+    count = 0;
+    if (!endpoint_) return transport_result::kNotOpen;
+    TakeArrived();
+    count = static_cast<std::int32_t>(std::min<std::size_t>(received_.size(), std::numeric_limits<std::int32_t>::max()));
+    return transport_result::kOk;
+}
+
+}  // namespace platform::vendor

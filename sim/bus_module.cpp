@@ -1,0 +1,28 @@
+#include "sim/bus_module.h"
+
+namespace sim {
+
+platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
+    platform::Bytes data(count);
+    for (std::size_t i = 0; i < count; ++i) data[i] = memory8_[(start + i) & 0xFF];
+    return data;
+}
+
+void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
+    for (std::size_t i = 0; i < data.size(); ++i) memory8_[(start + i) & 0xFF] = data[i];
+}
+
+platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const {
+    platform::Bytes data(count, 0);
+    if (memory16_.empty()) return data;
+    for (std::size_t i = 0; i < count; ++i) data[i] = memory16_[(start + i) & 0xFFFF];
+    return data;
+}
+
+void BusModule::Write16(std::uint16_t start, const platform::Bytes& data) {
+    if (data.empty()) return;
+    if (memory16_.empty()) memory16_.assign(0x10000, 0);
+    for (std::size_t i = 0; i < data.size(); ++i) memory16_[(start + i) & 0xFFFF] = data[i];
+}
+
+}  // namespace sim

@@ -1,0 +1,32 @@
+#pragma once
+// A module on the machine's bus, as far as the service link sees it: a node address and its
+// byte-addressed memory. The 8-bit space (addresses 0..255) and the 16-bit space (0..65535) are
+// separate; a family that maps one onto the other does so in its handlers.
+#include <cstdint>
+#include <vector>
+
+#include "platform/byte_channel.h"
+
+namespace sim {
+
+class BusModule {
+public:
+    explicit BusModule(std::uint8_t address) : address_(address) {}
+
+    std::uint8_t Address() const { return address_; }
+
+    // Reads and writes run on with the address and wrap at the end of their space, as an
+    // address counter of that width does.
+    platform::Bytes Read8(std::uint8_t start, std::size_t count) const;
+    void Write8(std::uint8_t start, const platform::Bytes& data);
+    platform::Bytes Read16(std::uint16_t start, std::size_t count) const;
+    void Write16(std::uint16_t start, const platform::Bytes& data);
+
+private:
+    std::uint8_t address_;
+    std::vector<std::uint8_t> memory8_ = std::vector<std::uint8_t>(256, 0);
+    // The 16-bit space is allocated on its first write; until then it reads as zeros.
+    std::vector<std::uint8_t> memory16_;
+};
+
+}  // namespace sim

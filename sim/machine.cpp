@@ -1,0 +1,225 @@
+#include "sim/machine.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sim {
+
+Machine::Machine(platform::Scheduler& scheduler, std::shared_ptr<platform::ByteEndpoint> endpoint)
+    : scheduler_(scheduler), endpoint_(std::move(endpoint)) {
+    endpoint_->SetOnReceive([this] { OnBytesArrived(); });
+}
+
+Machine::~Machine() {
+    endpoint_->SetOnReceive({});
+    if (transmitTimer_) scheduler_.Cancel(*transmitTimer_);
+}
+
+void Machine::SetHandler(std::uint8_t command, Handler handler) {
+    handlers_[command] = std::move(handler);
+}
+
+bool Machine::HasHandler(std::uint8_t command) const {
+    return static_cast<bool>(handlers_[command]);
+}
+
+BusModule& Machine::Module(std::uint8_t address) {
+    return modules_.try_emplace(address, address).first->second;
+}
+
+BusModule* Machine::FindModule(std::uint8_t address) {
+    auto it = modules_.find(address);
+    return it == modules_.end() ? nullptr : &it->second;
+}
+
+void Machine::RemoveModule(std::uint8_t address) {
+    modules_.erase(address);
+}
+
+void Machine::GoSilent(std::int64_t forMs) {
+    silentUntilMs_ =
+        forMs > 0 ? scheduler_.NowMs() + forMs : std::numeric_limits<std::int64_t>::max();
+    Trace("-- silent");
+}
+
+void Machine::EndSilence() {
+    silentUntilMs_ = -1;
+    Trace("-- no longer silent");
+}
+
+bool Machine::IsSilent() const {
+    return scheduler_.NowMs() < silentUntilMs_;
+}
+
+void Machine::PullCable() {
+    cablePulled_ = true;
+    if (transmitTimer_) scheduler_.Cancel(*transmitTimer_);
+    transmitTimer_.reset();
+    transmitQueue_.clear();
+    endpoint_->DiscardOutput();
+    endpoint_->DiscardInput();
+    parser_.Reset();
+    Trace("-- cable pulled");
+}
+
+void Machine::PlugCable() {
+    cablePulled_ = false;
+    endpoint_->DiscardInput();
+    Trace("-- cable plugged in");
+}
+
+void Machine::ClearLogs() {
+    requests_.clear();
+    answers_.clear();
+}
+
+void Machine::OnBytesArrived() {
+    const Bytes bytes = endpoint_->ReadAll();
+    if (cablePulled_ || bytes.empty()) return;
+    std::vector<RequestParser::Outcome> outcomes;
+    parser_.Feed(bytes, scheduler_.NowMs(), outcomes);
+    for (const auto& outcome : outcomes) {
+        if (outcome.kind == RequestParser::Outcome::Kind::Complete) {
+            Serve(outcome.request);
+        } else {
+            Report(outcome);
+        }
+    }
+}
+
+void Machine::Report(const RequestParser::Outcome& outcome) {
+    using Kind = RequestParser::Outcome::Kind;
+    switch (outcome.kind) {
+        case Kind::BadChecksum: Trace("-- bad checksum, ignored: " + ToHex(outcome.bytes)); break;
+        case Kind::Malformed: Trace("-- malformed frame, ignored: " + ToHex(outcome.bytes)); break;
+        case Kind::Abandoned:
+            Trace("-- incomplete frame, given up: " + ToHex(outcome.bytes));
+            break;
+        case Kind::Skipped: Trace("-- skipped: " + ToHex(outcome.bytes)); break;
+        case Kind::Complete: break;
+    }
+}
+
+void Machine::Serve(const Request& request) {
+    if (logging_) requests_.push_back(request);
+    if (trace_) {
+        std::string line = "-> " + ToHex(request.raw);
+        if (request.framing == Framing::SevenBit) {
+            Bytes payload(request.data.size() + 1);
+            payload[0] = request.command;
+            std::copy(request.data.begin(), request.data.end(), payload.begin() + 1);
+            line += "  (7-bit: " + ToHex(payload) + ")";
+        }
+        Trace(line);
+    }
+    if (IsSilent()) {
+        Trace("-- silent, no answer");
+        return;
+    }
+    const Handler& handler = handlers_[request.command];
+    if (!handler) {
+        // Unknown to this machine: it stays quiet, and the tool runs into its answer time-out.
+        Trace("-- unknown command " + std::to_string(request.command) + ", no answer");
+        return;
+    }
+    std::optional<Bytes> payload = handler(request);
+    if (!payload || payload->empty()) {
+        Trace("-- no answer");
+        return;
+    }
+    Answer(request, std::move(*payload));
+}
+
+std::vector<Fault> Machine::TakeFaults(std::uint8_t command) {
+    const bool carriesStatus = AnswerCarriesStatus(command);
+    auto applies = [&](const Fault& fault) {
+        if (fault.command && *fault.command != command) return false;
+        return fault.kind != FaultKind::AnswerBusy || carriesStatus;
+    };
+    // A dropped answer spoils nothing else: the other faults wait for the next answer.
+    const bool dropped = std::any_of(faults_.begin(), faults_.end(), [&](const Fault& fault) {
+        return fault.kind == FaultKind::DropAnswer && applies(fault);
+    });
+    std::vector<Fault> taken;
+    for (auto it = faults_.begin(); it != faults_.end();) {
+        if (applies(*it) && (it->kind == FaultKind::DropAnswer) == dropped) {
+            taken.push_back(*it);
+            if (it->times != kPersistent && --it->times <= 0) {
+                it = faults_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    return taken;
+}
+
+void Machine::Answer(const Request& request, Bytes payload) {
+    const std::vector<Fault> faults = TakeFaults(request.command);
+    auto has = [&](FaultKind kind) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [kind](const Fault& fault) { return fault.kind == kind; });
+    };
+    if (has(FaultKind::DropAnswer)) {
+        Trace("-- answer dropped");
+        return;
+    }
+    if (has(FaultKind::AnswerBusy)) payload = {payload[0], kStatusBusy};
+    if (has(FaultKind::WrongEcho)) payload[0] = static_cast<std::uint8_t>(request.command + 1);
+    Bytes frame = FrameAnswer(payload);
+    if (has(FaultKind::CorruptChecksum)) frame.back() ^= 0xFF;
+
+    std::int64_t delayMs = answerDelayMs_;
+    std::size_t pieceSize = frame.size();
+    std::int64_t gapMs = 0;
+    for (const Fault& fault : faults) {
+        if (fault.kind == FaultKind::TruncateAnswer)
+            frame.resize(std::min(fault.bytes, frame.size()));
+        if (fault.kind == FaultKind::DelayAnswer) delayMs += fault.ms;
+        if (fault.kind == FaultKind::SplitAnswer) {
+            pieceSize = std::max<std::size_t>(fault.bytes, 1);
+            gapMs = fault.ms;
+        }
+    }
+    if (logging_) answers_.push_back(frame);
+    Trace("<- " + ToHex(frame));
+
+    const std::int64_t firstAtMs = scheduler_.NowMs() + delayMs;
+    for (std::size_t at = 0; at < frame.size(); at += pieceSize) {
+        const std::size_t end = std::min(frame.size(), at + pieceSize);
+        Bytes piece(frame.begin() + at, frame.begin() + end);
+        Queue(at == 0 ? Chunk{firstAtMs, 0, std::move(piece)} : Chunk{0, gapMs, std::move(piece)});
+    }
+}
+
+// Answers leave one after the other: a later answer never overtakes or cuts into an earlier one.
+void Machine::Queue(Chunk chunk) {
+    transmitQueue_.push_back(std::move(chunk));
+    ArmTransmitter();
+}
+
+void Machine::SendDueChunks() {
+    transmitTimer_.reset();
+    const std::int64_t now = scheduler_.NowMs();
+    while (!transmitQueue_.empty()) {
+        const Chunk& chunk = transmitQueue_.front();
+        if (std::max(chunk.notBeforeMs, lastSentMs_ + chunk.gapAfterPreviousMs) > now) break;
+        endpoint_->Write(chunk.bytes);
+        lastSentMs_ = now;
+        transmitQueue_.pop_front();
+    }
+    ArmTransmitter();
+}
+
+void Machine::ArmTransmitter() {
+    if (transmitTimer_ || transmitQueue_.empty()) return;
+    const Chunk& chunk = transmitQueue_.front();
+    const std::int64_t dueMs = std::max(chunk.notBeforeMs, lastSentMs_ + chunk.gapAfterPreviousMs);
+    transmitTimer_ = scheduler_.At(dueMs, [this] { SendDueChunks(); });
+}
+
+void Machine::Trace(const std::string& line) {
+    if (trace_) trace_(line);
+}
+
+}  // namespace sim

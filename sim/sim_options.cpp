@@ -1,0 +1,69 @@
+#include "sim/sim_options.h"
+
+#include <charconv>
+
+namespace sim {
+namespace {
+
+constexpr int kHighestComPort = 16;
+
+}  // namespace
+
+std::string SimUsage() {
+    return "usage: machine-sim --com N [--family NAME] [--trace] [--home DIR]\n"
+           "  --com N        serve the machine as COM port N (1.." +
+           std::to_string(kHighestComPort) +
+           ")\n"
+           "  --family NAME  controller family: " +
+           FamilyNames() +
+           " (default standard)\n"
+           "  --trace        print every telegram in hex\n"
+           "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
+}
+
+ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
+    SimOptions options;
+    auto fail = [](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        const bool takesValue = name == "--com" || name == "--family" || name == "--home";
+        if (takesValue && !value) {
+            if (i + 1 >= args.size()) return fail(name + " needs a value");
+            value = args[++i];
+        }
+        if (name == "--com") {
+            int port = 0;
+            const char* end = value->data() + value->size();
+            const auto result = std::from_chars(value->data(), end, port);
+            if (result.ec != std::errc() || result.ptr != end || port < 1 ||
+                port > kHighestComPort) {
+                return fail("invalid COM port '" + *value + "' (1.." +
+                            std::to_string(kHighestComPort) + ")");
+            }
+            options.comPort = port;
+        } else if (name == "--family") {
+            const auto family = FamilyFromName(*value);
+            if (!family)
+                return fail("unknown family '" + *value + "' (known: " + FamilyNames() + ")");
+            options.family = *family;
+        } else if (name == "--home") {
+            options.home = *value;
+        } else if (name == "--trace" && !value) {
+            options.trace = true;
+        } else if ((name == "--help" || name == "-h") && !value) {
+            options.help = true;
+            return {options, {}};
+        } else {
+            return fail("unknown option '" + args[i] + "'");
+        }
+    }
+    if (options.comPort == 0) return fail("--com N is required");
+    return {options, {}};
+}
+
+}  // namespace sim

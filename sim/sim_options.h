@@ -1,0 +1,27 @@
+#pragma once
+// Command line of machine-sim:  --com N  [--family NAME]  [--trace]  [--home DIR]
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/family.h"
+
+namespace sim {
+
+struct SimOptions {
+    int comPort = 0;
+    Family family = Family::Standard;
+    bool trace = false;
+    std::optional<std::string> home;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<SimOptions> options;
+    std::string error;  // set when options is empty
+};
+
+ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
+std::string SimUsage();
+
+}  // namespace sim

@@ -1,0 +1,224 @@
+// Fault injection of the simulated machine, at byte level on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/sim/machine_fixture.h"
+
+namespace simtest {
+namespace {
+
+using sim::Fault;
+using sim::FaultKind;
+
+constexpr const char* kPoll = "AA 01 01 53";
+constexpr const char* kPollAnswer = "AA 06 01 00 01 00 00 00 4D";
+constexpr const char* kRead = "AA 01 07 4D";  // a command whose answer carries a status byte
+constexpr const char* kReadAnswer = "AA 02 07 01 4B";
+
+class SimMachineFaultTest : public SimMachineTest {
+protected:
+    SimMachineFaultTest() {
+        machine.SetHandler(
+            7, [](const sim::Request&) -> std::optional<Bytes> { return Hex("07 01"); });
+    }
+};
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    const char* request;
+    const char* answer;      // what arrives, "" for nothing
+    std::int64_t arrivalMs;  // when its first byte arrives (line model off)
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SimSpoiledAnswerTest : public SimMachineFaultTest,
+                             public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SimSpoiledAnswerTest, SpoilsTheNextAnswerOnly) {
+    const FaultCase& c = GetParam();
+    machine.InjectFault(c.fault);
+
+    Send(c.request);
+    Run(500);
+    EXPECT_EQ(Received(), Hex(c.answer));
+    if (!arrivals.empty()) {
+        EXPECT_EQ(arrivals.front().atMs, c.arrivalMs);
+    }
+    EXPECT_EQ(machine.Requests().size(), 1u);
+
+    // Spent: the same request is answered properly.
+    ForgetReceived();
+    Send(c.request);
+    Run(500);
+    EXPECT_EQ(Received(), Hex(c.request == std::string(kPoll) ? kPollAnswer : kReadAnswer));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimSpoiledAnswerTest,
+    ::testing::Values(
+        FaultCase{"Drop", {.kind = FaultKind::DropAnswer}, kPoll, "", 0},
+        FaultCase{"CorruptChecksum",
+                  {.kind = FaultKind::CorruptChecksum},
+                  kPoll,
+                  "AA 06 01 00 01 00 00 00 B2",
+                  2},
+        FaultCase{
+            "WrongEcho", {.kind = FaultKind::WrongEcho}, kPoll, "AA 06 02 00 01 00 00 00 4C", 2},
+        FaultCase{"Busy", {.kind = FaultKind::AnswerBusy}, kRead, "AA 02 07 02 4A", 2},
+        FaultCase{"Truncate",
+                  {.kind = FaultKind::TruncateAnswer, .bytes = 5},
+                  kPoll,
+                  "AA 06 01 00 01",
+                  2},
+        FaultCase{"Delay", {.kind = FaultKind::DelayAnswer, .ms = 300}, kPoll, kPollAnswer, 302},
+        FaultCase{"Split",
+                  {.kind = FaultKind::SplitAnswer, .ms = 30, .bytes = 4},
+                  kPoll,
+                  kPollAnswer,
+                  2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimMachineFaultTest, DeliversASplitAnswerInPiecesAtThePlannedTimes) {
+    machine.InjectFault({.kind = FaultKind::SplitAnswer, .ms = 30, .bytes = 4});
+
+    Send(kPoll);
+    Run(200);
+
+    ASSERT_EQ(arrivals.size(), 3u);
+    EXPECT_EQ(arrivals[0].atMs, 2);
+    EXPECT_EQ(arrivals[0].bytes, Hex("AA 06 01 00"));
+    EXPECT_EQ(arrivals[1].atMs, 32);
+    EXPECT_EQ(arrivals[1].bytes, Hex("01 00 00 00"));
+    EXPECT_EQ(arrivals[2].atMs, 62);
+    EXPECT_EQ(arrivals[2].bytes, Hex("4D"));
+}
+
+TEST_F(SimMachineFaultTest, CountsPersistsAndFiltersFaults) {
+    // Two answers dropped, the third goes out.
+    machine.InjectFault({.kind = FaultKind::DropAnswer, .times = 2});
+    for (int i = 0; i < 3; ++i) {
+        Send(kPoll);
+        Run(100);
+    }
+    EXPECT_EQ(Received(), Hex(kPollAnswer));
+
+    // A fault for command 7 leaves the polls alone; a busy fault waits for an answer that
+    // carries a status byte.
+    ForgetReceived();
+    machine.InjectFault({.kind = FaultKind::DropAnswer, .command = 7});
+    machine.InjectFault({.kind = FaultKind::AnswerBusy});
+    Send(kPoll);
+    Run(100);
+    EXPECT_EQ(Received(), Hex(kPollAnswer));
+    EXPECT_EQ(machine.ArmedFaults(), 2u);
+
+    // The dropped answer leaves the busy fault armed for the next one.
+    ForgetReceived();
+    Send(kRead);
+    Run(100);
+    Send(kRead);
+    Run(100);
+    EXPECT_EQ(Received(), Hex("AA 02 07 02 4A"));
+    EXPECT_EQ(machine.ArmedFaults(), 0u);
+
+    // Persistent until cleared.
+    ForgetReceived();
+    machine.InjectFault({.kind = FaultKind::AnswerBusy, .times = sim::kPersistent});
+    for (int i = 0; i < 4; ++i) {
+        Send(kRead);
+        Run(100);
+    }
+    machine.ClearFaults();
+    Send(kRead);
+    Run(100);
+    EXPECT_EQ(Received(),
+              Hex("AA 02 07 02 4A AA 02 07 02 4A AA 02 07 02 4A AA 02 07 02 4A AA 02 07 01 4B"));
+}
+
+TEST_F(SimMachineFaultTest, AnswersLeaveInTurnWithoutOvertaking) {
+    machine.InjectFault({.kind = FaultKind::DelayAnswer, .ms = 100});
+    Send(kPoll);
+    Run(10);
+    Send(kRead);
+    Run(300);
+
+    EXPECT_EQ(Received(), Hex(std::string(kPollAnswer) + " " + kReadAnswer));
+}
+
+TEST_F(SimMachineFaultTest, HearsButDoesNotAnswerWhileSilent) {
+    machine.GoSilent(500);
+    Send(kPoll);
+    Run(100);
+    EXPECT_TRUE(Received().empty());
+    EXPECT_EQ(machine.Requests().size(), 1u);
+
+    Run(500);
+    Send(kPoll);
+    Run(100);
+    EXPECT_EQ(Received(), Hex(kPollAnswer));
+
+    ForgetReceived();
+    machine.GoSilent();
+    Send(kPoll);
+    Run(5000);
+    EXPECT_TRUE(Received().empty());
+    machine.EndSilence();
+    Send(kPoll);
+    Run(100);
+    EXPECT_EQ(Received(), Hex(kPollAnswer));
+}
+
+TEST_F(SimMachineFaultTest, APulledCableCutsTheAnswerAndHearsNothingUntilPluggedIn) {
+    machine.InjectFault({.kind = FaultKind::SplitAnswer, .ms = 30, .bytes = 4});
+    Send(kPoll);
+    Run(10);
+    machine.PullCable();
+    Run(100);
+    EXPECT_EQ(Received(), Hex("AA 06 01 00"));
+
+    ForgetReceived();
+    Send(kPoll);
+    Run(100);
+    EXPECT_TRUE(Received().empty());
+    EXPECT_EQ(machine.Requests().size(), 1u);
+
+    machine.PlugCable();
+    Send(kPoll);
+    Run(100);
+    EXPECT_EQ(Received(), Hex(kPollAnswer));
+}
+
+TEST_F(SimMachineFaultTest, APulledCableLosesAHalfHeardRequest) {
+    // Half a request in, then the cable goes: the rest is lost and nothing is answered.
+    Send("AA 01");
+    Run(1);
+    machine.PullCable();
+    Send("01 53");
+    Run(100);
+    machine.PlugCable();
+    Send(kPoll);
+    Run(100);
+    EXPECT_EQ(Received(), Hex(kPollAnswer));
+    EXPECT_EQ(machine.Requests().size(), 1u);
+}
+
+TEST_F(SimMachineOnLineTest, APulledCableLosesTheRestOfAnAnswerOnTheLine) {
+    Send(kPoll);
+    Run(5);  // the answer left at 4 ms and is on the line until 7 ms
+    machine.PullCable();
+    Run(100);
+
+    const Bytes full = Hex(kPollAnswer);
+    const Bytes got = Received();
+    EXPECT_FALSE(got.empty());
+    EXPECT_LT(got.size(), full.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), full.begin()));
+}
+
+}  // namespace
+}  // namespace simtest

@@ -1,0 +1,187 @@
+// The machine-sim program on a real pseudo-terminal, reached the way the tool reaches it: through
+// the COM link in a ZORVIK_HOME of the test's own. Real time, every wait bounded.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/sim/machine_fixture.h"
+
+extern char** environ;
+
+namespace simtest {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Polls cond every 10 ms until it holds or the time is up.
+template <typename Cond>
+bool WaitFor(Cond cond, std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (!cond()) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+class SimProcess {
+public:
+    SimProcess(const fs::path& home, const std::vector<std::string>& args, const fs::path& output) {
+        std::vector<std::string> env{"ZORVIK_HOME=" + home.string()};
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("ZORVIK_HOME=", 0) != 0) env.emplace_back(*e);
+        }
+        std::vector<std::string> argv{ZORVIK_MACHINE_SIM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int error = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr,
+                                      Pointers(argv).data(), Pointers(env).data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) pid_ = -1;
+    }
+    ~SimProcess() {
+        if (pid_ > 0 && !exitCode_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return pid_ > 0; }
+    bool Running() { return !Exited(); }
+    void Signal(int sig) { kill(pid_, sig); }
+    // The exit code once it ended within the limit.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit) {
+        WaitFor([&] { return Exited(); }, limit);
+        return exitCode_;
+    }
+
+private:
+    static std::vector<char*> Pointers(std::vector<std::string>& strings) {
+        std::vector<char*> pointers;
+        for (auto& s : strings) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+    bool Exited() {
+        if (exitCode_) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+// Opens the port as the tool does: exclusively, raw; sends a status poll and reads its answer.
+Bytes PollThroughPort(const fs::path& link) {
+    const int fd = open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << link << ": " << std::strerror(errno);
+        return {};
+    }
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(ioctl(fd, TIOCEXCL), 0);
+    termios settings{};
+    tcgetattr(fd, &settings);
+    cfmakeraw(&settings);
+    cfsetspeed(&settings, B38400);
+    tcsetattr(fd, TCSANOW, &settings);
+    tcflush(fd, TCIOFLUSH);
+
+    const Bytes poll = Hex("AA 01 01 53");
+    EXPECT_EQ(write(fd, poll.data(), poll.size()), static_cast<ssize_t>(poll.size()));
+    Bytes answer;
+    const auto end = Clock::now() + 2s;
+    while (answer.size() < 9 && Clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        std::uint8_t buffer[64];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) answer.insert(answer.end(), buffer, buffer + n);
+    }
+    close(fd);
+    return answer;
+}
+
+// The exclusive-use flag the last user set, seen through a fresh open.
+bool ExclusiveFlagSet(const fs::path& link) {
+    const int fd = open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    int exclusive = 0;
+    ioctl(fd, TIOCGEXCL, &exclusive);
+    close(fd);
+    return exclusive != 0;
+}
+
+class MachineSimProcessTest : public ::testing::Test {
+protected:
+    MachineSimProcessTest() {
+        std::string pattern = (fs::temp_directory_path() / "machine-sim-XXXXXX").string();
+        home = mkdtemp(pattern.data());
+    }
+    ~MachineSimProcessTest() override { fs::remove_all(home); }
+
+    std::string Output() const {
+        std::ifstream in(home / "output.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path home;
+};
+
+TEST_F(MachineSimProcessTest, ServesTheStatusPollAcrossReopeningAndCleansUp) {
+    const fs::path link = home / "dosdevices" / "com4";
+    SimProcess sim(home, {"--com", "4", "--trace"}, home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+    ASSERT_TRUE(sim.Running()) << Output();
+
+    EXPECT_EQ(PollThroughPort(link), Hex("AA 06 01 00 01 00 00 00 4D"));
+    // Closed by its user, the port is free again for an exclusive open.
+    EXPECT_TRUE(WaitFor([&] { return !ExclusiveFlagSet(link); }, 2s));
+    EXPECT_EQ(PollThroughPort(link), Hex("AA 06 01 00 01 00 00 00 4D"));
+
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.WaitForExit(5s), 0);
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_NE(Output().find("-> AA 01 01 53"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("<- AA 06 01 00 01 00 00 00 4D"), std::string::npos) << Output();
+}
+
+TEST_F(MachineSimProcessTest, RejectsAnUnknownFamily) {
+    SimProcess sim(home, {"--com", "4", "--family", "nonesuch"}, home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    EXPECT_EQ(sim.WaitForExit(5s), 2);
+    EXPECT_NE(Output().find("unknown family 'nonesuch'"), std::string::npos) << Output();
+    EXPECT_FALSE(fs::exists(home / "dosdevices" / "com4"));
+}
+
+}  // namespace
+}  // namespace simtest

@@ -1,0 +1,37 @@
+// Command line of machine-sim.
+#include "sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(SimOptions, ReadsTheCommandLine) {
+    const auto parsed =
+        sim::ParseSimOptions({"--com", "3", "--family=standard", "--trace", "--home", "/x"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->comPort, 3);
+    EXPECT_EQ(parsed.options->family, sim::Family::Standard);
+    EXPECT_TRUE(parsed.options->trace);
+    EXPECT_EQ(parsed.options->home, "/x");
+}
+
+TEST(SimOptions, RejectsWhatItCannotServe) {
+    struct Case {
+        Args args;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{{}, "--com N is required"}, Case{{"--com", "0"}, "invalid COM port '0'"},
+          Case{{"--com", "17"}, "invalid COM port '17'"},
+          Case{{"--com", "2x"}, "invalid COM port '2x'"}, Case{{"--com"}, "--com needs a value"},
+          Case{{"--com", "1", "--family", "dravlon"}, "unknown family 'dravlon'"},
+          Case{{"--com", "1", "--baud", "9600"}, "unknown option '--baud'"}}) {
+        const auto parsed = sim::ParseSimOptions(c.args);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+#include "ui/loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// Longest sleep of one idle real-clock turn without an idle handler, so that input from outside
+// that does not call Wake() is still noticed soon.
+constexpr std::int64_t kMaxSleepMs = 50;
+
+// Restores the nesting depth however the turn ends.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+struct Loop::Impl {
+    struct TimerSlot {
+        std::uint64_t serial;
+        LoopTimer* timer;
+    };
+    struct Action {
+        platform::CallbackId id;
+        std::function<bool()> cond;
+        std::function<void()> fn;
+    };
+    struct Posted {
+        std::uint64_t seq;
+        std::function<void()> fn;
+    };
+    // Something due in this turn: a timer (by serial) or a callback (by its key).
+    struct Due {
+        std::int64_t atMs;
+        std::uint64_t order;
+        bool isTimer;
+        std::uint64_t ref;
+    };
+    // Per nesting depth, reused from turn to turn so that a turn allocates nothing.
+    struct TurnScratch {
+        std::vector<Due> due;
+        std::vector<platform::CallbackId> actionIds;
+    };
+    using CallbackKey = std::pair<std::int64_t, platform::CallbackId>;
+
+    std::vector<TimerSlot> timers;
+    std::uint64_t nextTimerSerial = 0;
+    // One counter orders timer arming and callback scheduling, and numbers callbacks and actions.
+    std::uint64_t armCounter = 0;
+
+    std::map<CallbackKey, std::function<void()>> callbacks;
+    std::unordered_map<platform::CallbackId, std::int64_t> callbackTimes;
+    std::vector<std::shared_ptr<Action>> actions;
+    std::deque<Posted> posted;
+    std::uint64_t postCounter = 0;
+
+    std::deque<TurnScratch> scratch;
+
+    std::int64_t budgetEndMs = -1;
+    std::function<void(std::int64_t)> idleHandler;
+
+    // Wake() may come from another thread.
+    std::mutex wakeMutex;
+    std::condition_variable wakeSignal;
+    bool woken = false;
+    std::function<void()> wakeHandler;
+
+    LoopTimer* FindTimer(std::uint64_t serial) const {
+        for (const TimerSlot& slot : timers)
+            if (slot.serial == serial) return slot.timer;
+        return nullptr;
+    }
+    TurnScratch& ScratchFor(int depth) {
+        while (static_cast<int>(scratch.size()) < depth) scratch.emplace_back();
+        return scratch[static_cast<std::size_t>(depth - 1)];
+    }
+};
+
+Loop::Loop(platform::Clock& clock)
+    : clock_(clock), virtualClock_(dynamic_cast<platform::VirtualClock*>(&clock)),
+      impl_(std::make_unique<Impl>()) {}
+
+Loop::~Loop() {
+    for (const Impl::TimerSlot& slot : impl_->timers) slot.timer->loop_ = nullptr;
+}
+
+void Loop::ThrowIfExitRequested() const {
+    if (exitRequested_.load()) throw ExitRequested();
+}
+
+void Loop::DoEvents() {
+    ThrowIfExitRequested();
+    DepthGuard depthGuard(depth_);
+    Impl& m = *impl_;
+    const bool real = virtualClock_ == nullptr;
+
+    if (real && m.idleHandler) {
+        m.idleHandler(0);
+        ThrowIfExitRequested();
+    }
+    const std::uint64_t lastPostedBeforeTurn = m.postCounter;
+
+    bool ran = RunReadyActions();
+    ran = RunPostedEvents(lastPostedBeforeTurn) || ran;
+    if (!real && !ran) AdvanceVirtualClock();
+    ran = RunDueItems() || ran;
+    if (real && !ran) WaitForInput();
+}
+
+bool Loop::RunReadyActions() {
+    Impl& m = *impl_;
+    if (m.actions.empty()) return false;
+    // Only actions that existed when the turn began; a nested turn may run or cancel some.
+    std::vector<platform::CallbackId>& ids = m.ScratchFor(depth_).actionIds;
+    ids.clear();
+    for (const auto& action : m.actions) ids.push_back(action->id);
+
+    bool ran = false;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const platform::CallbackId id = ids[i];
+        auto it = std::find_if(m.actions.begin(), m.actions.end(),
+                               [id](const auto& a) { return a->id == id; });
+        if (it == m.actions.end()) continue;
+        std::shared_ptr<Impl::Action> action = *it;  // stays alive while its condition runs
+        if (!action->cond()) continue;
+        it = std::find(m.actions.begin(), m.actions.end(), action);
+        if (it == m.actions.end()) continue;
+        m.actions.erase(it);
+        action->fn();
+        ran = true;
+        ThrowIfExitRequested();
+    }
+    return ran;
+}
+
+bool Loop::RunPostedEvents(std::uint64_t lastPostedBeforeTurn) {
+    Impl& m = *impl_;
+    bool ran = false;
+    // Taken from the shared queue one by one, so a handler that waits lets the events behind it
+    // run inside its wait.
+    while (!m.posted.empty() && m.posted.front().seq <= lastPostedBeforeTurn) {
+        std::function<void()> fn = std::move(m.posted.front().fn);
+        m.posted.pop_front();
+        fn();
+        ran = true;
+        ThrowIfExitRequested();
+    }
+    return ran;
+}
+
+bool Loop::RunDueItems() {
+    Impl& m = *impl_;
+    const std::int64_t now = clock_.NowMs();
+    std::vector<Impl::Due>& due = m.ScratchFor(depth_).due;
+    due.clear();
+    for (const Impl::TimerSlot& slot : m.timers) {
+        const LoopTimer& t = *slot.timer;
+        if (t.enabled_ && t.due_ >= 0 && t.due_ <= now)
+            due.push_back({t.due_, t.order_, true, slot.serial});
+    }
+    for (auto it = m.callbacks.begin(); it != m.callbacks.end() && it->first.first <= now; ++it)
+        due.push_back({it->first.first, it->first.second, false, it->first.second});
+    if (due.size() > 1) {
+        std::sort(due.begin(), due.end(), [](const Impl::Due& a, const Impl::Due& b) {
+            return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
+        });
+    }
+
+    bool ran = false;
+    // Nested turns use their own scratch, so this list stays intact while handlers run.
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        const Impl::Due item = due[i];
+        const bool itemRan = item.isTimer ? FireTimer(item.ref) : RunCallback(item.atMs, item.ref);
+        if (itemRan) {
+            ran = true;
+            ThrowIfExitRequested();
+        }
+    }
+    return ran;
+}
+
+bool Loop::FireTimer(std::uint64_t serial) {
+    LoopTimer* timer = impl_->FindTimer(serial);
+    // An earlier handler of this turn (or a nested turn) may have disabled, restarted or
+    // already fired it, or destroyed it.
+    if (timer == nullptr || !timer->enabled_ || timer->due_ < 0) return false;
+    const std::int64_t now = clock_.NowMs();
+    if (timer->due_ > now) return false;
+    // Re-armed before the handler runs, so a handler that disables its timer wins.
+    timer->Rearm();
+    std::shared_ptr<std::function<void()>> handler = timer->handler_;
+    if (handler && *handler) (*handler)();
+    return true;
+}
+
+bool Loop::RunCallback(std::int64_t atMs, platform::CallbackId id) {
+    Impl& m = *impl_;
+    auto it = m.callbacks.find({atMs, id});
+    if (it == m.callbacks.end()) return false;  // cancelled, or run by a nested turn
+    std::function<void()> fn = std::move(it->second);
+    m.callbacks.erase(it);
+    m.callbackTimes.erase(id);
+    if (fn) fn();
+    return true;
+}
+
+std::int64_t Loop::NextDueMs() const {
+    const Impl& m = *impl_;
+    std::int64_t next = -1;
+    for (const Impl::TimerSlot& slot : m.timers) {
+        const LoopTimer& t = *slot.timer;
+        if (t.enabled_ && t.due_ >= 0 && (next < 0 || t.due_ < next)) next = t.due_;
+    }
+    if (!m.callbacks.empty()) {
+        const std::int64_t at = m.callbacks.begin()->first.first;
+        if (next < 0 || at < next) next = at;
+    }
+    return next;
+}
+
+void Loop::AdvanceVirtualClock() {
+    const std::int64_t now = clock_.NowMs();
+    const std::int64_t next = NextDueMs();
+    if (next < 0) {
+        throw WaitNeverEnds("virtual clock at " + std::to_string(now) +
+                            " ms: nothing is due or pending, the wait can never end (depth " +
+                            std::to_string(depth_) + ")");
+    }
+    if (next <= now) return;
+    if (impl_->budgetEndMs >= 0 && next > impl_->budgetEndMs) {
+        throw BudgetExceeded("virtual-time budget ends at " + std::to_string(impl_->budgetEndMs) +
+                             " ms; the next due item is at " + std::to_string(next) + " ms");
+    }
+    virtualClock_->AdvanceTo(next);
+}
+
+void Loop::WaitForInput() {
+    Impl& m = *impl_;
+    std::int64_t maxWaitMs = -1;
+    if (!m.posted.empty()) {
+        maxWaitMs = 0;
+    } else if (const std::int64_t next = NextDueMs(); next >= 0) {
+        maxWaitMs = std::max<std::int64_t>(0, next - clock_.NowMs());
+    }
+    if (m.idleHandler) {
+        m.idleHandler(maxWaitMs);
+    } else if (maxWaitMs != 0) {
+        const std::int64_t sleepMs = maxWaitMs < 0 ? kMaxSleepMs : std::min(maxWaitMs, kMaxSleepMs);
+        std::unique_lock lock(m.wakeMutex);
+        m.wakeSignal.wait_for(lock, std::chrono::milliseconds(sleepMs), [&m] { return m.woken; });
+        m.woken = false;
+    }
+    ThrowIfExitRequested();
+}
+
+void Loop::WaitUntil(const std::function<bool()>& pred) {
+    while (!pred()) DoEvents();
+}
+
+void Loop::WaitFor(std::int64_t ms) {
+    const std::int64_t until = clock_.NowMs() + ms;
+    if (clock_.NowMs() >= until) return;
+    // The end of the wait is itself due, so the virtual clock jumps there and the real clock
+    // sleeps no longer than needed.
+    struct CancelOnExit {
+        Loop& loop;
+        platform::CallbackId id;
+        ~CancelOnExit() { loop.Cancel(id); }
+    } endOfWait{*this, At(until, [] {})};
+    while (clock_.NowMs() < until) DoEvents();
+}
+
+platform::CallbackId Loop::At(std::int64_t atMs, std::function<void()> fn) {
+    Impl& m = *impl_;
+    const platform::CallbackId id = ++m.armCounter;
+    m.callbacks.emplace(Impl::CallbackKey{atMs, id}, std::move(fn));
+    m.callbackTimes.emplace(id, atMs);
+    return id;
+}
+
+void Loop::Post(std::function<void()> fn) {
+    Impl& m = *impl_;
+    m.posted.push_back({++m.postCounter, std::move(fn)});
+}
+
+platform::CallbackId Loop::When(std::function<bool()> cond, std::function<void()> fn) {
+    Impl& m = *impl_;
+    const platform::CallbackId id = ++m.armCounter;
+    m.actions.push_back(
+        std::make_shared<Impl::Action>(Impl::Action{id, std::move(cond), std::move(fn)}));
+    return id;
+}
+
+void Loop::Cancel(platform::CallbackId id) {
+    Impl& m = *impl_;
+    if (auto it = m.callbackTimes.find(id); it != m.callbackTimes.end()) {
+        m.callbacks.erase({it->second, id});
+        m.callbackTimes.erase(it);
+        return;
+    }
+    auto action = std::find_if(m.actions.begin(), m.actions.end(),
+                               [id](const auto& a) { return a->id == id; });
+    if (action != m.actions.end()) m.actions.erase(action);
+}
+
+void Loop::Wake() {
+    Impl& m = *impl_;
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(m.wakeMutex);
+        m.woken = true;
+        handler = m.wakeHandler;
+    }
+    m.wakeSignal.notify_all();
+    if (handler) handler();
+}
+
+void Loop::RequestExit() {
+    exitRequested_.store(true);
+    Wake();
+}
+
+void Loop::SetVirtualBudget(std::int64_t ms) {
+    impl_->budgetEndMs = ms > 0 ? clock_.NowMs() + ms : -1;
+}
+
+void Loop::SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn) {
+    impl_->idleHandler = std::move(fn);
+}
+
+void Loop::SetWakeHandler(std::function<void()> fn) {
+    std::lock_guard lock(impl_->wakeMutex);
+    impl_->wakeHandler = std::move(fn);
+}
+
+std::uint64_t Loop::RegisterTimer(LoopTimer* timer) {
+    const std::uint64_t serial = ++impl_->nextTimerSerial;
+    impl_->timers.push_back({serial, timer});
+    return serial;
+}
+
+void Loop::UnregisterTimer(std::uint64_t serial) {
+    auto& timers = impl_->timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [serial](const Impl::TimerSlot& s) { return s.serial == serial; }),
+                 timers.end());
+}
+
+std::uint64_t Loop::NextArmOrder() { return ++impl_->armCounter; }
+
+// --- LoopTimer ---
+
+LoopTimer::LoopTimer(Loop& loop) : loop_(&loop), serial_(loop.RegisterTimer(this)) {}
+
+LoopTimer::~LoopTimer() {
+    if (loop_ != nullptr) loop_->UnregisterTimer(serial_);
+}
+
+void LoopTimer::SetInterval(std::int64_t ms) {
+    interval_ = ms;
+    if (enabled_) Rearm();
+}
+
+void LoopTimer::SetEnabled(bool on) {
+    enabled_ = on;
+    if (on) {
+        Rearm();
+    } else {
+        due_ = -1;
+    }
+}
+
+void LoopTimer::Rearm() {
+    if (loop_ == nullptr || !enabled_ || interval_ <= 0) {
+        due_ = -1;
+        return;
+    }
+    due_ = loop_->NowMs() + interval_;
+    order_ = loop_->NextArmOrder();
+}
+
+}  // namespace ui
