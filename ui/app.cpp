@@ -1,0 +1,244 @@
+#include "ui/app.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ui/error.h"
+#include "ui/form.h"
+
+namespace ui {
+
+namespace {
+
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+App::App(Loop& loop) : loop_(loop) {}
+
+App::~App() = default;
+
+void App::SetScreenSize(Twips width, Twips height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    for (Form* f : forms_) f->Touch();
+}
+
+void App::SetScreenPointer(MousePointer p) {
+    screenPointer_ = p;
+    ++stamp_;
+}
+
+void App::SetTitle(std::string t) { title_ = std::move(t); }
+
+void App::SetPathResolver(std::function<std::string(const std::string&)> fn) {
+    resolver_ = std::move(fn);
+}
+
+std::string App::ResolvePath(const std::string& file) const {
+    return resolver_ ? resolver_(file) : file;
+}
+
+std::string App::LoadPicture(const std::string& file) const {
+    if (file.empty()) return {};
+    std::string path = ResolvePath(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw Error(error_number::kFileNotFound, "File not found: " + file);
+    }
+    return path;
+}
+
+// --- forms ----------------------------------------------------------------------------------
+
+void App::Register(Form& f) { forms_.push_back(&f); }
+
+void App::Unregister(Form& f) {
+    Erase(forms_, &f);
+    Erase(loaded_, &f);
+    Erase(history_, &f);
+    Erase(modalStack_, &f);
+    if (active_ == &f) active_ = nullptr;
+    if (view_ != nullptr) view_->FormDestroyed(f);
+}
+
+void App::FormLoaded(Form& f) {
+    loaded_.push_back(&f);
+    if (view_ != nullptr) view_->FormLoaded(f);
+}
+
+void App::FormUnloaded(Form& f, bool wasActive) {
+    Erase(loaded_, &f);
+    Erase(history_, &f);
+    Erase(modalStack_, &f);
+    if (view_ != nullptr) view_->FormUnloaded(f);
+    if (wasActive) {
+        active_ = nullptr;
+        ActivatePrevious(&f);
+    }
+}
+
+void App::FormShown(Form& f, bool modal) {
+    BringToFront(f);
+    if (modal) {
+        Erase(modalStack_, &f);
+        modalStack_.push_back(&f);
+    }
+}
+
+void App::FormHidden(Form& f, bool wasActive) {
+    Erase(modalStack_, &f);
+    if (!wasActive) return;
+    active_ = nullptr;
+    f.OnDeactivate();
+    if (active_ == nullptr) ActivatePrevious(&f);
+}
+
+void App::ModalEnded(Form& f) { Erase(modalStack_, &f); }
+
+void App::Activate(Form& f) {
+    if (active_ == &f) return;
+    Form* old = active_;
+    active_ = &f;
+    Erase(history_, &f);
+    history_.push_back(&f);
+    f.Touch();
+    if (old != nullptr) {
+        old->Touch();
+        if (old->Loaded()) old->OnDeactivate();
+        if (active_ != &f) return;  // the old form's handler activated another one
+    }
+    f.OnActivate();
+    if (active_ == &f && f.Loaded() && f.Visible()) f.FocusFirst();
+}
+
+void App::ActivatePrevious(Form* leaving) {
+    for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+        Form* f = *it;
+        if (f != leaving && f->Loaded() && f->Visible()) {
+            Activate(*f);
+            return;
+        }
+    }
+}
+
+Form* App::ModalForm() const {
+    for (auto it = modalStack_.rbegin(); it != modalStack_.rend(); ++it) {
+        if ((*it)->ShownModal()) return *it;
+    }
+    return nullptr;
+}
+
+std::vector<Form*> App::FormsInZOrder() const {
+    std::vector<Form*> out;
+    for (Form* f : forms_) {
+        if (f->Loaded() && f->Visible()) out.push_back(f);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Form* a, const Form* b) { return a->ZOrderKey() > b->ZOrderKey(); });
+    return out;
+}
+
+void App::BringToFront(Form& f) {
+    f.zkey_ = NextFormZ(true);
+    f.Touch();
+}
+
+std::int64_t App::NextFormZ(bool front) { return front ? ++formZFront_ : --formZBack_; }
+
+bool App::UnloadAll(UnloadMode mode) {
+    std::vector<Form*> order(loaded_.rbegin(), loaded_.rend());
+    for (Form* f : order) {
+        if (f->Loaded()) f->Unload(mode);
+    }
+    return loaded_.empty();
+}
+
+// --- requests -------------------------------------------------------------------------------
+
+void App::SetRequestAnswerer(std::function<void(Request&)> fn) { answerer_ = std::move(fn); }
+
+void App::Ask(Request& request) {
+    if (request.Kind() == RequestKind::Help) {
+        ShowHelp(request.helpFile, request.helpCommand, request.helpContext);
+        return;
+    }
+    pending_.push_back(&request);
+    ++stamp_;
+    // However the wait ends (answer, exit request), the request is no longer pending.
+    struct Withdraw {
+        App& app;
+        Request& request;
+        ~Withdraw() {
+            Erase(app.pending_, &request);
+            ++app.stamp_;
+            if (!request.Answered() && app.view_ != nullptr) app.view_->RequestWithdrawn(request);
+        }
+    } withdraw{*this, request};
+    if (answerer_) {
+        auto answer = answerer_;
+        answer(request);
+    }
+    if (!request.Answered() && view_ != nullptr) view_->RequestPosted(request);
+    if (!request.Answered()) loop_.WaitUntil([&request] { return request.Answered(); });
+}
+
+int App::MsgBox(const std::string& text, int buttons, const std::string& title) {
+    Request r(RequestKind::MessageBox);
+    r.text = text;
+    r.buttons = buttons;
+    r.title = title.empty() ? title_ : title;
+    Ask(r);
+    if (!r.Cancelled()) return r.Result();
+    // Closing the box counts as its cancel button, or as the one answer it has.
+    switch (buttons & 0x7) {
+        case msgbox::kOkOnly:
+            return msgbox::kOk;
+        case msgbox::kYesNo:
+            return msgbox::kNo;
+        case msgbox::kAbortRetryIgnore:
+            return msgbox::kAbort;
+        default:
+            return msgbox::kCancel;
+    }
+}
+
+void App::ShowHelp(const std::string& file, int command, int context) {
+    lastHelp_ = std::make_unique<Request>(RequestKind::Help);
+    lastHelp_->helpFile = file;
+    lastHelp_->helpCommand = command;
+    lastHelp_->helpContext = context;
+    if (answerer_) {
+        auto answer = answerer_;
+        answer(*lastHelp_);
+    }
+    if (view_ != nullptr) view_->RequestPosted(*lastHelp_);
+}
+
+// --- request answers ------------------------------------------------------------------------
+
+void Request::AcceptFile(std::string file, int chosenFilterIndex) {
+    if (answered_) return;
+    answered_ = true;
+    cancelled_ = false;
+    resultFile_ = std::move(file);
+    resultFilterIndex_ = chosenFilterIndex > 0 ? chosenFilterIndex : filterIndex;
+}
+
+void Request::Cancel() {
+    if (answered_) return;
+    answered_ = true;
+    cancelled_ = true;
+}
+
+void Request::Answer(int result) {
+    if (answered_) return;
+    answered_ = true;
+    cancelled_ = false;
+    result_ = result;
+}
+
+}  // namespace ui
