@@ -52,7 +52,8 @@ struct Kommandopostfach {
 
     // --- answer fields of the testers (filled by read and value answers) ---
     std::uint8_t AntwortKommando = 0;            // code of the last 8-bit read or 151 answer
-    std::int16_t AntwortKennung = 0;             // value code, or echoed / requested read address
+    std::int32_t AntwortKennung = 0;  // value code, or echoed / requested read address (16-bit
+                                      // addresses above 32767 too, so 32 bits)
     std::uint8_t AntwortLowByte = 0;             // first data byte of the last read answer
     std::uint8_t AntwortHighByte = 0;            // second data byte of the last read answer
     std::int32_t AntwortAdresse = 0;             // 16-bit read address of the answer; 0 as 65535

@@ -14,4 +14,7 @@ using VbBool = std::int16_t;
 inline constexpr VbBool kWahr = -1;
 inline constexpr VbBool kFalsch = 0;
 
+// "If flag Then": any value other than 0 counts as set, as the system tests its Booleans.
+inline constexpr bool Gesetzt(VbBool flag) { return flag != kFalsch; }
+
 }  // namespace comm

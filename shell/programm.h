@@ -25,6 +25,7 @@
 #include "parameter/parameter_images.h"
 #include "parameter/parameter_lists.h"
 #include "parameter/parameter_selection.h"
+#include "shell/caption_store.h"
 #include "shell/file_state.h"
 #include "shell/install_paths.h"
 #include "shell/language_state.h"
@@ -56,6 +57,7 @@ struct Programm {
     Sprachzustand sprache;      // program language and language file
     Dateizustand datei;         // field reader and scratch paths
     Texttabelle texte;          // texts from the language file
+    Beschriftungsspeicher beschriftungen;  // captions of the windows from the language file
     Meldungszustand meldung;    // message box answer and activation flags
     Shellzustand shell;         // supervisor mode, program end, screen scale, simulation
 

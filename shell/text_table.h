@@ -14,6 +14,7 @@ struct Texttabelle {
     std::array<std::array<std::string, 21>, 151> Texte{};  // message texts by (index, group)
 
     // --- group 1: main window ---
+    std::string HauptfensterTitelText;             // title text of the main window (index 0)
     std::array<std::string, 7> SteuerungsNamen{};  // name of each controller family 0..6
     std::string LabelSteuerungText;                // family label caption outside simulation
     std::string SteuerungOfflineText;              // family label text of families 0, 5 offline
@@ -33,6 +34,12 @@ struct Texttabelle {
     std::array<std::string, 41> ZustandText{};         // state words and button captions
     std::array<std::string, 21> TabellenKopf{};        // tester grid column heads
     std::array<std::string, 21> EinzelOptionText{};    // captions of the single-option frames
+
+    // --- group 15: add-on windows ---
+    // The headline is record 2 followed by record 3; both parts are kept so that each
+    // application composes it afresh, whatever order the records come in.
+    std::string AddonUeberschriftTeil1;  // record 2
+    std::string AddonUeberschriftTeil2;  // record 3
 
     // --- records of kind "B" ---
     std::array<std::string, 6> BatterieKategorieText{};  // battery category names 0..5

@@ -7,14 +7,22 @@
 namespace sim {
 
 enum class FaultKind {
-    DropAnswer,       // the request is carried out, but its answer is lost
-    CorruptChecksum,  // the checksum byte of the answer is wrong
-    WrongEcho,        // the echo byte differs from the command byte
-    AnswerBusy,       // status 2 and nothing else; only answers that carry a status byte
-    TruncateAnswer,   // only the first `bytes` bytes of the answer go out
-    DelayAnswer,      // the answer goes out `ms` later than usual
-    SplitAnswer,      // the answer goes out in pieces of `bytes` bytes, `ms` apart
+    DropAnswer,        // the request is carried out, but its answer is lost
+    Silent,            // the request is heard, but neither carried out nor answered
+    CorruptChecksum,   // the checksum byte of the answer is wrong
+    WrongEcho,         // the echo byte differs from the command byte
+    AnswerBusy,        // status 2: not carried out
+    AnswerRefused,     // status 3: not carried out
+    AnswerNotAllowed,  // status 4: not carried out
+    AnswerStatus,      // the status byte `status`: not carried out
+    TruncateAnswer,    // only the first `bytes` bytes of the answer go out
+    DelayAnswer,       // the answer goes out `ms` later than usual
+    SplitAnswer,       // the answer goes out in pieces of `bytes` bytes, `ms` apart
 };
+
+// The status faults keep the answer's length (the tool waits for as many bytes as the command's
+// answer has) and zero its data; they spoil only answers that carry a status byte and leave the
+// others armed.
 
 inline constexpr int kPersistent = -1;
 
@@ -26,6 +34,7 @@ struct Fault {
     std::optional<std::uint8_t> command{};
     std::int64_t ms = 0;
     std::size_t bytes = 0;
+    std::uint8_t status = 0;  // AnswerStatus only
 };
 
 }  // namespace sim

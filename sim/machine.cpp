@@ -4,6 +4,33 @@
 #include <limits>
 
 namespace sim {
+namespace {
+
+bool IsStatusFault(FaultKind kind) {
+    return kind == FaultKind::AnswerBusy || kind == FaultKind::AnswerRefused ||
+           kind == FaultKind::AnswerNotAllowed || kind == FaultKind::AnswerStatus;
+}
+
+bool HasFault(const std::vector<Fault>& faults, FaultKind kind) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [kind](const Fault& fault) { return fault.kind == kind; });
+}
+
+// The status the first status fault puts into the answer.
+std::optional<std::uint8_t> StatusOf(const std::vector<Fault>& faults) {
+    for (const Fault& fault : faults) {
+        switch (fault.kind) {
+            case FaultKind::AnswerBusy: return kStatusBusy;
+            case FaultKind::AnswerRefused: return kStatusRefused;
+            case FaultKind::AnswerNotAllowed: return kStatusNotAllowed;
+            case FaultKind::AnswerStatus: return fault.status;
+            default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 Machine::Machine(platform::Scheduler& scheduler, std::shared_ptr<platform::ByteEndpoint> endpoint)
     : scheduler_(scheduler), endpoint_(std::move(endpoint)) {
@@ -122,27 +149,50 @@ void Machine::Serve(const Request& request) {
         Trace("-- unknown command " + std::to_string(request.command) + ", no answer");
         return;
     }
-    std::optional<Bytes> payload = handler(request);
-    if (!payload || payload->empty()) {
+    std::optional<Reply> reply = handler(request);
+    if (!reply || reply->payload.empty()) {
         Trace("-- no answer");
         return;
     }
-    Answer(request, std::move(*payload));
+    const std::vector<Fault> faults = TakeFaults(request.command);
+    if (HasFault(faults, FaultKind::Silent)) {
+        Trace("-- ignored, no answer");
+        return;
+    }
+    Bytes payload = std::move(reply->payload);
+    if (const std::optional<std::uint8_t> status = StatusOf(faults)) {
+        // Answered with another status: not carried out. The length stays what the tool waits for.
+        payload.resize(std::max<std::size_t>(payload.size(), 2));
+        payload[1] = *status;
+        std::fill(payload.begin() + 2, payload.end(), 0);
+        Trace("-- status " + std::to_string(*status) + ", not carried out");
+    } else if (reply->effect) {
+        reply->effect();
+    }
+    Answer(request, std::move(payload), faults);
 }
 
 std::vector<Fault> Machine::TakeFaults(std::uint8_t command) {
     const bool carriesStatus = AnswerCarriesStatus(command);
     auto applies = [&](const Fault& fault) {
         if (fault.command && *fault.command != command) return false;
-        return fault.kind != FaultKind::AnswerBusy || carriesStatus;
+        return !IsStatusFault(fault.kind) || carriesStatus;
     };
-    // A dropped answer spoils nothing else: the other faults wait for the next answer.
-    const bool dropped = std::any_of(faults_.begin(), faults_.end(), [&](const Fault& fault) {
-        return fault.kind == FaultKind::DropAnswer && applies(fault);
-    });
+    // A silenced or dropped answer spoils nothing else: the other faults wait for the next one.
+    std::optional<FaultKind> suppressing;
+    for (FaultKind kind : {FaultKind::Silent, FaultKind::DropAnswer}) {
+        if (std::any_of(faults_.begin(), faults_.end(),
+                        [&](const Fault& fault) { return fault.kind == kind && applies(fault); })) {
+            suppressing = kind;
+            break;
+        }
+    }
     std::vector<Fault> taken;
     for (auto it = faults_.begin(); it != faults_.end();) {
-        if (applies(*it) && (it->kind == FaultKind::DropAnswer) == dropped) {
+        const bool wanted =
+            suppressing ? it->kind == *suppressing
+                        : it->kind != FaultKind::Silent && it->kind != FaultKind::DropAnswer;
+        if (applies(*it) && wanted) {
             taken.push_back(*it);
             if (it->times != kPersistent && --it->times <= 0) {
                 it = faults_.erase(it);
@@ -154,20 +204,15 @@ std::vector<Fault> Machine::TakeFaults(std::uint8_t command) {
     return taken;
 }
 
-void Machine::Answer(const Request& request, Bytes payload) {
-    const std::vector<Fault> faults = TakeFaults(request.command);
-    auto has = [&](FaultKind kind) {
-        return std::any_of(faults.begin(), faults.end(),
-                           [kind](const Fault& fault) { return fault.kind == kind; });
-    };
-    if (has(FaultKind::DropAnswer)) {
+void Machine::Answer(const Request& request, Bytes payload, const std::vector<Fault>& faults) {
+    if (HasFault(faults, FaultKind::DropAnswer)) {
         Trace("-- answer dropped");
         return;
     }
-    if (has(FaultKind::AnswerBusy)) payload = {payload[0], kStatusBusy};
-    if (has(FaultKind::WrongEcho)) payload[0] = static_cast<std::uint8_t>(request.command + 1);
+    if (HasFault(faults, FaultKind::WrongEcho))
+        payload[0] = static_cast<std::uint8_t>(request.command + 1);
     Bytes frame = FrameAnswer(payload);
-    if (has(FaultKind::CorruptChecksum)) frame.back() ^= 0xFF;
+    if (HasFault(faults, FaultKind::CorruptChecksum)) frame.back() ^= 0xFF;
 
     std::int64_t delayMs = answerDelayMs_;
     std::size_t pieceSize = frame.size();

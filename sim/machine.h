@@ -6,6 +6,10 @@
 // time. A request with a bad checksum, or one whose command has no handler, gets no answer, as the
 // machine ignores what it cannot read. Handlers are filled in per controller family (family.h).
 //
+// A handler only builds its answer; what carrying out the request changes comes with the answer
+// as its effect, which runs only when the answer that goes out says the request was carried out.
+// So a status fault (busy, refused, not allowed) leaves the machine as it was, as a real one does.
+//
 // Faults for tests: spoiled answers (fault.h), silence (requests are heard and logged but neither
 // carried out nor answered) and a pulled cable (nothing arrives, nothing goes out, and what was
 // on its way is lost).
@@ -23,15 +27,26 @@
 #include "platform/scheduler.h"
 #include "sim/bus_module.h"
 #include "sim/fault.h"
+#include "sim/machine_state.h"
 #include "sim/request_parser.h"
 #include "sim/telegram.h"
 
 namespace sim {
 
+// A handler's answer: the payload (echo, the status byte where the command has one, data) and the
+// change that carrying out the request makes. Implicit from a payload, so that a handler without
+// a change returns its bytes.
+struct Reply {
+    Reply(Bytes answer, std::function<void()> change = {})
+        : payload(std::move(answer)), effect(std::move(change)) {}
+    Bytes payload;
+    std::function<void()> effect;
+};
+
 class Machine {
 public:
-    // Returns the answer payload (echo, optional status byte, data), or nothing for no answer.
-    using Handler = std::function<std::optional<Bytes>(const Request&)>;
+    // Returns the answer, or nothing for no answer.
+    using Handler = std::function<std::optional<Reply>(const Request&)>;
     using TraceSink = std::function<void(const std::string& line)>;
 
     Machine(platform::Scheduler& scheduler, std::shared_ptr<platform::ByteEndpoint> endpoint);
@@ -48,6 +63,10 @@ public:
     // The five status bytes of the status poll.
     std::uint8_t StatB(int index) const { return statB_.at(index); }
     void SetStatB(int index, std::uint8_t value) { statB_.at(index) = value; }
+
+    // The controller's own state (identity, boot loaders, tester, bus monitor, modes).
+    MachineState& State() { return state_; }
+    const MachineState& State() const { return state_; }
 
     // Bus modules by node address.
     BusModule& Module(std::uint8_t address);  // adds the module when it is missing
@@ -91,7 +110,7 @@ private:
     void OnBytesArrived();
     void Report(const RequestParser::Outcome& outcome);
     void Serve(const Request& request);
-    void Answer(const Request& request, Bytes payload);
+    void Answer(const Request& request, Bytes payload, const std::vector<Fault>& faults);
     std::vector<Fault> TakeFaults(std::uint8_t command);
     void Queue(Chunk chunk);
     void SendDueChunks();
@@ -104,6 +123,7 @@ private:
     std::array<Handler, 256> handlers_;
     std::array<std::uint8_t, 5> statB_{};
     std::map<std::uint8_t, BusModule> modules_;
+    MachineState state_;
 
     std::int64_t answerDelayMs_ = 2;
     std::vector<Fault> faults_;

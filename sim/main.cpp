@@ -59,7 +59,8 @@ int Serve(const sim::SimOptions& options) {
     platform::RealClock clock;
     ui::Loop loop(clock);
     sim::Machine machine(loop, port);
-    sim::InstallFamily(machine, options.family);
+    const int machineType = options.machineType.value_or(sim::DefaultMachineType(options.family));
+    sim::InstallFamily(machine, options.family, machineType);
     machine.SetLogging(false);
     const std::int64_t startMs = clock.NowMs();
     if (options.trace) {
@@ -81,9 +82,9 @@ int Serve(const sim::SimOptions& options) {
         port->HandlePoll(&fds[1]);
     });
 
-    std::cout << "machine-sim: " << sim::FamilyName(options.family) << " machine on "
-              << port->SlavePath() << ", COM" << options.comPort << " at " << link.Path().string()
-              << std::endl;
+    std::cout << "machine-sim: " << sim::FamilyName(options.family) << " machine, type "
+              << machineType << ", on " << port->SlavePath() << ", COM" << options.comPort << " at "
+              << link.Path().string() << std::endl;
     try {
         for (;;) loop.DoEvents();
     } catch (const ui::ExitRequested&) {

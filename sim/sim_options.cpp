@@ -7,16 +7,25 @@ namespace {
 
 constexpr int kHighestComPort = 16;
 
+std::optional<int> NumberOf(const std::string& text) {
+    int number = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, number);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return number;
+}
+
 }  // namespace
 
 std::string SimUsage() {
-    return "usage: machine-sim --com N [--family NAME] [--trace] [--home DIR]\n"
+    return "usage: machine-sim --com N [--family NAME] [--type N] [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
            "  --family NAME  controller family: " +
            FamilyNames() +
            " (default standard)\n"
+           "  --type N       machine type within the family (default per family)\n"
            "  --trace        print every telegram in hex\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
@@ -31,26 +40,27 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool takesValue = name == "--com" || name == "--family" || name == "--home";
+        const bool takesValue =
+            name == "--com" || name == "--family" || name == "--type" || name == "--home";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
         }
         if (name == "--com") {
-            int port = 0;
-            const char* end = value->data() + value->size();
-            const auto result = std::from_chars(value->data(), end, port);
-            if (result.ec != std::errc() || result.ptr != end || port < 1 ||
-                port > kHighestComPort) {
+            const std::optional<int> port = NumberOf(*value);
+            if (!port || *port < 1 || *port > kHighestComPort) {
                 return fail("invalid COM port '" + *value + "' (1.." +
                             std::to_string(kHighestComPort) + ")");
             }
-            options.comPort = port;
+            options.comPort = *port;
         } else if (name == "--family") {
             const auto family = FamilyFromName(*value);
             if (!family)
                 return fail("unknown family '" + *value + "' (known: " + FamilyNames() + ")");
             options.family = *family;
+        } else if (name == "--type") {
+            options.machineType = NumberOf(*value);
+            if (!options.machineType) return fail("invalid machine type '" + *value + "'");
         } else if (name == "--home") {
             options.home = *value;
         } else if (name == "--trace" && !value) {
@@ -63,6 +73,10 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
         }
     }
     if (options.comPort == 0) return fail("--com N is required");
+    if (options.machineType && !IsMachineTypeOf(options.family, *options.machineType)) {
+        return fail("machine type " + std::to_string(*options.machineType) + " is not one of the " +
+                    std::string(FamilyName(options.family)) + " family");
+    }
     return {options, {}};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Command line of machine-sim:  --com N  [--family NAME]  [--trace]  [--home DIR]
+// Command line of machine-sim:  --com N  [--family NAME]  [--type N]  [--trace]  [--home DIR]
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@ namespace sim {
 struct SimOptions {
     int comPort = 0;
     Family family = Family::Standard;
+    std::optional<int> machineType;  // the family's default type when empty
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;

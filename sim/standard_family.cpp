@@ -1,25 +1,53 @@
-// The standard controller: a head CPU with bus modules, served in the standard command set.
+// The standard controller: a head CPU (bus module 0; address 15 in its bus configuration) with
+// bus modules at addresses 1..9, served in the standard command set.
+#include <vector>
+
 #include "sim/family.h"
 
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kStatusPoll = 1;
-constexpr std::uint8_t kModeNormal = 0x01;  // StatB1 bit 0: normal operation
+constexpr std::uint8_t kHeadAddress = 15;
+constexpr std::uint8_t kHeadModule = 0;
+constexpr std::uint8_t kServiceModuleAddress = 8;
+
+// The drive module's variant: 1 on type 0, 2 (asynchronous drive) on type 3.
+std::uint8_t DriveVariantOf(int machineType) {
+    switch (machineType) {
+        case 0: return 1;
+        case 3: return 2;
+        default: return 0;
+    }
+}
+
+// Head, accessory module, drive module, cleaning module 1, service module, and the lift modules
+// as far as the type has them.
+std::vector<ModuleSlot> SlotsOfType(int machineType) {
+    std::vector<ModuleSlot> slots{{kHeadAddress, 0, 0x35},
+                                  {6, 0, 0x10},
+                                  {1, DriveVariantOf(machineType), 0x21},
+                                  {2, 0, 0x53},
+                                  {kServiceModuleAddress, 0, 0x23}};
+    if (machineType != 2) slots.push_back({4, 0, 0x14});
+    if (machineType == 0 || machineType == 3) slots.push_back({5, 0, 0x14});
+    return slots;
+}
 
 }  // namespace
 
-void InstallStandardFamily(Machine& machine) {
-    machine.SetStatB(1, kModeNormal);
-
-    // Status poll: echo and the five status bytes, no status byte of its own. A poll that
-    // carries data is not one the machine knows, so it stays unanswered.
-    machine.SetHandler(kStatusPoll, [&machine](const Request& request) -> std::optional<Bytes> {
-        if (!request.data.empty()) return std::nullopt;
-        Bytes payload{kStatusPoll};
-        for (int i = 0; i < 5; ++i) payload.push_back(machine.StatB(i));
-        return payload;
-    });
+void InstallStandardFamily(Machine& machine, int machineType) {
+    InstallStandardCommandSet(machine);
+    Identity& identity = machine.State().identity;
+    identity.greetingStatus = 1;
+    identity.identificationStatus = 20;  // no identification: that is the single controllers'
+    identity.configuration = {kFamilyCodeStandard, 0, static_cast<std::uint8_t>(machineType),
+                              SlotsOfType(machineType), std::nullopt};
+    machine.Module(kHeadModule);
+    for (const ModuleSlot& slot : identity.configuration.slots) {
+        if (slot.address != kHeadAddress) machine.Module(slot.address);
+        // The service module answers the identification's second step, busy, with its version.
+        if (slot.address == kServiceModuleAddress) identity.serviceModuleVersion = slot.version;
+    }
 }
 
 }  // namespace sim

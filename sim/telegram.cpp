@@ -1,5 +1,7 @@
 #include "sim/telegram.h"
 
+#include <stdexcept>
+
 #include "sim/checksum.h"
 
 namespace sim {
@@ -9,6 +11,7 @@ bool AnswerCarriesStatus(std::uint8_t command) {
 }
 
 Bytes FrameAnswer(const Bytes& payload) {
+    if (payload.size() > 255) throw std::length_error("answer longer than its length byte can say");
     Bytes frame;
     frame.reserve(payload.size() + 3);
     frame.push_back(kStartByte);

@@ -33,7 +33,8 @@ struct Request {
 // poll, the safety-sensor status and the bus-monitor blocks do.
 bool AnswerCarriesStatus(std::uint8_t command);
 
-// Frames an answer payload (echo, optional status, data) as AA, A, payload, checksum.
+// Frames an answer payload (echo, optional status, data) as AA, A, payload, checksum. Throws
+// std::length_error for a payload of more than 255 bytes.
 Bytes FrameAnswer(const Bytes& payload);
 
 // "AA 01 01 53".

@@ -1,7 +1,8 @@
 // Memory of a simulated bus module.
+#include "sim/bus_module.h"
+
 #include <gtest/gtest.h>
 
-#include "sim/bus_module.h"
 #include "tests/sim/machine_fixture.h"
 
 namespace simtest {
@@ -20,12 +21,12 @@ TEST(SimBusModule, KeepsTwoSeparateAddressSpacesThatWrapAtTheirEnd) {
 }
 
 TEST_F(SimMachineTest, AddsAndRemovesBusModulesByAddress) {
-    EXPECT_EQ(machine.FindModule(2), nullptr);
-    machine.Module(2).Write8(10, Hex("7F"));
-    ASSERT_NE(machine.FindModule(2), nullptr);
-    EXPECT_EQ(machine.Module(2).Read8(10, 1), Hex("7F"));
-    machine.RemoveModule(2);
-    EXPECT_EQ(machine.FindModule(2), nullptr);
+    EXPECT_EQ(machine.FindModule(12), nullptr);  // not on the standard machine's bus
+    machine.Module(12).Write8(10, Hex("7F"));
+    ASSERT_NE(machine.FindModule(12), nullptr);
+    EXPECT_EQ(machine.Module(12).Read8(10, 1), Hex("7F"));
+    machine.RemoveModule(12);
+    EXPECT_EQ(machine.FindModule(12), nullptr);
 }
 
 }  // namespace

@@ -70,6 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "WrongEcho", {.kind = FaultKind::WrongEcho}, kPoll, "AA 06 02 00 01 00 00 00 4C", 2},
         FaultCase{"Busy", {.kind = FaultKind::AnswerBusy}, kRead, "AA 02 07 02 4A", 2},
+        FaultCase{"Refused", {.kind = FaultKind::AnswerRefused}, kRead, "AA 02 07 03 49", 2},
+        FaultCase{"NotAllowed", {.kind = FaultKind::AnswerNotAllowed}, kRead, "AA 02 07 04 48", 2},
+        FaultCase{"AnyStatus",
+                  {.kind = FaultKind::AnswerStatus, .status = 20},
+                  kRead,
+                  "AA 02 07 14 38",
+                  2},
+        FaultCase{"Silent", {.kind = FaultKind::Silent}, kPoll, "", 0},
         FaultCase{"Truncate",
                   {.kind = FaultKind::TruncateAnswer, .bytes = 5},
                   kPoll,
@@ -138,6 +146,38 @@ TEST_F(SimMachineFaultTest, CountsPersistsAndFiltersFaults) {
     Run(100);
     EXPECT_EQ(Received(),
               Hex("AA 02 07 02 4A AA 02 07 02 4A AA 02 07 02 4A AA 02 07 02 4A AA 02 07 01 4B"));
+}
+
+TEST_F(SimMachineTest, StatusFaultsKeepTheLengthTheToolWaitsFor) {
+    machine.Module(2).Write8(0, Hex("11 22 33"));
+    Send("AA 04 07 02 00 03 45");
+    Run(100);
+    ForgetReceived();
+    machine.InjectFault({.kind = FaultKind::AnswerNotAllowed, .command = 8});
+    Send("AA 01 08 4C");
+    Run(100);
+    EXPECT_EQ(Received(), Hex("AA 09 08 04 00 00 00 00 00 00 00 40"));
+
+    ForgetReceived();
+    Send("AA 01 08 4C");
+    Run(100);
+    EXPECT_EQ(Received(), Hex("AA 09 08 01 02 00 03 11 22 33 00 D7"));
+}
+
+TEST_F(SimMachineFaultTest, SilenceWinsOverADropAndLeavesTheOtherFaultsArmed) {
+    machine.InjectFault({.kind = FaultKind::DropAnswer});
+    machine.InjectFault({.kind = FaultKind::Silent, .command = 7});
+    machine.InjectFault({.kind = FaultKind::CorruptChecksum});
+    Send(kRead);
+    Run(100);
+    EXPECT_TRUE(Received().empty());
+    EXPECT_EQ(machine.ArmedFaults(), 2u);
+    Send(kRead);
+    Run(100);
+    EXPECT_TRUE(Received().empty());  // dropped
+    Send(kRead);
+    Run(100);
+    EXPECT_EQ(Received(), Hex("AA 02 07 01 B4"));
 }
 
 TEST_F(SimMachineFaultTest, AnswersLeaveInTurnWithoutOvertaking) {

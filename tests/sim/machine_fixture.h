@@ -1,13 +1,16 @@
 #pragma once
-// A simulated standard machine on one end of an in-process channel and a byte-level "tool" on
-// the other, on the virtual clock. The tool end records every arrival with its time.
+// A simulated machine (a standard one unless told otherwise) on one end of an in-process channel
+// and a byte-level "tool" on the other, on the virtual clock. The tool end records every arrival
+// with its time.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/byte_channel.h"
+#include "sim/checksum.h"
 #include "sim/family.h"
 #include "sim/machine.h"
 #include "tests/support/virtual_loop.h"
@@ -25,6 +28,22 @@ inline Bytes Hex(const std::string& text) {
     return bytes;
 }
 
+// A frame in the normal framing, request or answer alike: AA, length, payload, checksum.
+inline Bytes Frame(const Bytes& commandAndData) {
+    Bytes frame{0xAA, static_cast<std::uint8_t>(commandAndData.size())};
+    frame.insert(frame.end(), commandAndData.begin(), commandAndData.end());
+    frame.push_back(sim::ChecksumOf(frame, 0, frame.size()));
+    return frame;
+}
+inline Bytes Frame(const std::string& hex) {
+    return Frame(Hex(hex));
+}
+
+inline Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 struct Arrival {
     std::int64_t atMs;
     Bytes bytes;
@@ -32,16 +51,26 @@ struct Arrival {
 
 class SimMachineTest : public VirtualLoopTest {
 protected:
-    explicit SimMachineTest(platform::LineModel line = {})
+    explicit SimMachineTest(platform::LineModel line = {},
+                            sim::Family family = sim::Family::Standard,
+                            std::optional<int> machineType = std::nullopt)
         : ends_(platform::MakeChannelPair(loop, line)),
           tool(ends_.first),
           machine(loop, ends_.second) {
-        sim::InstallFamily(machine, sim::Family::Standard);
+        sim::InstallFamily(machine, family, machineType.value_or(sim::DefaultMachineType(family)));
         tool->SetOnReceive([this] { arrivals.push_back({Now(), tool->ReadAll()}); });
     }
 
     void Send(const std::string& hex) { tool->Write(Hex(hex)); }
+    void Send(const Bytes& bytes) { tool->Write(bytes); }
     void Run(std::int64_t ms) { loop.WaitFor(ms); }
+    // Sends one request frame and returns what came back within 100 ms.
+    Bytes Exchange(const Bytes& request) {
+        ForgetReceived();
+        Send(request);
+        Run(100);
+        return Received();
+    }
 
     // Everything that arrived at the tool end, in order.
     Bytes Received() const {
@@ -60,6 +89,16 @@ protected:
     std::shared_ptr<platform::ByteEndpoint> tool;
     sim::Machine machine;
     std::vector<Arrival> arrivals;
+};
+
+// The same outside a fixture, for loops over families and machine types.
+class SimMachineRig : public SimMachineTest {
+public:
+    explicit SimMachineRig(sim::Family family, std::optional<int> machineType = std::nullopt)
+        : SimMachineTest({}, family, machineType) {}
+    void TestBody() override {}
+    using SimMachineTest::Exchange;
+    using SimMachineTest::machine;
 };
 
 // The same with the line model of 38,400 baud.

@@ -97,8 +97,10 @@ private:
     std::optional<int> exitCode_;
 };
 
-// Opens the port as the tool does: exclusively, raw; sends a status poll and reads its answer.
-Bytes PollThroughPort(const fs::path& link) {
+// Opens the port as the tool does: exclusively, raw; sends a request (a status poll unless told
+// otherwise) and reads its answer.
+Bytes PollThroughPort(const fs::path& link, const Bytes& request = Hex("AA 01 01 53"),
+                      std::size_t answerSize = 9) {
     const int fd = open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         ADD_FAILURE() << "cannot open " << link << ": " << std::strerror(errno);
@@ -113,11 +115,10 @@ Bytes PollThroughPort(const fs::path& link) {
     tcsetattr(fd, TCSANOW, &settings);
     tcflush(fd, TCIOFLUSH);
 
-    const Bytes poll = Hex("AA 01 01 53");
-    EXPECT_EQ(write(fd, poll.data(), poll.size()), static_cast<ssize_t>(poll.size()));
+    EXPECT_EQ(write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
     Bytes answer;
     const auto end = Clock::now() + 2s;
-    while (answer.size() < 9 && Clock::now() < end) {
+    while (answer.size() < answerSize && Clock::now() < end) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         std::uint8_t buffer[64];
@@ -173,6 +174,34 @@ TEST_F(MachineSimProcessTest, ServesTheStatusPollAcrossReopeningAndCleansUp) {
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_NE(Output().find("-> AA 01 01 53"), std::string::npos) << Output();
     EXPECT_NE(Output().find("<- AA 06 01 00 01 00 00 00 4D"), std::string::npos) << Output();
+}
+
+TEST_F(MachineSimProcessTest, ServesTheChosenFamilyAndType) {
+    const fs::path link = home / "dosdevices" / "com5";
+    SimProcess sim(home, {"--com", "5", "--family", "stm32head", "--type", "170"},
+                   home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+    ASSERT_TRUE(sim.Running()) << Output();
+
+    // The STM32 head greets with 50 and reports type 170 (0xAA) with head kind 1.
+    EXPECT_EQ(PollThroughPort(link, Hex("AA 01 E6 6D"), 5), Hex("AA 02 E6 32 3A"));
+    const Bytes configuration = PollThroughPort(link, Hex("AA 01 10 44"), 30);
+    ASSERT_EQ(configuration.size(), 30u);
+    EXPECT_EQ(configuration[25], 170);
+    EXPECT_EQ(configuration[26], 0x15);
+
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.WaitForExit(5s), 0);
+    EXPECT_NE(Output().find("stm32head machine, type 170"), std::string::npos) << Output();
+}
+
+TEST_F(MachineSimProcessTest, RejectsATypeTheFamilyDoesNotHave) {
+    SimProcess sim(home, {"--com", "4", "--family", "hybrid", "--type", "20"}, home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    EXPECT_EQ(sim.WaitForExit(5s), 2);
+    EXPECT_NE(Output().find("machine type 20 is not one of the hybrid family"), std::string::npos)
+        << Output();
 }
 
 TEST_F(MachineSimProcessTest, RejectsAnUnknownFamily) {

@@ -8,11 +8,12 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(SimOptions, ReadsTheCommandLine) {
-    const auto parsed =
-        sim::ParseSimOptions({"--com", "3", "--family=standard", "--trace", "--home", "/x"});
+    const auto parsed = sim::ParseSimOptions(
+        {"--com", "3", "--family=stm32head", "--type", "170", "--trace", "--home", "/x"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->comPort, 3);
-    EXPECT_EQ(parsed.options->family, sim::Family::Standard);
+    EXPECT_EQ(parsed.options->family, sim::Family::Stm32Head);
+    EXPECT_EQ(parsed.options->machineType, 170);
     EXPECT_TRUE(parsed.options->trace);
     EXPECT_EQ(parsed.options->home, "/x");
 }
@@ -26,7 +27,11 @@ TEST(SimOptions, RejectsWhatItCannotServe) {
          {Case{{}, "--com N is required"}, Case{{"--com", "0"}, "invalid COM port '0'"},
           Case{{"--com", "17"}, "invalid COM port '17'"},
           Case{{"--com", "2x"}, "invalid COM port '2x'"}, Case{{"--com"}, "--com needs a value"},
-          Case{{"--com", "1", "--family", "dravlon"}, "unknown family 'dravlon'"},
+          Case{{"--com", "1", "--family", "dravlonx"}, "unknown family 'dravlonx'"},
+          Case{{"--com", "1", "--type", "x2"}, "invalid machine type 'x2'"},
+          Case{{"--com", "1", "--type", "4"}, "machine type 4 is not one of the standard family"},
+          Case{{"--com", "1", "--family", "dravlon", "--type", "33"},
+               "machine type 33 is not one of the dravlon family"},
           Case{{"--com", "1", "--baud", "9600"}, "unknown option '--baud'"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);

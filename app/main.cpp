@@ -1,0 +1,95 @@
+// zorvik-service: the service tool with its Qt front end.
+//
+//   zorvik-service [--quit-after MS]
+//
+// --quit-after ends the program after MS milliseconds (for scripts and tests that check that it
+// starts and stops cleanly); with ZORVIK_SCREENSHOT=file.png set, the main window is saved there
+// first. ZORVIK_HOME (default ~/.zorvik) holds the install tree and the settings.
+#include <QApplication>
+#include <QImage>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/placeholder_main_window.h"
+#include "platform/clock.h"
+#include "platform/host_env.h"
+#include "platform/host_path.h"
+#include "qtview/qt_view.h"
+#include "ui/controls.h"
+
+namespace {
+
+struct Options {
+    std::int64_t quitAfterMs = -1;
+};
+
+std::optional<Options> ParseOptions(const QStringList& args) {
+    Options options;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString value;
+        if (args[i] == "--quit-after" && i + 1 < args.size()) {
+            value = args[++i];
+        } else if (args[i].startsWith("--quit-after=")) {
+            value = args[i].mid(static_cast<qsizetype>(sizeof("--quit-after=") - 1));
+        } else {
+            std::cerr << "zorvik-service: unknown argument: " << args[i].toStdString() << "\n"
+                      << "usage: zorvik-service [--quit-after MS]\n";
+            return std::nullopt;
+        }
+        bool ok = false;
+        options.quitAfterMs = value.toLongLong(&ok);
+        if (!ok || options.quitAfterMs < 0) {
+            std::cerr << "zorvik-service: --quit-after needs milliseconds\n";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+void SaveScreenshot(qtview::QtView& view, const ui::Form& form) {
+    const char* path = std::getenv("ZORVIK_SCREENSHOT");
+    if (path == nullptr || *path == '\0') return;
+    if (!view.Grab(form).save(QString::fromLocal8Bit(path)))
+        std::cerr << "zorvik-service: cannot save the screenshot to " << path << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName("zorvik-service");
+    QApplication::setStyle("Fusion");
+    const std::optional<Options> options = ParseOptions(QApplication::arguments());
+    if (!options) return 2;
+
+    // The application context: real time, the loop, the forms, and the view on them.
+    const platform::HostEnv env = platform::HostEnv::FromEnvironment();
+    platform::RealClock clock;
+    ui::Loop loop(clock);
+    ui::App app(loop);
+    app.SetTitle("Zorvik Service");
+    app.SetPathResolver(
+        [env](const std::string& file) { return platform::HostPath(env, file).string(); });
+    qtview::QtView view(app, env);
+    // Destroyed before the view and the App, so the window goes with its form.
+    auto frmService = ui::MakeForm<app::PlaceholderMainWindow>(app, env);
+
+    try {
+        frmService->Show();
+        if (options->quitAfterMs >= 0) {
+            loop.At(clock.NowMs() + options->quitAfterMs, [&] {
+                SaveScreenshot(view, *frmService);
+                loop.RequestExit();
+            });
+        }
+        for (;;) loop.DoEvents();
+    } catch (const ui::ExitRequested&) {
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "zorvik-service: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,52 @@
+#include "comm/mailbox_waiting.h"
+
+#include "comm/command_table.h"
+#include "comm/error_codes.h"
+#include "shell/programm.h"
+#include "ui/loop.h"
+
+namespace comm {
+
+Kommandocodes Kommandocodes::MitFolgeschritten(std::uint8_t code) {
+    Kommandocodes c;
+    // Walk the chain; a code already seen ends it.
+    for (const Kommandozeile* zeile = ZeileFuer(code); !c.Enthaelt(code);
+         zeile = ZeileFuer(code)) {
+        c.codes_.set(code);
+        if (zeile == nullptr || zeile->folgeschritt == 0) break;
+        code = zeile->folgeschritt;
+    }
+    return c;
+}
+
+Kommandocodes Kommandocodes::Bereich(std::uint8_t von, std::uint8_t bis) {
+    Kommandocodes c;
+    for (int code = von; code <= bis; ++code) c.codes_.set(static_cast<std::size_t>(code));
+    return c;
+}
+
+Kommandocodes Kommandocodes::Liste(std::initializer_list<std::uint8_t> codes) {
+    Kommandocodes c;
+    for (std::uint8_t code : codes) c.codes_.set(code);
+    return c;
+}
+
+Warteergebnis KommandoAbwarten(shell::Programm& p, ui::Loop& loop,
+                               const Wartebedingung& bedingung) {
+    Kommandopostfach& pf = p.postfach;
+    for (;;) {
+        if (bedingung.fertig != nullptr && Gesetzt(*bedingung.fertig))
+            return Warteergebnis::Fertig;
+        if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
+        if (Gesetzt(p.verbindung.OfflineTestmode)) return Warteergebnis::OfflineTestmodus;
+        if (bedingung.zusatzende && bedingung.zusatzende()) return Warteergebnis::Zusatzende;
+        if (bedingung.erlaubt.Pruefen() && !bedingung.erlaubt.Enthaelt(pf.Kommando)) {
+            pf.KommFehler = KommFehlerUnbekanntesKommando;
+            pf.KommAbbruch = 1;
+            return Warteergebnis::Verloren;
+        }
+        loop.DoEvents();
+    }
+}
+
+}  // namespace comm

@@ -1,0 +1,32 @@
+#pragma once
+// The mode flags and the routines that enter and leave the machine's special modes, and the
+// poll tick that paces the engine.
+#include "comm/engine_hooks.h"
+
+namespace shell {
+struct Programm;
+}
+
+namespace comm {
+
+// Clears ModusNormal, ServiceModusAktiv, DisplaytextModus, BootModusAktiv,
+// ServicemodulUpdateModus, CleanmodulUpdateModus, ZapiUpdateModus, MfmUpdateModus,
+// OnboardladerUpdateModus and TestmodusAktiv. NichtErlaubt and BootloaderEinschritt stay.
+void ModusFlagsLoeschen(shell::Programm& p);
+
+// Asks for service mode: clears the mode flags; in offline test mode sets ServiceModusAktiv at
+// once, otherwise posts 231. It does not wait: the caller waits until ServiceModusAktiv is -1
+// (reported by the next status answers) or KommAbbruch is 1.
+void ServiceModusEin(shell::Programm& p);
+
+// Leaves any special mode: clears the mode flags and enables the service menu; in offline test
+// mode sets ModusNormal; in the single-controller set with a known machine type sets ModusNormal
+// (type 35 first runs DravlonServiceModusAus); otherwise posts the hello 230, which returns the
+// machine to normal operation. It does not wait.
+void ServiceModusAus(Kommunikationsumgebung& u);
+
+// The poll tick (Timer2): in the standard set the one-shot intervals 1000, 6000, 10000, 20000
+// and 35000 ms go back to 500 ms; in any case a poll tick is now pending (PollFlag = 1).
+void PollTakt(Kommunikationsumgebung& u);
+
+}  // namespace comm

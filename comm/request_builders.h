@@ -1,0 +1,33 @@
+#pragma once
+// Builds the request telegram for the code in the mailbox, in the column of the set the engine
+// sends it by. The engine decides when a code may go out; this builds it.
+#include <cstdint>
+
+#include "comm/command_table.h"
+
+namespace shell {
+struct Programm;
+}
+
+namespace comm {
+
+enum class Anfragestatus {
+    Gebaut,       // SendePuffer holds the finished normal request
+    NichtImSatz,  // the code has no wire byte in this set (or is unknown): nothing built
+    Unzulaessig,  // the mailbox's request breaks the limits of request_limits.h: nothing built
+};
+
+struct Anfrage {
+    Anfragestatus status = Anfragestatus::NichtImSatz;
+    std::uint8_t laenge = 0;         // L
+    std::uint8_t antwortLaenge = 0;  // A
+};
+
+// For the code in Kommando: clears SendePuffer, writes the wire byte of `satz` at position 2 and
+// the request bytes from position 3 on, and closes the frame (start byte, L, checksum). Sets
+// TelegrammLaenge, AntwortLaenge and SendePruefsumme. The mode request 3 also sets
+// LeseAdresse = 0, which its answer's echo is checked against. On any status but Gebaut the
+// buffer and the state are left alone.
+Anfrage AnfrageBauen(shell::Programm& p, Befehlssatz satz);
+
+}  // namespace comm

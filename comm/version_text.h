@@ -1,0 +1,27 @@
+#pragma once
+// The version suffix of the main window's caption, VersionsText. It is set after a detection
+// found a compact controller or a service module; the caption is then rebuilt from its parts,
+// so a second detection replaces the suffix instead of adding another.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "comm/engine_hooks.h"
+
+namespace comm {
+
+// Compact controller: the head software byte as "major.minor" in hexadecimal digits (0x38 gives
+// "3.8"), with "/D" when the controller reports the D variant.
+std::string KompaktVersionsText(std::string_view text, std::uint8_t version, bool dVariante);
+
+// Service module: the version byte's nibbles as decimal numbers, each behind a blank, joined by
+// "." (0x23 gives " 2. 3", 0x2B gives " 2. 11").
+std::string ServicemodulVersionsText(std::string_view text, std::uint8_t version);
+
+// Sets VersionsText and has the main window rebuild its caption from its parts.
+void VersionsTextSetzen(Kommunikationsumgebung& u, std::string text);
+
+// A service module reported its version: ServicemodulVersion and the caption's suffix.
+void ServicemodulVersionUebernehmen(Kommunikationsumgebung& u, std::uint8_t version);
+
+}  // namespace comm

@@ -1,0 +1,229 @@
+// Views of labels, frames, command buttons, check boxes and option buttons.
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "qtview/control_views.h"
+#include "qtview/convert.h"
+#include "qtview/view_context.h"
+#include "ui/basic_controls.h"
+
+namespace qtview {
+
+namespace {
+
+Qt::Alignment HorizontalOf(ui::Align align) {
+    switch (align) {
+        case ui::Align::Right:
+            return Qt::AlignRight;
+        case ui::Align::Center:
+            return Qt::AlignHCenter;
+        case ui::Align::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+class LabelView final : public ControlView {
+public:
+    LabelView(ui::Label& label, ViewContext& ctx, QWidget* parent)
+        : ControlView(label, ctx), label_(label), widget_(new QLabel(parent)) {
+        widget_->setTextFormat(Qt::PlainText);
+        // A classic label breaks its text at blanks to fit its width, whatever WordWrap says
+        // (that one only decides how AutoSize measures).
+        widget_->setWordWrap(true);
+        widget_->setIndent(0);
+        widget_->setMargin(0);
+        new ClickFilter(
+            widget_, [this](QMouseEvent&) { PostInput([this] { label_.ClickByUser(); }); },
+            [this](QMouseEvent&) { PostInput([this] { label_.DblClickByUser(); }); });
+    }
+    QWidget* Widget() const override { return widget_; }
+    bool Lightweight() const override { return true; }
+
+private:
+    void ApplyKind() override {
+        widget_->setText(NormalizeBreaks(PlainCaption(label_.Caption(), label_.UseMnemonic())));
+        widget_->setAlignment(HorizontalOf(label_.Alignment()) | Qt::AlignTop);
+        widget_->setFrameStyle(label_.BorderStyle() == ui::Border::FixedSingle
+                                   ? QFrame::WinPanel | QFrame::Sunken
+                                   : QFrame::NoFrame);
+        ApplyColors(label_.BackStyle() != 0);
+    }
+    ui::Label& label_;
+    QLabel* widget_;
+};
+
+// A captioned, etched rectangle as the classic frame draws it.
+class FrameWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+    // The caption with its accelerator marker, and as it reads.
+    void Set(QString caption, QString plain, bool border) {
+        if (caption == caption_ && border == border_) return;
+        caption_ = std::move(caption);
+        plain_ = std::move(plain);
+        border_ = border;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!border_) return;
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2;
+        const QRect box(0, top, width() - 2, height() - top - 2);
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(box);
+        p.setPen(Qt::white);
+        p.drawRect(box.translated(1, 1));
+        if (caption_.isEmpty()) return;
+        const QRect text(7, 0, fm.horizontalAdvance(plain_) + 4, fm.height());
+        p.fillRect(text, palette().color(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, caption_);
+    }
+
+private:
+    QString caption_;
+    QString plain_;
+    bool border_ = true;
+};
+
+class FrameView final : public ControlView {
+public:
+    FrameView(ui::Frame& frame, ViewContext& ctx, QWidget* parent)
+        : ControlView(frame, ctx), frame_(frame), widget_(new FrameWidget(parent)) {
+        new ClickFilter(widget_,
+                        [this](QMouseEvent&) { PostInput([this] { frame_.ClickByUser(); }); });
+    }
+    QWidget* Widget() const override { return widget_; }
+
+private:
+    void ApplyKind() override {
+        // Without a border the classic frame shows no caption either.
+        widget_->Set(MnemonicText(frame_.Caption()), PlainCaption(frame_.Caption(), true),
+                     frame_.BorderStyle() != ui::Border::None);
+        ApplyColors(true, true);
+    }
+    ui::Frame& frame_;
+    FrameWidget* widget_;
+};
+
+class CommandButtonView final : public ControlView {
+public:
+    CommandButtonView(ui::CommandButton& button, ViewContext& ctx, QWidget* parent)
+        : ControlView(button, ctx), button_(button), widget_(new QPushButton(parent)) {
+        widget_->setAutoDefault(false);
+        widget_->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(widget_, &QPushButton::clicked, widget_,
+                         [this] { PostInput([this] { button_.ClickByUser(); }); });
+    }
+    QWidget* Widget() const override { return widget_; }
+
+private:
+    void ApplyKind() override {
+        widget_->setText(NormalizeBreaks(MnemonicText(button_.Caption())));
+        widget_->setDefault(button_.Default());
+        const bool graphical = button_.Style() == 1;
+        QImage picture;
+        if (graphical) picture = ctx_.Images().Load(button_.Picture());
+        if (picture.isNull()) {
+            widget_->setIcon(QIcon());
+        } else {
+            widget_->setIcon(QIcon(QPixmap::fromImage(picture)));
+            widget_->setIconSize(picture.size());
+        }
+        // The classic standard button keeps the system's face; only a graphical one is coloured.
+        if (graphical) ApplyColors(false);
+    }
+    ui::CommandButton& button_;
+    QPushButton* widget_;
+};
+
+// Check and option buttons whose state only the model changes: a click asks the model.
+template <class Base>
+class ModelButton final : public Base {
+public:
+    using Base::Base;
+    std::function<void()> onUserClick;
+
+protected:
+    void nextCheckState() override {
+        if (onUserClick) onUserClick();
+    }
+};
+
+class CheckBoxView final : public ControlView {
+public:
+    CheckBoxView(ui::CheckBox& box, ViewContext& ctx, QWidget* parent)
+        : ControlView(box, ctx), box_(box), widget_(new ModelButton<QCheckBox>(parent)) {
+        widget_->setTristate(true);
+        widget_->onUserClick = [this] { PostInput([this] { box_.ClickByUser(); }); };
+    }
+    QWidget* Widget() const override { return widget_; }
+
+private:
+    void ApplyKind() override {
+        widget_->setText(NormalizeBreaks(MnemonicText(box_.Caption())));
+        widget_->setCheckState(box_.Value() == 1   ? Qt::Checked
+                               : box_.Value() == 2 ? Qt::PartiallyChecked
+                                                   : Qt::Unchecked);
+        widget_->setLayoutDirection(box_.Alignment() == ui::Align::Right ? Qt::RightToLeft
+                                                                         : Qt::LeftToRight);
+        ApplyColors(true);
+    }
+    ui::CheckBox& box_;
+    ModelButton<QCheckBox>* widget_;
+};
+
+class OptionButtonView final : public ControlView {
+public:
+    OptionButtonView(ui::OptionButton& option, ViewContext& ctx, QWidget* parent)
+        : ControlView(option, ctx), option_(option),
+          widget_(new ModelButton<QRadioButton>(parent)) {
+        // The model keeps the options of a container exclusive.
+        widget_->setAutoExclusive(false);
+        widget_->onUserClick = [this] { PostInput([this] { option_.ClickByUser(); }); };
+    }
+    QWidget* Widget() const override { return widget_; }
+
+private:
+    void ApplyKind() override {
+        widget_->setText(NormalizeBreaks(MnemonicText(option_.Caption())));
+        widget_->setChecked(option_.Value());
+        widget_->setLayoutDirection(option_.Alignment() == ui::Align::Right ? Qt::RightToLeft
+                                                                            : Qt::LeftToRight);
+        ApplyColors(true);
+    }
+    ui::OptionButton& option_;
+    ModelButton<QRadioButton>* widget_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeLabelView(ui::Label& c, ViewContext& ctx, QWidget* parent) {
+    return std::make_unique<LabelView>(c, ctx, parent);
+}
+std::unique_ptr<ControlView> MakeFrameView(ui::Frame& c, ViewContext& ctx, QWidget* parent) {
+    return std::make_unique<FrameView>(c, ctx, parent);
+}
+std::unique_ptr<ControlView> MakeCommandButtonView(ui::CommandButton& c, ViewContext& ctx,
+                                                   QWidget* parent) {
+    return std::make_unique<CommandButtonView>(c, ctx, parent);
+}
+std::unique_ptr<ControlView> MakeCheckBoxView(ui::CheckBox& c, ViewContext& ctx,
+                                              QWidget* parent) {
+    return std::make_unique<CheckBoxView>(c, ctx, parent);
+}
+std::unique_ptr<ControlView> MakeOptionButtonView(ui::OptionButton& c, ViewContext& ctx,
+                                                  QWidget* parent) {
+    return std::make_unique<OptionButtonView>(c, ctx, parent);
+}
+
+}  // namespace qtview

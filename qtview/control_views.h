@@ -1,0 +1,52 @@
+#pragma once
+// The views of each kind of control (one file per family of kinds).
+#include <memory>
+
+#include "qtview/control_view.h"
+
+class QWidget;
+
+namespace ui {
+class Label;
+class Frame;
+class CommandButton;
+class CheckBox;
+class OptionButton;
+class TextBox;
+class MaskEdBox;
+class RichTextBox;
+class ListBox;
+class ComboBox;
+class RangeControl;
+class ProgressBar;
+class PictureBox;
+class Image;
+class StatusBar;
+class FlexGrid;
+class TreeView;
+}  // namespace ui
+
+namespace qtview {
+
+class ViewContext;
+
+std::unique_ptr<ControlView> MakeLabelView(ui::Label&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeFrameView(ui::Frame&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeCommandButtonView(ui::CommandButton&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeCheckBoxView(ui::CheckBox&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeOptionButtonView(ui::OptionButton&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeTextBoxView(ui::TextBox&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeMaskEdBoxView(ui::MaskEdBox&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeRichTextBoxView(ui::RichTextBox&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeListBoxView(ui::ListBox&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeComboBoxView(ui::ComboBox&, ViewContext&, QWidget* parent);
+// Horizontal and vertical scroll bars and the slider.
+std::unique_ptr<ControlView> MakeRangeView(ui::RangeControl&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeProgressBarView(ui::ProgressBar&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakePictureBoxView(ui::PictureBox&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeImageView(ui::Image&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeStatusBarView(ui::StatusBar&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeTreeViewView(ui::TreeView&, ViewContext&, QWidget* parent);
+
+}  // namespace qtview

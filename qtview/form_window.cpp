@@ -1,0 +1,364 @@
+#include "qtview/form_window.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <algorithm>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
+
+#include "qtview/control_view.h"
+#include "qtview/convert.h"
+#include "qtview/view_context.h"
+#include "ui/controls.h"
+
+namespace qtview {
+
+namespace {
+
+bool HasView(ui::ControlKind kind) {
+    return kind != ui::ControlKind::Menu && kind != ui::ControlKind::Timer &&
+           kind != ui::ControlKind::CommonDialog;
+}
+
+bool FixedSize(ui::FormBorder border) {
+    return border == ui::FormBorder::FixedSingle || border == ui::FormBorder::FixedDialog ||
+           border == ui::FormBorder::FixedToolWindow;
+}
+
+Qt::WindowStates QtStateOf(ui::WindowState state) {
+    switch (state) {
+        case ui::WindowState::Minimized:
+            return Qt::WindowMinimized;
+        case ui::WindowState::Maximized:
+            return Qt::WindowMaximized;
+        case ui::WindowState::Normal:
+            break;
+    }
+    return Qt::WindowNoState;
+}
+
+ui::WindowState ModelStateOf(Qt::WindowStates state) {
+    if (state & Qt::WindowMinimized) return ui::WindowState::Minimized;
+    if (state & Qt::WindowMaximized) return ui::WindowState::Maximized;
+    return ui::WindowState::Normal;
+}
+
+// True while the window applies the model, so that the events it causes are not input.
+class ApplyingGuard {
+public:
+    explicit ApplyingGuard(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~ApplyingGuard() { flag_ = was_; }
+    ApplyingGuard(const ApplyingGuard&) = delete;
+    ApplyingGuard& operator=(const ApplyingGuard&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
+FormWindow::FormWindow(ui::Form& form, ViewContext& ctx)
+    : QWidget(nullptr, Qt::Window),
+      form_(form),
+      ctx_(ctx),
+      menuBar_(new QMenuBar(this)),
+      client_(new QWidget(this)),
+      menus_(form, menuBar_, ctx) {
+    setObjectName(ToQString(form.Name()));
+    menuBar_->setNativeMenuBar(false);
+    // Menus in the look of the classic default font; the controls set their own.
+    menuBar_->setFont(ToQFont(ui::TextFont{}));
+    menuBar_->hide();
+    appliedFlags_ = windowFlags();
+}
+
+FormWindow::~FormWindow() = default;
+
+QWidget* FormWindow::WidgetOf(const ui::Control& control) const {
+    auto it = views_.find(&control);
+    return it != views_.end() ? it->second->Widget() : nullptr;
+}
+
+void FormWindow::Sync(std::uint64_t seen, bool full) {
+    ApplyingGuard guard(applying_);
+    bool dirty = menus_.Dirty();
+    for (const auto& [control, view] : views_) dirty = dirty || view->Dirty();
+    if (dirty) focusDirty_ = true;  // an input ran here: Qt's focus may differ from the model's
+    if (full || form_.LastChange() > seen || dirty) {
+        if (full || form_.StructureVersion() > seen) {
+            EnsureViews();
+            menus_.MarkDirty();
+            restack_ = true;
+        }
+        ApplyControls(seen, full);
+        if (full || form_.Version() > seen || menus_.Dirty()) {
+            if (menus_.Dirty()) menus_.Apply();
+            ApplyWindow();
+        }
+        if (restack_) Restack();
+    }
+    ApplyVisibility();
+    ApplyFocus();
+}
+
+void FormWindow::EnsureViews() {
+    const std::vector<ui::Control*> controls = form_.Controls();
+    order_.clear();
+    std::unordered_set<const ui::Control*> present;
+    for (ui::Control* c : controls) {
+        order_[c] = static_cast<int>(order_.size());
+        present.insert(c);
+        if (!HasView(c->Kind()) || views_.count(c) != 0) continue;
+        if (auto view = CreateControlView(*c, ctx_, client_)) views_.emplace(c, std::move(view));
+    }
+    for (auto& [control, view] : views_) {
+        if (present.count(control) == 0) {
+            // An array element that is not loaded.
+            view->Widget()->hide();
+            continue;
+        }
+        QWidget* host = client_;
+        if (const ui::Control* container = control->Container()) {
+            if (auto it = views_.find(container); it != views_.end()) host = it->second->ChildHost();
+        }
+        if (view->Widget()->parentWidget() != host) {
+            view->Widget()->setParent(host);
+            view->MarkDirty();
+        }
+    }
+}
+
+void FormWindow::ApplyControls(std::uint64_t seen, bool full) {
+    for (auto& [control, view] : views_) {
+        if (order_.count(control) == 0) continue;  // not present
+        if (!(full || control->Version() > seen || view->Dirty())) continue;
+        ui::Control& model = view->Model();
+        if (!view->Fits()) {
+            // The control changed what kind of widget it needs: a new one in the old one's place.
+            QWidget* old = view->Widget();
+            view = CreateControlView(model, ctx_, old->parentWidget());
+            delete old;
+            restack_ = true;
+        }
+        QPoint origin;
+        if (const ui::Control* container = model.Container()) {
+            if (auto it = views_.find(container); it != views_.end())
+                origin = it->second->ChildOrigin();
+        }
+        view->SetOrigin(origin);
+        view->Apply();
+        auto& z = zkeys_[control];
+        if (z != model.ZOrderKey()) {
+            z = model.ZOrderKey();
+            restack_ = true;
+        }
+    }
+    for (ui::Control* c : form_.Controls()) {
+        if (c->Kind() == ui::ControlKind::Menu && (full || c->Version() > seen)) {
+            menus_.MarkDirty();
+            break;
+        }
+    }
+}
+
+Qt::WindowFlags FormWindow::FlagsWanted() const {
+    using B = ui::FormBorder;
+    const B border = form_.BorderStyle();
+    if (border == B::None) return Qt::Window | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags =
+        (border == B::FixedToolWindow || border == B::SizableToolWindow) ? Qt::Tool : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (form_.ControlBox()) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (form_.MinButton()) flags |= Qt::WindowMinimizeButtonHint;
+        if (form_.MaxButton() && !FixedSize(border)) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+int FormWindow::MenuBarHeight() const {
+    return menuBar_->isHidden() ? 0 : menuBar_->sizeHint().height();
+}
+
+void FormWindow::ApplyWindow() {
+    setWindowTitle(ToQString(form_.Caption()));
+    if (form_.Icon() != appliedIcon_) {
+        setWindowIcon(form_.Icon().empty() ? QIcon() : QIcon(ToQString(form_.Icon())));
+        appliedIcon_ = form_.Icon();
+    }
+    SetWidgetColors(client_, ToQColor(form_.BackColor()), ToQColor(form_.ForeColor()), true, true);
+    if (!appliedPointer_ || appliedPointer_->first != form_.Pointer() ||
+        appliedPointer_->second != form_.MouseIcon()) {
+        if (const auto cursor = CursorFor(form_.Pointer(), form_.MouseIcon())) {
+            client_->setCursor(*cursor);
+        } else {
+            client_->unsetCursor();
+        }
+        appliedPointer_.emplace(form_.Pointer(), form_.MouseIcon());
+    }
+    const Qt::WindowFlags flags = FlagsWanted();
+    if (flags != appliedFlags_) {
+        setWindowFlags(flags);  // hides the window; ApplyVisibility shows it again
+        appliedFlags_ = flags;
+    }
+    setEnabled(form_.Enabled());
+    setUpdatesEnabled(form_.Redraw());
+    menuBar_->setVisible(menus_.HasVisibleItems());
+
+    if (form_.State() == ui::WindowState::Normal) {
+        const QSize size(Px(form_.ScaleWidth()), Px(form_.ScaleHeight()) + MenuBarHeight());
+        const QPoint pos(Px(form_.Left()), Px(form_.Top()));
+        if (FixedSize(form_.BorderStyle())) {
+            setFixedSize(size);
+        } else {
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            resize(size);
+        }
+        move(pos);
+        appliedSize_ = size;
+        appliedPos_ = pos;
+    }
+    LayOutChildren();
+}
+
+void FormWindow::ApplyVisibility() {
+    ApplyingGuard guard(applying_);
+    if (!form_.Loaded() || !form_.Visible()) {
+        if (!isHidden()) hide();
+        return;
+    }
+    const Qt::WindowModality modality = form_.ShownModal() ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) {
+        // Qt takes the modality only from a hidden window.
+        if (!isHidden()) hide();
+        setWindowModality(modality);
+    }
+    if (form_.State() != appliedState_ || isHidden()) {
+        setWindowState(QtStateOf(form_.State()));
+        appliedState_ = form_.State();
+    }
+    if (isHidden()) show();
+}
+
+void FormWindow::Restack() {
+    restack_ = false;
+    struct Entry {
+        bool windowed;
+        std::int64_t z;
+        int order;
+        QWidget* widget;
+    };
+    std::unordered_map<QWidget*, std::vector<Entry>> byParent;
+    for (const auto& [control, view] : views_) {
+        auto it = order_.find(control);
+        if (it == order_.end()) continue;
+        byParent[view->Widget()->parentWidget()].push_back(
+            {!view->Lightweight(), control->ZOrderKey(), it->second, view->Widget()});
+    }
+    for (auto& [parent, entries] : byParent) {
+        // Graphical controls lie under the windowed ones; then higher keys, then later
+        // declarations, in front.
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(a.windowed, a.z, a.order) < std::tie(b.windowed, b.z, b.order);
+        });
+        for (const Entry& e : entries) e.widget->raise();
+    }
+}
+
+void FormWindow::ApplyFocus() {
+    const ui::Control* focus = form_.ActiveControl();
+    if (focus == appliedFocus_ && !focusDirty_) return;
+    appliedFocus_ = focus;
+    focusDirty_ = false;
+    QWidget* target = client_;
+    if (focus != nullptr) {
+        if (auto it = views_.find(focus); it != views_.end()) target = it->second->FocusWidget();
+    }
+    ApplyingGuard guard(applying_);
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::LayOutChildren() {
+    const int menuHeight = MenuBarHeight();
+    menuBar_->setGeometry(0, 0, width(), menuHeight);
+    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+}
+
+void FormWindow::PostKey(const KeyInput& key) {
+    ctx_.PostInput(
+        this,
+        [this, key] {
+            if (!key.text.empty()) {
+                form_.TypeText(key.text);
+            } else {
+                form_.PressKey(key.keyCode, key.shift);
+            }
+        },
+        [this] { focusDirty_ = true; });
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    // The form decides (QueryUnload, Unload); the window follows the model.
+    event->ignore();
+    ctx_.PostInput(this, [this] { form_.CloseByUser(); });
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOutChildren();
+    if (applying_ || isHidden() || form_.State() != ui::WindowState::Normal ||
+        size() == appliedSize_) {
+        return;
+    }
+    // A person sized the window: the model gets the outer size that gives this client area.
+    appliedSize_ = size();
+    const int clientWidth = width();
+    const int clientHeight = std::max(0, height() - MenuBarHeight());
+    ctx_.PostInput(this, [this, clientWidth, clientHeight] {
+        const ui::Twips width = TwipsOf(clientWidth) + 2 * form_.BorderWidth();
+        const ui::Twips height = TwipsOf(clientHeight) + form_.CaptionHeight() +
+                                 form_.MenuBarHeight() + 2 * form_.BorderWidth();
+        try {
+            form_.Move(form_.Left(), form_.Top(), width, height);
+        } catch (const ui::Error&) {
+            // Not sizable now (minimized or maximized): the window follows the model again.
+        }
+    });
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (applying_ || !event->spontaneous() || isHidden() || pos() == appliedPos_ ||
+        form_.State() != ui::WindowState::Normal) {
+        return;
+    }
+    appliedPos_ = pos();
+    const QPoint at = pos();
+    ctx_.PostInput(this, [this, at] {
+        try {
+            form_.Move(TwipsOf(at.x()), TwipsOf(at.y()));
+        } catch (const ui::Error&) {
+        }
+    });
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (applying_) return;
+    if (event->type() == QEvent::WindowStateChange) {
+        const ui::WindowState state = ModelStateOf(windowState());
+        if (state == form_.State() || isHidden()) return;
+        appliedState_ = state;
+        ctx_.PostInput(this, [this, state] { form_.SetWindowState(state); });
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && onActivated) {
+        onActivated(*this);
+    }
+}
+
+}  // namespace qtview

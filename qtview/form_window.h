@@ -1,0 +1,88 @@
+#pragma once
+// The window of one form: a top-level QWidget with the form's menu bar above a client area of
+// the form's ScaleWidth × ScaleHeight, holding one widget per control.
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <unordered_map>
+
+#include "qtview/menu_bar_view.h"
+#include "ui/types.h"
+
+class QMenuBar;
+
+namespace ui {
+class Control;
+class Form;
+}  // namespace ui
+
+namespace qtview {
+
+class ControlView;
+class ViewContext;
+struct KeyInput;
+
+class FormWindow final : public QWidget {
+public:
+    FormWindow(ui::Form& form, ViewContext& ctx);
+    ~FormWindow() override;
+
+    ui::Form& Model() const { return form_; }
+
+    // Re-reads what changed after stamp `seen` (everything when `full`), then shows or hides the
+    // window.
+    void Sync(std::uint64_t seen, bool full);
+    // The widget that shows a control (nullptr for controls without one).
+    QWidget* WidgetOf(const ui::Control& control) const;
+    QWidget* Client() const { return client_; }
+    // A key pressed in this window, for the model's focused control.
+    void PostKey(const KeyInput& key);
+
+    // Called with this window when a person activates it.
+    std::function<void(FormWindow&)> onActivated;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void EnsureViews();
+    void ApplyControls(std::uint64_t seen, bool full);
+    void ApplyWindow();
+    void ApplyVisibility();
+    void Restack();
+    void ApplyFocus();
+    void LayOutChildren();
+    int MenuBarHeight() const;
+    Qt::WindowFlags FlagsWanted() const;
+
+    ui::Form& form_;
+    ViewContext& ctx_;
+    QMenuBar* menuBar_;
+    QWidget* client_;
+    MenuBarView menus_;
+    std::unordered_map<const ui::Control*, std::unique_ptr<ControlView>> views_;
+    // Declaration order of the present controls, for stacking.
+    std::unordered_map<const ui::Control*, int> order_;
+    std::unordered_map<const ui::Control*, std::int64_t> zkeys_;
+    bool applying_ = false;
+    bool restack_ = true;
+    QSize appliedSize_;
+    QPoint appliedPos_;
+    ui::WindowState appliedState_ = ui::WindowState::Normal;
+    Qt::WindowFlags appliedFlags_;
+    const ui::Control* appliedFocus_ = nullptr;
+    std::string appliedIcon_;
+    std::optional<std::pair<ui::MousePointer, std::string>> appliedPointer_;
+    bool focusDirty_ = true;
+};
+
+}  // namespace qtview

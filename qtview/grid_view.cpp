@@ -1,0 +1,353 @@
+// The flex grid, painted cell by cell: fixed rows and columns, cell colours and fonts, hidden
+// rows and columns (height or width 0), the top row and left column, the selection.
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "qtview/control_views.h"
+#include "qtview/convert.h"
+#include "qtview/view_context.h"
+#include "ui/flex_grid.h"
+
+namespace qtview {
+
+namespace {
+
+// A visible row or column: its index and where it lies in pixels.
+struct Band {
+    int index;
+    int start;
+    int size;
+};
+
+// The model resolves default sizes; 0 hides.
+int ColWidthPx(const ui::FlexGrid& g, int c) { return Px(g.ColWidth(c)); }
+int RowHeightPx(const ui::FlexGrid& g, int r) { return Px(g.RowHeight(r)); }
+
+// Fixed bands first, then the scrolled ones from `first` on, as far as `limit` pixels reach.
+std::vector<Band> LayOut(int fixed, int first, int count, int origin, int limit,
+                         const std::function<int(int)>& sizeOf) {
+    std::vector<Band> bands;
+    int pos = origin;
+    auto add = [&](int i) {
+        const int size = sizeOf(i);
+        if (size <= 0) return;  // hidden
+        bands.push_back({i, pos, size});
+        pos += size;
+    };
+    for (int i = 0; i < std::min(fixed, count); ++i) add(i);
+    for (int i = std::max(first, fixed); i < count && pos < limit; ++i) add(i);
+    return bands;
+}
+
+Qt::Alignment CellAlignment(int align, const QString& text) {
+    switch (align) {
+        case ui::grid_align::kLeftTop:
+            return Qt::AlignLeft | Qt::AlignTop;
+        case ui::grid_align::kLeftCenter:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case ui::grid_align::kLeftBottom:
+            return Qt::AlignLeft | Qt::AlignBottom;
+        case ui::grid_align::kCenterTop:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case ui::grid_align::kCenterCenter:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case ui::grid_align::kCenterBottom:
+            return Qt::AlignHCenter | Qt::AlignBottom;
+        case ui::grid_align::kRightTop:
+            return Qt::AlignRight | Qt::AlignTop;
+        case ui::grid_align::kRightCenter:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case ui::grid_align::kRightBottom:
+            return Qt::AlignRight | Qt::AlignBottom;
+        default: {
+            // General: numbers to the right, text to the left.
+            bool number = false;
+            text.trimmed().toDouble(&number);
+            return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        }
+    }
+}
+
+class GridWidget final : public QWidget {
+public:
+    explicit GridWidget(QWidget* parent)
+        : QWidget(parent), vbar_(new QScrollBar(Qt::Vertical, this)),
+          hbar_(new QScrollBar(Qt::Horizontal, this)) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        vbar_->setFocusPolicy(Qt::NoFocus);
+        hbar_->setFocusPolicy(Qt::NoFocus);
+        vbar_->hide();
+        hbar_->hide();
+    }
+
+    std::function<void(int row, int col, QMouseEvent&)> onPress;
+    std::function<void(int row, int col)> onDoubleClick;
+    std::function<void(int row, int col)> onHover;
+    std::function<void(int steps)> onWheel;
+    std::function<void()> onFocusChanged;
+
+    QScrollBar* VBar() const { return vbar_; }
+    QScrollBar* HBar() const { return hbar_; }
+
+    void Render(const ui::FlexGrid& g);
+
+    // The cell at a point, or (-1, -1).
+    std::pair<int, int> CellAt(QPoint p) const {
+        int row = -1, col = -1;
+        for (const Band& b : rows_)
+            if (p.y() >= b.start && p.y() < b.start + b.size) row = b.index;
+        for (const Band& b : cols_)
+            if (p.x() >= b.start && p.x() < b.start + b.size) col = b.index;
+        if (row < 0 || col < 0) return {-1, -1};
+        return {row, col};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), picture_);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const auto [row, col] = CellAt(e->position().toPoint());
+        if (row >= 0 && onPress) onPress(row, col, *e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const auto [row, col] = CellAt(e->position().toPoint());
+        if (row >= 0 && onDoubleClick) onDoubleClick(row, col);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        const auto cell = CellAt(e->position().toPoint());
+        if (cell == hover_ || cell.first < 0) return;
+        hover_ = cell;
+        if (onHover) onHover(cell.first, cell.second);
+    }
+    void leaveEvent(QEvent*) override { hover_ = {-1, -1}; }
+    void wheelEvent(QWheelEvent* e) override {
+        const int steps = e->angleDelta().y() / 120;
+        if (steps != 0 && onWheel) onWheel(steps);
+    }
+    void focusInEvent(QFocusEvent*) override {
+        if (onFocusChanged) onFocusChanged();
+    }
+    void focusOutEvent(QFocusEvent*) override {
+        if (onFocusChanged) onFocusChanged();
+    }
+
+private:
+    void PaintCell(QPainter& p, const ui::FlexGrid& g, const Band& row, const Band& col,
+                   bool selected);
+
+    QScrollBar* vbar_;
+    QScrollBar* hbar_;
+    QImage picture_;
+    std::vector<Band> rows_;
+    std::vector<Band> cols_;
+    std::pair<int, int> hover_{-1, -1};
+};
+
+void GridWidget::Render(const ui::FlexGrid& g) {
+    const int border = g.BorderStyle() == ui::Border::FixedSingle ? 1 : 0;
+    const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QRect area = rect().adjusted(border, border, -border, -border);
+
+    auto colSize = [&g](int c) { return ColWidthPx(g, c); };
+    auto rowSize = [&g](int r) { return RowHeightPx(g, r); };
+    int totalW = 0, totalH = 0;
+    for (int c = 0; c < g.Cols(); ++c) totalW += colSize(c);
+    for (int r = 0; r < g.Rows(); ++r) totalH += rowSize(r);
+    const bool needV = (g.ScrollBars() & 2) && totalH > area.height();
+    const bool needH = (g.ScrollBars() & 1) && totalW > area.width() - (needV ? barExtent : 0);
+    if (needV) area.setRight(area.right() - barExtent);
+    if (needH) area.setBottom(area.bottom() - barExtent);
+
+    rows_ = LayOut(g.FixedRows(), g.TopRow(), g.Rows(), area.top(), area.bottom() + 1, rowSize);
+    cols_ = LayOut(g.FixedCols(), g.LeftCol(), g.Cols(), area.left(), area.right() + 1, colSize);
+
+    // The largest top row (left column) that still shows the last one whole.
+    auto lastFirst = [](int fixed, int count, int room, const std::function<int(int)>& sizeOf) {
+        int used = 0;
+        for (int i = 0; i < std::min(fixed, count); ++i) used += sizeOf(i);
+        int first = count;
+        while (first - 1 >= fixed && used + sizeOf(first - 1) <= room) used += sizeOf(--first);
+        return std::clamp(first, fixed, std::max(fixed, count - 1));
+    };
+    {
+        const QSignalBlocker bv(vbar_), bh(hbar_);
+        vbar_->setVisible(needV);
+        if (needV) {
+            vbar_->setGeometry(area.right() + 1, area.top(), barExtent, area.height());
+            vbar_->setRange(g.FixedRows(), lastFirst(g.FixedRows(), g.Rows(), area.height(), rowSize));
+            vbar_->setPageStep(std::max(1, static_cast<int>(rows_.size()) - g.FixedRows()));
+            vbar_->setValue(g.TopRow());
+        }
+        hbar_->setVisible(needH);
+        if (needH) {
+            hbar_->setGeometry(area.left(), area.bottom() + 1, area.width(), barExtent);
+            hbar_->setRange(g.FixedCols(), lastFirst(g.FixedCols(), g.Cols(), area.width(), colSize));
+            hbar_->setPageStep(std::max(1, static_cast<int>(cols_.size()) - g.FixedCols()));
+            hbar_->setValue(g.LeftCol());
+        }
+    }
+
+    picture_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture_.fill(ToQColor(g.BackColorBkg()));
+    QPainter p(&picture_);
+    p.setClipRect(area);
+
+    int r1 = std::min(g.Row(), g.RowSel()), r2 = std::max(g.Row(), g.RowSel());
+    int c1 = std::min(g.Col(), g.ColSel()), c2 = std::max(g.Col(), g.ColSel());
+    if (g.SelectionMode() == 1) {
+        c1 = g.FixedCols();
+        c2 = g.Cols() - 1;
+    } else if (g.SelectionMode() == 2) {
+        r1 = g.FixedRows();
+        r2 = g.Rows() - 1;
+    }
+    const bool highlight = g.HighLight() == 1 || (g.HighLight() == 2 && hasFocus());
+    for (const Band& row : rows_) {
+        for (const Band& col : cols_) {
+            const bool inSelection = row.index >= r1 && row.index <= r2 && col.index >= c1 &&
+                                     col.index <= c2;
+            // The current cell shows its focus rectangle instead of the highlight.
+            const bool current = row.index == g.Row() && col.index == g.Col();
+            PaintCell(p, g, row, col, highlight && inSelection && !(current && g.FocusRect() != 0));
+        }
+    }
+    if (g.FocusRect() != 0 && hasFocus()) {
+        for (const Band& row : rows_) {
+            if (row.index != g.Row()) continue;
+            for (const Band& col : cols_) {
+                if (col.index != g.Col()) continue;
+                QPen pen(Qt::black, g.FocusRect() == 2 ? 2 : 1,
+                         g.FocusRect() == 2 ? Qt::SolidLine : Qt::DotLine);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRect(col.start, row.start, col.size - 2, row.size - 2));
+            }
+        }
+    }
+    p.setClipping(false);
+    if (border) {
+        p.setPen(QColor(64, 64, 64));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    p.end();
+    update();
+}
+
+void GridWidget::PaintCell(QPainter& p, const ui::FlexGrid& g, const Band& row, const Band& col,
+                           bool selected) {
+    const ui::GridCell& cell = g.Cell(row.index, col.index);
+    const bool fixed = row.index < g.FixedRows() || col.index < g.FixedCols();
+    QColor back, fore;
+    if (fixed) {
+        back = ToQColor(cell.back.value_or(g.BackColorFixed()));
+        fore = ToQColor(cell.fore.value_or(g.ForeColorFixed()));
+    } else if (selected) {
+        back = ToQColor(g.BackColorSel());
+        fore = ToQColor(g.ForeColorSel());
+    } else {
+        back = ToQColor(cell.back.value_or(g.BackColor()));
+        fore = ToQColor(cell.fore.value_or(g.ForeColor()));
+    }
+    const QRect r(col.start, row.start, col.size, row.size);
+    p.fillRect(r, back);
+
+    ui::TextFont font = g.Font();
+    if (cell.fontName) font.name = *cell.fontName;
+    if (cell.fontSize) font.size = *cell.fontSize;
+    if (cell.bold) font.bold = *cell.bold;
+    if (cell.italic) font.italic = *cell.italic;
+    if (cell.underline) font.underline = *cell.underline;
+    const QString text = NormalizeBreaks(ToQString(cell.text));
+    if (!text.isEmpty()) {
+        const int align = cell.alignment.value_or(fixed && row.index < g.FixedRows()
+                                                      ? g.FixedAlignment(col.index)
+                                                      : g.ColAlignment(col.index));
+        p.setFont(ToQFont(font));
+        p.setPen(fore);
+        const int flags = static_cast<int>(CellAlignment(align, text)) |
+                          (g.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+        p.save();
+        p.setClipRect(r.intersected(p.clipBoundingRect().toAlignedRect()));
+        p.drawText(r.adjusted(2, 0, -2, 0), flags, text);
+        p.restore();
+    }
+
+    const int lines = fixed ? g.GridLinesFixed() : g.GridLines();
+    if (lines == 0) return;
+    p.setPen(fixed ? QColor(128, 128, 128) : ToQColor(g.GridColor()));
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    if (lines >= 2) {
+        // 3-D lines: a light edge on the top and left.
+        p.setPen(lines == 2 && !fixed ? QColor(128, 128, 128) : QColor(Qt::white));
+        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+    }
+}
+
+class FlexGridView final : public ControlView {
+public:
+    FlexGridView(ui::FlexGrid& grid, ViewContext& ctx, QWidget* parent)
+        : ControlView(grid, ctx), grid_(grid), widget_(new GridWidget(parent)) {
+        widget_->onPress = [this](int row, int col, QMouseEvent& e) {
+            const int button = ButtonOf(e.button());
+            const int shift = ShiftOf(e.modifiers());
+            PostInput([this, row, col, button, shift] { grid_.ClickCell(row, col, button, shift); });
+        };
+        widget_->onDoubleClick = [this](int row, int col) {
+            PostInput([this, row, col] { grid_.DblClickCell(row, col); });
+        };
+        widget_->onHover = [this](int row, int col) {
+            PostInput([this, row, col] { grid_.HoverCell(row, col); });
+        };
+        widget_->onWheel = [this](int steps) {
+            PostInput([this, steps] {
+                const int top = std::clamp(grid_.TopRow() - 3 * steps, grid_.FixedRows(),
+                                           std::max(grid_.FixedRows(), grid_.Rows() - 1));
+                if (top != grid_.TopRow()) grid_.ScrollToRow(top);
+            });
+        };
+        // The highlight may depend on the focus: drawn again at the next sync. Never read the
+        // model here: focus also moves while a window is torn down after its form.
+        widget_->onFocusChanged = [this] { ctx_.PostInput(widget_, [] {}, [this] { MarkDirty(); }); };
+        QObject::connect(widget_->VBar(), &QAbstractSlider::actionTriggered, widget_, [this] {
+            const int top = widget_->VBar()->sliderPosition();
+            widget_->VBar()->setSliderPosition(widget_->VBar()->value());
+            PostInput([this, top] { grid_.ScrollToRow(top); });
+        });
+        QObject::connect(widget_->HBar(), &QAbstractSlider::actionTriggered, widget_, [this] {
+            const int left = widget_->HBar()->sliderPosition();
+            widget_->HBar()->setSliderPosition(widget_->HBar()->value());
+            PostInput([this, left] { grid_.SetLeftCol(left); });
+        });
+    }
+    QWidget* Widget() const override { return widget_; }
+
+private:
+    void ApplyKind() override {
+        // While Redraw is off the grid keeps showing its last picture.
+        if (grid_.Redraw()) widget_->Render(grid_);
+    }
+    ui::FlexGrid& grid_;
+    GridWidget* widget_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx,
+                                              QWidget* parent) {
+    return std::make_unique<FlexGridView>(c, ctx, parent);
+}
+
+}  // namespace qtview

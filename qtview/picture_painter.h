@@ -1,0 +1,44 @@
+#pragma once
+// Pictures: loading picture files (JPEG, GIF, ICO, BMP) with a cache, and replaying a picture
+// box's paint operations with their raster operations.
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <QString>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/picture_controls.h"
+
+namespace qtview {
+
+// Loads picture files once; a file that changed on disk since (another size or time) is read
+// again. A file that cannot be read gives a null image.
+class ImageCache {
+public:
+    QImage Load(const std::string& hostPath);
+
+private:
+    struct Entry {
+        qint64 size = -1;
+        qint64 modifiedMs = 0;
+        QImage image;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+// The Qt composition for a raster operation, for the operations that combine source and
+// destination bitwise. The classic MERGEPAINT is NOT source OR destination, SRCAND source AND
+// destination, SRCPAINT source OR destination.
+QPainter::CompositionMode CompositionFor(ui::RasterOp rop);
+
+// Paints one operation: src (cut by srcRect) into target, scaled, with the raster operation.
+void PaintWithRasterOp(QPainter& painter, const QRect& target, const QImage& src,
+                       const QRect& srcRect, ui::RasterOp rop);
+
+// The client area of a picture box: its back colour, its picture at (0, 0) in its own size, then
+// every paint operation in order.
+QImage ComposePicture(const ui::PictureBox& box, QSize clientSize, ImageCache& images);
+
+}  // namespace qtview

@@ -1,0 +1,37 @@
+#pragma once
+// Lets the program's message loop run Qt as well. Every turn of ui::Loop::DoEvents() first
+// handles Qt's pending events without waiting; a turn that found nothing to do blocks in Qt's
+// event dispatcher until the next timer of the loop is due, input arrives or Loop::Wake() is
+// called (from any thread), so an idle program uses no processor time.
+//
+// Qt's event handlers never call into the form model: the view posts each user input to the
+// loop (see FormWindow), so model handlers run in loop turns, never inside a Qt handler. That
+// keeps Qt's frames free of the exceptions with which the program unwinds its waits, and of
+// widgets that a handler changes while Qt is still delivering an event to them.
+#include <cstdint>
+#include <functional>
+
+namespace ui {
+class Loop;
+}
+
+namespace qtview {
+
+class QtLoopDriver {
+public:
+    // sync runs before the dispatcher may block and after it has handled events, so that the
+    // windows show the model as it is whenever a person can look at them. A QApplication (or
+    // QGuiApplication) must exist.
+    QtLoopDriver(ui::Loop& loop, std::function<void()> sync);
+    ~QtLoopDriver();
+    QtLoopDriver(const QtLoopDriver&) = delete;
+    QtLoopDriver& operator=(const QtLoopDriver&) = delete;
+
+private:
+    void ProcessEvents(std::int64_t maxWaitMs);
+
+    ui::Loop& loop_;
+    std::function<void()> sync_;
+};
+
+}  // namespace qtview

@@ -1,0 +1,78 @@
+#pragma once
+// The Qt front end of the form model: one window per loaded form, kept in step with the model
+// after every turn of the loop, and a person's input fed back to the model.
+//
+//   qtview::QtView view(app, env);   // needs a QApplication; sets itself as the App's view
+//   ... loop.DoEvents() now also runs Qt, and blocks in Qt while nothing is due ...
+//
+// The view must be destroyed before the App, and may be destroyed before or after the forms.
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/host_env.h"
+#include "qtview/key_router.h"
+#include "qtview/qt_loop_driver.h"
+#include "qtview/request_dialogs.h"
+#include "qtview/view_context.h"
+#include "ui/app.h"
+
+class QWidget;
+
+namespace ui {
+class Control;
+class Form;
+}  // namespace ui
+
+namespace qtview {
+
+class FormWindow;
+
+class QtView final : public ui::ViewObserver {
+public:
+    QtView(ui::App& app, platform::HostEnv env);
+    ~QtView() override;
+    QtView(const QtView&) = delete;
+    QtView& operator=(const QtView&) = delete;
+
+    // Brings every window in step with the model (the loop calls it before it waits and after
+    // Qt's events; call it directly to render without a turn).
+    void Sync();
+
+    // The window of a form and the widget of a control, once they exist.
+    FormWindow* WindowOf(const ui::Form& form) const;
+    QWidget* WidgetOf(const ui::Control& control) const;
+    // What the form's window shows now (its client area and menu bar).
+    QImage Grab(const ui::Form& form);
+    const RequestDialogs& Dialogs() const { return dialogs_; }
+
+    // ui::ViewObserver
+    void FormLoaded(ui::Form& form) override;
+    void FormUnloaded(ui::Form& form) override;
+    void FormDestroyed(ui::Form& form) override;
+    void RequestPosted(ui::Request& request) override;
+    void RequestWithdrawn(ui::Request& request) override;
+
+private:
+    FormWindow& EnsureWindow(ui::Form& form);
+    void ApplyActivation();
+    void ApplyScreenPointer();
+    void Activated(FormWindow& window);
+
+    ui::App& app_;
+    ViewContext ctx_;
+    KeyRouter router_;
+    RequestDialogs dialogs_;
+    std::unordered_map<const ui::Form*, std::unique_ptr<FormWindow>> windows_;
+    std::uint64_t seen_ = 0;
+    // Windows made since the last sync: read whole, whatever the stamps say.
+    std::unordered_set<const ui::Form*> fresh_;
+    const ui::Form* appliedActive_ = nullptr;
+    ui::MousePointer appliedPointer_ = ui::MousePointer::Default;
+    bool syncing_ = false;
+    std::unique_ptr<QtLoopDriver> driver_;
+};
+
+}  // namespace qtview

@@ -1,0 +1,139 @@
+// The status bar: one label per panel, in a QStatusBar placed where the control is.
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "qtview/control_views.h"
+#include "qtview/convert.h"
+#include "qtview/view_context.h"
+#include "ui/status_bar.h"
+
+namespace qtview {
+
+namespace {
+
+class StatusBarView final : public ControlView {
+public:
+    StatusBarView(ui::StatusBar& bar, ViewContext& ctx, QWidget* parent)
+        : ControlView(bar, ctx), bar_(bar), widget_(new QStatusBar(parent)) {
+        widget_->setSizeGripEnabled(false);
+        simple_ = NewLabel();
+    }
+    QWidget* Widget() const override { return widget_; }
+
+private:
+    QLabel* NewLabel() {
+        auto* label = new QLabel(widget_);
+        label->setTextFormat(Qt::PlainText);
+        label->setIndent(2);
+        label->hide();
+        return label;
+    }
+
+    // Clicks on a panel name it by key; labels are reused, so the key is looked up at the click.
+    void WirePanel(QLabel* label, std::size_t slot) {
+        new ClickFilter(
+            label,
+            [this, slot](QMouseEvent&) {
+                if (slot >= keys_.size()) return;
+                const std::string key = keys_[slot];
+                PostInput([this, key] { bar_.ClickPanel(key); });
+            },
+            [this, slot](QMouseEvent&) {
+                if (slot >= keys_.size()) return;
+                const std::string key = keys_[slot];
+                PostInput([this, key] { bar_.DblClickPanel(key); });
+            });
+    }
+
+    static int FrameOf(int bevel) {
+        switch (bevel) {
+            case 0:
+                return QFrame::NoFrame;
+            case 2:
+                return QFrame::Panel | QFrame::Raised;
+            default:
+                return QFrame::Panel | QFrame::Sunken;
+        }
+    }
+
+    void ApplyKind() override {
+        ApplyColors(true, true);
+        const std::vector<ui::StatusPanel*> panels = bar_.Panels();
+        // Which labels the bar holds, in order, with their stretch; rebuilt only when it changes.
+        std::vector<std::pair<QLabel*, int>> layout;
+        if (bar_.Style() == 1) {
+            simple_->setText(ToQString(bar_.SimpleText()));
+            layout.emplace_back(simple_, 1);
+        } else {
+            while (labels_.size() < panels.size()) {
+                labels_.push_back(NewLabel());
+                WirePanel(labels_.back(), labels_.size() - 1);
+            }
+            keys_.clear();
+            for (std::size_t i = 0; i < panels.size(); ++i) {
+                keys_.push_back(panels[i]->Key());
+                layout.emplace_back(labels_[i], ApplyPanel(*labels_[i], *panels[i]));
+            }
+        }
+        if (layout != layout_) {
+            for (const auto& [label, stretch] : layout_) {
+                widget_->removeWidget(label);
+                label->hide();
+            }
+            for (const auto& [label, stretch] : layout) widget_->addWidget(label, stretch);
+            layout_ = layout;
+        }
+        if (bar_.Style() == 1) {
+            simple_->show();
+        } else {
+            for (std::size_t i = 0; i < panels.size(); ++i) labels_[i]->setVisible(panels[i]->Visible());
+        }
+    }
+
+    // Shows one panel on its label; returns the stretch it takes in the bar.
+    static int ApplyPanel(QLabel& label, const ui::StatusPanel& panel) {
+        label.setText(PlainCaption(panel.Text(), false));
+        label.setToolTip(ToQString(panel.ToolTipText()));
+        label.setFrameStyle(FrameOf(panel.Bevel()));
+        label.setEnabled(panel.Enabled());
+        label.setAlignment((panel.Alignment() == ui::Align::Right    ? Qt::AlignRight
+                            : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
+                                                                     : Qt::AlignLeft) |
+                           Qt::AlignVCenter);
+        const int minWidth = Px(panel.MinWidth());
+        switch (panel.AutoSize()) {
+            case 1:  // spring: takes what the others leave
+                label.setMinimumWidth(minWidth);
+                label.setMaximumWidth(QWIDGETSIZE_MAX);
+                return 1;
+            case 2:  // contents
+                label.setFixedWidth(std::max(
+                    minWidth, QFontMetrics(label.font()).horizontalAdvance(label.text()) + 8));
+                return 0;
+            default:
+                label.setFixedWidth(std::max(0, Px(panel.Width())));
+                return 0;
+        }
+    }
+
+    ui::StatusBar& bar_;
+    QStatusBar* widget_;
+    QLabel* simple_ = nullptr;
+    std::vector<QLabel*> labels_;
+    std::vector<std::string> keys_;
+    std::vector<std::pair<QLabel*, int>> layout_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeStatusBarView(ui::StatusBar& c, ViewContext& ctx,
+                                               QWidget* parent) {
+    return std::make_unique<StatusBarView>(c, ctx, parent);
+}
+
+}  // namespace qtview

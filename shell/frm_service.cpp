@@ -1,0 +1,347 @@
+// The main window: its controls as designed, its events, and the shutdown entries.
+#include "shell/frm_service.h"
+
+#include "shell/anwendung.h"
+#include "shell/programm.h"
+#include "shell/programmende.h"
+#include "shell/programmstart.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kFlaggen = 18;
+constexpr int kWerkzeuge = 16;
+
+struct Panelvorgabe {
+    const char* schluessel;
+    const char* tooltip;
+    ui::Twips breite;
+};
+
+constexpr Panelvorgabe kPanels[] = {
+    {"Status", "Kommunikationszustand", 2200},
+    {"Mode", "aktueller Mode", 2200},
+    {"StatB0", "interner Status Servicemodul", 1300},
+    {"StatB1", "Kommunikationsstatus  Kopf-CPU mit Servicemodul ", 1300},
+    {"StatB2", "Bitfeld Modulbereitschaft", 1300},
+    {"StatB3", "Bitfeld Modulkommunikationsfehler", 1300},
+    {"StatB4", "Bitfeld Modulfehler", 1300},
+    {"AnzKommWied", "Anzahl Kommunikationswiederholungen", 900},
+    {"Message", "Informationen/Fehleranzeigen", 3000},
+};
+
+}  // namespace
+
+frmService::frmService(ui::App& app, Anwendung& anwendung)
+    : Form(app, "frmService"), MSComm1(anwendung.Env()), a_(anwendung), p_(anwendung.P()) {
+    EreignisseVerbinden();
+}
+
+std::string frmService::Grafik(const std::string& datei) const { return p_.pfade.GrafikPfad + datei; }
+
+// --- design ---------------------------------------------------------------------------------
+
+void frmService::Design() {
+    Aktiviert = false;
+    SetCaption("Serviceprogramm Trasselwerk    Version: V8.2");
+    SetFont({"Arial", 8.25, false});
+    SetWindowState(ui::WindowState::Normal);
+    DesignMenues();
+
+    Framehead.SetBorderStyle(ui::Border::None);
+    ImageHead.SetStretch(true);
+    DesignFlaggen();
+    DesignLinkesFeld();
+    DesignToolbox();
+    DesignStatusleiste();
+    DesignTimer();
+}
+
+void frmService::DesignMenues() {
+    const std::pair<ui::Menu*, const char*> beschriftungen[] = {
+        {&mnuDatei, "&Datei"},
+        {&mnuFileExit, "&Beenden"},
+        {&mnuEinstellung, "&Einstellungen"},
+        {&mnuParaSeriell, "&ser.Schnittstelle..."},
+        {&mnuBetrieb, "&Betrieb"},
+        {&mnuofflinemode, "Offline Testmode..."},
+        {&mnuService, "&Service"},
+        {&mnuBuskonfiguration, "&Bus-Konfiguration ermitteln..."},
+        {&mnumodparameter, "Modulparameter"},
+        {&mnuwerkparameter, "Werksparameter"},
+        {&mnuLoadDisplaytexte, "&Displaytexte laden..."},
+        {&mnuLoadSoftware, "&Kopf-CPU updaten..."},
+        {&mnuAddons, "&Generierung Maschinenanbausätze"},
+        {&mnuFehlerarchiv, "&Fehlerarchiv"},
+        {&mnuTestermode, "&Maschinentestfunktion"},
+        {&mnuSpezialFunktionen, "S&pezialfunktionen"},
+        {&mnuBS, "Betriebsstundenzähler"},
+        {&mnuBSread, "&Betriebsstundenzähler archivieren..."},
+        {&mnuBSwrite, "&Betriebsstundenzähler restaurieren..."},
+        {&mnuEraseEeprom, "&EEPROM mit Standardwerte laden..."},
+        {&mnuServicezaehler, "&Wartungszähler rücksetzen"},
+        {&mnuseriennummer, "&Seriennummer eingeben"},
+        {&mnuKopieRFID, "&RFID Tag kopieren"},
+        {&mnuhybridkonfiguration, "&Bus-Konfiguration ermitteln..."},
+        {&mnuhybridmodparameter, "Modulparameter"},
+        {&mnuhybridwerkparameter, "Werksparameter"},
+        {&mnuHybridLoadTexte, "&Displaytexte laden..."},
+        {&mnuHybridLoadSoftware, "&Software updaten..."},
+        {&mnuHybridAddons, "&Generierung Maschinenanbausätze"},
+        {&mnuHybridFehlerArchiv, "&Fehlerarchiv"},
+        {&mnuHybridTestermode, "&Maschinentestfunktion"},
+        {&mnukompaktkonfiguration, "&Bus-Konfiguration ermitteln..."},
+        {&mnukompaktmodparameter, "Modulparameter"},
+        {&mnukompaktwerkparameter, "Werksparameter"},
+        {&mnuKompaktLoadTexte, "&Displaytexte laden..."},
+        {&mnuKompaktLoadSoftware, "&Software updaten..."},
+        {&mnuKompaktAddons, "&Generierung Maschinenanbausätze"},
+        {&mnuDravlonKompaktkonfiguration, "&Bus-Konfiguration ermitteln..."},
+        {&mnuDravlonKompaktparameter, "Modulparameter"},
+        {&mnudravlonwerkparameter, "Werksparameter"},
+        {&mnuDravlonKompaktLoadTexte, "&Displaytexte laden..."},
+        {&mnuDravlonKompaktLoadSoftware, "&Software updaten..."},
+        {&mnuDravlonAnbausätze, "&Generierung Maschinenanbausätze"},
+        {&mnuDravlonKompaktFehlerArchiv, "&Fehlerarchiv"},
+        {&mnuDravlonTestermode, "&Maschinentestfunktion"},
+        {&mnuDravlonSpezialFunktionen, "S&pezialfunktionen"},
+        {&mnuDravlonBS, "&Betriebsstundenzähler"},
+        {&mnuDravlonEeprom, "&EEPROM mit Standardwerte laden..."},
+        {&mnuDravlonServicezaehler, "&Wartungszähler rücksetzen"},
+        {&mnuDravlonSeriennummer, "&Seriennummer eingeben"},
+        {&mnuStm32KompaktFehlerarchiv, "&Fehlerarchiv"},
+        {&mnuStm32KompaktMaschinentestfunktion, "&Maschinentestfunktion"},
+        {&mnuStm32KompaktSpezialFunktionen, "S&pezialfunktionen"},
+        {&mnuStm32KompaktBsZaehlerArchivieren, "&Betriebsstundenzähler archivieren..."},
+        {&mnuStm32KompaktBsZaehler, "&Betriebsstundenzähler restaurieren"},
+        {&mnuStm32KompakSeriennummer, "&Seriennummer eingeben"},
+        {&mnuzusatz, "&Zusatzfunktionen"},
+        {&mnudisplayedit, "&Displaytexte editieren"},
+        {&mnupasswort, "&Supervisor"},
+        {&mnupasswortenter, "PW eingeben..."},
+        {&mnupasswortedit, "PW ändern... "},
+        {&mnuhexkonv, "&Konverter"},
+        {&mnuhexkonvkopfcpu, "&Hexfile für Kopf-CPU (A1) PIC konvertieren"},
+        {&mnuHexKonvHybridKopfModul, "&Hexfile für Kopf-CPU (A1) STM32 konvertieren"},
+        {&mnuhexkonvservicemodul, "&Hexfile für Servicemodul (A9) konvertieren"},
+        {&mnuhexkonvcleanmodul, "&Hexfile für Cleanmodul (A3) konvertieren"},
+        {&mnuhexkonvzapifahrmodul,
+         "&Hexfile für ZAPI Asynchron-/Dual PM Fahrmodul (A2) konvertieren"},
+        {&mnuhexkonvMFMmodul, "&Hexfile für MFM-Modull (A2) konvertieren"},
+        {&mnuhybridkonvert, "Hybrid-Steuerung"},
+        {&mnufirmwarehybrid, "&Firmware"},
+        {&mnutextehybrid, "&Texte"},
+        {&mnukompaktkonvert, "Kompakt-Steuerung"},
+        {&mnufirmwarekompakt, "&Firmware"},
+        {&mnutextkompakt, "&Texte"},
+        {&mnuDebug, "&Debug"},
+        {&mnuBusmon, "&Busmonitor"},
+        {&mnuStartMesswertaufzeichnung, "&Start Messwertaufzeichnung"},
+        {&mnuMesswertauswertung, "&Messwertauswertung"},
+        {&mnutesteingaben, "Testeingaben Entwickler"},
+        {&mnusingle, "Test Singlesteuerung"},
+        {&mnusafety, "Safety Sensor abfragen..."},
+        {&mnuGenRfidTag, "RFID Tag lesen/editieren"},
+        {&mnuhilfe, "&Hilfe"},
+    };
+    for (const auto& [menue, text] : beschriftungen) menue->SetCaption(text);
+
+    // Supervisor functions stay hidden or locked until the password is accepted.
+    for (ui::Menu* m : {&mnuhexkonv, &mnuDebug, &mnusafety, &mnusingle, &mnutesteingaben,
+                        &mnuGenRfidTag, &mnuKopieRFID}) {
+        m->SetVisible(false);
+        m->SetEnabled(false);
+    }
+    mnupasswortedit.SetEnabled(false);
+    mnudisplayedit.SetEnabled(false);
+}
+
+void frmService::DesignFlaggen() {
+    for (int i = 0; i < kFlaggen; ++i) {
+        ui::Frame& rahmen = Frame_Language.Add(i);
+        rahmen.SetBorderStyle(ui::Border::None);
+        ui::Image& flagge = ImageFlagge.Add(i);
+        flagge.SetContainer(&rahmen);
+        flagge.SetStretch(true);
+    }
+}
+
+void frmService::DesignLinkesFeld() {
+    Frame_on_offline.SetBorderStyle(ui::Border::None);
+    FrameSteuerung.SetBorderStyle(ui::Border::None);
+    FrameSteuerung.SetBackColor(ui::Rgb(128, 128, 128));
+    Steuerung.SetFont({"Arial", 12, true});
+    Steuerung.SetAlignment(ui::Align::Center);
+    Steuerung.SetWordWrap(true);
+    Steuerung.SetAutoSize(true);
+    Steuerung.SetBackColor(ui::Rgb(128, 128, 128));
+    Steuerung.SetForeColor(ui::Rgb(255, 255, 255));
+    LabelSteuerung.SetFont({"Arial", 12, false});
+    LabelSteuerung.SetAlignment(ui::Align::Center);
+    LabelSteuerung.SetWordWrap(true);
+    LabelSteuerung.SetBackColor(ui::Rgb(128, 128, 128));
+    LabelSteuerung.SetForeColor(ui::Rgb(255, 255, 255));
+    VScroll.SetMin(0);
+    VScroll.SetMax(4);
+
+    for (int i = 0; i < 3; ++i) {
+        ui::PictureBox& bild = DisplayComputer.Add(i);
+        bild.SetBorderStyle(ui::Border::None);
+        bild.SetBackColor(ui::syscolor::kButtonFace);
+        bild.SetVisible(i == 0);
+    }
+    onlinebutton.Add(0).SetVisible(false);
+    Strichline.SetVisible(false);
+    for (int i = 0; i < 2; ++i) PictureMaschine.Add(i).SetVisible(false);
+    DisplayMaschine.SetBorderStyle(ui::Border::None);
+    DisplayMaschine.SetBackColor(ui::syscolor::kButtonFace);
+
+    Label_on_offline.SetFont({"Arial", 16, false});
+    Label_on_offline.SetAlignment(ui::Align::Center);
+    Label_on_offline.SetBackColor(ui::Rgb(192, 192, 192));
+    Label_on_offline.SetForeColor(ui::Rgb(0, 0, 0));
+    Label_on_offline.SetBorderStyle(ui::Border::None);
+}
+
+void frmService::DesignToolbox() {
+    FrameToolbox.SetBorderStyle(ui::Border::None);
+    for (int i = 0; i < kWerkzeuge; ++i) {
+        ui::Frame& rahmen = tool.Add(i);
+        rahmen.SetBorderStyle(ui::Border::None);
+        rahmen.SetVisible(false);
+        ui::Image& symbol = Imagetool.Add(i);
+        symbol.SetContainer(&rahmen);
+        symbol.SetStretch(true);
+        ui::Label& text = Labeltool.Add(i);
+        text.SetContainer(&rahmen);
+        text.SetAlignment(ui::Align::Center);
+        text.SetBorderStyle(ui::Border::FixedSingle);
+        text.SetBackColor(ui::Rgb(255, 255, 0));
+        text.SetForeColor(ui::Rgb(0, 0, 0));
+        text.SetFont({"Arial", 11, true});
+    }
+    for (int i = 0; i < 2; ++i) {
+        ui::PictureBox& banner = Bannerbild.Add(i);
+        banner.SetBorderStyle(ui::Border::None);
+        banner.SetBackColor(ui::Rgb(255, 255, 255));
+        banner.SetVisible(i == 0);
+    }
+}
+
+void frmService::DesignStatusleiste() {
+    sbrStatus.ClearPanels();
+    for (const Panelvorgabe& vorgabe : kPanels) {
+        ui::StatusPanel& panel = sbrStatus.AddPanel(vorgabe.schluessel);
+        panel.SetToolTipText(vorgabe.tooltip);
+        panel.SetWidth(vorgabe.breite);
+        panel.SetMinWidth(vorgabe.breite);
+    }
+    sbrStatus.Panel("Message").SetAutoSize(1);
+    sbrStatus.SetHeight(330);
+}
+
+void frmService::DesignTimer() {
+    // At load only the seconds timer and the picture timer run; start-up starts the engine
+    // clock, going online the poll tick, and the watchdog runs around telegrams.
+    Timer1.SetInterval(2000);
+    Timer1.SetEnabled(false);
+    Timer2.SetInterval(500);
+    Timer2.SetEnabled(false);
+    Timer3.SetInterval(1);
+    Timer3.SetEnabled(false);
+    Timer4.SetInterval(1000);
+    Timer4.SetEnabled(true);
+    TimerZyklus.SetInterval(2000);
+    TimerZyklus.SetEnabled(true);
+}
+
+void frmService::EreignisseVerbinden() {
+    Nachruestungen& hooks = a_.Hooks();
+    Timer1.OnTimer = [&hooks] { Aufrufen(hooks.AntwortTimeoutSetzen); };
+    Timer2.OnTimer = [&hooks] { Aufrufen(hooks.PollTakt); };
+    Timer3.OnTimer = [&hooks] { Aufrufen(hooks.KommunikationsZyklus); };
+    Timer4.OnTimer = [this] { Timer4_Timer(); };
+    TimerZyklus.OnTimer = [&hooks] { Aufrufen(hooks.MaschinenbildZyklus); };
+
+    VScroll.OnChange = [this] { VScroll_Change(); };
+    ImageFlagge.Wire([this](ui::Image& flagge, int i) {
+        flagge.OnClick = [this, i] { ImageFlagge_Click(i); };
+    });
+    DisplayComputer.Wire([&hooks](ui::PictureBox& bild, int i) {
+        if (i == 0) bild.OnClick = [&hooks] { Aufrufen(hooks.DisplayComputer_Click); };
+    });
+    mnuofflinemode.OnClick = [&hooks] { Aufrufen(hooks.mnuofflinemode_Click); };
+    mnuFileExit.OnClick = [this] { mnuFileExit_Click(); };
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+void frmService::OnLoad() {
+    p_.beschriftungen.AnwendenAuf(*this);
+    ProgrammStart(a_);
+    if (p_.shell.ProgrammEnde == 1) ProgrammBeenden(a_);
+}
+
+void frmService::OnActivate() {
+    Meldungszustand& m = p_.meldung;
+    if (Aktiviert && comm::Gesetzt(m.AktivierungUnterdruecken)) {
+        m.AktivierungUnterdruecken = kFalsch;
+        return;
+    }
+    Aktiviert = true;
+    const std::string hilfe = p_.sprache.HilfeSprachPfad + "SERVICEHELP.HLP";
+    Application().SetHelpFile(hilfe);
+    CommonDialog1.SetHelpFile(hilfe);
+    CommonDialog1.SetHelpCommand(3);
+    SetHelpContextID(1);
+    HauptfensterAufbauen();
+}
+
+void frmService::OnResize() {
+    if (State() != ui::WindowState::Minimized) {
+        // The status bar sits at the bottom of the window as a docked bar does.
+        sbrStatus.Move(0, ScaleHeight() - sbrStatus.Height(), ScaleWidth(), sbrStatus.Height());
+    }
+    if (comm::Gesetzt(p_.shell.LayoutFertig)) HauptfensterAufbauen();
+}
+
+void frmService::Timer4_Timer() {
+    for (std::int16_t* zaehler : {&p_.protokoll.Sekunden, &p_.protokoll.Sekunden2}) {
+        *zaehler = *zaehler >= 30000 ? 0 : static_cast<std::int16_t>(*zaehler + 1);
+    }
+}
+
+void frmService::VScroll_Change() {
+    // Give up the input focus.
+    VScroll.SetEnabled(false);
+    VScroll.SetEnabled(true);
+    if (!comm::Gesetzt(p_.erkennung.AutoAdressierungAktiv)) {
+        Aufrufen(a_.Hooks().KommunikationZuruecksetzen);
+    }
+    if (comm::Gesetzt(p_.verbindung.OfflineTestmode)) Aufrufen(a_.Hooks().mnuofflinemode_Click);
+    static constexpr std::int16_t kFamilieDerPosition[] = {0, 1, 2, 3, 6};
+    const int position = VScroll.Value();
+    if (position < 0 || position > 4) return;
+    p_.maschine.Steuerungsfamilie = kFamilieDerPosition[position];
+    FamilienLabelZeigen();
+    HauptfensterAufbauen();
+}
+
+void frmService::ImageFlagge_Click(int index) { a_.SpracheWaehlen(index); }
+
+// --- shutdown -------------------------------------------------------------------------------
+
+void frmService::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
+    p_.shell.ProgrammEnde = 1;
+    ProgrammBeenden(a_);
+}
+
+void frmService::OnUnload(bool& /*cancel*/) { ProgrammBeenden(a_); }
+
+void frmService::mnuFileExit_Click() {
+    p_.shell.ProgrammEnde = 1;
+    ProgrammBeenden(a_);
+}
+
+}  // namespace shell

@@ -1,0 +1,326 @@
+#include "shell/meldungen.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "shell/anwendung.h"
+#include "shell/frm_meldung.h"
+#include "shell/programm.h"
+
+namespace shell {
+
+namespace {
+
+constexpr ui::Twips kKnopfHoehe = 500;
+constexpr ui::Twips kKnopfBreite = 1800;
+
+// Background of the text by colour kind; false for kinds that keep the colour.
+bool FarbeZuArt(int farbArt, ui::Color& farbe) {
+    switch (farbArt) {
+        case 1: farbe = ui::Rgb(192, 192, 192); return true;
+        case 2: farbe = ui::Rgb(255, 255, 0); return true;
+        case 3: farbe = ui::Rgb(128, 255, 128); return true;
+        case 4: farbe = ui::Rgb(255, 144, 128); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Meldungen::Meldungen(Anwendung& anwendung) : a_(anwendung) {}
+
+Meldungen::~Meldungen() = default;
+
+// --- the routines of the box ----------------------------------------------------------------
+
+int Meldungen::MeldungAnzeigen(int knopfArt, int farbArt, const std::string& text) {
+    a_.P().meldung.MeldungFehlerAktiv = kFalsch;
+    Zeigen(Neu(knopfArt, farbArt, text, Warteart::Keine, {}), true);
+    return 0;
+}
+
+void Meldungen::MeldungAusblenden() {
+    std::erase_if(stapel_, [](const AufrufPtr& a) { return a->warteart == Warteart::Keine; });
+    try {
+        Auffrischen();
+    } catch (const ui::Error&) {
+        // taking the box down never fails the caller
+    }
+}
+
+Meldungsergebnis Meldungen::AufOkWarten(int knopfArt, int farbArt, const std::string& text,
+                                        const Endebedingung& ende,
+                                        const Meldungsdarstellung& darstellung) {
+    a_.P().meldung.MeldungFehlerAktiv = kFalsch;
+    AufrufPtr aufruf = Neu(knopfArt, farbArt, text, Warteart::Ok, darstellung);
+    Zeigen(aufruf, true);
+    return Warten(aufruf, ende);
+}
+
+Meldungsergebnis Meldungen::JaNeinFragen(int farbArt, const std::string& text,
+                                         const Endebedingung& ende) {
+    a_.P().meldung.MeldungFehlerAktiv = kFalsch;
+    AufrufPtr aufruf = Neu(2, farbArt, text, Warteart::JaNein, {});
+    Zeigen(aufruf, true);
+    Meldungsergebnis ergebnis = Warten(aufruf, ende);
+    if (ergebnis.antwort == antwort::kKeine) {
+        // closed, or ended by the caller's condition: counts as no
+        ergebnis.antwort = antwort::kNein;
+        a_.P().meldung.MeldungAntwort = antwort::kNein;
+    }
+    return ergebnis;
+}
+
+// --- events of the window -------------------------------------------------------------------
+
+void Meldungen::KnopfGeklickt(int index) {
+    a_.P().meldung.MeldungAntwort = static_cast<std::int16_t>(index + 1);
+    if (angezeigt_) angezeigt_->antwort = index + 1;
+}
+
+void Meldungen::SchliessenAngefordert(bool& abbrechen) {
+    Meldungszustand& m = a_.P().meldung;
+    m.MeldungGeschlossen = kWahr;
+    if (angezeigt_) {
+        angezeigt_->geschlossen = true;
+        if (angezeigt_->warteart == Warteart::Keine) Entfernen(angezeigt_);
+    }
+    if (comm::Gesetzt(m.AlleFormsEntladen)) {
+        m.AktivierungUnterdruecken = kWahr;
+        return;
+    }
+    abbrechen = true;
+    if (!Auffrischen()) m.AktivierungUnterdruecken = kWahr;
+}
+
+void Meldungen::Entladen() {
+    a_.P().meldung.MeldungGeschlossen = kWahr;
+    AlleSchliessen();
+}
+
+// --- the call stack -------------------------------------------------------------------------
+
+Meldungen::AufrufPtr Meldungen::Neu(int knopfArt, int farbArt, const std::string& text,
+                                    Warteart warteart, const Meldungsdarstellung& darstellung) {
+    // A notice that nobody waits for is replaced for good.
+    std::erase_if(stapel_, [](const AufrufPtr& a) { return a->warteart == Warteart::Keine; });
+    auto aufruf = std::make_shared<Aufruf>();
+    aufruf->knopfArt = knopfArt;
+    aufruf->text = text;
+    aufruf->darstellung = darstellung;
+    aufruf->farbeGesetzt = FarbeZuArt(farbArt, aufruf->farbe);
+    aufruf->warteart = warteart;
+    stapel_.push_back(aufruf);
+    return aufruf;
+}
+
+bool Meldungen::Offen(const Aufruf& a) {
+    if (a.geschlossen) return false;
+    switch (a.warteart) {
+        case Warteart::Ok: return a.antwort != antwort::kOk;
+        case Warteart::JaNein: return a.antwort == antwort::kKeine;
+        case Warteart::Keine: return true;
+    }
+    return true;
+}
+
+void Meldungen::Entfernen(const AufrufPtr& aufruf) {
+    std::erase(stapel_, aufruf);
+    if (angezeigt_ == aufruf) angezeigt_.reset();
+}
+
+void Meldungen::AlleSchliessen() {
+    for (const AufrufPtr& a : stapel_) a->geschlossen = true;
+    stapel_.clear();
+    angezeigt_.reset();
+}
+
+bool Meldungen::Auffrischen() {
+    for (auto it = stapel_.rbegin(); it != stapel_.rend(); ++it) {
+        if (!Offen(**it)) continue;
+        const AufrufPtr aufruf = *it;  // Zeigen may change the stack
+        if (aufruf != angezeigt_ || !a_.Meldungsfenster().Visible()) Zeigen(aufruf, false);
+        return angezeigt_ == aufruf && a_.Meldungsfenster().Visible();
+    }
+    BoxAusblenden();
+    return false;
+}
+
+void Meldungen::BoxAusblenden() {
+    angezeigt_.reset();
+    if (a_.MeldungsfensterErstellt()) a_.Meldungsfenster().Hide();
+}
+
+Meldungsergebnis Meldungen::Warten(const AufrufPtr& aufruf, const Endebedingung& ende) {
+    frmMeldung& box = a_.Meldungsfenster();
+    ui::App& app = a_.App();
+    try {
+        while (Offen(*aufruf) && !(ende && ende())) {
+            if (angezeigt_ == aufruf && box.Visible()) {
+                const auto vorne = app.FormsInZOrder();
+                if (vorne.empty() || vorne.front() != &box) box.ZOrder(0);
+            }
+            app.MessageLoop().DoEvents();
+        }
+    } catch (...) {
+        std::erase(stapel_, aufruf);  // the program ends: leave the screen as it is
+        throw;
+    }
+    Meldungsergebnis ergebnis;
+    ergebnis.antwort = aufruf->antwort;
+    ergebnis.geschlossen = aufruf->geschlossen;
+    ergebnis.durchBedingung = Offen(*aufruf);
+
+    Meldungszustand& m = a_.P().meldung;
+    m.MeldungAntwort = static_cast<std::int16_t>(ergebnis.antwort);
+    m.MeldungGeschlossen = ergebnis.geschlossen ? kWahr : kFalsch;
+    Entfernen(aufruf);
+    try {
+        if (!Auffrischen()) m.AktivierungUnterdruecken = kWahr;
+    } catch (const ui::Error&) {
+        m.AktivierungUnterdruecken = kWahr;
+    }
+    return ergebnis;
+}
+
+// --- showing --------------------------------------------------------------------------------
+
+void Meldungen::Zeigen(const AufrufPtr& aufruf, bool sprache) {
+    Programm& p = a_.P();
+    try {
+        frmMeldung& box = a_.Meldungsfenster();
+        Auslegen(*aufruf);
+        p.meldung.MeldungAntwort = 0;
+        p.meldung.MeldungGeschlossen = kFalsch;
+        box.Show(ui::ShowMode::Modeless);
+        angezeigt_ = aufruf;
+        if (sprache && p.shell.ProgrammEnde != 1 && !comm::Gesetzt(p.sprache.SprachdateiFehler)) {
+            a_.SpracheLaden();
+        }
+        // The language load may have shown a box of its own in between.
+        if (angezeigt_ != aufruf || !box.Visible()) return;
+        for (int i : {2, 0}) {
+            ui::CommandButton& knopf = box.Button[i];
+            if (knopf.Visible() && knopf.Enabled()) {
+                knopf.SetFocus();
+                break;
+            }
+        }
+    } catch (const ui::Error&) {
+        Fehlerpfad();
+    }
+}
+
+void Meldungen::Auslegen(Aufruf& a) {
+    frmMeldung& box = a_.Meldungsfenster();
+    ui::Label& label = box.Labelmeldung;
+
+    label.SetCaption(a.text);
+    label.SetAlignment(ui::Align::Center);
+    label.SetAutoSize(true);
+    label.SetFontName("Arial");
+    label.SetFontSize(a.darstellung.schriftGroesse);
+    label.SetBorderStyle(ui::Border::None);
+    label.SetBackStyle(a.darstellung.textTransparent ? 0 : 1);
+    label.SetForeColor(a.darstellung.textFarbe);
+
+    for (ui::CommandButton* knopf : box.Button.Items()) {
+        knopf->SetHeight(kKnopfHoehe);
+        knopf->SetWidth(kKnopfBreite);
+        knopf->SetEnabled(false);
+        knopf->SetVisible(false);
+        knopf->SetFontName("Arial");
+        knopf->SetFontSize(12);
+        knopf->SetCancel(false);
+        knopf->SetDefault(false);
+    }
+
+    box.SetBorderStyle(ui::FormBorder::FixedToolWindow);
+    box.SetHeight(label.Height() + 1400);
+    box.SetWidth(label.Width() + 1000);
+    label.SetTop((box.ScaleHeight() - label.Height()) / 2);
+    label.SetLeft((box.ScaleWidth() - label.Width()) / 2);
+
+    // Colour kind 0 shows the colour the label has now; a call shown again keeps the colour
+    // it was first shown in.
+    if (!a.farbeGesetzt) {
+        a.farbe = label.BackColor();
+        a.farbeGesetzt = true;
+    }
+    label.SetBackColor(a.farbe);
+
+    if (a.knopfArt == 1) {
+        box.SetHeight(box.Height() + kKnopfHoehe + 100);
+        ui::CommandButton& ok = box.Button[0];
+        ok.Move((box.ScaleWidth() - kKnopfBreite) / 2, box.ScaleHeight() - kKnopfHoehe - 100);
+        ok.SetVisible(true);
+        ok.SetEnabled(true);
+        ok.SetCancel(true);
+    } else if (a.knopfArt == 2) {
+        if (4 * kKnopfBreite > box.Width()) {
+            box.SetWidth(4 * kKnopfBreite);
+            label.SetLeft((box.ScaleWidth() - label.Width()) / 2);
+        }
+        box.SetHeight(box.Height() + kKnopfHoehe + 100);
+        const ui::Twips top = box.ScaleHeight() - kKnopfHoehe - 100;
+        const ui::Twips mitte = (box.ScaleWidth() - kKnopfBreite) / 2;
+        ui::CommandButton& ja = box.Button[1];
+        ja.Move(mitte - kKnopfBreite, top);
+        ja.SetVisible(true);
+        ja.SetEnabled(true);
+        ui::CommandButton& nein = box.Button[2];
+        nein.Move(mitte + kKnopfBreite, top);
+        nein.SetVisible(true);
+        nein.SetEnabled(true);
+        nein.SetDefault(true);
+    }
+
+    ui::Image& bild = box.Hintergrund;
+    if (a.darstellung.hintergrundBild.empty()) {
+        bild.SetVisible(false);
+        bild.SetPicture("");
+    } else {
+        bild.SetPicture(a.darstellung.hintergrundBild);
+        bild.Move(0, 0, box.ScaleWidth(), box.ScaleHeight());
+        bild.SetVisible(true);
+    }
+
+    ui::App& app = a_.App();
+    box.Move((app.ScreenWidth() - box.Width()) / 2, (app.ScreenHeight() - box.Height()) / 2);
+}
+
+// --- the error path -------------------------------------------------------------------------
+
+void Meldungen::Fehlerpfad() {
+    Meldungszustand& m = a_.P().meldung;
+    if (comm::Gesetzt(m.MeldungFehlerAktiv)) return;
+    m.MeldungFehlerAktiv = kWahr;
+
+    ui::App& app = a_.App();
+    std::size_t naechster = 0;
+    std::size_t vorherGeladen = std::numeric_limits<std::size_t>::max();
+    for (;;) {
+        const std::vector<ui::Form*> geladen = app.LoadedForms();
+        if (geladen.size() <= 1) break;
+        m.AlleFormsEntladen = kWahr;
+        // The main window, the program's first window, stays.
+        ui::Form* haupt = a_.HauptfensterGeladen() ? a_.HauptfensterFormular() : geladen.front();
+        std::vector<ui::Form*> andere;
+        for (ui::Form* f : geladen) {
+            if (f != haupt) andere.push_back(f);
+        }
+        if (geladen.size() != vorherGeladen) naechster = 0;
+        vorherGeladen = geladen.size();
+        if (naechster >= andere.size()) break;  // every window left refused
+        ui::Form* fenster = andere[naechster++];
+        try {
+            fenster->ZOrder(0);
+            fenster->Unload();
+        } catch (const ui::Error&) {
+            // passed over
+        }
+    }
+    if (!a_.MeldungsfensterErstellt() || !a_.Meldungsfenster().Loaded()) AlleSchliessen();
+}
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+#include "shell/noch_nicht_realisiert.h"
+
+#include "shell/anwendung.h"
+#include "shell/programm.h"
+
+namespace shell {
+
+void NochNichtRealisiert(Anwendung& anwendung) {
+    Meldungsdarstellung darstellung;
+    darstellung.hintergrundBild = anwendung.P().pfade.GrafikPfad + "baustelle1.gif";
+    darstellung.textTransparent = true;
+    darstellung.textFarbe = ui::Rgb(255, 0, 0);
+    darstellung.schriftGroesse = 24;
+    // The next message is laid out in the box's standard look again.
+    anwendung.Meldung().AufOkWarten(1, 4, "not yet\n\n    realized!    \n", {}, darstellung);
+}
+
+}  // namespace shell

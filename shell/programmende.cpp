@@ -1,0 +1,19 @@
+#include "shell/programmende.h"
+
+#include "shell/anwendung.h"
+#include "shell/programm.h"
+#include "ui/loop.h"
+
+namespace shell {
+
+void ProgrammBeenden(Anwendung& anwendung) {
+    // Both libraries are de-initialised whether or not this run started them; their results
+    // do not matter any more.
+    anwendung.Qtrv().QTRV_Dll_DeInit();
+    anwendung.Dlnex().DLNEX_DllDeInit();
+    if (comm::Gesetzt(anwendung.P().verbindung.CanGewuenscht)) anwendung.Dlnex().DLNEX_DllDeInit();
+    anwendung.Loop().RequestExit();
+    throw ui::ExitRequested();
+}
+
+}  // namespace shell

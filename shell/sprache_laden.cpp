@@ -1,0 +1,79 @@
+// Applying a language: the framed flag, the setting, the help folder, the language file and,
+// when the language changed, a fresh layout of the main window.
+#include <string>
+
+#include "platform/host_files.h"
+#include "shell/anwendung.h"
+#include "shell/einstellungen.h"
+#include "shell/frm_service.h"
+#include "shell/language_file_parser.h"
+#include "shell/language_table.h"
+#include "shell/programm.h"
+#include "shell/text_file_reader.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kKeineSprachdatei =
+    "keine Sprachdatei vorhanden!  Programm wird beendet!";
+
+}  // namespace
+
+void Anwendung::SpracheLaden() {
+    Programm& p = P();
+    Sprachzustand& s = p.sprache;
+    frmService& haupt = Hauptfenster();
+
+    // The framed flag marks the current language.
+    for (ui::Frame* rahmen : haupt.Frame_Language.Items()) rahmen->SetBorderStyle(ui::Border::None);
+    const bool geaendert = s.SpracheGeladen != s.Sprache;
+    if (geaendert) s.SpracheGeladen = s.Sprache;
+    const Sprachzeile* zeile = SprachzeileVon(s.Sprache);
+    if (zeile == nullptr) return;  // start-up and the flags give 0..17 only
+    haupt.Frame_Language[s.Sprache].SetBorderStyle(ui::Border::FixedSingle);
+    (void)einstellungen_.SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
+                                     einstellung::kLandesSprache, std::to_string(s.Sprache));
+
+    s.SprachOrdner = std::string(zeile->ordner);
+    s.HilfeSprachPfad = p.pfade.HilfePfad + s.SprachOrdner;
+    const std::string hilfe = s.HilfeSprachPfad + "SERVICEHELP.HLP";
+    app_.SetHelpFile(hilfe);
+    haupt.CommonDialog1.SetHelpFile(hilfe);
+    s.FormularDatei = p.pfade.SprachPfad + s.SprachOrdner + FormularDateiName(*zeile);
+
+    const std::string datei = HostPfad(s.FormularDatei);
+    platform::FileResult<Textdatei> geoeffnet = Textdatei::Oeffnen(datei);
+    if (geoeffnet.ok() && geoeffnet.value.Laenge() > 0) {
+        if (SprachdateiLesen(p, geoeffnet.value, zeile->codepage) ==
+            Sprachdateiausgang::Fehlerhaft) {
+            meldungen_->AufOkWarten(0, 4, p.texte.Texte[28][1]);
+        }
+        if (geaendert && comm::Gesetzt(p.shell.LayoutFertig)) haupt.HauptfensterAufbauen();
+        return;
+    }
+
+    // Missing or empty: an empty file is removed (a missing one is not created), and the next
+    // start uses language 0.
+    if (geoeffnet.ok()) (void)platform::RemoveFile(datei);
+    (void)einstellungen_.SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
+                                     einstellung::kLandesSprache, "");
+    s.SprachdateiFehler = kWahr;
+    if (p.texte.Texte[29][1].empty()) {
+        // No language file was loaded in this run: nothing to go on with.
+        meldungen_->AufOkWarten(0, 0, std::string(kKeineSprachdatei));
+        p.shell.ProgrammEnde = 1;
+    } else {
+        // The texts of the language loaded before stay.
+        meldungen_->AufOkWarten(0, 0, p.texte.Texte[29][1]);
+    }
+}
+
+void Anwendung::SpracheWaehlen(int index) {
+    if (SprachzeileVon(index) == nullptr) return;
+    Sprachzustand& s = P().sprache;
+    s.Sprache = static_cast<std::uint8_t>(index);
+    if (index != s.SpracheGeladen) SpracheLaden();
+}
+
+}  // namespace shell

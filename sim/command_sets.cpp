@@ -1,0 +1,66 @@
+// The two command sets: what every head of the standard set answers and what every single
+// controller answers, each under its own command bytes.
+#include "sim/block_commands.h"
+#include "sim/diagnostic_commands.h"
+#include "sim/family.h"
+#include "sim/identity_commands.h"
+#include "sim/memory_commands.h"
+#include "sim/mode_commands.h"
+#include "sim/modes.h"
+
+namespace sim {
+namespace {
+
+constexpr std::uint8_t kCommandWordAddress = 2;
+constexpr std::uint8_t kCommandServiceMode = 0x02;
+
+}  // namespace
+
+void InstallStandardCommandSet(Machine& machine) {
+    mode::Enter(machine, mode::kNormal);
+    InstallStatusPoll(machine);
+    InstallRead8(machine, 7, 8);
+    InstallRead16(machine, 5, 6);
+    InstallWrite8(machine, 13, 14);
+    InstallWrite16(machine, 11, 12);
+    InstallEepromDefaults(machine);
+    InstallGreeting(machine, true);
+    InstallBusConfiguration(machine);
+    InstallIdentification(machine);
+    InstallHeadModeRequests(machine);
+    InstallHeadBlockCommands(machine);
+    InstallTester(machine);
+    InstallBusMonitor(machine);
+}
+
+void InstallSingleControllerCommandSet(Machine& machine, std::uint8_t headNode) {
+    mode::Enter(machine, mode::kNormal);
+    InstallStatusPoll(machine);
+    InstallModuleMode(machine);
+    InstallRead8(machine, 7, 8);
+    InstallRead8(machine, 25, 26);
+    InstallRead16(machine, 29, 30);
+    InstallWrite8(machine, 13, 14);
+    InstallWrite8(machine, 27, 28);
+    InstallWrite16(machine, 11, 12);
+    InstallWrite16(machine, 31, 32);
+    InstallBusMonitor(machine);
+    InstallSingleControllerBlockCommands(machine);
+    InstallGreeting(machine, false);
+    InstallBootLoaderRequest(machine);
+    InstallIdentification(machine);
+    InstallDownloadEnd(machine);
+
+    // The command word of the head switches its service mode, which the status poll reports.
+    machine.State().onWrite = [&machine, headNode](std::uint8_t module, bool sixteenBit,
+                                                   std::uint16_t address, const Bytes& data) {
+        if (module != headNode || sixteenBit || address > kCommandWordAddress ||
+            address + data.size() <= kCommandWordAddress) {
+            return;
+        }
+        const bool service = data[kCommandWordAddress - address] & kCommandServiceMode;
+        mode::Enter(machine, service ? mode::kService : mode::kNormal);
+    };
+}
+
+}  // namespace sim

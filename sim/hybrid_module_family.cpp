@@ -1,0 +1,32 @@
+// The hybrid module: a head (bus module 0; address 15 in its bus configuration) with modules at
+// addresses 1..8 and 11..13, served in the standard command set. From its boot loader it greets
+// with 11.
+#include "sim/family.h"
+
+namespace sim {
+namespace {
+
+constexpr std::uint8_t kHeadAddress = 15;
+constexpr std::uint8_t kHeadModule = 0;
+
+}  // namespace
+
+void InstallHybridModuleFamily(Machine& machine) {
+    InstallStandardCommandSet(machine);
+    Identity& identity = machine.State().identity;
+    identity.greetingStatus = 1;
+    identity.bootGreetingStatus = 11;
+    identity.identificationStatus = 20;
+    // Head, drive module, cleaning module 1 and a module at address 11.
+    identity.configuration = {kFamilyCodeStandard,
+                              0,
+                              50,
+                              {{kHeadAddress, 0, 0x12}, {1, 0, 0x20}, {5, 0, 0x53}, {11, 0, 0x10}},
+                              std::nullopt};
+    machine.Module(kHeadModule);
+    for (const ModuleSlot& slot : identity.configuration.slots) {
+        if (slot.address != kHeadAddress) machine.Module(slot.address);
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,59 @@
+#pragma once
+// What a simulated controller knows beyond the memory of its bus modules: who it is, the blocks
+// its boot loaders took, its tester values, its bus-monitor ring and its modes. Tests set and read
+// it; the handlers of the family answer from it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "sim/boot_loader.h"
+#include "sim/bus_monitor_ring.h"
+#include "sim/identity.h"
+#include "sim/tester_values.h"
+
+namespace sim {
+
+// The update mode of the service module, asked for with 234 (application) or 236 (boot loader).
+enum class ServiceModuleMode { None, Application, BootLoader };
+
+// A node of a single controller, as its mode request (3) left it.
+struct NodeMode {
+    std::uint8_t mode = 0;  // 0 normal, 2 firmware download, 4 display texts, 8 graphics or panel
+    bool notReady = false;  // reported in bit 0 of the status high byte
+};
+
+// The module states an STM32 head reports one nibble per status answer (StatB2) and the error
+// numbers it reports in halves (StatB3 low nibble, StatB4 high nibble), cycling through both.
+struct Stm32HeadStatus {
+    std::array<std::uint8_t, 3> communication{};  // nibbles 0..5
+    std::array<std::uint8_t, 3> configured{};     // nibbles 6..11
+    std::array<std::uint8_t, 2> errorActive{};    // nibbles 12..15
+    std::array<std::uint8_t, 16> errorNumber{};   // by module address
+    int nextNibble = 0;
+    int nextError = 0;
+};
+
+// Called after a write was committed, with the module, whether the address was 16-bit, the start
+// address and the bytes written.
+using WriteObserver = std::function<void(std::uint8_t module, bool sixteenBit,
+                                         std::uint16_t address, const Bytes& data)>;
+
+struct MachineState {
+    Identity identity;
+    BootLoader bootLoader;
+    TesterValues tester;
+    BusMonitorRing busMonitor;
+    std::array<std::uint8_t, 5> safetyStatus{};  // answer bytes of the safety-sensor module
+    // The head's boot loader takes the one-step block command; reported with the boot mode.
+    bool oneStepBootLoader = false;
+    ServiceModuleMode serviceModuleMode = ServiceModuleMode::None;
+    int eepromDefaultsLoads = 0;
+    int downloadEnds = 0;  // answers to 254
+    std::map<std::uint8_t, NodeMode> nodes;
+    std::optional<Stm32HeadStatus> headStatus;  // set on an STM32 head
+    WriteObserver onWrite;
+};
+
+}  // namespace sim

@@ -1,0 +1,79 @@
+// The single controllers (hybrid, compact, Dravlon and STM32 compact controllers): one head node
+// that identifies itself to 250/251 and is served in the single-controller command set. The
+// Dravlon and STM32 compact controllers greet with 51: they want the CAN route.
+#include <stdexcept>
+
+#include "sim/family.h"
+
+namespace sim {
+namespace {
+
+constexpr std::uint8_t kHybridHead = 128;
+constexpr std::uint8_t kCompactHead = 1;
+constexpr std::uint8_t kHybridTypeAddress =
+    49;  // high nibble: 0 or 1 type 10, 2 type 11, 3 type 12
+constexpr std::uint8_t kModuleTypeController = 10;
+constexpr std::uint8_t kModuleTypeStm32Compact = 13;
+constexpr std::uint8_t kDravlonChargerNode = 2;
+
+std::uint8_t DravlonMachineCode(int machineType) {
+    switch (machineType) {
+        case 30: return 8;
+        case 31: return 9;
+        case 32: return 10;
+        case 34: return 11;
+        case 35: return 12;
+        default: throw std::invalid_argument("not a Dravlon machine type");
+    }
+}
+
+}  // namespace
+
+void InstallSingleControllerFamily(Machine& machine, Family family, int machineType) {
+    Identity& identity = machine.State().identity;
+    identity.identificationStatus = 1;
+    switch (family) {
+        case Family::Hybrid: {
+            InstallSingleControllerCommandSet(machine, kHybridHead);
+            identity.greetingStatus = 1;
+            // The module type is not evaluated for the hybrid head; 0x19 is a version that has
+            // a service mode.
+            identity.identification = {{{kHybridHead, 1, 0, 0x19}}, std::nullopt};
+            const std::uint8_t typeByte = static_cast<std::uint8_t>((machineType - 9) << 4 | 0x05);
+            machine.Module(kHybridHead).Write8(kHybridTypeAddress, {typeByte, 0});
+            break;
+        }
+        case Family::Compact:
+            InstallSingleControllerCommandSet(machine, kCompactHead);
+            identity.greetingStatus = 1;
+            identity.identification = {{{kCompactHead, kModuleTypeController,
+                                         static_cast<std::uint8_t>(machineType - 20), 0x38}},
+                                       CompactTrailer{false, 0x38}};
+            machine.Module(kCompactHead);
+            break;
+        case Family::Dravlon: {
+            InstallSingleControllerCommandSet(machine, kCompactHead);
+            identity.greetingStatus = 51;
+            const std::uint8_t code = DravlonMachineCode(machineType);
+            identity.identification = {{{kCompactHead, kModuleTypeController, code, 0x21}},
+                                       std::nullopt};
+            machine.Module(kCompactHead);
+            if (machineType == 35) {  // controller and charger module
+                identity.identification.entries.push_back(
+                    {kDravlonChargerNode, kModuleTypeController, code, 0x11});
+                machine.Module(kDravlonChargerNode);
+            }
+            break;
+        }
+        case Family::Stm32Compact:
+            InstallSingleControllerCommandSet(machine, kCompactHead);
+            identity.greetingStatus = 51;
+            identity.identification = {{{kCompactHead, kModuleTypeStm32Compact, 1, 0x10}},
+                                       std::nullopt};
+            machine.Module(kCompactHead);
+            break;
+        default: throw std::invalid_argument("not a single-controller family");
+    }
+}
+
+}  // namespace sim

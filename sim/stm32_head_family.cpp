@@ -1,0 +1,106 @@
+// The STM32 head CPU: bus module 1 is the head, the other modules sit at their own addresses.
+// It greets with 50 (it wants the second library's route), 12 from its boot loader, and reports
+// its modules' states one nibble per status answer.
+#include <vector>
+
+#include "sim/answers.h"
+#include "sim/family.h"
+#include "sim/modes.h"
+
+namespace sim {
+namespace {
+
+constexpr std::uint8_t kHeadModule = 1;
+constexpr std::uint16_t kTestEndAddresses[] = {1100, 2100};
+
+// 1: T350K and T470K heads; 2: battery heads (the battery machines of 100..115, and 160);
+// 3: combustion heads (the others of 99..115).
+int HeadKindOf(int machineType) {
+    switch (machineType) {
+        case 150:
+        case 151:
+        case 170:
+        case 171: return 1;
+        case 102:
+        case 103:
+        case 106:
+        case 107:
+        case 110:
+        case 111:
+        case 160: return 2;
+        default: return 3;
+    }
+}
+
+// The modules of each head kind (the bus-monitor names: 1 head, 2 service module, then drive,
+// cleaning, lift and charger modules).
+std::vector<ModuleSlot> SlotsOfKind(int headKind) {
+    switch (headKind) {
+        case 1:
+            return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14},
+                    {5, 0, 0x53},           {7, 0, 0x12}, {12, 0, 0x10}};
+        case 2:
+            return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14},
+                    {4, 0, 0x15},           {5, 0, 0x12}, {7, 0, 0x10}};
+        default:
+            return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14}, {4, 0, 0x15}, {5, 0, 0x12}};
+    }
+}
+
+std::uint8_t Nibble(const Stm32HeadStatus& status, int n) {
+    const std::uint8_t* table = n < 6    ? status.communication.data()
+                                : n < 12 ? status.configured.data()
+                                         : status.errorActive.data();
+    const std::uint8_t byte = table[(n % 6) / 2];
+    return n % 2 == 0 ? byte & 0x0F : byte >> 4;
+}
+
+void InstallHeadStatusPoll(Machine& machine) {
+    machine.SetHandler(1, [&machine](const Request& request) -> std::optional<Reply> {
+        if (!request.data.empty() || !machine.State().headStatus) return std::nullopt;
+        const Stm32HeadStatus& status = *machine.State().headStatus;
+        const int n = status.nextNibble;
+        const int m = status.nextError;
+        const std::uint8_t error = status.errorNumber[m];
+        Bytes payload{1,
+                      machine.StatB(0),
+                      machine.StatB(1),
+                      static_cast<std::uint8_t>(n << 4 | Nibble(status, n)),
+                      static_cast<std::uint8_t>(m << 4 | (error & 0x0F)),
+                      static_cast<std::uint8_t>(m << 4 | error >> 4)};
+        return Reply(std::move(payload), [&machine] {
+            Stm32HeadStatus& next = *machine.State().headStatus;
+            next.nextNibble = (next.nextNibble + 1) % 16;
+            next.nextError = (next.nextError + 1) % 16;
+        });
+    });
+}
+
+}  // namespace
+
+void InstallStm32HeadFamily(Machine& machine, int machineType) {
+    InstallStandardCommandSet(machine);
+    MachineState& state = machine.State();
+    state.identity.greetingStatus = 50;
+    state.identity.bootGreetingStatus = 12;
+    state.identity.identificationStatus = 20;
+    const int headKind = HeadKindOf(machineType);
+    state.identity.configuration = {kFamilyCodeStm32Head, static_cast<std::uint8_t>(headKind),
+                                    static_cast<std::uint8_t>(machineType), SlotsOfKind(headKind),
+                                    std::nullopt};
+    for (const ModuleSlot& slot : state.identity.configuration.slots) machine.Module(slot.address);
+
+    state.headStatus = Stm32HeadStatus{};
+    InstallHeadStatusPoll(machine);
+    // Two zero bytes at the tester's output address end the head's test state.
+    state.onWrite = [&machine](std::uint8_t module, bool sixteenBit, std::uint16_t address,
+                               const Bytes& data) {
+        if (module != kHeadModule || !sixteenBit || (mode::Bits(machine) & mode::kTest) == 0)
+            return;
+        for (std::uint16_t end : kTestEndAddresses) {
+            if (address == end && data == Bytes{0, 0}) mode::Enter(machine, mode::kNormal);
+        }
+    };
+}
+
+}  // namespace sim

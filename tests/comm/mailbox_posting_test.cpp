@@ -1,0 +1,148 @@
+// Posting refuses a request that breaks the limits before Kommando is written, so the engine
+// never sees it; an aborted connection or the offline test mode posts nothing either. The
+// builder refuses the same requests when a window wrote the mailbox directly.
+#include "comm/mailbox_posting.h"
+
+#include <gtest/gtest.h>
+
+#include "comm/request_builders.h"
+#include "tests/comm/comm_fixture.h"
+
+namespace {
+
+using namespace commtest;
+using comm::Postergebnis;
+
+struct LeseFall {
+    const char* name;
+    std::uint8_t code;
+    std::int32_t adresse;
+    std::int32_t anzahl;
+    Postergebnis erwartet;
+};
+
+TEST(MailboxPosting, ReadsAreCheckedAgainstTheirLimits) {
+    const std::vector<LeseFall> faelle = {
+        {"8-bit, 246 bytes at 255", 7, 255, 246, Postergebnis::Gepostet},
+        {"8-bit, 247 bytes", 7, 0, 247, Postergebnis::Unzulaessig},
+        {"8-bit, address 256", 7, 256, 1, Postergebnis::Unzulaessig},
+        {"8-bit, address -1", 25, -1, 1, Postergebnis::Unzulaessig},
+        {"8-bit, count -1", 25, 0, -1, Postergebnis::Unzulaessig},
+        {"16-bit, 245 bytes at 65535", 5, 65535, 245, Postergebnis::Gepostet},
+        {"16-bit, 246 bytes", 5, 0, 246, Postergebnis::Unzulaessig},
+        {"16-bit, address 65536", 29, 65536, 1, Postergebnis::Unzulaessig},
+        {"a write code is no read", 13, 0, 1, Postergebnis::Unzulaessig},
+    };
+    for (const LeseFall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Umfeld f;
+        auto& pf = f.p.postfach;
+        pf.LeseFertig = kWahr;
+        const Postergebnis ergebnis =
+            comm::LesenPosten(f.p, fall.code, 2, fall.adresse, fall.anzahl);
+        EXPECT_EQ(ergebnis, fall.erwartet);
+        if (ergebnis == Postergebnis::Gepostet) {
+            EXPECT_EQ(pf.Kommando, fall.code);
+            EXPECT_EQ(pf.LeseFertig, kFalsch);
+            EXPECT_EQ(pf.LeseModul, 2);
+            EXPECT_EQ(pf.LeseAdresse, fall.adresse);
+            EXPECT_EQ(pf.LeseAnzahl, fall.anzahl);
+        } else {
+            EXPECT_EQ(pf.Kommando, 0);
+            EXPECT_EQ(pf.LeseFertig, kWahr) << "a refused read touches nothing";
+            EXPECT_EQ(pf.LeseAnzahl, 0);
+        }
+    }
+}
+
+struct SchreibFall {
+    const char* name;
+    std::uint8_t code;
+    std::int32_t adresse;
+    std::size_t anzahl;
+    Postergebnis erwartet;
+};
+
+TEST(MailboxPosting, WritesAreCheckedAgainstTheTelegramLength) {
+    const std::vector<SchreibFall> faelle = {
+        {"8-bit, L 253", 13, 255, 249, Postergebnis::Gepostet},
+        {"8-bit, L 254", 13, 0, 250, Postergebnis::Unzulaessig},
+        {"8-bit, address 256", 27, 256, 1, Postergebnis::Unzulaessig},
+        {"16-bit, L 253", 11, 65535, 248, Postergebnis::Gepostet},
+        {"16-bit, L 254", 31, 0, 249, Postergebnis::Unzulaessig},
+        {"16-bit, address 65536", 11, 65536, 1, Postergebnis::Unzulaessig},
+        {"a read code is no write", 7, 0, 1, Postergebnis::Unzulaessig},
+    };
+    for (const SchreibFall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Umfeld f;
+        auto& pf = f.p.postfach;
+        pf.SchreibFertig = kWahr;
+        const Bytes daten(fall.anzahl, 0x5A);
+        const Postergebnis ergebnis = comm::SchreibenPosten(f.p, fall.code, 1, fall.adresse, daten);
+        EXPECT_EQ(ergebnis, fall.erwartet);
+        if (ergebnis == Postergebnis::Gepostet) {
+            EXPECT_EQ(pf.Kommando, fall.code);
+            EXPECT_EQ(pf.SchreibFertig, kFalsch);
+            EXPECT_EQ(pf.SchreibAnzahl, static_cast<std::int16_t>(fall.anzahl));
+            EXPECT_EQ(pf.SchreibDaten[fall.anzahl - 1], 0x5A);
+        } else {
+            EXPECT_EQ(pf.Kommando, 0);
+            EXPECT_EQ(pf.SchreibFertig, kWahr);
+            EXPECT_EQ(pf.SchreibDaten[0], 0);
+        }
+    }
+}
+
+TEST(MailboxPosting, NothingIsPostedWhileAbortedOrInOfflineTestMode) {
+    Umfeld abgebrochen;
+    abgebrochen.p.postfach.KommAbbruch = 1;
+    EXPECT_EQ(comm::LesenPosten(abgebrochen.p, 7, 2, 40, 10), Postergebnis::Abgebrochen);
+    EXPECT_EQ(abgebrochen.p.postfach.Kommando, 0);
+
+    Umfeld offline;
+    offline.p.verbindung.OfflineTestmode = kWahr;
+    EXPECT_EQ(comm::KommandoPosten(offline.p, 231), Postergebnis::OfflineTestmodus);
+    EXPECT_EQ(offline.p.postfach.Kommando, 0);
+}
+
+TEST(MailboxPosting, APostedCodeIsCheckedAgainstTheFieldsAsTheyStand) {
+    Umfeld f;
+    auto& pf = f.p.postfach;
+    pf.SchreibAnzahl = 250;
+    EXPECT_EQ(comm::KommandoPosten(f.p, 13), Postergebnis::Unzulaessig);
+    EXPECT_EQ(pf.Kommando, 0);
+    EXPECT_EQ(comm::KommandoPosten(f.p, 230), Postergebnis::Gepostet) << "no fields, no limits";
+    EXPECT_EQ(comm::KommandoPosten(f.p, 0), Postergebnis::Gepostet) << "0 cancels";
+    EXPECT_EQ(pf.Kommando, 0);
+}
+
+struct DirektFall {
+    const char* name;
+    std::uint8_t code;
+    std::function<void(comm::Kommandopostfach&)> setzen;
+};
+
+TEST(RequestBuilder, RefusesAMailboxWrittenPastTheLimitsAndWritesNothing) {
+    const std::vector<DirektFall> faelle = {
+        {"8-bit read of 247", 7, [](auto& pf) { pf.LeseAnzahl = 247; }},
+        {"its second step", 8, [](auto& pf) { pf.LeseAnzahl = 247; }},
+        {"16-bit second step of 246", 6, [](auto& pf) { pf.LeseAnzahl = 246; }},
+        {"negative count", 30, [](auto& pf) { pf.LeseAnzahl = -1; }},
+        {"8-bit read at 300", 7, [](auto& pf) { pf.LeseAdresse = 300; }},
+        {"write of 300 bytes", 11, [](auto& pf) { pf.SchreibAnzahl = 300; }},
+    };
+    for (const DirektFall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Umfeld f;
+        f.p.protokoll.SendePuffer.fill(0xEE);
+        fall.setzen(f.p.postfach);
+        f.p.postfach.Kommando = fall.code;
+        EXPECT_EQ(comm::AnfrageBauen(f.p, comm::Befehlssatz::Einzel).status,
+                  comm::Anfragestatus::Unzulaessig);
+        EXPECT_EQ(f.p.protokoll.SendePuffer[0], 0xEE);
+        EXPECT_EQ(f.p.protokoll.SendePuffer[255], 0xEE);
+    }
+}
+
+}  // namespace

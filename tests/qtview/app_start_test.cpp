@@ -1,0 +1,50 @@
+// The program itself starts on the offscreen platform, shows its main window and ends cleanly.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "qt_fixture.h"
+
+namespace {
+
+QString ServiceProgram() {
+    // Built beside the tests.
+    return QCoreApplication::applicationDirPath() + "/zorvik-service";
+}
+
+TEST(ServiceProgramTest, StartsShowsTheMainWindowAndQuitsCleanly) {
+    TestApplication();
+    ASSERT_TRUE(QFileInfo(ServiceProgram()).isExecutable()) << ServiceProgram().toStdString();
+    QTemporaryDir home;
+    const QString shot = home.filePath("main.png");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZORVIK_HOME", home.path());
+    env.insert("ZORVIK_SCREENSHOT", shot);
+    program.setProcessEnvironment(env);
+    program.start(ServiceProgram(), {"--quit-after", "300"});
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    const QImage window(shot);
+    ASSERT_FALSE(window.isNull());
+    // The main window's client area: 12000 twips less two sizable borders of 60, at 15 per pixel.
+    EXPECT_EQ(window.width(), 792);
+}
+
+TEST(ServiceProgramTest, RefusesUnknownArguments) {
+    TestApplication();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(ServiceProgram(), {"--quit-after", "soon"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 2);
+}
+
+}  // namespace

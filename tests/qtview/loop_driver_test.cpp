@@ -1,0 +1,49 @@
+// The real-clock loop runs Qt: it blocks in Qt's dispatcher while nothing is due, and wakes for
+// a due timer or for Wake() from another thread.
+#include <chrono>
+#include <thread>
+
+#include "qt_fixture.h"
+
+namespace {
+
+TEST_F(QtViewTest, IdleLoopSleepsUntilTheNextTimerInsteadOfSpinning) {
+    Turn();  // the platform's own start-up events
+    ui::LoopTimer timer(loop);
+    bool fired = false;
+    timer.SetHandler([&] {
+        fired = true;
+        timer.SetEnabled(false);
+    });
+    timer.SetInterval(200);
+    timer.SetEnabled(true);
+    const std::int64_t due = timer.NextDue();
+    int turns = 0;
+    while (!fired) {
+        loop.DoEvents();
+        ++turns;
+    }
+    EXPECT_GE(clock.NowMs(), due);
+    // A loop that polled instead of blocking would turn thousands of times in 200 ms.
+    EXPECT_LE(turns, 20);
+}
+
+TEST_F(QtViewTest, ExitRequestFromAnotherThreadWakesABlockedLoop) {
+    Turn();
+    // Nothing is due for 10 s: without a wake-up the loop would sleep that long.
+    loop.At(clock.NowMs() + 10000, [] {});
+    const std::int64_t start = clock.NowMs();
+    std::thread other([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        loop.RequestExit();
+    });
+    EXPECT_THROW(
+        {
+            for (;;) loop.DoEvents();
+        },
+        ui::ExitRequested);
+    other.join();
+    EXPECT_LT(clock.NowMs() - start, 5000);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// What the view draws: grabbed windows checked pixel by pixel.
+#include <QImage>
+#include <QLabel>
+#include <QStatusBar>
+#include <string>
+
+#include "qt_fixture.h"
+
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kGreen = qRgb(0, 128, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+class PictureForm final : public ui::Form {
+public:
+    explicit PictureForm(ui::App& app) : ui::Form(app, "frmPicture") {}
+    ui::Label Label1{*this, "Label1"};
+    ui::PictureBox Picture1{*this, "Picture1"};
+
+protected:
+    void Design() override {
+        SetBorderStyle(ui::FormBorder::FixedSingle);
+        Move(0, 0, 4500, 3000);
+        Label1.Move(150, 150, 1500, 450);  // 10, 10, 100 × 30 px
+        Label1.SetCaption("Status");
+        Label1.SetBackColor(ui::Rgb(255, 0, 0));
+        Picture1.Move(150, 900, 900, 900);  // 10, 60, 60 × 60 px
+        Picture1.SetBorderStyle(ui::Border::None);
+        Picture1.SetBackColor(ui::Rgb(0, 128, 0));
+    }
+};
+
+// A 20 × 20 sprite whose middle square (5..14) is opaque: the mask is black there and white
+// around it, the picture blue there and white around it.
+void MakeSprite(const QString& maskFile, const QString& pictureFile) {
+    QImage mask(20, 20, QImage::Format_RGB32);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    picture.fill(Qt::white);
+    for (int y = 5; y < 15; ++y) {
+        for (int x = 5; x < 15; ++x) {
+            mask.setPixel(x, y, qRgb(0, 0, 0));
+            picture.setPixel(x, y, kBlue);
+        }
+    }
+    ASSERT_TRUE(mask.save(maskFile, "BMP"));
+    ASSERT_TRUE(picture.save(pictureFile, "JPEG", 100));
+}
+
+bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+std::string Hex(QRgb c) { return QColor(c).name().toStdString(); }
+
+TEST_F(QtViewTest, GrabShowsLabelColourAndPicturePaintedOverItsMask) {
+    const QString maskFile = home.filePath("sprite_mask.bmp");
+    const QString pictureFile = home.filePath("sprite.jpg");
+    MakeSprite(maskFile, pictureFile);
+    auto form = ui::MakeForm<PictureForm>(app);
+    form->Show();
+    // The sprite at 10, 10 px inside the picture box: the mask merged in, then the picture ANDed.
+    form->Picture1.PaintPicture(maskFile.toStdString(), 150, 150, -1, -1, ui::RasterOp::MergePaint);
+    form->Picture1.PaintPicture(pictureFile.toStdString(), 150, 150, -1, -1, ui::RasterOp::SrcAnd);
+    Turn();
+
+    const QImage shot = view->Grab(*form);
+    ASSERT_FALSE(shot.isNull());
+    // The label's back colour, away from its text.
+    EXPECT_EQ(Hex(shot.pixel(105, 35)), Hex(kRed));
+    // Picture box at 10, 60; sprite at 20, 70; its opaque square at 25..34, 75..84.
+    EXPECT_EQ(Hex(shot.pixel(12, 62)), Hex(kGreen)) << "picture box back colour";
+    EXPECT_TRUE(Near(shot.pixel(21, 71), kGreen)) << "transparent sprite pixel shows "
+                                                  << Hex(shot.pixel(21, 71));
+    EXPECT_TRUE(Near(shot.pixel(30, 80), kBlue)) << "opaque sprite pixel shows "
+                                                 << Hex(shot.pixel(30, 80));
+}
+
+class GridForm final : public ui::Form {
+public:
+    explicit GridForm(ui::App& app) : ui::Form(app, "frmGrid") {}
+    ui::FlexGrid Grid1{*this, "Grid1"};
+
+protected:
+    void Design() override {
+        SetBorderStyle(ui::FormBorder::None);
+        Move(0, 0, 6000, 3000);
+        Grid1.Move(0, 0, 6000, 3000);
+        Grid1.SetBorderStyle(ui::Border::None);
+        Grid1.SetScrollBars(0);
+        Grid1.SetRows(6);
+        Grid1.SetCols(4);
+        for (int c = 0; c < 4; ++c) Grid1.SetColWidth(c, 900);  // 60 px
+        for (int r = 0; r < 6; ++r) Grid1.SetRowHeight(r, 300);  // 20 px
+        Grid1.SetBackColorFixed(ui::Rgb(0, 0, 255));
+        Grid1.SetBackColor(ui::Rgb(255, 255, 255));
+        Grid1.SetGridLines(0);
+        Grid1.SetGridLinesFixed(0);
+        Grid1.SetHighLight(0);
+    }
+};
+
+TEST_F(QtViewTest, GridShowsFixedCellsCellColoursHiddenColumnsAndTopRow) {
+    auto form = ui::MakeForm<GridForm>(app);
+    ui::FlexGrid& grid = form->Grid1;
+    form->Show();
+    grid.SetColWidth(1, 0);  // hidden: column 2 follows column 0 directly
+    grid.SetRow(4);
+    grid.SetCol(2);
+    grid.SetCellBackColor(ui::Rgb(255, 0, 0));
+    grid.SetRow(1);
+    grid.SetCol(3);
+    grid.SetTopRow(3);  // rows 1 and 2 scrolled away: row 4 is the third row shown
+    Turn();
+
+    const QImage shot = view->Grab(*form);
+    EXPECT_EQ(Hex(shot.pixel(30, 10)), Hex(kBlue)) << "fixed row";
+    EXPECT_EQ(Hex(shot.pixel(30, 50)), Hex(kBlue)) << "fixed column";
+    EXPECT_EQ(Hex(shot.pixel(90, 50)), Hex(kRed)) << "cell (4, 2) at x 60..119, y 40..59";
+    EXPECT_EQ(Hex(shot.pixel(150, 50)), Hex(qRgb(255, 255, 255))) << "cell (4, 3)";
+    EXPECT_EQ(Hex(shot.pixel(90, 30)), Hex(qRgb(255, 255, 255))) << "cell (3, 2)";
+}
+
+class StatusForm final : public ui::Form {
+public:
+    explicit StatusForm(ui::App& app) : ui::Form(app, "frmStatus") {}
+    ui::StatusBar sbrStatus{*this, "sbrStatus"};
+
+protected:
+    void Design() override {
+        Move(0, 0, 9000, 3000);
+        sbrStatus.Move(0, 2000, 8000, 345);
+        sbrStatus.AddPanel("Status").SetToolTipText("Kommunikationszustand");
+        sbrStatus.AddPanel("Message").SetAutoSize(1);
+    }
+};
+
+TEST_F(QtViewTest, StatusBarShowsPanelsByKeyAndFollowsTheirTexts) {
+    auto form = ui::MakeForm<StatusForm>(app);
+    form->Show();
+    form->sbrStatus.Panel("Status").SetText("Online");
+    form->sbrStatus.Panel("Message").SetText("Module: 3");
+    Turn();
+    auto* bar = qobject_cast<QStatusBar*>(view->WidgetOf(form->sbrStatus));
+    ASSERT_NE(bar, nullptr);
+    QList<QLabel*> labels = bar->findChildren<QLabel*>();
+    QStringList shown;
+    for (QLabel* label : labels)
+        if (label->isVisibleTo(bar)) shown << label->text() + "|" + label->toolTip();
+    EXPECT_TRUE(shown.contains("Online|Kommunikationszustand")) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("Module: 3|")) << shown.join(", ").toStdString();
+
+    form->sbrStatus.Panel("Status").SetText("Offline");
+    Turn();
+    shown.clear();
+    for (QLabel* label : bar->findChildren<QLabel*>())
+        if (label->isVisibleTo(bar)) shown << label->text();
+    EXPECT_TRUE(shown.contains("Offline"));
+    EXPECT_FALSE(shown.contains("Online"));
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The caption tables: where an index of each group lands, the unknown-index rule, the error
+// text ranges and the entries that depend on the program state.
+#include "shell/caption_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/error_text_ranges.h"
+#include "shell/programm.h"
+
+namespace {
+
+using shell::Beschriftungsergebnis;
+using shell::Beschriftungsziel;
+using shell::Programm;
+
+struct Probe {
+    int gruppe;
+    int index;
+    Beschriftungsziel ziel;
+};
+
+class BeschriftungProbe : public ::testing::TestWithParam<Probe> {};
+
+TEST_P(BeschriftungProbe, TextReachesTheTarget) {
+    const Probe& probe = GetParam();
+    auto p = std::make_unique<Programm>();
+    const std::string text = "T" + std::to_string(probe.gruppe) + "/" + std::to_string(probe.index);
+    ASSERT_EQ(shell::BeschriftungAnwenden(*p, probe.gruppe, probe.index, text),
+              Beschriftungsergebnis::Angewendet);
+    const std::string* gespeichert = p->beschriftungen.Text(probe.ziel);
+    ASSERT_NE(gespeichert, nullptr);
+    EXPECT_EQ(*gespeichert, text);
+}
+
+using shell::Caption;
+using shell::Fenstertitel;
+using shell::PanelTooltip;
+using shell::Tooltip;
+
+INSTANTIATE_TEST_SUITE_P(
+    Gruppen, BeschriftungProbe,
+    ::testing::Values(
+        Probe{1, 20, Caption("frmService", "mnuDatei")},
+        Probe{1, 51, Caption("frmService", "mnuDravlonKompaktkonfiguration")},
+        Probe{1, 55, Caption("frmService", "mnuDravlonAnbausätze")},
+        Probe{1, 65, Caption("frmService", "mnuStm32KompakSeriennummer")},
+        Probe{1, 100, Tooltip("frmService", "Imagetool", 0)},
+        Probe{1, 107, Tooltip("frmService", "Imagetool", 7)},
+        Probe{1, 108, Tooltip("frmService", "DisplayComputer", 0)},
+        Probe{1, 119, Tooltip("frmService", "Label_on_offline")},
+        Probe{1, 120, PanelTooltip("frmService", "sbrStatus", "Status")},
+        Probe{1, 128, PanelTooltip("frmService", "sbrStatus", "Message")},
+        Probe{1, 147, Tooltip("frmService", "ImageFlagge", 17)},
+        Probe{1, 202, Fenstertitel("frmPassworteingabe")},
+        Probe{1, 201, Caption("frmPassworteingabe", "Abbruch")},  // names ignore case
+        Probe{1, 309, Caption("frmService", "Labeltool", 9)},
+        Probe{3, 1, Fenstertitel("frmEinstellung")},
+        Probe{3, 102, Caption("frmEinstellung", "autosearch")},
+        Probe{4, 1, Fenstertitel("dravlonKonfiguration")},
+        Probe{4, 100, Caption("M_KopfSTM32_Modulkonfig", "Abbruch")},
+        Probe{5, 1, Fenstertitel("DravlonParameter_Auswahl")},
+        Probe{5, 3, Caption("M_KopfSTM32_Parameter_Auswahl", "LabelModultyp")},
+        Probe{6, 1, Caption("STM32_Kompakt_Parameter", "headline")},
+        Probe{6, 105, Caption("M_KopfSTM32_Werkparameter", "Abbruch")},
+        Probe{7, 2, Caption("dravlonTextDownload", "LabelMaschinentyp")},
+        Probe{7, 10, Fenstertitel("M_Hybridmodul_SoftwareUpdate")},
+        Probe{7, 100, Caption("M_KopfSTM32_LoadDisplay", "Start")},
+        Probe{7, 102, Caption("kompaktSoftwareDownload", "abbruch")},
+        Probe{7, 29, Caption("dravlonTextDownload", "AlleSprachen")},
+        Probe{8, 101, Caption("M_Hybridmodul_Werkparameter", "Abbruch")},
+        Probe{9, 101, Caption("frmEdit1Texte", "speichern_unter")},
+        Probe{10, 104, Caption("File_SaveOpen", "FileDelete")},
+        Probe{12, 1, Fenstertitel("STM32_KompaktErrorArchiv")},
+        Probe{12, 3, Caption("hybridErrorArchiv", "ErrorPuffDelButton")},
+        Probe{13, 5, Caption("frmBsZaehler", "LabelBS", 2)},
+        Probe{13, 100, Caption("M_KopfSTM32_BsZaehler", "Restaurieren")},
+        Probe{14, 1, Caption("frmMeldung", "Button", 0)},
+        Probe{14, 3, Caption("frmMeldung", "Button", 2)},
+        Probe{15, 101, Caption("M_KopfSTM32_Addons_T24KL", "CommandAktivieren")},
+        Probe{16, 12, Caption("dravlonWerkparameter", "Command", 2)},
+        Probe{17, 11, Caption("Vonta_SerienNrEingabe", "LabelMaterialnummer")}),
+    [](const ::testing::TestParamInfo<Probe>& info) {
+        return "G" + std::to_string(info.param.gruppe) + "_" + std::to_string(info.index);
+    });
+
+TEST(Beschriftung, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
+    auto p = std::make_unique<Programm>();
+    struct Fall {
+        int gruppe;
+        int index;
+        Beschriftungsergebnis erwartet;
+    };
+    for (const Fall& f : {
+             Fall{1, 38, Beschriftungsergebnis::Fehler},
+             Fall{1, 33, Beschriftungsergebnis::Angewendet},  // accepted, changes nothing
+             Fall{1, 86, Beschriftungsergebnis::Angewendet},
+             Fall{1, 310, Beschriftungsergebnis::Fehler},
+             Fall{3, 38, Beschriftungsergebnis::Fehler},
+             Fall{3, 301, Beschriftungsergebnis::Fehler},
+             Fall{4, 2, Beschriftungsergebnis::Fehler},
+             Fall{5, 4, Beschriftungsergebnis::Fehler},
+             Fall{6, 106, Beschriftungsergebnis::Fehler},
+             Fall{7, 30, Beschriftungsergebnis::Fehler},
+             Fall{8, 4, Beschriftungsergebnis::Fehler},
+             Fall{9, 103, Beschriftungsergebnis::Fehler},
+             Fall{10, 105, Beschriftungsergebnis::Ignoriert},
+             Fall{11, 1, Beschriftungsergebnis::Ignoriert},  // no machine: no tester branch
+             Fall{12, 99, Beschriftungsergebnis::Ignoriert},
+             Fall{13, 6, Beschriftungsergebnis::Ignoriert},
+             Fall{14, 4, Beschriftungsergebnis::Ignoriert},
+             Fall{15, 4, Beschriftungsergebnis::Ignoriert},
+             Fall{16, 13, Beschriftungsergebnis::Ignoriert},
+             Fall{17, 2, Beschriftungsergebnis::Ignoriert},
+             Fall{2, 1, Beschriftungsergebnis::Fehler},
+             Fall{18, 1, Beschriftungsergebnis::Fehler},
+             Fall{20, 1, Beschriftungsergebnis::Fehler},
+         }) {
+        EXPECT_EQ(shell::BeschriftungAnwenden(*p, f.gruppe, f.index, "x"), f.erwartet)
+            << "group " << f.gruppe << " index " << f.index;
+    }
+    EXPECT_EQ(p->beschriftungen.Anzahl(), 0u);
+}
+
+TEST(Beschriftung, FamilyNamesAndSharedTextsOfGroup1) {
+    auto p = std::make_unique<Programm>();
+    for (int index = 2; index <= 7; ++index) {
+        shell::BeschriftungAnwenden(*p, 1, index, "F" + std::to_string(index));
+    }
+    shell::BeschriftungAnwenden(*p, 1, 19, "auto");
+    const auto& namen = p->texte.SteuerungsNamen;
+    EXPECT_EQ(namen[0], "F2");
+    EXPECT_EQ(namen[3], "F5");
+    EXPECT_EQ(namen[4], "");  // the hybrid-module family gets no name from the file
+    EXPECT_EQ(namen[5], "F6");
+    EXPECT_EQ(namen[6], "F7");
+    EXPECT_EQ(p->texte.SteuerungOfflineText, "auto");
+}
+
+TEST(Beschriftung, MainWindowTitleCarriesTheVersion) {
+    auto p = std::make_unique<Programm>();
+    shell::BeschriftungAnwenden(*p, 1, 0, "Service");
+    EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmService")), "Service    Version: V8.2");
+    p->maschine.VersionsText = " / 3.1";
+    shell::BeschriftungAnwenden(*p, 1, 0, "Service");
+    EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmService")),
+              "Service    Version: V8.2 / 3.1");
+    EXPECT_EQ(p->texte.HauptfensterTitelText, "Service");
+}
+
+TEST(Beschriftung, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
+    auto p = std::make_unique<Programm>();
+    shell::BeschriftungAnwenden(*p, 1, 1, "Steuerung");
+    p->shell.OnlineSimulationMode = comm::kWahr;
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 1, 1, "Controller"),
+              Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(*p->beschriftungen.Text(Caption("frmService", "LabelSteuerung")), "Steuerung");
+    EXPECT_EQ(p->texte.LabelSteuerungText, "Steuerung");
+}
+
+TEST(Beschriftung, DravlonCounterLabelsFollowTheFamily) {
+    auto p = std::make_unique<Programm>();
+    const auto label = [&](int i) { return p->beschriftungen.Text(Caption("DravlonBsZaehler", "LabelBS", i)); };
+    shell::BeschriftungAnwenden(*p, 13, 11, "Dravlon0");
+    shell::BeschriftungAnwenden(*p, 13, 14, "Stm3");
+    shell::BeschriftungAnwenden(*p, 13, 15, "Stm0");
+    EXPECT_EQ(*label(0), "Dravlon0");
+    EXPECT_EQ(label(3), nullptr);
+    p->maschine.Steuerungsfamilie = 6;
+    shell::BeschriftungAnwenden(*p, 13, 11, "Dravlon0b");
+    shell::BeschriftungAnwenden(*p, 13, 14, "Stm3");
+    shell::BeschriftungAnwenden(*p, 13, 15, "Stm0");
+    EXPECT_EQ(*label(0), "Stm0");
+    EXPECT_EQ(*label(3), "Stm3");
+}
+
+TEST(Beschriftung, LaterRecordWinsWhereTwoIndexesNameOneButton) {
+    auto p = std::make_unique<Programm>();
+    shell::BeschriftungAnwenden(*p, 6, 105, "Abbruch6");
+    shell::BeschriftungAnwenden(*p, 8, 101, "Abbruch8");
+    EXPECT_EQ(*p->beschriftungen.Text(Caption("hybridWerkparameter", "Abbruch")), "Abbruch8");
+    // The standard factory-parameter window is named only by group 6.
+    EXPECT_EQ(*p->beschriftungen.Text(Caption("frmWerkparameter", "Abbruch")), "Abbruch6");
+}
+
+// The add-on headline is record 2 followed by record 3, however often the file is applied and
+// in whatever order the two records come.
+TEST(Beschriftung, AddonHeadlineIsComposedNotAppended) {
+    auto p = std::make_unique<Programm>();
+    const auto kopf = [&] {
+        return *p->beschriftungen.Text(Caption("kompaktAddons", "LabelHeadline"));
+    };
+    for (int durchgang = 0; durchgang < 3; ++durchgang) {
+        shell::BeschriftungAnwenden(*p, 15, 3, " aktivieren");
+        shell::BeschriftungAnwenden(*p, 15, 2, "Anbausätze");
+    }
+    EXPECT_EQ(kopf(), "Anbausätze aktivieren");
+    auto ohneTeil1 = std::make_unique<Programm>();
+    for (int durchgang = 0; durchgang < 3; ++durchgang) {
+        shell::BeschriftungAnwenden(*ohneTeil1, 15, 3, "+3");
+    }
+    EXPECT_EQ(*ohneTeil1->beschriftungen.Text(Caption("frmAddons", "LabelHeadline")), "+3");
+}
+
+TEST(Fehlertexte, RangesInTheirOrder) {
+    struct Fall {
+        int index;
+        std::optional<shell::Fehlertextplatz> platz;
+    };
+    using P = shell::Fehlertextplatz;
+    for (const Fall& f : {
+             Fall{100, P{0, 0}},    Fall{149, P{49, 0}},   Fall{150, P{0, 1}},
+             Fall{250, P{0, 5}},    Fall{300, P{0, 10}},   Fall{600, P{0, 6}},
+             Fall{875, P{75, 16}},  Fall{899, P{99, 16}},  Fall{900, P{50, 17}},
+             Fall{925, P{75, 17}},  Fall{949, P{99, 17}},  Fall{1099, P{99, 20}},
+             Fall{4150, P{150, 36}}, Fall{4151, P{1, 37}}, Fall{5200, P{150, 39}},
+             Fall{5201, P{1, 44}},  Fall{5650, P{0, 51}},  Fall{3500, P{0, 51}},
+             Fall{5600, P{0, 50}},  Fall{3400, P{0, 50}},  Fall{5699, P{49, 51}},
+             Fall{99, std::nullopt}, Fall{700, std::nullopt}, Fall{950, std::nullopt},
+             Fall{3650, std::nullopt}, Fall{5700, std::nullopt}, Fall{6000, std::nullopt},
+         }) {
+        EXPECT_EQ(shell::FehlertextPlatz(f.index), f.platz) << f.index;
+    }
+}
+
+TEST(Fehlertexte, Group12FillsTheTableAndTheHeadings) {
+    auto p = std::make_unique<Programm>();
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 875, "a"), Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 5650, "b"), Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 3500, "c"), Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 16, "h6"), Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 17, "h7"), Beschriftungsergebnis::Ignoriert);
+    EXPECT_EQ(p->texte.Fehlertexte[75][16], "a");
+    EXPECT_EQ(p->texte.Fehlertexte[0][51], "c");  // the later record wins
+    EXPECT_EQ(p->texte.FehlerTabellenKopf[6], "h6");
+    EXPECT_EQ(p->texte.FehlerTabellenKopf[7], "");
+}
+
+}  // namespace

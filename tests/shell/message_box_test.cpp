@@ -1,0 +1,189 @@
+// The message box: its layout per text and button kind, the keys, closing, the colour kinds,
+// one answer per call when questions nest, and the error path.
+#include <optional>
+
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using shell::Meldungsergebnis;
+namespace antwort = shell::antwort;
+
+class MessageBoxTest : public ShellTest {};
+
+struct Auslegung {
+    const char* text;
+    int knopfArt;
+    int zeilen;
+};
+
+TEST_F(MessageBoxTest, LaysTheBoxOutForTheTextAndTheButtons) {
+    const Auslegung faelle[] = {
+        {"Kurz", 0, 1}, {"Kurz", 1, 1}, {"Kurz", 2, 1},
+        {"Erste Zeile einer Meldung\nzweite", 0, 2}, {"Erste Zeile einer Meldung\nzweite", 1, 2},
+        {"Erste Zeile einer etwas laengeren Meldung\nzweite", 2, 2}, {"Kurz", 5, 1},
+    };
+    const int zeilenHoehe = app.Metrics().LineHeight(12, true);
+    for (const Auslegung& f : faelle) {
+        SCOPED_TRACE(std::string(f.text) + " kind " + std::to_string(f.knopfArt));
+        Meldung().MeldungAnzeigen(f.knopfArt, 0, f.text);
+        shell::frmMeldung& box = Box();
+        const ui::Label& label = box.Labelmeldung;
+        const bool mitKnoepfen = f.knopfArt == 1 || f.knopfArt == 2;
+
+        EXPECT_TRUE(box.Visible());
+        EXPECT_EQ(box.BorderStyle(), ui::FormBorder::FixedToolWindow);
+        EXPECT_EQ(label.Height(), f.zeilen * zeilenHoehe);
+        EXPECT_EQ(box.Height(), label.Height() + 1400 + (mitKnoepfen ? 600 : 0));
+        const double breite = label.Width() + 1000;
+        EXPECT_EQ(box.Width(), f.knopfArt == 2 && breite < 7200 ? 7200 : breite);
+        // The label is centred in the box before the buttons were added below it.
+        EXPECT_EQ(label.Top(), (label.Height() + 1400 - 45 * 2 - 240 - label.Height()) / 2);
+        EXPECT_EQ(label.Left(), (box.ScaleWidth() - label.Width()) / 2);
+        EXPECT_EQ(box.Left(), (app.ScreenWidth() - box.Width()) / 2);
+        EXPECT_EQ(box.Top(), (app.ScreenHeight() - box.Height()) / 2);
+
+        EXPECT_EQ(box.Button[0].Visible(), f.knopfArt == 1);
+        EXPECT_EQ(box.Button[1].Visible(), f.knopfArt == 2);
+        EXPECT_EQ(box.Button[2].Visible(), f.knopfArt == 2);
+        const double knopfOben = box.ScaleHeight() - 500 - 100;
+        const double mitte = (box.ScaleWidth() - 1800) / 2;
+        if (f.knopfArt == 1) {
+            EXPECT_EQ(box.Button[0].Top(), knopfOben);
+            EXPECT_EQ(box.Button[0].Left(), mitte);
+            EXPECT_TRUE(box.Button[0].HasFocus());
+        }
+        if (f.knopfArt == 2) {
+            EXPECT_EQ(box.Button[1].Top(), knopfOben);
+            EXPECT_EQ(box.Button[1].Left(), mitte - 1800);
+            EXPECT_EQ(box.Button[2].Left(), mitte + 1800);
+            EXPECT_TRUE(box.Button[2].HasFocus());
+        }
+        Meldung().MeldungAusblenden();
+        EXPECT_FALSE(box.Visible());
+    }
+}
+
+TEST_F(MessageBoxTest, EnterAnswersNoEscDoesNothingOnAQuestionAndPressesOk) {
+    // Esc on a question does nothing: the question is still open when yes is clicked.
+    Wenn("Weiter?", [this] {
+        Box().PressKey(ui::vk::kEscape);
+        loop.Post([this] { Box().Button[1].ClickByUser(); });
+    });
+    EXPECT_EQ(Meldung().JaNeinFragen(0, "Weiter?").antwort, antwort::kJa);
+
+    Wenn("Speichern?", [this] { Box().PressKey(ui::vk::kReturn); });
+    EXPECT_EQ(Meldung().JaNeinFragen(0, "Speichern?").antwort, antwort::kNein);
+
+    Wenn("Fertig", [this] { Box().PressKey(ui::vk::kEscape); });
+    const Meldungsergebnis ok = Meldung().AufOkWarten(1, 3, "Fertig");
+    EXPECT_EQ(ok.antwort, antwort::kOk);
+    EXPECT_FALSE(ok.geschlossen);
+    EXPECT_FALSE(Box().Visible());
+}
+
+TEST_F(MessageBoxTest, ClosingTheBoxCountsAsNoAndEndsAnOkWait) {
+    Wenn("Loeschen?", [this] { Box().CloseByUser(); });
+    const Meldungsergebnis frage = Meldung().JaNeinFragen(0, "Loeschen?");
+    EXPECT_EQ(frage.antwort, antwort::kNein);
+    EXPECT_TRUE(frage.geschlossen);
+    EXPECT_EQ(P().meldung.MeldungAntwort, antwort::kNein);
+    EXPECT_FALSE(Box().Visible());
+    EXPECT_TRUE(Box().Loaded());  // closing only hides it
+    EXPECT_EQ(P().meldung.AktivierungUnterdruecken, comm::kWahr);
+
+    // A notice without buttons: only closing ends the wait.
+    Wenn("Bitte warten", [this] { Box().CloseByUser(); });
+    EXPECT_TRUE(Meldung().AufOkWarten(0, 2, "Bitte warten").geschlossen);
+}
+
+TEST_F(MessageBoxTest, ColourKindZeroAndUnknownKindsKeepTheColour) {
+    const ui::Color hellrot = ui::Rgb(255, 144, 128);
+    Meldung().MeldungAnzeigen(0, 4, "Fehler");
+    EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
+    Meldung().MeldungAnzeigen(0, 0, "noch einer");
+    EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
+    Meldung().MeldungAnzeigen(0, 9, "und noch einer");
+    EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
+    Meldung().MeldungAnzeigen(0, 3, "gut");
+    EXPECT_EQ(Box().Labelmeldung.BackColor(), ui::Rgb(128, 255, 128));
+}
+
+// A question asked while another one waits gets its own answer, and the outer caller then sees
+// its own box again and keeps its own answer ("yes" to the inner question confirms nothing else).
+TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
+    std::optional<Meldungsergebnis> innen;
+    loop.At(Now() + 500, [&] { innen = Meldung().JaNeinFragen(2, "Wirklich?"); });
+    Wenn("Wirklich?", [this] { Box().Button[1].ClickByUser(); });
+    ui::Color farbeBeimWiederzeigen = 0;
+    bool knoepfeBeimWiederzeigen = false;
+    loop.When([&] { return innen.has_value() && BoxZeigt("Parameter schreiben?"); },
+              [&] {
+                  farbeBeimWiederzeigen = Box().Labelmeldung.BackColor();
+                  knoepfeBeimWiederzeigen = Box().Button[1].Visible() && Box().Button[2].Visible();
+                  Box().Button[2].ClickByUser();
+              });
+
+    const Meldungsergebnis aussen = Meldung().JaNeinFragen(4, "Parameter schreiben?");
+
+    ASSERT_TRUE(innen.has_value());
+    EXPECT_EQ(innen->antwort, antwort::kJa);
+    EXPECT_EQ(aussen.antwort, antwort::kNein);
+    EXPECT_EQ(farbeBeimWiederzeigen, ui::Rgb(255, 144, 128));
+    EXPECT_TRUE(knoepfeBeimWiederzeigen);
+    EXPECT_FALSE(Box().Visible());
+    EXPECT_EQ(Meldung().OffeneAufrufe(), 0u);
+}
+
+TEST_F(MessageBoxTest, ANoticeWithoutWaiterDoesNotComeBack) {
+    Meldung().MeldungAnzeigen(0, 2, "Lese Parameter ...");
+    Wenn("Fortfahren?", [this] { Box().Button[1].ClickByUser(); });
+    EXPECT_TRUE(Meldung().JaNeinFragen(0, "Fortfahren?").Ja());
+    EXPECT_FALSE(Box().Visible());
+}
+
+TEST_F(MessageBoxTest, AnExtraEndConditionEndsTheWait) {
+    Starten();
+    const std::int64_t start = Now();
+    const Meldungsergebnis r =
+        Meldung().AufOkWarten(0, 0, "Verbindung verloren", [&] { return Now() - start >= 8000; });
+    EXPECT_TRUE(r.durchBedingung);
+    EXPECT_FALSE(r.geschlossen);
+    EXPECT_GE(Now() - start, 8000);
+    EXPECT_FALSE(Box().Visible());
+}
+
+// A form shown modal blocks a modeless box: showing it fails and the error path unloads every
+// window but the main window; the waiting call ends as closed.
+TEST_F(MessageBoxTest, TheErrorPathUnloadsAllWindowsButTheMainWindow) {
+    Starten();
+    auto dialog = ui::MakeForm<ui::Form>(app, "frmDialog");
+    auto nebenfenster = ui::MakeForm<ui::Form>(app, "frmNeben");
+    nebenfenster->Show();
+    std::optional<Meldungsergebnis> ergebnis;
+    loop.When([&] { return dialog->ShownModal(); },
+              [&] { ergebnis = Meldung().AufOkWarten(1, 0, "Hinweis"); });
+    dialog->Show(ui::ShowMode::Modal);
+
+    ASSERT_TRUE(ergebnis.has_value());
+    EXPECT_TRUE(ergebnis->geschlossen);
+    EXPECT_EQ(app.LoadedForms(), std::vector<ui::Form*>{&Haupt()});
+    EXPECT_EQ(P().meldung.AlleFormsEntladen, comm::kWahr);
+    EXPECT_EQ(P().meldung.MeldungFehlerAktiv, comm::kWahr);
+}
+
+TEST_F(MessageBoxTest, AReallyUnloadedBoxEndsEveryPendingCallAsClosed) {
+    std::optional<Meldungsergebnis> innen;
+    loop.At(Now() + 100, [&] { innen = Meldung().JaNeinFragen(0, "innen"); });
+    Wenn("innen", [this] {
+        P().meldung.AlleFormsEntladen = comm::kWahr;  // as the connection drop does
+        Box().Unload();
+    });
+    const Meldungsergebnis aussen = Meldung().AufOkWarten(1, 0, "aussen");
+    ASSERT_TRUE(innen.has_value());
+    EXPECT_TRUE(innen->geschlossen);
+    EXPECT_TRUE(aussen.geschlossen);
+    EXPECT_FALSE(Box().Loaded());
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#pragma once
+// A fresh program on the virtual clock: its own $ZORVIK_HOME with a copy of the repository's
+// install tree, the maker libraries replaced by recorders that write into one call log (so the
+// order across both libraries shows), and the cheapest password hashing.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/settings_store.h"
+#include "platform/vendor/dlnex_library.h"
+#include "platform/vendor/qtrv_library.h"
+#include "shell/anwendung.h"
+#include "shell/einstellungen.h"
+#include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
+#include "shell/programm.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/virtual_loop.h"
+#include "ui/controls.h"
+
+// Both libraries record their calls in one log; reads deliver the bytes a test queued.
+struct Bibliotheksprotokoll {
+    std::vector<std::string> aufrufe;
+    std::deque<std::uint8_t> eingang;
+    std::vector<std::uint8_t> gesendet;
+
+    std::int32_t Lesen(std::uint8_t& byte) {
+        if (eingang.empty()) return 1;
+        byte = eingang.front();
+        eingang.pop_front();
+        return 0;
+    }
+};
+
+class ProtokollDlnex final : public platform::vendor::DlnexLibrary {
+public:
+    explicit ProtokollDlnex(Bibliotheksprotokoll& log) : log_(log) {}
+    std::int32_t DLNEX_DllInit(std::span<const std::uint8_t>) override { return Note("DLNEX_DllInit"); }
+    std::int32_t DLNEX_DllDeInit() override { return Note("DLNEX_DllDeInit"); }
+    std::int32_t DLNEX_ConvWriteData(std::int32_t n, std::span<const std::uint8_t> frame) override {
+        log_.gesendet.assign(frame.begin(), frame.begin() + n + 1);
+        return Note("DLNEX_ConvWriteData");
+    }
+    std::int32_t DLNEX_ConvReadData(std::uint8_t& byte) override { return log_.Lesen(byte); }
+    std::int32_t DLNEX_ConvGetByteCount(std::int32_t& count) override {
+        count = static_cast<std::int32_t>(log_.eingang.size());
+        return 0;
+    }
+    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override { return 1; }
+    std::int32_t DLNEX_ConvClearParameterList() override { return 1; }
+    std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t>, std::int32_t) override { return 1; }
+    std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t>) override { return 1; }
+    std::int32_t DLNEX_ConvGetFirmwareDownloadProgress(std::uint8_t&) override { return 1; }
+    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t>, std::int32_t) override { return 1; }
+    std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t&) override { return 1; }
+    std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t>,
+                                                    std::span<const std::uint8_t>) override { return 1; }
+
+private:
+    std::int32_t Note(const char* name) {
+        log_.aufrufe.push_back(name);
+        return 0;
+    }
+    Bibliotheksprotokoll& log_;
+};
+
+class ProtokollQtrv final : public platform::vendor::QtrvLibrary {
+public:
+    explicit ProtokollQtrv(Bibliotheksprotokoll& log) : log_(log) {}
+    std::int32_t QTRV_Dll_Init(std::int32_t, std::span<const std::uint8_t>) override { return Note("QTRV_Dll_Init"); }
+    std::int32_t QTRV_Dll_DeInit() override { return Note("QTRV_Dll_DeInit"); }
+    std::int32_t QTRV_Dll_ConvWriteData(std::int32_t n, std::span<const std::uint8_t> frame) override {
+        log_.gesendet.assign(frame.begin(), frame.begin() + n + 1);
+        return Note("QTRV_Dll_ConvWriteData");
+    }
+    std::int32_t QTRV_Dll_ConvReadData(std::uint8_t& byte) override { return log_.Lesen(byte); }
+    std::int32_t QTRV_Dll_ConvGetByteCount(std::int32_t& count) override {
+        count = static_cast<std::int32_t>(log_.eingang.size());
+        return 0;
+    }
+    std::int32_t QTRV_Dll_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override { return 1; }
+    std::int32_t QTRV_Dll_ClearParameterIndex() override { return 1; }
+    std::int32_t QTRV_Dll_ExtendParameterIndex(std::span<const std::uint8_t>, std::int32_t) override { return 1; }
+
+private:
+    std::int32_t Note(const char* name) {
+        log_.aufrufe.push_back(name);
+        return 0;
+    }
+    Bibliotheksprotokoll& log_;
+};
+
+// A program of its own, for tests that need a fresh one per case: its own home with a copy of
+// the install tree, its own clock, loop, application and libraries.
+struct EigenesProgramm {
+    explicit EigenesProgramm(const std::filesystem::path& installationsbaum,
+                             ui::Twips bildschirmBreite = 15360, ui::Twips bildschirmHoehe = 11520) {
+        std::filesystem::copy(installationsbaum, zuhause.path() / "drive_c",
+                              std::filesystem::copy_options::recursive);
+        schleife.SetVirtualBudget(10 * 60 * 1000);
+        app.SetScreenSize(bildschirmBreite, bildschirmHoehe);
+    }
+    shell::Anwendung& A() {
+        if (!anwendung) {
+            anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(zuhause.path()),
+                                                           dlnex, qtrv, shell::Hashkosten::Minimal());
+        }
+        return *anwendung;
+    }
+    platform::SettingsStore Store() const {
+        return platform::SettingsStore::ForHome(platform::HostEnv(zuhause.path()));
+    }
+    std::string Einstellung(std::string_view schluessel) const {
+        return Store().GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                                  schluessel);
+    }
+    void EinstellungSetzen(std::string_view schluessel, std::string_view wert) const {
+        (void)Store().SaveSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                                  schluessel, wert);
+    }
+
+    TempFolder zuhause;
+    platform::VirtualClock uhr;
+    ui::Loop schleife{uhr};
+    ui::App app{schleife};
+    Bibliotheksprotokoll protokoll;
+    ProtokollDlnex dlnex{protokoll};
+    ProtokollQtrv qtrv{protokoll};
+    std::unique_ptr<shell::Anwendung> anwendung;
+};
+
+class ShellTest : public VirtualLoopTest {
+protected:
+    ShellTest() {
+        std::filesystem::copy(std::filesystem::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c",
+                              home.path() / "drive_c",
+                              std::filesystem::copy_options::recursive);
+    }
+
+    shell::Anwendung& A() {
+        if (!anwendung_) {
+            anwendung_ = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()),
+                                                            dlnex, qtrv,
+                                                            shell::Hashkosten::Minimal());
+        }
+        return *anwendung_;
+    }
+    shell::Programm& P() { return A().P(); }
+    shell::frmService& Haupt() { return A().Hauptfenster(); }
+    shell::frmMeldung& Box() { return A().Meldungsfenster(); }
+    shell::Meldungen& Meldung() { return A().Meldung(); }
+
+    std::filesystem::path Installationsbaum() const { return home.path() / "drive_c"; }
+    // The install root and the language and help folders on the host.
+    std::filesystem::path Wurzel() const { return home.path() / "drive_c/Quorvell/Zorvik_Service"; }
+
+    std::string Einstellung(std::string_view schluessel) const {
+        return Store().GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                                  schluessel);
+    }
+    void EinstellungSetzen(std::string_view schluessel, std::string_view wert) const {
+        (void)Store().SaveSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                                  schluessel, wert);
+    }
+    platform::SettingsStore Store() const { return platform::SettingsStore::ForHome(platform::HostEnv(home.path())); }
+
+    // The box is on screen showing `text`.
+    bool BoxZeigt(const std::string& text) {
+        return A().MeldungsfensterErstellt() && Box().Visible() && Box().Labelmeldung.Caption() == text;
+    }
+    // When the box shows `text`, run `tat` (as a person's action while the program waits).
+    void Wenn(const std::string& text, std::function<void()> tat) {
+        loop.When([this, text] { return BoxZeigt(text); }, std::move(tat));
+    }
+
+    // Starts the program; it must run on (no exit).
+    void Starten() {
+        A().Start();
+        ASSERT_TRUE(Haupt().Visible());
+    }
+
+    TempFolder home;
+    Bibliotheksprotokoll bibliotheken;
+    ProtokollDlnex dlnex{bibliotheken};
+    ProtokollQtrv qtrv{bibliotheken};
+    ui::App app{loop};
+
+private:
+    std::unique_ptr<shell::Anwendung> anwendung_;
+};

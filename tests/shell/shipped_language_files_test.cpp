@@ -1,0 +1,126 @@
+// Every language file shipped in the install tree: valid for the parser, carrying the messages
+// the program cannot do without, in its language's code page, and in an order that gives the
+// texts the program expects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/caption_tables.h"
+#include "shell/language_file_parser.h"
+#include "shell/language_table.h"
+#include "shell/programm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSprachordner =
+    fs::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c" / "Quorvell" / "Zorvik_Service" / "language";
+
+struct Datensatz {
+    int gruppe;
+    std::string art;
+    int index;
+};
+
+// The records of a file as the field reader splits them (complete records only).
+std::vector<Datensatz> Datensaetze(shell::Textdatei datei) {
+    std::vector<Datensatz> saetze;
+    shell::Dateizustand feld;
+    Datensatz satz{};
+    int position = 1;
+    while (shell::TextdateiFeldLesen(datei, feld) == shell::Feldlesung::Gelesen) {
+        if (position == 1) satz.gruppe = static_cast<int>(shell::FeldZahl(feld.FeldText));
+        if (position == 2) satz.art = feld.FeldText;
+        if (position == 3) satz.index = static_cast<int>(shell::FeldZahl(feld.FeldText));
+        if (comm::Gesetzt(feld.ZeilenEnde)) {
+            saetze.push_back(satz);
+            position = 1;
+        } else {
+            ++position;
+        }
+    }
+    return saetze;
+}
+
+// A multi-byte UTF-8 sequence: a lead byte followed by its continuation bytes.
+bool EnthaeltUtf8Folge(const platform::Bytes& bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const std::uint8_t b = bytes[i];
+        const int folgen = (b >= 0xC2 && b <= 0xDF) ? 1 : (b >= 0xE0 && b <= 0xEF) ? 2
+                           : (b >= 0xF0 && b <= 0xF4)   ? 3
+                                                        : 0;
+        if (folgen == 0 || i + folgen >= bytes.size()) continue;
+        bool alle = true;
+        for (int k = 1; k <= folgen; ++k) alle = alle && (bytes[i + k] & 0xC0) == 0x80;
+        if (alle) return true;
+    }
+    return false;
+}
+
+TEST(AusgelieferteSprachdateien, GermanAndEnglishAreShipped) {
+    EXPECT_TRUE(fs::exists(kSprachordner / "deutsch" / "formular.dsch"));
+    EXPECT_TRUE(fs::exists(kSprachordner / "englisch" / "formular.eng"));
+}
+
+TEST(AusgelieferteSprachdateien, EachFileMeetsTheRules) {
+    int gefunden = 0;
+    for (const shell::Sprachzeile& sprache : shell::Sprachtabelle()) {
+        std::string ordner(sprache.ordner);
+        ordner.pop_back();  // the trailing backslash
+        const fs::path pfad = kSprachordner / ordner / shell::FormularDateiName(sprache);
+        if (!fs::exists(pfad)) continue;
+        ++gefunden;
+        SCOPED_TRACE(pfad.string());
+        auto geoeffnet = shell::Textdatei::Oeffnen(pfad);
+        ASSERT_TRUE(geoeffnet.ok());
+        const auto bytes = platform::ReadFileBytes(pfad).value;
+
+        // Form: a final line feed and no blank line.
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.back(), '\n');
+        std::string ohneCr;
+        for (auto b : bytes) {
+            if (b != '\r') ohneCr.push_back(static_cast<char>(b));
+        }
+        EXPECT_EQ(ohneCr.find("\n\n"), std::string::npos);
+        EXPECT_NE(ohneCr.front(), '\n');
+
+        // Bytes: all defined in the language's code page, no UTF-8 left in the file.
+        for (auto b : bytes) {
+            EXPECT_TRUE(shell::ZeichenDefiniert(b, sprache.codepage)) << "byte " << int(b);
+        }
+        EXPECT_FALSE(EnthaeltUtf8Folge(bytes));
+
+        // The parser takes the whole file.
+        auto p = std::make_unique<shell::Programm>();
+        EXPECT_EQ(shell::SprachdateiLesen(*p, geoeffnet.value, sprache.codepage),
+                  shell::Sprachdateiausgang::Gueltig);
+        for (int index : {28, 29, 33}) {
+            EXPECT_FALSE(p->texte.Texte[static_cast<std::size_t>(index)][1].empty())
+                << "message (" << index << ",1)";
+        }
+
+        // Captions only with indexes their tables know, and the add-on headline's first part
+        // before its second.
+        bool teil1Gesehen = false;
+        for (const Datensatz& satz : Datensaetze(geoeffnet.value)) {
+            if (satz.art == "F" || satz.art == "f") {
+                EXPECT_TRUE(shell::IndexBekannt(satz.gruppe, satz.index))
+                    << "caption (" << satz.index << "," << satz.gruppe << ")";
+            }
+            if (satz.gruppe == 15 && (satz.art == "F" || satz.art == "f")) {
+                if (satz.index == 2) teil1Gesehen = true;
+                if (satz.index == 3) {
+                    EXPECT_TRUE(teil1Gesehen) << "group 15: record 3 before 2";
+                }
+            }
+        }
+    }
+    EXPECT_GE(gefunden, 2);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// Start-up: the first start, the settings read at start, the install-tree check, the screen
+// sizes, the type names, starting outside programs, and every way the program ends.
+#include <filesystem>
+
+#include "platform/process_runner.h"
+#include "shell/programmstart.h"
+#include "shell/shell_und_warten.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace einstellung = shell::einstellung;
+
+class StartupTest : public ShellTest {};
+
+TEST_F(StartupTest, FirstStartOnAnEmptySettingsStore) {
+    Starten();
+    EXPECT_EQ(Einstellung(einstellung::kSoftwareVersion), "V8.2");
+    EXPECT_EQ(Einstellung(einstellung::kComAnschluss), "1");
+    EXPECT_EQ(Einstellung(einstellung::kLandesSprache), "0");
+    // The two passwords are written as hashes of the master password, never in the clear.
+    for (auto schluessel : {einstellung::kSupervisorPasswort, einstellung::kMasterPasswort}) {
+        const std::string wert = Einstellung(schluessel);
+        EXPECT_TRUE(shell::Supervisorpasswort::IstHash(wert)) << wert;
+        EXPECT_EQ(wert.find("wexna"), std::string::npos);
+    }
+    EXPECT_EQ(P().shell.SupervisorPasswort, Einstellung(einstellung::kSupervisorPasswort));
+    EXPECT_EQ(A().Passwort().Pruefen("wexna"), shell::Passwortpruefung::Supervisor);
+
+    EXPECT_EQ(app.Title(), "Serviceprogramm Trasselwerk");
+    EXPECT_EQ(P().sprache.Sprache, 0);
+    EXPECT_EQ(P().sprache.SpracheGeladen, 0);
+    EXPECT_EQ(P().maschine.Steuerungsfamilie, 0);
+    EXPECT_EQ(P().maschine.Maschinentyp, -1);
+    EXPECT_EQ(Haupt().MSComm1.CommPort(), 1);
+    EXPECT_FALSE(Haupt().MSComm1.PortOpen());
+    EXPECT_EQ(Haupt().MSComm1.Settings(), "38400,N,8,1");
+    EXPECT_EQ(Haupt().MSComm1.OutBufferSize(), 512);
+    // Timers: the engine clock runs from the end of start-up, the poll tick and the watchdog
+    // do not run yet.
+    EXPECT_TRUE(Haupt().Timer3.Enabled());
+    EXPECT_EQ(Haupt().Timer3.Interval(), 1);
+    EXPECT_TRUE(Haupt().Timer4.Enabled());
+    EXPECT_TRUE(Haupt().TimerZyklus.Enabled());
+    EXPECT_FALSE(Haupt().Timer1.Enabled());
+    EXPECT_FALSE(Haupt().Timer2.Enabled());
+    EXPECT_EQ(Haupt().Timer1.Interval(), 2000);
+    EXPECT_EQ(Haupt().Timer2.Interval(), 500);
+    // Shown in German, laid out on its first activation.
+    EXPECT_EQ(P().shell.LayoutFertig, comm::kWahr);
+    EXPECT_NE(Haupt().Caption().find("Version: V8.2"), std::string::npos);
+    EXPECT_EQ(Haupt().Steuerung.Caption(), P().texte.SteuerungsNamen[0]);
+    EXPECT_FALSE(P().texte.SteuerungsNamen[0].empty());
+    EXPECT_FALSE(A().MeldungsfensterErstellt() && Box().Visible());
+}
+
+TEST_F(StartupTest, StoredSettingsAreTakenAsTheyStand) {
+    struct Fall {
+        const char* version;
+        const char* port;
+        const char* sprache;
+        int erwarteterPort;
+        int erwarteteSprache;
+    };
+    const Fall faelle[] = {
+        {"V7.0", "3", "1", 3, 1},
+        {"V8.2", "12", "0", 12, 0},
+        {"", "abc", "25", 1, 0},  // a refused port and an index without a language fall back
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.port);
+        EigenesProgramm prog(Installationsbaum());
+        prog.EinstellungSetzen(einstellung::kSoftwareVersion, f.version);
+        prog.EinstellungSetzen(einstellung::kComAnschluss, f.port);
+        prog.EinstellungSetzen(einstellung::kLandesSprache, f.sprache);
+        prog.A().Start();
+        EXPECT_EQ(prog.Einstellung(einstellung::kSoftwareVersion), "V8.2");
+        EXPECT_EQ(prog.A().GespeicherteSoftwareVersion(), f.version);
+        EXPECT_EQ(prog.Einstellung(einstellung::kComAnschluss), f.port);
+        EXPECT_EQ(prog.A().Hauptfenster().MSComm1.CommPort(), f.erwarteterPort);
+        EXPECT_FALSE(prog.A().Hauptfenster().MSComm1.PortOpen());
+        EXPECT_EQ(prog.A().P().sprache.Sprache, f.erwarteteSprache);
+        EXPECT_EQ(prog.Einstellung(einstellung::kLandesSprache), std::to_string(f.erwarteteSprache));
+    }
+}
+
+TEST_F(StartupTest, AMissingHelpFolderEndsTheProgramAfterItsMessage) {
+    fs::remove_all(Wurzel() / "Hilfe" / "language");
+    const std::string text = "Verzeichnisstruktur nicht korrekt erzeugt, Programm wird beendet!";
+    bool gezeigt = false;
+    Wenn(text, [&] {
+        gezeigt = true;
+        Box().CloseByUser();
+    });
+    EXPECT_THROW(A().Start(), ui::ExitRequested);
+    EXPECT_TRUE(gezeigt);
+    EXPECT_TRUE(loop.ExitIsRequested());
+    EXPECT_EQ(P().shell.ProgrammEnde, 1);
+    EXPECT_FALSE(fs::exists(Wurzel() / "Hilfe" / "language"));  // checked, not created
+    EXPECT_TRUE(fs::exists(Wurzel() / "Hilfe"));
+    // Only the version was written; the libraries were de-initialised on the way out.
+    EXPECT_EQ(Einstellung(einstellung::kSoftwareVersion), "V8.2");
+    EXPECT_EQ(Einstellung(einstellung::kSupervisorPasswort), "");
+    EXPECT_EQ(Einstellung(einstellung::kComAnschluss), "");
+    EXPECT_EQ(bibliotheken.aufrufe, (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
+}
+
+TEST_F(StartupTest, WithTheHelpFolderPresentStartUpGoesOn) {
+    ASSERT_TRUE(fs::is_directory(Wurzel() / "Hilfe" / "language"));
+    shell::VerzeichnisstrukturPruefen(A());
+    EXPECT_EQ(P().shell.ProgrammEnde, 0);
+    EXPECT_FALSE(A().MeldungsfensterErstellt());
+}
+
+struct Bildschirm {
+    int breite, hoehe;
+    float skalierungX, skalierungY;
+    bool warnung;
+};
+
+TEST_F(StartupTest, ScreenSizes) {
+    for (const Bildschirm& b : {Bildschirm{800, 600, 0.78125f, 0.78125f, true},
+                                Bildschirm{1280, 1024, 1.25f, 1.3333334f, false}}) {
+        SCOPED_TRACE(b.breite);
+        EigenesProgramm prog(Installationsbaum(), b.breite * 15, b.hoehe * 15);
+        shell::Anwendung& a = prog.A();
+        int warnungen = 0;
+        // The warning's text comes from the language file loaded just before it.
+        prog.schleife.When(
+            [&] {
+                return a.MeldungsfensterErstellt() && a.Meldungsfenster().Visible() &&
+                       a.Meldungsfenster().Labelmeldung.Caption() == a.P().texte.Texte[33][1];
+            },
+            [&] {
+                ++warnungen;
+                a.Meldungsfenster().CloseByUser();
+            });
+        a.Start();
+        EXPECT_EQ(warnungen, b.warnung ? 1 : 0);
+        EXPECT_FALSE(a.P().texte.Texte[33][1].empty());
+        EXPECT_FLOAT_EQ(a.P().shell.SkalierungX, b.skalierungX);
+        EXPECT_FLOAT_EQ(a.P().shell.SkalierungY, b.skalierungY);
+        const shell::frmService& f = a.Hauptfenster();
+        EXPECT_EQ(f.Width(), 14592);
+        EXPECT_EQ(f.Height(), 9792);
+        EXPECT_EQ(f.Left(), (b.breite * 15 - 14592) / 2.0);
+        EXPECT_EQ(f.Top(), (b.hoehe * 15 - 9792) / 2.0);
+        EXPECT_TRUE(f.Visible());  // the program runs on
+    }
+}
+
+TEST_F(StartupTest, TypeNameTables) {
+    Starten();
+    const comm::Maschinenidentitaet& m = P().maschine;
+    EXPECT_EQ(m.TypNamenT350K[151 - 149], "T350K_TELLURN");
+    EXPECT_EQ(m.TypNamenDravlon[33 - 29], "T19K");
+    EXPECT_EQ(m.TypNamenHybridmodul[50 - 49], "HybridmodulFestadresse-Maschine 1");
+    EXPECT_EQ(m.TypNamenStandard[0 + 1], "TV/X 260/470 K/J");
+    EXPECT_EQ(m.TypNamenZW_Medium[115 - 99], "ZW290_300KTovel");
+    EXPECT_EQ(m.TypNamenT470K[171 - 169], "T470K_QUENNT");
+    EXPECT_EQ(m.TypNamenStm32Kompakt[40 - 39], "TV12/16N");
+}
+
+TEST_F(StartupTest, ShellUndWartenReturnsTheExitCodeOrTheFailure) {
+    const std::int64_t vorher = Now();
+    EXPECT_EQ(shell::ShellUndWarten(A(), {"C:\\Quorvell\\Zorvik_Service\\fehlt.exe"}, 4, true), 53);
+    EXPECT_EQ(Now(), vorher);  // no wait at all
+    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "exit 2"}, 4, false), 2);
+    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "exit 0"}, 2, true), 0);
+
+    // Started but not waited for: a failure, not the success 0.
+    const auto nichtGewartet = [](const std::vector<std::string>&, const std::function<void()>&) {
+        return platform::ProgramResult{true, 0, 57};
+    };
+    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/true"}, 4, true, nichtGewartet), 57);
+
+    // A bare name is the file in the current folder, never one found on the search path.
+    std::string gestartet;
+    const auto merken = [&](const std::vector<std::string>& args, const std::function<void()>&) {
+        gestartet = args.front();
+        return platform::ProgramResult{false, 0, 53};
+    };
+    EXPECT_EQ(shell::ShellUndWarten(A(), {"true"}, 4, false, merken), 53);
+    EXPECT_EQ(gestartet, (fs::current_path() / "true").string());
+    shell::ShellUndWarten(A(), {"C:\\Quorvell\\Zorvik_Service\\qy_stam.exe"}, 4, false, merken);
+    EXPECT_EQ(gestartet, (Wurzel() / "qy_stam.exe").string());
+}
+
+TEST_F(StartupTest, TheExtractionIsSkippedForAnInstalledTreeAndReportsAMissingProgram) {
+    Starten();
+    A().SetGespeicherteSoftwareVersion("V8.2");
+    int gefragt = 0;
+    app.SetRequestAnswerer([&](ui::Request& r) {
+        ++gefragt;
+        r.Answer(ui::msgbox::kOk);
+    });
+    EXPECT_EQ(shell::VerzeichnisstrukturErzeugen(A()), 0);
+    EXPECT_EQ(gefragt, 0);
+
+    A().SetGespeicherteSoftwareVersion("V7.0");
+    EXPECT_EQ(shell::VerzeichnisstrukturErzeugen(A()), 53);
+    EXPECT_EQ(gefragt, 1);
+}
+
+// --- ending the program ---------------------------------------------------------------------
+
+struct Ende {
+    const char* wie;
+    bool canGewuenscht;
+};
+
+TEST_F(StartupTest, EveryWayOutDeinitialisesBothLibrariesInOrderAndEndsAtOnce) {
+    const Ende faelle[] = {{"menu", false}, {"menu", true}, {"close", false}, {"close", true}};
+    for (const Ende& f : faelle) {
+        SCOPED_TRACE(std::string(f.wie) + (f.canGewuenscht ? " with CAN" : ""));
+        EigenesProgramm prog(Installationsbaum());
+        prog.A().Start();
+        prog.A().P().verbindung.CanGewuenscht = f.canGewuenscht ? comm::kWahr : comm::kFalsch;
+        shell::frmService& haupt = prog.A().Hauptfenster();
+        if (std::string(f.wie) == "menu") {
+            EXPECT_THROW(haupt.mnuFileExit.ClickByUser(), ui::ExitRequested);
+        } else {
+            EXPECT_THROW(haupt.CloseByUser(), ui::ExitRequested);
+        }
+        std::vector<std::string> erwartet{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"};
+        if (f.canGewuenscht) erwartet.push_back("DLNEX_DllDeInit");
+        EXPECT_EQ(prog.protokoll.aufrufe, erwartet);
+        EXPECT_EQ(prog.A().P().shell.ProgrammEnde, 1);
+        EXPECT_THROW(prog.schleife.DoEvents(), ui::ExitRequested);
+    }
+}
+
+TEST_F(StartupTest, ClosingTheMainWindowEndsTheProgramWhileAQuestionWaits) {
+    Starten();
+    bool zurueck = false;
+    Wenn("Parameter schreiben?", [this] { Haupt().CloseByUser(); });
+    EXPECT_THROW(
+        {
+            Meldung().JaNeinFragen(0, "Parameter schreiben?");
+            zurueck = true;
+        },
+        ui::ExitRequested);
+    EXPECT_FALSE(zurueck);
+    EXPECT_TRUE(loop.ExitIsRequested());
+    EXPECT_EQ(bibliotheken.aufrufe, (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The drawings of the install tree's pictures. Every function returns the finished image;
+// pictures with a transparent part come with their mask (black where the picture is, white
+// around it), drawn from the same shapes.
+#include <QImage>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace pictures {
+
+struct Flag {
+    QString file;  // "flagge_deutschland.jpg" ...
+    QImage image;
+};
+
+std::vector<Flag> Flags();
+
+QImage Head();
+QImage Banner();
+std::pair<QImage, QImage> Computer();  // picture, mask
+QImage OnOffButton(bool on);
+QImage Line();
+std::pair<QImage, QImage> Machine();   // picture, mask
+QImage ToolIcon(int tool);             // 0..7 in the order of the toolbox
+QImage ConstructionSite();             // the "not yet realized" notice, flat colours for GIF
+QImage SupervisorIcon();
+
+}  // namespace pictures
