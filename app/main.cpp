@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "app/placeholder_main_window.h"
 #include "platform/clock.h"
 #include "platform/host_env.h"
 #include "platform/host_path.h"
 #include "qtview/qt_view.h"
+#include "shell/anwendung.h"
+#include "shell/frm_service.h"
+#include "shell/herstellerbibliotheken.h"
 #include "ui/controls.h"
 
 namespace {
@@ -70,21 +72,19 @@ int main(int argc, char** argv) {
     platform::RealClock clock;
     ui::Loop loop(clock);
     ui::App app(loop);
-    app.SetTitle("Zorvik Service");
-    app.SetPathResolver(
-        [env](const std::string& file) { return platform::HostPath(env, file).string(); });
     qtview::QtView view(app, env);
-    // Destroyed before the view and the App, so the window goes with its form.
-    auto frmService = ui::MakeForm<app::PlaceholderMainWindow>(app, env);
+    // Destroyed before the view and the App, so the windows go with their forms.
+    shell::Herstellerbibliotheken libraries(env);
+    shell::Anwendung anwendung(app, env, libraries.dlnex, libraries.qtrv);
 
     try {
-        frmService->Show();
         if (options->quitAfterMs >= 0) {
             loop.At(clock.NowMs() + options->quitAfterMs, [&] {
-                SaveScreenshot(view, *frmService);
+                if (anwendung.HauptfensterErstellt()) SaveScreenshot(view, anwendung.Hauptfenster());
                 loop.RequestExit();
             });
         }
+        anwendung.Start();
         for (;;) loop.DoEvents();
     } catch (const ui::ExitRequested&) {
         return 0;

@@ -39,7 +39,9 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::functi
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, betweenPolls ? WNOHANG : 0);
         if (done == pid) break;
-        if (done < 0 && errno != EINTR) return {true, 0, 0};  // not ours to reap any more
+        // Waiting failed (the child is not ours to reap any more): the exit code is unknown, which
+        // must never read as success.
+        if (done < 0 && errno != EINTR) return {true, 0, 57};
         if (done == 0) betweenPolls();
     }
     return {true, ExitCodeOf(status), 0};

@@ -20,6 +20,7 @@
 #include "platform/settings_store.h"
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
+#include "shell/hauptfenster_dienste.h"
 #include "shell/meldungen.h"
 #include "shell/nachruestungen.h"
 #include "shell/supervisor_passwort.h"
@@ -55,6 +56,8 @@ public:
     Meldungen& Meldung() { return *meldungen_; }
     // Routines of later parts that the shell calls (empty until bound).
     Nachruestungen& Hooks() { return hooks_; }
+    // What the engine and the mode routines use of the main window.
+    HauptfensterDienste& Fensterdienste() { return fensterdienste_; }
 
     // The windows, created on first use.
     frmService& Hauptfenster();
@@ -86,6 +89,7 @@ private:
     Supervisorpasswort passwort_;
     std::unique_ptr<Meldungen> meldungen_;
     Nachruestungen hooks_;
+    HauptfensterDienste fensterdienste_{*this};
     std::string gespeicherteVersion_;
     int beschriftungsBeobachter_ = 0;
     // Declared last: the windows go first (their handlers use everything above).

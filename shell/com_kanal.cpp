@@ -78,10 +78,14 @@ void frmService::setComOutput(int hoechsterIndex, std::span<const std::uint8_t> 
 std::uint8_t frmService::getComInBufferCount() {
     std::int32_t anzahl = 0;
     switch (AktiveRoute(p_)) {
-        case Route::Qtrv:
-            return ZaehlerAusBibliothek(a_.Qtrv().QTRV_Dll_ConvGetByteCount(anzahl), anzahl);
-        case Route::Can:
-            return ZaehlerAusBibliothek(a_.Dlnex().DLNEX_ConvGetByteCount(anzahl), anzahl);
+        case Route::Qtrv: {
+            const std::int32_t ergebnis = a_.Qtrv().QTRV_Dll_ConvGetByteCount(anzahl);
+            return ZaehlerAusBibliothek(ergebnis, anzahl);
+        }
+        case Route::Can: {
+            const std::int32_t ergebnis = a_.Dlnex().DLNEX_ConvGetByteCount(anzahl);
+            return ZaehlerAusBibliothek(ergebnis, anzahl);
+        }
         case Route::Seriell: {
             // More than a byte can hold reads as nothing waiting, as the system's byte did.
             const int wartend = MSComm1.InBufferCount();

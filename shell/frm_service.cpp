@@ -271,8 +271,15 @@ void frmService::EreignisseVerbinden() {
     DisplayComputer.Wire([&hooks](ui::PictureBox& bild, int i) {
         if (i == 0) bild.OnClick = [&hooks] { Aufrufen(hooks.DisplayComputer_Click); };
     });
+    Steuerung.OnClick = [&hooks] { Aufrufen(hooks.Steuerung_Click); };
+    LabelSteuerung.OnClick = [&hooks] { Aufrufen(hooks.LabelSteuerung_Click); };
+    sbrStatus.OnPanelClick = [&hooks](ui::StatusPanel&) { Aufrufen(hooks.sbrStatus_PanelClick); };
+    sbrStatus.OnPanelDblClick = [&hooks](ui::StatusPanel&) {
+        Aufrufen(hooks.sbrStatus_PanelDblClick);
+    };
     mnuofflinemode.OnClick = [&hooks] { Aufrufen(hooks.mnuofflinemode_Click); };
     mnuFileExit.OnClick = [this] { mnuFileExit_Click(); };
+    mnuhilfe.OnClick = [this] { mnuhilfe_Click(); };
 }
 
 // --- events ---------------------------------------------------------------------------------
@@ -329,6 +336,13 @@ void frmService::VScroll_Change() {
 }
 
 void frmService::ImageFlagge_Click(int index) { a_.SpracheWaehlen(index); }
+
+// The help contents of the current language (help files are recorded, not shown, here).
+void frmService::mnuhilfe_Click() {
+    CommonDialog1.SetHelpFile(p_.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
+    CommonDialog1.SetHelpCommand(3);
+    CommonDialog1.ShowHelp();
+}
 
 // --- shutdown -------------------------------------------------------------------------------
 

@@ -209,6 +209,7 @@ public:
     void VScroll_Change();
     void ImageFlagge_Click(int index);
     void Timer4_Timer();
+    void mnuhilfe_Click();
     // The shutdown entries.
     void mnuFileExit_Click();
 

@@ -20,9 +20,8 @@ constexpr ui::Color kGelb = ui::Rgb(255, 255, 0);
 
 // The icon files of the tools 0..7.
 constexpr const char* kWerkzeugsymbole[] = {
-    "busmonitor.jpg",            "diagnose.jpg",          "testermode.jpg",
-    "addons.jpg",                "modulparameterauswahl.jpg", "standardparameter.jpg",
-    "displaytexte.jpg",          "download.jpg",
+    "busmonitor.jpg", "diagnose.jpg",          "testermode.jpg",        "addons.jpg",
+    "modulparameterauswahl.jpg", "standardparameter.jpg", "displaytexte.jpg", "download.jpg",
 };
 
 // Holds back the window's repainting while a layout runs.

@@ -81,16 +81,16 @@ void Meldungen::KnopfGeklickt(int index) {
 void Meldungen::SchliessenAngefordert(bool& abbrechen) {
     Meldungszustand& m = a_.P().meldung;
     m.MeldungGeschlossen = kWahr;
-    if (angezeigt_) {
-        angezeigt_->geschlossen = true;
-        if (angezeigt_->warteart == Warteart::Keine) Entfernen(angezeigt_);
+    if (const AufrufPtr aufruf = angezeigt_) {
+        aufruf->geschlossen = true;
+        if (aufruf->warteart == Warteart::Keine) Entfernen(aufruf);
     }
     if (comm::Gesetzt(m.AlleFormsEntladen)) {
         m.AktivierungUnterdruecken = kWahr;
         return;
     }
     abbrechen = true;
-    if (!Auffrischen()) m.AktivierungUnterdruecken = kWahr;
+    Auffrischen();
 }
 
 void Meldungen::Entladen() {
@@ -148,7 +148,10 @@ bool Meldungen::Auffrischen() {
 
 void Meldungen::BoxAusblenden() {
     angezeigt_.reset();
-    if (a_.MeldungsfensterErstellt()) a_.Meldungsfenster().Hide();
+    if (!a_.MeldungsfensterErstellt() || !a_.Meldungsfenster().Visible()) return;
+    // The window that gets the focus back must not repeat its activation work.
+    a_.P().meldung.AktivierungUnterdruecken = kWahr;
+    a_.Meldungsfenster().Hide();
 }
 
 Meldungsergebnis Meldungen::Warten(const AufrufPtr& aufruf, const Endebedingung& ende) {
@@ -176,9 +179,9 @@ Meldungsergebnis Meldungen::Warten(const AufrufPtr& aufruf, const Endebedingung&
     m.MeldungGeschlossen = ergebnis.geschlossen ? kWahr : kFalsch;
     Entfernen(aufruf);
     try {
-        if (!Auffrischen()) m.AktivierungUnterdruecken = kWahr;
+        Auffrischen();
     } catch (const ui::Error&) {
-        m.AktivierungUnterdruecken = kWahr;
+        // taking the box down never fails the caller
     }
     return ergebnis;
 }

@@ -64,7 +64,9 @@ public:
     // Shows the box and returns at once; the result is always 0.
     int MeldungAnzeigen(int knopfArt, int farbArt, const std::string& text);
     // Takes down the notices shown without a waiter; an older call still waiting gets its box
-    // back, else the box is hidden. Errors are ignored.
+    // back, else the box is hidden. Errors are ignored. Whenever the box really goes off the
+    // screen, AktivierungUnterdruecken is set first, so the window that gets the focus back does
+    // not repeat its activation work.
     void MeldungAusblenden();
 
     // --- the caller protocols ---

@@ -14,15 +14,18 @@ struct Nachruestungen {
     std::function<void()> MaschinenbildZyklus;   // TimerZyklus: the next machine picture
 
     // --- link and modes ---
-    // Clears the mode flags of the status poll. Start-up calls it before the language load.
-    std::function<void()> ModusFlagsLoeschen;
     // Drops the link (port closed, flags cleared); the family scroll bar calls it.
     std::function<void()> KommunikationZuruecksetzen;
     // The "Offline Testmode..." menu: toggles the offline test mode.
     std::function<void()> mnuofflinemode_Click;
 
-    // --- clicks on the main window ---
+    // --- clicks on the main window (the menus and tool icons are bound by the dispatch) ---
     std::function<void()> DisplayComputer_Click;  // the computer picture starts detection
+    // The offline simulation: the family label, the state label and the status bar panels.
+    std::function<void()> Steuerung_Click;
+    std::function<void()> LabelSteuerung_Click;
+    std::function<void()> sbrStatus_PanelClick;
+    std::function<void()> sbrStatus_PanelDblClick;
 };
 
 inline void Aufrufen(const std::function<void()>& hook) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "comm/mode_control.h"
 #include "platform/host_files.h"
 #include "shell/anwendung.h"
 #include "shell/einstellungen.h"
@@ -113,12 +114,17 @@ void ProgrammStart(Anwendung& a) {
     if (p.shell.ProgrammEnde == 1) return;
 
     FensterGroesse(a, fenster);
+    try {
+        fenster.SetIcon(p.pfade.GrafikPfad + "Icon.ICO");
+    } catch (const ui::Error&) {
+        // the window keeps the system's icon
+    }
     ComAnschluss(a, fenster);
     p.sprache.Sprache = Landessprache(a);
     p.shell.SupervisorPasswort = a.Passwort().BeimStartLesen();
     p.maschine.Steuerungsfamilie = 0;
     SchnittstelleVorbereiten(fenster);
-    Aufrufen(a.Hooks().ModusFlagsLoeschen);
+    comm::ModusFlagsLoeschen(p);
 
     p.sprache.SpracheGeladen = 255;
     a.SpracheLaden();

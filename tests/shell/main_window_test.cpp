@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, NoLayoutBeforeTheFirstActivationNorWhileMinimized) {
     Haupt().Load();  // runs the start-up, which sizes the window
     EXPECT_EQ(Haupt().Width(), 14592);
     EXPECT_EQ(P().shell.LayoutFertig, comm::kFalsch);
-    EXPECT_EQ(Haupt().Framehead.Width(), 0);
+    EXPECT_EQ(Haupt().Framehead.Top(), 0);
     EXPECT_TRUE(Haupt().mnuhybridkonfiguration.Visible());  // groups not switched yet
 
     Haupt().Show();
@@ -302,10 +302,26 @@ TEST_F(MainWindowTest, AFlagClickAppliesItsLanguage) {
     EXPECT_TRUE(Haupt().Visible());
 }
 
+TEST_F(MainWindowTest, TheChosenLanguageSurvivesARestart) {
+    EigenesProgramm erster(Installationsbaum());
+    erster.A().Start();
+    const std::string deutsch = erster.A().Hauptfenster().mnuDatei.Caption();
+    erster.A().Hauptfenster().ImageFlagge[1].ClickByUser();
+    const std::string englisch = erster.A().Hauptfenster().mnuDatei.Caption();
+    ASSERT_NE(englisch, deutsch);
+
+    platform::VirtualClock uhr;
+    ui::Loop schleife{uhr};
+    ui::App zweiteApp{schleife};
+    shell::Anwendung zweiter(zweiteApp, platform::HostEnv(erster.zuhause.path()), dlnex, qtrv,
+                             shell::Hashkosten::Minimal());
+    zweiter.Start();
+    EXPECT_EQ(zweiter.P().sprache.Sprache, 1);
+    EXPECT_EQ(zweiter.Hauptfenster().mnuDatei.Caption(), englisch);
+    EXPECT_EQ(zweiter.Hauptfenster().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
+}
+
 TEST_F(MainWindowTest, ABrokenLanguageFileShowsItsMessageAndTheToolRunsOn) {
-    TempFolder zuhause;
-    std::filesystem::copy(Installationsbaum(), zuhause.path() / "drive_c",
-                          std::filesystem::copy_options::recursive);
     home.Put("drive_c/Quorvell/Zorvik_Service/language/deutsch/formular.dsch",
              "1;\"M\";28;\"Sprachdatei fehlerhaft\"\n1;\"X\";1;\"?\"\n");
     Wenn("Sprachdatei fehlerhaft", [this] { Box().CloseByUser(); });
@@ -324,6 +340,36 @@ TEST_F(MainWindowTest, WithoutAnyLanguageFileTheProgramEndsAfterItsMessage) {
     EXPECT_THROW(A().Start(), ui::ExitRequested);
     EXPECT_TRUE(gezeigt);
     EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
+}
+
+TEST_F(MainWindowTest, HelpIsRecordedForTheCurrentLanguage) {
+    Starten();
+    Haupt().mnuhilfe.ClickByUser();
+    ASSERT_NE(app.LastHelpRequest(), nullptr);
+    EXPECT_EQ(app.LastHelpRequest()->helpFile,
+              "C:\\Quorvell\\Zorvik_Service\\Hilfe\\language\\deutsch\\SERVICEHELP.HLP");
+    EXPECT_EQ(app.LastHelpRequest()->helpCommand, 3);
+    EXPECT_EQ(app.HelpFile(), app.LastHelpRequest()->helpFile);
+    EXPECT_EQ(Haupt().HelpContextID(), 1);
+}
+
+// What the engine uses of the window reaches the right controls.
+TEST_F(MainWindowTest, WindowServicesForTheEngine) {
+    Starten();
+    comm::Fensterdienste& dienste = A().Fensterdienste();
+    dienste.PollIntervallSetzen(1000);
+    EXPECT_EQ(Haupt().Timer2.Interval(), 1000);
+    EXPECT_FALSE(Haupt().Timer2.Enabled());
+    dienste.PollTaktNeuStarten();
+    EXPECT_TRUE(Haupt().Timer2.Enabled());
+    EXPECT_EQ(dienste.PollIntervall(), 1000);
+
+    P().maschine.VersionsText = " / K55";
+    dienste.TitelNeuAufbauen();
+    EXPECT_TRUE(Haupt().Caption().ends_with("Version: V8.2 / K55")) << Haupt().Caption();
+    Haupt().mnuService.SetEnabled(false);
+    dienste.ServiceMenueFreigeben();
+    EXPECT_TRUE(Haupt().mnuService.Enabled());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // one answer per call when questions nest, and the error path.
 #include <optional>
 
+#include "shell/noch_nicht_realisiert.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -184,6 +185,28 @@ TEST_F(MessageBoxTest, AReallyUnloadedBoxEndsEveryPendingCallAsClosed) {
     EXPECT_TRUE(innen->geschlossen);
     EXPECT_TRUE(aussen.geschlossen);
     EXPECT_FALSE(Box().Loaded());
+}
+
+TEST_F(MessageBoxTest, TheNotYetRealizedNoticeShowsItsPictureAndTheNextBoxIsPlainAgain) {
+    bool bildUndSchrift = false;
+    Wenn("not yet\n\n    realized!    \n", [&] {
+        const shell::frmMeldung& box = Box();
+        bildUndSchrift = box.Hintergrund.Visible() &&
+                         box.Hintergrund.Picture().ends_with("baustelle1.gif") &&
+                         box.Hintergrund.Width() == box.ScaleWidth() &&
+                         box.Labelmeldung.BackStyle() == 0 &&
+                         box.Labelmeldung.ForeColor() == ui::Rgb(255, 0, 0) &&
+                         box.Labelmeldung.Font().size == 24 && box.Button[0].Visible();
+        Box().Button[0].ClickByUser();
+    });
+    shell::NochNichtRealisiert(A());
+    EXPECT_TRUE(bildUndSchrift);
+
+    Meldung().MeldungAnzeigen(0, 0, "normal");
+    EXPECT_FALSE(Box().Hintergrund.Visible());
+    EXPECT_EQ(Box().Labelmeldung.BackStyle(), 1);
+    EXPECT_EQ(Box().Labelmeldung.ForeColor(), ui::Rgb(0, 0, 0));
+    EXPECT_EQ(Box().Labelmeldung.Font().size, 12);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -15,7 +15,12 @@ namespace einstellung = shell::einstellung;
 class StartupTest : public ShellTest {};
 
 TEST_F(StartupTest, FirstStartOnAnEmptySettingsStore) {
+    P().modus.ModusNormal = comm::kWahr;
+    P().modus.NichtErlaubt = comm::kWahr;
     Starten();
+    EXPECT_EQ(P().modus.ModusNormal, comm::kFalsch);  // the mode flags are cleared
+    EXPECT_EQ(P().modus.NichtErlaubt, comm::kWahr);   // except this one
+    EXPECT_TRUE(Haupt().Icon().ends_with("Icon.ICO"));
     EXPECT_EQ(Einstellung(einstellung::kSoftwareVersion), "V8.2");
     EXPECT_EQ(Einstellung(einstellung::kComAnschluss), "1");
     EXPECT_EQ(Einstellung(einstellung::kLandesSprache), "0");

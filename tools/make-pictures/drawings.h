@@ -24,6 +24,10 @@ QImage Line();
 std::pair<QImage, QImage> Machine();   // picture, mask
 QImage ToolIcon(int tool);             // 0..7 in the order of the toolbox
 QImage ConstructionSite();             // the "not yet realized" notice, flat colours for GIF
+// Window icons: the program's, and those the main window shows for the library routes.
 QImage SupervisorIcon();
+QImage ProgramIcon();
+QImage UserIcon();
+QImage DiamondIcon();
 
 }  // namespace pictures

@@ -25,6 +25,8 @@ void Save(const QImage& image, const QString& relative, int quality = 95) {
     const QString path = g_root + "/" + relative;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QImageWriter writer(path);
+    // The tool names some icons with a capital suffix ("Icon.ICO").
+    if (relative.endsWith(".ico", Qt::CaseInsensitive)) writer.setFormat("ico");
     if (relative.endsWith(".jpg")) writer.setQuality(quality);
     if (!writer.write(image)) {
         throw std::runtime_error("cannot write " + path.toStdString() + ": " +
@@ -86,6 +88,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 8; ++i) Save(ToolIcon(i), QString("Toolbar/") + tools[i]);
         SaveGif(ConstructionSite(), "baustelle1.gif");
         Save(SupervisorIcon(), "supervisor.ico");
+        Save(ProgramIcon(), "Icon.ICO");
+        Save(UserIcon(), "i_user.ico");
+        Save(DiamondIcon(), "diamond.ICO");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-pictures: %s\n", e.what());
         return 1;

@@ -329,4 +329,53 @@ QImage SupervisorIcon() {
     return image;
 }
 
+namespace {
+
+QImage IconCanvas() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
+QImage ProgramIcon() {
+    // The program's icon: a blue tile with a white Z over a yellow stripe.
+    QImage image = IconCanvas();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1F, 0x5F, 0xA8));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setBrush(QColor(0xF2, 0xC2, 0x00));
+    p.drawRect(QRectF(1, 24, 30, 4));
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(8, 7), QPointF(24, 7), QPointF(8, 20), QPointF(24, 20)}));
+    return image;
+}
+
+QImage UserIcon() {
+    // A person: the second library's route is wanted.
+    QImage image = IconCanvas();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1A, 0x7E, 0x3A));
+    p.drawEllipse(QPointF(16, 9), 6, 6);
+    p.drawRoundedRect(QRectF(6, 17, 20, 13), 6, 6);
+    return image;
+}
+
+QImage DiamondIcon() {
+    // A diamond: the CAN route is wanted.
+    QImage image = IconCanvas();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x0B, 0x3D, 0x6E), 1.5));
+    p.setBrush(QColor(0x4A, 0x8B, 0xCF));
+    p.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(30, 16), QPointF(16, 30), QPointF(2, 16)}));
+    return image;
+}
+
 }  // namespace pictures
