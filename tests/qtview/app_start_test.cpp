@@ -14,10 +14,22 @@ QString ServiceProgram() {
     return QCoreApplication::applicationDirPath() + "/zorvik-service";
 }
 
+// Lays the repository's install tree into home, as the set-up does.
+void InstallTree(const QString& home) {
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZORVIK_HOME", home);
+    install.setProcessEnvironment(env);
+    install.start(QStringLiteral(ZORVIK_SOURCE_DIR "/scripts/install-tree"), {});
+    ASSERT_TRUE(install.waitForFinished(30000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+}
+
 TEST(ServiceProgramTest, StartsShowsTheMainWindowAndQuitsCleanly) {
     TestApplication();
     ASSERT_TRUE(QFileInfo(ServiceProgram()).isExecutable()) << ServiceProgram().toStdString();
     QTemporaryDir home;
+    InstallTree(home.path());
     const QString shot = home.filePath("main.png");
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,8 +44,9 @@ TEST(ServiceProgramTest, StartsShowsTheMainWindowAndQuitsCleanly) {
 
     const QImage window(shot);
     ASSERT_FALSE(window.isNull());
-    // The main window's client area: 12000 twips less two sizable borders of 60, at 15 per pixel.
-    EXPECT_EQ(window.width(), 792);
+    // The main window's client area: 0.95 of the design width (14592 twips) less two sizable
+    // borders of 60 twips, at 15 twips per pixel.
+    EXPECT_NEAR(window.width(), (14592 - 120) / 15.0, 1.0);
 }
 
 TEST(ServiceProgramTest, RefusesUnknownArguments) {
