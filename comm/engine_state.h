@@ -20,10 +20,10 @@ struct Protokollzustand {
     std::uint8_t AntwortPruefsumme = 0;  // checksum computed over the received answer
     std::uint8_t SendePruefsumme = 0;    // checksum of the request
 
-    // --- timing of the cycle (32-bit millisecond tick values) ---
-    std::int32_t ZeitJetzt = 0;        // millisecond tick at the start of the cycle
-    std::int32_t ZeitAntwort = 0;      // tick of the last answer; 0 after the tick wrapped
-    std::int32_t ZeitSeitAntwort = 0;  // ZeitJetzt - ZeitAntwort
+    // --- timing of the cycle (the unsigned 32-bit millisecond tick, which wraps to 0) ---
+    std::uint32_t ZeitJetzt = 0;        // millisecond tick at the start of the cycle
+    std::uint32_t ZeitAntwort = 0;      // tick of the last answer; 0 after the tick wrapped
+    std::uint32_t ZeitSeitAntwort = 0;  // ZeitJetzt - ZeitAntwort
 
     // --- poll tick, busy limit and the connection drop ---
     std::uint8_t PollFlag = 0;          // 1 = a poll tick is pending (byte flag)
@@ -37,7 +37,7 @@ struct Protokollzustand {
     VbBool PortSucheProbe = kFalsch;    // one probe telegram of the port search is pending
     VbBool PortSucheAntwort = kFalsch;  // the last probe got a valid answer
 
-    // --- seconds counters of the main window's 1 s timer (0..29999, then 0) ---
+    // --- seconds counters of the main window's 1 s timer: 0..30000, then 0 ---
     std::int16_t Sekunden = 0;   // reset by its users to time a wait
     std::int16_t Sekunden2 = 0;  // never reset; windows measure by its changes
 };

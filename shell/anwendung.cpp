@@ -1,8 +1,10 @@
 #include "shell/anwendung.h"
 
 #include "platform/host_path.h"
+#include "shell/erkennung_anbindung.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
+#include "shell/kommunikation.h"
 #include "shell/programm.h"
 
 namespace shell {
@@ -27,7 +29,8 @@ Anwendung::Anwendung(ui::App& app, platform::HostEnv env, platform::vendor::Dlne
 
 Anwendung::~Anwendung() {
     programm_->beschriftungen.Abbestellen(beschriftungsBeobachter_);
-    // The windows go before the state their handlers use.
+    // Detection unbinds its hooks first; the windows go before the state their handlers use.
+    erkennung_.reset();
     hauptfenster_.reset();
     meldungsfenster_.reset();
 }
@@ -35,8 +38,18 @@ Anwendung::~Anwendung() {
 void Anwendung::Start() { Hauptfenster().Show(ui::ShowMode::Modeless); }
 
 frmService& Anwendung::Hauptfenster() {
-    if (!hauptfenster_) hauptfenster_ = ui::MakeForm<frmService>(app_, *this);
+    if (!hauptfenster_) {
+        hauptfenster_ = ui::MakeForm<frmService>(app_, *this);
+        // The engine binds the window's timers before anything can start them.
+        kommunikation_ = std::make_unique<Kommunikation>(*this);
+        erkennung_ = std::make_unique<Erkennungsanbindung>(*this);
+    }
     return *hauptfenster_;
+}
+
+Kommunikation& Anwendung::Verbindung() {
+    Hauptfenster();
+    return *kommunikation_;
 }
 
 frmMeldung& Anwendung::Meldungsfenster() {

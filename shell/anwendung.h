@@ -31,6 +31,8 @@ namespace shell {
 struct Programm;
 class frmMeldung;
 class frmService;
+class Kommunikation;
+class Erkennungsanbindung;
 
 class Anwendung {
 public:
@@ -58,6 +60,8 @@ public:
     Nachruestungen& Hooks() { return hooks_; }
     // What the engine and the mode routines use of the main window.
     HauptfensterDienste& Fensterdienste() { return fensterdienste_; }
+    // The protocol engine on the main window (created with it).
+    Kommunikation& Verbindung();
 
     // The windows, created on first use.
     frmService& Hauptfenster();
@@ -92,6 +96,9 @@ private:
     HauptfensterDienste fensterdienste_{*this};
     std::string gespeicherteVersion_;
     int beschriftungsBeobachter_ = 0;
+    std::unique_ptr<Kommunikation> kommunikation_;
+    // Detection and the connect routines on the engine; goes before it.
+    std::unique_ptr<Erkennungsanbindung> erkennung_;
     // Declared last: the windows go first (their handlers use everything above).
     std::unique_ptr<frmMeldung> meldungsfenster_;
     std::unique_ptr<frmService> hauptfenster_;

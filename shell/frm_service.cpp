@@ -1,6 +1,7 @@
 // The main window: its controls as designed, its events, and the shutdown entries.
 #include "shell/frm_service.h"
 
+#include "comm/seconds_counter.h"
 #include "shell/anwendung.h"
 #include "shell/programm.h"
 #include "shell/programmende.h"
@@ -34,7 +35,11 @@ constexpr Panelvorgabe kPanels[] = {
 }  // namespace
 
 frmService::frmService(ui::App& app, Anwendung& anwendung)
-    : Form(app, "frmService"), MSComm1(anwendung.Env()), a_(anwendung), p_(anwendung.P()) {
+    : Form(app, "frmService"),
+      MSComm1(anwendung.Env()),
+      a_(anwendung),
+      p_(anwendung.P()),
+      kanal_(anwendung.P(), mscommBauteil_, anwendung.Dlnex(), anwendung.Qtrv()) {
     EreignisseVerbinden();
 }
 
@@ -315,7 +320,7 @@ void frmService::OnResize() {
 
 void frmService::Timer4_Timer() {
     for (std::int16_t* zaehler : {&p_.protokoll.Sekunden, &p_.protokoll.Sekunden2}) {
-        *zaehler = *zaehler >= 30000 ? 0 : static_cast<std::int16_t>(*zaehler + 1);
+        *zaehler = comm::SekundenWeiter(*zaehler);
     }
 }
 

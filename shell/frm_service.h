@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/channel_routes.h"
+#include "comm/serial_component.h"
 #include "platform/serial_port.h"
 #include "ui/controls.h"
 
@@ -202,8 +204,10 @@ public:
     void setComInBufferCount(std::int16_t wert);
     std::uint8_t getComOutBufferCount();
     void setComOutBufferCount(std::int16_t wert);
-    // The error number of the serial component's last operation (0 = none).
-    int ComFehler() const { return MSComm1.LastError(); }
+    // The serial component's error number in the last member call (0 = none, or a library route).
+    int ComFehler() const { return kanal_.ComFehler(); }
+    // The routes behind these members, as the engine uses them (comm/channel_routes.h).
+    comm::Kanalrouten& Kanal() { return kanal_; }
 
     // --- events ---
     void VScroll_Change();
@@ -240,6 +244,8 @@ private:
 
     Anwendung& a_;
     Programm& p_;
+    comm::SerielleSchnittstelle mscommBauteil_{MSComm1};
+    comm::Kanalrouten kanal_;
 };
 
 }  // namespace shell

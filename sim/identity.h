@@ -66,6 +66,22 @@ Bytes IdentificationData(const Identification& identification);
 // the fifth (answer position 8).
 Bytes ServiceModuleBusyData(std::uint8_t serviceModuleVersion);
 
+// Hello statuses of a machine that wants a library route: the second library's (STM32 head) or
+// the CAN route (Dravlon and STM32 compact controllers).
+inline constexpr std::uint8_t kGreetingWantsQtrvRoute = 50;
+inline constexpr std::uint8_t kGreetingWantsCanRoute = 51;
+
+// How a machine that wants a route knows that it is reached over it. Behind a library stand-in
+// of its own (tests) the test marks it; on one port for every route (machine-sim) it counts as
+// reached over the route from the hello it answered with the route status until the line has
+// been quiet for `quietMs` (a new connection).
+struct RouteState {
+    bool reached = false;     // set: the hello is acknowledged (1), as over the route
+    std::int64_t quietMs = 0; // 0: only `reached` tells
+    bool asked = false;       // the route status went out; the tool is expected on the route
+    std::int64_t lastHeardMs = 0;
+};
+
 struct Identity {
     std::uint8_t greetingStatus = 1;      // status of the hello in normal operation
     std::uint8_t bootGreetingStatus = 0;  // status of the hello from the boot loader; 0: as normal
@@ -76,6 +92,7 @@ struct Identity {
     Identification identification;
     // Set when a service module stands on the line: it answers 251 busy with its version.
     std::optional<std::uint8_t> serviceModuleVersion;
+    RouteState route;
 };
 
 }  // namespace sim

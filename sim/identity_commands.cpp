@@ -24,10 +24,22 @@ void InstallGreeting(Machine& machine, bool returnsToNormal) {
     machine.SetHandler(
         kGreeting, [&machine, returnsToNormal](const Request& request) -> std::optional<Reply> {
             if (!request.data.empty()) return std::nullopt;
-            const Identity& identity = machine.State().identity;
+            Identity& identity = machine.State().identity;
             if (mode::InBootLoader(machine) && identity.bootGreetingStatus != 0)
                 return Status(kGreeting, identity.bootGreetingStatus);
-            return Status(kGreeting, identity.greetingStatus, [&machine, returnsToNormal] {
+            std::uint8_t status = identity.greetingStatus;
+            if (status == kGreetingWantsQtrvRoute || status == kGreetingWantsCanRoute) {
+                RouteState& route = identity.route;
+                if (route.quietMs > 0) {
+                    // Heard over the route only while the tool keeps talking after the answer.
+                    if (route.asked && request.atMs - route.lastHeardMs >= route.quietMs)
+                        route.asked = false;
+                    route.reached = route.asked;
+                    route.asked = true;
+                }
+                if (route.reached) status = kStatusDone;
+            }
+            return Status(kGreeting, status, [&machine, returnsToNormal] {
                 if (returnsToNormal && !mode::InBootLoader(machine))
                     mode::Enter(machine, mode::kNormal);
             });

@@ -129,6 +129,12 @@ void Machine::Report(const RequestParser::Outcome& outcome) {
 
 void Machine::Serve(const Request& request) {
     if (logging_) requests_.push_back(request);
+    // The greeting handler reads the time of the request before this one.
+    struct LastHeard {
+        RouteState& route;
+        std::int64_t at;
+        ~LastHeard() { route.lastHeardMs = at; }
+    } lastHeard{state_.identity.route, request.atMs};
     if (trace_) {
         std::string line = "-> " + ToHex(request.raw);
         if (request.framing == Framing::SevenBit) {

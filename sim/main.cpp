@@ -61,6 +61,10 @@ int Serve(const sim::SimOptions& options) {
     sim::Machine machine(loop, port);
     const int machineType = options.machineType.value_or(sim::DefaultMachineType(options.family));
     sim::InstallFamily(machine, options.family, machineType);
+    sim::ApplyIdentificationOptions(options, machine.State().identity);
+    // The libraries of the tool open this same port: a hello soon after the route status
+    // comes over the route.
+    machine.State().identity.route.quietMs = 3000;
     machine.SetLogging(false);
     const std::int64_t startMs = clock.NowMs();
     if (options.trace) {

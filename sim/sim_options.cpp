@@ -26,6 +26,9 @@ std::string SimUsage() {
            FamilyNames() +
            " (default standard)\n"
            "  --type N       machine type within the family (default per family)\n"
+           "  --machine-code N    single controllers: the machine code they identify with\n"
+           "  --boot-loader-only  single controllers: identify from the boot loader (code 0,\n"
+           "                      version 0)\n"
            "  --trace        print every telegram in hex\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
@@ -41,7 +44,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name.resize(eq);
         }
         const bool takesValue =
-            name == "--com" || name == "--family" || name == "--type" || name == "--home";
+            name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
+            name == "--machine-code";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -61,6 +65,12 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
         } else if (name == "--type") {
             options.machineType = NumberOf(*value);
             if (!options.machineType) return fail("invalid machine type '" + *value + "'");
+        } else if (name == "--machine-code") {
+            options.machineCode = NumberOf(*value);
+            if (!options.machineCode || *options.machineCode < 0 || *options.machineCode > 255)
+                return fail("invalid machine code '" + *value + "' (0..255)");
+        } else if (name == "--boot-loader-only" && !value) {
+            options.bootLoaderOnly = true;
         } else if (name == "--home") {
             options.home = *value;
         } else if (name == "--trace" && !value) {
@@ -77,7 +87,21 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
         return fail("machine type " + std::to_string(*options.machineType) + " is not one of the " +
                     std::string(FamilyName(options.family)) + " family");
     }
+    const bool single = options.family == Family::Hybrid || options.family == Family::Compact ||
+                        options.family == Family::Dravlon || options.family == Family::Stm32Compact;
+    if ((options.machineCode || options.bootLoaderOnly) && !single)
+        return fail("--machine-code and --boot-loader-only are for single controllers only");
     return {options, {}};
+}
+
+void ApplyIdentificationOptions(const SimOptions& options, Identity& identity) {
+    if (identity.identification.entries.empty()) return;
+    IdentEntry& head = identity.identification.entries.front();
+    if (options.machineCode) head.machineCode = static_cast<std::uint8_t>(*options.machineCode);
+    if (options.bootLoaderOnly) {
+        head.machineCode = 0;
+        head.version = 0;
+    }
 }
 
 }  // namespace sim

@@ -32,11 +32,34 @@ TEST(SimOptions, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--type", "4"}, "machine type 4 is not one of the standard family"},
           Case{{"--com", "1", "--family", "dravlon", "--type", "33"},
                "machine type 33 is not one of the dravlon family"},
-          Case{{"--com", "1", "--baud", "9600"}, "unknown option '--baud'"}}) {
+          Case{{"--com", "1", "--baud", "9600"}, "unknown option '--baud'"},
+          Case{{"--com", "1", "--family", "dravlon", "--machine-code", "256"},
+               "invalid machine code '256'"},
+          Case{{"--com", "1", "--boot-loader-only"},
+               "--machine-code and --boot-loader-only are for single controllers only"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
     }
+}
+
+TEST(SimOptions, IdentificationOfTheSingleControllerHead) {
+    const auto code = sim::ParseSimOptions({"--com", "1", "--family", "dravlon", "--type", "32",
+                                            "--machine-code", "13"});
+    ASSERT_TRUE(code.options) << code.error;
+    sim::Identity identity;
+    identity.identification.entries = {{1, 10, 10, 0x21}, {2, 10, 10, 0x11}};
+    sim::ApplyIdentificationOptions(*code.options, identity);
+    EXPECT_EQ(identity.identification.entries[0].machineCode, 13);
+    EXPECT_EQ(identity.identification.entries[0].version, 0x21);
+    EXPECT_EQ(identity.identification.entries[1].machineCode, 10);  // only the head
+
+    const auto boot = sim::ParseSimOptions({"--com", "1", "--family", "stm32compact",
+                                            "--boot-loader-only"});
+    ASSERT_TRUE(boot.options) << boot.error;
+    sim::ApplyIdentificationOptions(*boot.options, identity);
+    EXPECT_EQ(identity.identification.entries[0].machineCode, 0);
+    EXPECT_EQ(identity.identification.entries[0].version, 0);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// The engine's pace against the simulated machine on the line model at 38,400 baud with the poll
+// tick at 1 ms: virtual time per exchange next to the pure line time of the bytes exchanged.
+// Run on purpose (zorvik_bench --benchmark_filter=Engine); the counters are the result:
+//   virtual_ms  program time per exchange
+//   line_ms     time the request and answer bytes occupy the line (10 bits per byte)
+//   ratio       virtual_ms / line_ms
+// The wall-clock time is what simulating the exchanges costs on this computer.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "comm/channel_routes.h"
+#include "comm/command_codes.h"
+#include "comm/engine.h"
+#include "platform/clock.h"
+#include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/qtrv_stand_in.h"
+#include "tests/support/engine_harness.h"
+#include "ui/form_instance.h"
+#include "ui/loop.h"
+
+namespace {
+
+using namespace enginetest;
+
+constexpr int kAustausche = 1000;
+constexpr double kByteMs = 10.0 * 1000.0 / 38400.0;
+
+// The engine, its window and a standard machine on the line, online with the poll tick at 1 ms.
+struct Pruefstand {
+    Pruefstand() {
+        TextePlatzhalter(p);
+        fenster->kanal = &kanal;
+        fenster->Timer1.OnTimer = [this] { engine.AntwortTimeoutSetzen(); };
+        fenster->Timer2.OnTimer = [this] { engine.PollTakt(); };
+        fenster->Timer3.OnTimer = [this] { engine.KommunikationsZyklus(); };
+        fenster->Timer4.OnTimer = [this] { engine.SekundenZaehlen(); };
+        fenster->Show();
+        fenster->Timer3.SetEnabled(true);
+        maschine.maschine.SetLogging(false);
+        engine.VerbindungAufbauen();
+        loop.WaitUntil(
+            [&] { return p.module.BuskonfigGueltig == kWahr && p.postfach.Kommando == 0; });
+        fenster->Timer2.SetInterval(1);
+    }
+
+    platform::VirtualClock clock;
+    ui::Loop loop{clock};
+    ui::App app{loop};
+    std::unique_ptr<shell::Programm> programm = std::make_unique<shell::Programm>();
+    shell::Programm& p = *programm;
+    std::unique_ptr<Testhauptfenster> fenster = ui::MakeForm<Testhauptfenster>(app, p);
+    Simulierte maschine{loop, platform::LineModel{.enabled = true}, sim::Family::Standard,
+                        std::nullopt};
+    EndpunktBauteil bauteil{maschine.enden.first};
+    platform::vendor::DlnexStandIn dlnex{nullptr};
+    platform::vendor::QtrvStandIn qtrv{nullptr};
+    comm::Kanalrouten kanal{p, bauteil, dlnex, qtrv};
+    Testmeldungen meldungen{loop};
+    comm::Verbindungsroutinen routinen;
+    comm::Protokollengine engine{
+        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
+};
+
+void Berichten(benchmark::State& state, double virtuellMs, int anfrageBytes, int antwortBytes) {
+    const double leitungMs = (anfrageBytes + antwortBytes) * kByteMs;
+    state.counters["virtual_ms"] = virtuellMs / kAustausche;
+    state.counters["line_ms"] = leitungMs;
+    state.counters["ratio"] = virtuellMs / kAustausche / leitungMs;
+}
+
+// 1,000 status polls: AA 01 01 53 out, nine bytes back.
+void BM_EngineStatusPolls(benchmark::State& state) {
+    for (auto _ : state) {
+        Pruefstand s;
+        const std::int16_t vorher = s.p.postfach.KommFehler;
+        int beantwortet = 0;
+        bool warGesendet = false;
+        const std::int64_t start = s.clock.NowMs();
+        s.loop.WaitUntil([&] {
+            const bool gesendet = comm::Gesetzt(s.p.protokoll.TelegrammGesendet);
+            if (warGesendet && !gesendet) ++beantwortet;
+            warGesendet = gesendet;
+            return beantwortet == kAustausche;
+        });
+        if (s.p.postfach.KommFehler != vorher || s.p.verbindung.Online != 1)
+            state.SkipWithError("the connection failed");
+        Berichten(state, static_cast<double>(s.clock.NowMs() - start), 4, 9);
+    }
+}
+BENCHMARK(BM_EngineStatusPolls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 1,000 one-step firmware blocks 212 (64 data bytes, 71 bytes out) and their acknowledgements
+// (5 bytes), posted one after the other as a download window does.
+void BM_EngineBlockTelegrams(benchmark::State& state) {
+    for (auto _ : state) {
+        Pruefstand s;
+        s.p.postfach.Beschaeftigt = kWahr;
+        const std::int64_t start = s.clock.NowMs();
+        for (int i = 0; i < kAustausche; ++i) {
+            s.p.postfach.BlockDaten[0] = static_cast<std::uint8_t>(i & 0xFF);
+            s.p.postfach.BlockDaten[1] = static_cast<std::uint8_t>(i >> 8);
+            for (int b = 2; b < 66; ++b)
+                s.p.postfach.BlockDaten[b] = static_cast<std::uint8_t>(b + i);
+            s.p.postfach.BlockQuittiert = kFalsch;
+            s.p.postfach.Kommando = comm::KommandoFirmwareblock;
+            s.loop.WaitUntil([&] {
+                return comm::Gesetzt(s.p.postfach.BlockQuittiert) || s.p.postfach.KommAbbruch == 1;
+            });
+            if (s.p.postfach.KommAbbruch == 1) {
+                state.SkipWithError("the connection failed");
+                break;
+            }
+        }
+        Berichten(state, static_cast<double>(s.clock.NowMs() - start), 71, 5);
+    }
+}
+BENCHMARK(BM_EngineBlockTelegrams)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// The byte channel's three routes: the second library while its route is active, else the CAN
+// library while its route is active, else the serial component. While a library route is
+// active the open state is the route's own flag (QtrvPortOffen, CanPortOffen), the output count
+// is 0 and the serial buffers are left alone.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "comm/engine_services.h"
+#include "comm/serial_component.h"
+#include "platform/vendor/dlnex_library.h"
+#include "platform/vendor/qtrv_library.h"
+
+namespace shell {
+struct Programm;
+}
+
+namespace comm {
+
+// A library read takes at most this many bytes (its buffer holds bytes 0..256); more that
+// arrived at once are drained and dropped.
+inline constexpr std::size_t BibliotheksLesepuffer = 257;
+
+class Kanalrouten final : public Bytekanal {
+public:
+    Kanalrouten(shell::Programm& p, SeriellesBauteil& seriell,
+                platform::vendor::DlnexLibrary& dlnex, platform::vendor::QtrvLibrary& qtrv)
+        : p_(p), seriell_(seriell), dlnex_(dlnex), qtrv_(qtrv) {}
+
+    bool getComOpen() override;
+    void setComOpen(bool offen) override;
+    std::vector<std::uint8_t> getComInput() override;
+    void setComOutput(int hoechsterIndex, std::span<const std::uint8_t> bytes) override;
+    std::uint8_t getComInBufferCount() override;
+    void setComInBufferCount(std::int16_t wert) override;
+    std::uint8_t getComOutBufferCount() override;
+    void setComOutBufferCount(std::int16_t wert) override;
+    bool EingangWartet() override;
+    int ComFehler() const override { return fehler_; }
+    int ComPortNummer() const override { return seriell_.CommPort(); }
+
+private:
+    enum class Route { Qtrv, Can, Seriell };
+    Route AktiveRoute() const;
+    // The byte count a library reports: 0 unless the call succeeded.
+    std::int32_t BibliotheksZaehler(Route route);
+    // Records the serial component's error of the call just made (a library route: none).
+    void Merken(Route route) { fehler_ = route == Route::Seriell ? seriell_.LastError() : 0; }
+
+    shell::Programm& p_;
+    SeriellesBauteil& seriell_;
+    platform::vendor::DlnexLibrary& dlnex_;
+    platform::vendor::QtrvLibrary& qtrv_;
+    int fehler_ = 0;
+};
+
+}  // namespace comm

@@ -1,0 +1,162 @@
+#include "comm/engine_errors.h"
+
+#include "comm/busy_limit.h"
+#include "comm/engine_context.h"
+#include "comm/error_codes.h"
+#include "comm/library_routes.h"
+#include "comm/mode_control.h"
+#include "comm/window_unloading.h"
+#include "platform/serial_port.h"
+#include "ui/form.h"
+
+namespace comm {
+
+namespace {
+
+constexpr int KnopfKeiner = 0;
+constexpr int KnopfOk = 1;
+constexpr int FarbeHellrot = 4;
+constexpr std::int16_t MeldungSchliesstNachSekunden = 7;
+
+void TimerNeuStarten(Enginekontext& e) {
+    e.fenster.AntwortTimerSchalten(false);
+    e.fenster.AntwortTimerSchalten(true);
+    e.fenster.PollTaktNeuStarten();
+}
+
+// Every window's loop that works with the machine ends on these.
+void StopflagsSetzen(shell::Programm& p) {
+    p.status.ModulKonfigAbbruch = 1;
+    p.displaytext.DisplaytextAbbruch = 1;
+    p.firmware.UpdateAbbruch = kWahr;
+    p.tester.TesterStop = kWahr;
+    p.anbausaetze.AddonsAbbruch = kWahr;
+    p.werkparameter.WerkparameterAbbruch = kWahr;
+}
+
+void VerbindungAbbrechen(Enginekontext& e) {
+    shell::Programm& p = e.p;
+    Kommandopostfach& pf = p.postfach;
+    p.verbindung.Online = 0;
+    const bool servicemodulUpdate = Gesetzt(p.firmware.ServicemodulUpdateLaeuft);
+    if (servicemodulUpdate) {
+        // The update's own abort flag ends it; the window stays.
+        pf.KommFehler = 0;
+    } else {
+        if (Gesetzt(p.erkennung.AutoAdressierungAktiv)) {
+            pf.KommFehler = 0;
+            p.erkennung.ErkennungNeustart = kWahr;
+            // A refusal must drop the link once, not in every cycle of the restart.
+            p.modus.NichtErlaubt = kFalsch;
+        } else {
+            pf.KommAbbruch = 1;
+        }
+        e.fenster.FensterNeuAuslegen();
+    }
+
+    StopflagsSetzen(p);
+    pf.FehlerZaehler = 0;
+    ModusFlagsLoeschen(p);
+    e.fenster.FamilienwahlFreigeben(true);
+    p.protokoll.Sekunden = 0;
+
+    e.kanal.setComOpen(false);
+    e.fenster.AntwortTimerSchalten(false);
+    e.fenster.PollTaktAnhalten();
+    p.protokoll.PollFlag = 0;
+    pf.Kommando = 0;
+
+    const bool fensterBleiben = Gesetzt(p.entwickler.BusSpyAktiv) || servicemodulUpdate ||
+                                Gesetzt(p.erkennung.ErkennungNeustart) ||
+                                Gesetzt(p.entwickler.EntwicklerTestLaeuft);
+    if (fensterBleiben) return;
+    p.meldung.AlleFormsEntladen = kWahr;
+    const bool weiter = AndereFensterEntladen(e.fenster.Formular().Application(),
+                                              e.fenster.Formular(), p.protokoll.EntladeZaehler);
+    p.meldung.AlleFormsEntladen = kFalsch;
+    if (!weiter) {
+        e.fenster.ProgrammBeenden();
+        return;
+    }
+    e.fenster.HauptfensterAufbauen();
+    if (Gesetzt(p.verbindung.CanGewuenscht)) CanRouteVerlassen(e);
+}
+
+}  // namespace
+
+void BusyGrenzeAnwenden(Enginekontext& e) {
+    shell::Programm& p = e.p;
+    const Busygrenze g = BusyGrenzeBerechnen(p, e.fenster.PollIntervall());
+    p.protokoll.MaxBusy = g.MaxBusy;
+    p.protokoll.QtrvSuche = g.QtrvSuche ? kWahr : kFalsch;
+    if (p.postfach.Kommando == 0) {
+        p.postfach.BusyZaehler = 0;
+    } else if (BusyGrenzeUeberschritten(p, g.MaxBusy)) {
+        p.postfach.KommFehler = KommFehlerBeschaeftigt;
+    }
+}
+
+bool PortFehlerBehandelt(Enginekontext& e) {
+    const int fehlernummer = e.kanal.ComFehler();
+    if (fehlernummer == 0) return false;
+    shell::Programm& p = e.p;
+    p.verbindung.Online = 0;
+    p.protokoll.TelegrammGesendet = kFalsch;
+    p.protokoll.SendePufferLeer = kFalsch;
+    ModusFlagsLoeschen(p);
+    e.fenster.AntwortTimerSchalten(false);
+    p.postfach.Kommando = 0;
+    if (e.kanal.getComOpen()) e.kanal.setComOpen(false);
+    if (fehlernummer == platform::comm_error::kPortNotOpen) {
+        // No cycle runs meanwhile: the engine clock stays off until this cycle ends.
+        e.meldungen.AufOkWarten(KnopfKeiner, FarbeHellrot, e.Text(32), {});
+    }
+    p.postfach.FehlerZaehler = 2;
+    p.postfach.KommFehler = KommFehlerSchnittstelle;
+    return true;
+}
+
+void FehlerBehandeln(Enginekontext& e) {
+    shell::Programm& p = e.p;
+    Kommandopostfach& pf = p.postfach;
+    if (pf.KommAbbruch != 0) return;
+    const bool fehler = pf.KommFehler != 0 && !Gesetzt(p.protokoll.PortSucheProbe);
+    if (!fehler && !Gesetzt(p.modus.NichtErlaubt) && pf.KommFehler != KommFehlerSchnittstelle)
+        return;
+
+    ++pf.FehlerZaehler;
+    p.protokoll.AntwortEmpfangen = 0;
+    p.protokoll.SendePufferLeer = kFalsch;
+    p.protokoll.TelegrammGesendet = kFalsch;
+    pf.BusyZaehler = 0;
+    TimerNeuStarten(e);
+
+    const bool wiederholen = pf.FehlerZaehler <= 1 && pf.KommFehler != KommFehlerErkennungTimeout &&
+                             !Gesetzt(p.modus.NichtErlaubt) &&
+                             !Gesetzt(p.erkennung.AutoAdressierungAktiv);
+    if (wiederholen) {
+        // The mailbox keeps its code: the same request is built and sent again.
+        p.protokoll.MaxBusyAnzeige = 0;
+        if (Gesetzt(p.firmware.ServicemodulUpdateLaeuft)) p.firmware.UpdateAbbruch = kWahr;
+        pf.KommFehler = 0;
+        TimerNeuStarten(e);
+        return;
+    }
+    VerbindungAbbrechen(e);
+}
+
+void VerbindungVerlorenMelden(Enginekontext& e) {
+    shell::Programm& p = e.p;
+    if (!Gesetzt(p.protokoll.OnlineSitzung) || p.postfach.KommAbbruch != 1) return;
+    p.protokoll.OnlineSitzung = kFalsch;
+    p.protokoll.Sekunden = 0;
+    if (!Gesetzt(p.modus.NichtErlaubt) && !Gesetzt(p.entwickler.BusSpyAktiv)) {
+        // The engine clock runs again: cycles go on while the message waits.
+        e.meldungen.AufOkWarten(KnopfOk, FarbeHellrot, e.Text(37), [&p] {
+            return p.protokoll.Sekunden > MeldungSchliesstNachSekunden;
+        });
+    }
+    e.fenster.HauptfensterAufbauen();
+}
+
+}  // namespace comm

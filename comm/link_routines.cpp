@@ -1,0 +1,174 @@
+#include "comm/link_routines.h"
+
+#include "comm/command_codes.h"
+#include "comm/engine_context.h"
+#include "comm/library_routes.h"
+#include "comm/mode_control.h"
+
+namespace comm {
+
+namespace {
+
+constexpr std::int32_t PollTaktRuhe = 500;
+constexpr std::size_t ModulGeladenEintraege = 20;
+
+void ModulGeladenLoeschen(shell::Programm& p) {
+    for (std::size_t i = 0; i < ModulGeladenEintraege; ++i) p.abbilder.ModulGeladen[i] = kFalsch;
+}
+
+void PufferLeeren(Enginekontext& e) {
+    e.kanal.setComInBufferCount(0);
+    e.kanal.setComOutBufferCount(0);
+}
+
+// Families 0 and 4 have the automatic detection: their offline label says so.
+void OfflineTextZeigen(Enginekontext& e) {
+    const std::int16_t familie = e.p.maschine.Steuerungsfamilie;
+    e.fenster.ZustandText(familie != 0 && familie != 4 ? e.Text(7) : e.Text(46));
+}
+
+void FamilieAusWahl(Enginekontext& e) {
+    e.p.maschine.Steuerungsfamilie =
+        static_cast<std::int16_t>(FamilieDerPosition(e.fenster.FamilienwahlPosition()));
+}
+
+void MaschineVergessen(shell::Programm& p) {
+    p.maschine.MaschinentypName.clear();
+    p.maschine.Maschinentyp = -1;
+}
+
+}  // namespace
+
+int FamilieDerPosition(int position) {
+    return position == 4 ? 6 : position;
+}
+
+void VerbindungAufbauen(Enginekontext& e) {
+    shell::Programm& p = e.p;
+    Protokollzustand& pz = p.protokoll;
+    Kommandopostfach& pf = p.postfach;
+    ModulGeladenLoeschen(p);
+    pz.AntwortEmpfangen = 0;
+    pz.SendePufferLeer = kFalsch;
+    pf.Kommando = 0;
+    pf.KommandoGesendet = 0;
+    pf.KommFehler = 0;
+    pf.BusyZaehler = 0;
+    pz.TelegrammGesendet = kFalsch;
+    pf.KommAbbruch = 0;
+    p.verbindung.Online = 0;
+    pf.FehlerZaehler = 0;
+    PufferLeeren(e);
+    e.fenster.PollIntervallSetzen(PollTaktRuhe);
+    pf.Beschaeftigt = kFalsch;
+    p.shell.TestmodusWarten = kFalsch;
+
+    if (e.kanal.getComOpen() || Gesetzt(p.verbindung.OfflineTestmode)) {
+        VerbindungTrennen(e);
+        return;
+    }
+    e.kanal.setComOpen(true);  // a port that did not open fails the first send
+
+    pz.OnlineSitzung = kWahr;
+    p.verbindung.Online = 1;
+    // A new connection: no boot-loader state carries over from the previous machine.
+    p.modus.BootloaderEinschritt = kFalsch;
+    pz.MaxBusyAnzeige = 0;
+    e.intern.StartbyteFehler = 0;
+    e.fenster.PollTaktNeuStarten();
+    ModusFlagsLoeschen(p);
+    p.modus.NichtErlaubt = kFalsch;
+
+    e.fenster.FamilienwahlFreigeben(false);  // no family change while online
+    e.fenster.ZustandText(e.Text(5));
+    e.fenster.ComputerbildZeichnen();
+    e.fenster.HauptfensterAufbauen();
+
+    e.fenster.AntwortTimerSchalten(true);
+    pf.Kommando = KommandoAnmeldung;
+    pz.PollFlag = 1;  // the hello goes out in the next cycle
+    e.fenster.ZyklusIntervallSetzen(ZyklusMs);
+}
+
+void VerbindungTrennen(Enginekontext& e) {
+    shell::Programm& p = e.p;
+    Protokollzustand& pz = p.protokoll;
+    Kommandopostfach& pf = p.postfach;
+    if (e.kanal.getComOpen()) {
+        if (Gesetzt(p.verbindung.CanGewuenscht)) CanRouteVerlassen(e);
+        if (Gesetzt(p.verbindung.QtrvGewuenscht)) QtrvRouteVerlassen(e);
+        PufferLeeren(e);
+        e.kanal.setComOpen(false);
+    }
+
+    pz.AntwortEmpfangen = 0;
+    pz.SendePufferLeer = kFalsch;
+    MaschineVergessen(p);
+    p.erkennung.ErkennungTimeout = kFalsch;
+    pz.OnlineSitzung = kFalsch;
+    p.verbindung.Online = 0;
+    pz.TelegrammGesendet = kFalsch;
+    pf.KommAbbruch = 0;
+    pf.FehlerZaehler = 0;
+    pf.Kommando = 0;
+    pf.KommandoGesendet = 0;
+    pf.KommFehler = 0;
+    pf.BusyZaehler = 0;
+    pf.Beschaeftigt = kFalsch;
+    p.verbindung.SinglesteuerungModus = kFalsch;
+    p.module.KopfAdresse = 0;
+    ModulGeladenLoeschen(p);
+    ModusFlagsLoeschen(p);
+
+    e.fenster.AntwortTimerSchalten(false);
+    e.fenster.PollTaktAnhalten();
+    e.fenster.PollIntervallSetzen(PollTaktRuhe);
+    pz.PollFlag = 0;
+
+    OfflineTextZeigen(e);
+    e.fenster.ComputerbildZeichnen();
+    e.fenster.FamilienwahlFreigeben(true);
+    FamilieAusWahl(e);
+    e.fenster.HauptfensterAufbauen();
+}
+
+void KommunikationZuruecksetzen(Enginekontext& e) {
+    shell::Programm& p = e.p;
+    Protokollzustand& pz = p.protokoll;
+    Kommandopostfach& pf = p.postfach;
+    if (e.kanal.getComOpen()) p.verbindung.OfflineTestmode = kFalsch;
+
+    pz.AntwortEmpfangen = 0;
+    pz.SendePufferLeer = kFalsch;
+    pf.Kommando = 0;
+    pf.KommandoGesendet = 0;
+    pf.KommFehler = 0;
+    pf.BusyZaehler = 0;
+    pz.MaxBusyAnzeige = 0;
+    pz.TelegrammGesendet = kFalsch;
+    pf.KommAbbruch = 0;
+    p.verbindung.Online = 0;
+    e.fenster.AntwortTimerSchalten(false);
+    pf.FehlerZaehler = 0;
+
+    if (e.kanal.getComOpen()) e.kanal.setComOpen(false);
+    PufferLeeren(e);
+    e.fenster.PollIntervallSetzen(PollTaktRuhe);  // a running poll tick keeps running
+    ModusFlagsLoeschen(p);
+    pf.Kommando = 0;
+    MaschineVergessen(p);
+    e.fenster.FamilienwahlFreigeben(true);
+
+    OfflineTextZeigen(e);  // by the family as it was
+    e.fenster.ComputerbildZeichnen();
+    p.verbindung.SinglesteuerungModus = kFalsch;
+    p.module.KopfAdresse = 0;
+    FamilieAusWahl(e);
+
+    if (!e.kanal.getComOpen()) {
+        if (Gesetzt(p.verbindung.CanGewuenscht)) CanRouteVerlassen(e);
+        if (Gesetzt(p.verbindung.QtrvGewuenscht)) QtrvRouteVerlassen(e);
+    }
+}
+
+}  // namespace comm

@@ -1,0 +1,33 @@
+#pragma once
+// Going online, going offline and resetting the link.
+//
+//                          VerbindungTrennen           KommunikationZuruecksetzen
+//   libraries shut down    before closing the channel  after closing the channel
+//   poll tick (Timer2)     off                         keeps running at 500 ms
+//   main window            laid out again              not laid out again
+//   offline test mode      unchanged                   ended when the channel was open
+//   Beschaeftigt, OnlineSitzung, ErkennungTimeout, ModulGeladen: cleared / unchanged
+//   MaxBusyAnzeige         unchanged                   cleared
+//
+// All three leave KommAbbruch at 0, so that a new attempt can start. Errors of the channel are
+// ignored step by step; a port that did not open is reported by the engine's first send.
+namespace comm {
+
+struct Enginekontext;
+
+// Opens the channel and starts a connection in the standard set: Online 1 at once, the poll
+// tick and the watchdog on, the hello 230 posted for the next cycle. With the channel already
+// open, or in offline test mode, it goes offline instead.
+void VerbindungAufbauen(Enginekontext& e);
+
+// Closes the channel, shuts the library routes down and returns the main window to its offline
+// state with a fresh layout.
+void VerbindungTrennen(Enginekontext& e);
+
+// Drops the link and clears the communication state without laying the window out again.
+void KommunikationZuruecksetzen(Enginekontext& e);
+
+// The family of a position of the family scroll bar (0..3 as they are, 4 is family 6).
+int FamilieDerPosition(int position);
+
+}  // namespace comm

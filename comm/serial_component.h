@@ -1,0 +1,50 @@
+#pragma once
+// The serial component behind the byte channel's serial route, as the channel uses it: the
+// classic serial control's surface with error numbers (platform/serial_port.h). The real program
+// puts the platform's serial port behind it; tests put a byte endpoint of the simulated machine.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/serial_port.h"
+
+namespace comm {
+
+class SeriellesBauteil {
+public:
+    virtual ~SeriellesBauteil() = default;
+    // Every call that can fail returns its error number (0 = none) and leaves it in LastError;
+    // reads give an empty result or 0 then.
+    virtual int LastError() const = 0;
+    virtual int CommPort() const = 0;
+    virtual bool PortOpen() const = 0;
+    virtual int SetPortOpen(bool offen) = 0;
+    virtual std::vector<std::uint8_t> Input() = 0;
+    virtual int Output(std::span<const std::uint8_t> bytes) = 0;
+    virtual int InBufferCount() = 0;
+    virtual int SetInBufferCount(int anzahl) = 0;
+    virtual int OutBufferCount() = 0;
+    virtual int SetOutBufferCount(int anzahl) = 0;
+};
+
+// The platform's serial port as the channel's serial component.
+class SerielleSchnittstelle final : public SeriellesBauteil {
+public:
+    explicit SerielleSchnittstelle(platform::SerialPort& port) : port_(port) {}
+
+    int LastError() const override { return port_.LastError(); }
+    int CommPort() const override { return port_.CommPort(); }
+    bool PortOpen() const override { return port_.PortOpen(); }
+    int SetPortOpen(bool offen) override { return port_.SetPortOpen(offen); }
+    std::vector<std::uint8_t> Input() override { return port_.Input(); }
+    int Output(std::span<const std::uint8_t> bytes) override { return port_.Output(bytes); }
+    int InBufferCount() override { return port_.InBufferCount(); }
+    int SetInBufferCount(int anzahl) override { return port_.SetInBufferCount(anzahl); }
+    int OutBufferCount() override { return port_.OutBufferCount(); }
+    int SetOutBufferCount(int anzahl) override { return port_.SetOutBufferCount(anzahl); }
+
+private:
+    platform::SerialPort& port_;
+};
+
+}  // namespace comm

@@ -1,0 +1,135 @@
+#include "comm/single_service_mode.h"
+
+#include "comm/command_codes.h"
+#include "comm/mailbox_waiting.h"
+#include "comm/mode_control.h"
+#include "shell/programm.h"
+#include "ui/loop.h"
+
+namespace comm {
+
+namespace {
+
+constexpr std::int32_t BefehlswortAdresse = 2;
+constexpr std::uint8_t BefehlService = 2;
+constexpr std::uint8_t HybridMindestVersion = 19;
+constexpr std::uint8_t KompaktVersionUeber = 32;
+constexpr std::int16_t TypT310F = 35;
+constexpr std::uint8_t LadermodulKnoten = 2;
+constexpr std::uint8_t ServiceBit = 0x10;
+
+bool Offline(const shell::Programm& p) { return Gesetzt(p.verbindung.OfflineTestmode); }
+std::uint8_t KopfVersion(const shell::Programm& p) { return p.module.SingleModulVersion[0]; }
+
+// One write of the command word; true when it was acknowledged.
+bool ModusSchreiben(shell::Programm& p, ui::Loop& loop, std::uint8_t knoten, std::uint8_t b0) {
+    Kommandopostfach& pf = p.postfach;
+    pf.SchreibAdresse = BefehlswortAdresse;
+    pf.SchreibDaten[0] = b0;
+    pf.SchreibDaten[1] = 0;
+    pf.SchreibAnzahl = 2;
+    pf.SchreibFertig = kFalsch;
+    pf.SchreibModul = knoten;
+    if (!Offline(p)) pf.Kommando = KommandoSchreibenAnfrage;
+    const Warteergebnis e = KommandoAbwarten(
+        p, loop, {Kommandocodes::Liste({KommandoSchreibenAnfrage, KommandoSchreibenAnfrage + 1}),
+                  &pf.SchreibFertig, {}});
+    return e == Warteergebnis::Fertig;
+}
+
+void NormalZurueck(shell::Programm& p) {
+    p.modus.ServiceModusAktiv = kFalsch;
+    p.modus.ModusNormal = kWahr;
+}
+
+bool LadermodulMit(const shell::Programm& p) {
+    return p.maschine.Maschinentyp == TypT310F && p.auswahl.ModulTyp == LadermodulKnoten;
+}
+
+}  // namespace
+
+void HybridServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+    if (KopfVersion(p) < HybridMindestVersion) return;
+    const bool quittiert = ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
+    ModusFlagsLoeschen(p);
+    // Offline test mode counts as if the write had succeeded.
+    if (quittiert || Offline(p)) p.modus.ServiceModusAktiv = kWahr;
+}
+
+void HybridServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+    if (KopfVersion(p) < HybridMindestVersion) return;
+    ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
+    NormalZurueck(p);
+}
+
+void KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+    if (Offline(p) || KopfVersion(p) <= KompaktVersionUeber) return;
+    const bool quittiert = ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
+    ModusFlagsLoeschen(p);
+    if (quittiert) p.modus.ServiceModusAktiv = kWahr;
+}
+
+void KompaktServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+    if (Offline(p) || KopfVersion(p) <= KompaktVersionUeber) return;
+    ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
+    NormalZurueck(p);
+}
+
+bool Stm32KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+    ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
+    ModusFlagsLoeschen(p);
+    const std::int16_t start = p.protokoll.Sekunden2;  // never reset by others
+    int vergangen = 0;
+    std::int16_t letzter = start;
+    loop.WaitUntil([&] {
+        if (p.protokoll.Sekunden2 != letzter) {
+            letzter = p.protokoll.Sekunden2;
+            ++vergangen;
+        }
+        if (p.modus.ServiceModusAktiv == kWahr || p.postfach.KommAbbruch == 1 || Offline(p) ||
+            vergangen >= Stm32ServiceModusGrenzeSekunden)
+            return true;
+        if (p.postfach.Kommando == 0) p.postfach.Kommando = KommandoStatusAbfrage;
+        return false;
+    });
+    if (p.modus.ServiceModusAktiv == kWahr) return true;
+    // A poll still in the mailbox is of no use to anyone now.
+    if (p.postfach.Kommando == KommandoStatusAbfrage && !Gesetzt(p.protokoll.TelegrammGesendet))
+        p.postfach.Kommando = 0;
+    return false;
+}
+
+void Stm32KompaktServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+    ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
+    NormalZurueck(p);
+}
+
+void DravlonServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+    if (LadermodulMit(p)) ModusSchreiben(p, loop, LadermodulKnoten, BefehlService);
+    ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
+    ModusFlagsLoeschen(p);
+    Kommandopostfach& pf = p.postfach;
+    if (pf.KommAbbruch != 1 && !Offline(p)) {
+        pf.LeseModul = p.module.KopfAdresse;
+        pf.ModusWertHigh = 0;
+        pf.ModusWert = 0;
+        pf.LeseFertig = kFalsch;
+        pf.Kommando = KommandoModulModusAnfrage;
+        const Warteergebnis e = KommandoAbwarten(
+            p, loop,
+            {Kommandocodes::Liste({KommandoModulModusAnfrage, KommandoModulModusAnfrage + 1}),
+             &pf.LeseFertig, {}});
+        p.modus.ServiceModusAktiv =
+            e == Warteergebnis::Fertig && (pf.ModulStatusLow & ServiceBit) ? kWahr : kFalsch;
+    } else if (Offline(p)) {
+        p.modus.ServiceModusAktiv = kWahr;
+    }
+}
+
+void DravlonServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+    if (LadermodulMit(p)) ModusSchreiben(p, loop, LadermodulKnoten, 0);
+    ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
+    NormalZurueck(p);
+}
+
+}  // namespace comm

@@ -1,0 +1,302 @@
+#include "comm/status_bar.h"
+
+#include <array>
+
+#include "comm/engine_context.h"
+#include "comm/error_codes.h"
+
+namespace comm {
+
+namespace {
+
+constexpr ui::Color Schwarz = ui::Rgb(0, 0, 0);
+constexpr ui::Color Hellrot = ui::Rgb(255, 144, 128);
+constexpr double LabelSchriftTestmodus = 16;
+constexpr std::string_view BitteWarten = "please wait";
+constexpr std::string_view UnbekanntesKommando = "unbekanntes Kommando, Software";
+
+// "online - <text>": text (5, 1), " - " and the mode's text.
+const std::string& OnlineMit(Enginekontext& e, int index) {
+    std::string& t = e.intern.Text2;
+    t = e.Text(5);
+    t += " - ";
+    t += e.Text(index);
+    return t;
+}
+
+bool KanalZeigtVerbindung(Enginekontext& e, bool kanalOffen) {
+    return Gesetzt(e.p.verbindung.OfflineTestmode) ||
+           (kanalOffen && !Gesetzt(e.p.modus.ServicemodulUpdateModus));
+}
+
+// The "Status" panel and the first part of the label: the connection.
+void VerbindungZeigen(Enginekontext& e, bool kanalOffen) {
+    shell::Programm& p = e.p;
+    if (KanalZeigtVerbindung(e, kanalOffen)) {
+        std::string& t = e.intern.Text1;
+        t.clear();
+        const bool testmodus = Gesetzt(p.verbindung.OfflineTestmode);
+        // In the standard set the name blinks with the answers.
+        if (e.intern.StatusBlinker || testmodus || Gesetzt(p.verbindung.SinglesteuerungModus)) {
+            t = p.maschine.MaschinentypName;
+            if (testmodus && Gesetzt(p.maschine.TypGruppeT470K)) {
+                if (Gesetzt(p.shell.T470KSimVariante1))
+                    t += " VKW";
+                else if (Gesetzt(p.shell.T470KSimVariante2))
+                    t += " SparVKW";
+                else if (Gesetzt(p.shell.T470KSimVariante3))
+                    t += " NoVKW";
+            }
+        }
+        e.fenster.PanelText(Statuspanel::Status, t);
+    } else if (p.postfach.KommAbbruch == 1) {
+        p.erkennung.BitteWarten = kFalsch;
+        e.fenster.PanelText(Statuspanel::Status, e.Text(8));
+        e.fenster.ZustandFarbe(Hellrot);
+        e.fenster.ZustandText(Gesetzt(p.modus.NichtErlaubt)           ? e.Text(41)
+                              : Gesetzt(p.erkennung.ErkennungTimeout) ? e.Text(45)
+                                                                      : e.Text(9));
+    } else {
+        e.fenster.PanelText(Statuspanel::Status, e.Text(6));
+        e.fenster.ZustandFarbe(Schwarz);
+        const std::int16_t familie = p.maschine.Steuerungsfamilie;
+        if (Gesetzt(p.erkennung.BitteWarten)) {
+            e.fenster.ZustandText(BitteWarten);
+        } else if ((familie != 0 && familie != 5) || Gesetzt(p.shell.OnlineSimulationMode)) {
+            e.fenster.ZustandText(e.Text(7));
+        } else {
+            e.fenster.ZustandText(e.Text(46));
+            e.fenster.FamilienLabelText(p.texte.SteuerungOfflineText);
+        }
+    }
+}
+
+// The row of the mode table that applies, with its "Mode" text and label; false for none.
+bool SondermodusZeigen(Enginekontext& e) {
+    const shell::Programm& p = e.p;
+    const Modusflags& m = p.modus;
+    const firmware::Firmwarezustand& f = p.firmware;
+    const bool erlaubt = !Gesetzt(m.NichtErlaubt);
+    const bool service = Gesetzt(m.ServiceModusAktiv) && erlaubt;
+    auto zeigen = [&](int panel, const std::string& label) {
+        e.fenster.PanelText(Statuspanel::Mode, e.Text(panel));
+        e.fenster.ZustandText(label);
+        return true;
+    };
+    if (service && !Gesetzt(f.CleanmodulUpdateLaeuft) && !Gesetzt(f.MfmUpdateLaeuft) &&
+        !Gesetzt(f.ZapiUpdateLaeuft))
+        return zeigen(11, OnlineMit(e, 11));
+    if (Gesetzt(m.DisplaytextModus) && erlaubt) {
+        std::string& t = e.intern.Text2;
+        t = e.Text(5);
+        t += '\r';
+        t += e.Text(12);
+        zeigen(12, t);
+        e.fenster.ZustandFarbe(Schwarz);
+        return true;
+    }
+    if (Gesetzt(m.BootModusAktiv) && erlaubt) return zeigen(13, OnlineMit(e, 47));
+    if (Gesetzt(m.ZapiUpdateModus) || (service && Gesetzt(f.ZapiUpdateLaeuft)))
+        return zeigen(13, OnlineMit(e, 48));
+    if (Gesetzt(m.CleanmodulUpdateModus) || (service && Gesetzt(f.CleanmodulUpdateLaeuft)))
+        return zeigen(13, OnlineMit(e, 49));
+    if (Gesetzt(m.MfmUpdateModus) || (service && Gesetzt(f.MfmUpdateLaeuft)))
+        return zeigen(13, OnlineMit(e, 51));
+    if (Gesetzt(m.OnboardladerUpdateModus)) return zeigen(13, OnlineMit(e, 50));
+    if (Gesetzt(m.TestmodusAktiv) && erlaubt) return zeigen(38, OnlineMit(e, 38));
+    return false;
+}
+
+// The "Mode" panel and the second part of the label: what the machine does.
+void ModusZeigen(Enginekontext& e, bool kanalOffen) {
+    shell::Programm& p = e.p;
+    const Modusflags& m = p.modus;
+    const bool erlaubt = !Gesetzt(m.NichtErlaubt);
+    if (Gesetzt(p.erkennung.AutoAdressierungAktiv) && p.postfach.KommAbbruch != 1) {
+        e.fenster.PanelText(Statuspanel::Mode, BitteWarten);
+        switch (p.maschine.Steuerungsfamilie) {
+            case 0:
+            case 4:
+            case 5:
+                e.fenster.ZustandText(e.Text(42));
+                break;
+            case 1:
+            case 2:
+                e.fenster.ZustandText(e.Text(43));
+                break;
+            case 3:
+                e.fenster.ZustandText(e.Text(44));
+                break;
+            default:
+                break;  // no text of its own
+        }
+    } else if (Gesetzt(p.shell.TestmodusWarten) && erlaubt) {
+        std::string& t = e.intern.Text2;
+        t = e.Text(39);
+        t += ' ';
+        t += e.Text(38);
+        e.fenster.ZustandSchriftgroesse(LabelSchriftTestmodus);
+        e.fenster.ZustandText(t);
+    } else if ((Gesetzt(p.maschine.CanBootloaderModus) ||
+                Gesetzt(p.maschine.Stm32KompaktBootloaderModus)) &&
+               erlaubt) {
+        e.fenster.PanelText(Statuspanel::Mode, e.Text(13));
+        e.fenster.ZustandText(OnlineMit(e, 47));
+    } else if (!(Gesetzt(m.ModusNormal) && erlaubt)) {
+        if (SondermodusZeigen(e)) return;
+        if (erlaubt) e.fenster.PanelText(Statuspanel::Mode, e.Text(14));
+        if (KanalZeigtVerbindung(e, kanalOffen)) {
+            e.fenster.ZustandText(e.Text(5));
+            e.fenster.ZustandFarbe(Schwarz);
+        }
+    } else {
+        std::string& t = e.intern.Text1;
+        t = e.Text(10);
+        if (Gesetzt(p.verbindung.CanGewuenscht))
+            t += "-CAN";
+        else if (Gesetzt(p.verbindung.QtrvGewuenscht))
+            t += "-QTRV";
+        e.fenster.PanelText(Statuspanel::Mode, t);
+        e.fenster.ZustandFarbe(Schwarz);
+        e.fenster.ZustandText(Gesetzt(p.protokoll.QtrvSuche) ? std::string_view(BitteWarten)
+                                                             : std::string_view(OnlineMit(e, 10)));
+    }
+}
+
+void MenuesFreigeben(Enginekontext& e) {
+    const shell::Programm& p = e.p;
+    const std::int16_t familie = p.maschine.Steuerungsfamilie;
+    if (familie != 0 && familie != 4) return;
+    Hauptfensterdienste& f = e.fenster;
+    if (Gesetzt(p.modus.BootModusAktiv) || Gesetzt(p.modus.ServicemodulUpdateModus)) {
+        for (Hauptmenue menue : {Hauptmenue::Buskonfiguration, Hauptmenue::Busmon,
+                                 Hauptmenue::displayedit, Hauptmenue::LoadDisplaytexte,
+                                 Hauptmenue::Service, Hauptmenue::EraseEeprom, Hauptmenue::Debug})
+            f.MenueFreigeben(menue, false);
+        f.MenueZeigen(Hauptmenue::Debug, false);
+        return;
+    }
+    for (Hauptmenue menue : {Hauptmenue::LoadSoftware, Hauptmenue::Buskonfiguration,
+                             Hauptmenue::Busmon, Hauptmenue::LoadDisplaytexte, Hauptmenue::Service,
+                             Hauptmenue::displayedit, Hauptmenue::EraseEeprom})
+        f.MenueFreigeben(menue, true);
+    if (Gesetzt(p.shell.SupervisorAktiv)) {
+        f.MenueFreigeben(Hauptmenue::Debug, true);
+        f.MenueZeigen(Hauptmenue::Debug, true);
+    }
+}
+
+void Statusbytes(Enginekontext& e) {
+    const Modusflags& m = e.p.modus;
+    const std::array<std::uint8_t, 4> bytes{m.StatB0, m.StatB1, m.StatB2, m.StatB3};
+    constexpr std::array<Statuspanel, 4> panels{Statuspanel::StatB0, Statuspanel::StatB1,
+                                                Statuspanel::StatB2, Statuspanel::StatB3};
+    std::string& t = e.intern.Text1;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        t = e.Text(15 + static_cast<int>(i));
+        HexAnhaengen(t, bytes[i], 2);
+        e.fenster.PanelText(panels[i], t);
+    }
+    t = "Cmd:";
+    ZahlAnhaengen(t, e.p.postfach.Kommando);
+    e.fenster.PanelText(Statuspanel::StatB4, t);
+}
+
+void Wiederholungen(Enginekontext& e) {
+    const shell::Programm& p = e.p;
+    std::string& t = e.intern.Text1;
+    const std::int16_t aufgegeben = p.displaytext.DisplaytextWiederholungen;
+    if (p.verbindung.Online == 1 && aufgegeben >= 1) {
+        t = e.Text(20);
+        ZahlAnhaengen(t, aufgegeben);
+    } else {
+        t = "B:";
+        ZahlAnhaengen(t, p.protokoll.MaxBusyAnzeige);
+    }
+    e.fenster.PanelText(Statuspanel::AnzKommWied, t);
+}
+
+void Meldung(Enginekontext& e) {
+    const shell::Programm& p = e.p;
+    std::string& t = e.intern.Text1;
+    const std::uint8_t fehler = p.postfach.KommFehler;
+    if (fehler != 0) {
+        for (const Fehleranzeige& anzeige : Fehlercodes) {
+            if (anzeige.code != fehler) continue;
+            if (anzeige.textIndex != 0) {
+                t = e.Text(anzeige.textIndex);
+                // ZahlAnhaengen puts the blank before the count.
+                if (anzeige.mitStartbyteZaehler) ZahlAnhaengen(t, e.intern.StartbyteFehler);
+                e.fenster.PanelText(Statuspanel::Message, t);
+            } else if (!anzeige.festerText.empty()) {
+                e.fenster.PanelText(Statuspanel::Message, anzeige.festerText);
+            }
+        }
+        return;  // any other code leaves the panel as it is
+    }
+    const std::uint8_t k = p.postfach.Kommando;
+    if (k == 9 || k == 10) {
+        e.fenster.PanelText(Statuspanel::Message, e.Text(26, 7));
+        return;
+    }
+    if (Gesetzt(p.modus.TestmodusAktiv)) {
+        t = "Kommando:";
+        ZahlAnhaengen(t, p.tester.TesterKommando);
+        t += "   Messwert:";
+        ZahlAnhaengen(t, p.tester.TesterMesswertKennung);
+        e.fenster.PanelText(Statuspanel::Message, t);
+        return;
+    }
+    const Modultabelle& m = p.module;
+    t = e.Text(21);
+    HexAnhaengen(t, m.ModulAnzahl);
+    t += "  ";
+    t += e.Text(22);
+    t += ' ';
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (i > 0) t += "  ";
+        HexAnhaengen(t, static_cast<std::uint32_t>(m.ModulVariante[i] * 16 + m.ModulAdresse[i]));
+        t += '/';
+        HexAnhaengen(t, m.ModulVersion[i]);
+    }
+    e.fenster.PanelText(Statuspanel::Message, t);
+}
+
+}  // namespace
+
+void ZahlAnhaengen(std::string& text, std::int64_t zahl) {
+    char ziffern[24];
+    int n = 0;
+    std::uint64_t rest =
+        zahl < 0 ? static_cast<std::uint64_t>(-(zahl + 1)) + 1 : static_cast<std::uint64_t>(zahl);
+    do {
+        ziffern[n++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    text += zahl < 0 ? '-' : ' ';
+    while (n > 0) text += ziffern[--n];
+}
+
+void HexAnhaengen(std::string& text, std::uint32_t zahl, int stellen) {
+    static constexpr char Ziffern[] = "0123456789ABCDEF";
+    char puffer[8];
+    int n = 0;
+    do {
+        puffer[n++] = Ziffern[zahl & 0xF];
+        zahl >>= 4;
+    } while (zahl != 0);
+    while (n < stellen) puffer[n++] = '0';
+    while (n > 0) text += puffer[--n];
+}
+
+void StatusleisteAuffrischen(Enginekontext& e) {
+    const bool kanalOffen = e.kanal.getComOpen();
+    VerbindungZeigen(e, kanalOffen);
+    ModusZeigen(e, kanalOffen);
+    MenuesFreigeben(e);
+    Statusbytes(e);
+    Wiederholungen(e);
+    Meldung(e);
+}
+
+}  // namespace comm

@@ -1,0 +1,216 @@
+#include "shell/kommunikation.h"
+
+#include "shell/anwendung.h"
+#include "shell/frm_service.h"
+#include "shell/programm.h"
+#include "shell/programmende.h"
+#include "ui/error.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* PanelSchluessel[] = {"Status", "Mode",   "StatB0",      "StatB1", "StatB2",
+                                           "StatB3", "StatB4", "AnzKommWied", "Message"};
+
+// Families 0, 4 and 5 are found by the automatic detection.
+bool StandardFamilie(std::int16_t familie) {
+    return familie == 0 || familie == 4 || familie == 5;
+}
+
+}  // namespace
+
+// --- EngineFensterdienste -------------------------------------------------------------------
+
+EngineFensterdienste::EngineFensterdienste(Anwendung& anwendung) : a_(anwendung) {}
+
+frmService& EngineFensterdienste::F() const {
+    return a_.Hauptfenster();
+}
+
+std::int32_t EngineFensterdienste::PollIntervall() const {
+    return a_.Fensterdienste().PollIntervall();
+}
+void EngineFensterdienste::PollIntervallSetzen(std::int32_t ms) {
+    a_.Fensterdienste().PollIntervallSetzen(ms);
+}
+void EngineFensterdienste::PollTaktNeuStarten() {
+    a_.Fensterdienste().PollTaktNeuStarten();
+}
+void EngineFensterdienste::EingangLeeren() {
+    a_.Fensterdienste().EingangLeeren();
+}
+void EngineFensterdienste::FamilienLabelZeigen() {
+    a_.Fensterdienste().FamilienLabelZeigen();
+}
+void EngineFensterdienste::FamilienLabelRahmenAnpassen() {
+    a_.Fensterdienste().FamilienLabelRahmenAnpassen();
+}
+void EngineFensterdienste::ServiceMenueFreigeben() {
+    a_.Fensterdienste().ServiceMenueFreigeben();
+}
+void EngineFensterdienste::SeriennummerMenueZeigen() {
+    a_.Fensterdienste().SeriennummerMenueZeigen();
+}
+void EngineFensterdienste::TitelNeuAufbauen() {
+    a_.Fensterdienste().TitelNeuAufbauen();
+}
+
+void EngineFensterdienste::AntwortTimerSchalten(bool an) {
+    F().Timer1.SetEnabled(an);
+}
+void EngineFensterdienste::AntwortIntervallSetzen(std::int32_t ms) {
+    F().Timer1.SetInterval(ms);
+}
+void EngineFensterdienste::PollTaktAnhalten() {
+    F().Timer2.SetEnabled(false);
+}
+void EngineFensterdienste::ZyklusTimerSchalten(bool an) {
+    F().Timer3.SetEnabled(an);
+}
+void EngineFensterdienste::ZyklusIntervallSetzen(std::int32_t ms) {
+    ui::Timer& takt = F().Timer3;
+    if (takt.Interval() != ms) takt.SetInterval(ms);
+}
+
+void EngineFensterdienste::PanelText(comm::Statuspanel panel, std::string_view text) {
+    ui::StatusPanel& p = F().sbrStatus.Panel(PanelSchluessel[static_cast<int>(panel)]);
+    if (p.Text() != text) p.SetText(std::string(text));
+}
+
+void EngineFensterdienste::ZustandText(std::string_view text) {
+    ui::Label& label = F().Label_on_offline;
+    if (label.Caption() != text) label.SetCaption(std::string(text));
+}
+void EngineFensterdienste::ZustandFarbe(ui::Color farbe) {
+    F().Label_on_offline.SetForeColor(farbe);
+}
+void EngineFensterdienste::ZustandSchriftgroesse(double punkte) {
+    ui::Label& label = F().Label_on_offline;
+    if (label.Font().size != punkte) label.SetFontSize(punkte);
+}
+
+void EngineFensterdienste::FamilienLabelText(std::string_view text) {
+    frmService& f = F();
+    if (f.Steuerung.Caption() == text) return;
+    f.Steuerung.SetCaption(std::string(text));
+    f.FamilienrahmenAnpassen();
+}
+
+namespace {
+
+ui::Menu& MenueVon(frmService& f, comm::Hauptmenue menue) {
+    switch (menue) {
+        case comm::Hauptmenue::LoadSoftware:
+            return f.mnuLoadSoftware;
+        case comm::Hauptmenue::Buskonfiguration:
+            return f.mnuBuskonfiguration;
+        case comm::Hauptmenue::Busmon:
+            return f.mnuBusmon;
+        case comm::Hauptmenue::displayedit:
+            return f.mnudisplayedit;
+        case comm::Hauptmenue::LoadDisplaytexte:
+            return f.mnuLoadDisplaytexte;
+        case comm::Hauptmenue::Service:
+            return f.mnuService;
+        case comm::Hauptmenue::EraseEeprom:
+            return f.mnuEraseEeprom;
+        case comm::Hauptmenue::Debug:
+            return f.mnuDebug;
+    }
+    return f.mnuService;
+}
+
+}  // namespace
+
+void EngineFensterdienste::MenueFreigeben(comm::Hauptmenue menue, bool an) {
+    MenueVon(F(), menue).SetEnabled(an);
+}
+void EngineFensterdienste::MenueZeigen(comm::Hauptmenue menue, bool an) {
+    MenueVon(F(), menue).SetVisible(an);
+}
+
+void EngineFensterdienste::HauptfensterAufbauen() {
+    F().HauptfensterAufbauen();
+}
+
+// What the window's resize handling does at its present size.
+void EngineFensterdienste::FensterNeuAuslegen() {
+    if (comm::Gesetzt(a_.P().shell.LayoutFertig)) F().HauptfensterAufbauen();
+}
+
+void EngineFensterdienste::ComputerbildZeichnen() {
+    F().ComputerbildZeichnen();
+}
+void EngineFensterdienste::FamilienwahlFreigeben(bool an) {
+    F().VScroll.SetEnabled(an);
+}
+int EngineFensterdienste::FamilienwahlPosition() const {
+    return F().VScroll.Value();
+}
+
+void EngineFensterdienste::SymbolLaden(const std::string& systemPfad) {
+    try {
+        F().SetIcon(systemPfad);
+    } catch (const ui::Error&) {
+        // A missing icon file keeps the icon the window has; the 7-bit framing works without it.
+    }
+}
+
+ui::Form& EngineFensterdienste::Formular() {
+    return F();
+}
+void EngineFensterdienste::ProgrammBeenden() {
+    shell::ProgrammBeenden(a_);
+}
+
+// --- Kommunikation --------------------------------------------------------------------------
+
+class Kommunikation::Meldungsdienst final : public comm::Meldungsdienste {
+public:
+    explicit Meldungsdienst(Meldungen& meldungen) : meldungen_(meldungen) {}
+    void AufOkWarten(int knopfArt, int farbArt, const std::string& text,
+                     const std::function<bool()>& ende) override {
+        meldungen_.AufOkWarten(knopfArt, farbArt, text, ende);
+    }
+
+private:
+    Meldungen& meldungen_;
+};
+
+Kommunikation::Kommunikation(Anwendung& anwendung)
+    : a_(anwendung),
+      fenster_(anwendung),
+      meldungen_(std::make_unique<Meldungsdienst>(anwendung.Meldung())) {
+    frmService& f = anwendung.Hauptfenster();
+    engine_ = std::make_unique<comm::Protokollengine>(
+        comm::Engineanschluesse{anwendung.P(), fenster_, f.Kanal(), *meldungen_, anwendung.Dlnex(),
+                                anwendung.Qtrv(), routinen_, anwendung.Loop().clock()});
+
+    Nachruestungen& hooks = anwendung.Hooks();
+    comm::Protokollengine& engine = *engine_;
+    hooks.KommunikationsZyklus = [&engine] { engine.KommunikationsZyklus(); };
+    hooks.PollTakt = [&engine] { engine.PollTakt(); };
+    hooks.AntwortTimeoutSetzen = [&engine] { engine.AntwortTimeoutSetzen(); };
+    hooks.KommunikationZuruecksetzen = [&engine] { engine.KommunikationZuruecksetzen(); };
+    // Until the machine detection is built, the computer picture goes online and offline
+    // directly in the families that the detection serves (0, 4, 5).
+    if (!hooks.DisplayComputer_Click) {
+        klickGebunden_ = true;
+        hooks.DisplayComputer_Click = [this, &engine] {
+            a_.Hauptfenster().Timer3.SetEnabled(true);
+            if (StandardFamilie(a_.P().maschine.Steuerungsfamilie)) engine.VerbindungAufbauen();
+        };
+    }
+}
+
+Kommunikation::~Kommunikation() {
+    Nachruestungen& hooks = a_.Hooks();
+    hooks.KommunikationsZyklus = nullptr;
+    hooks.PollTakt = nullptr;
+    hooks.AntwortTimeoutSetzen = nullptr;
+    hooks.KommunikationZuruecksetzen = nullptr;
+    if (klickGebunden_) hooks.DisplayComputer_Click = nullptr;
+}
+
+}  // namespace shell

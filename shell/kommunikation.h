@@ -1,0 +1,81 @@
+#pragma once
+// The protocol engine bound to the running program: the main window's timers, status bar,
+// labels, menus and byte channel, the shared message box, the two libraries and the clock.
+// Anwendung creates it together with the main window; it binds the window's timer events and
+// the link-reset hook to the engine.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "comm/engine.h"
+#include "comm/engine_services.h"
+
+namespace shell {
+
+class Anwendung;
+class frmService;
+
+// What the engine uses of frmService.
+class EngineFensterdienste final : public comm::Hauptfensterdienste {
+public:
+    explicit EngineFensterdienste(Anwendung& anwendung);
+
+    // --- comm::Fensterdienste (those of the answer handlers) ---
+    std::int32_t PollIntervall() const override;
+    void PollIntervallSetzen(std::int32_t ms) override;
+    void PollTaktNeuStarten() override;
+    void EingangLeeren() override;
+    void FamilienLabelZeigen() override;
+    void FamilienLabelRahmenAnpassen() override;
+    void ServiceMenueFreigeben() override;
+    void SeriennummerMenueZeigen() override;
+    void TitelNeuAufbauen() override;
+
+    // --- comm::Hauptfensterdienste ---
+    void AntwortTimerSchalten(bool an) override;
+    void AntwortIntervallSetzen(std::int32_t ms) override;
+    void PollTaktAnhalten() override;
+    void ZyklusTimerSchalten(bool an) override;
+    void ZyklusIntervallSetzen(std::int32_t ms) override;
+    void PanelText(comm::Statuspanel panel, std::string_view text) override;
+    void ZustandText(std::string_view text) override;
+    void ZustandFarbe(ui::Color farbe) override;
+    void ZustandSchriftgroesse(double punkte) override;
+    void FamilienLabelText(std::string_view text) override;
+    void MenueFreigeben(comm::Hauptmenue menue, bool an) override;
+    void MenueZeigen(comm::Hauptmenue menue, bool an) override;
+    void HauptfensterAufbauen() override;
+    void FensterNeuAuslegen() override;
+    void ComputerbildZeichnen() override;
+    void FamilienwahlFreigeben(bool an) override;
+    int FamilienwahlPosition() const override;
+    void SymbolLaden(const std::string& systemPfad) override;
+    ui::Form& Formular() override;
+    void ProgrammBeenden() override;
+
+private:
+    frmService& F() const;
+    Anwendung& a_;
+};
+
+class Kommunikation {
+public:
+    explicit Kommunikation(Anwendung& anwendung);
+    ~Kommunikation();
+    Kommunikation(const Kommunikation&) = delete;
+    Kommunikation& operator=(const Kommunikation&) = delete;
+
+    comm::Protokollengine& Engine() { return *engine_; }
+    comm::Verbindungsroutinen& Routinen() { return routinen_; }
+
+private:
+    class Meldungsdienst;
+    Anwendung& a_;
+    EngineFensterdienste fenster_;
+    std::unique_ptr<Meldungsdienst> meldungen_;
+    comm::Verbindungsroutinen routinen_;
+    std::unique_ptr<comm::Protokollengine> engine_;
+    bool klickGebunden_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,245 @@
+// The connect routines of the single controllers behind a click on the computer picture.
+#include "tests/comm/detection_rig.h"
+
+namespace enginetest {
+namespace {
+
+using comm::kFalsch;
+using comm::kWahr;
+
+class HybridVerbindenTest : public ErkennungTest {
+protected:
+    HybridVerbindenTest() : ErkennungTest(sim::Family::Hybrid, 10) { FamilieWaehlen(1); }
+    void TypByte(std::uint8_t b) { Maschine().Module(128).Write8(49, {b, 0}); }
+};
+
+TEST_F(HybridVerbindenTest, FirstClickConnectsSecondDisconnects) {
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.modus.ModusNormal, kWahr);
+    EXPECT_EQ(p.maschine.Maschinentyp, 10);
+    EXPECT_EQ(p.maschine.MaschinentypName, "T23K");
+    EXPECT_EQ(Zustand(), "(5,1)");
+    EXPECT_EQ(GehoerteBefehle(), (std::vector<int>{230, 250, 251, 7, 8}));
+    EXPECT_EQ(erkennungsfenster.neuZeichnenAus, 0);
+    EXPECT_EQ(erkennungsfenster.maschinenbild, 1);
+    EXPECT_EQ(bauteil.schliessungen, 0);  // nothing resets the link it makes
+
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+    EXPECT_EQ(p.maschine.Maschinentyp, -1);
+    EXPECT_EQ(Zustand(), "(7,1)");
+    EXPECT_EQ(erkennungsfenster.neuZeichnenAus, 0);
+}
+
+struct TypByteFall {
+    std::uint8_t byte;
+    std::int16_t typ;
+    std::string name;
+    comm::VbBool qaezt;
+};
+
+class HybridTypByte : public ::testing::WithParamInterface<TypByteFall>, public HybridVerbindenTest {};
+
+TEST_P(HybridTypByte, TypeFromAddress49AndOnlineEvenWithoutType) {
+    p.maschine.TypZW23_17KQaezt = kWahr;  // from an earlier machine
+    TypByte(GetParam().byte);
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Maschinentyp, GetParam().typ);
+    EXPECT_EQ(p.maschine.MaschinentypName, GetParam().name);
+    EXPECT_EQ(p.maschine.TypZW23_17KQaezt, GetParam().qaezt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, HybridTypByte,
+                         ::testing::Values(TypByteFall{0x2A, 11, "ZW23/17", kFalsch},
+                                           TypByteFall{0x35, 12, "ZW23/17KQa ezt", kWahr},
+                                           TypByteFall{0x4F, -1, "", kFalsch}));
+
+TEST_F(HybridVerbindenTest, RefusedReadShowsNotAllowedAndTheNextClickConnects) {
+    // The type read is answered "not allowed" once.
+    Maschine().GoSilent();
+    loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230; },
+              [this] { Maschine().EndSilence(); });
+    bool verweigert = false;
+    loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 7; },
+              [this, &verweigert] {
+                  Maschine().GoSilent();
+                  seriellMaschine.enden.second->Write(sim::FrameAnswer({7, 4}));
+                  verweigert = true;
+              });
+    Klick();
+    ASSERT_TRUE(verweigert);
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_EQ(p.modus.NichtErlaubt, kWahr);
+    Laufen(1000);
+    EXPECT_EQ(Zustand(), "(41,1)");  // the only sign that the machine refused
+    EXPECT_TRUE(meldungen.anzeigen.empty());
+
+    Maschine().EndSilence();
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Maschinentyp, 10);
+    EXPECT_EQ(p.modus.NichtErlaubt, kFalsch);
+}
+
+TEST_F(HybridVerbindenTest, SilentMachineEndsWithTheLinkResetAndNoIdentificationAfterTheAbort) {
+    Maschine().GoSilent();
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+    Laufen(10000);
+    // The hello was tried; 250 never went out after the abort.
+    ASSERT_FALSE(bauteil.gesendet.empty());
+    for (const Bytes& f : bauteil.gesendet) EXPECT_NE(f.at(2), 250);
+}
+
+TEST_F(HybridVerbindenTest, OfflineTestModeOnlyResetsTheLink) {
+    p.verbindung.OfflineTestmode = kWahr;
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_EQ(p.verbindung.OfflineTestmode, kWahr);
+    EXPECT_TRUE(bauteil.gesendet.empty());
+}
+
+class KompaktVerbindenTest : public ErkennungTest {
+protected:
+    KompaktVerbindenTest() : ErkennungTest(sim::Family::Compact, 20) { FamilieWaehlen(2); }
+};
+
+TEST_F(KompaktVerbindenTest, ConnectsAsTV1318AndDisconnects) {
+    p.modus.BootloaderEinschritt = kWahr;
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Maschinentyp, 20);
+    EXPECT_EQ(p.maschine.MaschinentypName, "TV13/18");
+    EXPECT_EQ(p.modus.BootloaderEinschritt, kFalsch);
+    EXPECT_EQ(GehoerteBefehle(), (std::vector<int>{230, 250, 251}));
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+}
+
+TEST_F(KompaktVerbindenTest, MachineWithoutIdentificationIsResetAfterAboutSixSeconds) {
+    Maschine().State().identity.identificationStatus = 20;
+    const std::int64_t start = Now();
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+    EXPECT_GE(Now() - start, 5000);
+    EXPECT_LE(Now() - start, 7500);
+    EXPECT_TRUE(meldungen.anzeigen.empty());
+}
+
+TEST_F(KompaktVerbindenTest, HybridHeadWhileCompactChosenStaysOffline) {
+    Maschine().State().identity.identification.entries[0].node = 128;
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+}
+
+class DravlonVerbindenTest : public ErkennungTest {
+protected:
+    DravlonVerbindenTest() : ErkennungTest(sim::Family::Dravlon, 30) { FamilieWaehlen(3); }
+    void Kennung(std::vector<sim::IdentEntry> eintraege) {
+        CanMaschineMit([eintraege](sim::Machine& m) { m.State().identity.identification.entries = eintraege; });
+    }
+};
+
+TEST_F(DravlonVerbindenTest, ConnectsOverTheCanRouteAndDisconnects) {
+    Kennung({{1, 10, 8, 0x21}});
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.verbindung.CanGewuenscht, kWahr);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
+    EXPECT_EQ(p.maschine.Maschinentyp, 30);
+    EXPECT_EQ(p.maschine.DravlonErkannt, kWahr);
+    EXPECT_EQ(erkennungsfenster.einzelMenue, 1);
+    EXPECT_EQ(p.erkennung.BitteWarten, kFalsch);
+    ASSERT_NE(canMaschine, nullptr);
+    std::vector<int> ueberRoute;
+    for (const auto& r : canMaschine->maschine.Requests()) ueberRoute.push_back(r.command);
+    EXPECT_EQ(ueberRoute, (std::vector<int>{230, 250, 251}));  // the hello once more, then 250
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_EQ(p.verbindung.CanGewuenscht, kFalsch);
+}
+
+TEST_F(DravlonVerbindenTest, CodeThirteenIsT17FVariantL) {
+    Kennung({{1, 10, 13, 0x21}});
+    Klick();
+    EXPECT_EQ(p.maschine.Maschinentyp, 32);
+    EXPECT_EQ(p.maschine.T17FVarianteL, kWahr);
+}
+
+TEST_F(DravlonVerbindenTest, CodeTwelveIsT310FWithTwoModules) {
+    Kennung({{1, 10, 12, 0x21}, {2, 10, 12, 0x11}});
+    Klick();
+    Laufen(2000);  // cycles online keep the table
+    EXPECT_EQ(p.maschine.Maschinentyp, 35);
+    EXPECT_EQ(p.module.ModulAnzahl, 2);
+    EXPECT_EQ(p.module.ModulVorhanden[1], kWahr);
+    EXPECT_EQ(p.module.ModulVorhanden[2], kWahr);
+}
+
+TEST_F(DravlonVerbindenTest, CodeOneIsClassifiedAsDetectionDoes) {
+    Kennung({{1, 10, 1, 0x21}});
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 2);
+    EXPECT_EQ(fenster->VScroll.Value(), 2);
+    EXPECT_EQ(p.maschine.Maschinentyp, 21);
+    EXPECT_EQ(p.maschine.MaschinentypName, "TV12/13");
+    EXPECT_EQ(p.maschine.DravlonErkannt, kFalsch);
+    EXPECT_EQ(erkennungsfenster.einzelMenue, 0);
+    EXPECT_TRUE(KanalOffen());
+}
+
+TEST_F(DravlonVerbindenTest, BootLoaderOnlyIsOnlineWithoutType) {
+    Kennung({{1, 10, 0, 0}});
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
+    EXPECT_EQ(p.maschine.Maschinentyp, -1);
+    EXPECT_EQ(p.maschine.CanBootloaderModus, kWahr);
+}
+
+TEST_F(DravlonVerbindenTest, Stm32CompactInItsBootLoaderGetsPositionFourAndStaysConnected) {
+    Kennung({{1, 13, 0, 0}});
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 6);
+    EXPECT_EQ(fenster->VScroll.Value(), 4);
+    EXPECT_EQ(p.maschine.Stm32KompaktBootloaderModus, kWahr);
+    EXPECT_TRUE(KanalOffen());
+}
+
+TEST_F(DravlonVerbindenTest, OfflineTestModeOnlyResetsTheLink) {
+    p.verbindung.OfflineTestmode = kWahr;
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_EQ(p.erkennung.BitteWarten, kFalsch);
+    EXPECT_TRUE(bauteil.gesendet.empty());
+}
+
+class Stm32KompaktVerbindenTest : public ErkennungTest {
+protected:
+    Stm32KompaktVerbindenTest() : ErkennungTest(sim::Family::Stm32Compact, 40) { FamilieWaehlen(4); }
+};
+
+TEST_F(Stm32KompaktVerbindenTest, DetectionFindsItAndTheSecondClickDisconnects) {
+    CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 13, 1, 0x10}}; });
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 6);
+    EXPECT_EQ(p.maschine.Maschinentyp, 40);
+    EXPECT_EQ(p.maschine.MaschinentypName, "TV12/16N");
+    EXPECT_EQ(p.maschine.Stm32KompaktErkannt, kWahr);
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+}
+
+}  // namespace
+}  // namespace enginetest

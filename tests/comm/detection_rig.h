@@ -1,0 +1,67 @@
+#pragma once
+// Detection and the single-controller connect routines on the engine's rig: the simulated
+// machine behind the serial route (and further ones behind the library routes), the family
+// scroll bar of the test window as the selector, and a click on the computer picture.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "comm/machine_detection.h"
+#include "comm/link_routines.h"
+#include "sim/telegram.h"
+#include "tests/comm/engine_rig.h"
+
+namespace enginetest {
+
+// The scroll bar moved without the link reset, the developer menu, redraw and machine picture.
+class TestErkennungsfenster final : public comm::Erkennungsfenster {
+public:
+    TestErkennungsfenster(Testhauptfenster& f, shell::Programm& p) : f_(f), p_(p) {}
+    void FamilienwahlSetzen(int position) override {
+        f_.VScroll.SetValue(position);
+        p_.maschine.Steuerungsfamilie = static_cast<std::int16_t>(comm::FamilieDerPosition(position));
+        f_.FamilienLabelZeigen();
+    }
+    void EinzelsteuerungMenueZeigen() override { ++einzelMenue; }
+    void NeuZeichnen(bool an) override { neuZeichnenAus += an ? -1 : 1; }
+    void MaschinenbildAktualisieren() override { ++maschinenbild; }
+
+    int einzelMenue = 0;
+    int neuZeichnenAus = 0;  // offs minus ons: 0 once every routine switched it on again
+    int maschinenbild = 0;
+
+private:
+    Testhauptfenster& f_;
+    shell::Programm& p_;
+};
+
+class ErkennungTest : public EngineTest {
+protected:
+    explicit ErkennungTest(sim::Family familie = sim::Family::Standard,
+                           std::optional<int> typ = std::nullopt)
+        : EngineTest(familie, {}, typ) {
+        routinen.HybridVerbinden = [this] { erkennung.HybridVerbinden(); };
+    }
+
+    // The family scroll bar as a person leaves it before clicking (no link to reset yet).
+    void FamilieWaehlen(int position) { erkennungsfenster.FamilienwahlSetzen(position); }
+    void Klick() { erkennung.DisplayComputerKlick(); }
+
+    // The machine behind the CAN route once the library has started it.
+    void CanMaschineMit(std::function<void(sim::Machine&)> einrichten) {
+        loop.When([this] { return canMaschine != nullptr; },
+                  [this, einrichten] { einrichten(canMaschine->maschine); });
+    }
+    void QtrvMaschineMit(std::function<void(sim::Machine&)> einrichten) {
+        loop.When([this] { return qtrvMaschine != nullptr; },
+                  [this, einrichten] { einrichten(qtrvMaschine->maschine); });
+    }
+    std::string Zustand() const { return fenster->Label_on_offline.Caption(); }
+    bool KanalOffen() { return kanal.getComOpen(); }
+
+    TestErkennungsfenster erkennungsfenster{*fenster, p};
+    comm::Maschinenerkennung erkennung{
+        comm::Erkennungsanschluesse{p, engine, kanal, *fenster, erkennungsfenster, loop}};
+};
+
+}  // namespace enginetest

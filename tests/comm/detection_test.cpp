@@ -1,0 +1,329 @@
+// The automatic detection behind a click on the computer picture, against the simulated machine.
+#include "tests/comm/detection_rig.h"
+
+namespace enginetest {
+namespace {
+
+using comm::kWahr;
+
+struct ErwarteteMaschine {
+    std::int16_t familie;
+    std::int16_t typ;
+    std::string name;
+};
+
+void PruefeOnline(shell::Programm& p, const ErwarteteMaschine& m) {
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, m.familie);
+    EXPECT_EQ(p.maschine.Maschinentyp, m.typ);
+    EXPECT_EQ(p.maschine.MaschinentypName, m.name);
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, comm::kFalsch);
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+}
+
+// --- standard command set -------------------------------------------------------------------
+
+struct StandardFall {
+    sim::Family familie;
+    int typ;
+    ErwarteteMaschine erwartet;
+};
+
+class StandardErkennung : public ::testing::WithParamInterface<StandardFall>, public ErkennungTest {
+protected:
+    StandardErkennung() : ErkennungTest(GetParam().familie, GetParam().typ) {}
+};
+
+TEST_P(StandardErkennung, FindsTheMachineWithinASecondWithoutTheTenSecondPause) {
+    const std::int64_t start = Now();
+    Klick();
+    PruefeOnline(p, GetParam().erwartet);
+    EXPECT_LT(Now() - start, 2000);  // hello and configuration, then the next poll tick
+    EXPECT_EQ(Zustand().rfind("(5,1)", 0), 0u);
+    EXPECT_EQ(GehoerteBefehle().front(), 230);
+    EXPECT_EQ(bauteil.schliessungen, 0);  // no pause with the channel closed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typen, StandardErkennung,
+    ::testing::Values(StandardFall{sim::Family::Standard, 0, {0, 0, "TV/X 260/470 K/J"}},
+                      StandardFall{sim::Family::Standard, 1, {0, 1, "T330K"}},
+                      StandardFall{sim::Family::Standard, 2, {0, 2, "ZW 310/350 K BAT"}},
+                      StandardFall{sim::Family::Standard, 3, {0, 3, "T470K"}},
+                      StandardFall{sim::Family::HybridModule, 50,
+                                   {4, 50, "HybridmodulFestadresse-Maschine 1"}}));
+
+TEST_F(ErkennungTest, StandardMachineHasItsModuleTable) {
+    Klick();
+    EXPECT_EQ(p.module.BuskonfigGueltig, kWahr);
+    EXPECT_EQ(p.module.ModulVorhanden[0], kWahr);  // the head CPU
+}
+
+TEST_F(ErkennungTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
+    Klick();
+    ASSERT_EQ(p.verbindung.Online, 1);
+    Maschine().ClearLogs();
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+    EXPECT_EQ(p.maschine.Maschinentyp, -1);
+    EXPECT_EQ(Zustand(), "(46,1)");
+    Laufen(5000);
+    EXPECT_TRUE(Maschine().Requests().empty());
+}
+
+TEST_F(ErkennungTest, NoMachineGivesUpWithTheTimeoutTextAndTheLostMessageOnce) {
+    Maschine().GoSilent();
+    const std::int64_t start = Now();
+    Klick();
+    EXPECT_EQ(p.erkennung.ErkennungTimeout, kWahr);
+    EXPECT_EQ(p.postfach.KommAbbruch, 1);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 0);
+    EXPECT_EQ(fenster->VScroll.Value(), 0);
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+    // Standard hello (2 s watchdog), 10 s closed, single-controller hello and its time-out.
+    EXPECT_GT(Now() - start, 12000);
+    EXPECT_LT(Now() - start, 40000);
+    Laufen(1000);
+    EXPECT_EQ(Zustand(), "(45,1)");
+    ASSERT_EQ(meldungen.anzeigen.size(), 1u);
+    EXPECT_EQ(meldungen.anzeigen[0].text, "(37,1)");
+    Laufen(20000);
+    EXPECT_EQ(meldungen.anzeigen.size(), 1u);
+}
+
+// --- STM32 head over the second library's route ---------------------------------------------
+
+struct KopfFall {
+    int typ;
+    std::string name;
+    comm::VbBool comm::Maschinenidentitaet::*gruppe;
+};
+
+class Stm32KopfErkennung : public ::testing::WithParamInterface<KopfFall>, public ErkennungTest {
+protected:
+    Stm32KopfErkennung() : ErkennungTest(sim::Family::Stm32Head, GetParam().typ) {
+        QtrvMaschineMit([](sim::Machine& m) {
+            sim::InstallFamily(m, sim::Family::Stm32Head, GetParam().typ);
+            m.State().identity.greetingStatus = 1;  // behind its route it talks directly
+        });
+    }
+};
+
+TEST_P(Stm32KopfErkennung, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.verbindung.QtrvGewuenscht, kWahr);
+    Bis([&] { return p.maschine.Maschinentyp != -1; });
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 5);
+    EXPECT_EQ(p.maschine.Maschinentyp, GetParam().typ);
+    EXPECT_EQ(p.maschine.MaschinentypName, GetParam().name);
+    EXPECT_EQ(p.maschine.*(GetParam().gruppe), kWahr);
+    EXPECT_EQ(Maschine().Requests().front().command, 230);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typgruppen, Stm32KopfErkennung,
+    ::testing::Values(KopfFall{150, "T350K", &comm::Maschinenidentitaet::TypGruppeT350K},
+                      KopfFall{171, "T470K_QUENNT", &comm::Maschinenidentitaet::TypGruppeT470K},
+                      KopfFall{102, "ZW270_260KQa", &comm::Maschinenidentitaet::TypGruppeZW_MediumBat},
+                      KopfFall{160, "T24KL", &comm::Maschinenidentitaet::TypGruppeT24KL},
+                      KopfFall{113, "ZW270_280KNVX",
+                               &comm::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}));
+
+// --- single controllers ---------------------------------------------------------------------
+
+class KompaktErkennung : public ErkennungTest {
+protected:
+    KompaktErkennung() : ErkennungTest(sim::Family::Compact, 21) {}
+};
+
+TEST_F(KompaktErkennung, CodeOneIsTheTV1213AfterTheTenSecondPause) {
+    const std::int64_t start = Now();
+    Klick();
+    PruefeOnline(p, {2, 21, "TV12/13"});
+    EXPECT_EQ(p.verbindung.SinglesteuerungModus, kWahr);
+    EXPECT_EQ(fenster->VScroll.Value(), 2);
+    EXPECT_EQ(bauteil.schliessungen, 1);
+    EXPECT_GT(Now() - start, 10000);
+    // The single-controller hello and the identification, framed as such.
+    const std::vector<int> befehle = GehoerteBefehle();
+    ASSERT_GE(befehle.size(), 3u);
+    EXPECT_EQ(std::vector<int>(befehle.end() - 3, befehle.end()), (std::vector<int>{230, 250, 251}));
+    Laufen(1000);
+    EXPECT_EQ(Zustand().rfind("(5,1)", 0), 0u);
+}
+
+TEST_F(KompaktErkennung, UnknownNodeTypeStaysInStepThirteenUntilTheTimeLimit) {
+    Maschine().State().identity.identification.entries[0].moduleType = 7;
+    const std::int64_t start = Now();
+    Klick();
+    EXPECT_EQ(p.erkennung.ErkennungTimeout, kWahr);
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_EQ(p.maschine.Maschinentyp, -1);
+    EXPECT_GT(Now() - start, 30000);  // 30 s from the last drop, not the identification's end
+}
+
+struct HybridFall {
+    std::uint8_t byte;
+    std::int16_t typ;
+    std::string name;
+    comm::VbBool qaezt;
+};
+
+class HybridErkennung : public ::testing::WithParamInterface<HybridFall>, public ErkennungTest {
+protected:
+    HybridErkennung() : ErkennungTest(sim::Family::Hybrid, 10) {
+        Maschine().Module(128).Write8(49, {GetParam().byte, 0});
+    }
+};
+
+TEST_P(HybridErkennung, TypeFromTheByteAtAddress49) {
+    Klick();
+    PruefeOnline(p, {1, GetParam().typ, GetParam().name});
+    EXPECT_EQ(p.maschine.TypZW23_17KQaezt, GetParam().qaezt);
+    EXPECT_EQ(p.module.KopfAdresse, 128);
+    // The read of the type byte: node 128, address 49, two bytes.
+    const auto& anfragen = Maschine().Requests();
+    const auto lesen = std::find_if(anfragen.begin(), anfragen.end(),
+                                    [](const sim::Request& r) { return r.command == 7; });
+    ASSERT_NE(lesen, anfragen.end());
+    EXPECT_EQ(lesen->data, (Bytes{0x80, 49, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, HybridErkennung,
+                         ::testing::Values(HybridFall{0x05, 10, "T23K", comm::kFalsch},
+                                           HybridFall{0x25, 11, "ZW23/17", comm::kFalsch},
+                                           HybridFall{0x35, 12, "ZW23/17KQa ezt", kWahr}));
+
+// Dravlon and STM32 compact controllers: greeted on the serial port (answer 51), identified
+// over the CAN route by the machine behind it.
+struct CanFall {
+    sim::IdentEntry eintrag;
+    ErwarteteMaschine erwartet;
+    int position;
+};
+
+class CanErkennung : public ::testing::WithParamInterface<CanFall>, public ErkennungTest {
+protected:
+    CanErkennung() : ErkennungTest(sim::Family::Dravlon, 30) {
+        CanMaschineMit([](sim::Machine& m) {
+            m.State().identity.identification.entries = {GetParam().eintrag};
+        });
+    }
+};
+
+TEST_P(CanErkennung, FamilyTypeAndScrollPosition) {
+    Klick();
+    PruefeOnline(p, GetParam().erwartet);
+    EXPECT_EQ(p.verbindung.CanGewuenscht, kWahr);
+    EXPECT_EQ(fenster->VScroll.Value(), GetParam().position);
+    EXPECT_EQ(erkennungsfenster.einzelMenue, GetParam().eintrag.machineCode == 9 ? 1 : 0);
+    ASSERT_NE(canMaschine, nullptr);
+    EXPECT_FALSE(canMaschine->maschine.Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kennungen, CanErkennung,
+    ::testing::Values(CanFall{{1, 10, 8, 0x21}, {3, 30, "T13N"}, 3},
+                      CanFall{{1, 10, 9, 0x21}, {3, 31, "T13F"}, 3},
+                      CanFall{{1, 10, 10, 0x21}, {3, 32, "T17F"}, 3},
+                      CanFall{{1, 10, 11, 0x21}, {3, 34, "T21F"}, 3},
+                      CanFall{{1, 10, 1, 0x21}, {2, 21, "TV12/13"}, 2},
+                      CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}));
+
+TEST_F(ErkennungTest, T17FVariantLFromCodeThirteen) {
+    Maschine().State().identity.greetingStatus = 51;
+    CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 13, 0x21}}; });
+    Klick();
+    EXPECT_EQ(p.maschine.Maschinentyp, 32);
+    EXPECT_EQ(p.maschine.T17FVarianteL, kWahr);
+}
+
+TEST_F(ErkennungTest, T310FEndsOnlineWithItsTwoModules) {
+    Maschine().State().identity.greetingStatus = 51;
+    CanMaschineMit([](sim::Machine& m) {
+        m.State().identity.identification.entries = {{1, 10, 12, 0x21}, {2, 10, 12, 0x11}};
+    });
+    Klick();
+    PruefeOnline(p, {3, 35, "T310F"});
+    Laufen(2000);  // cycles online keep the table
+    EXPECT_EQ(p.module.ModulAnzahl, 2);
+    EXPECT_EQ(p.module.ModulVorhanden[1], kWahr);
+    EXPECT_EQ(p.module.ModulVorhanden[2], kWahr);
+}
+
+struct BootFall {
+    std::uint8_t modultyp;
+    int familie;
+    int position;
+    comm::VbBool comm::Maschinenidentitaet::*flagge;
+};
+
+class BootloaderErkennung : public ::testing::WithParamInterface<BootFall>, public ErkennungTest {
+protected:
+    BootloaderErkennung() : ErkennungTest(sim::Family::Dravlon, 30) {
+        CanMaschineMit([](sim::Machine& m) {
+            m.State().identity.identification.entries = {{1, GetParam().modultyp, 0, 0}};
+        });
+    }
+};
+
+TEST_P(BootloaderErkennung, OnlineWithoutTypeInItsFamily) {
+    p.modus.BootloaderEinschritt = kWahr;  // left over from another machine
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Maschinentyp, -1);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, GetParam().familie);
+    EXPECT_EQ(fenster->VScroll.Value(), GetParam().position);
+    EXPECT_EQ(p.maschine.*(GetParam().flagge), kWahr);
+    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, comm::kFalsch);
+    EXPECT_EQ(p.modus.BootloaderEinschritt, comm::kFalsch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Familien, BootloaderErkennung,
+    ::testing::Values(BootFall{10, 3, 3, &comm::Maschinenidentitaet::CanBootloaderModus},
+                      BootFall{13, 6, 4, &comm::Maschinenidentitaet::Stm32KompaktBootloaderModus}));
+
+TEST_F(ErkennungTest, DravlonBootloaderShowsItsFamilyText) {
+    Maschine().State().identity.greetingStatus = 51;
+    CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 0, 0}}; });
+    Klick();
+    EXPECT_EQ(fenster->Steuerung.Caption(), "unknown CAN - Machine\nBootloadermode");
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(ErkennungTest, RefusedConfigurationEndsDetectionAndTheNextClickConnects) {
+    // The configuration request is answered "not allowed" once.
+    bool verweigert = false;
+    loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230; },
+              [this] { Maschine().GoSilent(); });
+    loop.When([this] { return bauteil.gesendet.size() >= 2; }, [this, &verweigert] {
+        seriellMaschine.enden.second->Write(sim::FrameAnswer({15, 4}));
+        verweigert = true;
+    });
+    // The hello before it is answered by hand: acknowledged.
+    loop.When([this] { return bauteil.gesendet.size() >= 1 && Maschine().Requests().size() == 1; },
+              [this] { seriellMaschine.enden.second->Write(sim::FrameAnswer({230, 1})); });
+    const std::int64_t start = Now();
+    Klick();
+    ASSERT_TRUE(verweigert);
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, comm::kFalsch);
+    EXPECT_LT(Now() - start, 60000);  // the ten-second pause ended
+
+    Maschine().EndSilence();
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Maschinentyp, sim::DefaultMachineType(sim::Family::Standard));
+}
+
+}  // namespace
+}  // namespace enginetest

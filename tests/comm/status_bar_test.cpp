@@ -1,0 +1,312 @@
+// What the end of every cycle shows: the "Status" and "Mode" panels and the on/off label by the
+// state of engine and link, the status bytes, the busy and error panels, and the menus of
+// families 0 and 4. The seconds counters and their wrap.
+#include "comm/seconds_counter.h"
+#include "tests/comm/engine_rig.h"
+
+namespace enginetest {
+namespace {
+
+constexpr ui::Color kSchwarz = ui::Rgb(0, 0, 0);
+constexpr ui::Color kHellrot = ui::Rgb(255, 144, 128);
+
+class StatusBar : public EngineTest {
+protected:
+    StatusBar() { fenster->Timer4.SetEnabled(false); }
+
+    // One cycle with the state as a test set it; nothing is sent (no poll tick).
+    void Zyklus() { engine.KommunikationsZyklus(); }
+    std::string Label() const { return fenster->Label_on_offline.Caption(); }
+};
+
+struct Zeile {
+    const char* name;
+    std::function<void(shell::Programm&)> zustand;
+    bool kanalOffen;
+    std::string status, mode, label;
+    ui::Color farbe = kSchwarz;
+};
+
+TEST_F(StatusBar, PanelsAndLabelByState) {
+    const std::vector<Zeile> tabelle = {
+        {"offline, family 0", [](shell::Programm&) {}, false, "(6,1)", "(14,1)", "(46,1)"},
+        {"offline, family 3", [](shell::Programm& p) { p.maschine.Steuerungsfamilie = 3; }, false,
+         "(6,1)", "(14,1)", "(7,1)"},
+        {"offline, family 0, online simulation",
+         [](shell::Programm& p) { p.shell.OnlineSimulationMode = kWahr; }, false, "(6,1)", "(14,1)",
+         "(7,1)"},
+        {"channel being reopened", [](shell::Programm& p) { p.erkennung.BitteWarten = kWahr; },
+         false, "(6,1)", "(14,1)", "please wait"},
+        {"dropped", [](shell::Programm& p) { p.postfach.KommAbbruch = 1; }, false, "(8,1)",
+         "(14,1)", "(9,1)", kHellrot},
+        {"dropped, not allowed",
+         [](shell::Programm& p) {
+             p.postfach.KommAbbruch = 1;
+             p.modus.NichtErlaubt = kWahr;
+         },
+         false, "(8,1)", "", "(41,1)", kHellrot},
+        {"dropped, detection gave up",
+         [](shell::Programm& p) {
+             p.postfach.KommAbbruch = 1;
+             p.erkennung.ErkennungTimeout = kWahr;
+         },
+         false, "(8,1)", "(14,1)", "(45,1)", kHellrot},
+        {"connected, normal operation", [](shell::Programm& p) { p.modus.ModusNormal = kWahr; },
+         true, "", "(10,1)", "(5,1) - (10,1)"},
+        {"connected, normal, CAN route",
+         [](shell::Programm& p) {
+             p.modus.ModusNormal = kWahr;
+             p.verbindung.CanGewuenscht = kWahr;
+             p.verbindung.CanAktiv = kWahr;
+             p.verbindung.CanPortOffen = kWahr;
+         },
+         true, "", "(10,1)-CAN", "(5,1) - (10,1)"},
+        {"connected, no mode reported", [](shell::Programm&) {}, true, "", "(14,1)", "(5,1)"},
+        {"service mode", [](shell::Programm& p) { p.modus.ServiceModusAktiv = kWahr; }, true, "",
+         "(11,1)", "(5,1) - (11,1)"},
+        {"service mode while the cleaning module is updated",
+         [](shell::Programm& p) {
+             p.modus.ServiceModusAktiv = kWahr;
+             p.firmware.CleanmodulUpdateLaeuft = kWahr;
+         },
+         true, "", "(13,1)", "(5,1) - (49,1)"},
+        {"display-text mode", [](shell::Programm& p) { p.modus.DisplaytextModus = kWahr; }, true,
+         "", "(12,1)", "(5,1)\r(12,1)"},
+        {"boot loader", [](shell::Programm& p) { p.modus.BootModusAktiv = kWahr; }, true, "",
+         "(13,1)", "(5,1) - (47,1)"},
+        {"ZAPI update", [](shell::Programm& p) { p.modus.ZapiUpdateModus = kWahr; }, true, "",
+         "(13,1)", "(5,1) - (48,1)"},
+        {"MFM update", [](shell::Programm& p) { p.modus.MfmUpdateModus = kWahr; }, true, "",
+         "(13,1)", "(5,1) - (51,1)"},
+        {"charger update", [](shell::Programm& p) { p.modus.OnboardladerUpdateModus = kWahr; },
+         true, "", "(13,1)", "(5,1) - (50,1)"},
+        {"test mode", [](shell::Programm& p) { p.modus.TestmodusAktiv = kWahr; }, true, "",
+         "(38,1)", "(5,1) - (38,1)"},
+        {"single controller in its boot loader",
+         [](shell::Programm& p) { p.maschine.CanBootloaderModus = kWahr; }, true, "", "(13,1)",
+         "(5,1) - (47,1)"},
+        {"detection, family 1",
+         [](shell::Programm& p) {
+             p.erkennung.AutoAdressierungAktiv = kWahr;
+             p.maschine.Steuerungsfamilie = 1;
+         },
+         false, "(6,1)", "please wait", "(43,1)"},
+        {"detection, family 3",
+         [](shell::Programm& p) {
+             p.erkennung.AutoAdressierungAktiv = kWahr;
+             p.maschine.Steuerungsfamilie = 3;
+         },
+         false, "(6,1)", "please wait", "(44,1)"},
+        {"detection, family 6: the label keeps its text",
+         [](shell::Programm& p) {
+             p.erkennung.AutoAdressierungAktiv = kWahr;
+             p.maschine.Steuerungsfamilie = 6;
+         },
+         false, "(6,1)", "please wait", "(7,1)"},
+        {"second library, type not yet known",
+         [](shell::Programm& p) {
+             p.modus.ModusNormal = kWahr;
+             p.protokoll.QtrvSuche = kWahr;
+         },
+         true, "", "(10,1)", "please wait"},
+    };
+    for (const Zeile& zeile : tabelle) {
+        SCOPED_TRACE(zeile.name);
+        p.maschine = {};
+        p.modus = {};
+        p.postfach.KommAbbruch = 0;
+        p.erkennung = {};
+        p.verbindung = {};
+        p.firmware = {};
+        p.shell = {};
+        p.protokoll.QtrvSuche = kFalsch;
+        fenster->sbrStatus.Panel("Mode").SetText("");
+        if (zeile.kanalOffen != bauteil.PortOpen()) bauteil.SetPortOpen(zeile.kanalOffen);
+        zeile.zustand(p);
+        Zyklus();
+        EXPECT_EQ(fenster->Panel("Status"), zeile.status);
+        EXPECT_EQ(fenster->Panel("Mode"), zeile.mode);
+        EXPECT_EQ(Label(), zeile.label);
+        EXPECT_EQ(fenster->Label_on_offline.ForeColor(), zeile.farbe);
+    }
+}
+
+TEST_F(StatusBar, OfflineTheFamilyLabelOfFamilies0And5ShowsItsOfflineText) {
+    Zyklus();
+    EXPECT_EQ(fenster->Steuerung.Caption(), "automatisch");
+    fenster->Steuerung.SetCaption("Familie 1");
+    p.maschine.Steuerungsfamilie = 1;
+    Zyklus();
+    EXPECT_EQ(fenster->Steuerung.Caption(), "Familie 1");
+}
+
+TEST_F(StatusBar, TheMachineNameBlinksWithTheAnswersInTheStandardSet) {
+    p.maschine.MaschinentypName = "T330K";
+    engine.VerbindungAufbauen();
+    std::vector<std::string> gesehen;
+    for (int i = 0; i < 6; ++i) {
+        Bis([&] { return p.protokoll.TelegrammGesendet == kWahr; });
+        Bis([&] { return p.protokoll.TelegrammGesendet == kFalsch; });
+        gesehen.push_back(fenster->Panel("Status"));
+    }
+    const std::string name = p.maschine.MaschinentypName;
+    for (std::size_t i = 1; i < gesehen.size(); ++i) {
+        EXPECT_NE(gesehen[i], gesehen[i - 1]) << i;
+        EXPECT_TRUE(gesehen[i].empty() || gesehen[i] == name) << gesehen[i];
+    }
+}
+
+TEST_F(StatusBar, InOfflineTestModeTheNameStaysAndTheT470KVariantIsAdded) {
+    p.verbindung.OfflineTestmode = kWahr;
+    p.maschine.MaschinentypName = "T470K";
+    p.maschine.TypGruppeT470K = kWahr;
+    p.shell.T470KSimVariante2 = kWahr;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("Status"), "T470K SparVKW");
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("Status"), "T470K SparVKW");
+}
+
+TEST_F(StatusBar, WaitingForTestModeShowsItInTheLabel) {
+    p.shell.TestmodusWarten = kWahr;
+    Zyklus();
+    EXPECT_EQ(Label(), "(39,1) (38,1)");
+    EXPECT_EQ(fenster->Label_on_offline.Font().size, 16);
+}
+
+TEST_F(StatusBar, StatusBytesInHexAndTheMailboxCode) {
+    p.verbindung.Online = 1;  // offline the cycle clears the status bytes
+    p.modus.StatB0 = 0xAB;
+    p.modus.StatB1 = 0x05;
+    p.modus.StatB2 = 0x00;
+    p.modus.StatB3 = 0x7F;
+    p.postfach.Kommando = 1;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("StatB0"), "(15,1)AB");
+    EXPECT_EQ(fenster->Panel("StatB1"), "(16,1)05");
+    EXPECT_EQ(fenster->Panel("StatB2"), "(17,1)00");
+    EXPECT_EQ(fenster->Panel("StatB3"), "(18,1)7F");
+    EXPECT_EQ(fenster->Panel("StatB4"), "Cmd: 1");
+    p.verbindung.Online = 0;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("StatB0"), "(15,1)00");
+}
+
+TEST_F(StatusBar, RepetitionsAndMessagePanels) {
+    p.protokoll.MaxBusyAnzeige = 3;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("AnzKommWied"), "B: 3");
+    p.verbindung.Online = 1;
+    p.displaytext.DisplaytextWiederholungen = 2;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("AnzKommWied"), "(20,1) 2");
+
+    p.module.ModulAnzahl = 0x1A;
+    p.module.ModulAdresse[0] = 15;
+    p.module.ModulVersion[0] = 0x35;
+    p.module.ModulVariante[1] = 2;
+    p.module.ModulAdresse[1] = 1;
+    p.module.ModulVersion[1] = 0x21;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("Message"),
+              "(21,1)1A  (22,1) F/35  21/21  0/0  0/0  0/0  0/0  0/0  0/0  0/0  0/0");
+
+    p.modus.TestmodusAktiv = kWahr;
+    p.tester.TesterKommando = 5;
+    p.tester.TesterMesswertKennung = 150;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("Message"), "Kommando: 5   Messwert: 150");
+
+    p.postfach.Kommando = 10;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("Message"), "(26,7)");
+
+    // An error without a text of its own leaves the panel as it was.
+    p.postfach.KommFehler = 110;
+    p.postfach.KommAbbruch = 1;  // so that no retry clears it
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("Message"), "(26,7)");
+}
+
+TEST_F(StatusBar, MenusOfFamilies0And4FollowBootAndServiceModuleUpdate) {
+    using comm::Hauptmenue;
+    p.verbindung.Online = 1;
+    Zyklus();
+    for (Hauptmenue m : {Hauptmenue::LoadSoftware, Hauptmenue::Buskonfiguration, Hauptmenue::Busmon,
+                         Hauptmenue::displayedit, Hauptmenue::Service, Hauptmenue::EraseEeprom})
+        EXPECT_TRUE(fenster->Menue(m).Enabled()) << static_cast<int>(m);
+    EXPECT_FALSE(fenster->Menue(Hauptmenue::Debug).Visible());  // no supervisor
+
+    p.shell.SupervisorAktiv = kWahr;
+    Zyklus();
+    EXPECT_TRUE(fenster->Menue(Hauptmenue::Debug).Visible());
+    EXPECT_TRUE(fenster->Menue(Hauptmenue::Debug).Enabled());
+
+    p.modus.BootModusAktiv = kWahr;
+    Zyklus();
+    for (Hauptmenue m : {Hauptmenue::Buskonfiguration, Hauptmenue::Busmon, Hauptmenue::displayedit,
+                         Hauptmenue::LoadDisplaytexte, Hauptmenue::Service, Hauptmenue::EraseEeprom,
+                         Hauptmenue::Debug})
+        EXPECT_FALSE(fenster->Menue(m).Enabled()) << static_cast<int>(m);
+    EXPECT_TRUE(fenster->Menue(Hauptmenue::LoadSoftware).Enabled());
+    EXPECT_FALSE(fenster->Menue(Hauptmenue::Debug).Visible());
+
+    // The hybrid module (family 4) in its service-module update: the same.
+    p.modus.BootModusAktiv = kFalsch;
+    Zyklus();
+    ASSERT_TRUE(fenster->Menue(Hauptmenue::Service).Enabled());
+    p.maschine.Steuerungsfamilie = 4;
+    p.modus.ServicemodulUpdateModus = kWahr;
+    Zyklus();
+    EXPECT_FALSE(fenster->Menue(Hauptmenue::Service).Enabled());
+    p.modus.ServicemodulUpdateModus = kFalsch;
+
+    // Other families keep their menus as they are.
+    p.maschine.Steuerungsfamilie = 2;
+    p.modus.BootModusAktiv = kFalsch;
+    Zyklus();
+    EXPECT_FALSE(fenster->Menue(Hauptmenue::Service).Enabled());
+}
+
+TEST_F(StatusBar, NoTimeOutWithoutATelegram) {
+    fenster->Timer4.SetEnabled(true);
+    Laufen(10000);
+    EXPECT_EQ(p.postfach.KommFehler, 0);
+    EXPECT_EQ(Label(), "(46,1)");
+    EXPECT_FALSE(fenster->Timer1.Enabled());
+    EXPECT_TRUE(bauteil.gesendet.empty());
+}
+
+TEST(SecondsCounter, WrapsAfter30000AndElapsedCountsAcrossTheWrap) {
+    EXPECT_EQ(comm::SekundenWeiter(29999), 30000);
+    EXPECT_EQ(comm::SekundenWeiter(30000), 0);
+    struct Fall {
+        std::int16_t start, jetzt;
+        std::int32_t vergangen;
+    };
+    for (const Fall f : {Fall{10, 17, 7}, Fall{29999, 1, 3}, Fall{30000, 0, 1}, Fall{5, 5, 0},
+                         Fall{0, 30000, 30000}, Fall{1, 0, 30000}}) {
+        EXPECT_EQ(comm::SekundenSeit(f.start, f.jetzt), f.vergangen)
+            << f.start << " -> " << f.jetzt;
+    }
+    // It agrees with a wait that counts each change of the counter.
+    std::int16_t zaehler = 29995;
+    int aenderungen = 0;
+    for (int i = 0; i < 12; ++i) {
+        zaehler = comm::SekundenWeiter(zaehler);
+        ++aenderungen;
+        EXPECT_EQ(comm::SekundenSeit(29995, zaehler), aenderungen);
+    }
+}
+
+TEST_F(StatusBar, TheOneSecondTimerCountsBothCountersAcrossTheWrap) {
+    fenster->Timer4.SetEnabled(true);
+    p.protokoll.Sekunden = 29998;
+    p.protokoll.Sekunden2 = 29999;
+    Laufen(3001);  // three ticks: 29999, 30000, 0 and 30000, 0, 1
+    EXPECT_EQ(p.protokoll.Sekunden, 0);
+    EXPECT_EQ(p.protokoll.Sekunden2, 1);
+}
+
+}  // namespace
+}  // namespace enginetest
