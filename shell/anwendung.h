@@ -20,7 +20,7 @@
 #include "platform/settings_store.h"
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
-#include "shell/hauptfenster_dienste.h"
+#include "shell/kommunikation.h"
 #include "shell/meldungen.h"
 #include "shell/nachruestungen.h"
 #include "shell/supervisor_passwort.h"
@@ -31,7 +31,6 @@ namespace shell {
 struct Programm;
 class frmMeldung;
 class frmService;
-class Kommunikation;
 class Erkennungsanbindung;
 
 class Anwendung {
@@ -59,7 +58,7 @@ public:
     // Routines of later parts that the shell calls (empty until bound).
     Nachruestungen& Hooks() { return hooks_; }
     // What the engine and the mode routines use of the main window.
-    HauptfensterDienste& Fensterdienste() { return fensterdienste_; }
+    EngineFensterdienste& Fensterdienste() { return fensterdienste_; }
     // The protocol engine on the main window (created with it).
     Kommunikation& Verbindung();
 
@@ -93,7 +92,7 @@ private:
     Supervisorpasswort passwort_;
     std::unique_ptr<Meldungen> meldungen_;
     Nachruestungen hooks_;
-    HauptfensterDienste fensterdienste_{*this};
+    EngineFensterdienste fensterdienste_{*this};
     std::string gespeicherteVersion_;
     int beschriftungsBeobachter_ = 0;
     std::unique_ptr<Kommunikation> kommunikation_;

@@ -1,6 +1,7 @@
 #include "shell/kommunikation.h"
 
 #include "shell/anwendung.h"
+#include "shell/caption_tables.h"
 #include "shell/frm_service.h"
 #include "shell/programm.h"
 #include "shell/programmende.h"
@@ -29,31 +30,38 @@ frmService& EngineFensterdienste::F() const {
 }
 
 std::int32_t EngineFensterdienste::PollIntervall() const {
-    return a_.Fensterdienste().PollIntervall();
+    return static_cast<std::int32_t>(F().Timer2.Interval());
 }
+
 void EngineFensterdienste::PollIntervallSetzen(std::int32_t ms) {
-    a_.Fensterdienste().PollIntervallSetzen(ms);
+    F().Timer2.SetInterval(ms);
 }
+
 void EngineFensterdienste::PollTaktNeuStarten() {
-    a_.Fensterdienste().PollTaktNeuStarten();
+    ui::Timer& takt = F().Timer2;
+    takt.SetEnabled(false);
+    takt.SetEnabled(true);
 }
-void EngineFensterdienste::EingangLeeren() {
-    a_.Fensterdienste().EingangLeeren();
-}
-void EngineFensterdienste::FamilienLabelZeigen() {
-    a_.Fensterdienste().FamilienLabelZeigen();
-}
+
+void EngineFensterdienste::EingangLeeren() { F().setComInBufferCount(0); }
+
+void EngineFensterdienste::FamilienLabelZeigen() { F().FamilienLabelZeigen(); }
+
 void EngineFensterdienste::FamilienLabelRahmenAnpassen() {
-    a_.Fensterdienste().FamilienLabelRahmenAnpassen();
+    F().FamilienrahmenAnpassen();
 }
-void EngineFensterdienste::ServiceMenueFreigeben() {
-    a_.Fensterdienste().ServiceMenueFreigeben();
-}
+
+void EngineFensterdienste::ServiceMenueFreigeben() { F().mnuService.SetEnabled(true); }
+
 void EngineFensterdienste::SeriennummerMenueZeigen() {
-    a_.Fensterdienste().SeriennummerMenueZeigen();
+    F().mnuseriennummer.SetVisible(true);
 }
+
 void EngineFensterdienste::TitelNeuAufbauen() {
-    a_.Fensterdienste().TitelNeuAufbauen();
+    // Through the caption store, so that the window keeps it when it takes its captions again.
+    Programm& p = a_.P();
+    p.beschriftungen.Setzen(Fenstertitel("frmService"),
+                            HauptfensterTitel(p.texte.HauptfensterTitelText, p.maschine.VersionsText));
 }
 
 void EngineFensterdienste::AntwortTimerSchalten(bool an) {

@@ -15,7 +15,7 @@ namespace shell {
 class Anwendung;
 class frmService;
 
-// What the engine uses of frmService.
+// What the engine and the answer handlers use of frmService.
 class EngineFensterdienste final : public comm::Hauptfensterdienste {
 public:
     explicit EngineFensterdienste(Anwendung& anwendung);
