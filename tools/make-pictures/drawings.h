@@ -29,5 +29,6 @@ QImage SupervisorIcon();
 QImage ProgramIcon();
 QImage UserIcon();
 QImage DiamondIcon();
+QImage SevenBitIcon();             // the window icon while the 7-bit framing is on
 
 }  // namespace pictures

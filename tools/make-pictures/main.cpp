@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         Save(ProgramIcon(), "Icon.ICO");
         Save(UserIcon(), "i_user.ico");
         Save(DiamondIcon(), "diamond.ICO");
+        Save(SevenBitIcon(), "japanprot.ico");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-pictures: %s\n", e.what());
         return 1;

@@ -378,4 +378,18 @@ QImage DiamondIcon() {
     return image;
 }
 
+QImage SevenBitIcon() {
+    // The program's tile with a red "7": requests go out in the 7-bit framing.
+    QImage image = ProgramIcon();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0x1E, 0x1E));
+    p.drawEllipse(QPointF(23, 23), 9, 9);
+    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(19, 18), QPointF(27, 18), QPointF(21.5, 29)}));
+    return image;
+}
+
 }  // namespace pictures
