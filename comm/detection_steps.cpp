@@ -14,6 +14,7 @@
 #include "comm/command_codes.h"
 #include "comm/detection_classification.h"
 #include "comm/error_codes.h"
+#include "comm/link_routines.h"
 #include "comm/machine_detection.h"
 #include "comm/mode_control.h"
 #include "shell/programm.h"
@@ -254,13 +255,7 @@ void Maschinenerkennung::OnlineGehen() {
 
 void Maschinenerkennung::Aufgeben() {
     shell::Programm& p = a_.programm;
-    p.verbindung.Online = 0;
-    p.protokoll.TelegrammGesendet = kFalsch;
-    p.protokoll.SendePufferLeer = kFalsch;
-    ModusFlagsLoeschen(p);
-    a_.fenster.AntwortTimerSchalten(false);
-    p.postfach.Kommando = 0;
-    if (a_.kanal.getComOpen()) a_.kanal.setComOpen(false);
+    GescheitertenLinkSchliessen(p, a_.fenster, a_.kanal);
     ErkennungsSchritt = 0;
     p.postfach.KommAbbruch = 1;
     a_.erkennungsfenster.FamilienwahlSetzen(0);  // detection still runs: no link reset

@@ -4,6 +4,7 @@
 #include "comm/engine_context.h"
 #include "comm/error_codes.h"
 #include "comm/library_routes.h"
+#include "comm/link_routines.h"
 #include "comm/mode_control.h"
 #include "comm/window_unloading.h"
 #include "platform/serial_port.h"
@@ -100,13 +101,7 @@ bool PortFehlerBehandelt(Enginekontext& e) {
     const int fehlernummer = e.kanal.ComFehler();
     if (fehlernummer == 0) return false;
     shell::Programm& p = e.p;
-    p.verbindung.Online = 0;
-    p.protokoll.TelegrammGesendet = kFalsch;
-    p.protokoll.SendePufferLeer = kFalsch;
-    ModusFlagsLoeschen(p);
-    e.fenster.AntwortTimerSchalten(false);
-    p.postfach.Kommando = 0;
-    if (e.kanal.getComOpen()) e.kanal.setComOpen(false);
+    GescheitertenLinkSchliessen(p, e.fenster, e.kanal);
     if (fehlernummer == platform::comm_error::kPortNotOpen) {
         // No cycle runs meanwhile: the engine clock stays off until this cycle ends.
         e.meldungen.AufOkWarten(KnopfKeiner, FarbeHellrot, e.Text(32), {});

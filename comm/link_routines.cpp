@@ -39,6 +39,31 @@ void MaschineVergessen(shell::Programm& p) {
 
 }  // namespace
 
+void AuftragUndTelegrammVergessen(shell::Programm& p) {
+    Protokollzustand& pz = p.protokoll;
+    Kommandopostfach& pf = p.postfach;
+    pz.AntwortEmpfangen = 0;
+    pz.SendePufferLeer = kFalsch;
+    pz.TelegrammGesendet = kFalsch;
+    pf.Kommando = 0;
+    pf.KommandoGesendet = 0;
+    pf.KommFehler = 0;
+    pf.BusyZaehler = 0;
+    pf.FehlerZaehler = 0;
+    pf.KommAbbruch = 0;
+    p.verbindung.Online = 0;
+}
+
+void GescheitertenLinkSchliessen(shell::Programm& p, Hauptfensterdienste& fenster, Bytekanal& kanal) {
+    p.verbindung.Online = 0;
+    p.protokoll.TelegrammGesendet = kFalsch;
+    p.protokoll.SendePufferLeer = kFalsch;
+    ModusFlagsLoeschen(p);
+    fenster.AntwortTimerSchalten(false);
+    p.postfach.Kommando = 0;
+    if (kanal.getComOpen()) kanal.setComOpen(false);
+}
+
 int FamilieDerPosition(int position) {
     return position == 4 ? 6 : position;
 }
@@ -48,16 +73,7 @@ void VerbindungAufbauen(Enginekontext& e) {
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
     ModulGeladenLoeschen(p);
-    pz.AntwortEmpfangen = 0;
-    pz.SendePufferLeer = kFalsch;
-    pf.Kommando = 0;
-    pf.KommandoGesendet = 0;
-    pf.KommFehler = 0;
-    pf.BusyZaehler = 0;
-    pz.TelegrammGesendet = kFalsch;
-    pf.KommAbbruch = 0;
-    p.verbindung.Online = 0;
-    pf.FehlerZaehler = 0;
+    AuftragUndTelegrammVergessen(p);
     PufferLeeren(e);
     e.fenster.PollIntervallSetzen(PollTaktRuhe);
     pf.Beschaeftigt = kFalsch;
@@ -101,19 +117,10 @@ void VerbindungTrennen(Enginekontext& e) {
         e.kanal.setComOpen(false);
     }
 
-    pz.AntwortEmpfangen = 0;
-    pz.SendePufferLeer = kFalsch;
+    AuftragUndTelegrammVergessen(p);
     MaschineVergessen(p);
     p.erkennung.ErkennungTimeout = kFalsch;
     pz.OnlineSitzung = kFalsch;
-    p.verbindung.Online = 0;
-    pz.TelegrammGesendet = kFalsch;
-    pf.KommAbbruch = 0;
-    pf.FehlerZaehler = 0;
-    pf.Kommando = 0;
-    pf.KommandoGesendet = 0;
-    pf.KommFehler = 0;
-    pf.BusyZaehler = 0;
     pf.Beschaeftigt = kFalsch;
     p.verbindung.SinglesteuerungModus = kFalsch;
     p.module.KopfAdresse = 0;
@@ -138,18 +145,9 @@ void KommunikationZuruecksetzen(Enginekontext& e) {
     Kommandopostfach& pf = p.postfach;
     if (e.kanal.getComOpen()) p.verbindung.OfflineTestmode = kFalsch;
 
-    pz.AntwortEmpfangen = 0;
-    pz.SendePufferLeer = kFalsch;
-    pf.Kommando = 0;
-    pf.KommandoGesendet = 0;
-    pf.KommFehler = 0;
-    pf.BusyZaehler = 0;
+    AuftragUndTelegrammVergessen(p);
     pz.MaxBusyAnzeige = 0;
-    pz.TelegrammGesendet = kFalsch;
-    pf.KommAbbruch = 0;
-    p.verbindung.Online = 0;
     e.fenster.AntwortTimerSchalten(false);
-    pf.FehlerZaehler = 0;
 
     if (e.kanal.getComOpen()) e.kanal.setComOpen(false);
     PufferLeeren(e);
