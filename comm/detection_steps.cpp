@@ -17,6 +17,7 @@
 #include "comm/link_routines.h"
 #include "comm/machine_detection.h"
 #include "comm/mode_control.h"
+#include "comm/seconds_counter.h"
 #include "shell/programm.h"
 #include "ui/loop.h"
 
@@ -128,15 +129,11 @@ void Maschinenerkennung::KanalNeuOeffnen() {
     shell::Programm& p = a_.programm;
     p.erkennung.BitteWarten = kWahr;
     a_.kanal.setComOpen(false);
-    // Count the changes of the seconds counter: a drop may set it back to 0 meanwhile.
-    std::int16_t letzter = p.protokoll.Sekunden;
-    int vergangen = 0;
+    // Counted by changes: a drop may set the counter back to 0 meanwhile.
+    Sekundenzaehlung sekunden(p.protokoll.Sekunden);
     a_.loop.WaitUntil([&] {
-        if (p.protokoll.Sekunden != letzter) {
-            letzter = p.protokoll.Sekunden;
-            ++vergangen;
-        }
-        return vergangen >= KanalPauseSekunden || !Gesetzt(p.erkennung.AutoAdressierungAktiv);
+        return sekunden.Vergangen() >= KanalPauseSekunden ||
+               !Gesetzt(p.erkennung.AutoAdressierungAktiv);
     });
     p.erkennung.BitteWarten = kFalsch;
     // A click meanwhile disconnected: the channel stays closed.

@@ -22,4 +22,25 @@ constexpr std::int32_t SekundenSeit(std::int16_t start, std::int16_t jetzt) {
            SekundenPeriode;
 }
 
+// Counts the ticks of a seconds counter while a wait runs, by its changes: right across the wrap
+// and also when a connection drop sets the counter back to 0 meanwhile. Call Vergangen() from
+// the wait's test, once per turn.
+class Sekundenzaehlung {
+public:
+    explicit Sekundenzaehlung(const std::int16_t& zaehler) : zaehler_(zaehler), letzter_(zaehler) {}
+
+    std::int32_t Vergangen() {
+        if (zaehler_ != letzter_) {
+            letzter_ = zaehler_;
+            ++vergangen_;
+        }
+        return vergangen_;
+    }
+
+private:
+    const std::int16_t& zaehler_;
+    std::int16_t letzter_;
+    std::int32_t vergangen_ = 0;
+};
+
 }  // namespace comm

@@ -3,6 +3,7 @@
 #include "comm/command_codes.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
+#include "comm/seconds_counter.h"
 #include "shell/programm.h"
 #include "ui/loop.h"
 
@@ -78,16 +79,10 @@ void KompaktServiceModusAus(shell::Programm& p, ui::Loop& loop) {
 bool Stm32KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop) {
     ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
     ModusFlagsLoeschen(p);
-    const std::int16_t start = p.protokoll.Sekunden2;  // never reset by others
-    int vergangen = 0;
-    std::int16_t letzter = start;
+    Sekundenzaehlung sekunden(p.protokoll.Sekunden2);  // never reset by others
     loop.WaitUntil([&] {
-        if (p.protokoll.Sekunden2 != letzter) {
-            letzter = p.protokoll.Sekunden2;
-            ++vergangen;
-        }
         if (p.modus.ServiceModusAktiv == kWahr || p.postfach.KommAbbruch == 1 || Offline(p) ||
-            vergangen >= Stm32ServiceModusGrenzeSekunden)
+            sekunden.Vergangen() >= Stm32ServiceModusGrenzeSekunden)
             return true;
         if (p.postfach.Kommando == 0) p.postfach.Kommando = KommandoStatusAbfrage;
         return false;
