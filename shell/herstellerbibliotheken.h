@@ -11,7 +11,11 @@ namespace shell {
 struct Herstellerbibliotheken {
     explicit Herstellerbibliotheken(const platform::HostEnv& env)
         : dlnex(platform::vendor::SerialEndpointFactory(env)),
-          qtrv(platform::vendor::SerialEndpointFactory(env)) {}
+          qtrv(platform::vendor::SerialEndpointFactory(env)) {
+        // Nobody reads the call logs in the real program.
+        dlnex.Log().SetRecording(false);
+        qtrv.Log().SetRecording(false);
+    }
 
     platform::vendor::DlnexStandIn dlnex;
     platform::vendor::QtrvStandIn qtrv;

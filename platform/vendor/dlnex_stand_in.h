@@ -45,7 +45,6 @@ public:
     int ComPort() const { return transport_.ComPort(); }
 
 private:
-    std::int32_t Record(const char* name, std::vector<CallArgument> args, std::int32_t result);
 
     FrameTransport transport_;
     CallLog log_;

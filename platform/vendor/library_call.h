@@ -4,6 +4,7 @@
 // value the routine wrote into it) and the result.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,13 +40,23 @@ class CallLog {
 public:
     static constexpr std::size_t kCapacity = 10000;
 
+    // The real program switches recording off: the engine polls the byte count every cycle.
+    void SetRecording(bool on) { recording_ = on; }
+    bool Recording() const { return recording_; }
+
     void Add(LibraryCall call);
+    // Records a call when recording is on; the arguments are copied only then.
+    std::int32_t Record(const char* name, std::initializer_list<CallArgument> args, std::int32_t result) {
+        if (recording_) Add({name, std::vector<CallArgument>(args), result});
+        return result;
+    }
     const std::deque<LibraryCall>& Calls() const { return calls_; }
     std::vector<LibraryCall> Named(std::string_view name) const;
     void Clear() { calls_.clear(); }
 
 private:
     std::deque<LibraryCall> calls_;
+    bool recording_ = true;
 };
 
 }  // namespace platform::vendor

@@ -196,6 +196,18 @@ TEST(CallLogTest, KeepsTheMostRecentCallsOnly) {
     EXPECT_EQ(lib.Log().Calls().back().name, "QTRV_Dll_DeInit");
 }
 
+TEST(CallLogTest, RecordingOffKeepsNothingButTheResults) {
+    QtrvStandIn lib(nullptr);
+    lib.Log().SetRecording(false);
+    std::array<std::uint8_t, 4> revision{9, 9, 9, 9};
+    EXPECT_EQ(lib.QTRV_Dll_ConvGetSWRevision(3, revision), 0);
+    EXPECT_EQ(revision, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(lib.Log().Calls().empty());
+    lib.Log().SetRecording(true);
+    lib.QTRV_Dll_DeInit();
+    EXPECT_EQ(lib.Log().Calls().size(), 1u);
+}
+
 TEST(SerialRouteTest, TheRealProgramsLibraryOpensTheNamedComPort) {
     TempFolder home;
     PtyPair pty;
