@@ -48,8 +48,8 @@ struct Pruefstand {
     platform::VirtualClock clock;
     ui::Loop loop{clock};
     ui::App app{loop};
-    std::unique_ptr<shell::Programm> programm = std::make_unique<shell::Programm>();
-    shell::Programm& p = *programm;
+    std::unique_ptr<state::Programm> programm = std::make_unique<state::Programm>();
+    state::Programm& p = *programm;
     std::unique_ptr<Testhauptfenster> fenster = ui::MakeForm<Testhauptfenster>(app, p);
     Simulierte maschine{loop, platform::LineModel{.enabled = true}, sim::Family::Standard,
                         std::nullopt};
@@ -79,7 +79,7 @@ void BM_EngineStatusPolls(benchmark::State& state) {
         bool warGesendet = false;
         const std::int64_t start = s.clock.NowMs();
         s.loop.WaitUntil([&] {
-            const bool gesendet = comm::Gesetzt(s.p.protokoll.TelegrammGesendet);
+            const bool gesendet = state::Gesetzt(s.p.protokoll.TelegrammGesendet);
             if (warGesendet && !gesendet) ++beantwortet;
             warGesendet = gesendet;
             return beantwortet == kAustausche;
@@ -106,7 +106,7 @@ void BM_EngineBlockTelegrams(benchmark::State& state) {
             s.p.postfach.BlockQuittiert = kFalsch;
             s.p.postfach.Kommando = comm::KommandoFirmwareblock;
             s.loop.WaitUntil([&] {
-                return comm::Gesetzt(s.p.postfach.BlockQuittiert) || s.p.postfach.KommAbbruch == 1;
+                return state::Gesetzt(s.p.postfach.BlockQuittiert) || s.p.postfach.KommAbbruch == 1;
             });
             if (s.p.postfach.KommAbbruch == 1) {
                 state.SkipWithError("the connection failed");

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "shell/language_file_parser.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void BM_ApplyGermanLanguageFile(benchmark::State& state) {
         state.SkipWithError("formular.dsch not found");
         return;
     }
-    auto p = std::make_unique<shell::Programm>();
+    auto p = std::make_unique<state::Programm>();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             shell::SprachdateiLesen(*p, datei.value, shell::Codepage::Windows1252));

@@ -3,9 +3,11 @@
 #include "comm/command_codes.h"
 #include "comm/command_table.h"
 #include "comm/error_codes.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 bool Antwort::PostfachHaeltNoch() const { return p.postfach.Kommando == gesendet; }
 

@@ -8,7 +8,7 @@
 #include "comm/engine_hooks.h"
 #include "comm/telegram.h"
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -19,7 +19,7 @@ struct Kommandozeile;
 // An answer that passed the engine's frame checks, handled by the mailbox code that was sent.
 struct Antwort {
     Kommunikationsumgebung& umgebung;
-    shell::Programm& p;
+    state::Programm& p;
     const Kommandozeile& zeile;  // the row of the code in flight
     std::uint8_t gesendet;       // the mailbox code in flight (KommandoGesendet at dispatch)
     const Puffer& bytes;         // the answer as received, position 0 = start byte

@@ -4,12 +4,12 @@
 
 #include "comm/command_table.h"
 #include "comm/error_codes.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
 
 void AntwortAuswerten(Kommunikationsumgebung& u) {
-    shell::Programm& p = u.programm;
+    state::Programm& p = u.programm;
     const std::uint8_t gesendet = p.postfach.KommandoGesendet;
     const Kommandozeile* zeile = ZeileFuer(gesendet);
     if (zeile == nullptr) {

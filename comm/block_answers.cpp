@@ -1,8 +1,10 @@
 #include "comm/block_answers.h"
 
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "comm/command_codes.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -22,7 +24,7 @@ std::int16_t Gerundet(double wert) {
 
 }  // namespace
 
-Busygrenze BusyGrenzeBerechnen(const shell::Programm& p, std::int32_t pollIntervallMs) {
+Busygrenze BusyGrenzeBerechnen(const state::Programm& p, std::int32_t pollIntervallMs) {
     // A timer never runs faster than 1 ms; 0 would leave the quotient without a value.
     const double intervall = pollIntervallMs < 1 ? 1.0 : static_cast<double>(pollIntervallMs);
     Busygrenze g;
@@ -45,7 +47,7 @@ Busygrenze BusyGrenzeBerechnen(const shell::Programm& p, std::int32_t pollInterv
     return g;
 }
 
-bool BusyGrenzeUeberschritten(const shell::Programm& p, std::int16_t maxBusy) {
+bool BusyGrenzeUeberschritten(const state::Programm& p, std::int16_t maxBusy) {
     const std::int16_t busy = p.postfach.BusyZaehler;
     if (!Gesetzt(p.erkennung.AutoAdressierungAktiv)) return busy >= maxBusy;
     switch (p.maschine.Steuerungsfamilie) {

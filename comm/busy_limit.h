@@ -4,7 +4,7 @@
 // time to become ready at any pace.
 #include <cstdint>
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -19,11 +19,11 @@ struct Busygrenze {
 // 500 / I + 2 rounded half to even, at least 15; 30 per second of poll interval (at most 30)
 // while searching over the second library; ten times more for Dravlon types below 500 ms;
 // 100 for a 215 block whose first bytes are 1 and 4.
-Busygrenze BusyGrenzeBerechnen(const shell::Programm& p, std::int32_t pollIntervallMs);
+Busygrenze BusyGrenzeBerechnen(const state::Programm& p, std::int32_t pollIntervallMs);
 
 // Whether the busy count has passed the limit for the pending request. During detection the
 // single-controller families 1..3 allow 14 busy answers, families 0 and 4 one, the others the
 // limit itself.
-bool BusyGrenzeUeberschritten(const shell::Programm& p, std::int16_t maxBusy);
+bool BusyGrenzeUeberschritten(const state::Programm& p, std::int16_t maxBusy);
 
 }  // namespace comm

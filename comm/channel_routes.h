@@ -12,7 +12,7 @@
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -24,7 +24,7 @@ inline constexpr std::size_t BibliotheksLesepuffer = 257;
 
 class Kanalrouten final : public Bytekanal {
 public:
-    Kanalrouten(shell::Programm& p, SeriellesBauteil& seriell,
+    Kanalrouten(state::Programm& p, SeriellesBauteil& seriell,
                 platform::vendor::DlnexLibrary& dlnex, platform::vendor::QtrvLibrary& qtrv)
         : p_(p), seriell_(seriell), dlnex_(dlnex), qtrv_(qtrv) {}
 
@@ -48,7 +48,7 @@ private:
     // Records the serial component's error of the call just made (a library route: none).
     void Merken(Route route) { fehler_ = route == Route::Seriell ? seriell_.LastError() : 0; }
 
-    shell::Programm& p_;
+    state::Programm& p_;
     SeriellesBauteil& seriell_;
     platform::vendor::DlnexLibrary& dlnex_;
     platform::vendor::QtrvLibrary& qtrv_;

@@ -12,9 +12,11 @@
 #include "comm/read_write_answers.h"
 #include "comm/status_poll.h"
 #include "comm/tester_answers.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -229,7 +231,7 @@ std::optional<std::uint8_t> Drahtbyte(const Kommandozeile& zeile, Befehlssatz sa
     return draht;
 }
 
-Befehlssatz AktuellerSatz(const shell::Programm& p) {
+Befehlssatz AktuellerSatz(const state::Programm& p) {
     return Gesetzt(p.verbindung.SinglesteuerungModus) ? Befehlssatz::Einzel
                                                       : Befehlssatz::Standard;
 }

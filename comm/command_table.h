@@ -71,6 +71,6 @@ const Kommandozeile* ZeileFuer(std::uint8_t code);
 std::optional<std::uint8_t> Drahtbyte(const Kommandozeile& zeile, Befehlssatz satz);
 
 // The set in force now.
-Befehlssatz AktuellerSatz(const shell::Programm& p);
+Befehlssatz AktuellerSatz(const state::Programm& p);
 
 }  // namespace comm

@@ -7,9 +7,11 @@
 
 #include "comm/error_codes.h"
 #include "comm/version_text.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -217,7 +219,7 @@ void BuskonfigurationAngefordert(Antwort& a) {
 }
 
 void BuskonfigurationErhalten(Antwort& a) {
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     Maschinenidentitaet& m = p.maschine;
     m.Maschinentyp = a.Byte(PosTyp);
     m.KonfigFamilienByte = a.Byte(PosFamilie);

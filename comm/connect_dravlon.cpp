@@ -5,9 +5,11 @@
 #include "comm/command_codes.h"
 #include "comm/detection_classification.h"
 #include "comm/machine_detection.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -20,7 +22,7 @@ constexpr int PositionDravlon = 3;
 }  // namespace
 
 void Maschinenerkennung::DravlonVerbinden() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     Kommandopostfach& pf = p.postfach;
     Maschinenidentitaet& mi = p.maschine;
     a_.erkennungsfenster.NeuZeichnen(false);

@@ -5,10 +5,12 @@
 #include "comm/command_codes.h"
 #include "comm/detection_classification.h"
 #include "comm/machine_detection.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "ui/loop.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -33,7 +35,7 @@ private:
 void Maschinenerkennung::LoopEinmal() { a_.loop.DoEvents(); }
 
 void Maschinenerkennung::DisplayComputerKlick() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     a_.fenster.ZyklusTimerSchalten(true);
     ErkennungsSchritt = 0;
     p.erkennung.AutoAdressierungAktiv = kFalsch;
@@ -52,7 +54,7 @@ void Maschinenerkennung::DisplayComputerKlick() {
 }
 
 void Maschinenerkennung::EinzelOnline() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     p.verbindung.Online = 1;
     p.modus.ModusNormal = kWahr;
     a_.fenster.ZustandText(p.texte.Texte[5][1]);
@@ -63,7 +65,7 @@ void Maschinenerkennung::EinzelOnline() {
 // identification request. False when the routine ends here (channel was open, offline test
 // mode, or an abort before the identification).
 bool Maschinenerkennung::HelloUndKennung() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     Kommandopostfach& pf = p.postfach;
     if (a_.kanal.getComOpen()) {
         a_.engine.KommunikationZuruecksetzen();
@@ -99,7 +101,7 @@ bool Maschinenerkennung::HelloUndKennung() {
 
 void Maschinenerkennung::HybridVerbinden() {
     NeuZeichnenAus neuZeichnen(a_.erkennungsfenster);
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     Kommandopostfach& pf = p.postfach;
     if (!HelloUndKennung()) return;
     const bool erkannt = pf.KommAbbruch == 0 && p.maschine.Steuerungsfamilie == 1 &&
@@ -131,7 +133,7 @@ void Maschinenerkennung::HybridVerbinden() {
 
 void Maschinenerkennung::KompaktVerbinden() {
     NeuZeichnenAus neuZeichnen(a_.erkennungsfenster);
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     if (!HelloUndKennung()) return;
     const Modultabelle& m = p.module;
     const bool erkannt = p.postfach.KommAbbruch == 0 && p.maschine.Steuerungsfamilie == 2 &&
@@ -152,7 +154,7 @@ void Maschinenerkennung::KompaktVerbinden() {
 }
 
 void Maschinenerkennung::Stm32KompaktVerbinden() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     p.postfach.Kommando = 0;
     p.maschine.Stm32KompaktErkannt = kFalsch;
     if (a_.kanal.getComOpen()) {

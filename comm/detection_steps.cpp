@@ -18,10 +18,12 @@
 #include "comm/machine_detection.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "ui/loop.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -42,7 +44,7 @@ void Maschinenerkennung::NeueVerbindungBeginnen() {
 }
 
 void Maschinenerkennung::AutoAdressierungSteuerung() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     if (Gesetzt(p.verbindung.OfflineTestmode)) return;
     if (a_.kanal.getComOpen()) {
         p.erkennung.AutoAdressierungAktiv = kFalsch;  // a click while connected disconnects
@@ -60,7 +62,7 @@ void Maschinenerkennung::AutoAdressierungSteuerung() {
 }
 
 void Maschinenerkennung::Durchlauf() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     if (Gesetzt(p.erkennung.ErkennungNeustart)) {
         ErkennungsSchritt = ErkennungsNeustartSchritt;
         p.erkennung.ErkennungNeustart = kFalsch;
@@ -79,7 +81,7 @@ void Maschinenerkennung::Durchlauf() {
 }
 
 void Maschinenerkennung::SchrittAusfuehren() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     Kommandopostfach& pf = p.postfach;
     switch (ErkennungsSchritt) {
         case 0:
@@ -126,7 +128,7 @@ void Maschinenerkennung::SchrittAusfuehren() {
 }
 
 void Maschinenerkennung::KanalNeuOeffnen() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     p.erkennung.BitteWarten = kWahr;
     a_.kanal.setComOpen(false);
     // Counted by changes: a drop may set the counter back to 0 meanwhile.
@@ -143,7 +145,7 @@ void Maschinenerkennung::KanalNeuOeffnen() {
 }
 
 void Maschinenerkennung::EinzelHelloPosten() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     ErkennungsNeustartSchritt = 30;
     if (!a_.kanal.getComOpen()) a_.kanal.setComOpen(true);
     p.modus.NichtErlaubt = kFalsch;  // a refusal of the standard attempt is not this machine's
@@ -158,7 +160,7 @@ void Maschinenerkennung::EinzelHelloPosten() {
 }
 
 void Maschinenerkennung::Klassifizieren() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     const Modultabelle& m = p.module;
     Maschinenidentitaet& mi = p.maschine;
     const bool canRoute = Gesetzt(p.verbindung.CanGewuenscht);
@@ -230,7 +232,7 @@ void Maschinenerkennung::HybridTypUebernehmen() {
 }
 
 void Maschinenerkennung::OnlineGehen() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     Maschinenidentitaet& mi = p.maschine;
     const bool bekannt = mi.Maschinentyp != -1 || Gesetzt(p.verbindung.QtrvGewuenscht) ||
                          Gesetzt(mi.CanBootloaderModus) || Gesetzt(mi.Stm32KompaktBootloaderModus);
@@ -251,7 +253,7 @@ void Maschinenerkennung::OnlineGehen() {
 }
 
 void Maschinenerkennung::Aufgeben() {
-    shell::Programm& p = a_.programm;
+    state::Programm& p = a_.programm;
     GescheitertenLinkSchliessen(p, a_.fenster, a_.kanal);
     ErkennungsSchritt = 0;
     p.postfach.KommAbbruch = 1;

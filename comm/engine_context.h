@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
 
@@ -25,7 +25,7 @@ inline constexpr std::int32_t ZyklusRuheMs = 10;
 
 // The engine's collaborators; all outlive the engine.
 struct Engineanschluesse {
-    shell::Programm& programm;
+    state::Programm& programm;
     Hauptfensterdienste& fenster;
     Bytekanal& kanal;
     Meldungsdienste& meldungen;
@@ -63,7 +63,7 @@ struct Enginekontext {
         intern.Text2.reserve(256);
     }
 
-    shell::Programm& p;
+    state::Programm& p;
     Hauptfensterdienste& fenster;
     Bytekanal& kanal;
     Meldungsdienste& meldungen;

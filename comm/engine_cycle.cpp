@@ -12,6 +12,8 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
 constexpr std::size_t KonfigurationsSlots = 11;
@@ -19,7 +21,7 @@ constexpr std::size_t KonfigurationsSlots = 11;
 // Nothing in flight, nothing due: the next cycle may wait for the poll tick. A window that paces
 // its requests faster than a resting cycle keeps the engine at every millisecond, since the
 // tick's wake-up would cost each request a millisecond.
-bool EngineRuht(const shell::Programm& p, std::int32_t pollIntervall) {
+bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
     const std::uint8_t k = p.postfach.Kommando;
     const Verbindungszustand& v = p.verbindung;
     return pollIntervall > ZyklusRuheMs && !Gesetzt(p.protokoll.TelegrammGesendet) &&
@@ -44,7 +46,7 @@ void Protokollengine::ZeitNehmen() {
 }
 
 void Protokollengine::KonfigurationLoeschen() {
-    shell::Programm& p = e_.p;
+    state::Programm& p = e_.p;
     Modultabelle& m = p.module;
     m.BuskonfigGueltig = kFalsch;
     p.modus.StatB0 = p.modus.StatB1 = p.modus.StatB2 = p.modus.StatB3 = p.modus.StatB4 = 0;

@@ -12,6 +12,8 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
 constexpr int KnopfKeiner = 0;
@@ -26,7 +28,7 @@ void TimerNeuStarten(Enginekontext& e) {
 }
 
 // Every window's loop that works with the machine ends on these.
-void StopflagsSetzen(shell::Programm& p) {
+void StopflagsSetzen(state::Programm& p) {
     p.status.ModulKonfigAbbruch = 1;
     p.displaytext.DisplaytextAbbruch = 1;
     p.firmware.UpdateAbbruch = kWahr;
@@ -36,7 +38,7 @@ void StopflagsSetzen(shell::Programm& p) {
 }
 
 void VerbindungAbbrechen(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Kommandopostfach& pf = p.postfach;
     p.verbindung.Online = 0;
     const bool servicemodulUpdate = Gesetzt(p.firmware.ServicemodulUpdateLaeuft);
@@ -86,7 +88,7 @@ void VerbindungAbbrechen(Enginekontext& e) {
 }  // namespace
 
 void BusyGrenzeAnwenden(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     const Busygrenze g = BusyGrenzeBerechnen(p, e.fenster.PollIntervall());
     p.protokoll.MaxBusy = g.MaxBusy;
     p.protokoll.QtrvSuche = g.QtrvSuche ? kWahr : kFalsch;
@@ -100,7 +102,7 @@ void BusyGrenzeAnwenden(Enginekontext& e) {
 bool PortFehlerBehandelt(Enginekontext& e) {
     const int fehlernummer = e.kanal.ComFehler();
     if (fehlernummer == 0) return false;
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     GescheitertenLinkSchliessen(p, e.fenster, e.kanal);
     if (fehlernummer == platform::comm_error::kPortNotOpen) {
         // No cycle runs meanwhile: the engine clock stays off until this cycle ends.
@@ -112,7 +114,7 @@ bool PortFehlerBehandelt(Enginekontext& e) {
 }
 
 void FehlerBehandeln(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Kommandopostfach& pf = p.postfach;
     if (pf.KommAbbruch != 0) return;
     const bool fehler = pf.KommFehler != 0 && !Gesetzt(p.protokoll.PortSucheProbe);
@@ -141,7 +143,7 @@ void FehlerBehandeln(Enginekontext& e) {
 }
 
 void VerbindungVerlorenMelden(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     if (!Gesetzt(p.protokoll.OnlineSitzung) || p.postfach.KommAbbruch != 1) return;
     p.protokoll.OnlineSitzung = kFalsch;
     p.protokoll.Sekunden = 0;

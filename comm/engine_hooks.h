@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -47,7 +47,7 @@ struct Verbindungsroutinen {
 
 // Everything an answer handler or mode routine works on.
 struct Kommunikationsumgebung {
-    shell::Programm& programm;
+    state::Programm& programm;
     Fensterdienste& fenster;
     Verbindungsroutinen& routinen;
 };

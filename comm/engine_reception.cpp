@@ -9,6 +9,8 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
 constexpr std::int32_t WatchdogNachSondeMs = 300;
@@ -71,7 +73,7 @@ void Empfangen(Enginekontext& e) {
 }
 
 void SondeAuswerten(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     if (!Gesetzt(pz.PortSucheProbe)) return;
     VbBool ergebnis = kFalsch;
@@ -100,7 +102,7 @@ void SondeAuswerten(Enginekontext& e) {
 }
 
 void AntwortPruefenUndAuswerten(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
     if (pf.KommFehler != 0 || pz.AntwortEmpfangen != 1 || !Gesetzt(pz.SendePufferLeer)) return;

@@ -8,18 +8,20 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
-bool NichtsUnterwegs(const shell::Programm& p) {
+bool NichtsUnterwegs(const state::Programm& p) {
     return !Gesetzt(p.protokoll.TelegrammGesendet);
 }
 
 // A request never goes over a wanted CAN route whose library has not started yet.
-bool CanRouteBereit(const shell::Programm& p) {
+bool CanRouteBereit(const state::Programm& p) {
     return !Gesetzt(p.verbindung.CanGewuenscht) || Gesetzt(p.verbindung.CanAktiv);
 }
 
-bool StandardwegFrei(const shell::Programm& p) {
+bool StandardwegFrei(const state::Programm& p) {
     const std::uint8_t k = p.postfach.Kommando;
     const bool tick = p.protokoll.PollFlag == 1;
     const bool online = p.verbindung.Online == 1;
@@ -37,7 +39,7 @@ bool StandardwegFrei(const shell::Programm& p) {
 }
 
 bool EinzelwegFrei(const Enginekontext& e) {
-    const shell::Programm& p = e.p;
+    const state::Programm& p = e.p;
     const std::uint8_t k = p.postfach.Kommando;
     if (p.protokoll.PollFlag == 1 && k != 0 && p.postfach.FehlerZaehler < 2 &&
         Gesetzt(p.verbindung.SinglesteuerungModus) && CanRouteBereit(p) && NichtsUnterwegs(p))
@@ -50,14 +52,14 @@ bool EinzelwegFrei(const Enginekontext& e) {
 }
 
 // A request the mailbox cannot make (limits broken, or no 7-bit frame fits) is given up.
-void Unsendbar(shell::Programm& p) {
+void Unsendbar(state::Programm& p) {
     p.postfach.KommFehler = KommFehlerUnbekanntesKommando;
     p.postfach.FehlerZaehler = 2;
 }
 
 // Hands the finished normal request in SendePuffer to the channel.
 void Abschicken(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     e.fenster.PollTaktAnhalten();
     pz.PollFlag = 0;
@@ -140,7 +142,7 @@ void SiebenBitEntscheiden(Enginekontext& e) {
 }
 
 void Senden(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     if (p.protokoll.PollFlag == 1 && p.postfach.Kommando == 0 &&
         !Gesetzt(p.verbindung.SinglesteuerungModus) &&
         !Gesetzt(p.erkennung.AutoAdressierungAktiv) && !Gesetzt(p.postfach.Beschaeftigt) &&

@@ -3,9 +3,11 @@
 #include "comm/command_codes.h"
 #include "comm/error_codes.h"
 #include "comm/mode_control.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -22,7 +24,7 @@ bool HalloNochGepostet(Antwort& a) {
 }
 
 // The configuration is read after the hello only in the standard set and only once.
-bool KonfigurationFehlt(const shell::Programm& p) {
+bool KonfigurationFehlt(const state::Programm& p) {
     return !Gesetzt(p.module.BuskonfigGueltig) && !Gesetzt(p.verbindung.SinglesteuerungModus);
 }
 
@@ -41,7 +43,7 @@ void HalloZuerst(Antwort& a) { a.p.firmware.CleanmodulUpdateLaeuft = kFalsch; }
 
 void HalloQuittiert(Antwort& a) {
     if (!HalloNochGepostet(a)) return;
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     if (Gesetzt(p.verbindung.QtrvGewuenscht)) a.umgebung.fenster.SeriennummerMenueZeigen();
     p.postfach.KommandoFertig = kWahr;
     p.postfach.Kommando = KonfigurationFehlt(p) ? KommandoBuskonfigurationAnfrage : KommandoKeins;
@@ -62,7 +64,7 @@ void HalloNormalbetrieb(Antwort& a) {
 }
 
 void HalloHybridmodulBootloader(Antwort& a) {
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     FamilieZeigen(a.umgebung, FamilieHybridmodul);
     p.maschine.MaschinentypName = "HybridmodulFestadresse-Maschine 1";
     p.maschine.Maschinentyp = 50;
@@ -72,7 +74,7 @@ void HalloHybridmodulBootloader(Antwort& a) {
 }
 
 void HalloStm32KopfBootloader(Antwort& a) {
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     FamilieZeigen(a.umgebung, FamilieStm32Kopf);
     p.maschine.MaschinentypName = "unknown";
     p.maschine.Maschinentyp = 100;
@@ -85,7 +87,7 @@ void HalloStm32KopfBootloader(Antwort& a) {
 
 void HalloZweiteBibliothek(Antwort& a) {
     if (!HalloNochGepostet(a)) return;
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     Erledigt(a);
     p.verbindung.QtrvGewuenscht = kWahr;
     a.umgebung.fenster.EingangLeeren();
@@ -95,7 +97,7 @@ void HalloZweiteBibliothek(Antwort& a) {
 
 void HalloCanRoute(Antwort& a) {
     if (!HalloNochGepostet(a)) return;
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     Erledigt(a);
     p.verbindung.CanGewuenscht = kWahr;
     a.umgebung.fenster.EingangLeeren();

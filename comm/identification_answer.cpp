@@ -1,9 +1,11 @@
 #include "comm/identification_answer.h"
 
 #include "comm/version_text.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -42,7 +44,7 @@ void EintragLesen(Antwort& a, int i) {
 }
 
 void HybridEintraegeLesen(Antwort& a) {
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     p.verbindung.SinglesteuerungModus = kWahr;
     for (int i = 0; i < Eintraege && a.Byte(Eintrag(i)) == KopfHybrid; ++i) {
         const auto n = static_cast<std::size_t>(i);
@@ -54,7 +56,7 @@ void HybridEintraegeLesen(Antwort& a) {
 }
 
 void KompaktEintraegeLesen(Antwort& a) {
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     Modultabelle& t = p.module;
     t.SingleModulAdresse[0] = a.Byte(Eintrag(0));
     if (t.SingleModulAdresse[0] == KopfKompakt) {
@@ -85,7 +87,7 @@ void KennungAngefordert(Antwort& a) {
 
 void KennungErhalten(Antwort& a) {
     if (a.PostfachHaeltNoch()) {
-        shell::Programm& p = a.p;
+        state::Programm& p = a.p;
         Maschinenidentitaet& m = p.maschine;
         p.postfach.KommandoFertig = kWahr;
         p.postfach.Kommando = 0;

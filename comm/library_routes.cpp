@@ -5,6 +5,8 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
 // From the first attempt to start a library on, an answer may take this long.

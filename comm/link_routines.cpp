@@ -7,12 +7,14 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
 constexpr std::int32_t PollTaktRuhe = 500;
 constexpr std::size_t ModulGeladenEintraege = 20;
 
-void ModulGeladenLoeschen(shell::Programm& p) {
+void ModulGeladenLoeschen(state::Programm& p) {
     for (std::size_t i = 0; i < ModulGeladenEintraege; ++i) p.abbilder.ModulGeladen[i] = kFalsch;
 }
 
@@ -32,14 +34,14 @@ void FamilieAusWahl(Enginekontext& e) {
         static_cast<std::int16_t>(FamilieDerPosition(e.fenster.FamilienwahlPosition()));
 }
 
-void MaschineVergessen(shell::Programm& p) {
+void MaschineVergessen(state::Programm& p) {
     p.maschine.MaschinentypName.clear();
     p.maschine.Maschinentyp = -1;
 }
 
 }  // namespace
 
-void AuftragUndTelegrammVergessen(shell::Programm& p) {
+void AuftragUndTelegrammVergessen(state::Programm& p) {
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
     pz.AntwortEmpfangen = 0;
@@ -54,7 +56,7 @@ void AuftragUndTelegrammVergessen(shell::Programm& p) {
     p.verbindung.Online = 0;
 }
 
-void GescheitertenLinkSchliessen(shell::Programm& p, Hauptfensterdienste& fenster, Bytekanal& kanal) {
+void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenster, Bytekanal& kanal) {
     p.verbindung.Online = 0;
     p.protokoll.TelegrammGesendet = kFalsch;
     p.protokoll.SendePufferLeer = kFalsch;
@@ -69,7 +71,7 @@ int FamilieDerPosition(int position) {
 }
 
 void VerbindungAufbauen(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
     ModulGeladenLoeschen(p);
@@ -107,7 +109,7 @@ void VerbindungAufbauen(Enginekontext& e) {
 }
 
 void VerbindungTrennen(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
     if (e.kanal.getComOpen()) {
@@ -140,7 +142,7 @@ void VerbindungTrennen(Enginekontext& e) {
 }
 
 void KommunikationZuruecksetzen(Enginekontext& e) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
     if (e.kanal.getComOpen()) p.verbindung.OfflineTestmode = kFalsch;

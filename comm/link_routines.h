@@ -11,7 +11,7 @@
 //
 // All three leave KommAbbruch at 0, so that a new attempt can start. Errors of the channel are
 // ignored step by step; a port that did not open is reported by the engine's first send.
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -23,11 +23,11 @@ class Hauptfensterdienste;
 
 // Forgets the request in the mailbox and the telegram in flight, clears the error counts and the
 // abort flag and marks the link offline: the common start of the three routines below.
-void AuftragUndTelegrammVergessen(shell::Programm& p);
+void AuftragUndTelegrammVergessen(state::Programm& p);
 
 // Closes a link that failed (a port error, detection giving up): offline, nothing in flight,
 // mode flags and the pending command cleared, watchdog off, channel closed.
-void GescheitertenLinkSchliessen(shell::Programm& p, Hauptfensterdienste& fenster, Bytekanal& kanal);
+void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenster, Bytekanal& kanal);
 
 // Opens the channel and starts a connection in the standard set: Online 1 at once, the poll
 // tick and the watchdog on, the hello 230 posted for the next cycle. With the channel already

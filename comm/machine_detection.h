@@ -15,7 +15,7 @@
 #include "comm/engine.h"
 #include "comm/engine_services.h"
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 namespace ui {
@@ -25,7 +25,7 @@ class Loop;
 namespace comm {
 
 struct Erkennungsanschluesse {
-    shell::Programm& programm;
+    state::Programm& programm;
     Protokollengine& engine;
     Bytekanal& kanal;
     Hauptfensterdienste& fenster;

@@ -4,9 +4,11 @@
 
 #include "comm/command_table.h"
 #include "comm/request_limits.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -18,7 +20,7 @@ std::optional<Anfrageform> FormVon(std::uint8_t code) {
 
 }  // namespace
 
-Postergebnis KommandoPosten(shell::Programm& p, std::uint8_t code) {
+Postergebnis KommandoPosten(state::Programm& p, std::uint8_t code) {
     if (const Kommandozeile* zeile = ZeileFuer(code);
         zeile != nullptr && !AnfrageZulaessig(p.postfach, *zeile))
         return Postergebnis::Unzulaessig;
@@ -28,7 +30,7 @@ Postergebnis KommandoPosten(shell::Programm& p, std::uint8_t code) {
     return Postergebnis::Gepostet;
 }
 
-Postergebnis LesenPosten(shell::Programm& p, std::uint8_t code, std::uint8_t modul,
+Postergebnis LesenPosten(state::Programm& p, std::uint8_t code, std::uint8_t modul,
                          std::int32_t adresse, std::int32_t anzahl) {
     const auto form = FormVon(code);
     if (!form || !LeseanfrageZulaessig(*form, adresse, anzahl)) return Postergebnis::Unzulaessig;
@@ -40,7 +42,7 @@ Postergebnis LesenPosten(shell::Programm& p, std::uint8_t code, std::uint8_t mod
     return KommandoPosten(p, code);
 }
 
-Postergebnis SchreibenPosten(shell::Programm& p, std::uint8_t code, std::uint8_t modul,
+Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t modul,
                              std::int32_t adresse, std::span<const std::uint8_t> daten) {
     const auto form = FormVon(code);
     const auto anzahl = static_cast<std::int64_t>(daten.size());

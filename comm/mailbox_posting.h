@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -20,17 +20,17 @@ enum class Postergebnis {
 
 // Posts `code` with the request fields as they stand in the mailbox. Code 0 cancels a pending
 // request.
-Postergebnis KommandoPosten(shell::Programm& p, std::uint8_t code);
+Postergebnis KommandoPosten(state::Programm& p, std::uint8_t code);
 
 // A read (7, 25, 5, 29): clears LeseFertig, sets LeseModul, LeseAdresse, LeseAnzahl and posts.
 // A refused read leaves the mailbox untouched; so does a code that is not a read.
-Postergebnis LesenPosten(shell::Programm& p, std::uint8_t code, std::uint8_t modul,
+Postergebnis LesenPosten(state::Programm& p, std::uint8_t code, std::uint8_t modul,
                          std::int32_t adresse, std::int32_t anzahl);
 
 // A write (13, 27, 11, 31): clears SchreibFertig, sets SchreibModul, SchreibAdresse,
 // SchreibAnzahl and SchreibDaten(0 .. n - 1) from `daten`, and posts. A refused write leaves the
 // mailbox untouched; so does a code that is not a write.
-Postergebnis SchreibenPosten(shell::Programm& p, std::uint8_t code, std::uint8_t modul,
+Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t modul,
                              std::int32_t adresse, std::span<const std::uint8_t> daten);
 
 }  // namespace comm

@@ -2,10 +2,12 @@
 
 #include "comm/command_table.h"
 #include "comm/error_codes.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "ui/loop.h"
 
 namespace comm {
+
+using namespace state;
 
 Kommandocodes Kommandocodes::MitFolgeschritten(std::uint8_t code) {
     Kommandocodes c;
@@ -31,7 +33,7 @@ Kommandocodes Kommandocodes::Liste(std::initializer_list<std::uint8_t> codes) {
     return c;
 }
 
-Warteergebnis KommandoAbwarten(shell::Programm& p, ui::Loop& loop,
+Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
                                const Wartebedingung& bedingung) {
     Kommandopostfach& pf = p.postfach;
     for (;;) {

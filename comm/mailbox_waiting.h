@@ -11,9 +11,9 @@
 #include <functional>
 #include <initializer_list>
 
-#include "comm/vb_types.h"
+#include "state/vb_types.h"
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 namespace ui {
@@ -42,7 +42,7 @@ private:
 
 struct Wartebedingung {
     Kommandocodes erlaubt;                // codes the mailbox may hold while the wait runs
-    const VbBool* fertig = nullptr;       // the done flag; set (-1) ends the wait; none: nullptr
+    const state::VbBool* fertig = nullptr;       // the done flag; set (-1) ends the wait; none: nullptr
     std::function<bool()> zusatzende;     // the caller's own end condition (none: empty)
 };
 
@@ -57,7 +57,7 @@ enum class Warteergebnis {
 // Waits as described above, yielding with loop.DoEvents() between the tests. The tests run
 // before the first yield, in the order of Warteergebnis. Do not wait on a request whose posting
 // was refused as Unzulaessig: it never reached the mailbox and would count as lost.
-Warteergebnis KommandoAbwarten(shell::Programm& p, ui::Loop& loop,
+Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
                                const Wartebedingung& bedingung);
 
 }  // namespace comm

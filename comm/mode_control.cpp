@@ -5,9 +5,11 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr std::int16_t DravlonT310F = 35;
 
 }  // namespace
 
-void ModusFlagsLoeschen(shell::Programm& p) {
+void ModusFlagsLoeschen(state::Programm& p) {
     Modusflags& m = p.modus;
     m.ModusNormal = kFalsch;
     m.ServiceModusAktiv = kFalsch;
@@ -31,7 +33,7 @@ void ModusFlagsLoeschen(shell::Programm& p) {
     m.TestmodusAktiv = kFalsch;
 }
 
-void ServiceModusEin(shell::Programm& p) {
+void ServiceModusEin(state::Programm& p) {
     ModusFlagsLoeschen(p);
     if (Gesetzt(p.verbindung.OfflineTestmode)) {
         p.modus.ServiceModusAktiv = kWahr;
@@ -41,7 +43,7 @@ void ServiceModusEin(shell::Programm& p) {
 }
 
 void ServiceModusAus(Kommunikationsumgebung& u) {
-    shell::Programm& p = u.programm;
+    state::Programm& p = u.programm;
     ModusFlagsLoeschen(p);
     u.fenster.ServiceMenueFreigeben();
     if (Gesetzt(p.verbindung.OfflineTestmode)) {
@@ -58,7 +60,7 @@ void ServiceModusAus(Kommunikationsumgebung& u) {
 }
 
 void PollTakt(Kommunikationsumgebung& u) {
-    shell::Programm& p = u.programm;
+    state::Programm& p = u.programm;
     if (!Gesetzt(p.verbindung.SinglesteuerungModus) &&
         std::ranges::find(EinmaligeIntervalle, u.fenster.PollIntervall()) !=
             EinmaligeIntervalle.end()) {

@@ -3,7 +3,7 @@
 // poll tick that paces the engine.
 #include "comm/engine_hooks.h"
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -12,12 +12,12 @@ namespace comm {
 // Clears ModusNormal, ServiceModusAktiv, DisplaytextModus, BootModusAktiv,
 // ServicemodulUpdateModus, CleanmodulUpdateModus, ZapiUpdateModus, MfmUpdateModus,
 // OnboardladerUpdateModus and TestmodusAktiv. NichtErlaubt and BootloaderEinschritt stay.
-void ModusFlagsLoeschen(shell::Programm& p);
+void ModusFlagsLoeschen(state::Programm& p);
 
 // Asks for service mode: clears the mode flags; in offline test mode sets ServiceModusAktiv at
 // once, otherwise posts 231. It does not wait: the caller waits until ServiceModusAktiv is -1
 // (reported by the next status answers) or KommAbbruch is 1.
-void ServiceModusEin(shell::Programm& p);
+void ServiceModusEin(state::Programm& p);
 
 // Leaves any special mode: clears the mode flags and enables the service menu; in offline test
 // mode sets ModusNormal; in the single-controller set with a known machine type sets ModusNormal

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "comm/request_limits.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 

@@ -4,9 +4,11 @@
 
 #include "comm/request_limits.h"
 #include "comm/telegram.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -17,7 +19,7 @@ std::uint8_t LowByte(std::int64_t wert) { return static_cast<std::uint8_t>(wert 
 std::uint8_t HighByte(std::int64_t wert) { return static_cast<std::uint8_t>((wert >> 8) & 0xFF); }
 
 // Writes the request bytes from position 3 on; returns L.
-int RequestBytesSchreiben(Anfrageform form, shell::Programm& p, Puffer& s) {
+int RequestBytesSchreiben(Anfrageform form, state::Programm& p, Puffer& s) {
     Kommandopostfach& pf = p.postfach;
     switch (form) {
         case Anfrageform::Leer:
@@ -68,7 +70,7 @@ int RequestBytesSchreiben(Anfrageform form, shell::Programm& p, Puffer& s) {
 
 }  // namespace
 
-Anfrage AnfrageBauen(shell::Programm& p, Befehlssatz satz) {
+Anfrage AnfrageBauen(state::Programm& p, Befehlssatz satz) {
     const Kommandozeile* zeile = ZeileFuer(p.postfach.Kommando);
     if (zeile == nullptr) return {Anfragestatus::NichtImSatz};
     const auto draht = Drahtbyte(*zeile, satz);

@@ -5,7 +5,7 @@
 
 #include "comm/command_table.h"
 
-namespace shell {
+namespace state {
 struct Programm;
 }
 
@@ -28,6 +28,6 @@ struct Anfrage {
 // TelegrammLaenge, AntwortLaenge and SendePruefsumme. The mode request 3 also sets
 // LeseAdresse = 0, which its answer's echo is checked against. On any status but Gebaut the
 // buffer and the state are left alone.
-Anfrage AnfrageBauen(shell::Programm& p, Befehlssatz satz);
+Anfrage AnfrageBauen(state::Programm& p, Befehlssatz satz);
 
 }  // namespace comm

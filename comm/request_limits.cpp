@@ -4,6 +4,8 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
 constexpr std::int64_t MaxAdresse8 = 255;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "comm/command_table.h"
-#include "comm/mailbox.h"
+#include "state/mailbox.h"
 
 namespace comm {
 
@@ -18,9 +18,9 @@ bool LeseanfrageZulaessig(Anfrageform form, std::int64_t adresse, std::int64_t a
 bool SchreibanfrageZulaessig(Anfrageform form, std::int64_t adresse, std::int64_t anzahl);
 
 // The request and the answer of a row, built from the mailbox as it stands, keep the limits.
-bool AnfrageZulaessig(const Kommandopostfach& postfach, const Kommandozeile& zeile);
+bool AnfrageZulaessig(const state::Kommandopostfach& postfach, const Kommandozeile& zeile);
 
 // A of a row with the mailbox as it stands (may exceed MaxAntwortLaenge for a bad LeseAnzahl).
-int AntwortLaengeFuer(const Kommandozeile& zeile, const Kommandopostfach& postfach);
+int AntwortLaengeFuer(const Kommandozeile& zeile, const state::Kommandopostfach& postfach);
 
 }  // namespace comm

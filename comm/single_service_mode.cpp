@@ -4,10 +4,12 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "ui/loop.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -19,11 +21,11 @@ constexpr std::int16_t TypT310F = 35;
 constexpr std::uint8_t LadermodulKnoten = 2;
 constexpr std::uint8_t ServiceBit = 0x10;
 
-bool Offline(const shell::Programm& p) { return Gesetzt(p.verbindung.OfflineTestmode); }
-std::uint8_t KopfVersion(const shell::Programm& p) { return p.module.SingleModulVersion[0]; }
+bool Offline(const state::Programm& p) { return Gesetzt(p.verbindung.OfflineTestmode); }
+std::uint8_t KopfVersion(const state::Programm& p) { return p.module.SingleModulVersion[0]; }
 
 // One write of the command word; true when it was acknowledged.
-bool ModusSchreiben(shell::Programm& p, ui::Loop& loop, std::uint8_t knoten, std::uint8_t b0) {
+bool ModusSchreiben(state::Programm& p, ui::Loop& loop, std::uint8_t knoten, std::uint8_t b0) {
     Kommandopostfach& pf = p.postfach;
     pf.SchreibAdresse = BefehlswortAdresse;
     pf.SchreibDaten[0] = b0;
@@ -38,18 +40,18 @@ bool ModusSchreiben(shell::Programm& p, ui::Loop& loop, std::uint8_t knoten, std
     return e == Warteergebnis::Fertig;
 }
 
-void NormalZurueck(shell::Programm& p) {
+void NormalZurueck(state::Programm& p) {
     p.modus.ServiceModusAktiv = kFalsch;
     p.modus.ModusNormal = kWahr;
 }
 
-bool LadermodulMit(const shell::Programm& p) {
+bool LadermodulMit(const state::Programm& p) {
     return p.maschine.Maschinentyp == TypT310F && p.auswahl.ModulTyp == LadermodulKnoten;
 }
 
 }  // namespace
 
-void HybridServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+void HybridServiceModusEin(state::Programm& p, ui::Loop& loop) {
     if (KopfVersion(p) < HybridMindestVersion) return;
     const bool quittiert = ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
     ModusFlagsLoeschen(p);
@@ -57,26 +59,26 @@ void HybridServiceModusEin(shell::Programm& p, ui::Loop& loop) {
     if (quittiert || Offline(p)) p.modus.ServiceModusAktiv = kWahr;
 }
 
-void HybridServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+void HybridServiceModusAus(state::Programm& p, ui::Loop& loop) {
     if (KopfVersion(p) < HybridMindestVersion) return;
     ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
     NormalZurueck(p);
 }
 
-void KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+void KompaktServiceModusEin(state::Programm& p, ui::Loop& loop) {
     if (Offline(p) || KopfVersion(p) <= KompaktVersionUeber) return;
     const bool quittiert = ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
     ModusFlagsLoeschen(p);
     if (quittiert) p.modus.ServiceModusAktiv = kWahr;
 }
 
-void KompaktServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+void KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
     if (Offline(p) || KopfVersion(p) <= KompaktVersionUeber) return;
     ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
     NormalZurueck(p);
 }
 
-bool Stm32KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop) {
     ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
     ModusFlagsLoeschen(p);
     Sekundenzaehlung sekunden(p.protokoll.Sekunden2);  // never reset by others
@@ -94,12 +96,12 @@ bool Stm32KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop) {
     return false;
 }
 
-void Stm32KompaktServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+void Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
     ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
     NormalZurueck(p);
 }
 
-void DravlonServiceModusEin(shell::Programm& p, ui::Loop& loop) {
+void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop) {
     if (LadermodulMit(p)) ModusSchreiben(p, loop, LadermodulKnoten, BefehlService);
     ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
     ModusFlagsLoeschen(p);
@@ -121,7 +123,7 @@ void DravlonServiceModusEin(shell::Programm& p, ui::Loop& loop) {
     }
 }
 
-void DravlonServiceModusAus(shell::Programm& p, ui::Loop& loop) {
+void DravlonServiceModusAus(state::Programm& p, ui::Loop& loop) {
     if (LadermodulMit(p)) ModusSchreiben(p, loop, LadermodulKnoten, 0);
     ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
     NormalZurueck(p);

@@ -3,7 +3,7 @@
 // written with 2, 0 (service mode) or 0, 0 (normal operation). Each family has its pair; a
 // routine whose condition does not hold does nothing at all. The routines wait by letting the
 // message loop run; a link given up meanwhile (KommAbbruch) ends every wait.
-namespace shell {
+namespace state {
 struct Programm;
 }
 namespace ui {
@@ -14,24 +14,24 @@ namespace comm {
 
 // Hybrid: only a head with software version 19 or later. "On" sets ServiceModusAktiv only when
 // the write was acknowledged, or in offline test mode (as if it had been).
-void HybridServiceModusEin(shell::Programm& p, ui::Loop& loop);
-void HybridServiceModusAus(shell::Programm& p, ui::Loop& loop);
+void HybridServiceModusEin(state::Programm& p, ui::Loop& loop);
+void HybridServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // Compact: only a head above software version 32, and never in offline test mode. "On" sets
 // ServiceModusAktiv only when the write was acknowledged.
-void KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop);
-void KompaktServiceModusAus(shell::Programm& p, ui::Loop& loop);
+void KompaktServiceModusEin(state::Programm& p, ui::Loop& loop);
+void KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // STM32 compact: after the write, status polls until the controller reports service mode.
 // False when it did not within 10 s, when the link was given up or in offline test mode; the
 // caller reports the failure with its own text.
 inline constexpr int Stm32ServiceModusGrenzeSekunden = 10;
-bool Stm32KompaktServiceModusEin(shell::Programm& p, ui::Loop& loop);
-void Stm32KompaktServiceModusAus(shell::Programm& p, ui::Loop& loop);
+bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop);
+void Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // Dravlon: machine type 35 with the charger chosen (ModulTyp 2) switches node 2 first. "On"
 // reads the head's module status and takes ServiceModusAktiv from its bit 4.
-void DravlonServiceModusEin(shell::Programm& p, ui::Loop& loop);
-void DravlonServiceModusAus(shell::Programm& p, ui::Loop& loop);
+void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop);
+void DravlonServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 }  // namespace comm

@@ -7,6 +7,8 @@
 
 namespace comm {
 
+using namespace state;
+
 namespace {
 
 constexpr ui::Color Schwarz = ui::Rgb(0, 0, 0);
@@ -31,7 +33,7 @@ bool KanalZeigtVerbindung(Enginekontext& e, bool kanalOffen) {
 
 // The "Status" panel and the first part of the label: the connection.
 void VerbindungZeigen(Enginekontext& e, bool kanalOffen) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     if (KanalZeigtVerbindung(e, kanalOffen)) {
         std::string& t = e.intern.Text1;
         t.clear();
@@ -73,9 +75,9 @@ void VerbindungZeigen(Enginekontext& e, bool kanalOffen) {
 
 // The row of the mode table that applies, with its "Mode" text and label; false for none.
 bool SondermodusZeigen(Enginekontext& e) {
-    const shell::Programm& p = e.p;
+    const state::Programm& p = e.p;
     const Modusflags& m = p.modus;
-    const firmware::Firmwarezustand& f = p.firmware;
+    const state::Firmwarezustand& f = p.firmware;
     const bool erlaubt = !Gesetzt(m.NichtErlaubt);
     const bool service = Gesetzt(m.ServiceModusAktiv) && erlaubt;
     auto zeigen = [&](int panel, const std::string& label) {
@@ -109,7 +111,7 @@ bool SondermodusZeigen(Enginekontext& e) {
 
 // The "Mode" panel and the second part of the label: what the machine does.
 void ModusZeigen(Enginekontext& e, bool kanalOffen) {
-    shell::Programm& p = e.p;
+    state::Programm& p = e.p;
     const Modusflags& m = p.modus;
     const bool erlaubt = !Gesetzt(m.NichtErlaubt);
     if (Gesetzt(p.erkennung.AutoAdressierungAktiv) && p.postfach.KommAbbruch != 1) {
@@ -164,7 +166,7 @@ void ModusZeigen(Enginekontext& e, bool kanalOffen) {
 }
 
 void MenuesFreigeben(Enginekontext& e) {
-    const shell::Programm& p = e.p;
+    const state::Programm& p = e.p;
     const std::int16_t familie = p.maschine.Steuerungsfamilie;
     if (familie != 0 && familie != 4) return;
     Hauptfensterdienste& f = e.fenster;
@@ -203,7 +205,7 @@ void Statusbytes(Enginekontext& e) {
 }
 
 void Wiederholungen(Enginekontext& e) {
-    const shell::Programm& p = e.p;
+    const state::Programm& p = e.p;
     std::string& t = e.intern.Text1;
     const std::int16_t aufgegeben = p.displaytext.DisplaytextWiederholungen;
     if (p.verbindung.Online == 1 && aufgegeben >= 1) {
@@ -217,7 +219,7 @@ void Wiederholungen(Enginekontext& e) {
 }
 
 void Meldung(Enginekontext& e) {
-    const shell::Programm& p = e.p;
+    const state::Programm& p = e.p;
     std::string& t = e.intern.Text1;
     const std::uint8_t fehler = p.postfach.KommFehler;
     if (fehler != 0) {

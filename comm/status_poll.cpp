@@ -1,9 +1,11 @@
 #include "comm/status_poll.h"
 
 #include "comm/mode_control.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 
@@ -13,7 +15,7 @@ constexpr std::int16_t FamilieStm32Kopf = 5;
 // Error numbers are shown once this many status answers have arrived.
 constexpr std::int16_t AntwortenBisFehlernummernKomplett = 50;
 
-void ModusbitsUebernehmen(shell::Programm& p) {
+void ModusbitsUebernehmen(state::Programm& p) {
     Modusflags& m = p.modus;
     const std::uint8_t b = m.StatB1;
     if (b & Bit(0)) m.ModusNormal = kWahr;
@@ -51,7 +53,7 @@ void NibbleSetzen(std::array<std::uint8_t, 4>& tabelle, int index, std::uint8_t 
 
 // STM32 head: every status answer carries one nibble of the module status tables and one
 // nibble of a module's error number each in StatB3 and StatB4.
-void Stm32ModultabellenFortschreiben(shell::Programm& p) {
+void Stm32ModultabellenFortschreiben(state::Programm& p) {
     Modultabelle& t = p.module;
     const Modusflags& m = p.modus;
     const int n = m.StatB2 >> 4;
@@ -67,7 +69,7 @@ void Stm32ModultabellenFortschreiben(shell::Programm& p) {
 }  // namespace
 
 void StatusAntwortAuswerten(Antwort& a) {
-    shell::Programm& p = a.p;
+    state::Programm& p = a.p;
     Modusflags& m = p.modus;
     m.StatB0 = a.Byte(3);
     m.StatB1 = a.Byte(4);

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "comm/command_table.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
+
+using namespace state;
 
 namespace {
 

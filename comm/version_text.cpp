@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace comm {
 

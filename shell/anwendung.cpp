@@ -5,9 +5,11 @@
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "shell/kommunikation.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell {
+
+using namespace state;
 
 Anwendung::Anwendung(ui::App& app, platform::HostEnv env, platform::vendor::DlnexLibrary& dlnex,
                      platform::vendor::QtrvLibrary& qtrv, Hashkosten passwortKosten)

@@ -26,9 +26,13 @@
 #include "shell/supervisor_passwort.h"
 #include "ui/app.h"
 
+namespace state {
+struct Programm;
+}
+
 namespace shell {
 
-struct Programm;
+using state::Programm;
 class frmMeldung;
 class frmService;
 class Erkennungsanbindung;

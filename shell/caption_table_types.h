@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "shell/caption_store.h"
+#include "state/caption_store.h"
+
+namespace state {
+struct Programm;
+}
 
 namespace shell {
 
-struct Programm;
+using state::Programm;
 
 namespace beschriftung {
 
@@ -23,7 +27,7 @@ using Schreiber = std::function<void(Programm& p, int index, const std::string& 
 struct Zeile {
     int von = 0;
     int bis = 0;
-    std::vector<Beschriftungsziel> ziele;
+    std::vector<state::Beschriftungsziel> ziele;
     Schreiber schreiber;  // may be empty
 };
 
@@ -36,9 +40,9 @@ const Zeile* Suchen(const Tabelle& tabelle, int index);
 void Anwenden(Programm& p, const Zeile& zeile, int index, const std::string& text);
 
 // The same control of several windows.
-std::vector<Beschriftungsziel> CaptionIn(std::initializer_list<const char*> fenster,
+std::vector<state::Beschriftungsziel> CaptionIn(std::initializer_list<const char*> fenster,
                                          const char* steuerelement, int index = -1);
-std::vector<Beschriftungsziel> TitelVon(std::initializer_list<const char*> fenster);
+std::vector<state::Beschriftungsziel> TitelVon(std::initializer_list<const char*> fenster);
 
 // The tables by group; groups 11 and 12 have their own code as well (tester texts, error texts).
 const Tabelle& TabelleGruppe1();

@@ -2,10 +2,12 @@
 
 #include "shell/caption_table_types.h"
 #include "shell/error_text_ranges.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "shell/tester_texts.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace beschriftung {
 

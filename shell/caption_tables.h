@@ -8,9 +8,13 @@
 // compact family, the tester branch of group 11), so they follow that state at each application.
 #include <string>
 
+namespace state {
+struct Programm;
+}
+
 namespace shell {
 
-struct Programm;
+using state::Programm;
 
 enum class Beschriftungsergebnis {
     Angewendet,  // the table knew the index (possibly an entry that changes nothing)

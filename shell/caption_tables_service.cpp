@@ -1,9 +1,11 @@
 // Caption tables of the service windows: groups 4 to 9, 12 (titles, buttons and column heads),
 // 13, 15, 16 and 17.
 #include "shell/caption_table_types.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell::beschriftung {
+
+using namespace state;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Caption tables of the main window and the shell dialogs: groups 1, 3, 10 and 14.
 #include "shell/caption_table_types.h"
 #include "shell/caption_tables.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell::beschriftung {
+
+using namespace state;
 
 namespace {
 
@@ -43,7 +45,7 @@ const Tabelle& TabelleGruppe1() {
                      }});
         // In the online simulation the family label keeps the simulation's caption.
         t.push_back({1, 1, {}, [](Programm& p, int, const std::string& text) {
-                         if (comm::Gesetzt(p.shell.OnlineSimulationMode)) return;
+                         if (state::Gesetzt(p.shell.OnlineSimulationMode)) return;
                          p.beschriftungen.Setzen(Caption(kHaupt, "LabelSteuerung"), text);
                          p.texte.LabelSteuerungText = text;
                      }});

@@ -4,7 +4,7 @@
 #include "comm/single_service_mode.h"
 #include "shell/anwendung.h"
 #include "shell/frm_service.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell {
 

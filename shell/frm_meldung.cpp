@@ -1,9 +1,11 @@
 #include "shell/frm_meldung.h"
 
-#include "shell/caption_store.h"
+#include "state/caption_store.h"
 #include "shell/meldungen.h"
 
 namespace shell {
+
+using namespace state;
 
 frmMeldung::frmMeldung(ui::App& app, Meldungen& meldungen,
                        const Beschriftungsspeicher& beschriftungen)

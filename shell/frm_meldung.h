@@ -3,14 +3,17 @@
 // the window only holds the controls and passes its events on.
 #include "ui/controls.h"
 
+namespace state {
+class Beschriftungsspeicher;
+}
+
 namespace shell {
 
-class Beschriftungsspeicher;
 class Meldungen;
 
 class frmMeldung final : public ui::Form {
 public:
-    frmMeldung(ui::App& app, Meldungen& meldungen, const Beschriftungsspeicher& beschriftungen);
+    frmMeldung(ui::App& app, Meldungen& meldungen, const state::Beschriftungsspeicher& beschriftungen);
 
     // A picture behind the text (only the "not yet realized" notice uses it).
     ui::Image Hintergrund{*this, "Hintergrund"};
@@ -26,7 +29,7 @@ protected:
 
 private:
     Meldungen& meldungen_;
-    const Beschriftungsspeicher& beschriftungen_;
+    const state::Beschriftungsspeicher& beschriftungen_;
 };
 
 }  // namespace shell

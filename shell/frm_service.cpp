@@ -3,11 +3,13 @@
 
 #include "comm/seconds_counter.h"
 #include "shell/anwendung.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "shell/programmende.h"
 #include "shell/programmstart.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -297,7 +299,7 @@ void frmService::OnLoad() {
 
 void frmService::OnActivate() {
     Meldungszustand& m = p_.meldung;
-    if (Aktiviert && comm::Gesetzt(m.AktivierungUnterdruecken)) {
+    if (Aktiviert && state::Gesetzt(m.AktivierungUnterdruecken)) {
         m.AktivierungUnterdruecken = kFalsch;
         return;
     }
@@ -315,7 +317,7 @@ void frmService::OnResize() {
         // The status bar sits at the bottom of the window as a docked bar does.
         sbrStatus.Move(0, ScaleHeight() - sbrStatus.Height(), ScaleWidth(), sbrStatus.Height());
     }
-    if (comm::Gesetzt(p_.shell.LayoutFertig)) HauptfensterAufbauen();
+    if (state::Gesetzt(p_.shell.LayoutFertig)) HauptfensterAufbauen();
 }
 
 void frmService::Timer4_Timer() {
@@ -328,10 +330,10 @@ void frmService::VScroll_Change() {
     // Give up the input focus.
     VScroll.SetEnabled(false);
     VScroll.SetEnabled(true);
-    if (!comm::Gesetzt(p_.erkennung.AutoAdressierungAktiv)) {
+    if (!state::Gesetzt(p_.erkennung.AutoAdressierungAktiv)) {
         Aufrufen(a_.Hooks().KommunikationZuruecksetzen);
     }
-    if (comm::Gesetzt(p_.verbindung.OfflineTestmode)) Aufrufen(a_.Hooks().mnuofflinemode_Click);
+    if (state::Gesetzt(p_.verbindung.OfflineTestmode)) Aufrufen(a_.Hooks().mnuofflinemode_Click);
     static constexpr std::int16_t kFamilieDerPosition[] = {0, 1, 2, 3, 6};
     const int position = VScroll.Value();
     if (position < 0 || position > 4) return;

@@ -15,10 +15,14 @@
 #include "platform/serial_port.h"
 #include "ui/controls.h"
 
+namespace state {
+struct Programm;
+}
+
 namespace shell {
 
 class Anwendung;
-struct Programm;
+using state::Programm;
 
 class frmService final : public ui::Form {
 public:

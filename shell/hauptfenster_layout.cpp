@@ -6,9 +6,11 @@
 #include "shell/anwendung.h"
 #include "shell/frm_service.h"
 #include "shell/language_table.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -96,7 +98,7 @@ void frmService::HauptfensterStandard() {
     LabelSteuerung.SetAlignment(ui::Align::Center);
     LabelSteuerung.SetWordWrap(true);
     LabelSteuerung.SetWidth(0.3 * pb);
-    LabelSteuerung.SetBackColor(comm::Gesetzt(p_.shell.OnlineSimulationMode) ? kGelb : kGrau128);
+    LabelSteuerung.SetBackColor(state::Gesetzt(p_.shell.OnlineSimulationMode) ? kGelb : kGrau128);
     FamilienLabelZeigen();
     LabelSteuerung.Move(0, (FrameSteuerung.Height() - LabelSteuerung.Height()) / 2);
     VScroll.SetMax(4);
@@ -224,7 +226,7 @@ void frmService::ComputerbildLaden() {
 }
 
 void frmService::ComputerbildZeichnen() {
-    const bool an = comm::Gesetzt(p_.verbindung.OfflineTestmode) || p_.verbindung.Online == 1;
+    const bool an = state::Gesetzt(p_.verbindung.OfflineTestmode) || p_.verbindung.Online == 1;
     ui::PictureBox& bild = DisplayComputer[0];
     bild.Cls();
     UeberMaskeMalen(bild, DisplayComputer[1], DisplayComputer[2]);

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "shell/frm_service.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -93,7 +95,7 @@ void SpezialFunktionen(ui::Menu& menue, const Programm& p) {
 
 void frmService::MenueStandardEin() {
     Schalten(*this, Standard(), true);
-    mnuAddons.SetEnabled(!comm::Gesetzt(p_.maschine.TypGruppeT24KL));
+    mnuAddons.SetEnabled(!state::Gesetzt(p_.maschine.TypGruppeT24KL));
     mnusingle.SetEnabled(true);
 }
 

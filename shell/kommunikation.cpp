@@ -3,11 +3,13 @@
 #include "shell/anwendung.h"
 #include "shell/caption_tables.h"
 #include "shell/frm_service.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "shell/programmende.h"
 #include "ui/error.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -144,7 +146,7 @@ void EngineFensterdienste::HauptfensterAufbauen() {
 
 // What the window's resize handling does at its present size.
 void EngineFensterdienste::FensterNeuAuslegen() {
-    if (comm::Gesetzt(a_.P().shell.LayoutFertig)) F().HauptfensterAufbauen();
+    if (state::Gesetzt(a_.P().shell.LayoutFertig)) F().HauptfensterAufbauen();
 }
 
 void EngineFensterdienste::ComputerbildZeichnen() {

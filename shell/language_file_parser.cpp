@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "shell/caption_tables.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -82,7 +84,7 @@ Sprachdateiausgang SprachdateiLesen(Programm& p, Textdatei& datei, Codepage seit
     int position = 1;
     Datensatz satz;
 
-    while (comm::Gesetzt(feld.ListeOk)) {
+    while (state::Gesetzt(feld.ListeOk)) {
         const Feldlesung lesung = TextdateiFeldLesen(datei, feld);
         if (lesung == Feldlesung::ZuLang) {
             feld.ListeOk = kFalsch;
@@ -94,7 +96,7 @@ Sprachdateiausgang SprachdateiLesen(Programm& p, Textdatei& datei, Codepage seit
 
         if (!FeldNehmen(p, position, satz, seite)) feld.ListeOk = kFalsch;
 
-        if (comm::Gesetzt(feld.ZeilenEnde)) {
+        if (state::Gesetzt(feld.ZeilenEnde)) {
             ++datensaetze;
             position = 1;
         } else if (position <= 4) {
@@ -102,7 +104,7 @@ Sprachdateiausgang SprachdateiLesen(Programm& p, Textdatei& datei, Codepage seit
         }
     }
 
-    if (comm::Gesetzt(feld.ListeOk) && datensaetze >= kMindestDatensaetze) {
+    if (state::Gesetzt(feld.ListeOk) && datensaetze >= kMindestDatensaetze) {
         return Sprachdateiausgang::Gueltig;
     }
     feld.ListeOk = kFalsch;

@@ -13,9 +13,13 @@
 #include "shell/code_page.h"
 #include "shell/text_file_reader.h"
 
+namespace state {
+struct Programm;
+}
+
 namespace shell {
 
-struct Programm;
+using state::Programm;
 
 enum class Sprachdateiausgang {
     Gueltig,      // at least 8 records and no bad one

@@ -5,9 +5,11 @@
 
 #include "shell/anwendung.h"
 #include "shell/frm_meldung.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -85,7 +87,7 @@ void Meldungen::SchliessenAngefordert(bool& abbrechen) {
         aufruf->geschlossen = true;
         if (aufruf->warteart == Warteart::Keine) Entfernen(aufruf);
     }
-    if (comm::Gesetzt(m.AlleFormsEntladen)) {
+    if (state::Gesetzt(m.AlleFormsEntladen)) {
         m.AktivierungUnterdruecken = kWahr;
         return;
     }
@@ -197,7 +199,7 @@ void Meldungen::Zeigen(const AufrufPtr& aufruf, bool sprache) {
         p.meldung.MeldungGeschlossen = kFalsch;
         box.Show(ui::ShowMode::Modeless);
         angezeigt_ = aufruf;
-        if (sprache && p.shell.ProgrammEnde != 1 && !comm::Gesetzt(p.sprache.SprachdateiFehler)) {
+        if (sprache && p.shell.ProgrammEnde != 1 && !state::Gesetzt(p.sprache.SprachdateiFehler)) {
             a_.SpracheLaden();
         }
         // The language load may have shown a box of its own in between.
@@ -296,7 +298,7 @@ void Meldungen::Auslegen(Aufruf& a) {
 
 void Meldungen::Fehlerpfad() {
     Meldungszustand& m = a_.P().meldung;
-    if (comm::Gesetzt(m.MeldungFehlerAktiv)) return;
+    if (state::Gesetzt(m.MeldungFehlerAktiv)) return;
     m.MeldungFehlerAktiv = kWahr;
 
     ui::App& app = a_.App();

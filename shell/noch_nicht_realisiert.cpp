@@ -1,7 +1,7 @@
 #include "shell/noch_nicht_realisiert.h"
 
 #include "shell/anwendung.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 #include "shell/programmende.h"
 
 #include "shell/anwendung.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "ui/loop.h"
 
 namespace shell {
@@ -11,7 +11,7 @@ void ProgrammBeenden(Anwendung& anwendung) {
     // do not matter any more.
     anwendung.Qtrv().QTRV_Dll_DeInit();
     anwendung.Dlnex().DLNEX_DllDeInit();
-    if (comm::Gesetzt(anwendung.P().verbindung.CanGewuenscht)) anwendung.Dlnex().DLNEX_DllDeInit();
+    if (state::Gesetzt(anwendung.P().verbindung.CanGewuenscht)) anwendung.Dlnex().DLNEX_DllDeInit();
     anwendung.Loop().RequestExit();
     throw ui::ExitRequested();
 }

@@ -9,10 +9,12 @@
 #include "shell/anwendung.h"
 #include "shell/einstellungen.h"
 #include "shell/frm_service.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "shell/shell_und_warten.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 

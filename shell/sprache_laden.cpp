@@ -8,10 +8,12 @@
 #include "shell/frm_service.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "shell/text_file_reader.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -49,7 +51,7 @@ void Anwendung::SpracheLaden() {
             Sprachdateiausgang::Fehlerhaft) {
             meldungen_->AufOkWarten(0, 4, p.texte.Texte[28][1]);
         }
-        if (geaendert && comm::Gesetzt(p.shell.LayoutFertig)) haupt.HauptfensterAufbauen();
+        if (geaendert && state::Gesetzt(p.shell.LayoutFertig)) haupt.HauptfensterAufbauen();
         return;
     }
 

@@ -4,10 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "shell/caption_store.h"
-#include "shell/programm.h"
+#include "state/caption_store.h"
+#include "state/programm.h"
 
 namespace shell {
+
+using namespace state;
 
 namespace {
 
@@ -354,10 +356,10 @@ Testerzweig TesterzweigWaehlen(const Programm& p) {
     if (familie == 5) {
         const int kopf = m.KopfUntertyp;
         if (kopf == 3) return Testerzweig::K3;
-        if (kopf == 2 && comm::Gesetzt(m.TypGruppeZW_Medium)) return Testerzweig::K2;
-        if (kopf == 2 && comm::Gesetzt(m.TypGruppeT24KL)) return Testerzweig::T24;
-        if (kopf == 1 && comm::Gesetzt(m.TypGruppeT350K)) return Testerzweig::T350;
-        if (kopf == 1 && comm::Gesetzt(m.TypGruppeT470K)) return Testerzweig::T470;
+        if (kopf == 2 && state::Gesetzt(m.TypGruppeZW_Medium)) return Testerzweig::K2;
+        if (kopf == 2 && state::Gesetzt(m.TypGruppeT24KL)) return Testerzweig::T24;
+        if (kopf == 1 && state::Gesetzt(m.TypGruppeT350K)) return Testerzweig::T350;
+        if (kopf == 1 && state::Gesetzt(m.TypGruppeT470K)) return Testerzweig::T470;
     }
     return Testerzweig::Keiner;
 }
@@ -392,7 +394,7 @@ Beschriftungsergebnis TestertextAnwenden(Programm& p, int index, const std::stri
     if (it == zuordnung.end()) {
         return ziele.empty() ? Beschriftungsergebnis::Ignoriert : Beschriftungsergebnis::Angewendet;
     }
-    const bool modul3 = comm::Gesetzt(p.module.ModulVorhanden[3]);
+    const bool modul3 = state::Gesetzt(p.module.ModulVorhanden[3]);
     bool angewendet = !ziele.empty();
     for (const Textziel& ziel : it->second) {
         if (!BedingungErfuellt(ziel.bedingung, modul3)) continue;

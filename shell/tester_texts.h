@@ -8,9 +8,13 @@
 
 #include "shell/caption_tables.h"
 
+namespace state {
+struct Programm;
+}
+
 namespace shell {
 
-struct Programm;
+using state::Programm;
 
 enum class Testerzweig {
     Keiner,  // no tester for this machine (or none connected): group 11 changes nothing

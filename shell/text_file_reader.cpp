@@ -5,6 +5,8 @@
 
 namespace shell {
 
+using namespace state;
+
 platform::FileResult<Textdatei> Textdatei::Oeffnen(const std::filesystem::path& hostPfad) {
     auto gelesen = platform::ReadFileBytes(hostPfad);
     if (!gelesen.ok()) return {Textdatei{}, gelesen.error};

@@ -2,7 +2,7 @@
 // The one reader of ";"-separated text files: language files, parameter lists, battery tables.
 //
 // A file is read whole into memory (Textdatei) and then field by field. Each field lands in the
-// shared field state of Dateizustand:
+// shared field state of state::Dateizustand:
 // - FeldText: the field's bytes as they stand in the file (no decoding; one byte is one
 //   character), double quotes removed, "@" inside quotes turned into a line feed;
 // - FeldLaenge: the number of bytes in FeldText, at most 255;
@@ -19,7 +19,7 @@
 
 #include "platform/file_error.h"
 #include "platform/host_files.h"
-#include "shell/file_state.h"
+#include "state/file_state.h"
 
 namespace shell {
 
@@ -58,7 +58,7 @@ enum class Feldlesung {
 };
 
 // Reads the next field of the file into the field state of `zustand`.
-Feldlesung TextdateiFeldLesen(Textdatei& datei, Dateizustand& zustand);
+Feldlesung TextdateiFeldLesen(Textdatei& datei, state::Dateizustand& zustand);
 
 // Field values as the readers of these files take them: leading blanks skipped, then an
 // optional sign, digits, an optional "." with decimals and an optional exponent; a field that

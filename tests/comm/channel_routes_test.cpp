@@ -53,8 +53,8 @@ TEST_F(ChannelRoutes, TheSecondLibraryGoesFirstThenTheCanLibraryThenTheSerialPor
         EXPECT_EQ(kanal.getComOpen(), route == "serial");
         kanal.setComOpen(true);
         EXPECT_TRUE(kanal.getComOpen());
-        EXPECT_EQ(comm::Gesetzt(p.verbindung.QtrvPortOffen), route == "qtrv");
-        EXPECT_EQ(comm::Gesetzt(p.verbindung.CanPortOffen), route == "can");
+        EXPECT_EQ(state::Gesetzt(p.verbindung.QtrvPortOffen), route == "qtrv");
+        EXPECT_EQ(state::Gesetzt(p.verbindung.CanPortOffen), route == "can");
         // Only the serial component has error numbers: it was open already.
         EXPECT_EQ(kanal.ComFehler(),
                   route == "serial" ? platform::comm_error::kPortAlreadyOpen : 0);

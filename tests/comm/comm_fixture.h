@@ -10,18 +10,18 @@
 #include "comm/answer_dispatch.h"
 #include "comm/checksum.h"
 #include "comm/engine_hooks.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace commtest {
 
 using Bytes = std::vector<std::uint8_t>;
-using comm::kFalsch;
-using comm::kWahr;
+using state::kFalsch;
+using state::kWahr;
 
 // Records what the handlers and mode routines ask of the main window.
 class FakeFenster final : public comm::Fensterdienste {
 public:
-    explicit FakeFenster(const shell::Programm& p) : p_(p) {}
+    explicit FakeFenster(const state::Programm& p) : p_(p) {}
 
     std::int32_t intervall = 500;
     std::vector<std::int32_t> gesetzteIntervalle;  // every PollIntervallSetzen, in order
@@ -49,13 +49,13 @@ public:
     void TitelNeuAufbauen() override { titelVersionsTexte.push_back(p_.maschine.VersionsText); }
 
 private:
-    const shell::Programm& p_;
+    const state::Programm& p_;
 };
 
 // A fresh program (on the heap: it is large) with the fake window and empty routine hooks.
 struct Umfeld {
-    std::unique_ptr<shell::Programm> programm = std::make_unique<shell::Programm>();
-    shell::Programm& p = *programm;
+    std::unique_ptr<state::Programm> programm = std::make_unique<state::Programm>();
+    state::Programm& p = *programm;
     FakeFenster fenster{p};
     comm::Verbindungsroutinen routinen;
     comm::Kommunikationsumgebung u{p, fenster, routinen};

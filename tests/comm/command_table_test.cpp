@@ -18,7 +18,7 @@ namespace {
 
 using namespace commtest;
 using comm::Befehlssatz;
-using shell::Programm;
+using state::Programm;
 constexpr auto S = Befehlssatz::Standard;
 constexpr auto K = Befehlssatz::Einzel;
 
@@ -211,11 +211,11 @@ constexpr int kBleibt = -1;  // Kommando keeps the code in flight
 
 struct Erwartung {
     int kommando = kBleibt;
-    comm::VbBool fertig = kFalsch;  // KommandoFertig
+    state::VbBool fertig = kFalsch;  // KommandoFertig
     int fehler = 0;
     int fehlerZaehler = 0;
     int busy = 0;
-    comm::VbBool nichtErlaubt = kFalsch;
+    state::VbBool nichtErlaubt = kFalsch;
     bool flag = false;  // the row's done flag (LeseFertig, SchreibFertig, BlockQuittiert ...)
     std::vector<std::int32_t> intervalle;
     int neustarts = 0;
@@ -244,7 +244,7 @@ Erwartung BlockAbgel() {
     });
 }
 
-using Fertigflag = comm::VbBool comm::Kommandopostfach::*;
+using Fertigflag = state::VbBool state::Kommandopostfach::*;
 
 struct StatusZeile {
     std::uint8_t code;
@@ -273,7 +273,7 @@ Bytes Lesedaten16() {  // module 1, address 600 low/high, one byte, ten data byt
 
 const std::vector<StatusZeile>& Statuszeilen() {
     using V = Vorlage;
-    using PF = comm::Kommandopostfach;
+    using PF = state::Kommandopostfach;
     const auto gelesen8 = [](const Programm& p) {
         EXPECT_EQ(p.postfach.LeseDaten[0], 0xA0);
         EXPECT_EQ(p.postfach.LeseDaten[9], 0xA9);

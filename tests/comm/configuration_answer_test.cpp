@@ -121,7 +121,7 @@ TEST(ConfigurationAnswer, ServiceModuleVersionTextIsReplacedNotAppended) {
 
 struct AnzahlFall {
     std::uint8_t anzahl;
-    comm::VbBool gueltig;
+    state::VbBool gueltig;
 };
 
 TEST(ConfigurationAnswer, ValidWithOneTo19Modules) {
@@ -176,11 +176,11 @@ struct Stm32Fall {
     std::uint8_t typ;
     std::int16_t maschinentyp;
     std::string name2;
-    std::vector<comm::VbBool comm::Maschinenidentitaet::*> gruppen;
+    std::vector<state::VbBool state::Maschinenidentitaet::*> gruppen;
 };
 
 TEST(ConfigurationAnswer, Stm32HeadTypeGroups) {
-    using M = comm::Maschinenidentitaet;
+    using M = state::Maschinenidentitaet;
     const std::vector<Stm32Fall> faelle = {
         {"T350K", 1, 150, 150, "T350K", {&M::TypGruppeT350K}},
         {"T470K variant", 1, 171, 171, "T470K_QUENNT", {&M::TypGruppeT470K}},
@@ -193,7 +193,7 @@ TEST(ConfigurationAnswer, Stm32HeadTypeGroups) {
         {"battery type on a combustion head", 3, 102, -1, "", {}},
         {"T24KL on head class 1", 1, 160, -1, "", {}},
     };
-    const std::vector<comm::VbBool M::*> alle = {
+    const std::vector<state::VbBool M::*> alle = {
         &M::TypGruppeT350K, &M::TypGruppeT470K, &M::TypGruppeZW_Medium,
         &M::TypGruppeZW_MediumBat, &M::TypGruppeZW_MediumVerbrenner, &M::TypGruppeT24KL};
     for (const Stm32Fall& fall : faelle) {

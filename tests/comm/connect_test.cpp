@@ -4,8 +4,8 @@
 namespace enginetest {
 namespace {
 
-using comm::kFalsch;
-using comm::kWahr;
+using state::kFalsch;
+using state::kWahr;
 
 class HybridVerbindenTest : public ErkennungTest {
 protected:
@@ -37,7 +37,7 @@ struct TypByteFall {
     std::uint8_t byte;
     std::int16_t typ;
     std::string name;
-    comm::VbBool qaezt;
+    state::VbBool qaezt;
 };
 
 class HybridTypByte : public ::testing::WithParamInterface<TypByteFall>, public HybridVerbindenTest {};

@@ -16,7 +16,7 @@ namespace enginetest {
 // The scroll bar moved without the link reset, the developer menu, redraw and machine picture.
 class TestErkennungsfenster final : public comm::Erkennungsfenster {
 public:
-    TestErkennungsfenster(Testhauptfenster& f, shell::Programm& p) : f_(f), p_(p) {}
+    TestErkennungsfenster(Testhauptfenster& f, state::Programm& p) : f_(f), p_(p) {}
     void FamilienwahlSetzen(int position) override {
         f_.VScroll.SetValue(position);
         p_.maschine.Steuerungsfamilie = static_cast<std::int16_t>(comm::FamilieDerPosition(position));
@@ -32,7 +32,7 @@ public:
 
 private:
     Testhauptfenster& f_;
-    shell::Programm& p_;
+    state::Programm& p_;
 };
 
 class ErkennungTest : public EngineTest {

@@ -4,7 +4,7 @@
 namespace enginetest {
 namespace {
 
-using comm::kWahr;
+using state::kWahr;
 
 struct ErwarteteMaschine {
     std::int16_t familie;
@@ -12,12 +12,12 @@ struct ErwarteteMaschine {
     std::string name;
 };
 
-void PruefeOnline(shell::Programm& p, const ErwarteteMaschine& m) {
+void PruefeOnline(state::Programm& p, const ErwarteteMaschine& m) {
     EXPECT_EQ(p.maschine.Steuerungsfamilie, m.familie);
     EXPECT_EQ(p.maschine.Maschinentyp, m.typ);
     EXPECT_EQ(p.maschine.MaschinentypName, m.name);
     EXPECT_EQ(p.verbindung.Online, 1);
-    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, comm::kFalsch);
+    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, state::kFalsch);
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(ErkennungTest, NoMachineGivesUpWithTheTimeoutTextAndTheLostMessageOnce) {
 struct KopfFall {
     int typ;
     std::string name;
-    comm::VbBool comm::Maschinenidentitaet::*gruppe;
+    state::VbBool state::Maschinenidentitaet::*gruppe;
 };
 
 class Stm32KopfErkennung : public ::testing::WithParamInterface<KopfFall>, public ErkennungTest {
@@ -125,12 +125,12 @@ TEST_P(Stm32KopfErkennung, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typgruppen, Stm32KopfErkennung,
-    ::testing::Values(KopfFall{150, "T350K", &comm::Maschinenidentitaet::TypGruppeT350K},
-                      KopfFall{171, "T470K_QUENNT", &comm::Maschinenidentitaet::TypGruppeT470K},
-                      KopfFall{102, "ZW270_260KQa", &comm::Maschinenidentitaet::TypGruppeZW_MediumBat},
-                      KopfFall{160, "T24KL", &comm::Maschinenidentitaet::TypGruppeT24KL},
+    ::testing::Values(KopfFall{150, "T350K", &state::Maschinenidentitaet::TypGruppeT350K},
+                      KopfFall{171, "T470K_QUENNT", &state::Maschinenidentitaet::TypGruppeT470K},
+                      KopfFall{102, "ZW270_260KQa", &state::Maschinenidentitaet::TypGruppeZW_MediumBat},
+                      KopfFall{160, "T24KL", &state::Maschinenidentitaet::TypGruppeT24KL},
                       KopfFall{113, "ZW270_280KNVX",
-                               &comm::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}));
+                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}));
 
 // --- single controllers ---------------------------------------------------------------------
 
@@ -169,7 +169,7 @@ struct HybridFall {
     std::uint8_t byte;
     std::int16_t typ;
     std::string name;
-    comm::VbBool qaezt;
+    state::VbBool qaezt;
 };
 
 class HybridErkennung : public ::testing::WithParamInterface<HybridFall>, public ErkennungTest {
@@ -193,8 +193,8 @@ TEST_P(HybridErkennung, TypeFromTheByteAtAddress49) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, HybridErkennung,
-                         ::testing::Values(HybridFall{0x05, 10, "T23K", comm::kFalsch},
-                                           HybridFall{0x25, 11, "ZW23/17", comm::kFalsch},
+                         ::testing::Values(HybridFall{0x05, 10, "T23K", state::kFalsch},
+                                           HybridFall{0x25, 11, "ZW23/17", state::kFalsch},
                                            HybridFall{0x35, 12, "ZW23/17KQa ezt", kWahr}));
 
 // Dravlon and STM32 compact controllers: greeted on the serial port (answer 51), identified
@@ -258,7 +258,7 @@ struct BootFall {
     std::uint8_t modultyp;
     int familie;
     int position;
-    comm::VbBool comm::Maschinenidentitaet::*flagge;
+    state::VbBool state::Maschinenidentitaet::*flagge;
 };
 
 class BootloaderErkennung : public ::testing::WithParamInterface<BootFall>, public ErkennungTest {
@@ -278,14 +278,14 @@ TEST_P(BootloaderErkennung, OnlineWithoutTypeInItsFamily) {
     EXPECT_EQ(p.maschine.Steuerungsfamilie, GetParam().familie);
     EXPECT_EQ(fenster->VScroll.Value(), GetParam().position);
     EXPECT_EQ(p.maschine.*(GetParam().flagge), kWahr);
-    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, comm::kFalsch);
-    EXPECT_EQ(p.modus.BootloaderEinschritt, comm::kFalsch);
+    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, state::kFalsch);
+    EXPECT_EQ(p.modus.BootloaderEinschritt, state::kFalsch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Familien, BootloaderErkennung,
-    ::testing::Values(BootFall{10, 3, 3, &comm::Maschinenidentitaet::CanBootloaderModus},
-                      BootFall{13, 6, 4, &comm::Maschinenidentitaet::Stm32KompaktBootloaderModus}));
+    ::testing::Values(BootFall{10, 3, 3, &state::Maschinenidentitaet::CanBootloaderModus},
+                      BootFall{13, 6, 4, &state::Maschinenidentitaet::Stm32KompaktBootloaderModus}));
 
 TEST_F(ErkennungTest, DravlonBootloaderShowsItsFamilyText) {
     Maschine().State().identity.greetingStatus = 51;
@@ -316,7 +316,7 @@ TEST_F(ErkennungTest, RefusedConfigurationEndsDetectionAndTheNextClickConnects) 
     Klick();
     ASSERT_TRUE(verweigert);
     EXPECT_EQ(p.verbindung.Online, 0);
-    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, comm::kFalsch);
+    EXPECT_EQ(p.erkennung.AutoAdressierungAktiv, state::kFalsch);
     EXPECT_LT(Now() - start, 60000);  // the ten-second pause ended
 
     Maschine().EndSilence();

@@ -28,7 +28,7 @@ TEST(BusyLimit, FollowsThePollInterval) {
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        auto p = std::make_unique<shell::Programm>();
+        auto p = std::make_unique<state::Programm>();
         p->maschine.Maschinentyp = fall.typ;
         if (fall.qtrvSuche) {
             p->verbindung.Online = 1;
@@ -39,7 +39,7 @@ TEST(BusyLimit, FollowsThePollInterval) {
         EXPECT_EQ(g.QtrvSuche, fall.qtrvSuche);
     }
     // 500 / 40 + 2 = 14.5 is rounded to the even 14, then raised to 15; 500 / 9 + 2 = 57.6 -> 58.
-    auto p = std::make_unique<shell::Programm>();
+    auto p = std::make_unique<state::Programm>();
     EXPECT_EQ(comm::BusyGrenzeBerechnen(*p, 9).MaxBusy, 58);
     // A forwarded block whose first bytes are 1 and 4 may be busy 100 times.
     p->postfach.Kommando = 215;
@@ -49,7 +49,7 @@ TEST(BusyLimit, FollowsThePollInterval) {
 }
 
 TEST(BusyLimit, DuringDetectionByFamily) {
-    auto p = std::make_unique<shell::Programm>();
+    auto p = std::make_unique<state::Programm>();
     p->erkennung.AutoAdressierungAktiv = kWahr;
     struct Fall {
         std::int16_t familie, busy;
@@ -71,17 +71,17 @@ protected:
     // refuses to go.
     struct Fenster : ui::Form {
         enum class Art { Einfach, Versteckt, Weigert };
-        Fenster(ui::App& app, std::string name, Art art, shell::Programm& p)
+        Fenster(ui::App& app, std::string name, Art art, state::Programm& p)
             : Form(app, std::move(name)), art_(art), p_(p) {}
         void OnQueryUnload(bool& cancel, ui::UnloadMode) override {
             if (art_ == Art::Weigert ||
-                (art_ == Art::Versteckt && !comm::Gesetzt(p_.meldung.AlleFormsEntladen))) {
+                (art_ == Art::Versteckt && !state::Gesetzt(p_.meldung.AlleFormsEntladen))) {
                 cancel = true;
                 if (art_ == Art::Versteckt) Hide();
             }
         }
         Art art_;
-        shell::Programm& p_;
+        state::Programm& p_;
     };
     std::unique_ptr<Fenster> Oeffnen(const char* name, Fenster::Art art) {
         auto f = ui::MakeForm<Fenster>(app, name, art, p);

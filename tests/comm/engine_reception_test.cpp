@@ -147,7 +147,7 @@ TEST_F(Probe, TheResultTellsAValidAnswerFromAnythingElseWithoutAnError) {
     struct Fall {
         const char* name;
         std::optional<sim::FaultKind> fehler;
-        comm::VbBool antwort;
+        state::VbBool antwort;
     };
     for (const Fall& fall : {Fall{"valid", std::nullopt, kWahr},
                              Fall{"wrong echo", sim::FaultKind::WrongEcho, kFalsch},

@@ -85,8 +85,8 @@ protected:
     }
 
     std::int64_t zyklen = 0;  // cycles run from Timer3
-    std::unique_ptr<shell::Programm> programm = std::make_unique<shell::Programm>();
-    shell::Programm& p = *programm;
+    std::unique_ptr<state::Programm> programm = std::make_unique<state::Programm>();
+    state::Programm& p = *programm;
     ui::App app{loop};
     std::unique_ptr<Testhauptfenster> fenster = ui::MakeForm<Testhauptfenster>(app, p);
     Simulierte seriellMaschine;

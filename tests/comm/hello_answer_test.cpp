@@ -20,7 +20,7 @@ struct Zustand {
 
 struct Ergebnis {
     int kommando;
-    comm::VbBool fertig;
+    state::VbBool fertig;
     int fehler;
     int fehlerZaehler;
     std::function<void(const Umfeld&)> extra = {};

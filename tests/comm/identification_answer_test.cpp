@@ -35,7 +35,7 @@ Bytes Kennung(std::uint8_t status, const std::vector<Eintrag>& eintraege,
 class IdentificationAnswer : public ::testing::Test {
 protected:
     Umfeld f;
-    comm::Modultabelle& t = f.p.module;
+    state::Modultabelle& t = f.p.module;
 
     void Beantworten251(const Bytes& antwort) { Beantworten(f, 251, 23, antwort); }
 };

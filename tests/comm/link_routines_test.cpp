@@ -34,10 +34,10 @@ TEST_F(LinkRoutines, GoingOfflineAndResettingDifferAsCallersRelyOn) {
         std::function<void()> ausfuehren;
         bool pollTaktLaeuft;
         int neuAufgebaut;
-        comm::VbBool beschaeftigt, onlineSitzung, erkennungTimeout, modulGeladen;
+        state::VbBool beschaeftigt, onlineSitzung, erkennungTimeout, modulGeladen;
         std::int16_t maxBusyAnzeige;
         int serielleSchliessungen;         // going offline closes the serial port after the library
-        comm::VbBool qtrvPortOffenDanach;  // resetting closes the library's route before leaving it
+        state::VbBool qtrvPortOffenDanach;  // resetting closes the library's route before leaving it
     };
     const Erwartet faelle[] = {
         {"VerbindungTrennen", [&] { engine.VerbindungTrennen(); }, false, 1, kFalsch, kFalsch,

@@ -120,7 +120,7 @@ TEST(MailboxPosting, APostedCodeIsCheckedAgainstTheFieldsAsTheyStand) {
 struct DirektFall {
     const char* name;
     std::uint8_t code;
-    std::function<void(comm::Kommandopostfach&)> setzen;
+    std::function<void(state::Kommandopostfach&)> setzen;
 };
 
 TEST(RequestBuilder, RefusesAMailboxWrittenPastTheLimitsAndWritesNothing) {

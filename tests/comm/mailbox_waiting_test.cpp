@@ -18,7 +18,7 @@ using comm::Wartebedingung;
 class MailboxWaiting : public VirtualLoopTest {
 protected:
     Umfeld f;
-    comm::Kommandopostfach& pf = f.p.postfach;
+    state::Kommandopostfach& pf = f.p.postfach;
 
     Wartebedingung Lesen() {
         return {Kommandocodes::MitFolgeschritten(7), &pf.LeseFertig, {}};
@@ -61,7 +61,7 @@ TEST_F(MailboxWaiting, EndsOnTheCallersOwnCondition) {
     pf.Kommando = 202;
     loop.At(300, [&] { pf.BlockAufgegeben = kWahr; pf.Kommando = 0; });
     const Wartebedingung bedingung{Kommandocodes::MitFolgeschritten(202), &pf.BlockQuittiert,
-                                   [&] { return comm::Gesetzt(pf.BlockAufgegeben); }};
+                                   [&] { return state::Gesetzt(pf.BlockAufgegeben); }};
     EXPECT_EQ(comm::KommandoAbwarten(f.p, loop, bedingung), Warteergebnis::Zusatzende);
     EXPECT_EQ(Now(), 300);
 }

@@ -6,8 +6,8 @@
 namespace enginetest {
 namespace {
 
-using comm::kFalsch;
-using comm::kWahr;
+using state::kFalsch;
+using state::kWahr;
 
 // The writes the machine heard: node, address, count and the data bytes.
 std::vector<Bytes> Befehlsworte(const sim::Machine& m) {

@@ -21,7 +21,7 @@ protected:
 
 struct Zeile {
     const char* name;
-    std::function<void(shell::Programm&)> zustand;
+    std::function<void(state::Programm&)> zustand;
     bool kanalOffen;
     std::string status, mode, label;
     ui::Color farbe = kSchwarz;
@@ -29,82 +29,82 @@ struct Zeile {
 
 TEST_F(StatusBar, PanelsAndLabelByState) {
     const std::vector<Zeile> tabelle = {
-        {"offline, family 0", [](shell::Programm&) {}, false, "(6,1)", "(14,1)", "(46,1)"},
-        {"offline, family 3", [](shell::Programm& p) { p.maschine.Steuerungsfamilie = 3; }, false,
+        {"offline, family 0", [](state::Programm&) {}, false, "(6,1)", "(14,1)", "(46,1)"},
+        {"offline, family 3", [](state::Programm& p) { p.maschine.Steuerungsfamilie = 3; }, false,
          "(6,1)", "(14,1)", "(7,1)"},
         {"offline, family 0, online simulation",
-         [](shell::Programm& p) { p.shell.OnlineSimulationMode = kWahr; }, false, "(6,1)", "(14,1)",
+         [](state::Programm& p) { p.shell.OnlineSimulationMode = kWahr; }, false, "(6,1)", "(14,1)",
          "(7,1)"},
-        {"channel being reopened", [](shell::Programm& p) { p.erkennung.BitteWarten = kWahr; },
+        {"channel being reopened", [](state::Programm& p) { p.erkennung.BitteWarten = kWahr; },
          false, "(6,1)", "(14,1)", "please wait"},
-        {"dropped", [](shell::Programm& p) { p.postfach.KommAbbruch = 1; }, false, "(8,1)",
+        {"dropped", [](state::Programm& p) { p.postfach.KommAbbruch = 1; }, false, "(8,1)",
          "(14,1)", "(9,1)", kHellrot},
         {"dropped, not allowed",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.postfach.KommAbbruch = 1;
              p.modus.NichtErlaubt = kWahr;
          },
          false, "(8,1)", "", "(41,1)", kHellrot},
         {"dropped, detection gave up",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.postfach.KommAbbruch = 1;
              p.erkennung.ErkennungTimeout = kWahr;
          },
          false, "(8,1)", "(14,1)", "(45,1)", kHellrot},
-        {"connected, normal operation", [](shell::Programm& p) { p.modus.ModusNormal = kWahr; },
+        {"connected, normal operation", [](state::Programm& p) { p.modus.ModusNormal = kWahr; },
          true, "", "(10,1)", "(5,1) - (10,1)"},
         {"connected, normal, CAN route",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.modus.ModusNormal = kWahr;
              p.verbindung.CanGewuenscht = kWahr;
              p.verbindung.CanAktiv = kWahr;
              p.verbindung.CanPortOffen = kWahr;
          },
          true, "", "(10,1)-CAN", "(5,1) - (10,1)"},
-        {"connected, no mode reported", [](shell::Programm&) {}, true, "", "(14,1)", "(5,1)"},
-        {"service mode", [](shell::Programm& p) { p.modus.ServiceModusAktiv = kWahr; }, true, "",
+        {"connected, no mode reported", [](state::Programm&) {}, true, "", "(14,1)", "(5,1)"},
+        {"service mode", [](state::Programm& p) { p.modus.ServiceModusAktiv = kWahr; }, true, "",
          "(11,1)", "(5,1) - (11,1)"},
         {"service mode while the cleaning module is updated",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.modus.ServiceModusAktiv = kWahr;
              p.firmware.CleanmodulUpdateLaeuft = kWahr;
          },
          true, "", "(13,1)", "(5,1) - (49,1)"},
-        {"display-text mode", [](shell::Programm& p) { p.modus.DisplaytextModus = kWahr; }, true,
+        {"display-text mode", [](state::Programm& p) { p.modus.DisplaytextModus = kWahr; }, true,
          "", "(12,1)", "(5,1)\r(12,1)"},
-        {"boot loader", [](shell::Programm& p) { p.modus.BootModusAktiv = kWahr; }, true, "",
+        {"boot loader", [](state::Programm& p) { p.modus.BootModusAktiv = kWahr; }, true, "",
          "(13,1)", "(5,1) - (47,1)"},
-        {"ZAPI update", [](shell::Programm& p) { p.modus.ZapiUpdateModus = kWahr; }, true, "",
+        {"ZAPI update", [](state::Programm& p) { p.modus.ZapiUpdateModus = kWahr; }, true, "",
          "(13,1)", "(5,1) - (48,1)"},
-        {"MFM update", [](shell::Programm& p) { p.modus.MfmUpdateModus = kWahr; }, true, "",
+        {"MFM update", [](state::Programm& p) { p.modus.MfmUpdateModus = kWahr; }, true, "",
          "(13,1)", "(5,1) - (51,1)"},
-        {"charger update", [](shell::Programm& p) { p.modus.OnboardladerUpdateModus = kWahr; },
+        {"charger update", [](state::Programm& p) { p.modus.OnboardladerUpdateModus = kWahr; },
          true, "", "(13,1)", "(5,1) - (50,1)"},
-        {"test mode", [](shell::Programm& p) { p.modus.TestmodusAktiv = kWahr; }, true, "",
+        {"test mode", [](state::Programm& p) { p.modus.TestmodusAktiv = kWahr; }, true, "",
          "(38,1)", "(5,1) - (38,1)"},
         {"single controller in its boot loader",
-         [](shell::Programm& p) { p.maschine.CanBootloaderModus = kWahr; }, true, "", "(13,1)",
+         [](state::Programm& p) { p.maschine.CanBootloaderModus = kWahr; }, true, "", "(13,1)",
          "(5,1) - (47,1)"},
         {"detection, family 1",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.erkennung.AutoAdressierungAktiv = kWahr;
              p.maschine.Steuerungsfamilie = 1;
          },
          false, "(6,1)", "please wait", "(43,1)"},
         {"detection, family 3",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.erkennung.AutoAdressierungAktiv = kWahr;
              p.maschine.Steuerungsfamilie = 3;
          },
          false, "(6,1)", "please wait", "(44,1)"},
         {"detection, family 6: the label keeps its text",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.erkennung.AutoAdressierungAktiv = kWahr;
              p.maschine.Steuerungsfamilie = 6;
          },
          false, "(6,1)", "please wait", "(7,1)"},
         {"second library, type not yet known",
-         [](shell::Programm& p) {
+         [](state::Programm& p) {
              p.modus.ModusNormal = kWahr;
              p.protokoll.QtrvSuche = kWahr;
          },

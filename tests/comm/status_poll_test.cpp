@@ -13,8 +13,8 @@
 namespace {
 
 using namespace commtest;
-using Flag = comm::VbBool comm::Modusflags::*;
-using M = comm::Modusflags;
+using Flag = state::VbBool state::Modusflags::*;
+using M = state::Modusflags;
 
 const std::vector<std::pair<Flag, const char*>> kAlleFlags = {
     {&M::ModusNormal, "ModusNormal"},
@@ -31,7 +31,7 @@ const std::vector<std::pair<Flag, const char*>> kAlleFlags = {
     {&M::BootloaderEinschritt, "BootloaderEinschritt"},
 };
 
-void ErwarteGenau(const comm::Modusflags& m, const std::vector<Flag>& gesetzt) {
+void ErwarteGenau(const state::Modusflags& m, const std::vector<Flag>& gesetzt) {
     for (const auto& [flag, name] : kAlleFlags)
         EXPECT_EQ(m.*flag, std::ranges::find(gesetzt, flag) != gesetzt.end() ? kWahr : kFalsch) << name;
 }

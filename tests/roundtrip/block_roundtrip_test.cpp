@@ -149,7 +149,7 @@ TEST(BlockRoundTrip, TheDownloadEndOfASingleControllerResetsTheLinkFirst) {
     BlockSenden(r, comm::KommandoDownloadEnde, {}, 0);
     EXPECT_EQ(pf.BlockQuittiert, kWahr);
     EXPECT_EQ(pf.Kommando, 0);
-    EXPECT_EQ(r.linkResets, (std::vector<comm::VbBool>{kFalsch, kFalsch}));
+    EXPECT_EQ(r.linkResets, (std::vector<state::VbBool>{kFalsch, kFalsch}));
     EXPECT_EQ(r.maschine.State().downloadEnds, 1);
     EXPECT_EQ(r.maschine.State().nodes[1].mode, 0);
     EXPECT_EQ(r.GehoerteBytes(), (std::vector<std::uint8_t>{3, 4, 212, 254, 254}));

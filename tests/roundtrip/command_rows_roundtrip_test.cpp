@@ -129,7 +129,7 @@ Testschritt Displayblock(std::uint8_t befehl) {
 // --- modes -------------------------------------------------------------------------------------
 
 // The following status poll reports the mode in the flag the mode request waits for.
-Testschritt ModusGemeldet(comm::VbBool comm::Modusflags::*flag, std::uint8_t bits) {
+Testschritt ModusGemeldet(state::VbBool state::Modusflags::*flag, std::uint8_t bits) {
     return [=](Pruefstand& r) {
         EXPECT_EQ(r.f.p.postfach.KommandoFertig, kWahr);
         EXPECT_EQ(sim::mode::Bits(r.maschine), bits);
@@ -153,7 +153,7 @@ struct Zeilenfall {
     std::vector<std::uint8_t> draht;  // wire bytes the machine hears, in order
     Testschritt vorbereiten;
     Testschritt pruefen;
-    std::function<bool(const shell::Programm&)> fertig = {};
+    std::function<bool(const state::Programm&)> fertig = {};
 };
 
 constexpr bool S = false;
@@ -161,7 +161,7 @@ constexpr bool K = true;
 
 std::vector<Zeilenfall> Faelle() {
     using sim::FlashTarget;
-    using M = comm::Modusflags;
+    using M = state::Modusflags;
     const Zugriff lesen8{2, 40, false, Muster(10, 0x41)};
     const Zugriff lesen16{1, 600, true, Muster(12, 0x10)};
     const Zugriff kompakt8{1, 16, false, Muster(33, 0x20)};
@@ -302,7 +302,7 @@ std::vector<Zeilenfall> Faelle() {
              EXPECT_EQ(r.f.p.postfach.BlockQuittiert, kWahr);
              // The link was reset before each answer's status was looked at.
              EXPECT_EQ(r.linkResets,
-                       std::vector<comm::VbBool>(r.treiber.Schritte().size(), kFalsch));
+                       std::vector<state::VbBool>(r.treiber.Schritte().size(), kFalsch));
              EXPECT_EQ(r.maschine.State().downloadEnds, 1);
          }},
 
@@ -355,7 +355,7 @@ std::vector<Zeilenfall> Faelle() {
                        Bytes(erwartet.begin(), erwartet.end()));
              EXPECT_EQ(pf.Kommando, 41);  // it stays and goes out again
          },
-         [](const shell::Programm& p) { return Gesetzt(p.postfach.SafetyDatenNeu); }},
+         [](const state::Programm& p) { return Gesetzt(p.postfach.SafetyDatenNeu); }},
     };
 
     // The bus monitor in both sets: 21 chains 22 and 23, which stays in the mailbox; 24 alone.
@@ -373,7 +373,7 @@ std::vector<Zeilenfall> Faelle() {
                                                 pf.BusmonPuffer.begin()));
                          EXPECT_EQ(pf.Kommando, 23);
                      },
-                     [](const shell::Programm& p) {
+                     [](const state::Programm& p) {
                          return Gesetzt(p.postfach.BusmonSnapshotFertig);
                      }});
         f.push_back({set + "24", familie, typ, satz, 24, {24}, BusmonitorVorbereiten(),
@@ -384,7 +384,7 @@ std::vector<Zeilenfall> Faelle() {
                          EXPECT_TRUE(std::equal(ring.begin() + 480, ring.end(),
                                                 pf.BusmonPuffer.begin() + 480));
                      },
-                     [](const shell::Programm& p) {
+                     [](const state::Programm& p) {
                          return Gesetzt(p.postfach.BusmonSnapshotFertig);
                      }});
     }
@@ -410,7 +410,7 @@ void Durchlaufen(const Zeilenfall& fall, bool erstBusy,
             {.kind = sim::FaultKind::AnswerBusy, .times = 1, .command = draht[0]});
         draht.insert(draht.begin(), draht[0]);
     }
-    const shell::Programm& p = r.f.p;
+    const state::Programm& p = r.f.p;
     r.Senden(fall.code, fall.fertig ? std::function<bool()>([&] { return fall.fertig(p); })
                                     : std::function<bool()>{});
 

@@ -9,7 +9,7 @@
 #include "comm/error_codes.h"
 #include "comm/request_builders.h"
 #include "comm/telegram.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "ui/loop.h"
 
 namespace roundtrip {
@@ -19,9 +19,9 @@ Austauschtreiber::Austauschtreiber(ui::Loop& loop, platform::ByteEndpoint& leitu
     : loop_(loop), leitung_(leitung), u_(umgebung) {}
 
 bool Austauschtreiber::Austausch() {
-    shell::Programm& p = u_.programm;
-    comm::Kommandopostfach& pf = p.postfach;
-    comm::Protokollzustand& pz = p.protokoll;
+    state::Programm& p = u_.programm;
+    state::Kommandopostfach& pf = p.postfach;
+    state::Protokollzustand& pz = p.protokoll;
 
     const std::uint8_t code = pf.Kommando;
     const bool zeitregel =
@@ -42,7 +42,7 @@ bool Austauschtreiber::Austausch() {
     schritt.code = code;
     schritt.a = anfrage.antwortLaenge;
     schritt.anfrage = normal;
-    if (comm::Gesetzt(p.verbindung.SiebenBitModus)) {
+    if (state::Gesetzt(p.verbindung.SiebenBitModus)) {
         const auto rahmen = comm::SiebenBitRahmen(pz.SendePuffer);
         if (!rahmen) return false;
         schritt.anfrage.assign(rahmen->Bytes().begin(), rahmen->Bytes().end());
@@ -62,7 +62,7 @@ bool Austauschtreiber::Austausch() {
         const std::size_t n = std::min(schritt.antwort.size(), pz.EmpfangsPuffer.size());
         pz.EmpfangsPuffer.fill(0);
         std::copy_n(schritt.antwort.begin(), n, pz.EmpfangsPuffer.begin());
-        pf.KommandoFertig = comm::kFalsch;
+        pf.KommandoFertig = state::kFalsch;
         comm::AntwortAuswerten(u_);
     }
     pf.KommandoGesendet = 0;
@@ -72,10 +72,10 @@ bool Austauschtreiber::Austausch() {
 }
 
 void Austauschtreiber::Ablauf(const std::function<bool()>& fertig, int maxSchritte) {
-    const shell::Programm& p = u_.programm;
+    const state::Programm& p = u_.programm;
     for (int i = 0; i < maxSchritte; ++i) {
         if (p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommFehler != 0 ||
-            comm::Gesetzt(p.modus.NichtErlaubt) || (fertig && fertig()))
+            state::Gesetzt(p.modus.NichtErlaubt) || (fertig && fertig()))
             return;
         if (!Austausch()) return;
     }

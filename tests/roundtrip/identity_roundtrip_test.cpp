@@ -22,7 +22,7 @@ const std::string Sechzehn(16, ' ');
 
 TEST(StatusRoundTrip, ServiceModeRequestedAndLeftIsSeenInTheStatusPoll) {
     Pruefstand r(Family::Standard);
-    const comm::Modusflags& m = r.f.p.modus;
+    const state::Modusflags& m = r.f.p.modus;
     r.Senden(comm::KommandoAnmeldung);  // greeting and configuration
     ASSERT_EQ(r.f.p.module.BuskonfigGueltig, kWahr);
 
@@ -57,7 +57,7 @@ TEST(StatusRoundTrip, SixteenStatusPollsOfAnStm32HeadFillItsModuleTables) {
 
     for (int i = 0; i < 16; ++i) r.Senden(comm::KommandoStatusAbfrage);
 
-    const comm::Modultabelle& t = r.f.p.module;
+    const state::Modultabelle& t = r.f.p.module;
     EXPECT_EQ(Bytes(t.ModulStatusKomm.begin(), t.ModulStatusKomm.begin() + 3),
               Bytes(kopf.communication.begin(), kopf.communication.end()));
     EXPECT_EQ(Bytes(t.ModulStatusKonfig.begin(), t.ModulStatusKonfig.begin() + 3),
@@ -72,12 +72,12 @@ TEST(StatusRoundTrip, SixteenStatusPollsOfAnStm32HeadFillItsModuleTables) {
 // A module behind the head that the head was told to pass an update on to reports it in the
 // status poll; what bit 1 and bit 7 mean depends on the head class and the bits beside them.
 TEST(StatusRoundTrip, AModuleSelectedForItsUpdateIsSeenInItsOwnModeFlag) {
-    using M = comm::Modusflags;
+    using M = state::Modusflags;
     struct Fall {
         Family familie;
         int typ;
         std::uint8_t selektor;
-        comm::VbBool M::*flag;
+        state::VbBool M::*flag;
     };
     for (const Fall& f : {Fall{Family::Standard, 0, 148, &M::CleanmodulUpdateModus},
                           Fall{Family::Stm32Head, 150, 148, &M::CleanmodulUpdateModus},
@@ -108,7 +108,7 @@ TEST(StatusRoundTrip, AModuleSelectedForItsUpdateIsSeenInItsOwnModeFlag) {
 // head CPU (address 15 of a 4-bit descriptor) stands at 0.
 void ModultabelleWieKonfiguriert(const Pruefstand& r) {
     const sim::BusConfiguration& k = r.maschine.State().identity.configuration;
-    const comm::Modultabelle& t = r.f.p.module;
+    const state::Modultabelle& t = r.f.p.module;
     const bool stm32 = k.familyCode == sim::kFamilyCodeStm32Head;
     EXPECT_EQ(t.ModulAnzahl, k.slots.size());
     EXPECT_EQ(t.BuskonfigGueltig, kWahr);
@@ -167,12 +167,12 @@ struct Stm32Erwartung {
     int untertyp;
     std::string name;
     int typ;  // as the tool keeps it
-    std::vector<comm::VbBool comm::Maschinenidentitaet::*> gruppen;
+    std::vector<state::VbBool state::Maschinenidentitaet::*> gruppen;
 };
 
 // The STM32 head classes and type groups, written down from the protocol's table.
 Stm32Erwartung Stm32Gruppe(int typ) {
-    using M = comm::Maschinenidentitaet;
+    using M = state::Maschinenidentitaet;
     const M namen;
     if (typ == 150 || typ == 151)
         return {1, namen.TypNamenT350K[typ - 149], typ, {&M::TypGruppeT350K}};
@@ -188,14 +188,14 @@ Stm32Erwartung Stm32Gruppe(int typ) {
             {&M::TypGruppeZW_Medium, &M::TypGruppeZW_MediumVerbrenner}};
 }
 
-std::vector<comm::VbBool comm::Maschinenidentitaet::*> AlleGruppen() {
-    using M = comm::Maschinenidentitaet;
+std::vector<state::VbBool state::Maschinenidentitaet::*> AlleGruppen() {
+    using M = state::Maschinenidentitaet;
     return {&M::TypGruppeT350K,        &M::TypGruppeT470K,
             &M::TypGruppeZW_Medium,    &M::TypGruppeZW_MediumBat,
             &M::TypGruppeZW_MediumVerbrenner, &M::TypGruppeT24KL};
 }
 
-void GruppenPruefen(const comm::Maschinenidentitaet& m, const Stm32Erwartung& e) {
+void GruppenPruefen(const state::Maschinenidentitaet& m, const Stm32Erwartung& e) {
     for (auto gruppe : AlleGruppen()) {
         const bool gesetzt = std::ranges::find(e.gruppen, gruppe) != e.gruppen.end();
         EXPECT_EQ(m.*gruppe, gesetzt ? kWahr : kFalsch);
@@ -215,7 +215,7 @@ TEST(GreetingRoundTrip, EverySTM32HeadIsClassifiedByItsHeadClassAndType) {
 
         r.Senden(comm::KommandoBuskonfigurationAnfrage);
         const Stm32Erwartung e = Stm32Gruppe(typ);
-        const comm::Maschinenidentitaet& m = r.f.p.maschine;
+        const state::Maschinenidentitaet& m = r.f.p.maschine;
         EXPECT_EQ(r.f.p.postfach.KommFehler, 0);
         EXPECT_EQ(m.Steuerungsfamilie, 5);
         EXPECT_EQ(m.KopfUntertyp, e.untertyp);
@@ -245,7 +245,7 @@ TEST(GreetingRoundTrip, ConfigurationsBeyondTheTablesAreReadWithinThem) {
     Pruefstand kopf(Family::Stm32Head, 151);
     kopf.maschine.State().identity.configuration.slots.push_back({25, 2, 0x44});
     kopf.Senden(comm::KommandoBuskonfigurationAnfrage);
-    const comm::Modultabelle& t = kopf.f.p.module;
+    const state::Modultabelle& t = kopf.f.p.module;
     EXPECT_EQ(kopf.f.p.postfach.KommFehler, 0);
     EXPECT_EQ(t.ModulAnzahl, 7);
     EXPECT_EQ(t.ModulAdresse[6], 25);
@@ -296,8 +296,8 @@ struct Kennungsfall {
     std::int16_t familieNachher;
     std::uint8_t kopfAdresse;
     std::uint8_t anzahl;  // IdentModulAnzahl
-    comm::VbBool dravlon;
-    comm::VbBool stm32Kompakt;
+    state::VbBool dravlon;
+    state::VbBool stm32Kompakt;
     std::string versionsText;
 };
 
@@ -325,7 +325,7 @@ TEST(IdentificationRoundTrip, EverySingleControllerIdentifiesItselfToTheTool) {
         EXPECT_EQ(r.GehoerteBytes(), (std::vector<std::uint8_t>{250, 251}));
         EXPECT_EQ(r.f.p.postfach.KommFehler, 0);
         EXPECT_EQ(r.f.p.postfach.Kommando, 0);
-        const comm::Modultabelle& t = r.f.p.module;
+        const state::Modultabelle& t = r.f.p.module;
         const auto& eintraege = r.maschine.State().identity.identification.entries;
         EXPECT_EQ(r.f.p.verbindung.SinglesteuerungModus, kWahr);
         EXPECT_EQ(r.f.p.maschine.Steuerungsfamilie, f.familieNachher);

@@ -42,7 +42,7 @@ TEST(ReadRoundTrip, An8BitReadGoesOutAsTwoTelegramsAndBringsTheModulesBytes) {
     EXPECT_EQ(s[1].antwort[5], 40);
     EXPECT_EQ(Bytes(s[1].antwort.begin() + 7, s[1].antwort.begin() + 17), daten);
 
-    EXPECT_EQ(r.f.p.postfach.LeseFertig, comm::kWahr);
+    EXPECT_EQ(r.f.p.postfach.LeseFertig, state::kWahr);
     EXPECT_EQ(Gelesen(r, 10), daten);
     EXPECT_EQ(r.f.p.postfach.Kommando, 0);
     EXPECT_EQ(r.f.fenster.gesetzteIntervalle, std::vector<std::int32_t>{1000});
@@ -114,7 +114,7 @@ TEST(WriteRoundTrip, A16BitWriteSendsItsBytesLowAddressByteFirstAndChangesTheMod
     EXPECT_EQ(r.treiber.Schritte()[0].anfrage,
               (Bytes{0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00, 0xE3}));
     EXPECT_EQ(r.GehoerteBytes(), (std::vector<std::uint8_t>{11, 12}));
-    EXPECT_EQ(r.f.p.postfach.SchreibFertig, comm::kWahr);
+    EXPECT_EQ(r.f.p.postfach.SchreibFertig, state::kWahr);
     EXPECT_EQ(r.maschine.Module(1).Read16(600, 3), (Bytes{0, 0, 0}));
 }
 
@@ -141,7 +141,7 @@ TEST(WriteRoundTrip, The8BitWritesOfBothSetsChangeTheModuleUpToTheLongestRequest
         r.treiber.Ablauf();
 
         EXPECT_EQ(r.GehoerteBytes(), f.draht);
-        EXPECT_EQ(r.f.p.postfach.SchreibFertig, comm::kWahr);
+        EXPECT_EQ(r.f.p.postfach.SchreibFertig, state::kWahr);
         const bool sechzehn = f.code == 31;
         EXPECT_EQ(sechzehn ? r.maschine.Module(f.modul).Read16(4, f.anzahl)
                            : r.maschine.Module(f.modul).Read8(4, f.anzahl),
@@ -159,23 +159,23 @@ TEST(ReadWriteRoundTrip, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
         std::uint8_t gestoert;  // the wire byte whose answer is spoiled
         std::vector<std::uint8_t> draht;
         std::uint8_t kommFehler;
-        comm::VbBool nichtErlaubt;
-        comm::VbBool fertig;
+        state::VbBool nichtErlaubt;
+        state::VbBool fertig;
     };
     using K = sim::FaultKind;
     for (const Fall& f : {
-             Fall{"busy read result", 7, K::AnswerBusy, 8, {7, 8, 8}, 0, comm::kFalsch,
-                  comm::kWahr},
-             Fall{"busy write request", 13, K::AnswerBusy, 13, {13, 13, 14}, 0, comm::kFalsch,
-                  comm::kWahr},
+             Fall{"busy read result", 7, K::AnswerBusy, 8, {7, 8, 8}, 0, state::kFalsch,
+                  state::kWahr},
+             Fall{"busy write request", 13, K::AnswerBusy, 13, {13, 13, 14}, 0, state::kFalsch,
+                  state::kWahr},
              Fall{"refused 14", 13, K::AnswerRefused, 14, {13, 14},
-                  comm::KommFehlerAbgelehnt, comm::kFalsch, comm::kFalsch},
+                  comm::KommFehlerAbgelehnt, state::kFalsch, state::kFalsch},
              Fall{"refused 12 is a wrong answer", 11, K::AnswerRefused, 12, {11, 12},
-                  comm::KommFehlerAntwort, comm::kFalsch, comm::kFalsch},
-             Fall{"not allowed 13", 13, K::AnswerNotAllowed, 13, {13}, 0, comm::kWahr,
-                  comm::kFalsch},
-             Fall{"not allowed 6", 5, K::AnswerNotAllowed, 6, {5, 6}, 0, comm::kWahr,
-                  comm::kFalsch},
+                  comm::KommFehlerAntwort, state::kFalsch, state::kFalsch},
+             Fall{"not allowed 13", 13, K::AnswerNotAllowed, 13, {13}, 0, state::kWahr,
+                  state::kFalsch},
+             Fall{"not allowed 6", 5, K::AnswerNotAllowed, 6, {5, 6}, 0, state::kWahr,
+                  state::kFalsch},
          }) {
         SCOPED_TRACE(f.name);
         Pruefstand r(Family::Standard);
@@ -197,7 +197,7 @@ TEST(ReadWriteRoundTrip, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
         EXPECT_EQ(lesen ? pf.LeseFertig : pf.SchreibFertig, f.fertig);
         const Bytes modul = f.code == 11 ? r.maschine.Module(1).Read16(20, 2)
                                          : r.maschine.Module(1).Read8(20, 2);
-        const bool geschrieben = f.fertig == comm::kWahr && !lesen;
+        const bool geschrieben = f.fertig == state::kWahr && !lesen;
         EXPECT_EQ(modul, geschrieben ? Bytes({7, 7}) : Bytes({1, 2}));
     }
 }
@@ -206,7 +206,7 @@ TEST(ReadWriteRoundTrip, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
 // and answers in the normal framing, which the tool checks against its normal request.
 TEST(SevenBitRoundTrip, WritesReadsAndBlocksArriveWhole) {
     Pruefstand r(Family::Standard);
-    r.f.p.verbindung.SiebenBitModus = comm::kWahr;
+    r.f.p.verbindung.SiebenBitModus = state::kWahr;
     const Bytes hoch = Muster(40, 0xAA);
 
     comm::SchreibenPosten(r.f.p, 11, 1, 0xFF80, hoch);
@@ -220,8 +220,8 @@ TEST(SevenBitRoundTrip, WritesReadsAndBlocksArriveWhole) {
     auto& pf = r.f.p.postfach;
     pf.BlockDaten.fill(0xAA);
     pf.BlockDaten[1] = 0;
-    r.Senden(212, [&pf] { return comm::Gesetzt(pf.BlockQuittiert); });
-    EXPECT_EQ(pf.BlockQuittiert, comm::kWahr);
+    r.Senden(212, [&pf] { return state::Gesetzt(pf.BlockQuittiert); });
+    EXPECT_EQ(pf.BlockQuittiert, state::kWahr);
     EXPECT_EQ(r.maschine.State().bootLoader.Flash(sim::FlashTarget::Head).Read(64u * 0xAA, 64),
               Bytes(64, 0xAA));
 

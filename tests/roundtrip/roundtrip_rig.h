@@ -18,9 +18,9 @@
 
 namespace roundtrip {
 
-using comm::Gesetzt;
-using comm::kFalsch;
-using comm::kWahr;
+using state::Gesetzt;
+using state::kFalsch;
+using state::kWahr;
 
 class Pruefstand {
 public:
@@ -66,7 +66,7 @@ public:
     sim::Machine maschine;
     commtest::Umfeld f;
     Austauschtreiber treiber{loop, *enden_.first, f.u};
-    std::vector<comm::VbBool> linkResets;  // BlockQuittiert at each call of the link reset hook
+    std::vector<state::VbBool> linkResets;  // BlockQuittiert at each call of the link reset hook
 };
 
 }  // namespace roundtrip

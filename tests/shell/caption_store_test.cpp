@@ -1,6 +1,6 @@
 // The caption store: texts kept for windows that are not there yet, handed to listeners at
 // once, and written into a form by control kind when it loads.
-#include "shell/caption_store.h"
+#include "state/caption_store.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 
 namespace {
 
-using shell::Beschriftungsspeicher;
-using shell::Caption;
-using shell::Fenstertitel;
-using shell::PanelTooltip;
-using shell::Tooltip;
+using state::Beschriftungsspeicher;
+using state::Caption;
+using state::Fenstertitel;
+using state::PanelTooltip;
+using state::Tooltip;
 
 class Beispielfenster : public ui::Form {
 public:
@@ -79,10 +79,10 @@ TEST_F(Beschriftungsspeichertest, ListenersHearEveryWriteAndAFormChangesAtOnce) 
     auto form = ui::MakeForm<Beispielfenster>(app);
     std::vector<std::string> gehoert;
     const int nummer = speicher.Abonnieren(
-        [&](const shell::Beschriftungsziel& ziel, const std::string& text) {
+        [&](const state::Beschriftungsziel& ziel, const std::string& text) {
             gehoert.push_back(ziel.steuerelement + "=" + text);
         });
-    speicher.Abonnieren(shell::FormularSchreiber(app));
+    speicher.Abonnieren(state::FormularSchreiber(app));
 
     speicher.Setzen(Caption("frmBeispiel", "LabelInfo"), "eins");
     speicher.Setzen(Caption("frmBeispiel", "LabelInfo"), "eins");
@@ -97,12 +97,12 @@ TEST_F(Beschriftungsspeichertest, ListenersHearEveryWriteAndAFormChangesAtOnce) 
 
 TEST_F(Beschriftungsspeichertest, WritingIntoAFormSkipsWhatItLacks) {
     auto form = ui::MakeForm<Beispielfenster>(app);
-    EXPECT_FALSE(shell::InFormularSchreiben(*form, Caption("frmBeispiel", "Fehlt"), "x"));
-    EXPECT_FALSE(shell::InFormularSchreiben(*form, Tooltip("frmBeispiel", "Imagetool", 5), "x"));
-    EXPECT_FALSE(shell::InFormularSchreiben(*form, Caption("frmBeispiel", "Imagetool", 0), "x"));
+    EXPECT_FALSE(state::InFormularSchreiben(*form, Caption("frmBeispiel", "Fehlt"), "x"));
+    EXPECT_FALSE(state::InFormularSchreiben(*form, Tooltip("frmBeispiel", "Imagetool", 5), "x"));
+    EXPECT_FALSE(state::InFormularSchreiben(*form, Caption("frmBeispiel", "Imagetool", 0), "x"));
     EXPECT_FALSE(
-        shell::InFormularSchreiben(*form, PanelTooltip("frmBeispiel", "sbrStatus", "Mode"), "x"));
-    EXPECT_TRUE(shell::InFormularSchreiben(*form, Tooltip("frmBeispiel", "LabelInfo"), "tip"));
+        state::InFormularSchreiben(*form, PanelTooltip("frmBeispiel", "sbrStatus", "Mode"), "x"));
+    EXPECT_TRUE(state::InFormularSchreiben(*form, Tooltip("frmBeispiel", "LabelInfo"), "tip"));
     EXPECT_EQ(form->LabelInfo.ToolTipText(), "tip");
 }
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "shell/error_text_ranges.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace {
 
 using shell::Beschriftungsergebnis;
-using shell::Beschriftungsziel;
-using shell::Programm;
+using state::Beschriftungsziel;
+using state::Programm;
 
 struct Probe {
     int gruppe;
@@ -36,10 +36,10 @@ TEST_P(BeschriftungProbe, TextReachesTheTarget) {
     EXPECT_EQ(*gespeichert, text);
 }
 
-using shell::Caption;
-using shell::Fenstertitel;
-using shell::PanelTooltip;
-using shell::Tooltip;
+using state::Caption;
+using state::Fenstertitel;
+using state::PanelTooltip;
+using state::Tooltip;
 
 INSTANTIATE_TEST_SUITE_P(
     Gruppen, BeschriftungProbe,
@@ -154,7 +154,7 @@ TEST(Beschriftung, MainWindowTitleCarriesTheVersion) {
 TEST(Beschriftung, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
     auto p = std::make_unique<Programm>();
     shell::BeschriftungAnwenden(*p, 1, 1, "Steuerung");
-    p->shell.OnlineSimulationMode = comm::kWahr;
+    p->shell.OnlineSimulationMode = state::kWahr;
     EXPECT_EQ(shell::BeschriftungAnwenden(*p, 1, 1, "Controller"),
               Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(*p->beschriftungen.Text(Caption("frmService", "LabelSteuerung")), "Steuerung");

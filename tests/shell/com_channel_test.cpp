@@ -37,9 +37,9 @@ TEST_F(ComChannelTest, SerialRouteCarriesBytesAndKeepsItsErrors) {
 
 TEST_F(ComChannelTest, LibraryRoutesTakeTheChannelSecondLibraryFirst) {
     shell::frmService& f = Haupt();
-    comm::Verbindungszustand& v = P().verbindung;
-    v.CanAktiv = comm::kWahr;
-    v.CanPortOffen = comm::kWahr;
+    state::Verbindungszustand& v = P().verbindung;
+    v.CanAktiv = state::kWahr;
+    v.CanPortOffen = state::kWahr;
     EXPECT_TRUE(f.getComOpen());
     bibliotheken.eingang = {0xAA, 0x04, 0x01, 0x01, 0x4F};
     EXPECT_EQ(f.getComInBufferCount(), 5);
@@ -49,12 +49,12 @@ TEST_F(ComChannelTest, LibraryRoutesTakeTheChannelSecondLibraryFirst) {
     EXPECT_EQ(bibliotheken.aufrufe.back(), "DLNEX_ConvWriteData");
     EXPECT_EQ(bibliotheken.gesendet, (std::vector<std::uint8_t>{1, 2, 3}));
 
-    v.QtrvAktiv = comm::kWahr;  // both active: the second library wins
-    v.QtrvPortOffen = comm::kFalsch;
+    v.QtrvAktiv = state::kWahr;  // both active: the second library wins
+    v.QtrvPortOffen = state::kFalsch;
     EXPECT_FALSE(f.getComOpen());
     f.setComOpen(true);
-    EXPECT_EQ(v.QtrvPortOffen, comm::kWahr);
-    EXPECT_EQ(v.CanPortOffen, comm::kWahr);
+    EXPECT_EQ(v.QtrvPortOffen, state::kWahr);
+    EXPECT_EQ(v.CanPortOffen, state::kWahr);
     f.setComOutput(0, std::vector<std::uint8_t>{9});
     EXPECT_EQ(bibliotheken.aufrufe.back(), "QTRV_Dll_ConvWriteData");
     // A library read takes at most 257 bytes.

@@ -94,7 +94,7 @@ TEST(DetectionEndToEnd, ClickOnTheComputerPictureFindsTheSimulatedStandardMachin
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
     shell::frmService& f = programm.anwendung.Hauptfenster();
-    shell::Programm& p = programm.anwendung.P();
+    state::Programm& p = programm.anwendung.P();
 
     f.DisplayComputer[0].ClickByUser();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -113,11 +113,11 @@ TEST(DetectionEndToEnd, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
     shell::frmService& f = programm.anwendung.Hauptfenster();
-    shell::Programm& p = programm.anwendung.P();
+    state::Programm& p = programm.anwendung.P();
     f.VScroll.SetValue(3);
     f.DisplayComputer[0].ClickByUser();
     EXPECT_EQ(p.verbindung.Online, 1);
-    EXPECT_EQ(p.verbindung.CanAktiv, comm::kWahr);
+    EXPECT_EQ(p.verbindung.CanAktiv, state::kWahr);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
     EXPECT_EQ(p.maschine.Maschinentyp, 34);
     EXPECT_EQ(p.maschine.MaschinentypName, "T21F");
@@ -130,13 +130,13 @@ TEST(DetectionEndToEnd, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
     shell::frmService& f = programm.anwendung.Hauptfenster();
-    shell::Programm& p = programm.anwendung.P();
+    state::Programm& p = programm.anwendung.P();
     f.DisplayComputer[0].ClickByUser();
-    EXPECT_EQ(p.verbindung.QtrvGewuenscht, comm::kWahr);
+    EXPECT_EQ(p.verbindung.QtrvGewuenscht, state::kWahr);
     const auto ende = std::chrono::steady_clock::now() + 5s;
     while (p.maschine.Maschinentyp == -1 && std::chrono::steady_clock::now() < ende)
         programm.schleife.DoEvents();
-    EXPECT_EQ(p.verbindung.QtrvAktiv, comm::kWahr);
+    EXPECT_EQ(p.verbindung.QtrvAktiv, state::kWahr);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 5);
     EXPECT_EQ(p.maschine.Maschinentyp, 170);
     EXPECT_EQ(p.maschine.MaschinentypName, "T470K");

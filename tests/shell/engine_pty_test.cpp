@@ -103,7 +103,7 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
                        shell::Hashkosten::Minimal());
     a.Start();
     shell::frmService& f = a.Hauptfenster();
-    shell::Programm& p = a.P();
+    state::Programm& p = a.P();
     ASSERT_TRUE(f.Timer3.Enabled());
     const std::string offline = p.texte.Texte[46][1];
     ASSERT_TRUE(Bis([&] { return f.Label_on_offline.Caption() == offline; }, 2s));
@@ -111,7 +111,7 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     // Going online directly (the computer picture runs the detection, tested on its own).
     a.Verbindung().Engine().VerbindungAufbauen();
     EXPECT_EQ(p.verbindung.Online, 1);
-    ASSERT_TRUE(Bis([&] { return p.modus.ModusNormal == comm::kWahr; }, 5s))
+    ASSERT_TRUE(Bis([&] { return p.modus.ModusNormal == state::kWahr; }, 5s))
         << "no status answer; port error " << f.ComFehler();
     // The standard simulator answers the status poll with 00 01 00 00 00.
     EXPECT_EQ(f.sbrStatus.Panel("StatB0").Text(), p.texte.Texte[15][1] + "00");

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace {
 
 using shell::Codepage;
-using shell::Programm;
+using state::Programm;
 using shell::Sprachdateiausgang;
 
 // n valid records that fill messages of group 2 (index 0..n-1).
@@ -47,10 +47,10 @@ TEST_P(SprachdateiFall, OutcomeAndAppliedTexts) {
     auto p = std::make_unique<Programm>();
     EXPECT_EQ(Lesen(*p, fall.datei), fall.erwartet);
     const bool gueltig = fall.erwartet == Sprachdateiausgang::Gueltig;
-    EXPECT_EQ(p->datei.ListeOk, gueltig ? comm::kWahr : comm::kFalsch);
+    EXPECT_EQ(p->datei.ListeOk, gueltig ? state::kWahr : state::kFalsch);
     // Only a malformed file (not an abandoned parse) marks the language file as faulty.
     EXPECT_EQ(p->sprache.SprachdateiFehler,
-              fall.erwartet == Sprachdateiausgang::Fehlerhaft ? comm::kWahr : comm::kFalsch);
+              fall.erwartet == Sprachdateiausgang::Fehlerhaft ? state::kWahr : state::kFalsch);
     if (fall.pruefen) fall.pruefen(*p);
 }
 
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"CaptionRecordReachesItsTable", "14;\"F\";2;\"Ja\"\n" + Fuellung(8),
              Sprachdateiausgang::Gueltig,
              [](const Programm& p) {
-                 const auto* text = p.beschriftungen.Text(shell::Caption("frmMeldung", "Button", 1));
+                 const auto* text = p.beschriftungen.Text(state::Caption("frmMeldung", "Button", 1));
                  ASSERT_NE(text, nullptr);
                  EXPECT_EQ(*text, "Ja");
              }}),

@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, SpecialRulesOfTheGroups) {
     Starten();
     // An STM32 head machine of the T24KL group: add-ons visible but locked.
     P().maschine.Steuerungsfamilie = 5;
-    P().maschine.TypGruppeT24KL = comm::kWahr;
+    P().maschine.TypGruppeT24KL = state::kWahr;
     Haupt().HauptfensterAufbauen();
     EXPECT_TRUE(Haupt().mnuAddons.Visible());
     EXPECT_FALSE(Haupt().mnuAddons.Enabled());
@@ -102,10 +102,10 @@ TEST_F(MainWindowTest, SpecialRulesOfTheGroups) {
         ui::Menu& spezial = familie == 3 ? Haupt().mnuDravlonSpezialFunktionen
                                          : Haupt().mnuStm32KompaktSpezialFunktionen;
         P().maschine.Steuerungsfamilie = static_cast<std::int16_t>(familie);
-        P().maschine.CanBootloaderModus = comm::kWahr;
+        P().maschine.CanBootloaderModus = state::kWahr;
         Haupt().HauptfensterAufbauen();
         EXPECT_FALSE(spezial.Visible());
-        P().maschine.CanBootloaderModus = comm::kFalsch;
+        P().maschine.CanBootloaderModus = state::kFalsch;
         Haupt().HauptfensterAufbauen();
         EXPECT_TRUE(spezial.Visible());
         EXPECT_TRUE(spezial.Enabled());
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, TheScrollBarPositionsStandForFamilies01236) {
     A().Hooks().KommunikationZuruecksetzen = [&] { ++zurueckgesetzt; };
     A().Hooks().mnuofflinemode_Click = [&] {
         ++offlineUmgeschaltet;
-        P().verbindung.OfflineTestmode = comm::kFalsch;
+        P().verbindung.OfflineTestmode = state::kFalsch;
     };
     const int familie[] = {0, 1, 2, 3, 6};
     for (int position : {4, 2, 3, 1, 0}) {
@@ -133,8 +133,8 @@ TEST_F(MainWindowTest, TheScrollBarPositionsStandForFamilies01236) {
     EXPECT_FALSE(Haupt().mnuStm32KompaktFehlerarchiv.Visible());
 
     // During detection the link is not reset; the offline test mode is left first.
-    P().erkennung.AutoAdressierungAktiv = comm::kWahr;
-    P().verbindung.OfflineTestmode = comm::kWahr;
+    P().erkennung.AutoAdressierungAktiv = state::kWahr;
+    P().verbindung.OfflineTestmode = state::kWahr;
     Haupt().VScroll.DragTo(4);
     EXPECT_EQ(zurueckgesetzt, 5);
     EXPECT_EQ(offlineUmgeschaltet, 1);
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, ReturningFromAMessageBoxDoesNotLayTheWindowOutAgain) {
     EXPECT_TRUE(Meldung().JaNeinFragen(0, "Frage?").Ja());
     EXPECT_TRUE(Haupt().IsActive());
     EXPECT_EQ(Haupt().Framehead.Top(), 1);
-    EXPECT_EQ(P().meldung.AktivierungUnterdruecken, comm::kFalsch);  // used up
+    EXPECT_EQ(P().meldung.AktivierungUnterdruecken, state::kFalsch);  // used up
 
     // The next real activation lays it out again.
     auto anderes = ui::MakeForm<ui::Form>(app, "frmAnderes");
@@ -164,12 +164,12 @@ TEST_F(MainWindowTest, ReturningFromAMessageBoxDoesNotLayTheWindowOutAgain) {
 TEST_F(MainWindowTest, NoLayoutBeforeTheFirstActivationNorWhileMinimized) {
     Haupt().Load();  // runs the start-up, which sizes the window
     EXPECT_EQ(Haupt().Width(), 14592);
-    EXPECT_EQ(P().shell.LayoutFertig, comm::kFalsch);
+    EXPECT_EQ(P().shell.LayoutFertig, state::kFalsch);
     EXPECT_EQ(Haupt().Framehead.Top(), 0);
     EXPECT_TRUE(Haupt().mnuhybridkonfiguration.Visible());  // groups not switched yet
 
     Haupt().Show();
-    EXPECT_EQ(P().shell.LayoutFertig, comm::kWahr);
+    EXPECT_EQ(P().shell.LayoutFertig, state::kWahr);
     EXPECT_FALSE(Haupt().mnuhybridkonfiguration.Visible());
 
     Haupt().SetWindowState(ui::WindowState::Minimized);
@@ -289,13 +289,13 @@ TEST_F(MainWindowTest, AFlagClickAppliesItsLanguage) {
     // The flag of the language applied reads nothing.
     std::filesystem::remove(Wurzel() / "language/englisch/formular.eng");
     Haupt().ImageFlagge[1].ClickByUser();
-    EXPECT_EQ(P().sprache.SprachdateiFehler, comm::kFalsch);
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
 
     // A language without its file: its message, the texts stay, the setting is cleared.
     const std::string englisch = Haupt().mnuDatei.Caption();
     Wenn(P().texte.Texte[29][1], [this] { Box().CloseByUser(); });
     Haupt().ImageFlagge[2].ClickByUser();
-    EXPECT_EQ(P().sprache.SprachdateiFehler, comm::kWahr);
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
     EXPECT_EQ(Haupt().mnuDatei.Caption(), englisch);
     EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
     EXPECT_EQ(P().shell.ProgrammEnde, 0);
@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, ABrokenLanguageFileShowsItsMessageAndTheToolRunsOn) {
              "1;\"M\";28;\"Sprachdatei fehlerhaft\"\n1;\"X\";1;\"?\"\n");
     Wenn("Sprachdatei fehlerhaft", [this] { Box().CloseByUser(); });
     Starten();
-    EXPECT_EQ(P().sprache.SprachdateiFehler, comm::kWahr);
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
     EXPECT_EQ(P().shell.ProgrammEnde, 0);
 }
 

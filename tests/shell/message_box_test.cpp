@@ -91,7 +91,7 @@ TEST_F(MessageBoxTest, ClosingTheBoxCountsAsNoAndEndsAnOkWait) {
     EXPECT_EQ(P().meldung.MeldungAntwort, antwort::kNein);
     EXPECT_FALSE(Box().Visible());
     EXPECT_TRUE(Box().Loaded());  // closing only hides it
-    EXPECT_EQ(P().meldung.AktivierungUnterdruecken, comm::kWahr);
+    EXPECT_EQ(P().meldung.AktivierungUnterdruecken, state::kWahr);
 
     // A notice without buttons: only closing ends the wait.
     Wenn("Bitte warten", [this] { Box().CloseByUser(); });
@@ -169,15 +169,15 @@ TEST_F(MessageBoxTest, TheErrorPathUnloadsAllWindowsButTheMainWindow) {
     ASSERT_TRUE(ergebnis.has_value());
     EXPECT_TRUE(ergebnis->geschlossen);
     EXPECT_EQ(app.LoadedForms(), std::vector<ui::Form*>{&Haupt()});
-    EXPECT_EQ(P().meldung.AlleFormsEntladen, comm::kWahr);
-    EXPECT_EQ(P().meldung.MeldungFehlerAktiv, comm::kWahr);
+    EXPECT_EQ(P().meldung.AlleFormsEntladen, state::kWahr);
+    EXPECT_EQ(P().meldung.MeldungFehlerAktiv, state::kWahr);
 }
 
 TEST_F(MessageBoxTest, AReallyUnloadedBoxEndsEveryPendingCallAsClosed) {
     std::optional<Meldungsergebnis> innen;
     loop.At(Now() + 100, [&] { innen = Meldung().JaNeinFragen(0, "innen"); });
     Wenn("innen", [this] {
-        P().meldung.AlleFormsEntladen = comm::kWahr;  // as the connection drop does
+        P().meldung.AlleFormsEntladen = state::kWahr;  // as the connection drop does
         Box().Unload();
     });
     const Meldungsergebnis aussen = Meldung().AufOkWarten(1, 0, "aussen");

@@ -1,6 +1,6 @@
 // A fresh Programm is the state of a freshly started program: the start values later logic
 // relies on, the system's array bounds, and no state shared between two programs.
-#include "shell/programm.h"
+#include "state/programm.h"
 
 #include <gtest/gtest.h>
 
@@ -11,36 +11,36 @@
 
 namespace {
 
-using shell::Programm;
+using state::Programm;
 
 template <typename A>
 constexpr std::size_t Anzahl = std::tuple_size_v<A>;
 
 // The system's bounds: an array declared (0 To n) has n + 1 entries; ranges from 1 keep index 0.
-static_assert(comm::kWahr == -1 && comm::kFalsch == 0);
-static_assert(Anzahl<decltype(comm::Kommandopostfach::LeseDaten)> == 265);
-static_assert(Anzahl<decltype(comm::Kommandopostfach::SchreibDaten)> == 265);
-static_assert(Anzahl<decltype(comm::Kommandopostfach::BlockDaten)> == 66);
-static_assert(Anzahl<decltype(comm::Kommandopostfach::KopfDatenblock)> == 41);
-static_assert(Anzahl<decltype(comm::Kommandopostfach::BusmonPuffer)> == 960);
-static_assert(Anzahl<decltype(comm::Modultabelle::ModulVorhanden)> == 21);
-static_assert(Anzahl<decltype(comm::Modultabelle::SingleModulVersion)> == 5);
-static_assert(Anzahl<decltype(shell::Texttabelle::Texte)> == 151);                 // index 0..150
-static_assert(Anzahl<decltype(shell::Texttabelle::Texte)::value_type> == 21);      // group 1..20
-static_assert(Anzahl<decltype(shell::Texttabelle::Fehlertexte)::value_type> == 61);  // column 0..60
-static_assert(Anzahl<decltype(parameter::Parameterabbilder::ParameterWerte)> == 266);
-static_assert(Anzahl<decltype(parameter::Parameterabbilder::ParameterWerte)::value_type> == 22);
-static_assert(Anzahl<decltype(parameter::Parameterabbilder::KompaktWerte)> == 1001);
-static_assert(Anzahl<decltype(tester::Slottabelle::MesswertAktiv)> == 76);
-static_assert(Anzahl<decltype(tester::Slottabelle::MesswertPuffer)> == 51);
+static_assert(state::kWahr == -1 && state::kFalsch == 0);
+static_assert(Anzahl<decltype(state::Kommandopostfach::LeseDaten)> == 265);
+static_assert(Anzahl<decltype(state::Kommandopostfach::SchreibDaten)> == 265);
+static_assert(Anzahl<decltype(state::Kommandopostfach::BlockDaten)> == 66);
+static_assert(Anzahl<decltype(state::Kommandopostfach::KopfDatenblock)> == 41);
+static_assert(Anzahl<decltype(state::Kommandopostfach::BusmonPuffer)> == 960);
+static_assert(Anzahl<decltype(state::Modultabelle::ModulVorhanden)> == 21);
+static_assert(Anzahl<decltype(state::Modultabelle::SingleModulVersion)> == 5);
+static_assert(Anzahl<decltype(state::Texttabelle::Texte)> == 151);                 // index 0..150
+static_assert(Anzahl<decltype(state::Texttabelle::Texte)::value_type> == 21);      // group 1..20
+static_assert(Anzahl<decltype(state::Texttabelle::Fehlertexte)::value_type> == 61);  // column 0..60
+static_assert(Anzahl<decltype(state::Parameterabbilder::ParameterWerte)> == 266);
+static_assert(Anzahl<decltype(state::Parameterabbilder::ParameterWerte)::value_type> == 22);
+static_assert(Anzahl<decltype(state::Parameterabbilder::KompaktWerte)> == 1001);
+static_assert(Anzahl<decltype(state::Slottabelle::MesswertAktiv)> == 76);
+static_assert(Anzahl<decltype(state::Slottabelle::MesswertPuffer)> == 51);
 
 void ErwarteStartwerte(const Programm& p) {
     EXPECT_EQ(p.postfach.Kommando, 0);
     EXPECT_EQ(p.postfach.KommandoGesendet, 0);
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
-    EXPECT_EQ(p.postfach.Beschaeftigt, comm::kFalsch);
+    EXPECT_EQ(p.postfach.Beschaeftigt, state::kFalsch);
     EXPECT_EQ(p.verbindung.Online, 0);
-    EXPECT_EQ(p.verbindung.OfflineTestmode, comm::kFalsch);
+    EXPECT_EQ(p.verbindung.OfflineTestmode, state::kFalsch);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 0);
     EXPECT_EQ(p.maschine.Maschinentyp, -1);
     EXPECT_EQ(p.maschine.MaschinentypName, "");
@@ -49,7 +49,7 @@ void ErwarteStartwerte(const Programm& p) {
     EXPECT_EQ(p.displaytext.SprachAuswahl1, -1);
     EXPECT_EQ(p.sprache.SpracheGeladen, 255);  // so that the first language load counts as a change
     EXPECT_EQ(p.shell.ProgrammEnde, 0);
-    EXPECT_EQ(p.tester.TesterStop, comm::kFalsch);
+    EXPECT_EQ(p.tester.TesterStop, state::kFalsch);
     EXPECT_EQ(p.texte.Texte[150][20], "");
 }
 
@@ -67,7 +67,7 @@ TEST(Programm, EveryProgrammStartsFreshWhateverAnEarlierOneDid) {
     erster->maschine.TypNamenDravlon[6] = "geaendert";
     erster->texte.Texte[150][20] = "Text";
     erster->sprache.SpracheGeladen = 3;
-    erster->tester.TesterStop = comm::kWahr;
+    erster->tester.TesterStop = state::kWahr;
 
     auto zweiter = std::make_unique<Programm>();
     ErwarteStartwerte(*zweiter);

@@ -20,7 +20,7 @@
 #include "shell/einstellungen.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/virtual_loop.h"
 #include "ui/controls.h"
@@ -152,7 +152,7 @@ protected:
         }
         return *anwendung_;
     }
-    shell::Programm& P() { return A().P(); }
+    state::Programm& P() { return A().P(); }
     shell::frmService& Haupt() { return A().Hauptfenster(); }
     shell::frmMeldung& Box() { return A().Meldungsfenster(); }
     shell::Meldungen& Meldung() { return A().Meldung(); }

@@ -11,7 +11,7 @@
 #include "shell/caption_tables.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace {
 
@@ -29,14 +29,14 @@ struct Datensatz {
 // The records of a file as the field reader splits them (complete records only).
 std::vector<Datensatz> Datensaetze(shell::Textdatei datei) {
     std::vector<Datensatz> saetze;
-    shell::Dateizustand feld;
+    state::Dateizustand feld;
     Datensatz satz{};
     int position = 1;
     while (shell::TextdateiFeldLesen(datei, feld) == shell::Feldlesung::Gelesen) {
         if (position == 1) satz.gruppe = static_cast<int>(shell::FeldZahl(feld.FeldText));
         if (position == 2) satz.art = feld.FeldText;
         if (position == 3) satz.index = static_cast<int>(shell::FeldZahl(feld.FeldText));
-        if (comm::Gesetzt(feld.ZeilenEnde)) {
+        if (state::Gesetzt(feld.ZeilenEnde)) {
             saetze.push_back(satz);
             position = 1;
         } else {
@@ -96,7 +96,7 @@ TEST(AusgelieferteSprachdateien, EachFileMeetsTheRules) {
         EXPECT_FALSE(EnthaeltUtf8Folge(bytes));
 
         // The parser takes the whole file.
-        auto p = std::make_unique<shell::Programm>();
+        auto p = std::make_unique<state::Programm>();
         EXPECT_EQ(shell::SprachdateiLesen(*p, geoeffnet.value, sprache.codepage),
                   shell::Sprachdateiausgang::Gueltig);
         for (int index : {28, 29, 33}) {

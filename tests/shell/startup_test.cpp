@@ -15,11 +15,11 @@ namespace einstellung = shell::einstellung;
 class StartupTest : public ShellTest {};
 
 TEST_F(StartupTest, FirstStartOnAnEmptySettingsStore) {
-    P().modus.ModusNormal = comm::kWahr;
-    P().modus.NichtErlaubt = comm::kWahr;
+    P().modus.ModusNormal = state::kWahr;
+    P().modus.NichtErlaubt = state::kWahr;
     Starten();
-    EXPECT_EQ(P().modus.ModusNormal, comm::kFalsch);  // the mode flags are cleared
-    EXPECT_EQ(P().modus.NichtErlaubt, comm::kWahr);   // except this one
+    EXPECT_EQ(P().modus.ModusNormal, state::kFalsch);  // the mode flags are cleared
+    EXPECT_EQ(P().modus.NichtErlaubt, state::kWahr);   // except this one
     EXPECT_TRUE(Haupt().Icon().ends_with("Icon.ICO"));
     EXPECT_EQ(Einstellung(einstellung::kSoftwareVersion), "V8.2");
     EXPECT_EQ(Einstellung(einstellung::kComAnschluss), "1");
@@ -53,7 +53,7 @@ TEST_F(StartupTest, FirstStartOnAnEmptySettingsStore) {
     EXPECT_EQ(Haupt().Timer1.Interval(), 2000);
     EXPECT_EQ(Haupt().Timer2.Interval(), 500);
     // Shown in German, laid out on its first activation.
-    EXPECT_EQ(P().shell.LayoutFertig, comm::kWahr);
+    EXPECT_EQ(P().shell.LayoutFertig, state::kWahr);
     EXPECT_NE(Haupt().Caption().find("Version: V8.2"), std::string::npos);
     EXPECT_EQ(Haupt().Steuerung.Caption(), P().texte.SteuerungsNamen[0]);
     EXPECT_FALSE(P().texte.SteuerungsNamen[0].empty());
@@ -157,7 +157,7 @@ TEST_F(StartupTest, ScreenSizes) {
 
 TEST_F(StartupTest, TypeNameTables) {
     Starten();
-    const comm::Maschinenidentitaet& m = P().maschine;
+    const state::Maschinenidentitaet& m = P().maschine;
     EXPECT_EQ(m.TypNamenT350K[151 - 149], "T350K_TELLURN");
     EXPECT_EQ(m.TypNamenDravlon[33 - 29], "T19K");
     EXPECT_EQ(m.TypNamenHybridmodul[50 - 49], "HybridmodulFestadresse-Maschine 1");
@@ -221,7 +221,7 @@ TEST_F(StartupTest, EveryWayOutDeinitialisesBothLibrariesInOrderAndEndsAtOnce) {
         SCOPED_TRACE(std::string(f.wie) + (f.canGewuenscht ? " with CAN" : ""));
         EigenesProgramm prog(Installationsbaum());
         prog.A().Start();
-        prog.A().P().verbindung.CanGewuenscht = f.canGewuenscht ? comm::kWahr : comm::kFalsch;
+        prog.A().P().verbindung.CanGewuenscht = f.canGewuenscht ? state::kWahr : state::kFalsch;
         shell::frmService& haupt = prog.A().Hauptfenster();
         if (std::string(f.wie) == "menu") {
             EXPECT_THROW(haupt.mnuFileExit.ClickByUser(), ui::ExitRequested);

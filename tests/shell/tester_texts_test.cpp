@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "shell/programm.h"
+#include "state/programm.h"
 
 namespace {
 
 using shell::Beschriftungsergebnis;
-using shell::Programm;
+using state::Programm;
 using shell::Testerzweig;
 
 struct Maschine {
@@ -28,11 +28,11 @@ std::unique_ptr<Programm> Mit(const Maschine& m) {
     id.Steuerungsfamilie = static_cast<std::int16_t>(m.familie);
     id.Maschinentyp = static_cast<std::int16_t>(m.typ);
     id.KopfUntertyp = static_cast<std::uint8_t>(m.kopf);
-    id.TypGruppeZW_Medium = m.zwMedium ? comm::kWahr : comm::kFalsch;
-    id.TypGruppeT24KL = m.t24 ? comm::kWahr : comm::kFalsch;
-    id.TypGruppeT350K = m.t350 ? comm::kWahr : comm::kFalsch;
-    id.TypGruppeT470K = m.t470 ? comm::kWahr : comm::kFalsch;
-    p->module.ModulVorhanden[3] = m.modul3 ? comm::kWahr : comm::kFalsch;
+    id.TypGruppeZW_Medium = m.zwMedium ? state::kWahr : state::kFalsch;
+    id.TypGruppeT24KL = m.t24 ? state::kWahr : state::kFalsch;
+    id.TypGruppeT350K = m.t350 ? state::kWahr : state::kFalsch;
+    id.TypGruppeT470K = m.t470 ? state::kWahr : state::kFalsch;
+    p->module.ModulVorhanden[3] = m.modul3 ? state::kWahr : state::kFalsch;
     return p;
 }
 
@@ -72,7 +72,7 @@ struct Eintrag {
     Maschine m;
     int index;
     // The entry the text must land in; nullptr when the record changes nothing.
-    std::function<std::string*(shell::Texttabelle&)> ziel;
+    std::function<std::string*(state::Texttabelle&)> ziel;
 };
 
 class TestertextFall : public ::testing::TestWithParam<Eintrag> {};
@@ -80,7 +80,7 @@ class TestertextFall : public ::testing::TestWithParam<Eintrag> {};
 TEST_P(TestertextFall, LandsInItsEntryOrNowhere) {
     const Eintrag& e = GetParam();
     auto p = Mit(e.m);
-    const auto vorher = std::make_unique<shell::Texttabelle>(p->texte);
+    const auto vorher = std::make_unique<state::Texttabelle>(p->texte);
     const auto ergebnis = shell::TestertextAnwenden(*p, e.index, "neu");
     if (e.ziel) {
         EXPECT_EQ(ergebnis, Beschriftungsergebnis::Angewendet);
@@ -98,7 +98,7 @@ TEST_P(TestertextFall, LandsInItsEntryOrNowhere) {
     }
 }
 
-using T = shell::Texttabelle;
+using T = state::Texttabelle;
 constexpr Maschine kTyp0{.familie = 0, .typ = 0};
 constexpr Maschine kTyp0Modul3{.familie = 0, .typ = 0, .modul3 = true};
 constexpr Maschine kKopf3{.familie = 5, .typ = 100, .kopf = 3};
@@ -171,11 +171,11 @@ TEST(Testertexte, CommonEntriesGoToTheBranchWindow) {
     auto p = Mit(kT470);
     EXPECT_EQ(shell::TestertextAnwenden(*p, 1, "Tester"), Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(shell::TestertextAnwenden(*p, 22, "Digital"), Beschriftungsergebnis::Angewendet);
-    EXPECT_EQ(*p->beschriftungen.Text(shell::Fenstertitel("M_KopfSTM32_Tester_T470K")), "Tester");
+    EXPECT_EQ(*p->beschriftungen.Text(state::Fenstertitel("M_KopfSTM32_Tester_T470K")), "Tester");
     EXPECT_EQ(*p->beschriftungen.Text(
-                  shell::Caption("M_KopfSTM32_Tester_T470K", "LabelMesswerte", 1)),
+                  state::Caption("M_KopfSTM32_Tester_T470K", "LabelMesswerte", 1)),
               "Digital");
-    EXPECT_EQ(p->beschriftungen.Text(shell::Fenstertitel("frmtesting")), nullptr);
+    EXPECT_EQ(p->beschriftungen.Text(state::Fenstertitel("frmtesting")), nullptr);
 }
 
 TEST(Testertexte, AMachineChangeKeepsEntriesTheNewBranchDoesNotList) {

@@ -17,13 +17,13 @@ shell::Textdatei Datei(const std::string& inhalt) {
 
 TEST(TextdateiFeldLesen, FillsTheFieldStateFieldByField) {
     auto datei = Datei("12;\"a@b\";x\"y\"\n\"last");
-    shell::Dateizustand z;
+    state::Dateizustand z;
 
     ASSERT_EQ(shell::TextdateiFeldLesen(datei, z), Feldlesung::Gelesen);
     EXPECT_EQ(z.FeldText, "12");
     EXPECT_EQ(z.FeldLaenge, 2);
     EXPECT_EQ(z.FeldQuotiert, 0);
-    EXPECT_EQ(z.ZeilenEnde, comm::kFalsch);
+    EXPECT_EQ(z.ZeilenEnde, state::kFalsch);
 
     ASSERT_EQ(shell::TextdateiFeldLesen(datei, z), Feldlesung::Gelesen);
     EXPECT_EQ(z.FeldText, "a\nb");
@@ -33,7 +33,7 @@ TEST(TextdateiFeldLesen, FillsTheFieldStateFieldByField) {
     ASSERT_EQ(shell::TextdateiFeldLesen(datei, z), Feldlesung::Gelesen);
     EXPECT_EQ(z.FeldText, "xy");
     EXPECT_EQ(z.FeldQuotiert, 1);
-    EXPECT_EQ(z.ZeilenEnde, comm::kWahr);
+    EXPECT_EQ(z.ZeilenEnde, state::kWahr);
     EXPECT_FALSE(datei.Eof());
 
     // The last field runs into the end of the file: it is reported as such.
@@ -44,7 +44,7 @@ TEST(TextdateiFeldLesen, FillsTheFieldStateFieldByField) {
 
 TEST(TextdateiFeldLesen, ReadingTheLastByteIsNotTheEndOfTheFile) {
     auto datei = Datei("a\n");
-    shell::Dateizustand z;
+    state::Dateizustand z;
     EXPECT_EQ(shell::TextdateiFeldLesen(datei, z), Feldlesung::Gelesen);
     EXPECT_FALSE(datei.Eof());
     EXPECT_EQ(shell::TextdateiFeldLesen(datei, z), Feldlesung::DateiEnde);
@@ -52,7 +52,7 @@ TEST(TextdateiFeldLesen, ReadingTheLastByteIsNotTheEndOfTheFile) {
 }
 
 TEST(TextdateiFeldLesen, CountsBytesUpTo255) {
-    shell::Dateizustand z;
+    state::Dateizustand z;
     auto lang = Datei(std::string(255, '\xE4') + ";");
     EXPECT_EQ(shell::TextdateiFeldLesen(lang, z), Feldlesung::Gelesen);
     EXPECT_EQ(z.FeldLaenge, 255);

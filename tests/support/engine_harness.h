@@ -15,7 +15,7 @@
 #include "comm/engine_services.h"
 #include "comm/serial_component.h"
 #include "platform/byte_channel.h"
-#include "shell/programm.h"
+#include "state/programm.h"
 #include "sim/family.h"
 #include "sim/machine.h"
 #include "ui/controls.h"
@@ -23,8 +23,8 @@
 
 namespace enginetest {
 
-using comm::kFalsch;
-using comm::kWahr;
+using state::kFalsch;
+using state::kWahr;
 using platform::Bytes;
 
 // A serial component whose "device" is one end of an in-process channel: closed, it answers as
@@ -100,7 +100,7 @@ private:
 // its keyed panels, the on/off label, the family label and scroll bar, the menus.
 class Testhauptfenster final : public ui::Form, public comm::Hauptfensterdienste {
 public:
-    Testhauptfenster(ui::App& app, shell::Programm& p) : Form(app, "frmService"), p_(p) {}
+    Testhauptfenster(ui::App& app, state::Programm& p) : Form(app, "frmService"), p_(p) {}
 
     ui::Timer Timer1{*this, "Timer1"};
     ui::Timer Timer2{*this, "Timer2"};
@@ -211,7 +211,7 @@ protected:
     }
 
 private:
-    shell::Programm& p_;
+    state::Programm& p_;
 };
 
 // The message box: records each showing and waits on the loop as the real one does.
@@ -254,7 +254,7 @@ private:
 };
 
 // Texts "(index,group)" for the entries the engine shows.
-inline void TextePlatzhalter(shell::Programm& p) {
+inline void TextePlatzhalter(state::Programm& p) {
     for (int i = 0; i <= 60; ++i)
         p.texte.Texte[static_cast<std::size_t>(i)][1] = "(" + std::to_string(i) + ",1)";
     p.texte.Texte[26][7] = "(26,7)";
