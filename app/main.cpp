@@ -17,9 +17,9 @@
 #include "platform/host_env.h"
 #include "platform/host_path.h"
 #include "qtview/qt_view.h"
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "shell/frm_service.h"
-#include "shell/herstellerbibliotheken.h"
+#include "shell/vendor_libraries.h"
 #include "ui/controls.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "comm/link_routines.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
-#include "comm/status_bar.h"
+#include "comm/engine_status_bar.h"
 
 namespace comm {
 

@@ -1,7 +1,7 @@
 #include "shell/frm_meldung.h"
 
 #include "state/caption_store.h"
-#include "shell/meldungen.h"
+#include "shell/message_box.h"
 
 namespace shell {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The message box window. Its layout and its answers are handled by Meldungen (meldungen.h);
+// The message box window. Its layout and its answers are handled by Meldungen (message_box.h);
 // the window only holds the controls and passes its events on.
 #include "ui/controls.h"
 

@@ -2,10 +2,10 @@
 #include "shell/frm_service.h"
 
 #include "comm/seconds_counter.h"
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "state/programm.h"
-#include "shell/programmende.h"
-#include "shell/programmstart.h"
+#include "shell/program_end.h"
+#include "shell/program_start.h"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 // family and the status bar; its timers drive the link. Loading it starts the program.
 //
 // The menus and controls carry the system's names. The menu-group routines, the layouts, the
-// byte channel and the shutdown live in their own files (hauptfenster_*.cpp, com_kanal.cpp).
+// byte channel and the shutdown live in their own files (frm_service_*.cpp).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -173,7 +173,7 @@ public:
     // The serial component behind the byte channel.
     platform::SerialPort MSComm1;
 
-    // --- layout (hauptfenster_layout.cpp) ---
+    // --- layout (frm_service_layout.cpp) ---
     void HauptfensterAufbauen();
     void HauptfensterStandard();
     void HauptfensterHybrid();
@@ -186,7 +186,7 @@ public:
     void FamilienLabelZeigen();
     void FamilienrahmenAnpassen();
 
-    // --- menu groups of the Service menu (hauptfenster_menues.cpp) ---
+    // --- menu groups of the Service menu (frm_service_menus.cpp) ---
     void MenueStandardEin();
     void MenueStandardAus();
     void MenueHybridEin();
@@ -198,7 +198,7 @@ public:
     void MenueStm32KompaktEin();
     void MenueStm32KompaktAus();
 
-    // --- the byte channel (com_kanal.cpp): the second library's route when it is active,
+    // --- the byte channel (frm_service_channel.cpp): the second library's route when it is active,
     // else the CAN library's, else the serial port ---
     bool getComOpen();
     void setComOpen(bool offen);

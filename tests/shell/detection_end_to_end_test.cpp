@@ -12,7 +12,7 @@
 #include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/qtrv_stand_in.h"
 #include "platform/vendor/serial_route.h"
-#include "shell/erkennung_anbindung.h"
+#include "shell/detection_binding.h"
 #include "tests/shell/shell_fixture.h"
 
 extern char** environ;

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "shell/herstellerbibliotheken.h"
-#include "shell/kommunikation.h"
+#include "shell/vendor_libraries.h"
+#include "shell/engine_binding.h"
 #include "tests/shell/shell_fixture.h"
 
 extern char** environ;

@@ -2,7 +2,7 @@
 // one answer per call when questions nest, and the error path.
 #include <optional>
 
-#include "shell/noch_nicht_realisiert.h"
+#include "shell/not_yet_realized.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/settings_store.h"
-#include "shell/einstellungen.h"
-#include "shell/supervisor_passwort.h"
+#include "shell/settings_keys.h"
+#include "shell/supervisor_password.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {

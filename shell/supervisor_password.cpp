@@ -1,10 +1,10 @@
-#include "shell/supervisor_passwort.h"
+#include "shell/supervisor_password.h"
 
 #include <sodium.h>
 
 #include <stdexcept>
 
-#include "shell/einstellungen.h"
+#include "shell/settings_keys.h"
 
 namespace shell {
 

@@ -1,8 +1,8 @@
-#include "shell/erkennung_anbindung.h"
+#include "shell/detection_binding.h"
 
 #include "comm/link_routines.h"
 #include "comm/single_service_mode.h"
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/process_runner.h"
-#include "shell/programmstart.h"
-#include "shell/shell_und_warten.h"
+#include "shell/program_start.h"
+#include "shell/outside_program.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "platform/settings_store.h"
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
-#include "shell/kommunikation.h"
-#include "shell/meldungen.h"
+#include "shell/engine_binding.h"
+#include "shell/message_box.h"
 #include "shell/nachruestungen.h"
-#include "shell/supervisor_passwort.h"
+#include "shell/supervisor_password.h"
 #include "ui/app.h"
 
 namespace state {
@@ -77,7 +77,7 @@ public:
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;
 
-    // Applies the language Sprache (sprache_laden.cpp).
+    // Applies the language Sprache (language_loading.cpp).
     void SpracheLaden();
     // The flag click: another language than the one applied is loaded.
     void SpracheWaehlen(int index);

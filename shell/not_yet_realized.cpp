@@ -1,6 +1,6 @@
-#include "shell/noch_nicht_realisiert.h"
+#include "shell/not_yet_realized.h"
 
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "state/programm.h"
 
 namespace shell {

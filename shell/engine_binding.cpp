@@ -1,10 +1,10 @@
-#include "shell/kommunikation.h"
+#include "shell/engine_binding.h"
 
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "shell/caption_tables.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
-#include "shell/programmende.h"
+#include "shell/program_end.h"
 #include "ui/error.h"
 
 namespace shell {

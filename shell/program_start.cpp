@@ -1,4 +1,4 @@
-#include "shell/programmstart.h"
+#include "shell/program_start.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include "comm/mode_control.h"
 #include "platform/host_files.h"
-#include "shell/anwendung.h"
-#include "shell/einstellungen.h"
+#include "shell/application.h"
+#include "shell/settings_keys.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
-#include "shell/shell_und_warten.h"
+#include "shell/outside_program.h"
 
 namespace shell {
 

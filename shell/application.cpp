@@ -1,10 +1,10 @@
-#include "shell/anwendung.h"
+#include "shell/application.h"
 
 #include "platform/host_path.h"
-#include "shell/erkennung_anbindung.h"
+#include "shell/detection_binding.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
-#include "shell/kommunikation.h"
+#include "shell/engine_binding.h"
 #include "state/programm.h"
 
 namespace shell {

@@ -1,9 +1,9 @@
-#include "shell/meldungen.h"
+#include "shell/message_box.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "shell/frm_meldung.h"
 #include "state/programm.h"
 

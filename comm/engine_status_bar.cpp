@@ -1,4 +1,4 @@
-#include "comm/status_bar.h"
+#include "comm/engine_status_bar.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/host_files.h"
-#include "shell/anwendung.h"
-#include "shell/einstellungen.h"
+#include "shell/application.h"
+#include "shell/settings_keys.h"
 #include "shell/frm_service.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/language_table.h"
 #include "state/programm.h"

@@ -7,7 +7,7 @@
 
 #include "comm/detection_window.h"
 #include "comm/machine_detection.h"
-#include "shell/kommunikation.h"
+#include "shell/engine_binding.h"
 
 namespace shell {
 

@@ -1,9 +1,9 @@
-#include "shell/shell_und_warten.h"
+#include "shell/outside_program.h"
 
 #include <filesystem>
 
 #include "platform/file_error.h"
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "ui/loop.h"
 
 namespace shell {

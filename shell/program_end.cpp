@@ -1,6 +1,6 @@
-#include "shell/programmende.h"
+#include "shell/program_end.h"
 
-#include "shell/anwendung.h"
+#include "shell/application.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
