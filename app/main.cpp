@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     try {
         if (options->quitAfterMs >= 0) {
             loop.At(clock.NowMs() + options->quitAfterMs, [&] {
-                if (anwendung.HauptfensterErstellt()) SaveScreenshot(view, anwendung.Hauptfenster());
+                if (anwendung.Erstellt<shell::frmService>()) SaveScreenshot(view, anwendung.Fenster<shell::frmService>());
                 loop.RequestExit();
             });
         }

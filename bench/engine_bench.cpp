@@ -17,8 +17,9 @@
 #include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/qtrv_stand_in.h"
 #include "tests/support/engine_harness.h"
-#include "ui/form_instance.h"
+#include "ui/form_factory.h"
 #include "ui/loop.h"
+#include "tests/support/recorded_routines.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct Pruefstand {
     platform::vendor::QtrvStandIn qtrv{nullptr};
     comm::Kanalrouten kanal{p, bauteil, dlnex, qtrv};
     Testmeldungen meldungen{loop};
-    comm::Verbindungsroutinen routinen;
+    testsupport::AufgezeichneteRoutinen routinen;
     comm::Protokollengine engine{
         comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
 };

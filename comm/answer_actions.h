@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 #include "comm/telegram.h"
 
 namespace state {

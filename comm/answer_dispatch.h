@@ -7,7 +7,7 @@
 // passed all that comes here. Afterwards the engine clears KommandoGesendet, applies the busy
 // limit, completes the cycle and runs the error handling on whatever KommFehler, FehlerZaehler
 // and NichtErlaubt the handling left.
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 
 namespace comm {
 

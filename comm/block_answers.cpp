@@ -39,7 +39,7 @@ void DisplayblockBusy(Antwort& a) {
 void BlockAbgelehntSetzen(Antwort& a) { a.p.postfach.BlockAbgelehnt = kWahr; }
 
 void DownloadEndeVerbindungZuruecksetzen(Antwort& a) {
-    if (a.umgebung.routinen.HybridVerbinden) a.umgebung.routinen.HybridVerbinden();
+    a.umgebung.routinen.HybridVerbinden();
 }
 
 }  // namespace comm

@@ -40,7 +40,7 @@ void Maschinenerkennung::DisplayComputerKlick() {
     ErkennungsSchritt = 0;
     p.erkennung.AutoAdressierungAktiv = kFalsch;
     if (Gesetzt(p.shell.OnlineSimulationMode)) {
-        if (offlineTestmodusUmschalten) offlineTestmodusUmschalten();
+        a_.erkennungsfenster.OfflineTestmodusUmschalten();
         return;
     }
     switch (p.maschine.Steuerungsfamilie) {

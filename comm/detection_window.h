@@ -1,7 +1,7 @@
 #pragma once
 // What machine detection and the single-controller connect routines need of the main window
 // beyond the engine's view of it: the family scroll bar as a selector, the developer menu of the
-// single controllers, the window's redraw and the machine picture.
+// single controllers, the window's redraw, the machine picture and the offline test mode.
 namespace comm {
 
 class Erkennungsfenster {
@@ -17,6 +17,9 @@ public:
     virtual void NeuZeichnen(bool an) = 0;
     // The machine picture of the family just connected or disconnected.
     virtual void MaschinenbildAktualisieren() = 0;
+    // The menu "Offline Testmode...": the developer's online simulation toggles the offline test
+    // mode instead of connecting.
+    virtual void OfflineTestmodusUmschalten() = 0;
 };
 
 }  // namespace comm

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 #include "comm/engine_services.h"
 #include "comm/telegram.h"
 #include "platform/clock.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 #include "ui/types.h"
 
 namespace ui {

@@ -9,7 +9,6 @@
 // call from inside a cycle, HybridVerbinden on the answer to 254, finds the channel open and
 // only resets the link.
 #include <cstdint>
-#include <functional>
 
 #include "comm/detection_window.h"
 #include "comm/engine.h"
@@ -41,7 +40,7 @@ public:
 
     // The Click event of DisplayComputer: by the family selected, detection or the family's
     // connect routine; in the developer's online simulation the offline test mode toggles
-    // instead (`offlineTestmodusUmschalten`, bound by the shell).
+    // instead.
     void DisplayComputerKlick();
 
     // Detection over the standard and then the single-controller command set, 30 s at most.
@@ -55,9 +54,6 @@ public:
     // The steps of detection, for the window and the tests.
     std::uint8_t ErkennungsSchritt = 0;
     std::uint8_t ErkennungsNeustartSchritt = 0;
-
-    // The menu "Offline Testmode..." as the online simulation toggles it (empty: nothing).
-    std::function<void()> offlineTestmodusUmschalten;
 
 private:
     // Detection.

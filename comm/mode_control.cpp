@@ -51,8 +51,7 @@ void ServiceModusAus(Kommunikationsumgebung& u) {
         return;
     }
     if (Gesetzt(p.verbindung.SinglesteuerungModus) && p.maschine.Maschinentyp != -1) {
-        if (p.maschine.Maschinentyp == DravlonT310F && u.routinen.DravlonServiceModusAus)
-            u.routinen.DravlonServiceModusAus();
+        if (p.maschine.Maschinentyp == DravlonT310F) u.routinen.DravlonServiceModusAus();
         p.modus.ModusNormal = kWahr;
         return;
     }

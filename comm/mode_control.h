@@ -1,7 +1,7 @@
 #pragma once
 // The mode flags and the routines that enter and leave the machine's special modes, and the
 // poll tick that paces the engine.
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 
 namespace state {
 struct Programm;

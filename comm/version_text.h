@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 
 namespace comm {
 

@@ -2,14 +2,12 @@
 
 #include "platform/host_path.h"
 #include "shell/detection_binding.h"
-#include "shell/frm_meldung.h"
-#include "shell/frm_service.h"
 #include "shell/engine_binding.h"
+#include "shell/frm_service.h"
+#include "shell/frm_meldung.h"
 #include "state/programm.h"
 
 namespace shell {
-
-using namespace state;
 
 Anwendung::Anwendung(ui::App& app, platform::HostEnv env, platform::vendor::DlnexLibrary& dlnex,
                      platform::vendor::QtrvLibrary& qtrv, Hashkosten passwortKosten)
@@ -26,46 +24,38 @@ Anwendung::Anwendung(ui::App& app, platform::HostEnv env, platform::vendor::Dlne
         return platform::HostPath(env, datei).string();
     });
     // Every caption the language file writes reaches the window at once when it exists.
-    beschriftungsBeobachter_ = programm_->beschriftungen.Abonnieren(FormularSchreiber(app_));
+    beschriftungsBeobachter_ = programm_->beschriftungen.Abonnieren(state::FormularSchreiber(app_));
 }
 
 Anwendung::~Anwendung() {
     programm_->beschriftungen.Abbestellen(beschriftungsBeobachter_);
-    // Detection unbinds its hooks first; the windows go before the state their handlers use.
+    // The windows go before the engine and the state their handlers use, the newest first.
     erkennung_.reset();
-    hauptfenster_.reset();
-    meldungsfenster_.reset();
+    while (!fenster_.empty()) fenster_.pop_back();
 }
 
-void Anwendung::Start() { Hauptfenster().Show(ui::ShowMode::Modeless); }
+void Anwendung::Start() { Fenster<frmService>().Show(ui::ShowMode::Modeless); }
 
-frmService& Anwendung::Hauptfenster() {
-    if (!hauptfenster_) {
-        hauptfenster_ = ui::MakeForm<frmService>(app_, *this);
-        // The engine binds the window's timers before anything can start them.
-        kommunikation_ = std::make_unique<Kommunikation>(*this);
-        erkennung_ = std::make_unique<Erkennungsanbindung>(*this);
+ui::Form* Anwendung::Gefunden(const std::type_info& typ) const {
+    for (const auto& [t, fenster] : fenster_) {
+        if (t == typ) return fenster.get();
     }
-    return *hauptfenster_;
+    return nullptr;
+}
+
+void Anwendung::Aufnehmen(const std::type_info& typ, std::unique_ptr<ui::Form> fenster) {
+    fenster_.emplace_back(typ, std::move(fenster));
 }
 
 Kommunikation& Anwendung::Verbindung() {
-    Hauptfenster();
+    if (!kommunikation_) kommunikation_ = std::make_unique<Kommunikation>(*this);
     return *kommunikation_;
 }
 
-frmMeldung& Anwendung::Meldungsfenster() {
-    if (!meldungsfenster_) {
-        meldungsfenster_ = ui::MakeForm<frmMeldung>(app_, *meldungen_, programm_->beschriftungen);
-    }
-    return *meldungsfenster_;
+comm::Maschinenerkennung& Anwendung::Erkennung() {
+    if (!erkennung_) erkennung_ = std::make_unique<Erkennungsanbindung>(*this);
+    return erkennung_->Erkennung();
 }
-
-bool Anwendung::HauptfensterGeladen() const {
-    return hauptfenster_ != nullptr && hauptfenster_->Loaded();
-}
-
-ui::Form* Anwendung::HauptfensterFormular() const { return hauptfenster_.get(); }
 
 std::string Anwendung::HostPfad(std::string_view systemPfad) const {
     return platform::HostPath(env_, systemPfad).string();

@@ -13,8 +13,12 @@
 // Ending the program is an exit request to the loop: every wait unwinds with
 // ui::ExitRequested, which main() catches.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "platform/host_env.h"
 #include "platform/settings_store.h"
@@ -22,19 +26,23 @@
 #include "platform/vendor/qtrv_library.h"
 #include "shell/engine_binding.h"
 #include "shell/message_box.h"
-#include "shell/nachruestungen.h"
+#include "shell/routine_hooks.h"
 #include "shell/supervisor_password.h"
+#include "shell/window_registry.h"
 #include "ui/app.h"
+#include "ui/form_factory.h"
 
 namespace state {
 struct Programm;
 }
 
+namespace comm {
+class Maschinenerkennung;
+}
+
 namespace shell {
 
 using state::Programm;
-class frmMeldung;
-class frmService;
 class Erkennungsanbindung;
 
 class Anwendung {
@@ -59,20 +67,34 @@ public:
     platform::vendor::QtrvLibrary& Qtrv() const { return qtrv_; }
     Supervisorpasswort& Passwort() { return passwort_; }
     Meldungen& Meldung() { return *meldungen_; }
-    // Routines of later parts that the shell calls (empty until bound).
+    // Routines whose owners are not built yet (empty until bound).
     Nachruestungen& Hooks() { return hooks_; }
-    // What the engine and the mode routines use of the main window.
+    // What the engine, the answer handlers and the detection use of the main window.
     EngineFensterdienste& Fensterdienste() { return fensterdienste_; }
-    // The protocol engine on the main window (created with it).
+    // The protocol engine on the main window, created with the engine's first use.
     Kommunikation& Verbindung();
+    // Machine detection and the single-controller connects, on the engine.
+    comm::Maschinenerkennung& Erkennung();
 
-    // The windows, created on first use.
-    frmService& Hauptfenster();
-    frmMeldung& Meldungsfenster();
-    bool HauptfensterErstellt() const { return hauptfenster_ != nullptr; }
-    bool MeldungsfensterErstellt() const { return meldungsfenster_ != nullptr; }
-    bool HauptfensterGeladen() const;
-    ui::Form* HauptfensterFormular() const;
+    // --- the window store ---
+    // Every window of the program, created on first use as F(App(), *this) and kept for the
+    // run: unloading resets a window but never frees it, because windows are unloaded from
+    // inside other windows' handlers while their own waits are still on the stack. The windows
+    // go in reverse order of creation when the program object goes.
+    template <class F>
+    F& Fenster();
+    template <class F>
+    bool Erstellt() const {
+        return Gefunden(typeid(F)) != nullptr;
+    }
+    // Registers window F under the name the system gives it (see window_registry.h).
+    template <class F>
+    void FensterRegistrieren(std::string name) {
+        verzeichnis_.FensterEintragen(
+            std::move(name), [this]() -> ui::Form& { return Fenster<F>(); },
+            [this] { return Erstellt<F>(); });
+    }
+    Fensterverzeichnis& Verzeichnis() { return verzeichnis_; }
 
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;
@@ -97,14 +119,40 @@ private:
     std::unique_ptr<Meldungen> meldungen_;
     Nachruestungen hooks_;
     EngineFensterdienste fensterdienste_{*this};
+    Fensterverzeichnis verzeichnis_;
     std::string gespeicherteVersion_;
     int beschriftungsBeobachter_ = 0;
     std::unique_ptr<Kommunikation> kommunikation_;
     // Detection and the connect routines on the engine; goes before it.
     std::unique_ptr<Erkennungsanbindung> erkennung_;
+
+    ui::Form* Gefunden(const std::type_info& typ) const;
+    void Aufnehmen(const std::type_info& typ, std::unique_ptr<ui::Form> fenster);
     // Declared last: the windows go first (their handlers use everything above).
-    std::unique_ptr<frmMeldung> meldungsfenster_;
-    std::unique_ptr<frmService> hauptfenster_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<ui::Form>>> fenster_;
+    std::vector<std::type_index> imBau_;  // windows whose constructor runs
 };
+
+template <class F>
+F& Anwendung::Fenster() {
+    static_assert(std::is_base_of_v<ui::Form, F>, "the store holds windows");
+    if (ui::Form* f = Gefunden(typeid(F))) return static_cast<F&>(*f);
+    const std::type_index typ(typeid(F));
+    for (const std::type_index& t : imBau_) {
+        if (t == typ) throw std::logic_error("a window asked for itself while it was built");
+    }
+    imBau_.push_back(typ);
+    std::unique_ptr<F> neu;
+    try {
+        neu = ui::MakeForm<F>(app_, *this);
+    } catch (...) {
+        imBau_.pop_back();
+        throw;
+    }
+    imBau_.pop_back();
+    F& fenster = *neu;
+    Aufnehmen(typeid(F), std::move(neu));
+    return fenster;
+}
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #include "shell/detection_binding.h"
 
 #include "comm/link_routines.h"
-#include "comm/single_service_mode.h"
+#include "shell/engine_binding.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
@@ -9,7 +9,7 @@
 namespace shell {
 
 void ErkennungFensterdienste::FamilienwahlSetzen(int position) {
-    frmService& f = a_.Hauptfenster();
+    frmService& f = a_.Fenster<frmService>();
     // The change handler resets the link; a routine that has just found its machine moves the
     // scroll bar without it and shows the family itself.
     auto beiAenderung = std::move(f.VScroll.OnChange);
@@ -22,42 +22,25 @@ void ErkennungFensterdienste::FamilienwahlSetzen(int position) {
 }
 
 void ErkennungFensterdienste::EinzelsteuerungMenueZeigen() {
-    frmService& f = a_.Hauptfenster();
+    frmService& f = a_.Fenster<frmService>();
     f.mnusingle.SetVisible(true);
     f.mnusingle.SetEnabled(true);
 }
 
-void ErkennungFensterdienste::NeuZeichnen(bool an) { a_.Hauptfenster().SetRedraw(an); }
+void ErkennungFensterdienste::NeuZeichnen(bool an) { a_.Fenster<frmService>().SetRedraw(an); }
 
 void ErkennungFensterdienste::MaschinenbildAktualisieren() {
     Aufrufen(a_.Hooks().MaschinenbildZyklus);
 }
 
-Erkennungsanbindung::Erkennungsanbindung(Anwendung& anwendung)
-    : a_(anwendung),
-      kommunikation_(anwendung.Verbindung()),
-      fenster_(anwendung),
-      erkennungsfenster_(anwendung) {
-    Kommunikation& k = kommunikation_;
-    erkennung_ = std::make_unique<comm::Maschinenerkennung>(comm::Erkennungsanschluesse{
-        anwendung.P(), k.Engine(), anwendung.Hauptfenster().Kanal(), fenster_, erkennungsfenster_,
-        anwendung.Loop()});
-    Nachruestungen& hooks = anwendung.Hooks();
-    erkennung_->offlineTestmodusUmschalten = [&hooks] { Aufrufen(hooks.mnuofflinemode_Click); };
-    comm::Maschinenerkennung& e = *erkennung_;
-    hooks.DisplayComputer_Click = [&e] { e.DisplayComputerKlick(); };
-    k.Routinen().HybridVerbinden = [&e] { e.HybridVerbinden(); };
-    Programm& p = anwendung.P();
-    ui::Loop& loop = anwendung.Loop();
-    k.Routinen().DravlonServiceModusAus = [&p, &loop] { comm::DravlonServiceModusAus(p, loop); };
+void ErkennungFensterdienste::OfflineTestmodusUmschalten() {
+    Aufrufen(a_.Hooks().mnuofflinemode_Click);
 }
 
-Erkennungsanbindung::~Erkennungsanbindung() {
-    // No call that could create the main window again: this runs while the program is taken down.
-    a_.Hooks().DisplayComputer_Click = nullptr;
-    Kommunikation& k = kommunikation_;
-    k.Routinen().HybridVerbinden = nullptr;
-    k.Routinen().DravlonServiceModusAus = nullptr;
+Erkennungsanbindung::Erkennungsanbindung(Anwendung& anwendung) : erkennungsfenster_(anwendung) {
+    erkennung_ = std::make_unique<comm::Maschinenerkennung>(comm::Erkennungsanschluesse{
+        anwendung.P(), anwendung.Verbindung().Engine(), anwendung.Fenster<frmService>().Kanal(),
+        anwendung.Fensterdienste(), erkennungsfenster_, anwendung.Loop()});
 }
 
 }  // namespace shell

@@ -1,13 +1,12 @@
 #pragma once
 // Machine detection and the single-controller connect and service-mode routines bound to the
-// running program: the click on the computer picture, the engine's hooks HybridVerbinden and
-// DravlonServiceModusAus, and the main window's family scroll bar as the detection's selector.
-// Create it after Kommunikation (it uses the engine) and let it go before.
+// running program: the main window's family scroll bar as the detection's selector, its redraw,
+// its machine picture and the offline test mode. Anwendung creates it on first use, on the
+// engine, and lets it go before the engine.
 #include <memory>
 
 #include "comm/detection_window.h"
 #include "comm/machine_detection.h"
-#include "shell/engine_binding.h"
 
 namespace shell {
 
@@ -21,6 +20,7 @@ public:
     void EinzelsteuerungMenueZeigen() override;
     void NeuZeichnen(bool an) override;
     void MaschinenbildAktualisieren() override;
+    void OfflineTestmodusUmschalten() override;
 
 private:
     Anwendung& a_;
@@ -29,16 +29,12 @@ private:
 class Erkennungsanbindung {
 public:
     explicit Erkennungsanbindung(Anwendung& anwendung);
-    ~Erkennungsanbindung();
     Erkennungsanbindung(const Erkennungsanbindung&) = delete;
     Erkennungsanbindung& operator=(const Erkennungsanbindung&) = delete;
 
     comm::Maschinenerkennung& Erkennung() { return *erkennung_; }
 
 private:
-    Anwendung& a_;
-    Kommunikation& kommunikation_;
-    EngineFensterdienste fenster_;
     ErkennungFensterdienste erkennungsfenster_;
     std::unique_ptr<comm::Maschinenerkennung> erkennung_;
 };

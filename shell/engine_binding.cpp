@@ -5,6 +5,8 @@
 #include "shell/frm_service.h"
 #include "state/programm.h"
 #include "shell/program_end.h"
+#include "comm/single_service_mode.h"
+#include "comm/machine_detection.h"
 #include "ui/error.h"
 
 namespace shell {
@@ -16,11 +18,6 @@ namespace {
 constexpr const char* PanelSchluessel[] = {"Status", "Mode",   "StatB0",      "StatB1", "StatB2",
                                            "StatB3", "StatB4", "AnzKommWied", "Message"};
 
-// Families 0, 4 and 5 are found by the automatic detection.
-bool StandardFamilie(std::int16_t familie) {
-    return familie == 0 || familie == 4 || familie == 5;
-}
-
 }  // namespace
 
 // --- EngineFensterdienste -------------------------------------------------------------------
@@ -28,7 +25,7 @@ bool StandardFamilie(std::int16_t familie) {
 EngineFensterdienste::EngineFensterdienste(Anwendung& anwendung) : a_(anwendung) {}
 
 frmService& EngineFensterdienste::F() const {
-    return a_.Hauptfenster();
+    return a_.Fenster<frmService>();
 }
 
 std::int32_t EngineFensterdienste::PollIntervall() const {
@@ -188,39 +185,25 @@ private:
     Meldungen& meldungen_;
 };
 
+// The detection's routines that the answer handlers and the mode routines call.
+class Kommunikation::Routinen final : public comm::Verbindungsroutinen {
+public:
+    explicit Routinen(Anwendung& anwendung) : a_(anwendung) {}
+    void HybridVerbinden() override { a_.Erkennung().HybridVerbinden(); }
+    void DravlonServiceModusAus() override { comm::DravlonServiceModusAus(a_.P(), a_.Loop()); }
+
+private:
+    Anwendung& a_;
+};
+
 Kommunikation::Kommunikation(Anwendung& anwendung)
-    : a_(anwendung),
-      fenster_(anwendung),
-      meldungen_(std::make_unique<Meldungsdienst>(anwendung.Meldung())) {
-    frmService& f = anwendung.Hauptfenster();
-    engine_ = std::make_unique<comm::Protokollengine>(
-        comm::Engineanschluesse{anwendung.P(), fenster_, f.Kanal(), *meldungen_, anwendung.Dlnex(),
-                                anwendung.Qtrv(), routinen_, anwendung.Loop().clock()});
-
-    Nachruestungen& hooks = anwendung.Hooks();
-    comm::Protokollengine& engine = *engine_;
-    hooks.KommunikationsZyklus = [&engine] { engine.KommunikationsZyklus(); };
-    hooks.PollTakt = [&engine] { engine.PollTakt(); };
-    hooks.AntwortTimeoutSetzen = [&engine] { engine.AntwortTimeoutSetzen(); };
-    hooks.KommunikationZuruecksetzen = [&engine] { engine.KommunikationZuruecksetzen(); };
-    // Until the machine detection is built, the computer picture goes online and offline
-    // directly in the families that the detection serves (0, 4, 5).
-    if (!hooks.DisplayComputer_Click) {
-        klickGebunden_ = true;
-        hooks.DisplayComputer_Click = [this, &engine] {
-            a_.Hauptfenster().Timer3.SetEnabled(true);
-            if (StandardFamilie(a_.P().maschine.Steuerungsfamilie)) engine.VerbindungAufbauen();
-        };
-    }
+    : meldungen_(std::make_unique<Meldungsdienst>(anwendung.Meldung())),
+      routinen_(std::make_unique<Routinen>(anwendung)) {
+    engine_ = std::make_unique<comm::Protokollengine>(comm::Engineanschluesse{
+        anwendung.P(), anwendung.Fensterdienste(), anwendung.Fenster<frmService>().Kanal(),
+        *meldungen_, anwendung.Dlnex(), anwendung.Qtrv(), *routinen_, anwendung.Loop().clock()});
 }
 
-Kommunikation::~Kommunikation() {
-    Nachruestungen& hooks = a_.Hooks();
-    hooks.KommunikationsZyklus = nullptr;
-    hooks.PollTakt = nullptr;
-    hooks.AntwortTimeoutSetzen = nullptr;
-    hooks.KommunikationZuruecksetzen = nullptr;
-    if (klickGebunden_) hooks.DisplayComputer_Click = nullptr;
-}
+Kommunikation::~Kommunikation() = default;
 
 }  // namespace shell

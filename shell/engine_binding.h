@@ -1,8 +1,7 @@
 #pragma once
 // The protocol engine bound to the running program: the main window's timers, status bar,
 // labels, menus and byte channel, the shared message box, the two libraries and the clock.
-// Anwendung creates it together with the main window; it binds the window's timer events and
-// the link-reset hook to the engine.
+// Anwendung creates it on the engine's first use (the main window's timers call the engine).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,16 +65,13 @@ public:
     Kommunikation& operator=(const Kommunikation&) = delete;
 
     comm::Protokollengine& Engine() { return *engine_; }
-    comm::Verbindungsroutinen& Routinen() { return routinen_; }
 
 private:
     class Meldungsdienst;
-    Anwendung& a_;
-    EngineFensterdienste fenster_;
+    class Routinen;
     std::unique_ptr<Meldungsdienst> meldungen_;
-    comm::Verbindungsroutinen routinen_;
+    std::unique_ptr<Routinen> routinen_;
     std::unique_ptr<comm::Protokollengine> engine_;
-    bool klickGebunden_ = false;
 };
 
 }  // namespace shell

@@ -1,15 +1,17 @@
 #include "shell/frm_meldung.h"
 
-#include "state/caption_store.h"
+#include "shell/application.h"
+#include "state/programm.h"
 #include "shell/message_box.h"
 
 namespace shell {
 
 using namespace state;
 
-frmMeldung::frmMeldung(ui::App& app, Meldungen& meldungen,
-                       const Beschriftungsspeicher& beschriftungen)
-    : Form(app, "frmMeldung"), meldungen_(meldungen), beschriftungen_(beschriftungen) {
+frmMeldung::frmMeldung(ui::App& app, Anwendung& anwendung)
+    : Form(app, "frmMeldung"),
+      meldungen_(anwendung.Meldung()),
+      beschriftungen_(anwendung.P().beschriftungen) {
     Button.Wire([this](ui::CommandButton& b, int i) {
         b.OnClick = [this, i] { meldungen_.KnopfGeklickt(i); };
     });

@@ -9,11 +9,12 @@ class Beschriftungsspeicher;
 
 namespace shell {
 
+class Anwendung;
 class Meldungen;
 
 class frmMeldung final : public ui::Form {
 public:
-    frmMeldung(ui::App& app, Meldungen& meldungen, const state::Beschriftungsspeicher& beschriftungen);
+    frmMeldung(ui::App& app, Anwendung& anwendung);
 
     // A picture behind the text (only the "not yet realized" notice uses it).
     ui::Image Hintergrund{*this, "Hintergrund"};

@@ -1,7 +1,9 @@
 // The main window: its controls as designed, its events, and the shutdown entries.
 #include "shell/frm_service.h"
 
-#include "comm/seconds_counter.h"
+#include "comm/link_routines.h"
+#include "comm/machine_detection.h"
+#include "shell/engine_binding.h"
 #include "shell/application.h"
 #include "state/programm.h"
 #include "shell/program_end.h"
@@ -264,27 +266,20 @@ void frmService::DesignTimer() {
 }
 
 void frmService::EreignisseVerbinden() {
-    Nachruestungen& hooks = a_.Hooks();
-    Timer1.OnTimer = [&hooks] { Aufrufen(hooks.AntwortTimeoutSetzen); };
-    Timer2.OnTimer = [&hooks] { Aufrufen(hooks.PollTakt); };
-    Timer3.OnTimer = [&hooks] { Aufrufen(hooks.KommunikationsZyklus); };
-    Timer4.OnTimer = [this] { Timer4_Timer(); };
-    TimerZyklus.OnTimer = [&hooks] { Aufrufen(hooks.MaschinenbildZyklus); };
+    // The engine is created with its first use, so its timers call it directly.
+    Timer1.OnTimer = [this] { a_.Verbindung().Engine().AntwortTimeoutSetzen(); };
+    Timer2.OnTimer = [this] { a_.Verbindung().Engine().PollTakt(); };
+    Timer3.OnTimer = [this] { a_.Verbindung().Engine().KommunikationsZyklus(); };
+    Timer4.OnTimer = [this] { a_.Verbindung().Engine().SekundenZaehlen(); };
+    TimerZyklus.OnTimer = [this] { Aufrufen(a_.Hooks().MaschinenbildZyklus); };
 
     VScroll.OnChange = [this] { VScroll_Change(); };
     ImageFlagge.Wire([this](ui::Image& flagge, int i) {
         flagge.OnClick = [this, i] { ImageFlagge_Click(i); };
     });
-    DisplayComputer.Wire([&hooks](ui::PictureBox& bild, int i) {
-        if (i == 0) bild.OnClick = [&hooks] { Aufrufen(hooks.DisplayComputer_Click); };
+    DisplayComputer.Wire([this](ui::PictureBox& bild, int i) {
+        if (i == 0) bild.OnClick = [this] { a_.Erkennung().DisplayComputerKlick(); };
     });
-    Steuerung.OnClick = [&hooks] { Aufrufen(hooks.Steuerung_Click); };
-    LabelSteuerung.OnClick = [&hooks] { Aufrufen(hooks.LabelSteuerung_Click); };
-    sbrStatus.OnPanelClick = [&hooks](ui::StatusPanel&) { Aufrufen(hooks.sbrStatus_PanelClick); };
-    sbrStatus.OnPanelDblClick = [&hooks](ui::StatusPanel&) {
-        Aufrufen(hooks.sbrStatus_PanelDblClick);
-    };
-    mnuofflinemode.OnClick = [&hooks] { Aufrufen(hooks.mnuofflinemode_Click); };
     mnuFileExit.OnClick = [this] { mnuFileExit_Click(); };
     mnuhilfe.OnClick = [this] { mnuhilfe_Click(); };
 }
@@ -320,24 +315,17 @@ void frmService::OnResize() {
     if (state::Gesetzt(p_.shell.LayoutFertig)) HauptfensterAufbauen();
 }
 
-void frmService::Timer4_Timer() {
-    for (std::int16_t* zaehler : {&p_.protokoll.Sekunden, &p_.protokoll.Sekunden2}) {
-        *zaehler = comm::SekundenWeiter(*zaehler);
-    }
-}
-
 void frmService::VScroll_Change() {
     // Give up the input focus.
     VScroll.SetEnabled(false);
     VScroll.SetEnabled(true);
     if (!state::Gesetzt(p_.erkennung.AutoAdressierungAktiv)) {
-        Aufrufen(a_.Hooks().KommunikationZuruecksetzen);
+        a_.Verbindung().Engine().KommunikationZuruecksetzen();
     }
     if (state::Gesetzt(p_.verbindung.OfflineTestmode)) Aufrufen(a_.Hooks().mnuofflinemode_Click);
-    static constexpr std::int16_t kFamilieDerPosition[] = {0, 1, 2, 3, 6};
     const int position = VScroll.Value();
     if (position < 0 || position > 4) return;
-    p_.maschine.Steuerungsfamilie = kFamilieDerPosition[position];
+    p_.maschine.Steuerungsfamilie = static_cast<std::int16_t>(comm::FamilieDerPosition(position));
     FamilienLabelZeigen();
     HauptfensterAufbauen();
 }

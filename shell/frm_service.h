@@ -216,7 +216,6 @@ public:
     // --- events ---
     void VScroll_Change();
     void ImageFlagge_Click(int index);
-    void Timer4_Timer();
     void mnuhilfe_Click();
     // The shutdown entries.
     void mnuFileExit_Click();

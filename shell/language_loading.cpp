@@ -25,7 +25,7 @@ constexpr std::string_view kKeineSprachdatei =
 void Anwendung::SpracheLaden() {
     Programm& p = P();
     Sprachzustand& s = p.sprache;
-    frmService& haupt = Hauptfenster();
+    frmService& haupt = Fenster<frmService>();
 
     // The framed flag marks the current language.
     for (ui::Frame* rahmen : haupt.Frame_Language.Items()) rahmen->SetBorderStyle(ui::Border::None);

@@ -5,6 +5,7 @@
 
 #include "shell/application.h"
 #include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -141,8 +142,8 @@ bool Meldungen::Auffrischen() {
     for (auto it = stapel_.rbegin(); it != stapel_.rend(); ++it) {
         if (!Offen(**it)) continue;
         const AufrufPtr aufruf = *it;  // Zeigen may change the stack
-        if (aufruf != angezeigt_ || !a_.Meldungsfenster().Visible()) Zeigen(aufruf, false);
-        return angezeigt_ == aufruf && a_.Meldungsfenster().Visible();
+        if (aufruf != angezeigt_ || !a_.Fenster<frmMeldung>().Visible()) Zeigen(aufruf, false);
+        return angezeigt_ == aufruf && a_.Fenster<frmMeldung>().Visible();
     }
     BoxAusblenden();
     return false;
@@ -150,14 +151,14 @@ bool Meldungen::Auffrischen() {
 
 void Meldungen::BoxAusblenden() {
     angezeigt_.reset();
-    if (!a_.MeldungsfensterErstellt() || !a_.Meldungsfenster().Visible()) return;
+    if (!a_.Erstellt<frmMeldung>() || !a_.Fenster<frmMeldung>().Visible()) return;
     // The window that gets the focus back must not repeat its activation work.
     a_.P().meldung.AktivierungUnterdruecken = kWahr;
-    a_.Meldungsfenster().Hide();
+    a_.Fenster<frmMeldung>().Hide();
 }
 
 Meldungsergebnis Meldungen::Warten(const AufrufPtr& aufruf, const Endebedingung& ende) {
-    frmMeldung& box = a_.Meldungsfenster();
+    frmMeldung& box = a_.Fenster<frmMeldung>();
     ui::App& app = a_.App();
     try {
         while (Offen(*aufruf) && !(ende && ende())) {
@@ -193,7 +194,7 @@ Meldungsergebnis Meldungen::Warten(const AufrufPtr& aufruf, const Endebedingung&
 void Meldungen::Zeigen(const AufrufPtr& aufruf, bool sprache) {
     Programm& p = a_.P();
     try {
-        frmMeldung& box = a_.Meldungsfenster();
+        frmMeldung& box = a_.Fenster<frmMeldung>();
         Auslegen(*aufruf);
         p.meldung.MeldungAntwort = 0;
         p.meldung.MeldungGeschlossen = kFalsch;
@@ -217,7 +218,7 @@ void Meldungen::Zeigen(const AufrufPtr& aufruf, bool sprache) {
 }
 
 void Meldungen::Auslegen(Aufruf& a) {
-    frmMeldung& box = a_.Meldungsfenster();
+    frmMeldung& box = a_.Fenster<frmMeldung>();
     ui::Label& label = box.Labelmeldung;
 
     label.SetCaption(a.text);
@@ -309,7 +310,9 @@ void Meldungen::Fehlerpfad() {
         if (geladen.size() <= 1) break;
         m.AlleFormsEntladen = kWahr;
         // The main window, the program's first window, stays.
-        ui::Form* haupt = a_.HauptfensterGeladen() ? a_.HauptfensterFormular() : geladen.front();
+        ui::Form* haupt = a_.Erstellt<frmService>() && a_.Fenster<frmService>().Loaded()
+                              ? &a_.Fenster<frmService>()
+                              : geladen.front();
         std::vector<ui::Form*> andere;
         for (ui::Form* f : geladen) {
             if (f != haupt) andere.push_back(f);
@@ -325,7 +328,7 @@ void Meldungen::Fehlerpfad() {
             // passed over
         }
     }
-    if (!a_.MeldungsfensterErstellt() || !a_.Meldungsfenster().Loaded()) AlleSchliessen();
+    if (!a_.Erstellt<frmMeldung>() || !a_.Fenster<frmMeldung>().Loaded()) AlleSchliessen();
 }
 
 }  // namespace shell

@@ -101,7 +101,7 @@ void SchnittstelleVorbereiten(frmService& fenster) {
 
 void ProgrammStart(Anwendung& a) {
     Programm& p = a.P();
-    frmService& fenster = a.Hauptfenster();
+    frmService& fenster = a.Fenster<frmService>();
 
     a.App().SetTitle(std::string(einstellung::kAnwendung));
 

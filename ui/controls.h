@@ -8,7 +8,7 @@
 #include "ui/error.h"
 #include "ui/flex_grid.h"
 #include "ui/form.h"
-#include "ui/form_instance.h"
+#include "ui/form_factory.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
 #include "ui/picture_controls.h"

@@ -87,8 +87,7 @@ void Form::CompleteConstruction() {
 void Form::RequireDesigned() const {
     if (!designed_) {
         throw std::logic_error("form " + name_ +
-                               " used before its design ran: create it with MakeForm or "
-                               "FormInstance");
+                               " used before its design ran: create it with MakeForm");
     }
 }
 

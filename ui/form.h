@@ -53,7 +53,7 @@ public:
     App& Application() const { return app_; }
     const std::string& Name() const { return name_; }
 
-    // Runs Design() the first time; MakeForm/FormInstance call it right after construction.
+    // Runs Design() the first time; MakeForm calls it right after construction.
     void CompleteConstruction();
 
     // --- life cycle ---

@@ -205,7 +205,7 @@ TEST(DownloadEnd, ResetsTheLinkThroughTheHybridConnectBeforeTheStatusCounts) {
     Umfeld f;
     auto& pf = f.p.postfach;
     std::vector<std::string> ablauf;
-    f.routinen.HybridVerbinden = [&] {
+    f.routinen.beiHybridVerbinden = [&] {
         ablauf.push_back("HybridVerbinden");
         EXPECT_EQ(pf.BlockQuittiert, kFalsch) << "the reset runs first";
         // With the channel open the connect routine resets the link: an empty mailbox.

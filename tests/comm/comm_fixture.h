@@ -9,8 +9,9 @@
 
 #include "comm/answer_dispatch.h"
 #include "comm/checksum.h"
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 #include "state/programm.h"
+#include "tests/support/recorded_routines.h"
 
 namespace commtest {
 
@@ -57,7 +58,7 @@ struct Umfeld {
     std::unique_ptr<state::Programm> programm = std::make_unique<state::Programm>();
     state::Programm& p = *programm;
     FakeFenster fenster{p};
-    comm::Verbindungsroutinen routinen;
+    testsupport::AufgezeichneteRoutinen routinen;
     comm::Kommunikationsumgebung u{p, fenster, routinen};
 };
 

@@ -25,10 +25,12 @@ public:
     void EinzelsteuerungMenueZeigen() override { ++einzelMenue; }
     void NeuZeichnen(bool an) override { neuZeichnenAus += an ? -1 : 1; }
     void MaschinenbildAktualisieren() override { ++maschinenbild; }
+    void OfflineTestmodusUmschalten() override { ++offlineUmgeschaltet; }
 
     int einzelMenue = 0;
     int neuZeichnenAus = 0;  // offs minus ons: 0 once every routine switched it on again
     int maschinenbild = 0;
+    int offlineUmgeschaltet = 0;
 
 private:
     Testhauptfenster& f_;
@@ -40,7 +42,7 @@ protected:
     explicit ErkennungTest(sim::Family familie = sim::Family::Standard,
                            std::optional<int> typ = std::nullopt)
         : EngineTest(familie, {}, typ) {
-        routinen.HybridVerbinden = [this] { erkennung.HybridVerbinden(); };
+        routinen.beiHybridVerbinden = [this] { erkennung.HybridVerbinden(); };
     }
 
     // The family scroll bar as a person leaves it before clicking (no link to reset yet).

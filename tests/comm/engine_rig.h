@@ -17,7 +17,8 @@
 #include "platform/vendor/qtrv_stand_in.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/virtual_loop.h"
-#include "ui/form_instance.h"
+#include "ui/form_factory.h"
+#include "tests/support/recorded_routines.h"
 
 namespace enginetest {
 
@@ -106,7 +107,7 @@ protected:
 
     comm::Kanalrouten kanal{p, bauteil, dlnex, qtrv};
     Testmeldungen meldungen{loop};
-    comm::Verbindungsroutinen routinen;
+    testsupport::AufgezeichneteRoutinen routinen;
     comm::Protokollengine engine{
         comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
 };

@@ -209,7 +209,7 @@ TEST(ModeRoutines, ServiceModeOffReturnsToNormalOperation) {
         SCOPED_TRACE(fall.name);
         Umfeld f;
         int dravlon = 0;
-        f.routinen.DravlonServiceModusAus = [&] { ++dravlon; };
+        f.routinen.beiDravlonServiceModusAus = [&] { ++dravlon; };
         f.p.verbindung.OfflineTestmode = fall.offline ? kWahr : kFalsch;
         f.p.verbindung.SinglesteuerungModus = fall.einzel ? kWahr : kFalsch;
         f.p.maschine.Maschinentyp = fall.typ;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "comm/engine_hooks.h"
+#include "comm/answer_services.h"
 #include "platform/byte_channel.h"
 
 namespace ui {

@@ -28,7 +28,7 @@ public:
         : maschine(loop, enden_.second) {
         loop.SetVirtualBudget(10 * 60 * 1000);
         sim::InstallFamily(maschine, familie, typ.value_or(sim::DefaultMachineType(familie)));
-        f.routinen.HybridVerbinden = [this] {
+        f.routinen.beiHybridVerbinden = [this] {
             // The link reset of the download end: record what the answer had done by then.
             linkResets.push_back(f.p.postfach.BlockQuittiert);
         };

@@ -10,7 +10,7 @@
 
 #include "tests/support/virtual_loop.h"
 #include "ui/controls.h"
-#include "ui/form_instance.h"
+#include "ui/form_factory.h"
 
 namespace {
 

@@ -93,7 +93,7 @@ TEST(DetectionEndToEnd, ClickOnTheComputerPictureFindsTheSimulatedStandardMachin
     EchtesProgramm programm({"--com", "1", "--family", "standard", "--type", "1"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
-    shell::frmService& f = programm.anwendung.Hauptfenster();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
     state::Programm& p = programm.anwendung.P();
 
     f.DisplayComputer[0].ClickByUser();
@@ -112,7 +112,7 @@ TEST(DetectionEndToEnd, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "dravlon", "--type", "34"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
-    shell::frmService& f = programm.anwendung.Hauptfenster();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
     state::Programm& p = programm.anwendung.P();
     f.VScroll.SetValue(3);
     f.DisplayComputer[0].ClickByUser();
@@ -129,7 +129,7 @@ TEST(DetectionEndToEnd, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "stm32head", "--type", "170"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
-    shell::frmService& f = programm.anwendung.Hauptfenster();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
     state::Programm& p = programm.anwendung.P();
     f.DisplayComputer[0].ClickByUser();
     EXPECT_EQ(p.verbindung.QtrvGewuenscht, state::kWahr);

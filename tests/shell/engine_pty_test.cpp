@@ -102,7 +102,7 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     shell::Anwendung a(app, env, bibliotheken.dlnex, bibliotheken.qtrv,
                        shell::Hashkosten::Minimal());
     a.Start();
-    shell::frmService& f = a.Hauptfenster();
+    shell::frmService& f = a.Fenster<shell::frmService>();
     state::Programm& p = a.P();
     ASSERT_TRUE(f.Timer3.Enabled());
     const std::string offline = p.texte.Texte[46][1];
@@ -129,13 +129,13 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     bool offlineBeiMeldung = false;
     ui::LoopTimer beobachter(loop);
     beobachter.SetHandler([&] {
-        const bool ist = a.MeldungsfensterErstellt() && a.Meldungsfenster().Visible() &&
-                         a.Meldungsfenster().Labelmeldung.Caption() == verloren;
+        const bool ist = a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible() &&
+                         a.Fenster<shell::frmMeldung>().Labelmeldung.Caption() == verloren;
         if (ist && !war) {
             ++gezeigt;
             offlineBeiMeldung =
                 p.verbindung.Online == 0 && p.postfach.KommAbbruch == 1 && !f.getComOpen();
-            a.Meldungsfenster().Button[0].ClickByUser();  // OK
+            a.Fenster<shell::frmMeldung>().Button[0].ClickByUser();  // OK
         }
         war = ist;
     });

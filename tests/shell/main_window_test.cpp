@@ -114,29 +114,30 @@ TEST_F(MainWindowTest, SpecialRulesOfTheGroups) {
 
 TEST_F(MainWindowTest, TheScrollBarPositionsStandForFamilies01236) {
     Starten();
-    int zurueckgesetzt = 0;
     int offlineUmgeschaltet = 0;
-    A().Hooks().KommunikationZuruecksetzen = [&] { ++zurueckgesetzt; };
     A().Hooks().mnuofflinemode_Click = [&] {
         ++offlineUmgeschaltet;
         P().verbindung.OfflineTestmode = state::kFalsch;
     };
     const int familie[] = {0, 1, 2, 3, 6};
+    // Resetting the link clears the abort flag, so a new attempt can start.
     for (int position : {4, 2, 3, 1, 0}) {
         SCOPED_TRACE(position);
+        P().postfach.KommAbbruch = 1;
         Haupt().VScroll.DragTo(position);
+        EXPECT_EQ(P().postfach.KommAbbruch, 0);
         EXPECT_EQ(P().maschine.Steuerungsfamilie, familie[position]);
         EXPECT_EQ(Haupt().Steuerung.Caption(), P().texte.SteuerungsNamen[familie[position]]);
     }
-    EXPECT_EQ(zurueckgesetzt, 5);
     EXPECT_TRUE(Haupt().mnuBuskonfiguration.Visible());
     EXPECT_FALSE(Haupt().mnuStm32KompaktFehlerarchiv.Visible());
 
     // During detection the link is not reset; the offline test mode is left first.
     P().erkennung.AutoAdressierungAktiv = state::kWahr;
     P().verbindung.OfflineTestmode = state::kWahr;
+    P().postfach.KommAbbruch = 1;
     Haupt().VScroll.DragTo(4);
-    EXPECT_EQ(zurueckgesetzt, 5);
+    EXPECT_EQ(P().postfach.KommAbbruch, 1);
     EXPECT_EQ(offlineUmgeschaltet, 1);
     EXPECT_EQ(P().maschine.Steuerungsfamilie, 6);
     EXPECT_TRUE(Haupt().VScroll.Enabled());
@@ -305,9 +306,9 @@ TEST_F(MainWindowTest, AFlagClickAppliesItsLanguage) {
 TEST_F(MainWindowTest, TheChosenLanguageSurvivesARestart) {
     EigenesProgramm erster(Installationsbaum());
     erster.A().Start();
-    const std::string deutsch = erster.A().Hauptfenster().mnuDatei.Caption();
-    erster.A().Hauptfenster().ImageFlagge[1].ClickByUser();
-    const std::string englisch = erster.A().Hauptfenster().mnuDatei.Caption();
+    const std::string deutsch = erster.A().Fenster<shell::frmService>().mnuDatei.Caption();
+    erster.A().Fenster<shell::frmService>().ImageFlagge[1].ClickByUser();
+    const std::string englisch = erster.A().Fenster<shell::frmService>().mnuDatei.Caption();
     ASSERT_NE(englisch, deutsch);
 
     platform::VirtualClock uhr;
@@ -317,8 +318,8 @@ TEST_F(MainWindowTest, TheChosenLanguageSurvivesARestart) {
                              shell::Hashkosten::Minimal());
     zweiter.Start();
     EXPECT_EQ(zweiter.P().sprache.Sprache, 1);
-    EXPECT_EQ(zweiter.Hauptfenster().mnuDatei.Caption(), englisch);
-    EXPECT_EQ(zweiter.Hauptfenster().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
+    EXPECT_EQ(zweiter.Fenster<shell::frmService>().mnuDatei.Caption(), englisch);
+    EXPECT_EQ(zweiter.Fenster<shell::frmService>().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
 }
 
 TEST_F(MainWindowTest, ABrokenLanguageFileShowsItsMessageAndTheToolRunsOn) {

@@ -57,7 +57,7 @@ TEST_F(StartupTest, FirstStartOnAnEmptySettingsStore) {
     EXPECT_NE(Haupt().Caption().find("Version: V8.2"), std::string::npos);
     EXPECT_EQ(Haupt().Steuerung.Caption(), P().texte.SteuerungsNamen[0]);
     EXPECT_FALSE(P().texte.SteuerungsNamen[0].empty());
-    EXPECT_FALSE(A().MeldungsfensterErstellt() && Box().Visible());
+    EXPECT_FALSE(A().Erstellt<shell::frmMeldung>() && Box().Visible());
 }
 
 TEST_F(StartupTest, StoredSettingsAreTakenAsTheyStand) {
@@ -83,8 +83,8 @@ TEST_F(StartupTest, StoredSettingsAreTakenAsTheyStand) {
         EXPECT_EQ(prog.Einstellung(einstellung::kSoftwareVersion), "V8.2");
         EXPECT_EQ(prog.A().GespeicherteSoftwareVersion(), f.version);
         EXPECT_EQ(prog.Einstellung(einstellung::kComAnschluss), f.port);
-        EXPECT_EQ(prog.A().Hauptfenster().MSComm1.CommPort(), f.erwarteterPort);
-        EXPECT_FALSE(prog.A().Hauptfenster().MSComm1.PortOpen());
+        EXPECT_EQ(prog.A().Fenster<shell::frmService>().MSComm1.CommPort(), f.erwarteterPort);
+        EXPECT_FALSE(prog.A().Fenster<shell::frmService>().MSComm1.PortOpen());
         EXPECT_EQ(prog.A().P().sprache.Sprache, f.erwarteteSprache);
         EXPECT_EQ(prog.Einstellung(einstellung::kLandesSprache), std::to_string(f.erwarteteSprache));
     }
@@ -115,7 +115,7 @@ TEST_F(StartupTest, WithTheHelpFolderPresentStartUpGoesOn) {
     ASSERT_TRUE(fs::is_directory(Wurzel() / "Hilfe" / "language"));
     shell::VerzeichnisstrukturPruefen(A());
     EXPECT_EQ(P().shell.ProgrammEnde, 0);
-    EXPECT_FALSE(A().MeldungsfensterErstellt());
+    EXPECT_FALSE(A().Erstellt<shell::frmMeldung>());
 }
 
 struct Bildschirm {
@@ -134,19 +134,19 @@ TEST_F(StartupTest, ScreenSizes) {
         // The warning's text comes from the language file loaded just before it.
         prog.schleife.When(
             [&] {
-                return a.MeldungsfensterErstellt() && a.Meldungsfenster().Visible() &&
-                       a.Meldungsfenster().Labelmeldung.Caption() == a.P().texte.Texte[33][1];
+                return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible() &&
+                       a.Fenster<shell::frmMeldung>().Labelmeldung.Caption() == a.P().texte.Texte[33][1];
             },
             [&] {
                 ++warnungen;
-                a.Meldungsfenster().CloseByUser();
+                a.Fenster<shell::frmMeldung>().CloseByUser();
             });
         a.Start();
         EXPECT_EQ(warnungen, b.warnung ? 1 : 0);
         EXPECT_FALSE(a.P().texte.Texte[33][1].empty());
         EXPECT_FLOAT_EQ(a.P().shell.SkalierungX, b.skalierungX);
         EXPECT_FLOAT_EQ(a.P().shell.SkalierungY, b.skalierungY);
-        const shell::frmService& f = a.Hauptfenster();
+        const shell::frmService& f = a.Fenster<shell::frmService>();
         EXPECT_EQ(f.Width(), 14592);
         EXPECT_EQ(f.Height(), 9792);
         EXPECT_EQ(f.Left(), (b.breite * 15 - 14592) / 2.0);
@@ -222,7 +222,7 @@ TEST_F(StartupTest, EveryWayOutDeinitialisesBothLibrariesInOrderAndEndsAtOnce) {
         EigenesProgramm prog(Installationsbaum());
         prog.A().Start();
         prog.A().P().verbindung.CanGewuenscht = f.canGewuenscht ? state::kWahr : state::kFalsch;
-        shell::frmService& haupt = prog.A().Hauptfenster();
+        shell::frmService& haupt = prog.A().Fenster<shell::frmService>();
         if (std::string(f.wie) == "menu") {
             EXPECT_THROW(haupt.mnuFileExit.ClickByUser(), ui::ExitRequested);
         } else {

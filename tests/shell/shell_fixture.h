@@ -153,8 +153,8 @@ protected:
         return *anwendung_;
     }
     state::Programm& P() { return A().P(); }
-    shell::frmService& Haupt() { return A().Hauptfenster(); }
-    shell::frmMeldung& Box() { return A().Meldungsfenster(); }
+    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
+    shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
     shell::Meldungen& Meldung() { return A().Meldung(); }
 
     std::filesystem::path Installationsbaum() const { return home.path() / "drive_c"; }
@@ -173,7 +173,7 @@ protected:
 
     // The box is on screen showing `text`.
     bool BoxZeigt(const std::string& text) {
-        return A().MeldungsfensterErstellt() && Box().Visible() && Box().Labelmeldung.Caption() == text;
+        return A().Erstellt<shell::frmMeldung>() && Box().Visible() && Box().Labelmeldung.Caption() == text;
     }
     // When the box shows `text`, run `tat` (as a person's action while the program waits).
     void Wenn(const std::string& text, std::function<void()> tat) {

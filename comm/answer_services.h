@@ -1,10 +1,10 @@
 #pragma once
 // What the answer handlers and the mode routines need outside the shared state: the main
-// window's poll-tick timer, byte channel, family label, menus and caption, and two routines that
-// the detection and connect routines provide. The engine binds them to the real window and
-// routines; tests bind fakes that record the calls.
+// window's poll-tick timer, byte channel, family label, menus and caption, and two routines of
+// the detection and connect code, which is built on the engine and so is reached through an
+// interface. The real program binds them to the main window and the detection; tests bind fakes
+// that record the calls.
 #include <cstdint>
-#include <functional>
 
 namespace state {
 struct Programm;
@@ -38,11 +38,12 @@ public:
     virtual void TitelNeuAufbauen() = 0;
 };
 
-// Routines of the connect and service-mode code of the single controllers. An empty hook is
-// skipped.
-struct Verbindungsroutinen {
-    std::function<void()> HybridVerbinden;         // with the channel open: resets the link
-    std::function<void()> DravlonServiceModusAus;  // type 35 back to normal operation
+// Routines of the connect and service-mode code of the single controllers.
+class Verbindungsroutinen {
+public:
+    virtual ~Verbindungsroutinen() = default;
+    virtual void HybridVerbinden() = 0;         // with the channel open: resets the link
+    virtual void DravlonServiceModusAus() = 0;  // type 35 back to normal operation
 };
 
 // Everything an answer handler or mode routine works on.
