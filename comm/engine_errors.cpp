@@ -16,9 +16,6 @@ using namespace state;
 
 namespace {
 
-constexpr int KnopfKeiner = 0;
-constexpr int KnopfOk = 1;
-constexpr int FarbeHellrot = 4;
 constexpr std::int16_t MeldungSchliesstNachSekunden = 7;
 
 void TimerNeuStarten(Enginekontext& e) {
@@ -106,7 +103,7 @@ bool PortFehlerBehandelt(Enginekontext& e) {
     GescheitertenLinkSchliessen(p, e.fenster, e.kanal);
     if (fehlernummer == platform::comm_error::kPortNotOpen) {
         // No cycle runs meanwhile: the engine clock stays off until this cycle ends.
-        e.meldungen.AufOkWarten(KnopfKeiner, FarbeHellrot, e.Text(32), {});
+        e.meldungen.AufOkWarten(Knopfart::Keine, Farbart::Hellrot, e.Text(32), {});
     }
     p.postfach.FehlerZaehler = 2;
     p.postfach.KommFehler = KommFehlerSchnittstelle;
@@ -149,7 +146,7 @@ void VerbindungVerlorenMelden(Enginekontext& e) {
     p.protokoll.Sekunden = 0;
     if (!Gesetzt(p.modus.NichtErlaubt) && !Gesetzt(p.entwickler.BusSpyAktiv)) {
         // The engine clock runs again: cycles go on while the message waits.
-        e.meldungen.AufOkWarten(KnopfOk, FarbeHellrot, e.Text(37), [&p] {
+        e.meldungen.AufOkWarten(Knopfart::Ok, Farbart::Hellrot, e.Text(37), [&p] {
             return p.protokoll.Sekunden > MeldungSchliesstNachSekunden;
         });
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comm/answer_services.h"
+#include "state/message_box_state.h"
 #include "ui/types.h"
 
 namespace ui {
@@ -118,7 +119,7 @@ public:
     // Shows the box (button kind, colour kind, text) and waits, yielding, until OK is pressed,
     // the box is closed or `ende` holds; then takes it down. With button kind 0 only closing (or
     // `ende`) ends the wait.
-    virtual void AufOkWarten(int knopfArt, int farbArt, const std::string& text,
+    virtual void AufOkWarten(state::Knopfart knopfArt, state::Farbart farbArt, const std::string& text,
                              const std::function<bool()>& ende) = 0;
 };
 

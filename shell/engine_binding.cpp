@@ -176,7 +176,7 @@ void EngineFensterdienste::ProgrammBeenden() {
 class Kommunikation::Meldungsdienst final : public comm::Meldungsdienste {
 public:
     explicit Meldungsdienst(Meldungen& meldungen) : meldungen_(meldungen) {}
-    void AufOkWarten(int knopfArt, int farbArt, const std::string& text,
+    void AufOkWarten(state::Knopfart knopfArt, state::Farbart farbArt, const std::string& text,
                      const std::function<bool()>& ende) override {
         meldungen_.AufOkWarten(knopfArt, farbArt, text, ende);
     }

@@ -49,7 +49,7 @@ void Anwendung::SpracheLaden() {
     if (geoeffnet.ok() && geoeffnet.value.Laenge() > 0) {
         if (SprachdateiLesen(p, geoeffnet.value, zeile->codepage) ==
             Sprachdateiausgang::Fehlerhaft) {
-            meldungen_->AufOkWarten(0, 4, p.texte.Texte[28][1]);
+            meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Hellrot, p.texte.Texte[28][1]);
         }
         if (geaendert && state::Gesetzt(p.shell.LayoutFertig)) haupt.HauptfensterAufbauen();
         return;
@@ -63,11 +63,11 @@ void Anwendung::SpracheLaden() {
     s.SprachdateiFehler = kWahr;
     if (p.texte.Texte[29][1].empty()) {
         // No language file was loaded in this run: nothing to go on with.
-        meldungen_->AufOkWarten(0, 0, std::string(kKeineSprachdatei));
+        meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Keine, std::string(kKeineSprachdatei));
         p.shell.ProgrammEnde = 1;
     } else {
         // The texts of the language loaded before stay.
-        meldungen_->AufOkWarten(0, 0, p.texte.Texte[29][1]);
+        meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Keine, p.texte.Texte[29][1]);
     }
 }
 

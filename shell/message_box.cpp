@@ -18,12 +18,12 @@ constexpr ui::Twips kKnopfHoehe = 500;
 constexpr ui::Twips kKnopfBreite = 1800;
 
 // Background of the text by colour kind; false for kinds that keep the colour.
-bool FarbeZuArt(int farbArt, ui::Color& farbe) {
+bool FarbeZuArt(Farbart farbArt, ui::Color& farbe) {
     switch (farbArt) {
-        case 1: farbe = ui::Rgb(192, 192, 192); return true;
-        case 2: farbe = ui::Rgb(255, 255, 0); return true;
-        case 3: farbe = ui::Rgb(128, 255, 128); return true;
-        case 4: farbe = ui::Rgb(255, 144, 128); return true;
+        case Farbart::Grau: farbe = ui::Rgb(192, 192, 192); return true;
+        case Farbart::Gelb: farbe = ui::Rgb(255, 255, 0); return true;
+        case Farbart::Hellgruen: farbe = ui::Rgb(128, 255, 128); return true;
+        case Farbart::Hellrot: farbe = ui::Rgb(255, 144, 128); return true;
         default: return false;
     }
 }
@@ -36,7 +36,7 @@ Meldungen::~Meldungen() = default;
 
 // --- the routines of the box ----------------------------------------------------------------
 
-int Meldungen::MeldungAnzeigen(int knopfArt, int farbArt, const std::string& text) {
+int Meldungen::MeldungAnzeigen(Knopfart knopfArt, Farbart farbArt, const std::string& text) {
     a_.P().meldung.MeldungFehlerAktiv = kFalsch;
     Zeigen(Neu(knopfArt, farbArt, text, Warteart::Keine, {}), true);
     return 0;
@@ -51,7 +51,7 @@ void Meldungen::MeldungAusblenden() {
     }
 }
 
-Meldungsergebnis Meldungen::AufOkWarten(int knopfArt, int farbArt, const std::string& text,
+Meldungsergebnis Meldungen::AufOkWarten(Knopfart knopfArt, Farbart farbArt, const std::string& text,
                                         const Endebedingung& ende,
                                         const Meldungsdarstellung& darstellung) {
     a_.P().meldung.MeldungFehlerAktiv = kFalsch;
@@ -60,10 +60,10 @@ Meldungsergebnis Meldungen::AufOkWarten(int knopfArt, int farbArt, const std::st
     return Warten(aufruf, ende);
 }
 
-Meldungsergebnis Meldungen::JaNeinFragen(int farbArt, const std::string& text,
+Meldungsergebnis Meldungen::JaNeinFragen(Farbart farbArt, const std::string& text,
                                          const Endebedingung& ende) {
     a_.P().meldung.MeldungFehlerAktiv = kFalsch;
-    AufrufPtr aufruf = Neu(2, farbArt, text, Warteart::JaNein, {});
+    AufrufPtr aufruf = Neu(Knopfart::JaNein, farbArt, text, Warteart::JaNein, {});
     Zeigen(aufruf, true);
     Meldungsergebnis ergebnis = Warten(aufruf, ende);
     if (ergebnis.antwort == antwort::kKeine) {
@@ -103,7 +103,7 @@ void Meldungen::Entladen() {
 
 // --- the call stack -------------------------------------------------------------------------
 
-Meldungen::AufrufPtr Meldungen::Neu(int knopfArt, int farbArt, const std::string& text,
+Meldungen::AufrufPtr Meldungen::Neu(Knopfart knopfArt, Farbart farbArt, const std::string& text,
                                     Warteart warteart, const Meldungsdarstellung& darstellung) {
     // A notice that nobody waits for is replaced for good.
     std::erase_if(stapel_, [](const AufrufPtr& a) { return a->warteart == Warteart::Keine; });
@@ -255,14 +255,14 @@ void Meldungen::Auslegen(Aufruf& a) {
     }
     label.SetBackColor(a.farbe);
 
-    if (a.knopfArt == 1) {
+    if (a.knopfArt == Knopfart::Ok) {
         box.SetHeight(box.Height() + kKnopfHoehe + 100);
         ui::CommandButton& ok = box.Button[0];
         ok.Move((box.ScaleWidth() - kKnopfBreite) / 2, box.ScaleHeight() - kKnopfHoehe - 100);
         ok.SetVisible(true);
         ok.SetEnabled(true);
         ok.SetCancel(true);
-    } else if (a.knopfArt == 2) {
+    } else if (a.knopfArt == Knopfart::JaNein) {
         if (4 * kKnopfBreite > box.Width()) {
             box.SetWidth(4 * kKnopfBreite);
             label.SetLeft((box.ScaleWidth() - label.Width()) / 2);

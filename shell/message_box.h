@@ -21,9 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "state/message_box_state.h"
 #include "ui/types.h"
 
 namespace shell {
+
+using state::Farbart;
+using state::Knopfart;
 
 class Anwendung;
 
@@ -62,7 +66,7 @@ public:
     Meldungen& operator=(const Meldungen&) = delete;
 
     // Shows the box and returns at once; the result is always 0.
-    int MeldungAnzeigen(int knopfArt, int farbArt, const std::string& text);
+    int MeldungAnzeigen(Knopfart knopfArt, Farbart farbArt, const std::string& text);
     // Takes down the notices shown without a waiter; an older call still waiting gets its box
     // back, else the box is hidden. Errors are ignored. Whenever the box really goes off the
     // screen, AktivierungUnterdruecken is set first, so the window that gets the focus back does
@@ -72,11 +76,11 @@ public:
     // --- the caller protocols ---
     // Waits until OK is pressed or the box is closed (with button kind 0 only closing ends it),
     // or `ende` holds; then takes the box down.
-    Meldungsergebnis AufOkWarten(int knopfArt, int farbArt, const std::string& text,
+    Meldungsergebnis AufOkWarten(Knopfart knopfArt, Farbart farbArt, const std::string& text,
                                  const Endebedingung& ende = {},
                                  const Meldungsdarstellung& darstellung = {});
     // Asks yes/no and waits; closing the box (or `ende`) counts as no. True on yes.
-    Meldungsergebnis JaNeinFragen(int farbArt, const std::string& text,
+    Meldungsergebnis JaNeinFragen(Farbart farbArt, const std::string& text,
                                   const Endebedingung& ende = {});
 
     // --- events of frmMeldung ---
@@ -92,7 +96,7 @@ public:
 private:
     enum class Warteart { Keine, Ok, JaNein };
     struct Aufruf {
-        int knopfArt = 0;
+        Knopfart knopfArt = Knopfart::Keine;
         std::string text;
         Meldungsdarstellung darstellung;
         bool farbeGesetzt = false;   // colour kind 1..4
@@ -103,7 +107,7 @@ private:
     };
     using AufrufPtr = std::shared_ptr<Aufruf>;
 
-    AufrufPtr Neu(int knopfArt, int farbArt, const std::string& text, Warteart warteart,
+    AufrufPtr Neu(Knopfart knopfArt, Farbart farbArt, const std::string& text, Warteart warteart,
                   const Meldungsdarstellung& darstellung);
     // Lays the box out for a call and shows it; `sprache`: apply the language (first showing).
     void Zeigen(const AufrufPtr& aufruf, bool sprache);

@@ -133,7 +133,7 @@ void ProgrammStart(Anwendung& a) {
 
     if (p.shell.SkalierungX < 1 || p.shell.SkalierungY < 1) {
         // A screen smaller than 1024 x 768 pixels: warn once and run on.
-        a.Meldung().AufOkWarten(0, 4, p.texte.Texte[33][1]);
+        a.Meldung().AufOkWarten(Knopfart::Keine, Farbart::Hellrot, p.texte.Texte[33][1]);
     }
 
     // The machine-type name tables are constant data of the shared state (machine_identity.h).
@@ -151,7 +151,7 @@ void VerzeichnisstrukturPruefen(Anwendung& a) {
     if (fehler.number == platform::file_error::kPathFileAccess) return;  // it exists
     if (fehler.ok()) (void)platform::RemoveDir(hilfe);
     p.shell.ProgrammEnde = 1;
-    a.Meldung().AufOkWarten(0, 4, std::string(kVerzeichnisFehlt));
+    a.Meldung().AufOkWarten(Knopfart::Keine, Farbart::Hellrot, std::string(kVerzeichnisFehlt));
 }
 
 std::int32_t VerzeichnisstrukturErzeugen(Anwendung& a) {

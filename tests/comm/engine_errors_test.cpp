@@ -115,8 +115,8 @@ TEST_F(ErrorHandling, TwoTimeOutsDropAndTheMessageClosesItselfAfterAboutEightSec
     ASSERT_EQ(meldungen.anzeigen.size(), 1u);
     const auto& m = meldungen.anzeigen[0];
     EXPECT_EQ(m.text, "(37,1)");
-    EXPECT_EQ(m.knopf, 1);
-    EXPECT_EQ(m.farbe, 4);
+    EXPECT_EQ(m.knopf, state::Knopfart::Ok);
+    EXPECT_EQ(m.farbe, state::Farbart::Hellrot);
     EXPECT_TRUE(m.durchBedingung);
     EXPECT_GE(m.endeMs - m.gezeigtMs, 7000);
     EXPECT_LE(m.endeMs - m.gezeigtMs, 8000);
@@ -293,8 +293,8 @@ TEST_F(ErrorHandling, PortError8018ShowsItsMessageAndDropsWithoutRetry) {
     ASSERT_GE(meldungen.anzeigen.size(), 1u);
     const auto& portfehler = meldungen.anzeigen[0];
     EXPECT_EQ(portfehler.text, "(32,1)");
-    EXPECT_EQ(portfehler.knopf, 0);
-    EXPECT_EQ(portfehler.farbe, 4);
+    EXPECT_EQ(portfehler.knopf, state::Knopfart::Keine);
+    EXPECT_EQ(portfehler.farbe, state::Farbart::Hellrot);
     EXPECT_EQ(portfehler.endeMs, geschlossen);
     EXPECT_EQ(p.postfach.KommFehler, 110);
     EXPECT_EQ(p.verbindung.Online, 0);

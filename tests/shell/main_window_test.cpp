@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, ReturningFromAMessageBoxDoesNotLayTheWindowOutAgain) {
     Haupt().Framehead.SetTop(1);  // a layout would put it back
 
     Wenn("Frage?", [this] { Box().Button[1].ClickByUser(); });
-    EXPECT_TRUE(Meldung().JaNeinFragen(0, "Frage?").Ja());
+    EXPECT_TRUE(Meldung().JaNeinFragen(state::Farbart::Keine, "Frage?").Ja());
     EXPECT_TRUE(Haupt().IsActive());
     EXPECT_EQ(Haupt().Framehead.Top(), 1);
     EXPECT_EQ(P().meldung.AktivierungUnterdruecken, state::kFalsch);  // used up

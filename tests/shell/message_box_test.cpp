@@ -27,7 +27,7 @@ TEST_F(MessageBoxTest, LaysTheBoxOutForTheTextAndTheButtons) {
     const int zeilenHoehe = app.Metrics().LineHeight(12, true);
     for (const Auslegung& f : faelle) {
         SCOPED_TRACE(std::string(f.text) + " kind " + std::to_string(f.knopfArt));
-        Meldung().MeldungAnzeigen(f.knopfArt, 0, f.text);
+        Meldung().MeldungAnzeigen(static_cast<state::Knopfart>(f.knopfArt), state::Farbart::Keine, f.text);
         shell::frmMeldung& box = Box();
         const ui::Label& label = box.Labelmeldung;
         const bool mitKnoepfen = f.knopfArt == 1 || f.knopfArt == 2;
@@ -71,13 +71,13 @@ TEST_F(MessageBoxTest, EnterAnswersNoEscDoesNothingOnAQuestionAndPressesOk) {
         Box().PressKey(ui::vk::kEscape);
         loop.Post([this] { Box().Button[1].ClickByUser(); });
     });
-    EXPECT_EQ(Meldung().JaNeinFragen(0, "Weiter?").antwort, antwort::kJa);
+    EXPECT_EQ(Meldung().JaNeinFragen(state::Farbart::Keine, "Weiter?").antwort, antwort::kJa);
 
     Wenn("Speichern?", [this] { Box().PressKey(ui::vk::kReturn); });
-    EXPECT_EQ(Meldung().JaNeinFragen(0, "Speichern?").antwort, antwort::kNein);
+    EXPECT_EQ(Meldung().JaNeinFragen(state::Farbart::Keine, "Speichern?").antwort, antwort::kNein);
 
     Wenn("Fertig", [this] { Box().PressKey(ui::vk::kEscape); });
-    const Meldungsergebnis ok = Meldung().AufOkWarten(1, 3, "Fertig");
+    const Meldungsergebnis ok = Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Hellgruen, "Fertig");
     EXPECT_EQ(ok.antwort, antwort::kOk);
     EXPECT_FALSE(ok.geschlossen);
     EXPECT_FALSE(Box().Visible());
@@ -85,7 +85,7 @@ TEST_F(MessageBoxTest, EnterAnswersNoEscDoesNothingOnAQuestionAndPressesOk) {
 
 TEST_F(MessageBoxTest, ClosingTheBoxCountsAsNoAndEndsAnOkWait) {
     Wenn("Loeschen?", [this] { Box().CloseByUser(); });
-    const Meldungsergebnis frage = Meldung().JaNeinFragen(0, "Loeschen?");
+    const Meldungsergebnis frage = Meldung().JaNeinFragen(state::Farbart::Keine, "Loeschen?");
     EXPECT_EQ(frage.antwort, antwort::kNein);
     EXPECT_TRUE(frage.geschlossen);
     EXPECT_EQ(P().meldung.MeldungAntwort, antwort::kNein);
@@ -95,18 +95,18 @@ TEST_F(MessageBoxTest, ClosingTheBoxCountsAsNoAndEndsAnOkWait) {
 
     // A notice without buttons: only closing ends the wait.
     Wenn("Bitte warten", [this] { Box().CloseByUser(); });
-    EXPECT_TRUE(Meldung().AufOkWarten(0, 2, "Bitte warten").geschlossen);
+    EXPECT_TRUE(Meldung().AufOkWarten(state::Knopfart::Keine, state::Farbart::Gelb, "Bitte warten").geschlossen);
 }
 
 TEST_F(MessageBoxTest, ColourKindZeroAndUnknownKindsKeepTheColour) {
     const ui::Color hellrot = ui::Rgb(255, 144, 128);
-    Meldung().MeldungAnzeigen(0, 4, "Fehler");
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Hellrot, "Fehler");
     EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
-    Meldung().MeldungAnzeigen(0, 0, "noch einer");
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Keine, "noch einer");
     EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
-    Meldung().MeldungAnzeigen(0, 9, "und noch einer");
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, static_cast<state::Farbart>(9), "und noch einer");
     EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
-    Meldung().MeldungAnzeigen(0, 3, "gut");
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Hellgruen, "gut");
     EXPECT_EQ(Box().Labelmeldung.BackColor(), ui::Rgb(128, 255, 128));
 }
 
@@ -114,7 +114,7 @@ TEST_F(MessageBoxTest, ColourKindZeroAndUnknownKindsKeepTheColour) {
 // its own box again and keeps its own answer ("yes" to the inner question confirms nothing else).
 TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
     std::optional<Meldungsergebnis> innen;
-    loop.At(Now() + 500, [&] { innen = Meldung().JaNeinFragen(2, "Wirklich?"); });
+    loop.At(Now() + 500, [&] { innen = Meldung().JaNeinFragen(state::Farbart::Gelb, "Wirklich?"); });
     Wenn("Wirklich?", [this] { Box().Button[1].ClickByUser(); });
     ui::Color farbeBeimWiederzeigen = 0;
     bool knoepfeBeimWiederzeigen = false;
@@ -125,7 +125,7 @@ TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
                   Box().Button[2].ClickByUser();
               });
 
-    const Meldungsergebnis aussen = Meldung().JaNeinFragen(4, "Parameter schreiben?");
+    const Meldungsergebnis aussen = Meldung().JaNeinFragen(state::Farbart::Hellrot, "Parameter schreiben?");
 
     ASSERT_TRUE(innen.has_value());
     EXPECT_EQ(innen->antwort, antwort::kJa);
@@ -137,9 +137,9 @@ TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
 }
 
 TEST_F(MessageBoxTest, ANoticeWithoutWaiterDoesNotComeBack) {
-    Meldung().MeldungAnzeigen(0, 2, "Lese Parameter ...");
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Gelb, "Lese Parameter ...");
     Wenn("Fortfahren?", [this] { Box().Button[1].ClickByUser(); });
-    EXPECT_TRUE(Meldung().JaNeinFragen(0, "Fortfahren?").Ja());
+    EXPECT_TRUE(Meldung().JaNeinFragen(state::Farbart::Keine, "Fortfahren?").Ja());
     EXPECT_FALSE(Box().Visible());
 }
 
@@ -147,7 +147,7 @@ TEST_F(MessageBoxTest, AnExtraEndConditionEndsTheWait) {
     Starten();
     const std::int64_t start = Now();
     const Meldungsergebnis r =
-        Meldung().AufOkWarten(0, 0, "Verbindung verloren", [&] { return Now() - start >= 8000; });
+        Meldung().AufOkWarten(state::Knopfart::Keine, state::Farbart::Keine, "Verbindung verloren", [&] { return Now() - start >= 8000; });
     EXPECT_TRUE(r.durchBedingung);
     EXPECT_FALSE(r.geschlossen);
     EXPECT_GE(Now() - start, 8000);
@@ -163,7 +163,7 @@ TEST_F(MessageBoxTest, TheErrorPathUnloadsAllWindowsButTheMainWindow) {
     nebenfenster->Show();
     std::optional<Meldungsergebnis> ergebnis;
     loop.When([&] { return dialog->ShownModal(); },
-              [&] { ergebnis = Meldung().AufOkWarten(1, 0, "Hinweis"); });
+              [&] { ergebnis = Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, "Hinweis"); });
     dialog->Show(ui::ShowMode::Modal);
 
     ASSERT_TRUE(ergebnis.has_value());
@@ -175,12 +175,12 @@ TEST_F(MessageBoxTest, TheErrorPathUnloadsAllWindowsButTheMainWindow) {
 
 TEST_F(MessageBoxTest, AReallyUnloadedBoxEndsEveryPendingCallAsClosed) {
     std::optional<Meldungsergebnis> innen;
-    loop.At(Now() + 100, [&] { innen = Meldung().JaNeinFragen(0, "innen"); });
+    loop.At(Now() + 100, [&] { innen = Meldung().JaNeinFragen(state::Farbart::Keine, "innen"); });
     Wenn("innen", [this] {
         P().meldung.AlleFormsEntladen = state::kWahr;  // as the connection drop does
         Box().Unload();
     });
-    const Meldungsergebnis aussen = Meldung().AufOkWarten(1, 0, "aussen");
+    const Meldungsergebnis aussen = Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, "aussen");
     ASSERT_TRUE(innen.has_value());
     EXPECT_TRUE(innen->geschlossen);
     EXPECT_TRUE(aussen.geschlossen);
@@ -202,7 +202,7 @@ TEST_F(MessageBoxTest, TheNotYetRealizedNoticeShowsItsPictureAndTheNextBoxIsPlai
     shell::NochNichtRealisiert(A());
     EXPECT_TRUE(bildUndSchrift);
 
-    Meldung().MeldungAnzeigen(0, 0, "normal");
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Keine, "normal");
     EXPECT_FALSE(Box().Hintergrund.Visible());
     EXPECT_EQ(Box().Labelmeldung.BackStyle(), 1);
     EXPECT_EQ(Box().Labelmeldung.ForeColor(), ui::Rgb(0, 0, 0));

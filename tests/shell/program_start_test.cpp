@@ -242,7 +242,7 @@ TEST_F(StartupTest, ClosingTheMainWindowEndsTheProgramWhileAQuestionWaits) {
     Wenn("Parameter schreiben?", [this] { Haupt().CloseByUser(); });
     EXPECT_THROW(
         {
-            Meldung().JaNeinFragen(0, "Parameter schreiben?");
+            Meldung().JaNeinFragen(state::Farbart::Keine, "Parameter schreiben?");
             zurueck = true;
         },
         ui::ExitRequested);

@@ -218,7 +218,8 @@ private:
 class Testmeldungen final : public comm::Meldungsdienste {
 public:
     struct Anzeige {
-        int knopf, farbe;
+        state::Knopfart knopf;
+        state::Farbart farbe;
         std::string text;
         std::int64_t gezeigtMs = 0;
         std::int64_t endeMs = -1;
@@ -227,7 +228,7 @@ public:
 
     explicit Testmeldungen(ui::Loop& loop) : loop_(loop) {}
 
-    void AufOkWarten(int knopfArt, int farbArt, const std::string& text,
+    void AufOkWarten(state::Knopfart knopfArt, state::Farbart farbArt, const std::string& text,
                      const std::function<bool()>& ende) override {
         anzeigen.push_back({knopfArt, farbArt, text, loop_.clock().NowMs()});
         const std::size_t i = anzeigen.size() - 1;
