@@ -31,7 +31,7 @@ public:
     void VerbindungTrennen();
     void KommunikationZuruecksetzen();
 
-    // The answer handlers' view (hooks of the detection and connect routines live there).
+    // The answer handlers' view: the shared state, the window and the detection's routines.
     Kommunikationsumgebung& Umgebung() { return e_.umgebung; }
     const Engineintern& Intern() const { return e_.intern; }
 
