@@ -111,7 +111,7 @@ void frmService::DesignMenues() {
         {&mnudravlonwerkparameter, "Werksparameter"},
         {&mnuDravlonKompaktLoadTexte, "&Displaytexte laden..."},
         {&mnuDravlonKompaktLoadSoftware, "&Software updaten..."},
-        {&mnuDravlonAnbausätze, "&Generierung Maschinenanbausätze"},
+        {&mnuDravlonAnbausaetze, "&Generierung Maschinenanbausätze"},
         {&mnuDravlonKompaktFehlerArchiv, "&Fehlerarchiv"},
         {&mnuDravlonTestermode, "&Maschinentestfunktion"},
         {&mnuDravlonSpezialFunktionen, "S&pezialfunktionen"},

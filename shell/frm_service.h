@@ -76,7 +76,7 @@ public:
     ui::Menu mnudravlonwerkparameter{*this, "mnudravlonwerkparameter", &mnuService};
     ui::Menu mnuDravlonKompaktLoadTexte{*this, "mnuDravlonKompaktLoadTexte", &mnuService};
     ui::Menu mnuDravlonKompaktLoadSoftware{*this, "mnuDravlonKompaktLoadSoftware", &mnuService};
-    ui::Menu mnuDravlonAnbausätze{*this, "mnuDravlonAnbausätze", &mnuService};
+    ui::Menu mnuDravlonAnbausaetze{*this, "mnuDravlonAnbausätze", &mnuService};
     ui::Menu mnuDravlonKompaktFehlerArchiv{*this, "mnuDravlonKompaktFehlerArchiv", &mnuService};
     ui::Menu mnuDravlonTestermode{*this, "mnuDravlonTestermode", &mnuService};
     ui::Menu mnuDravlonSpezialFunktionen{*this, "mnuDravlonSpezialFunktionen", &mnuService};

@@ -57,7 +57,7 @@ const Gruppe& Dravlon() {
         {&frmService::mnudravlonwerkparameter, false},
         {&frmService::mnuDravlonKompaktFehlerArchiv, false},
         {&frmService::mnuDravlonTestermode, false},
-        {&frmService::mnuDravlonAnbausätze, false},
+        {&frmService::mnuDravlonAnbausaetze, false},
         {&frmService::mnuDravlonSpezialFunktionen, true},
     };
     return g;
