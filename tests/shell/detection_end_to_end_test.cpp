@@ -102,6 +102,8 @@ TEST(DetectionEndToEnd, ClickOnTheComputerPictureFindsTheSimulatedStandardMachin
     EXPECT_EQ(p.maschine.MaschinentypName, "T330K");
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 0);
     EXPECT_EQ(f.Label_on_offline.Caption().rfind(p.texte.Texte[5][1], 0), 0u);
+    // The title names the service module before its version (0x23).
+    EXPECT_NE(f.Caption().find("Servicemodul    Version:  2. 3"), std::string::npos) << f.Caption();
 
     f.DisplayComputer[0].ClickByUser();  // the second click disconnects
     EXPECT_EQ(p.verbindung.Online, 0);
