@@ -173,6 +173,8 @@ void frmService::DesignFlaggen() {
         ui::Image& flagge = ImageFlagge.Add(i);
         flagge.SetContainer(&rahmen);
         flagge.SetStretch(true);
+        // What can be clicked shows the window's own pointer (a pointing hand).
+        flagge.SetPointer(ui::MousePointer::Custom);
     }
 }
 
@@ -222,6 +224,7 @@ void frmService::DesignToolbox() {
         ui::Image& symbol = Imagetool.Add(i);
         symbol.SetContainer(&rahmen);
         symbol.SetStretch(true);
+        symbol.SetPointer(ui::MousePointer::Custom);
         ui::Label& text = Labeltool.Add(i);
         text.SetContainer(&rahmen);
         text.SetAlignment(ui::Align::Center);

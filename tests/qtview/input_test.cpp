@@ -229,3 +229,20 @@ TEST_F(QtViewTest, SaveDialogAnswersWithTheWindowsPathInTheInstallTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QtViewTest, AControlWithTheCustomPointerShowsAPointingHand) {
+    auto form = ui::MakeForm<ButtonForm>(app);
+    form->Command1.SetPointer(ui::MousePointer::Custom);
+    form->Show();
+    Turn();
+    EXPECT_EQ(view->WidgetOf(form->Command1)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(view->WidgetOf(form->Command2)->testAttribute(Qt::WA_SetCursor));
+
+    form->Command1.SetPointer(ui::MousePointer::Default);
+    Turn();
+    EXPECT_FALSE(view->WidgetOf(form->Command1)->testAttribute(Qt::WA_SetCursor));
+}
+
+}  // namespace
