@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,14 @@
 #include "sim/checksum.h"
 #include "sim/family.h"
 #include "sim/machine.h"
+#include "tests/support/hex.h"
 #include "tests/support/virtual_loop.h"
 
 namespace simtest {
 
 using platform::Bytes;
 
-// "AA 01 01 53" -> bytes.
-inline Bytes Hex(const std::string& text) {
-    std::istringstream in(text);
-    Bytes bytes;
-    std::string word;
-    while (in >> word) bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
-    return bytes;
-}
+using testsupport::Hex;
 
 // A frame in the normal framing, request or answer alike: AA, length, payload, checksum.
 inline Bytes Frame(const Bytes& commandAndData) {
