@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, TheChosenLanguageSurvivesARestart) {
     platform::VirtualClock uhr;
     ui::Loop schleife{uhr};
     ui::App zweiteApp{schleife};
-    shell::Anwendung zweiter(zweiteApp, platform::HostEnv(erster.zuhause.path()), dlnex, qtrv,
+    shell::Anwendung zweiter(zweiteApp, platform::HostEnv(erster.home.path()), dlnex, qtrv,
                              shell::Hashkosten::Minimal());
     zweiter.Start();
     EXPECT_EQ(zweiter.P().sprache.Sprache, 1);

@@ -132,7 +132,7 @@ TEST_F(StartupTest, ScreenSizes) {
         shell::Anwendung& a = prog.A();
         int warnungen = 0;
         // The warning's text comes from the language file loaded just before it.
-        prog.schleife.When(
+        prog.loop.When(
             [&] {
                 return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible() &&
                        a.Fenster<shell::frmMeldung>().Labelmeldung.Caption() == a.P().texte.Texte[33][1];
@@ -230,9 +230,9 @@ TEST_F(StartupTest, EveryWayOutDeinitialisesBothLibrariesInOrderAndEndsAtOnce) {
         }
         std::vector<std::string> erwartet{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"};
         if (f.canGewuenscht) erwartet.push_back("DLNEX_DllDeInit");
-        EXPECT_EQ(prog.protokoll.aufrufe, erwartet);
+        EXPECT_EQ(prog.bibliotheken.aufrufe, erwartet);
         EXPECT_EQ(prog.A().P().shell.ProgrammEnde, 1);
-        EXPECT_THROW(prog.schleife.DoEvents(), ui::ExitRequested);
+        EXPECT_THROW(prog.loop.DoEvents(), ui::ExitRequested);
     }
 }
 
