@@ -126,10 +126,13 @@ TEST_P(Stm32KopfErkennung, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
 INSTANTIATE_TEST_SUITE_P(
     Typgruppen, Stm32KopfErkennung,
     ::testing::Values(KopfFall{150, "T350K", &state::Maschinenidentitaet::TypGruppeT350K},
+                      KopfFall{151, "T350K_TELLURN", &state::Maschinenidentitaet::TypGruppeT350K},
                       KopfFall{171, "T470K_QUENNT", &state::Maschinenidentitaet::TypGruppeT470K},
                       KopfFall{102, "ZW270_260KQa", &state::Maschinenidentitaet::TypGruppeZW_MediumBat},
                       KopfFall{160, "T24KL", &state::Maschinenidentitaet::TypGruppeT24KL},
                       KopfFall{113, "ZW270_280KNVX",
+                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner},
+                      KopfFall{115, "ZW290_300KTovel",
                                &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}));
 
 // --- single controllers ---------------------------------------------------------------------

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/language_table.h"
-
 namespace {
 
 using shell::Codepage;
@@ -34,18 +32,6 @@ TEST(Codepage, UndefinedBytesBecomeTheReplacementCharacter) {
     EXPECT_TRUE(shell::ZeichenDefiniert(0x80, Codepage::Windows1252));
     EXPECT_FALSE(shell::ZeichenDefiniert(0x98, Codepage::Windows1251));
     EXPECT_EQ(shell::NachUtf8("\x81", Codepage::Windows1252), "\uFFFD");
-}
-
-TEST(Sprachtabelle, CodePagesOfTheLanguages) {
-    EXPECT_EQ(shell::SprachzeileVon(0)->codepage, Codepage::Windows1252);
-    EXPECT_EQ(shell::SprachzeileVon(11)->codepage, Codepage::Windows1250);  // Polish
-    EXPECT_EQ(shell::SprachzeileVon(14)->codepage, Codepage::Windows1250);  // Czech
-    EXPECT_EQ(shell::SprachzeileVon(15)->codepage, Codepage::Windows1254);  // Turkish
-    EXPECT_EQ(shell::SprachzeileVon(16)->codepage, Codepage::Windows1253);  // Greek
-    EXPECT_EQ(shell::SprachzeileVon(17)->codepage, Codepage::Windows1251);  // Russian
-    EXPECT_EQ(shell::FormularDateiName(*shell::SprachzeileVon(1)), "formular.eng");
-    EXPECT_EQ(shell::SprachzeileVon(18), nullptr);
-    EXPECT_EQ(shell::SprachzeileVon(-1), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Start-up: the first start, the settings read at start, the install-tree check, the screen
-// sizes, the type names, starting outside programs, and every way the program ends.
+// sizes, a fresh state per program, starting outside programs, and every way the program ends.
 #include <filesystem>
 
 #include "platform/process_runner.h"
@@ -155,16 +155,63 @@ TEST_F(StartupTest, ScreenSizes) {
     }
 }
 
-TEST_F(StartupTest, TypeNameTables) {
+// Whatever an earlier program chose, found or changed, the next one starts with nothing chosen:
+// no machine type, no parameter list or module entry, no display-text language (-1 each), and
+// the machine names it shows are its own.
+TEST_F(StartupTest, EachProgramStartsWithNothingChosenWhateverAnEarlierOneDid) {
+    {
+        EigenesProgramm erster(Installationsbaum());
+        erster.Starten();
+        state::Programm& p = erster.P();
+        p.maschine.Maschinentyp = 35;
+        p.maschine.MaschinentypName = "T310F";
+        p.maschine.TypNamenDravlon[6] = "geaendert";
+        p.auswahl.MaschinenTypAuswahl = 3;
+        p.auswahl.ModulTypIndex = 2;
+        p.displaytext.SprachAuswahl1 = 100;
+        p.verbindung.Online = 1;
+        p.postfach.LeseDaten[264] = 0x5A;
+    }
     Starten();
-    const state::Maschinenidentitaet& m = P().maschine;
-    EXPECT_EQ(m.TypNamenT350K[151 - 149], "T350K_TELLURN");
-    EXPECT_EQ(m.TypNamenDravlon[33 - 29], "T19K");
-    EXPECT_EQ(m.TypNamenHybridmodul[50 - 49], "HybridmodulFestadresse-Maschine 1");
-    EXPECT_EQ(m.TypNamenStandard[0 + 1], "TV/X 260/470 K/J");
-    EXPECT_EQ(m.TypNamenZW_Medium[115 - 99], "ZW290_300KTovel");
-    EXPECT_EQ(m.TypNamenT470K[171 - 169], "T470K_QUENNT");
-    EXPECT_EQ(m.TypNamenStm32Kompakt[40 - 39], "TV12/16N");
+    EXPECT_EQ(P().maschine.Maschinentyp, -1);
+    EXPECT_EQ(P().maschine.MaschinentypName, "");
+    EXPECT_EQ(P().maschine.TypNamenDravlon[6], "T310F");
+    EXPECT_EQ(P().auswahl.MaschinenTypAuswahl, -1);
+    EXPECT_EQ(P().auswahl.ModulTypIndex, -1);
+    EXPECT_EQ(P().displaytext.SprachAuswahl1, -1);
+    EXPECT_EQ(P().verbindung.Online, 0);
+    EXPECT_EQ(P().postfach.LeseDaten[264], 0);
+}
+
+// Start-up's language load counts as a change even for the first language: afterwards the start
+// language is the one loaded, so its flag reads nothing again and another flag loads its own.
+TEST_F(StartupTest, TheStartLanguageCountsAsLoaded) {
+    struct Fall {
+        const char* gespeichert;
+        int sprache;
+        int andere;
+        const char* datei;
+    };
+    for (const Fall& f : {Fall{"0", 0, 1, "language/deutsch/formular.dsch"},
+                          Fall{"1", 1, 0, "language/englisch/formular.eng"}}) {
+        SCOPED_TRACE(f.gespeichert);
+        EigenesProgramm prog(Installationsbaum());
+        prog.EinstellungSetzen(einstellung::kLandesSprache, f.gespeichert);
+        prog.Starten();
+        shell::frmService& haupt = prog.Haupt();
+        EXPECT_EQ(haupt.Frame_Language[f.sprache].BorderStyle(), ui::Border::FixedSingle);
+        const std::string beschriftung = haupt.mnuDatei.Caption();
+
+        fs::remove(prog.Wurzel() / f.datei);
+        haupt.ImageFlagge[f.sprache].ClickByUser();
+        EXPECT_EQ(prog.P().sprache.SprachdateiFehler, state::kFalsch);
+        EXPECT_FALSE(prog.A().Erstellt<shell::frmMeldung>() && prog.Box().Visible());
+        EXPECT_EQ(haupt.mnuDatei.Caption(), beschriftung);
+
+        haupt.ImageFlagge[f.andere].ClickByUser();
+        EXPECT_EQ(prog.P().sprache.SpracheGeladen, f.andere);
+        EXPECT_NE(haupt.mnuDatei.Caption(), beschriftung);
+    }
 }
 
 TEST_F(StartupTest, ShellUndWartenReturnsTheExitCodeOrTheFailure) {
