@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/case_names.h"
+
 namespace {
 
 struct SummenFall {
@@ -34,14 +36,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SummenFall{65791, 256, 255},        // first fold 511, second fold 256
                       SummenFall{172, 172, 0x53},         // status poll AA 01 01
                       SummenFall{283, 28, 0xE3},          // 16-bit write, first fold 1 + 27
-                      SummenFall{1'000'000, 145, 110}));  // 3906 + 64 = 3970, 15 + 130 = 145
+                      SummenFall{1'000'000, 145, 110}),
+    testsupport::FallName());  // 3906 + 64 = 3970, 15 + 130 = 145
 
 struct RahmenFall {
     std::vector<std::uint8_t> bytes;
     std::uint8_t pruefsumme;
 };
 
-void PrintTo(const RahmenFall& fall, std::ostream* os) { *os << fall.bytes.size() << " bytes"; }
+void PrintTo(const RahmenFall& fall, std::ostream* os) {
+    if (fall.bytes.empty()) *os << "no bytes";
+    for (std::size_t i = 0; i < fall.bytes.size(); ++i) {
+        *os << (i ? " " : "") << std::hex << std::uppercase << int(fall.bytes[i] >> 4)
+            << int(fall.bytes[i] & 0xF) << std::dec;
+    }
+}
 
 class PruefsummeUeberTest : public ::testing::TestWithParam<RahmenFall> {};
 
@@ -53,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     Telegramme, PruefsummeUeberTest,
     ::testing::Values(RahmenFall{{0xAA, 0x01, 0x01}, 0x53},
                       RahmenFall{{0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00}, 0xE3},
-                      RahmenFall{{}, 255}));
+                      RahmenFall{{}, 255}),
+    testsupport::FallName());
 
 std::vector<std::uint8_t> Ascii(std::string_view text) { return {text.begin(), text.end()}; }
 

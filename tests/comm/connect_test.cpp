@@ -1,5 +1,6 @@
 // The connect routines of the single controllers behind a click on the computer picture.
 #include "tests/comm/detection_rig.h"
+#include "tests/support/case_names.h"
 
 namespace enginetest {
 namespace {
@@ -40,6 +41,10 @@ struct TypByteFall {
     state::VbBool qaezt;
 };
 
+void PrintTo(const TypByteFall& fall, std::ostream* os) {
+    *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " is " << (fall.name.empty() ? "no type" : fall.name);
+}
+
 class HybridTypByte : public ::testing::WithParamInterface<TypByteFall>, public HybridVerbindenTest {};
 
 TEST_P(HybridTypByte, TypeFromAddress49AndOnlineEvenWithoutType) {
@@ -55,7 +60,8 @@ TEST_P(HybridTypByte, TypeFromAddress49AndOnlineEvenWithoutType) {
 INSTANTIATE_TEST_SUITE_P(Bytes, HybridTypByte,
                          ::testing::Values(TypByteFall{0x2A, 11, "ZW23/17", kFalsch},
                                            TypByteFall{0x35, 12, "ZW23/17KQa ezt", kWahr},
-                                           TypByteFall{0x4F, -1, "", kFalsch}));
+                                           TypByteFall{0x4F, -1, "", kFalsch}),
+                         testsupport::FallName());
 
 TEST_F(HybridVerbindenTest, RefusedReadShowsNotAllowedAndTheNextClickConnects) {
     // The type read is answered "not allowed" once.

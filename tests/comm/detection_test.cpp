@@ -1,5 +1,6 @@
 // The automatic detection behind a click on the computer picture, against the simulated machine.
 #include "tests/comm/detection_rig.h"
+#include "tests/support/case_names.h"
 
 namespace enginetest {
 namespace {
@@ -29,6 +30,8 @@ struct StandardFall {
     ErwarteteMaschine erwartet;
 };
 
+void PrintTo(const StandardFall& fall, std::ostream* os) { *os << fall.erwartet.name; }
+
 class StandardErkennung : public ::testing::WithParamInterface<StandardFall>, public ErkennungTest {
 protected:
     StandardErkennung() : ErkennungTest(GetParam().familie, GetParam().typ) {}
@@ -51,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StandardFall{sim::Family::Standard, 2, {0, 2, "ZW 310/350 K BAT"}},
                       StandardFall{sim::Family::Standard, 3, {0, 3, "T470K"}},
                       StandardFall{sim::Family::HybridModule, 50,
-                                   {4, 50, "HybridmodulFestadresse-Maschine 1"}}));
+                                   {4, 50, "HybridmodulFestadresse-Maschine 1"}}),
+    testsupport::FallName());
 
 TEST_F(ErkennungTest, StandardMachineHasItsModuleTable) {
     Klick();
@@ -101,6 +105,8 @@ struct KopfFall {
     state::VbBool state::Maschinenidentitaet::*gruppe;
 };
 
+void PrintTo(const KopfFall& fall, std::ostream* os) { *os << "type " << fall.typ << " " << fall.name; }
+
 class Stm32KopfErkennung : public ::testing::WithParamInterface<KopfFall>, public ErkennungTest {
 protected:
     Stm32KopfErkennung() : ErkennungTest(sim::Family::Stm32Head, GetParam().typ) {
@@ -133,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KopfFall{113, "ZW270_280KNVX",
                                &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner},
                       KopfFall{115, "ZW290_300KTovel",
-                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}));
+                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}),
+    testsupport::FallName());
 
 // --- single controllers ---------------------------------------------------------------------
 
@@ -175,6 +182,10 @@ struct HybridFall {
     state::VbBool qaezt;
 };
 
+void PrintTo(const HybridFall& fall, std::ostream* os) {
+    *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " " << fall.name;
+}
+
 class HybridErkennung : public ::testing::WithParamInterface<HybridFall>, public ErkennungTest {
 protected:
     HybridErkennung() : ErkennungTest(sim::Family::Hybrid, 10) {
@@ -198,7 +209,8 @@ TEST_P(HybridErkennung, TypeFromTheByteAtAddress49) {
 INSTANTIATE_TEST_SUITE_P(Bytes, HybridErkennung,
                          ::testing::Values(HybridFall{0x05, 10, "T23K", state::kFalsch},
                                            HybridFall{0x25, 11, "ZW23/17", state::kFalsch},
-                                           HybridFall{0x35, 12, "ZW23/17KQa ezt", kWahr}));
+                                           HybridFall{0x35, 12, "ZW23/17KQa ezt", kWahr}),
+                         testsupport::FallName());
 
 // Dravlon and STM32 compact controllers: greeted on the serial port (answer 51), identified
 // over the CAN route by the machine behind it.
@@ -207,6 +219,11 @@ struct CanFall {
     ErwarteteMaschine erwartet;
     int position;
 };
+
+void PrintTo(const CanFall& fall, std::ostream* os) {
+    *os << "module type " << int(fall.eintrag.moduleType) << " code "
+        << int(fall.eintrag.machineCode) << " " << fall.erwartet.name;
+}
 
 class CanErkennung : public ::testing::WithParamInterface<CanFall>, public ErkennungTest {
 protected:
@@ -234,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CanFall{{1, 10, 10, 0x21}, {3, 32, "T17F"}, 3},
                       CanFall{{1, 10, 11, 0x21}, {3, 34, "T21F"}, 3},
                       CanFall{{1, 10, 1, 0x21}, {2, 21, "TV12/13"}, 2},
-                      CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}));
+                      CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}),
+    testsupport::FallName());
 
 TEST_F(ErkennungTest, T17FVariantLFromCodeThirteen) {
     Maschine().State().identity.greetingStatus = 51;
@@ -264,6 +282,10 @@ struct BootFall {
     state::VbBool state::Maschinenidentitaet::*flagge;
 };
 
+void PrintTo(const BootFall& fall, std::ostream* os) {
+    *os << "module type " << int(fall.modultyp) << " in family " << fall.familie;
+}
+
 class BootloaderErkennung : public ::testing::WithParamInterface<BootFall>, public ErkennungTest {
 protected:
     BootloaderErkennung() : ErkennungTest(sim::Family::Dravlon, 30) {
@@ -288,7 +310,8 @@ TEST_P(BootloaderErkennung, OnlineWithoutTypeInItsFamily) {
 INSTANTIATE_TEST_SUITE_P(
     Familien, BootloaderErkennung,
     ::testing::Values(BootFall{10, 3, 3, &state::Maschinenidentitaet::CanBootloaderModus},
-                      BootFall{13, 6, 4, &state::Maschinenidentitaet::Stm32KompaktBootloaderModus}));
+                      BootFall{13, 6, 4, &state::Maschinenidentitaet::Stm32KompaktBootloaderModus}),
+    testsupport::FallName());
 
 TEST_F(ErkennungTest, DravlonBootloaderShowsItsFamilyText) {
     Maschine().State().identity.greetingStatus = 51;

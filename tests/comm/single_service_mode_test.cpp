@@ -2,6 +2,7 @@
 #include "comm/single_service_mode.h"
 #include "sim/modes.h"
 #include "tests/comm/detection_rig.h"
+#include "tests/support/case_names.h"
 
 namespace enginetest {
 namespace {
@@ -27,6 +28,11 @@ struct VersionFall {
     std::uint8_t version;
     bool schaltet;
 };
+
+void PrintTo(const VersionFall& fall, std::ostream* os) {
+    *os << sim::FamilyName(fall.familie) << " version " << int(fall.version)
+        << (fall.schaltet ? " switches" : " does not switch");
+}
 
 class EinzelServiceModus : public ::testing::WithParamInterface<VersionFall>, public ErkennungTest {
 protected:
@@ -74,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VersionFall{sim::Family::Hybrid, 10, 1, 19, true},
                       VersionFall{sim::Family::Hybrid, 10, 1, 18, false},
                       VersionFall{sim::Family::Compact, 20, 2, 33, true},
-                      VersionFall{sim::Family::Compact, 20, 2, 32, false}));
+                      VersionFall{sim::Family::Compact, 20, 2, 32, false}),
+    testsupport::FallName());
 
 class HybridServiceAbbruch : public ErkennungTest {
 protected:

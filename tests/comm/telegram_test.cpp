@@ -6,6 +6,8 @@
 #include <ostream>
 #include <vector>
 
+#include "tests/support/case_names.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         // three zero bytes to 16-bit address 600 (low byte first) of module 1
         AnfrageFall{0x0B,
                     {0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00},
-                    {0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00, 0xE3}}));
+                    {0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00, 0xE3}}),
+    testsupport::FallName());
 
 TEST(AnfrageAufbauen, AcceptsLUpTo253AndRefusesMore) {
     comm::Puffer sende{};
@@ -107,7 +110,9 @@ struct BitByteFall {
     int bitBytes;
 };
 
-void PrintTo(const BitByteFall& fall, std::ostream* os) { *os << "L " << fall.laenge; }
+void PrintTo(const BitByteFall& fall, std::ostream* os) {
+    *os << "length " << fall.laenge << " with " << fall.bitBytes << " bit bytes";
+}
 
 class SiebenBitLaengeTest : public ::testing::TestWithParam<BitByteFall> {};
 
@@ -132,7 +137,8 @@ TEST_P(SiebenBitLaengeTest, AddsOneBitBytePerSevenPayloadBytes) {
 INSTANTIATE_TEST_SUITE_P(Laengen, SiebenBitLaengeTest,
                          ::testing::Values(BitByteFall{1, 1}, BitByteFall{7, 1},
                                            BitByteFall{8, 2}, BitByteFall{14, 2},
-                                           BitByteFall{15, 3}, BitByteFall{220, 32}));
+                                           BitByteFall{15, 3}, BitByteFall{220, 32}),
+                         testsupport::FallName());
 
 TEST(SiebenBitRahmen, RefusesRequestsWhoseFrameWouldNotFitTheBuffer) {
     comm::Puffer normal{};
@@ -159,6 +165,8 @@ struct AntwortFall {
     bool gueltig;
 };
 
+void PrintTo(const AntwortFall& fall, std::ostream* os) { *os << fall.name; }
+
 class AntwortPruefsummeTest : public ::testing::TestWithParam<AntwortFall> {};
 
 TEST_P(AntwortPruefsummeTest, ChecksPositionsZeroToAPlusOneOnly) {
@@ -177,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         AntwortFall{"LengthByteDisagrees", {0xAA, 0x09, 0x01, 0, 0, 0, 0, 0, 0x4B, 0x00}, 6, true},
         AntwortFall{"WrongChecksum", {0xAA, 0x06, 0x01, 0, 0, 0, 0, 0, 0x4F}, 6, false},
         AntwortFall{"TooShort", {0xAA, 0x06, 0x01, 0, 0, 0, 0, 0}, 6, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST(AntwortPruefsumme, ReportsTheComputedChecksumOrNothingWhenIncomplete) {
     const Bytes antwort{0xAA, 0x02, 0x0B, 0x01, 0x00};

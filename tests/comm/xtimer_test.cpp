@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "tests/support/case_names.h"
+
 namespace {
 
 // A counter the test sets by hand; each read may also advance it by a fixed step, which plays
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpannenFall{0x0'8000'0000, 0x1'0000'0000, 0x8000'0000, 1000.0},
                       SpannenFall{0x1'FFFF'FF00, 0x2'0000'0100, 1024, 500.0},
                       // both low halves above 2^31 in the same high half
-                      SpannenFall{0x3'8000'0000, 0x3'8000'0200, 1024, 500.0}));
+                      SpannenFall{0x3'8000'0000, 0x3'8000'0200, 1024, 500.0}),
+    testsupport::FallName());
 
 TEST(xTimer, RunTimeAfterCalibrierenIsZeroAndLaterSpansLoseTheReadingCost) {
     FakeZaehler zaehler(1024);

@@ -10,6 +10,7 @@
 
 #include "shell/error_text_ranges.h"
 #include "state/programm.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -22,6 +23,21 @@ struct Probe {
     int index;
     Beschriftungsziel ziel;
 };
+
+// "group 1 index 20 frmService mnuDatei caption"
+void PrintTo(const Probe& probe, std::ostream* os) {
+    const Beschriftungsziel& z = probe.ziel;
+    *os << "group " << probe.gruppe << " index " << probe.index << " " << z.fenster;
+    if (!z.steuerelement.empty()) *os << " " << z.steuerelement;
+    if (z.index >= 0) *os << " " << z.index;
+    if (!z.schluessel.empty()) *os << " panel " << z.schluessel;
+    switch (z.eigenschaft) {
+        case state::Eigenschaft::Beschriftung: *os << " caption"; break;
+        case state::Eigenschaft::Tooltip: *os << " tool tip"; break;
+        case state::Eigenschaft::PanelTooltip: *os << " tool tip"; break;
+        case state::Eigenschaft::Fenstertitel: *os << " window title"; break;
+    }
+}
 
 class BeschriftungProbe : public ::testing::TestWithParam<Probe> {};
 
@@ -83,9 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         Probe{15, 101, Caption("M_KopfSTM32_Addons_T24KL", "CommandAktivieren")},
         Probe{16, 12, Caption("dravlonWerkparameter", "Command", 2)},
         Probe{17, 11, Caption("Vonta_SerienNrEingabe", "LabelMaterialnummer")}),
-    [](const ::testing::TestParamInfo<Probe>& info) {
-        return "G" + std::to_string(info.param.gruppe) + "_" + std::to_string(info.index);
-    });
+    testsupport::FallName());
 
 TEST(Beschriftung, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
     auto p = std::make_unique<Programm>();

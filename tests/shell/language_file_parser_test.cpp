@@ -9,6 +9,7 @@
 #include <string>
 
 #include "state/programm.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ struct Fall {
     Sprachdateiausgang erwartet;
     std::function<void(const Programm&)> pruefen;
 };
+
+void PrintTo(const Fall& fall, std::ostream* os) { *os << fall.name; }
 
 class SprachdateiFall : public ::testing::TestWithParam<Fall> {};
 
@@ -167,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_NE(text, nullptr);
                  EXPECT_EQ(*text, "Ja");
              }}),
-    [](const ::testing::TestParamInfo<Fall>& info) { return info.param.name; });
+    testsupport::FallName());
 
 TEST(Sprachdatei, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
     auto p = std::make_unique<Programm>();

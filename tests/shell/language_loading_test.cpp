@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -41,6 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Sprachfall{"Turkish", 15, "tuerkisch/formular.tuerk", "¹ğş"},
                       Sprachfall{"Greek", 16, "griechisch/formular.greek", "Ήπώ"},
                       Sprachfall{"Russian", 17, "russisch/formular.rus", "№рю"}),
-    [](const ::testing::TestParamInfo<Sprachfall>& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 }  // namespace

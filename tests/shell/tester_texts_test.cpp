@@ -8,6 +8,7 @@
 #include <string>
 
 #include "state/programm.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ struct Eintrag {
     // The entry the text must land in; nullptr when the record changes nothing.
     std::function<std::string*(state::Texttabelle&)> ziel;
 };
+
+void PrintTo(const Eintrag& e, std::ostream* os) { *os << e.name; }
 
 class TestertextFall : public ::testing::TestWithParam<Eintrag> {};
 
@@ -165,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         Eintrag{"T24_1389", Maschine{.familie = 5, .typ = 160, .kopf = 2, .t24 = true}, 1389,
                 [](T& t) { return &t.HubmotorText[1]; }},
         Eintrag{"NoMachine_300", Maschine{}, 300, nullptr}),
-    [](const ::testing::TestParamInfo<Eintrag>& info) { return info.param.name; });
+    testsupport::FallName());
 
 TEST(Testertexte, CommonEntriesGoToTheBranchWindow) {
     auto p = Mit(kT470);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sim/machine_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GreetingCase{"DravlonWantsTheCanRoute", Family::Dravlon, false, 51},
                       GreetingCase{"Stm32CompactWantsTheCanRoute", Family::Stm32Compact, false,
                                    51}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST_F(SimMachineTest, GreetsWithAnyStatusATestSetsOrInjects) {
     for (std::uint8_t status : {1, 5, 10, 11, 12, 50, 51, 7}) {
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{"Stm32HeadCombustionType99", Family::Stm32Head, 99,
                           "01 05 01 21 02 23 03 14 04 15 05 12 00 00 00 00 00 00 00 00 00 00 "
                           "63 35 00 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST(SimConfiguration, EncodesSlotsAsItsFamilyDoesAndReportsAnyCount) {
     SimMachineRig head(Family::Stm32Head, 102);
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "01 00 01 0A 0C 21 02 0A 0C 11 00 00 00 00 00 00 00 00 00 00 00 00"},
         IdentificationCase{"Stm32Compact", Family::Stm32Compact, 40,
                            "01 00 01 0D 01 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST(SimIdentification, CarriesWhatATestSets) {
     SimMachineRig hybrid(Family::Hybrid, 10);

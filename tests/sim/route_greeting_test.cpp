@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sim/machine_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
@@ -16,6 +17,10 @@ struct RouteCase {
     Family family;
     std::uint8_t routeStatus;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* out) {
+    *out << sim::FamilyName(c.family) << " route status " << int(c.routeStatus);
+}
 
 class SimRouteGreetingTest : public SimMachineTest, public ::testing::WithParamInterface<RouteCase> {
 protected:
@@ -46,7 +51,8 @@ TEST_P(SimRouteGreetingTest, WithoutAQuietTimeOnlyTheMarkTells) {
 INSTANTIATE_TEST_SUITE_P(Routes, SimRouteGreetingTest,
                          ::testing::Values(RouteCase{Family::Stm32Head, 50},
                                            RouteCase{Family::Dravlon, 51},
-                                           RouteCase{Family::Stm32Compact, 51}));
+                                           RouteCase{Family::Stm32Compact, 51}),
+    testsupport::FallName());
 
 }  // namespace
 }  // namespace simtest
