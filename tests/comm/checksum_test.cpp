@@ -19,9 +19,9 @@ struct SummenFall {
 
 void PrintTo(const SummenFall& fall, std::ostream* os) { *os << "sum " << fall.summe; }
 
-class ChecksummeTest : public ::testing::TestWithParam<SummenFall> {};
+class ChecksumFoldTest : public ::testing::TestWithParam<SummenFall> {};
 
-TEST_P(ChecksummeTest, FoldsTwiceAndLeavesF2InTheArgument) {
+TEST_P(ChecksumFoldTest, FoldsTwiceAndLeavesF2InTheArgument) {
     const auto fall = GetParam();
     std::int32_t summe = fall.summe;
     EXPECT_EQ(comm::Checksumme(summe), fall.pruefsumme);
@@ -29,7 +29,7 @@ TEST_P(ChecksummeTest, FoldsTwiceAndLeavesF2InTheArgument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Summen, ChecksummeTest,
+    Sums, ChecksumFoldTest,
     ::testing::Values(SummenFall{0, 0, 255},              // empty sum
                       SummenFall{255, 255, 0},
                       SummenFall{256, 1, 254},            // carry 1 + 0
@@ -52,14 +52,14 @@ void PrintTo(const RahmenFall& fall, std::ostream* os) {
     }
 }
 
-class PruefsummeUeberTest : public ::testing::TestWithParam<RahmenFall> {};
+class FrameChecksumTest : public ::testing::TestWithParam<RahmenFall> {};
 
-TEST_P(PruefsummeUeberTest, MatchesTheWorkedTelegrams) {
+TEST_P(FrameChecksumTest, MatchesTheWorkedTelegrams) {
     EXPECT_EQ(comm::PruefsummeUeber(GetParam().bytes), GetParam().pruefsumme);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Telegramme, PruefsummeUeberTest,
+    Telegrams, FrameChecksumTest,
     ::testing::Values(RahmenFall{{0xAA, 0x01, 0x01}, 0x53},
                       RahmenFall{{0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00}, 0xE3},
                       RahmenFall{{}, 255}),
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::vector<std::uint8_t> Ascii(std::string_view text) { return {text.begin(), text.end()}; }
 
-TEST(Crc16Berechnen, GivesTheXmodemCheckValueAndCountsDown) {
+TEST(Crc16Test, GivesTheXmodemCheckValueAndCountsDown) {
     const auto bytes = Ascii("..123456789..");
     std::int16_t anzahl = 9;
     EXPECT_EQ(comm::Crc16Berechnen(2, anzahl, bytes), 0x31C3);
@@ -77,7 +77,7 @@ TEST(Crc16Berechnen, GivesTheXmodemCheckValueAndCountsDown) {
     EXPECT_EQ(comm::Crc16Berechnen(0, anzahl, bytes), 0);
 }
 
-TEST(Crc16Berechnen, RefusesARangeOutsideTheArray) {
+TEST(Crc16Test, RefusesARangeOutsideTheArray) {
     const auto bytes = Ascii("123456789");
     for (auto [start, anzahl] : {std::pair<std::int16_t, std::int16_t>{1, 9}, {-1, 2}, {0, -1}}) {
         std::int16_t rest = anzahl;

@@ -8,13 +8,13 @@ namespace {
 using state::kFalsch;
 using state::kWahr;
 
-class HybridVerbindenTest : public ErkennungTest {
+class HybridConnectTest : public DetectionTest {
 protected:
-    HybridVerbindenTest() : ErkennungTest(sim::Family::Hybrid, 10) { FamilieWaehlen(1); }
+    HybridConnectTest() : DetectionTest(sim::Family::Hybrid, 10) { FamilieWaehlen(1); }
     void TypByte(std::uint8_t b) { Maschine().Module(128).Write8(49, {b, 0}); }
 };
 
-TEST_F(HybridVerbindenTest, FirstClickConnectsSecondDisconnects) {
+TEST_F(HybridConnectTest, FirstClickConnectsSecondDisconnects) {
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
     EXPECT_EQ(p.modus.ModusNormal, kWahr);
@@ -45,9 +45,9 @@ void PrintTo(const TypByteFall& fall, std::ostream* os) {
     *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " is " << (fall.name.empty() ? "no type" : fall.name);
 }
 
-class HybridTypByte : public ::testing::WithParamInterface<TypByteFall>, public HybridVerbindenTest {};
+class HybridTypeByteTest : public ::testing::WithParamInterface<TypByteFall>, public HybridConnectTest {};
 
-TEST_P(HybridTypByte, TypeFromAddress49AndOnlineEvenWithoutType) {
+TEST_P(HybridTypeByteTest, TypeFromAddress49AndOnlineEvenWithoutType) {
     p.maschine.TypZW23_17KQaezt = kWahr;  // from an earlier machine
     TypByte(GetParam().byte);
     Klick();
@@ -57,13 +57,13 @@ TEST_P(HybridTypByte, TypeFromAddress49AndOnlineEvenWithoutType) {
     EXPECT_EQ(p.maschine.TypZW23_17KQaezt, GetParam().qaezt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, HybridTypByte,
+INSTANTIATE_TEST_SUITE_P(Bytes, HybridTypeByteTest,
                          ::testing::Values(TypByteFall{0x2A, 11, "ZW23/17", kFalsch},
                                            TypByteFall{0x35, 12, "ZW23/17KQa ezt", kWahr},
                                            TypByteFall{0x4F, -1, "", kFalsch}),
                          testsupport::FallName());
 
-TEST_F(HybridVerbindenTest, RefusedReadShowsNotAllowedAndTheNextClickConnects) {
+TEST_F(HybridConnectTest, RefusedReadShowsNotAllowedAndTheNextClickConnects) {
     // The type read is answered "not allowed" once.
     Maschine().GoSilent();
     loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230; },
@@ -90,7 +90,7 @@ TEST_F(HybridVerbindenTest, RefusedReadShowsNotAllowedAndTheNextClickConnects) {
     EXPECT_EQ(p.modus.NichtErlaubt, kFalsch);
 }
 
-TEST_F(HybridVerbindenTest, SilentMachineEndsWithTheLinkResetAndNoIdentificationAfterTheAbort) {
+TEST_F(HybridConnectTest, SilentMachineEndsWithTheLinkResetAndNoIdentificationAfterTheAbort) {
     Maschine().GoSilent();
     Klick();
     EXPECT_EQ(p.verbindung.Online, 0);
@@ -101,7 +101,7 @@ TEST_F(HybridVerbindenTest, SilentMachineEndsWithTheLinkResetAndNoIdentification
     for (const Bytes& f : bauteil.gesendet) EXPECT_NE(f.at(2), 250);
 }
 
-TEST_F(HybridVerbindenTest, OfflineTestModeOnlyResetsTheLink) {
+TEST_F(HybridConnectTest, OfflineTestModeOnlyResetsTheLink) {
     p.verbindung.OfflineTestmode = kWahr;
     Klick();
     EXPECT_EQ(p.verbindung.Online, 0);
@@ -109,12 +109,12 @@ TEST_F(HybridVerbindenTest, OfflineTestModeOnlyResetsTheLink) {
     EXPECT_TRUE(bauteil.gesendet.empty());
 }
 
-class KompaktVerbindenTest : public ErkennungTest {
+class CompactConnectTest : public DetectionTest {
 protected:
-    KompaktVerbindenTest() : ErkennungTest(sim::Family::Compact, 20) { FamilieWaehlen(2); }
+    CompactConnectTest() : DetectionTest(sim::Family::Compact, 20) { FamilieWaehlen(2); }
 };
 
-TEST_F(KompaktVerbindenTest, ConnectsAsTV1318AndDisconnects) {
+TEST_F(CompactConnectTest, ConnectsAsTV1318AndDisconnects) {
     p.modus.BootloaderEinschritt = kWahr;
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -127,7 +127,7 @@ TEST_F(KompaktVerbindenTest, ConnectsAsTV1318AndDisconnects) {
     EXPECT_FALSE(KanalOffen());
 }
 
-TEST_F(KompaktVerbindenTest, MachineWithoutIdentificationIsResetAfterAboutSixSeconds) {
+TEST_F(CompactConnectTest, MachineWithoutIdentificationIsResetAfterAboutSixSeconds) {
     Maschine().State().identity.identificationStatus = 20;
     const std::int64_t start = Now();
     Klick();
@@ -138,22 +138,22 @@ TEST_F(KompaktVerbindenTest, MachineWithoutIdentificationIsResetAfterAboutSixSec
     EXPECT_TRUE(meldungen.anzeigen.empty());
 }
 
-TEST_F(KompaktVerbindenTest, HybridHeadWhileCompactChosenStaysOffline) {
+TEST_F(CompactConnectTest, HybridHeadWhileCompactChosenStaysOffline) {
     Maschine().State().identity.identification.entries[0].node = 128;
     Klick();
     EXPECT_EQ(p.verbindung.Online, 0);
     EXPECT_FALSE(KanalOffen());
 }
 
-class DravlonVerbindenTest : public ErkennungTest {
+class DravlonConnectTest : public DetectionTest {
 protected:
-    DravlonVerbindenTest() : ErkennungTest(sim::Family::Dravlon, 30) { FamilieWaehlen(3); }
+    DravlonConnectTest() : DetectionTest(sim::Family::Dravlon, 30) { FamilieWaehlen(3); }
     void Kennung(std::vector<sim::IdentEntry> eintraege) {
         CanMaschineMit([eintraege](sim::Machine& m) { m.State().identity.identification.entries = eintraege; });
     }
 };
 
-TEST_F(DravlonVerbindenTest, ConnectsOverTheCanRouteAndDisconnects) {
+TEST_F(DravlonConnectTest, ConnectsOverTheCanRouteAndDisconnects) {
     Kennung({{1, 10, 8, 0x21}});
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -172,14 +172,14 @@ TEST_F(DravlonVerbindenTest, ConnectsOverTheCanRouteAndDisconnects) {
     EXPECT_EQ(p.verbindung.CanGewuenscht, kFalsch);
 }
 
-TEST_F(DravlonVerbindenTest, CodeThirteenIsT17FVariantL) {
+TEST_F(DravlonConnectTest, CodeThirteenIsT17FVariantL) {
     Kennung({{1, 10, 13, 0x21}});
     Klick();
     EXPECT_EQ(p.maschine.Maschinentyp, 32);
     EXPECT_EQ(p.maschine.T17FVarianteL, kWahr);
 }
 
-TEST_F(DravlonVerbindenTest, CodeTwelveIsT310FWithTwoModules) {
+TEST_F(DravlonConnectTest, CodeTwelveIsT310FWithTwoModules) {
     Kennung({{1, 10, 12, 0x21}, {2, 10, 12, 0x11}});
     Klick();
     Laufen(2000);  // cycles online keep the table
@@ -189,7 +189,7 @@ TEST_F(DravlonVerbindenTest, CodeTwelveIsT310FWithTwoModules) {
     EXPECT_EQ(p.module.ModulVorhanden[2], kWahr);
 }
 
-TEST_F(DravlonVerbindenTest, CodeOneIsClassifiedAsDetectionDoes) {
+TEST_F(DravlonConnectTest, CodeOneIsClassifiedAsDetectionDoes) {
     Kennung({{1, 10, 1, 0x21}});
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -202,7 +202,7 @@ TEST_F(DravlonVerbindenTest, CodeOneIsClassifiedAsDetectionDoes) {
     EXPECT_TRUE(KanalOffen());
 }
 
-TEST_F(DravlonVerbindenTest, BootLoaderOnlyIsOnlineWithoutType) {
+TEST_F(DravlonConnectTest, BootLoaderOnlyIsOnlineWithoutType) {
     Kennung({{1, 10, 0, 0}});
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -211,7 +211,7 @@ TEST_F(DravlonVerbindenTest, BootLoaderOnlyIsOnlineWithoutType) {
     EXPECT_EQ(p.maschine.CanBootloaderModus, kWahr);
 }
 
-TEST_F(DravlonVerbindenTest, Stm32CompactInItsBootLoaderGetsPositionFourAndStaysConnected) {
+TEST_F(DravlonConnectTest, Stm32CompactInItsBootLoaderGetsPositionFourAndStaysConnected) {
     Kennung({{1, 13, 0, 0}});
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -221,7 +221,7 @@ TEST_F(DravlonVerbindenTest, Stm32CompactInItsBootLoaderGetsPositionFourAndStays
     EXPECT_TRUE(KanalOffen());
 }
 
-TEST_F(DravlonVerbindenTest, OfflineTestModeOnlyResetsTheLink) {
+TEST_F(DravlonConnectTest, OfflineTestModeOnlyResetsTheLink) {
     p.verbindung.OfflineTestmode = kWahr;
     Klick();
     EXPECT_EQ(p.verbindung.Online, 0);
@@ -229,12 +229,12 @@ TEST_F(DravlonVerbindenTest, OfflineTestModeOnlyResetsTheLink) {
     EXPECT_TRUE(bauteil.gesendet.empty());
 }
 
-class Stm32KompaktVerbindenTest : public ErkennungTest {
+class Stm32CompactConnectTest : public DetectionTest {
 protected:
-    Stm32KompaktVerbindenTest() : ErkennungTest(sim::Family::Stm32Compact, 40) { FamilieWaehlen(4); }
+    Stm32CompactConnectTest() : DetectionTest(sim::Family::Stm32Compact, 40) { FamilieWaehlen(4); }
 };
 
-TEST_F(Stm32KompaktVerbindenTest, DetectionFindsItAndTheSecondClickDisconnects) {
+TEST_F(Stm32CompactConnectTest, DetectionFindsItAndTheSecondClickDisconnects) {
     CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 13, 1, 0x10}}; });
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);

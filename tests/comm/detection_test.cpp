@@ -32,12 +32,12 @@ struct StandardFall {
 
 void PrintTo(const StandardFall& fall, std::ostream* os) { *os << fall.erwartet.name; }
 
-class StandardErkennung : public ::testing::WithParamInterface<StandardFall>, public ErkennungTest {
+class StandardDetectionTest : public ::testing::WithParamInterface<StandardFall>, public DetectionTest {
 protected:
-    StandardErkennung() : ErkennungTest(GetParam().familie, GetParam().typ) {}
+    StandardDetectionTest() : DetectionTest(GetParam().familie, GetParam().typ) {}
 };
 
-TEST_P(StandardErkennung, FindsTheMachineWithinASecondWithoutTheTenSecondPause) {
+TEST_P(StandardDetectionTest, FindsTheMachineWithinASecondWithoutTheTenSecondPause) {
     const std::int64_t start = Now();
     Klick();
     PruefeOnline(p, GetParam().erwartet);
@@ -48,7 +48,7 @@ TEST_P(StandardErkennung, FindsTheMachineWithinASecondWithoutTheTenSecondPause) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typen, StandardErkennung,
+    Types, StandardDetectionTest,
     ::testing::Values(StandardFall{sim::Family::Standard, 0, {0, 0, "TV/X 260/470 K/J"}},
                       StandardFall{sim::Family::Standard, 1, {0, 1, "T330K"}},
                       StandardFall{sim::Family::Standard, 2, {0, 2, "ZW 310/350 K BAT"}},
@@ -57,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {4, 50, "HybridmodulFestadresse-Maschine 1"}}),
     testsupport::FallName());
 
-TEST_F(ErkennungTest, StandardMachineHasItsModuleTable) {
+TEST_F(DetectionTest, StandardMachineHasItsModuleTable) {
     Klick();
     EXPECT_EQ(p.module.BuskonfigGueltig, kWahr);
     EXPECT_EQ(p.module.ModulVorhanden[0], kWahr);  // the head CPU
 }
 
-TEST_F(ErkennungTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
+TEST_F(DetectionTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
     Klick();
     ASSERT_EQ(p.verbindung.Online, 1);
     Maschine().ClearLogs();
@@ -76,7 +76,7 @@ TEST_F(ErkennungTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
     EXPECT_TRUE(Maschine().Requests().empty());
 }
 
-TEST_F(ErkennungTest, NoMachineGivesUpWithTheTimeoutTextAndTheLostMessageOnce) {
+TEST_F(DetectionTest, NoMachineGivesUpWithTheTimeoutTextAndTheLostMessageOnce) {
     Maschine().GoSilent();
     const std::int64_t start = Now();
     Klick();
@@ -107,9 +107,9 @@ struct KopfFall {
 
 void PrintTo(const KopfFall& fall, std::ostream* os) { *os << "type " << fall.typ << " " << fall.name; }
 
-class Stm32KopfErkennung : public ::testing::WithParamInterface<KopfFall>, public ErkennungTest {
+class Stm32HeadDetectionTest : public ::testing::WithParamInterface<KopfFall>, public DetectionTest {
 protected:
-    Stm32KopfErkennung() : ErkennungTest(sim::Family::Stm32Head, GetParam().typ) {
+    Stm32HeadDetectionTest() : DetectionTest(sim::Family::Stm32Head, GetParam().typ) {
         QtrvMaschineMit([](sim::Machine& m) {
             sim::InstallFamily(m, sim::Family::Stm32Head, GetParam().typ);
             m.State().identity.greetingStatus = 1;  // behind its route it talks directly
@@ -117,7 +117,7 @@ protected:
     }
 };
 
-TEST_P(Stm32KopfErkennung, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
+TEST_P(Stm32HeadDetectionTest, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
     EXPECT_EQ(p.verbindung.QtrvGewuenscht, kWahr);
@@ -130,7 +130,7 @@ TEST_P(Stm32KopfErkennung, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typgruppen, Stm32KopfErkennung,
+    TypeGroups, Stm32HeadDetectionTest,
     ::testing::Values(KopfFall{150, "T350K", &state::Maschinenidentitaet::TypGruppeT350K},
                       KopfFall{151, "T350K_TELLURN", &state::Maschinenidentitaet::TypGruppeT350K},
                       KopfFall{171, "T470K_QUENNT", &state::Maschinenidentitaet::TypGruppeT470K},
@@ -144,12 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- single controllers ---------------------------------------------------------------------
 
-class KompaktErkennung : public ErkennungTest {
+class CompactDetectionTest : public DetectionTest {
 protected:
-    KompaktErkennung() : ErkennungTest(sim::Family::Compact, 21) {}
+    CompactDetectionTest() : DetectionTest(sim::Family::Compact, 21) {}
 };
 
-TEST_F(KompaktErkennung, CodeOneIsTheTV1213AfterTheTenSecondPause) {
+TEST_F(CompactDetectionTest, CodeOneIsTheTV1213AfterTheTenSecondPause) {
     const std::int64_t start = Now();
     Klick();
     PruefeOnline(p, {2, 21, "TV12/13"});
@@ -165,7 +165,7 @@ TEST_F(KompaktErkennung, CodeOneIsTheTV1213AfterTheTenSecondPause) {
     EXPECT_EQ(Zustand().rfind("(5,1)", 0), 0u);
 }
 
-TEST_F(KompaktErkennung, UnknownNodeTypeStaysInStepThirteenUntilTheTimeLimit) {
+TEST_F(CompactDetectionTest, UnknownNodeTypeStaysInStepThirteenUntilTheTimeLimit) {
     Maschine().State().identity.identification.entries[0].moduleType = 7;
     const std::int64_t start = Now();
     Klick();
@@ -186,14 +186,14 @@ void PrintTo(const HybridFall& fall, std::ostream* os) {
     *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " " << fall.name;
 }
 
-class HybridErkennung : public ::testing::WithParamInterface<HybridFall>, public ErkennungTest {
+class HybridDetectionTest : public ::testing::WithParamInterface<HybridFall>, public DetectionTest {
 protected:
-    HybridErkennung() : ErkennungTest(sim::Family::Hybrid, 10) {
+    HybridDetectionTest() : DetectionTest(sim::Family::Hybrid, 10) {
         Maschine().Module(128).Write8(49, {GetParam().byte, 0});
     }
 };
 
-TEST_P(HybridErkennung, TypeFromTheByteAtAddress49) {
+TEST_P(HybridDetectionTest, TypeFromTheByteAtAddress49) {
     Klick();
     PruefeOnline(p, {1, GetParam().typ, GetParam().name});
     EXPECT_EQ(p.maschine.TypZW23_17KQaezt, GetParam().qaezt);
@@ -206,7 +206,7 @@ TEST_P(HybridErkennung, TypeFromTheByteAtAddress49) {
     EXPECT_EQ(lesen->data, (Bytes{0x80, 49, 2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, HybridErkennung,
+INSTANTIATE_TEST_SUITE_P(Bytes, HybridDetectionTest,
                          ::testing::Values(HybridFall{0x05, 10, "T23K", state::kFalsch},
                                            HybridFall{0x25, 11, "ZW23/17", state::kFalsch},
                                            HybridFall{0x35, 12, "ZW23/17KQa ezt", kWahr}),
@@ -225,16 +225,16 @@ void PrintTo(const CanFall& fall, std::ostream* os) {
         << int(fall.eintrag.machineCode) << " " << fall.erwartet.name;
 }
 
-class CanErkennung : public ::testing::WithParamInterface<CanFall>, public ErkennungTest {
+class CanDetectionTest : public ::testing::WithParamInterface<CanFall>, public DetectionTest {
 protected:
-    CanErkennung() : ErkennungTest(sim::Family::Dravlon, 30) {
+    CanDetectionTest() : DetectionTest(sim::Family::Dravlon, 30) {
         CanMaschineMit([](sim::Machine& m) {
             m.State().identity.identification.entries = {GetParam().eintrag};
         });
     }
 };
 
-TEST_P(CanErkennung, FamilyTypeAndScrollPosition) {
+TEST_P(CanDetectionTest, FamilyTypeAndScrollPosition) {
     Klick();
     PruefeOnline(p, GetParam().erwartet);
     EXPECT_EQ(p.verbindung.CanGewuenscht, kWahr);
@@ -245,7 +245,7 @@ TEST_P(CanErkennung, FamilyTypeAndScrollPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kennungen, CanErkennung,
+    Identifications, CanDetectionTest,
     ::testing::Values(CanFall{{1, 10, 8, 0x21}, {3, 30, "T13N"}, 3},
                       CanFall{{1, 10, 9, 0x21}, {3, 31, "T13F"}, 3},
                       CanFall{{1, 10, 10, 0x21}, {3, 32, "T17F"}, 3},
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}),
     testsupport::FallName());
 
-TEST_F(ErkennungTest, T17FVariantLFromCodeThirteen) {
+TEST_F(DetectionTest, T17FVariantLFromCodeThirteen) {
     Maschine().State().identity.greetingStatus = 51;
     CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 13, 0x21}}; });
     Klick();
@@ -262,7 +262,7 @@ TEST_F(ErkennungTest, T17FVariantLFromCodeThirteen) {
     EXPECT_EQ(p.maschine.T17FVarianteL, kWahr);
 }
 
-TEST_F(ErkennungTest, T310FEndsOnlineWithItsTwoModules) {
+TEST_F(DetectionTest, T310FEndsOnlineWithItsTwoModules) {
     Maschine().State().identity.greetingStatus = 51;
     CanMaschineMit([](sim::Machine& m) {
         m.State().identity.identification.entries = {{1, 10, 12, 0x21}, {2, 10, 12, 0x11}};
@@ -286,16 +286,16 @@ void PrintTo(const BootFall& fall, std::ostream* os) {
     *os << "module type " << int(fall.modultyp) << " in family " << fall.familie;
 }
 
-class BootloaderErkennung : public ::testing::WithParamInterface<BootFall>, public ErkennungTest {
+class BootLoaderDetectionTest : public ::testing::WithParamInterface<BootFall>, public DetectionTest {
 protected:
-    BootloaderErkennung() : ErkennungTest(sim::Family::Dravlon, 30) {
+    BootLoaderDetectionTest() : DetectionTest(sim::Family::Dravlon, 30) {
         CanMaschineMit([](sim::Machine& m) {
             m.State().identity.identification.entries = {{1, GetParam().modultyp, 0, 0}};
         });
     }
 };
 
-TEST_P(BootloaderErkennung, OnlineWithoutTypeInItsFamily) {
+TEST_P(BootLoaderDetectionTest, OnlineWithoutTypeInItsFamily) {
     p.modus.BootloaderEinschritt = kWahr;  // left over from another machine
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -308,12 +308,12 @@ TEST_P(BootloaderErkennung, OnlineWithoutTypeInItsFamily) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Familien, BootloaderErkennung,
+    Families, BootLoaderDetectionTest,
     ::testing::Values(BootFall{10, 3, 3, &state::Maschinenidentitaet::CanBootloaderModus},
                       BootFall{13, 6, 4, &state::Maschinenidentitaet::Stm32KompaktBootloaderModus}),
     testsupport::FallName());
 
-TEST_F(ErkennungTest, DravlonBootloaderShowsItsFamilyText) {
+TEST_F(DetectionTest, DravlonBootloaderShowsItsFamilyText) {
     Maschine().State().identity.greetingStatus = 51;
     CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 0, 0}}; });
     Klick();
@@ -326,7 +326,7 @@ TEST_F(ErkennungTest, DravlonBootloaderShowsItsFamilyText) {
 namespace enginetest {
 namespace {
 
-TEST_F(ErkennungTest, RefusedConfigurationEndsDetectionAndTheNextClickConnects) {
+TEST_F(DetectionTest, RefusedConfigurationEndsDetectionAndTheNextClickConnects) {
     // The configuration request is answered "not allowed" once.
     bool verweigert = false;
     loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230; },

@@ -41,9 +41,9 @@ void PrintTo(const SpannenFall& fall, std::ostream* os) {
         << fall.frequenz << "/s";
 }
 
-class xTimerSpanneTest : public ::testing::TestWithParam<SpannenFall> {};
+class XTimerSpanTest : public ::testing::TestWithParam<SpannenFall> {};
 
-TEST_P(xTimerSpanneTest, MeasuresExactlyWhateverTheLowHalf) {
+TEST_P(XTimerSpanTest, MeasuresExactlyWhateverTheLowHalf) {
     const auto fall = GetParam();
     FakeZaehler zaehler(fall.frequenz);
     comm::xTimer timer(zaehler);
@@ -55,7 +55,7 @@ TEST_P(xTimerSpanneTest, MeasuresExactlyWhateverTheLowHalf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Spannen, xTimerSpanneTest,
+    Spans, XTimerSpanTest,
     ::testing::Values(SpannenFall{1000, 1512, 1024, 500.0},
                       // low half of the start at 2^31, stop in the next high half
                       SpannenFall{0x0'8000'0000, 0x1'0000'0000, 0x8000'0000, 1000.0},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpannenFall{0x3'8000'0000, 0x3'8000'0200, 1024, 500.0}),
     testsupport::FallName());
 
-TEST(xTimer, RunTimeAfterCalibrierenIsZeroAndLaterSpansLoseTheReadingCost) {
+TEST(XTimerTest, RunTimeAfterCalibrierenIsZeroAndLaterSpansLoseTheReadingCost) {
     FakeZaehler zaehler(1024);
     zaehler.SchrittProLesen(8);  // 8 counts = 7.8125 ms per read
     comm::xTimer timer(zaehler);
@@ -78,7 +78,7 @@ TEST(xTimer, RunTimeAfterCalibrierenIsZeroAndLaterSpansLoseTheReadingCost) {
     EXPECT_EQ(timer.RunTime(), 500.0);
 }
 
-TEST(xTimer, RunTimeWithoutASpanIsMinusTheCalibrationOffset) {
+TEST(XTimerTest, RunTimeWithoutASpanIsMinusTheCalibrationOffset) {
     FakeZaehler zaehler(1024);
     comm::xTimer timer(zaehler);
     EXPECT_EQ(timer.RunTime(), 0.0);  // nothing measured, not calibrated
@@ -91,7 +91,7 @@ TEST(xTimer, RunTimeWithoutASpanIsMinusTheCalibrationOffset) {
     EXPECT_EQ(timer.RunTime(), -7.8125);
 }
 
-TEST(xTimer, RunsOnTheMonotonicCounterByDefault) {
+TEST(XTimerTest, RunsOnTheMonotonicCounterByDefault) {
     comm::xTimer timer;
     timer.start();
     timer.Halt();

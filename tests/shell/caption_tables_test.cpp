@@ -39,9 +39,9 @@ void PrintTo(const Probe& probe, std::ostream* os) {
     }
 }
 
-class BeschriftungProbe : public ::testing::TestWithParam<Probe> {};
+class CaptionTargetTest : public ::testing::TestWithParam<Probe> {};
 
-TEST_P(BeschriftungProbe, TextReachesTheTarget) {
+TEST_P(CaptionTargetTest, TextReachesTheTarget) {
     const Probe& probe = GetParam();
     auto p = std::make_unique<Programm>();
     const std::string text = "T" + std::to_string(probe.gruppe) + "/" + std::to_string(probe.index);
@@ -58,7 +58,7 @@ using state::PanelTooltip;
 using state::Tooltip;
 
 INSTANTIATE_TEST_SUITE_P(
-    Gruppen, BeschriftungProbe,
+    Groups, CaptionTargetTest,
     ::testing::Values(
         Probe{1, 20, Caption("frmService", "mnuDatei")},
         Probe{1, 51, Caption("frmService", "mnuDravlonKompaktkonfiguration")},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Probe{17, 11, Caption("Vonta_SerienNrEingabe", "LabelMaterialnummer")}),
     testsupport::FallName());
 
-TEST(Beschriftung, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
+TEST(CaptionTablesTest, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
     auto p = std::make_unique<Programm>();
     struct Fall {
         int gruppe;
@@ -139,7 +139,7 @@ TEST(Beschriftung, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
     EXPECT_EQ(p->beschriftungen.Anzahl(), 0u);
 }
 
-TEST(Beschriftung, FamilyNamesAndSharedTextsOfGroup1) {
+TEST(CaptionTablesTest, FamilyNamesAndSharedTextsOfGroup1) {
     auto p = std::make_unique<Programm>();
     for (int index = 2; index <= 7; ++index) {
         shell::BeschriftungAnwenden(*p, 1, index, "F" + std::to_string(index));
@@ -154,7 +154,7 @@ TEST(Beschriftung, FamilyNamesAndSharedTextsOfGroup1) {
     EXPECT_EQ(p->texte.SteuerungOfflineText, "auto");
 }
 
-TEST(Beschriftung, MainWindowTitleCarriesTheVersion) {
+TEST(CaptionTablesTest, MainWindowTitleCarriesTheVersion) {
     auto p = std::make_unique<Programm>();
     shell::BeschriftungAnwenden(*p, 1, 0, "Service");
     EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmService")), "Service    Version: V8.2");
@@ -165,7 +165,7 @@ TEST(Beschriftung, MainWindowTitleCarriesTheVersion) {
     EXPECT_EQ(p->texte.HauptfensterTitelText, "Service");
 }
 
-TEST(Beschriftung, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
+TEST(CaptionTablesTest, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
     auto p = std::make_unique<Programm>();
     shell::BeschriftungAnwenden(*p, 1, 1, "Steuerung");
     p->shell.OnlineSimulationMode = state::kWahr;
@@ -175,7 +175,7 @@ TEST(Beschriftung, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
     EXPECT_EQ(p->texte.LabelSteuerungText, "Steuerung");
 }
 
-TEST(Beschriftung, DravlonCounterLabelsFollowTheFamily) {
+TEST(CaptionTablesTest, DravlonCounterLabelsFollowTheFamily) {
     auto p = std::make_unique<Programm>();
     const auto label = [&](int i) { return p->beschriftungen.Text(Caption("DravlonBsZaehler", "LabelBS", i)); };
     shell::BeschriftungAnwenden(*p, 13, 11, "Dravlon0");
@@ -191,7 +191,7 @@ TEST(Beschriftung, DravlonCounterLabelsFollowTheFamily) {
     EXPECT_EQ(*label(3), "Stm3");
 }
 
-TEST(Beschriftung, LaterRecordWinsWhereTwoIndexesNameOneButton) {
+TEST(CaptionTablesTest, LaterRecordWinsWhereTwoIndexesNameOneButton) {
     auto p = std::make_unique<Programm>();
     shell::BeschriftungAnwenden(*p, 6, 105, "Abbruch6");
     shell::BeschriftungAnwenden(*p, 8, 101, "Abbruch8");
@@ -202,7 +202,7 @@ TEST(Beschriftung, LaterRecordWinsWhereTwoIndexesNameOneButton) {
 
 // The add-on headline is record 2 followed by record 3, however often the file is applied and
 // in whatever order the two records come.
-TEST(Beschriftung, AddonHeadlineIsComposedNotAppended) {
+TEST(CaptionTablesTest, AddonHeadlineIsComposedNotAppended) {
     auto p = std::make_unique<Programm>();
     const auto kopf = [&] {
         return *p->beschriftungen.Text(Caption("kompaktAddons", "LabelHeadline"));
@@ -219,7 +219,7 @@ TEST(Beschriftung, AddonHeadlineIsComposedNotAppended) {
     EXPECT_EQ(*ohneTeil1->beschriftungen.Text(Caption("frmAddons", "LabelHeadline")), "+3");
 }
 
-TEST(Fehlertexte, RangesInTheirOrder) {
+TEST(ErrorTextRangesTest, RangesInTheirOrder) {
     struct Fall {
         int index;
         std::optional<shell::Fehlertextplatz> platz;
@@ -240,7 +240,7 @@ TEST(Fehlertexte, RangesInTheirOrder) {
     }
 }
 
-TEST(Fehlertexte, Group12FillsTheTableAndTheHeadings) {
+TEST(ErrorTextRangesTest, Group12FillsTheTableAndTheHeadings) {
     auto p = std::make_unique<Programm>();
     EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 875, "a"), Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 5650, "b"), Beschriftungsergebnis::Angewendet);

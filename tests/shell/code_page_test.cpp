@@ -7,7 +7,7 @@ namespace {
 
 using shell::Codepage;
 
-TEST(Codepage, DecodesCharactersOfEachPage) {
+TEST(CodePageTest, DecodesCharactersOfEachPage) {
     struct Fall {
         Codepage seite;
         const char* bytes;
@@ -27,7 +27,7 @@ TEST(Codepage, DecodesCharactersOfEachPage) {
     }
 }
 
-TEST(Codepage, UndefinedBytesBecomeTheReplacementCharacter) {
+TEST(CodePageTest, UndefinedBytesBecomeTheReplacementCharacter) {
     EXPECT_FALSE(shell::ZeichenDefiniert(0x81, Codepage::Windows1252));
     EXPECT_TRUE(shell::ZeichenDefiniert(0x80, Codepage::Windows1252));
     EXPECT_FALSE(shell::ZeichenDefiniert(0x98, Codepage::Windows1251));

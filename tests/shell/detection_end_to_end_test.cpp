@@ -42,7 +42,7 @@ struct EchtesProgramm {
     shell::Anwendung anwendung{app, env, dlnex, qtrv, shell::Hashkosten::Minimal()};
 };
 
-TEST(DetectionEndToEnd, ClickOnTheComputerPictureFindsTheSimulatedStandardMachine) {
+TEST(DetectionEndToEndTest, ClickOnTheComputerPictureFindsTheSimulatedStandardMachine) {
     EchtesProgramm programm({"--com", "1", "--family", "standard", "--type", "1"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
@@ -61,7 +61,7 @@ TEST(DetectionEndToEnd, ClickOnTheComputerPictureFindsTheSimulatedStandardMachin
     EXPECT_FALSE(f.getComOpen());
 }
 
-TEST(DetectionEndToEnd, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
+TEST(DetectionEndToEndTest, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "dravlon", "--type", "34"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
@@ -78,7 +78,7 @@ TEST(DetectionEndToEnd, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
     EXPECT_EQ(p.verbindung.Online, 0);
 }
 
-TEST(DetectionEndToEnd, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
+TEST(DetectionEndToEndTest, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "stm32head", "--type", "170"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();

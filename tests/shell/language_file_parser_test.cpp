@@ -43,9 +43,9 @@ struct Fall {
 
 void PrintTo(const Fall& fall, std::ostream* os) { *os << fall.name; }
 
-class SprachdateiFall : public ::testing::TestWithParam<Fall> {};
+class LanguageFileEdgeCaseTest : public ::testing::TestWithParam<Fall> {};
 
-TEST_P(SprachdateiFall, OutcomeAndAppliedTexts) {
+TEST_P(LanguageFileEdgeCaseTest, OutcomeAndAppliedTexts) {
     const Fall& fall = GetParam();
     auto p = std::make_unique<Programm>();
     EXPECT_EQ(Lesen(*p, fall.datei), fall.erwartet);
@@ -60,7 +60,7 @@ TEST_P(SprachdateiFall, OutcomeAndAppliedTexts) {
 const std::string k100(100, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Randfaelle, SprachdateiFall,
+    EdgeCases, LanguageFileEdgeCaseTest,
     ::testing::Values(
         Fall{"ExactlyEightRecords", Fuellung(8), Sprachdateiausgang::Gueltig,
              [](const Programm& p) { EXPECT_EQ(Text(p, 7, 2), "f7"); }},
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
              }}),
     testsupport::FallName());
 
-TEST(Sprachdatei, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
+TEST(LanguageFileParserTest, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
     auto p = std::make_unique<Programm>();
     // Russian first: 0xC0 is the Cyrillic capital A in its code page.
     ASSERT_EQ(Lesen(*p, "1;\"M\";28;\"\xC0\"\n1;\"M\";29;\"r\"\n" + Fuellung(8),
@@ -185,7 +185,7 @@ TEST(Sprachdatei, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
     EXPECT_EQ(Text(*p, 29, 1), "\u00E4");
 }
 
-TEST(Sprachdatei, ParsesFromTheStartEachTime) {
+TEST(LanguageFileParserTest, ParsesFromTheStartEachTime) {
     auto p = std::make_unique<Programm>();
     const std::string inhalt = "1;\"M\";28;\"a\"\n" + Fuellung(8);
     shell::Textdatei datei{platform::Bytes(inhalt.begin(), inhalt.end())};

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "63 35 00 00"}),
     testsupport::FallName());
 
-TEST(SimConfiguration, EncodesSlotsAsItsFamilyDoesAndReportsAnyCount) {
+TEST(SimConfigurationEncodingTest, EncodesSlotsAsItsFamilyDoesAndReportsAnyCount) {
     SimMachineRig head(Family::Stm32Head, 102);
     sim::BusConfiguration& stm32 = head.machine.State().identity.configuration;
     stm32.slots = {{1, 0, 0x21}, {20, 3, 0x11}, {31, 7, 0x05}};
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "01 00 01 0D 01 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}),
     testsupport::FallName());
 
-TEST(SimIdentification, CarriesWhatATestSets) {
+TEST(SimIdentificationContentTest, CarriesWhatATestSets) {
     SimMachineRig hybrid(Family::Hybrid, 10);
     sim::Identification& two = hybrid.machine.State().identity.identification;
     two.entries = {{128, 1, 0, 0x19}, {128, 2, 0, 0x12}, {0, 0, 0, 0}, {128, 3, 0, 0x13}};
@@ -229,7 +229,7 @@ TEST_F(SimMachineTest, HasNoIdentificationButItsServiceModuleAnswersBusy) {
     EXPECT_TRUE(Exchange(Frame("FB")).empty());
 }
 
-TEST(SimIdentification, HeadsOfTheStandardSetHaveNone) {
+TEST(SimIdentificationContentTest, HeadsOfTheStandardSetHaveNone) {
     for (Family family : {Family::HybridModule, Family::Stm32Head}) {
         SimMachineRig rig(family);
         EXPECT_EQ(rig.Exchange(Frame("FA")), Frame("FA 14"));

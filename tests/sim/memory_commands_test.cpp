@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::FallName());
 
 // Each set answers under its own command bytes only; the rest go unanswered.
-TEST(SimCommandSets, AnswerOnlyTheirOwnCommandBytes) {
+TEST(SimCommandSetsTest, AnswerOnlyTheirOwnCommandBytes) {
     struct Case {
         Family family;
         const char* request;

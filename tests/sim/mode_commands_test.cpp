@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NodeNotOnTheBus", Family::Compact, 20, {}, "03 05 00 02", "04 03 00 00 00 00 00 00"}),
     testsupport::FallName());
 
-TEST(SimNodeStatus, ReportsANodeNotReadyAndForgetsTheModesWhenADownloadEnds) {
+TEST(SimNodeReadinessTest, ReportsANodeNotReadyAndForgetsTheModesWhenADownloadEnds) {
     SimMachineRig rig(Family::Stm32Compact);
     rig.machine.State().nodes[1].notReady = true;
     rig.Exchange(Frame("03 01 00 02"));
