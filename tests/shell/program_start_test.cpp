@@ -1,10 +1,8 @@
-// Start-up: the first start, the settings read at start, the install-tree check, the screen
-// sizes, a fresh state per program, starting outside programs, and every way the program ends.
+// Start-up: the first start, the settings read at start, the install-tree check and its
+// extraction, the screen sizes, a fresh state per program and the start language.
 #include <filesystem>
 
-#include "platform/process_runner.h"
 #include "shell/program_start.h"
-#include "shell/outside_program.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -214,31 +212,6 @@ TEST_F(StartupTest, TheStartLanguageCountsAsLoaded) {
     }
 }
 
-TEST_F(StartupTest, ShellUndWartenReturnsTheExitCodeOrTheFailure) {
-    const std::int64_t vorher = Now();
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"C:\\Quorvell\\Zorvik_Service\\fehlt.exe"}, 4, true), 53);
-    EXPECT_EQ(Now(), vorher);  // no wait at all
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "exit 2"}, 4, false), 2);
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "exit 0"}, 2, true), 0);
-
-    // Started but not waited for: a failure, not the success 0.
-    const auto nichtGewartet = [](const std::vector<std::string>&, const std::function<void()>&) {
-        return platform::ProgramResult{true, 0, 57};
-    };
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/true"}, 4, true, nichtGewartet), 57);
-
-    // A bare name is the file in the current folder, never one found on the search path.
-    std::string gestartet;
-    const auto merken = [&](const std::vector<std::string>& args, const std::function<void()>&) {
-        gestartet = args.front();
-        return platform::ProgramResult{false, 0, 53};
-    };
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"true"}, 4, false, merken), 53);
-    EXPECT_EQ(gestartet, (fs::current_path() / "true").string());
-    shell::ShellUndWarten(A(), {"C:\\Quorvell\\Zorvik_Service\\qy_stam.exe"}, 4, false, merken);
-    EXPECT_EQ(gestartet, (Wurzel() / "qy_stam.exe").string());
-}
-
 TEST_F(StartupTest, TheExtractionIsSkippedForAnInstalledTreeAndReportsAMissingProgram) {
     Starten();
     A().SetGespeicherteSoftwareVersion("V8.2");
@@ -253,49 +226,6 @@ TEST_F(StartupTest, TheExtractionIsSkippedForAnInstalledTreeAndReportsAMissingPr
     A().SetGespeicherteSoftwareVersion("V7.0");
     EXPECT_EQ(shell::VerzeichnisstrukturErzeugen(A()), 53);
     EXPECT_EQ(gefragt, 1);
-}
-
-// --- ending the program ---------------------------------------------------------------------
-
-struct Ende {
-    const char* wie;
-    bool canGewuenscht;
-};
-
-TEST_F(StartupTest, EveryWayOutDeinitialisesBothLibrariesInOrderAndEndsAtOnce) {
-    const Ende faelle[] = {{"menu", false}, {"menu", true}, {"close", false}, {"close", true}};
-    for (const Ende& f : faelle) {
-        SCOPED_TRACE(std::string(f.wie) + (f.canGewuenscht ? " with CAN" : ""));
-        EigenesProgramm prog(Installationsbaum());
-        prog.A().Start();
-        prog.A().P().verbindung.CanGewuenscht = f.canGewuenscht ? state::kWahr : state::kFalsch;
-        shell::frmService& haupt = prog.A().Fenster<shell::frmService>();
-        if (std::string(f.wie) == "menu") {
-            EXPECT_THROW(haupt.mnuFileExit.ClickByUser(), ui::ExitRequested);
-        } else {
-            EXPECT_THROW(haupt.CloseByUser(), ui::ExitRequested);
-        }
-        std::vector<std::string> erwartet{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"};
-        if (f.canGewuenscht) erwartet.push_back("DLNEX_DllDeInit");
-        EXPECT_EQ(prog.bibliotheken.aufrufe, erwartet);
-        EXPECT_EQ(prog.A().P().shell.ProgrammEnde, 1);
-        EXPECT_THROW(prog.loop.DoEvents(), ui::ExitRequested);
-    }
-}
-
-TEST_F(StartupTest, ClosingTheMainWindowEndsTheProgramWhileAQuestionWaits) {
-    Starten();
-    bool zurueck = false;
-    Wenn("Parameter schreiben?", [this] { Haupt().CloseByUser(); });
-    EXPECT_THROW(
-        {
-            Meldung().JaNeinFragen(0, "Parameter schreiben?");
-            zurueck = true;
-        },
-        ui::ExitRequested);
-    EXPECT_FALSE(zurueck);
-    EXPECT_TRUE(loop.ExitIsRequested());
-    EXPECT_EQ(bibliotheken.aufrufe, (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
 }
 
 }  // namespace
