@@ -1,7 +1,7 @@
 # Shared by scripts/test and scripts/run: install what a fresh machine lacks, configure, build.
 ZORVIK_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
-ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev
+ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev
                  libbenchmark-dev libsodium-dev xvfb xauth fonts-liberation)
 
 zorvik_install_packages() {
