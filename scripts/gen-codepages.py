@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Writes shell/code_page_tables.cpp: the upper halves (0x80..0xFF) of the Windows code pages
 of the language files, taken from Python's own codecs. Bytes a code page leaves undefined are 0
-in the table. Run it from anywhere; it writes into the repository it lives in."""
+in the table. Run it from anywhere; it writes into the repository it lives in.
+
+Run without arguments to write the file, or with --check to only report whether the file in the
+repository is what this script writes (exit status 1 when it is not)."""
 import pathlib
+import sys
 
 PAGES = [1250, 1251, 1252, 1253, 1254]
 out = pathlib.Path(__file__).resolve().parent.parent / "shell" / "code_page_tables.cpp"
@@ -28,5 +32,12 @@ for page in PAGES:
     lines.append("};")
     lines.append("")
 lines.append("}  // namespace shell::codepage_tabellen")
-out.write_text("\n".join(lines) + "\n", encoding="ascii")
-print(f"wrote {out}")
+content = "\n".join(lines) + "\n"
+if sys.argv[1:] == ["--check"]:
+    if not out.exists() or out.read_text(encoding="ascii") != content:
+        sys.exit(f"out of date: {out.relative_to(out.parent.parent)}")
+elif sys.argv[1:]:
+    sys.exit("usage: gen-codepages.py [--check]")
+else:
+    out.write_text(content, encoding="ascii")
+    print(f"wrote {out}")

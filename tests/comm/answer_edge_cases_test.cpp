@@ -19,7 +19,7 @@ Bytes Gebaut(Umfeld& f, Befehlssatz satz) {
     return {s.begin(), s.begin() + a.laenge + 3};
 }
 
-TEST(ReadAnswers, ReadOfTenBytesAtAddress40OfModule2GoesOutAsTheProtocolShows) {
+TEST(ReadAnswerTest, ReadOfTenBytesAtAddress40OfModule2GoesOutAsTheProtocolShows) {
     Umfeld f;
     auto& pf = f.p.postfach;
     pf.LeseModul = 2;
@@ -41,7 +41,7 @@ TEST(ReadAnswers, ReadOfTenBytesAtAddress40OfModule2GoesOutAsTheProtocolShows) {
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(pf.LeseDaten[i], i + 1);
 }
 
-TEST(ReadAnswers, SingleControllerSetSends5As29And6As30ButTheMailboxShows5And6) {
+TEST(ReadAnswerTest, SingleControllerSetSends5As29And6As30ButTheMailboxShows5And6) {
     Umfeld f;
     auto& pf = f.p.postfach;
     f.p.verbindung.SinglesteuerungModus = kWahr;
@@ -70,7 +70,7 @@ struct EchoFall {
     Bytes antwortAbStatus;
 };
 
-TEST(ReadAnswers, AWrongModuleOrAddressEchoIsAWrongAnswerWithoutRetry) {
+TEST(ReadAnswerTest, AWrongModuleOrAddressEchoIsAWrongAnswerWithoutRetry) {
     const std::vector<EchoFall> faelle = {
         {"8: address 41 for 40", 8, {1, 2, 41, 0, 0xAA, 0}},
         {"8: module 3 for 2", 8, {1, 3, 40, 0, 0xAA, 0}},
@@ -95,7 +95,7 @@ TEST(ReadAnswers, AWrongModuleOrAddressEchoIsAWrongAnswerWithoutRetry) {
     }
 }
 
-TEST(ReadAnswers, EightBitReadFillsTheTesterFields) {
+TEST(ReadAnswerTest, EightBitReadFillsTheTesterFields) {
     Umfeld f;
     auto& pf = f.p.postfach;
     pf.LeseModul = 2;
@@ -110,7 +110,7 @@ TEST(ReadAnswers, EightBitReadFillsTheTesterFields) {
     EXPECT_EQ(pf.TesterObjektAdresse, 0);
 }
 
-TEST(ReadAnswers, SixteenBitReadFillsTheHeadTesterFields) {
+TEST(ReadAnswerTest, SixteenBitReadFillsTheHeadTesterFields) {
     Umfeld f;
     auto& pf = f.p.postfach;
     pf.KopfDatenblock.fill(0xEE);  // an earlier, longer read
@@ -133,7 +133,7 @@ TEST(ReadAnswers, SixteenBitReadFillsTheHeadTesterFields) {
     EXPECT_EQ(pf.KopfDatenblock[40], 0xEE) << "byte 40 is not copied";
 }
 
-TEST(ReadAnswers, AddressZeroIsReportedAs65535AndFamily1KeepsItsValueCode) {
+TEST(ReadAnswerTest, AddressZeroIsReportedAs65535AndFamily1KeepsItsValueCode) {
     Umfeld f;
     auto& pf = f.p.postfach;
     f.p.maschine.Steuerungsfamilie = 1;
@@ -147,7 +147,7 @@ TEST(ReadAnswers, AddressZeroIsReportedAs65535AndFamily1KeepsItsValueCode) {
     EXPECT_EQ(pf.AntwortKennung, 9);
 }
 
-TEST(ModuleStatus, OneBusyAnswerCountsAsDoneWhenTheTestWindowAcceptsIt) {
+TEST(ModuleStatusAnswerTest, OneBusyAnswerCountsAsDoneWhenTheTestWindowAcceptsIt) {
     Umfeld f;
     auto& pf = f.p.postfach;
     pf.BusyAkzeptieren = kWahr;
@@ -168,7 +168,7 @@ struct AufgabeFall {
     int aufgegebenBeiBusy;
 };
 
-TEST(DisplayBlocks, ABusyBlockIsGivenUpAfterItsLimitWithoutError) {
+TEST(DisplayBlockAnswerTest, ABusyBlockIsGivenUpAfterItsLimitWithoutError) {
     for (const AufgabeFall fall : {AufgabeFall{0, 13}, AufgabeFall{127, 13}, AufgabeFall{5, 6}}) {
         SCOPED_TRACE(::testing::Message() << "BlockNr " << fall.blockNr);
         Umfeld f;
@@ -190,7 +190,7 @@ TEST(DisplayBlocks, ABusyBlockIsGivenUpAfterItsLimitWithoutError) {
     }
 }
 
-TEST(DisplayBlocks, TheTwoStepTextBlockIsNeverGivenUp) {
+TEST(DisplayBlockAnswerTest, TheTwoStepTextBlockIsNeverGivenUp) {
     Umfeld f;
     auto& pf = f.p.postfach;
     pf.BlockNr = 5;
@@ -201,7 +201,7 @@ TEST(DisplayBlocks, TheTwoStepTextBlockIsNeverGivenUp) {
     EXPECT_EQ(pf.BlockAufgegeben, kFalsch);
 }
 
-TEST(DownloadEnd, ResetsTheLinkThroughTheHybridConnectBeforeTheStatusCounts) {
+TEST(DownloadEndAnswerTest, ResetsTheLinkThroughTheHybridConnectBeforeTheStatusCounts) {
     Umfeld f;
     auto& pf = f.p.postfach;
     std::vector<std::string> ablauf;
@@ -224,7 +224,7 @@ TEST(DownloadEnd, ResetsTheLinkThroughTheHybridConnectBeforeTheStatusCounts) {
     EXPECT_EQ(pf.BlockAbgelehnt, kWahr);
 }
 
-TEST(BusMonitor, ChainsThreeBlocksAndKeepsTheThirdInTheMailbox) {
+TEST(BusMonitorAnswerTest, ChainsThreeBlocksAndKeepsTheThirdInTheMailbox) {
     Umfeld f;
     auto& pf = f.p.postfach;
     const auto block = [](std::uint8_t lo, std::uint8_t hi, std::uint8_t fuellung) {
@@ -259,7 +259,7 @@ TEST(BusMonitor, ChainsThreeBlocksAndKeepsTheThirdInTheMailbox) {
     EXPECT_EQ(pf.BusmonPuffer[720], 0) << "nothing beyond the ring";
 }
 
-TEST(BusMonitor, StopEndsTheChainAfterTheCurrentBlock) {
+TEST(BusMonitorAnswerTest, StopEndsTheChainAfterTheCurrentBlock) {
     for (const std::uint8_t code : {std::uint8_t{21}, std::uint8_t{22}}) {
         Umfeld f;
         f.p.entwickler.BusmonStop = kWahr;
@@ -269,7 +269,7 @@ TEST(BusMonitor, StopEndsTheChainAfterTheCurrentBlock) {
     }
 }
 
-TEST(BusMonitor, Block4StoresTheSnapshotAndKeepsItsCode) {
+TEST(BusMonitorAnswerTest, Block4StoresTheSnapshotAndKeepsItsCode) {
     Umfeld f;
     f.p.entwickler.BusmonStop = kWahr;
     Bytes b{0, 5, 0};
@@ -283,7 +283,7 @@ TEST(BusMonitor, Block4StoresTheSnapshotAndKeepsItsCode) {
     EXPECT_EQ(f.p.entwickler.BusmonStop, kFalsch);
 }
 
-TEST(SafetySensor, StoresTheFiveBytesAndKeeps41InTheMailbox) {
+TEST(SafetySensorAnswerTest, StoresTheFiveBytesAndKeeps41InTheMailbox) {
     Umfeld f;
     Beantworten(f, 41, 6, {0x01, 0x02, 0x03, 0x04, 0x05});
     EXPECT_EQ(f.p.postfach.SafetyStatus, (std::array<std::uint8_t, 6>{1, 2, 3, 4, 5, 0}));
@@ -291,7 +291,7 @@ TEST(SafetySensor, StoresTheFiveBytesAndKeeps41InTheMailbox) {
     EXPECT_EQ(f.p.postfach.Kommando, 41);
 }
 
-TEST(Identification, Status20EndsTheRequestWithoutIdentification) {
+TEST(IdentificationStatusTest, Status20EndsTheRequestWithoutIdentification) {
     Umfeld f;
     Beantworten(f, 250, 2, {20});
     EXPECT_EQ(f.p.postfach.Kommando, 0);
@@ -306,7 +306,7 @@ struct NeuerCodeFall {
     Bytes antwort;
 };
 
-TEST(MailboxChangedInFlight, TheAnswerLeavesTheWindowsNewCode) {
+TEST(MailboxChangedInFlightTest, TheAnswerLeavesTheWindowsNewCode) {
     const std::vector<NeuerCodeFall> faelle = {
         {1, 6, {0, 0x01, 0, 0, 0}},   // status poll
         {100, 2, {1}},                // chain only if still posted
@@ -333,7 +333,7 @@ TEST(MailboxChangedInFlight, TheAnswerLeavesTheWindowsNewCode) {
     }
 }
 
-TEST(Dispatch, AnAnswerToACodeTheTableDoesNotKnowIsFatal107) {
+TEST(AnswerDispatchTest, AnAnswerToACodeTheTableDoesNotKnowIsFatal107) {
     Umfeld f;
     Auswerten(f, 99, Antwortrahmen(99, 2, {1}));
     EXPECT_EQ(f.p.postfach.KommFehler, 107);

@@ -5,7 +5,7 @@
 namespace enginetest {
 namespace {
 
-class ChannelRoutes : public EngineTest {
+class ChannelRoutesTest : public EngineTest {
 protected:
     std::size_t Aufrufe(const platform::vendor::CallLog& log, const char* name) const {
         return log.Named(name).size();
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(ChannelRoutes, TheSecondLibraryGoesFirstThenTheCanLibraryThenTheSerialPort) {
+TEST_F(ChannelRoutesTest, TheSecondLibraryGoesFirstThenTheCanLibraryThenTheSerialPort) {
     struct Fall {
         const char* name;
         bool qtrv, can;
@@ -61,7 +61,7 @@ TEST_F(ChannelRoutes, TheSecondLibraryGoesFirstThenTheCanLibraryThenTheSerialPor
     }
 }
 
-TEST_F(ChannelRoutes, WithTheCanRouteTheWatchdogStartsInTheCycleOfTheSend) {
+TEST_F(ChannelRoutesTest, WithTheCanRouteTheWatchdogStartsInTheCycleOfTheSend) {
     CanStarten();
     EXPECT_EQ(fenster->Timer1.Interval(), 3000);
     EXPECT_FALSE(bauteil.PortOpen());  // the library took the port over
@@ -79,7 +79,7 @@ TEST_F(ChannelRoutes, WithTheCanRouteTheWatchdogStartsInTheCycleOfTheSend) {
     EXPECT_TRUE(Maschine().Requests().empty());
 }
 
-TEST_F(ChannelRoutes, AFailedLibraryStartLeavesTheSerialRouteAndClearsTheWish) {
+TEST_F(ChannelRoutesTest, AFailedLibraryStartLeavesTheSerialRouteAndClearsTheWish) {
     canStartetNicht = true;
     bauteil.SetPortOpen(true);
     p.verbindung.CanGewuenscht = kWahr;
@@ -95,7 +95,7 @@ TEST_F(ChannelRoutes, AFailedLibraryStartLeavesTheSerialRouteAndClearsTheWish) {
     EXPECT_TRUE(bauteil.PortOpen());
 }
 
-TEST_F(ChannelRoutes, ThePortNameNamesTheSerialPort) {
+TEST_F(ChannelRoutesTest, ThePortNameNamesTheSerialPort) {
     bauteil.port = 3;
     CanStarten();
     EXPECT_EQ(std::get<std::vector<std::uint8_t>>(dlnex.Log().Named("DLNEX_DllInit")[0].args[0]),
@@ -109,7 +109,7 @@ TEST_F(ChannelRoutes, ThePortNameNamesTheSerialPort) {
     EXPECT_EQ(Bytes(name.end() - 3, name.end()), Hex("31 32 40"));
 }
 
-TEST_F(ChannelRoutes, ASerialCountAboveAByteReadsZero) {
+TEST_F(ChannelRoutesTest, ASerialCountAboveAByteReadsZero) {
     fenster->Timer3.SetEnabled(false);  // no cycle discards what waits
     bauteil.SetPortOpen(true);
     seriellMaschine.enden.second->Write(Bytes(300, 0x11));
@@ -122,7 +122,7 @@ TEST_F(ChannelRoutes, ASerialCountAboveAByteReadsZero) {
     EXPECT_EQ(kanal.getComInBufferCount(), 200);
 }
 
-TEST_F(ChannelRoutes, ALibraryReadTakes257BytesAndDrainsTheRest) {
+TEST_F(ChannelRoutesTest, ALibraryReadTakes257BytesAndDrainsTheRest) {
     CanStarten();
     fenster->Timer3.SetEnabled(false);
     kanal.setComOpen(true);
@@ -137,7 +137,7 @@ TEST_F(ChannelRoutes, ALibraryReadTakes257BytesAndDrainsTheRest) {
     EXPECT_TRUE(kanal.getComInput().empty());
 }
 
-TEST_F(ChannelRoutes, ClosingWhileTheSecondLibraryIsActiveLeavesItsRouteInTheNextCycle) {
+TEST_F(ChannelRoutesTest, ClosingWhileTheSecondLibraryIsActiveLeavesItsRouteInTheNextCycle) {
     QtrvStarten();
     bauteil.SetPortOpen(true);  // the serial port, under the library's route
     EXPECT_TRUE(kanal.getComOpen());
@@ -150,14 +150,14 @@ TEST_F(ChannelRoutes, ClosingWhileTheSecondLibraryIsActiveLeavesItsRouteInTheNex
     EXPECT_TRUE(kanal.getComOpen());  // the serial port reports again
 }
 
-class Stm32HeadRoute : public EngineTest {
+class Stm32HeadRouteTest : public EngineTest {
 protected:
-    Stm32HeadRoute() : EngineTest(sim::Family::Stm32Head) {}
+    Stm32HeadRouteTest() : EngineTest(sim::Family::Stm32Head) {}
 };
 
 // The STM32 head answers the hello with 50: the engine starts the second library and repeats the
 // hello through it; configuration and status polls then go that way.
-TEST_F(Stm32HeadRoute, TheHelloAnswer50MovesTheConnectionToTheSecondLibrary) {
+TEST_F(Stm32HeadRouteTest, TheHelloAnswer50MovesTheConnectionToTheSecondLibrary) {
     engine.VerbindungAufbauen();
     Laufen(3000);
     ASSERT_EQ(Maschine().Requests().size(), 1u);

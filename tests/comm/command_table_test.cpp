@@ -153,7 +153,7 @@ comm::Puffer ErwarteterPuffer(const Bytes& nutzlast) {
     return puffer;
 }
 
-TEST(CommandTable, EveryCodeBuildsItsRequestInEachSet) {
+TEST(CommandTableTest, EveryCodeBuildsItsRequestInEachSet) {
     for (const AnfrageZeile& z : Anfragezeilen()) {
         for (const Befehlssatz satz : {S, K}) {
             SCOPED_TRACE(::testing::Message()
@@ -183,14 +183,14 @@ TEST(CommandTable, EveryCodeBuildsItsRequestInEachSet) {
     }
 }
 
-TEST(CommandTable, HoldsExactlyTheCodesOfTheProtocol) {
+TEST(CommandTableTest, HoldsExactlyTheCodesOfTheProtocol) {
     std::set<int> erwartet, tabelle;
     for (const AnfrageZeile& z : Anfragezeilen()) erwartet.insert(z.code);
     for (const comm::Kommandozeile& z : comm::Kommandotabelle()) tabelle.insert(z.code);
     EXPECT_EQ(tabelle, erwartet);
 }
 
-TEST(CommandTable, ModeRequestSendsAddressZeroForTheEchoCheck) {
+TEST(CommandTableTest, ModeRequestSendsAddressZeroForTheEchoCheck) {
     Umfeld f;
     VorlageSetzen(f.p, Vorlage::Modus);
     f.p.postfach.Kommando = 3;
@@ -198,7 +198,7 @@ TEST(CommandTable, ModeRequestSendsAddressZeroForTheEchoCheck) {
     EXPECT_EQ(f.p.postfach.LeseAdresse, 0);
 }
 
-TEST(CommandTable, UnknownCodeBuildsNothing) {
+TEST(CommandTableTest, UnknownCodeBuildsNothing) {
     Umfeld f;
     f.p.postfach.Kommando = 99;
     EXPECT_EQ(comm::AnfrageBauen(f.p, S).status, comm::Anfragestatus::NichtImSatz);
@@ -428,7 +428,7 @@ void Pruefen(const Umfeld& f, const StatusZeile& z, const Erwartung& e) {
     if (e.extra) e.extra(f.p);
 }
 
-TEST(CommandTable, EveryStatusOfEveryAnswerDoesWhatItsRowSays) {
+TEST(CommandTableTest, EveryStatusOfEveryAnswerDoesWhatItsRowSays) {
     for (const StatusZeile& z : Statuszeilen()) {
         for (std::size_t i = 0; i < kStatus.size(); ++i) {
             SCOPED_TRACE(::testing::Message() << "code " << int(z.code)

@@ -42,7 +42,7 @@ struct TypFall {
     std::string name;
 };
 
-TEST(ConfigurationAnswer, StandardFamilyTypesAndTheHybridModule) {
+TEST(ConfigurationAnswerTest, StandardFamilyTypesAndTheHybridModule) {
     const std::vector<TypFall> faelle = {
         {0, 0x00, 0, 0, "TV/X 260/470 K/J"},
         {1, 0x00, 0, 1, "T330K"},
@@ -71,7 +71,7 @@ TEST(ConfigurationAnswer, StandardFamilyTypesAndTheHybridModule) {
     }
 }
 
-TEST(ConfigurationAnswer, StandardModuleTableByAddress) {
+TEST(ConfigurationAnswerTest, StandardModuleTableByAddress) {
     Umfeld f;
     f.p.texte.Texte[7][2] = "Servicemodul";
     auto& t = f.p.module;
@@ -109,7 +109,7 @@ TEST(ConfigurationAnswer, StandardModuleTableByAddress) {
     EXPECT_EQ(f.fenster.titelVersionsTexte, (std::vector<std::string>{f.p.maschine.VersionsText}));
 }
 
-TEST(ConfigurationAnswer, ServiceModuleVersionTextIsReplacedNotAppended) {
+TEST(ConfigurationAnswerTest, ServiceModuleVersionTextIsReplacedNotAppended) {
     Umfeld f;
     Beantworten16(f, Konfiguration(0, 0x00, 1, {{0x08, 0x23}}));
     Beantworten16(f, Konfiguration(0, 0x00, 1, {{0x08, 0x2B}}));
@@ -124,7 +124,7 @@ struct AnzahlFall {
     state::VbBool gueltig;
 };
 
-TEST(ConfigurationAnswer, ValidWithOneTo19Modules) {
+TEST(ConfigurationAnswerTest, ValidWithOneTo19Modules) {
     for (const AnzahlFall fall : {AnzahlFall{0, kFalsch}, AnzahlFall{1, kWahr},
                                   AnzahlFall{19, kWahr}, AnzahlFall{20, kFalsch}}) {
         SCOPED_TRACE(int(fall.anzahl));
@@ -134,7 +134,7 @@ TEST(ConfigurationAnswer, ValidWithOneTo19Modules) {
     }
 }
 
-TEST(ConfigurationAnswer, HybridModuleReadsItsCountButNeverPastTheTenSlots) {
+TEST(ConfigurationAnswerTest, HybridModuleReadsItsCountButNeverPastTheTenSlots) {
     Umfeld f;
     auto& t = f.p.module;
     t.ModulVersion.fill(0xEE);
@@ -160,7 +160,7 @@ TEST(ConfigurationAnswer, HybridModuleReadsItsCountButNeverPastTheTenSlots) {
     EXPECT_EQ(t.ModulVorhanden[11], kWahr);
 }
 
-TEST(ConfigurationAnswer, HybridModuleWithThreeModulesReadsThreeSlots) {
+TEST(ConfigurationAnswerTest, HybridModuleWithThreeModulesReadsThreeSlots) {
     Umfeld f;
     auto& t = f.p.module;
     Beantworten16(f, Konfiguration(50, 0x00, 3,
@@ -179,7 +179,7 @@ struct Stm32Fall {
     std::vector<state::VbBool state::Maschinenidentitaet::*> gruppen;
 };
 
-TEST(ConfigurationAnswer, Stm32HeadTypeGroups) {
+TEST(ConfigurationAnswerTest, Stm32HeadTypeGroups) {
     using M = state::Maschinenidentitaet;
     const std::vector<Stm32Fall> faelle = {
         {"T350K", 1, 150, 150, "T350K", {&M::TypGruppeT350K}},
@@ -215,7 +215,7 @@ TEST(ConfigurationAnswer, Stm32HeadTypeGroups) {
     }
 }
 
-TEST(ConfigurationAnswer, CombustionAfterBatteryMachineKeepsOnlyTheCombustionGroup) {
+TEST(ConfigurationAnswerTest, CombustionAfterBatteryMachineKeepsOnlyTheCombustionGroup) {
     Umfeld f;
     Beantworten16(f, Konfiguration(102, 0x25, 1, {}));
     ASSERT_EQ(f.p.maschine.TypGruppeZW_MediumBat, kWahr);
@@ -225,7 +225,7 @@ TEST(ConfigurationAnswer, CombustionAfterBatteryMachineKeepsOnlyTheCombustionGro
     EXPECT_EQ(f.p.maschine.TypGruppeZW_Medium, kWahr);
 }
 
-TEST(ConfigurationAnswer, Stm32HeadModulesUseFiveAddressBitsAndSkipAddressesAbove20) {
+TEST(ConfigurationAnswerTest, Stm32HeadModulesUseFiveAddressBitsAndSkipAddressesAbove20) {
     Umfeld f;
     auto& t = f.p.module;
     t.ModulVariante[3] = 0x77;  // a slot with descriptor 0 keeps the rest of its entry
@@ -252,7 +252,7 @@ TEST(ConfigurationAnswer, Stm32HeadModulesUseFiveAddressBitsAndSkipAddressesAbov
     EXPECT_EQ(t.ModulVersion[4], 0x33);
 }
 
-TEST(ConfigurationAnswer, RequestClearsTheFirstTenAddressesAndChains16) {
+TEST(ConfigurationAnswerTest, RequestClearsTheFirstTenAddressesAndChains16) {
     Umfeld f;
     f.p.module.ModulVorhanden.fill(kWahr);
     Beantworten(f, 15, 2, {1});

@@ -37,9 +37,9 @@ private:
     state::Programm& p_;
 };
 
-class ErkennungTest : public EngineTest {
+class DetectionTest : public EngineTest {
 protected:
-    explicit ErkennungTest(sim::Family familie = sim::Family::Standard,
+    explicit DetectionTest(sim::Family familie = sim::Family::Standard,
                            std::optional<int> typ = std::nullopt)
         : EngineTest(familie, {}, typ) {
         routinen.beiHybridVerbinden = [this] { erkennung.HybridVerbinden(); };

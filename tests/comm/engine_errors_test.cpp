@@ -7,7 +7,7 @@
 namespace enginetest {
 namespace {
 
-TEST(BusyLimit, FollowsThePollInterval) {
+TEST(BusyLimitTest, FollowsThePollInterval) {
     struct Fall {
         const char* name;
         std::int32_t intervall;
@@ -48,7 +48,7 @@ TEST(BusyLimit, FollowsThePollInterval) {
     EXPECT_EQ(comm::BusyGrenzeBerechnen(*p, 500).MaxBusy, 100);
 }
 
-TEST(BusyLimit, DuringDetectionByFamily) {
+TEST(BusyLimitTest, DuringDetectionByFamily) {
     auto p = std::make_unique<state::Programm>();
     p->erkennung.AutoAdressierungAktiv = kWahr;
     struct Fall {
@@ -65,7 +65,7 @@ TEST(BusyLimit, DuringDetectionByFamily) {
     }
 }
 
-class ErrorHandling : public EngineTest {
+class ErrorHandlingTest : public EngineTest {
 protected:
     // A plain window, one that hides unless all windows are being unloaded, and one that
     // refuses to go.
@@ -90,7 +90,7 @@ protected:
     }
 };
 
-TEST_F(ErrorHandling, OneTimeOutThenAGoodAnswerKeepsTheConnection) {
+TEST_F(ErrorHandlingTest, OneTimeOutThenAGoodAnswerKeepsTheConnection) {
     Verbunden();
     Maschine().InjectFault({.kind = sim::FaultKind::DropAnswer, .command = 1});
     Laufen(600);
@@ -105,7 +105,7 @@ TEST_F(ErrorHandling, OneTimeOutThenAGoodAnswerKeepsTheConnection) {
     EXPECT_TRUE(meldungen.anzeigen.empty());
 }
 
-TEST_F(ErrorHandling, TwoTimeOutsDropAndTheMessageClosesItselfAfterAboutEightSeconds) {
+TEST_F(ErrorHandlingTest, TwoTimeOutsDropAndTheMessageClosesItselfAfterAboutEightSeconds) {
     Verbunden();
     Maschine().GoSilent();
     Bis([&] { return p.postfach.KommAbbruch == 1; });
@@ -139,7 +139,7 @@ TEST_F(ErrorHandling, TwoTimeOutsDropAndTheMessageClosesItselfAfterAboutEightSec
 
 // At 500 ms the limit is 15: error 106 on the 15th busy answer, the retry starts a new count,
 // and the next 15 drop the connection.
-TEST_F(ErrorHandling, BusyAnswersDropTheConnectionAfterTheLimitAndOneRetry) {
+TEST_F(ErrorHandlingTest, BusyAnswersDropTheConnectionAfterTheLimitAndOneRetry) {
     Verbunden();
     p.postfach.Beschaeftigt = kWahr;
     Maschine().InjectFault(
@@ -164,7 +164,7 @@ TEST_F(ErrorHandling, BusyAnswersDropTheConnectionAfterTheLimitAndOneRetry) {
     EXPECT_EQ(fenster->Panel("Message"), "(30,1)");
 }
 
-TEST_F(ErrorHandling, ADropUnloadsTheOtherWindowsAndEndsTheirWaits) {
+TEST_F(ErrorHandlingTest, ADropUnloadsTheOtherWindowsAndEndsTheirWaits) {
     auto einfach = Oeffnen("frmEinfach", Fenster::Art::Einfach);
     auto versteckt = Oeffnen("frmVersteckt", Fenster::Art::Versteckt);
     auto weigert = Oeffnen("frmWeigert", Fenster::Art::Weigert);
@@ -197,7 +197,7 @@ TEST_F(ErrorHandling, ADropUnloadsTheOtherWindowsAndEndsTheirWaits) {
     ASSERT_EQ(meldungen.anzeigen.size(), 1u);  // the wait ended after the message closed
 }
 
-TEST_F(ErrorHandling, ADropLeavesTheCanRoute) {
+TEST_F(ErrorHandlingTest, ADropLeavesTheCanRoute) {
     canFamilie = sim::Family::Standard;
     Verbunden();
     p.verbindung.CanGewuenscht = kWahr;
@@ -210,7 +210,7 @@ TEST_F(ErrorHandling, ADropLeavesTheCanRoute) {
     EXPECT_EQ(p.verbindung.CanAktiv, kFalsch);
 }
 
-TEST_F(ErrorHandling, ADropWhileTheBusMonitorIsOpenKeepsTheWindowsAndShowsNoMessage) {
+TEST_F(ErrorHandlingTest, ADropWhileTheBusMonitorIsOpenKeepsTheWindowsAndShowsNoMessage) {
     auto einfach = Oeffnen("frmEinfach", Fenster::Art::Einfach);
     p.entwickler.BusSpyAktiv = kWahr;
     Verbunden();
@@ -223,7 +223,7 @@ TEST_F(ErrorHandling, ADropWhileTheBusMonitorIsOpenKeepsTheWindowsAndShowsNoMess
     EXPECT_GE(fenster->aufgebaut, 1);  // laid out for its family in any case
 }
 
-TEST_F(ErrorHandling,
+TEST_F(ErrorHandlingTest,
        DuringTheServiceModuleUpdateTheFirstErrorAbortsTheUpdateAndTheSecondOnlyCloses) {
     auto einfach = Oeffnen("frmEinfach", Fenster::Art::Einfach);
     p.firmware.ServicemodulUpdateLaeuft = kWahr;
@@ -244,7 +244,7 @@ TEST_F(ErrorHandling,
     EXPECT_EQ(fenster->neuAusgelegt, 0);
 }
 
-TEST_F(ErrorHandling, DuringDetectionTheFirstErrorRestartsTheDetection) {
+TEST_F(ErrorHandlingTest, DuringDetectionTheFirstErrorRestartsTheDetection) {
     auto einfach = Oeffnen("frmEinfach", Fenster::Art::Einfach);
     Maschine().GoSilent();
     engine.VerbindungAufbauen();
@@ -264,7 +264,7 @@ TEST_F(ErrorHandling, DuringDetectionTheFirstErrorRestartsTheDetection) {
     EXPECT_TRUE(meldungen.anzeigen.empty());
 }
 
-TEST_F(ErrorHandling, ANotAllowedStatusDropsAtOnceWithoutTheMessage) {
+TEST_F(ErrorHandlingTest, ANotAllowedStatusDropsAtOnceWithoutTheMessage) {
     Verbunden();
     Maschine().SetStatB(1, 0x41);
     Bis([&] { return p.postfach.KommAbbruch == 1; });
@@ -274,7 +274,7 @@ TEST_F(ErrorHandling, ANotAllowedStatusDropsAtOnceWithoutTheMessage) {
     EXPECT_EQ(fenster->Label_on_offline.Caption(), "(41,1)");
 }
 
-TEST_F(ErrorHandling, PortError8018ShowsItsMessageAndDropsWithoutRetry) {
+TEST_F(ErrorHandlingTest, PortError8018ShowsItsMessageAndDropsWithoutRetry) {
     bauteil.geraetDa = false;  // the port does not open; going online does not say so
     std::int64_t geschlossen = -1;
     int abbruchBeimSchliessen = -1;

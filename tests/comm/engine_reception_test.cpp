@@ -8,10 +8,10 @@
 namespace enginetest {
 namespace {
 
-class Reception : public EngineTest {};
-class ReceptionOnLine : public EngineOnLineTest {};
+class ReceptionTest : public EngineTest {};
+class ReceptionOnLineTest : public EngineOnLineTest {};
 
-TEST_F(Reception, AnAnswerInPiecesIsEvaluatedOnceItIsComplete) {
+TEST_F(ReceptionTest, AnAnswerInPiecesIsEvaluatedOnceItIsComplete) {
     Verbunden();
     Maschine().SetStatB(0, 0x12);
     Maschine().InjectFault(
@@ -29,7 +29,7 @@ TEST_F(Reception, AnAnswerInPiecesIsEvaluatedOnceItIsComplete) {
 }
 
 // Without the discard, this would be taken as the next answer and refuse the connection (108).
-TEST_F(Reception, BytesArrivingWhileNothingIsAwaitedAreDiscarded) {
+TEST_F(ReceptionTest, BytesArrivingWhileNothingIsAwaitedAreDiscarded) {
     Verbunden();
     Laufen(100);
     seriellMaschine.enden.second->Write(Hex("AA 06 01 40 00 00 00 00 0D"));
@@ -44,7 +44,7 @@ TEST_F(Reception, BytesArrivingWhileNothingIsAwaitedAreDiscarded) {
 
 // A long write stays in the output buffer for about 17 ms; what arrives meanwhile is not the
 // answer.
-TEST_F(ReceptionOnLine, BytesArrivingBeforeTheRequestLeftTheBufferAreDiscarded) {
+TEST_F(ReceptionOnLineTest, BytesArrivingBeforeTheRequestLeftTheBufferAreDiscarded) {
     Verbunden();
     p.postfach.Beschaeftigt = kWahr;
     p.postfach.SchreibModul = 2;
@@ -67,7 +67,7 @@ TEST_F(ReceptionOnLine, BytesArrivingBeforeTheRequestLeftTheBufferAreDiscarded) 
 
 // Each fault spoils every answer to the status poll: the first failure is retried, the second
 // drops the connection and leaves its error in the "Message" panel.
-TEST_F(Reception, CheckErrorsAloneAndTogether) {
+TEST_F(ReceptionTest, CheckErrorsAloneAndTogether) {
     struct Fall {
         const char* name;
         std::vector<sim::FaultKind> fehler;
@@ -98,7 +98,7 @@ TEST_F(Reception, CheckErrorsAloneAndTogether) {
     }
 }
 
-TEST_F(Reception, AWrongStartByteIsNotCheckedFurtherAndIsCounted) {
+TEST_F(ReceptionTest, AWrongStartByteIsNotCheckedFurtherAndIsCounted) {
     Verbunden();
     AntwortetMit(Hex("55 06 01 00 01 00 00 00 4D"));
     Laufen(600);
@@ -111,7 +111,7 @@ TEST_F(Reception, AWrongStartByteIsNotCheckedFurtherAndIsCounted) {
 }
 
 // Checksum and echo are judged on the first A + 3 bytes; the answer's length byte is not.
-TEST_F(Reception, SurplusBytesAndTheLengthByteDoNotFailAnAnswer) {
+TEST_F(ReceptionTest, SurplusBytesAndTheLengthByteDoNotFailAnAnswer) {
     Verbunden();
     Bytes antwort = sim::FrameAnswer(Hex("01 00 05 00 00 00"));
     antwort[1] = 0x30;  // a length byte that disagrees
@@ -128,7 +128,7 @@ TEST_F(Reception, SurplusBytesAndTheLengthByteDoNotFailAnAnswer) {
     EXPECT_EQ(p.modus.StatB1, 0x05);
 }
 
-class Probe : public EngineTest {
+class PortSearchProbeTest : public EngineTest {
 protected:
     void Sonde(std::uint8_t kommando) {
         kanal.setComOpen(true);
@@ -143,7 +143,7 @@ protected:
     }
 };
 
-TEST_F(Probe, TheResultTellsAValidAnswerFromAnythingElseWithoutAnError) {
+TEST_F(PortSearchProbeTest, TheResultTellsAValidAnswerFromAnythingElseWithoutAnError) {
     struct Fall {
         const char* name;
         std::optional<sim::FaultKind> fehler;
@@ -176,7 +176,7 @@ TEST_F(Probe, TheResultTellsAValidAnswerFromAnythingElseWithoutAnError) {
     }
 }
 
-TEST_F(Probe, APortErrorOnlyEndsTheProbe) {
+TEST_F(PortSearchProbeTest, APortErrorOnlyEndsTheProbe) {
     p.protokoll.OnlineSitzung = kFalsch;
     bauteil.geraetDa = false;
     // The port did not open: the probe's send fails with 8018, which shows its message.
@@ -191,7 +191,7 @@ TEST_F(Probe, APortErrorOnlyEndsTheProbe) {
     EXPECT_EQ(meldungen.anzeigen[0].text, "(32,1)");
 }
 
-TEST_F(Reception, TheClockWrapMakesTheTimeSinceTheLastAnswerTheClockItself) {
+TEST_F(ReceptionTest, TheClockWrapMakesTheTimeSinceTheLastAnswerTheClockItself) {
     // The 32-bit tick wraps at 1200 ms, between the answers to 16 (about 1010 ms) and to the
     // first status poll (about 1515 ms).
     clock.SetTickOffset((std::int64_t{1} << 32) - 1200);
@@ -209,7 +209,7 @@ TEST_F(Reception, TheClockWrapMakesTheTimeSinceTheLastAnswerTheClockItself) {
     EXPECT_EQ(p.postfach.KommFehler, 0);
 }
 
-TEST_F(Reception, AStatusAnswerIsEvaluatedAfterTheMailboxChangedAndKeepsTheNewCode) {
+TEST_F(ReceptionTest, AStatusAnswerIsEvaluatedAfterTheMailboxChangedAndKeepsTheNewCode) {
     Verbunden();
     Maschine().SetStatB(2, 0x07);
     Maschine().SetAnswerDelayMs(20);

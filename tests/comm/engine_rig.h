@@ -16,6 +16,7 @@
 #include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/qtrv_stand_in.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/hex.h"
 #include "tests/support/virtual_loop.h"
 #include "ui/form_factory.h"
 #include "tests/support/recorded_routines.h"
@@ -118,18 +119,6 @@ protected:
     EngineOnLineTest() : EngineTest(sim::Family::Standard, platform::LineModel{.enabled = true}) {}
 };
 
-inline Bytes Hex(const std::string& text) {
-    Bytes bytes;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-        i += 2;
-    }
-    return bytes;
-}
+using testsupport::Hex;
 
 }  // namespace enginetest

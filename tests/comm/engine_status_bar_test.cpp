@@ -10,9 +10,9 @@ namespace {
 constexpr ui::Color kSchwarz = ui::Rgb(0, 0, 0);
 constexpr ui::Color kHellrot = ui::Rgb(255, 144, 128);
 
-class StatusBar : public EngineTest {
+class StatusBarTest : public EngineTest {
 protected:
-    StatusBar() { fenster->Timer4.SetEnabled(false); }
+    StatusBarTest() { fenster->Timer4.SetEnabled(false); }
 
     // One cycle with the state as a test set it; nothing is sent (no poll tick).
     void Zyklus() { engine.KommunikationsZyklus(); }
@@ -27,7 +27,7 @@ struct Zeile {
     ui::Color farbe = kSchwarz;
 };
 
-TEST_F(StatusBar, PanelsAndLabelByState) {
+TEST_F(StatusBarTest, PanelsAndLabelByState) {
     const std::vector<Zeile> tabelle = {
         {"offline, family 0", [](state::Programm&) {}, false, "(6,1)", "(14,1)", "(46,1)"},
         {"offline, family 3", [](state::Programm& p) { p.maschine.Steuerungsfamilie = 3; }, false,
@@ -131,7 +131,7 @@ TEST_F(StatusBar, PanelsAndLabelByState) {
     }
 }
 
-TEST_F(StatusBar, OfflineTheFamilyLabelOfFamilies0And5ShowsItsOfflineText) {
+TEST_F(StatusBarTest, OfflineTheFamilyLabelOfFamilies0And5ShowsItsOfflineText) {
     Zyklus();
     EXPECT_EQ(fenster->Steuerung.Caption(), "automatisch");
     fenster->Steuerung.SetCaption("Familie 1");
@@ -140,7 +140,7 @@ TEST_F(StatusBar, OfflineTheFamilyLabelOfFamilies0And5ShowsItsOfflineText) {
     EXPECT_EQ(fenster->Steuerung.Caption(), "Familie 1");
 }
 
-TEST_F(StatusBar, TheMachineNameBlinksWithTheAnswersInTheStandardSet) {
+TEST_F(StatusBarTest, TheMachineNameBlinksWithTheAnswersInTheStandardSet) {
     p.maschine.MaschinentypName = "T330K";
     engine.VerbindungAufbauen();
     std::vector<std::string> gesehen;
@@ -156,7 +156,7 @@ TEST_F(StatusBar, TheMachineNameBlinksWithTheAnswersInTheStandardSet) {
     }
 }
 
-TEST_F(StatusBar, InOfflineTestModeTheNameStaysAndTheT470KVariantIsAdded) {
+TEST_F(StatusBarTest, InOfflineTestModeTheNameStaysAndTheT470KVariantIsAdded) {
     p.verbindung.OfflineTestmode = kWahr;
     p.maschine.MaschinentypName = "T470K";
     p.maschine.TypGruppeT470K = kWahr;
@@ -167,14 +167,14 @@ TEST_F(StatusBar, InOfflineTestModeTheNameStaysAndTheT470KVariantIsAdded) {
     EXPECT_EQ(fenster->Panel("Status"), "T470K SparVKW");
 }
 
-TEST_F(StatusBar, WaitingForTestModeShowsItInTheLabel) {
+TEST_F(StatusBarTest, WaitingForTestModeShowsItInTheLabel) {
     p.shell.TestmodusWarten = kWahr;
     Zyklus();
     EXPECT_EQ(Label(), "(39,1) (38,1)");
     EXPECT_EQ(fenster->Label_on_offline.Font().size, 16);
 }
 
-TEST_F(StatusBar, StatusBytesInHexAndTheMailboxCode) {
+TEST_F(StatusBarTest, StatusBytesInHexAndTheMailboxCode) {
     p.verbindung.Online = 1;  // offline the cycle clears the status bytes
     p.modus.StatB0 = 0xAB;
     p.modus.StatB1 = 0x05;
@@ -192,7 +192,7 @@ TEST_F(StatusBar, StatusBytesInHexAndTheMailboxCode) {
     EXPECT_EQ(fenster->Panel("StatB0"), "(15,1)00");
 }
 
-TEST_F(StatusBar, RepetitionsAndMessagePanels) {
+TEST_F(StatusBarTest, RepetitionsAndMessagePanels) {
     p.protokoll.MaxBusyAnzeige = 3;
     Zyklus();
     EXPECT_EQ(fenster->Panel("AnzKommWied"), "B: 3");
@@ -228,7 +228,7 @@ TEST_F(StatusBar, RepetitionsAndMessagePanels) {
     EXPECT_EQ(fenster->Panel("Message"), "(26,7)");
 }
 
-TEST_F(StatusBar, MenusOfFamilies0And4FollowBootAndServiceModuleUpdate) {
+TEST_F(StatusBarTest, MenusOfFamilies0And4FollowBootAndServiceModuleUpdate) {
     using comm::Hauptmenue;
     p.verbindung.Online = 1;
     Zyklus();
@@ -268,7 +268,7 @@ TEST_F(StatusBar, MenusOfFamilies0And4FollowBootAndServiceModuleUpdate) {
     EXPECT_FALSE(fenster->Menue(Hauptmenue::Service).Enabled());
 }
 
-TEST_F(StatusBar, NoTimeOutWithoutATelegram) {
+TEST_F(StatusBarTest, NoTimeOutWithoutATelegram) {
     fenster->Timer4.SetEnabled(true);
     Laufen(10000);
     EXPECT_EQ(p.postfach.KommFehler, 0);
@@ -277,7 +277,7 @@ TEST_F(StatusBar, NoTimeOutWithoutATelegram) {
     EXPECT_TRUE(bauteil.gesendet.empty());
 }
 
-TEST(SecondsCounter, WrapsAfter30000AndElapsedCountsAcrossTheWrap) {
+TEST(SecondsCounterTest, WrapsAfter30000AndElapsedCountsAcrossTheWrap) {
     EXPECT_EQ(comm::SekundenWeiter(29999), 30000);
     EXPECT_EQ(comm::SekundenWeiter(30000), 0);
     struct Fall {
@@ -299,7 +299,7 @@ TEST(SecondsCounter, WrapsAfter30000AndElapsedCountsAcrossTheWrap) {
     }
 }
 
-TEST_F(StatusBar, TheOneSecondTimerCountsBothCountersAcrossTheWrap) {
+TEST_F(StatusBarTest, TheOneSecondTimerCountsBothCountersAcrossTheWrap) {
     fenster->Timer4.SetEnabled(true);
     p.protokoll.Sekunden = 29998;
     p.protokoll.Sekunden2 = 29999;

@@ -40,7 +40,7 @@ void ErwarteFamilie(const Umfeld& f, std::int16_t familie, std::int16_t typ, con
     EXPECT_EQ(f.p.maschine.MaschinentypName, name);
 }
 
-TEST(HelloAnswer, EveryStatusItKnows) {
+TEST(HelloAnswerTest, EveryStatusItKnows) {
     const std::vector<HalloFall> faelle = {
         {"1: first connection reads the configuration", 1, {}, {15, kWahr, 0, 0}},
         {"1: configuration already valid", 1, {.buskonfigGueltig = true}, {0, kWahr, 0, 0}},

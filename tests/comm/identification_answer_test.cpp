@@ -32,7 +32,7 @@ Bytes Kennung(std::uint8_t status, const std::vector<Eintrag>& eintraege,
     return b;
 }
 
-class IdentificationAnswer : public ::testing::Test {
+class IdentificationAnswerTest : public ::testing::Test {
 protected:
     Umfeld f;
     state::Modultabelle& t = f.p.module;
@@ -40,7 +40,7 @@ protected:
     void Beantworten251(const Bytes& antwort) { Beantworten(f, 251, 23, antwort); }
 };
 
-TEST_F(IdentificationAnswer, HybridHeadEntriesEndAtTheFirstOtherAddress) {
+TEST_F(IdentificationAnswerTest, HybridHeadEntriesEndAtTheFirstOtherAddress) {
     f.p.erkennung.AutoAdressierungAktiv = kWahr;
     Beantworten251(Kennung(1, {{128, 3, 1, 0x21}, {128, 4, 1, 0x22}, {0, 5, 1, 0x23}}));
     EXPECT_EQ(f.p.maschine.Steuerungsfamilie, 1);
@@ -60,7 +60,7 @@ TEST_F(IdentificationAnswer, HybridHeadEntriesEndAtTheFirstOtherAddress) {
     EXPECT_EQ(f.fenster.neustarts, 1);
 }
 
-TEST_F(IdentificationAnswer, CompactControllerAndItsVersionText) {
+TEST_F(IdentificationAnswerTest, CompactControllerAndItsVersionText) {
     f.p.texte.Texte[7][2] = "Kompakt";
     f.p.maschine.Steuerungsfamilie = 2;
     Beantworten251(Kennung(1, {{1, 10, 1, 0x33}}, 0, 0x38));
@@ -78,7 +78,7 @@ struct VersionsFall {
     const char* erwartet;  // nullptr: no version text
 };
 
-TEST_F(IdentificationAnswer, CompactVersionDigitsAreHexadecimal) {
+TEST_F(IdentificationAnswerTest, CompactVersionDigitsAreHexadecimal) {
     for (const VersionsFall fall : {VersionsFall{0, 0x38, "3.8"}, VersionsFall{1, 0x4A, "4.A/D"},
                                     VersionsFall{0, 0x00, nullptr}}) {
         Umfeld g;
@@ -95,7 +95,7 @@ TEST_F(IdentificationAnswer, CompactVersionDigitsAreHexadecimal) {
     }
 }
 
-TEST_F(IdentificationAnswer, MachineCode12BringsThreeEntries) {
+TEST_F(IdentificationAnswerTest, MachineCode12BringsThreeEntries) {
     f.p.maschine.Steuerungsfamilie = 3;
     Beantworten251(Kennung(1, {{1, 10, 12, 0x31}, {2, 11, 0, 0x32}, {0, 0, 0, 0}}));
     EXPECT_EQ(t.IdentModulAnzahl, 2);
@@ -112,7 +112,7 @@ struct FamilienFall {
     bool dravlon, stm32Kompakt;
 };
 
-TEST_F(IdentificationAnswer, ClassifiesHybridOrCompactProtocol) {
+TEST_F(IdentificationAnswerTest, ClassifiesHybridOrCompactProtocol) {
     const std::vector<FamilienFall> faelle = {
         {"node 128 is hybrid in any family", true, 3, 128, 1, false, false},
         {"detection, family 3: a Dravlon", true, 3, 1, 2, true, false},
@@ -136,7 +136,7 @@ TEST_F(IdentificationAnswer, ClassifiesHybridOrCompactProtocol) {
     }
 }
 
-TEST_F(IdentificationAnswer, AnAnswerToAChangedMailboxOnlySetsThePollTick) {
+TEST_F(IdentificationAnswerTest, AnAnswerToAChangedMailboxOnlySetsThePollTick) {
     f.p.postfach.Kommando = 0;
     Auswerten(f, 251, Antwortrahmen(251, 23, Kennung(1, {{128, 3, 1, 0x21}})));
     EXPECT_EQ(t.IdentModulAnzahl, 0);
@@ -150,7 +150,7 @@ struct BusyFall {
     bool servicemodul;
 };
 
-TEST_F(IdentificationAnswer, BusyAnswerMayCarryTheServiceModuleVersion) {
+TEST_F(IdentificationAnswerTest, BusyAnswerMayCarryTheServiceModuleVersion) {
     for (const BusyFall fall : {BusyFall{1, 0x52, true}, BusyFall{1, 0x51, false},
                                 BusyFall{0, 0x60, false}}) {
         SCOPED_TRACE(::testing::Message() << int(fall.position4) << "/" << int(fall.version));

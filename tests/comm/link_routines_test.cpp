@@ -5,7 +5,7 @@
 namespace enginetest {
 namespace {
 
-class LinkRoutines : public EngineTest {
+class LinkRoutinesTest : public EngineTest {
 protected:
     // Online over the second library's route with some state the routines treat differently.
     void VerbundenUeberQtrv() {
@@ -28,7 +28,7 @@ protected:
     int aufgebautVorher = 0;
 };
 
-TEST_F(LinkRoutines, GoingOfflineAndResettingDifferAsCallersRelyOn) {
+TEST_F(LinkRoutinesTest, GoingOfflineAndResettingDifferAsCallersRelyOn) {
     struct Erwartet {
         const char* routine;
         std::function<void()> ausfuehren;
@@ -86,7 +86,7 @@ TEST_F(LinkRoutines, GoingOfflineAndResettingDifferAsCallersRelyOn) {
     }
 }
 
-TEST_F(LinkRoutines, ResettingEndsOfflineTestModeOnlyWhenTheChannelWasOpen) {
+TEST_F(LinkRoutinesTest, ResettingEndsOfflineTestModeOnlyWhenTheChannelWasOpen) {
     p.verbindung.OfflineTestmode = kWahr;
     engine.KommunikationZuruecksetzen();
     EXPECT_EQ(p.verbindung.OfflineTestmode, kWahr);
@@ -101,7 +101,7 @@ TEST_F(LinkRoutines, ResettingEndsOfflineTestModeOnlyWhenTheChannelWasOpen) {
     EXPECT_EQ(p.verbindung.OfflineTestmode, kWahr);
 }
 
-TEST_F(LinkRoutines, GoingOnlineWithTheChannelOpenGoesOffline) {
+TEST_F(LinkRoutinesTest, GoingOnlineWithTheChannelOpenGoesOffline) {
     engine.VerbindungAufbauen();
     Laufen(700);
     ASSERT_EQ(p.verbindung.Online, 1);
@@ -115,7 +115,7 @@ TEST_F(LinkRoutines, GoingOnlineWithTheChannelOpenGoesOffline) {
     EXPECT_FALSE(fenster->Timer2.Enabled());
 }
 
-TEST_F(LinkRoutines, GoingOnlineInOfflineTestModeGoesOfflineAndKeepsTheTestMode) {
+TEST_F(LinkRoutinesTest, GoingOnlineInOfflineTestModeGoesOfflineAndKeepsTheTestMode) {
     p.verbindung.OfflineTestmode = kWahr;
     engine.VerbindungAufbauen();
     EXPECT_EQ(p.verbindung.Online, 0);
@@ -124,7 +124,7 @@ TEST_F(LinkRoutines, GoingOnlineInOfflineTestModeGoesOfflineAndKeepsTheTestMode)
     EXPECT_EQ(p.protokoll.OnlineSitzung, kFalsch);
 }
 
-TEST_F(LinkRoutines, GoingOnlineClearsNotAllowedAndPostsTheHello) {
+TEST_F(LinkRoutinesTest, GoingOnlineClearsNotAllowedAndPostsTheHello) {
     p.modus.NichtErlaubt = kWahr;
     p.postfach.KommAbbruch = 1;
     p.abbilder.ModulGeladen[0] = kWahr;
@@ -143,7 +143,7 @@ TEST_F(LinkRoutines, GoingOnlineClearsNotAllowedAndPostsTheHello) {
     EXPECT_EQ(fenster->aufgebaut, 1);
 }
 
-TEST_F(LinkRoutines, TheFamilyComesFromTheScrollBarAndDecidesTheOfflineText) {
+TEST_F(LinkRoutinesTest, TheFamilyComesFromTheScrollBarAndDecidesTheOfflineText) {
     fenster->VScroll.SetValue(4);
     engine.VerbindungTrennen();
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 6);

@@ -21,7 +21,7 @@ struct LeseFall {
     Postergebnis erwartet;
 };
 
-TEST(MailboxPosting, ReadsAreCheckedAgainstTheirLimits) {
+TEST(MailboxPostingTest, ReadsAreCheckedAgainstTheirLimits) {
     const std::vector<LeseFall> faelle = {
         {"8-bit, 246 bytes at 255", 7, 255, 246, Postergebnis::Gepostet},
         {"8-bit, 247 bytes", 7, 0, 247, Postergebnis::Unzulaessig},
@@ -63,7 +63,7 @@ struct SchreibFall {
     Postergebnis erwartet;
 };
 
-TEST(MailboxPosting, WritesAreCheckedAgainstTheTelegramLength) {
+TEST(MailboxPostingTest, WritesAreCheckedAgainstTheTelegramLength) {
     const std::vector<SchreibFall> faelle = {
         {"8-bit, L 253", 13, 255, 249, Postergebnis::Gepostet},
         {"8-bit, L 254", 13, 0, 250, Postergebnis::Unzulaessig},
@@ -94,7 +94,7 @@ TEST(MailboxPosting, WritesAreCheckedAgainstTheTelegramLength) {
     }
 }
 
-TEST(MailboxPosting, NothingIsPostedWhileAbortedOrInOfflineTestMode) {
+TEST(MailboxPostingTest, NothingIsPostedWhileAbortedOrInOfflineTestMode) {
     Umfeld abgebrochen;
     abgebrochen.p.postfach.KommAbbruch = 1;
     EXPECT_EQ(comm::LesenPosten(abgebrochen.p, 7, 2, 40, 10), Postergebnis::Abgebrochen);
@@ -106,7 +106,7 @@ TEST(MailboxPosting, NothingIsPostedWhileAbortedOrInOfflineTestMode) {
     EXPECT_EQ(offline.p.postfach.Kommando, 0);
 }
 
-TEST(MailboxPosting, APostedCodeIsCheckedAgainstTheFieldsAsTheyStand) {
+TEST(MailboxPostingTest, APostedCodeIsCheckedAgainstTheFieldsAsTheyStand) {
     Umfeld f;
     auto& pf = f.p.postfach;
     pf.SchreibAnzahl = 250;
@@ -123,7 +123,7 @@ struct DirektFall {
     std::function<void(state::Kommandopostfach&)> setzen;
 };
 
-TEST(RequestBuilder, RefusesAMailboxWrittenPastTheLimitsAndWritesNothing) {
+TEST(RequestBuilderTest, RefusesAMailboxWrittenPastTheLimitsAndWritesNothing) {
     const std::vector<DirektFall> faelle = {
         {"8-bit read of 247", 7, [](auto& pf) { pf.LeseAnzahl = 247; }},
         {"its second step", 8, [](auto& pf) { pf.LeseAnzahl = 247; }},

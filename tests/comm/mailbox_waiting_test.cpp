@@ -15,7 +15,7 @@ using comm::Kommandocodes;
 using comm::Warteergebnis;
 using comm::Wartebedingung;
 
-class MailboxWaiting : public VirtualLoopTest {
+class MailboxWaitingTest : public VirtualLoopTest {
 protected:
     Umfeld f;
     state::Kommandopostfach& pf = f.p.postfach;
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(MailboxWaiting, EndsWhenTheReadIsDone) {
+TEST_F(MailboxWaitingTest, EndsWhenTheReadIsDone) {
     ASSERT_EQ(comm::LesenPosten(f.p, 7, 2, 40, 10), comm::Postergebnis::Gepostet);
     loop.At(500, [&] { pf.Kommando = 8; });
     loop.At(1500, [&] {
@@ -38,7 +38,7 @@ TEST_F(MailboxWaiting, EndsWhenTheReadIsDone) {
     EXPECT_EQ(pf.KommAbbruch, 0);
 }
 
-TEST_F(MailboxWaiting, EndsAtOnceWhenTheConnectionIsAborted) {
+TEST_F(MailboxWaitingTest, EndsAtOnceWhenTheConnectionIsAborted) {
     pf.Kommando = 7;
     loop.At(800, [&] {
         pf.KommAbbruch = 1;
@@ -49,7 +49,7 @@ TEST_F(MailboxWaiting, EndsAtOnceWhenTheConnectionIsAborted) {
     EXPECT_EQ(pf.KommFehler, 0) << "an abort is no lost request";
 }
 
-TEST_F(MailboxWaiting, EndsAtOnceInOfflineTestModeWithoutYielding) {
+TEST_F(MailboxWaitingTest, EndsAtOnceInOfflineTestModeWithoutYielding) {
     f.p.verbindung.OfflineTestmode = kWahr;
     bool gelaufen = false;
     loop.At(1, [&] { gelaufen = true; });
@@ -57,7 +57,7 @@ TEST_F(MailboxWaiting, EndsAtOnceInOfflineTestModeWithoutYielding) {
     EXPECT_FALSE(gelaufen);
 }
 
-TEST_F(MailboxWaiting, EndsOnTheCallersOwnCondition) {
+TEST_F(MailboxWaitingTest, EndsOnTheCallersOwnCondition) {
     pf.Kommando = 202;
     loop.At(300, [&] { pf.BlockAufgegeben = kWahr; pf.Kommando = 0; });
     const Wartebedingung bedingung{Kommandocodes::MitFolgeschritten(202), &pf.BlockQuittiert,
@@ -66,7 +66,7 @@ TEST_F(MailboxWaiting, EndsOnTheCallersOwnCondition) {
     EXPECT_EQ(Now(), 300);
 }
 
-TEST_F(MailboxWaiting, ALostRequestSets107AndAborts) {
+TEST_F(MailboxWaitingTest, ALostRequestSets107AndAborts) {
     pf.Kommando = 7;
     loop.At(200, [&] { pf.Kommando = 8; });
     loop.At(400, [&] { pf.Kommando = 0; });  // gone without LeseFertig
@@ -76,7 +76,7 @@ TEST_F(MailboxWaiting, ALostRequestSets107AndAborts) {
     EXPECT_EQ(pf.KommAbbruch, 1);
 }
 
-TEST_F(MailboxWaiting, ARangeOfCodesKeepsAWriteAlive) {
+TEST_F(MailboxWaitingTest, ARangeOfCodesKeepsAWriteAlive) {
     pf.Kommando = 11;
     loop.At(100, [&] { pf.Kommando = 12; });
     loop.At(200, [&] { pf.Kommando = 13; });  // the window's own second write
@@ -94,7 +94,7 @@ TEST_F(MailboxWaiting, ARangeOfCodesKeepsAWriteAlive) {
     EXPECT_EQ(comm::KommandoAbwarten(g.p, loop, paar), Warteergebnis::Verloren);
 }
 
-TEST_F(MailboxWaiting, AModeWaitToleratesTheStatusPoll) {
+TEST_F(MailboxWaitingTest, AModeWaitToleratesTheStatusPoll) {
     // After 231 the mailbox empties and the engine queues status polls; only the flag counts.
     pf.Kommando = 231;
     loop.At(100, [&] { pf.Kommando = 0; });
@@ -106,7 +106,7 @@ TEST_F(MailboxWaiting, AModeWaitToleratesTheStatusPoll) {
     EXPECT_EQ(Now(), 700);
 }
 
-TEST(Kommandocodes, FollowTheChainOfTheTable) {
+TEST(CommandCodeChainTest, FollowTheChainOfTheTable) {
     const auto lesen = Kommandocodes::MitFolgeschritten(5);
     EXPECT_TRUE(lesen.Enthaelt(5));
     EXPECT_TRUE(lesen.Enthaelt(6));

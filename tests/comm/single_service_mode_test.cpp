@@ -2,6 +2,7 @@
 #include "comm/single_service_mode.h"
 #include "sim/modes.h"
 #include "tests/comm/detection_rig.h"
+#include "tests/support/case_names.h"
 
 namespace enginetest {
 namespace {
@@ -28,9 +29,14 @@ struct VersionFall {
     bool schaltet;
 };
 
-class EinzelServiceModus : public ::testing::WithParamInterface<VersionFall>, public ErkennungTest {
+void PrintTo(const VersionFall& fall, std::ostream* os) {
+    *os << sim::FamilyName(fall.familie) << " version " << int(fall.version)
+        << (fall.schaltet ? " switches" : " does not switch");
+}
+
+class SingleControllerServiceModeTest : public ::testing::WithParamInterface<VersionFall>, public DetectionTest {
 protected:
-    EinzelServiceModus() : ErkennungTest(GetParam().familie, GetParam().typ) {
+    SingleControllerServiceModeTest() : DetectionTest(GetParam().familie, GetParam().typ) {
         Maschine().State().identity.identification.entries[0].version = GetParam().version;
         FamilieWaehlen(GetParam().position);
         Klick();
@@ -47,7 +53,7 @@ protected:
     }
 };
 
-TEST_P(EinzelServiceModus, SwitchedOnlyFromTheMinimumVersion) {
+TEST_P(SingleControllerServiceModeTest, SwitchedOnlyFromTheMinimumVersion) {
     const std::uint8_t kopf = p.module.KopfAdresse;
     Ein();
     if (GetParam().schaltet) {
@@ -70,28 +76,29 @@ TEST_P(EinzelServiceModus, SwitchedOnlyFromTheMinimumVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Schwellen, EinzelServiceModus,
+    Thresholds, SingleControllerServiceModeTest,
     ::testing::Values(VersionFall{sim::Family::Hybrid, 10, 1, 19, true},
                       VersionFall{sim::Family::Hybrid, 10, 1, 18, false},
                       VersionFall{sim::Family::Compact, 20, 2, 33, true},
-                      VersionFall{sim::Family::Compact, 20, 2, 32, false}));
+                      VersionFall{sim::Family::Compact, 20, 2, 32, false}),
+    testsupport::FallName());
 
-class HybridServiceAbbruch : public ErkennungTest {
+class HybridServiceModeAbortTest : public DetectionTest {
 protected:
-    HybridServiceAbbruch() : ErkennungTest(sim::Family::Hybrid, 10) {
+    HybridServiceModeAbortTest() : DetectionTest(sim::Family::Hybrid, 10) {
         FamilieWaehlen(1);
         Klick();
     }
 };
 
-TEST_F(HybridServiceAbbruch, DroppedWriteLeavesServiceModeUnset) {
+TEST_F(HybridServiceModeAbortTest, DroppedWriteLeavesServiceModeUnset) {
     Maschine().GoSilent();
     comm::HybridServiceModusEin(p, loop);
     EXPECT_EQ(p.postfach.KommAbbruch, 1);
     EXPECT_EQ(p.modus.ServiceModusAktiv, kFalsch);
 }
 
-TEST_F(HybridServiceAbbruch, OfflineTestModeSetsItAsIfWritten) {
+TEST_F(HybridServiceModeAbortTest, OfflineTestModeSetsItAsIfWritten) {
     p.verbindung.OfflineTestmode = kWahr;
     Maschine().ClearLogs();
     comm::HybridServiceModusEin(p, loop);
@@ -100,9 +107,9 @@ TEST_F(HybridServiceAbbruch, OfflineTestModeSetsItAsIfWritten) {
     EXPECT_TRUE(Maschine().Requests().empty());
 }
 
-class DravlonServiceModus : public ErkennungTest {
+class DravlonServiceModeTest : public DetectionTest {
 protected:
-    DravlonServiceModus() : ErkennungTest(sim::Family::Dravlon, 35) {
+    DravlonServiceModeTest() : DetectionTest(sim::Family::Dravlon, 35) {
         CanMaschineMit([](sim::Machine& m) {
             sim::InstallFamily(m, sim::Family::Dravlon, 35);
             m.State().identity.greetingStatus = 1;
@@ -115,7 +122,7 @@ protected:
     sim::Machine& CanMaschine() { return canMaschine->maschine; }
 };
 
-TEST_F(DravlonServiceModus, ChargerChosenWritesNodeTwoThenTheHeadThenReadsTheStatus) {
+TEST_F(DravlonServiceModeTest, ChargerChosenWritesNodeTwoThenTheHeadThenReadsTheStatus) {
     p.auswahl.ModulTyp = 2;
     comm::DravlonServiceModusEin(p, loop);
     EXPECT_EQ(p.modus.ServiceModusAktiv, kWahr);
@@ -134,7 +141,7 @@ TEST_F(DravlonServiceModus, ChargerChosenWritesNodeTwoThenTheHeadThenReadsTheSta
     EXPECT_EQ(Befehlsworte(CanMaschine())[1], (Bytes{1, 2, 2, 0, 0}));
 }
 
-TEST_F(DravlonServiceModus, ControllerChosenWritesOnlyTheHead) {
+TEST_F(DravlonServiceModeTest, ControllerChosenWritesOnlyTheHead) {
     p.auswahl.ModulTyp = 1;
     comm::DravlonServiceModusEin(p, loop);
     EXPECT_EQ(p.modus.ServiceModusAktiv, kWahr);
@@ -142,7 +149,7 @@ TEST_F(DravlonServiceModus, ControllerChosenWritesOnlyTheHead) {
     EXPECT_EQ(Befehlsworte(CanMaschine())[0].front(), 1);
 }
 
-TEST_F(DravlonServiceModus, StatusBitClearLeavesServiceModeOff) {
+TEST_F(DravlonServiceModeTest, StatusBitClearLeavesServiceModeOff) {
     // The head takes the write but keeps its command word: the status reports no service mode.
     CanMaschine().State().onWrite = nullptr;
     CanMaschine().Module(1).Write8(2, {0, 0});
@@ -154,9 +161,9 @@ TEST_F(DravlonServiceModus, StatusBitClearLeavesServiceModeOff) {
     EXPECT_EQ(p.modus.ServiceModusAktiv, kFalsch);
 }
 
-class Stm32ServiceModus : public ErkennungTest {
+class Stm32CompactServiceModeTest : public DetectionTest {
 protected:
-    Stm32ServiceModus() : ErkennungTest(sim::Family::Stm32Compact, 40) {
+    Stm32CompactServiceModeTest() : DetectionTest(sim::Family::Stm32Compact, 40) {
         CanMaschineMit([](sim::Machine& m) {
             sim::InstallFamily(m, sim::Family::Stm32Compact, 40);
             m.State().identity.greetingStatus = 1;
@@ -169,7 +176,7 @@ protected:
     sim::Machine& CanMaschine() { return canMaschine->maschine; }
 };
 
-TEST_F(Stm32ServiceModus, PollsUntilTheStatusReportsServiceMode) {
+TEST_F(Stm32CompactServiceModeTest, PollsUntilTheStatusReportsServiceMode) {
     EXPECT_TRUE(comm::Stm32KompaktServiceModusEin(p, loop));
     EXPECT_EQ(p.modus.ServiceModusAktiv, kWahr);
     EXPECT_EQ(CanMaschine().Requests().back().command, 1);
@@ -178,7 +185,7 @@ TEST_F(Stm32ServiceModus, PollsUntilTheStatusReportsServiceMode) {
     EXPECT_FALSE(ImServiceModus(CanMaschine()));
 }
 
-TEST_F(Stm32ServiceModus, ControllerThatNeverReportsItEndsAfterTenSeconds) {
+TEST_F(Stm32CompactServiceModeTest, ControllerThatNeverReportsItEndsAfterTenSeconds) {
     CanMaschine().State().onWrite = nullptr;  // takes the write, stays in normal operation
     const std::int64_t start = Now();
     EXPECT_FALSE(comm::Stm32KompaktServiceModusEin(p, loop));
@@ -190,7 +197,7 @@ TEST_F(Stm32ServiceModus, ControllerThatNeverReportsItEndsAfterTenSeconds) {
     EXPECT_EQ(p.modus.ServiceModusAktiv, kFalsch);
 }
 
-TEST_F(Stm32ServiceModus, StopsAtOnceWhenTheLinkIsGivenUp) {
+TEST_F(Stm32CompactServiceModeTest, StopsAtOnceWhenTheLinkIsGivenUp) {
     CanMaschine().State().onWrite = nullptr;
     CanMaschine().GoSilent();
     std::int64_t abbruch = -1;

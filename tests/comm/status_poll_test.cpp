@@ -51,7 +51,7 @@ struct DecodierFall {
     int fehler;
 };
 
-TEST(StatusPoll, DecodesTheModeBits) {
+TEST(StatusPollTest, DecodesTheModeBits) {
     const std::vector<DecodierFall> faelle = {
         {"0x11 normal and service", 0, 0x11, 0, {&M::ModusNormal, &M::ServiceModusAktiv}, 0},
         {"0x84 boot loader, one step", 0, 0x84, 0, {&M::BootModusAktiv, &M::BootloaderEinschritt},
@@ -90,14 +90,14 @@ TEST(StatusPoll, DecodesTheModeBits) {
     }
 }
 
-TEST(StatusPoll, NotAllowedAndTheOneStepBootLoaderOutliveTheNextAnswer) {
+TEST(StatusPollTest, NotAllowedAndTheOneStepBootLoaderOutliveTheNextAnswer) {
     Umfeld f;
     Statusantwort(f, 0, 0xC4);
     Statusantwort(f, 0, 0x01);
     ErwarteGenau(f.p.modus, {&M::ModusNormal, &M::NichtErlaubt, &M::BootloaderEinschritt});
 }
 
-TEST(StatusPoll, AnswerLeavesAnotherPostedCodeInTheMailbox) {
+TEST(StatusPollTest, AnswerLeavesAnotherPostedCodeInTheMailbox) {
     Umfeld f;
     f.p.postfach.Kommando = 7;
     Statusantwort(f, 0, 0x11);
@@ -113,7 +113,7 @@ struct NibbleFall {
     std::vector<std::pair<std::size_t, std::uint8_t>> fehlerNummern;
 };
 
-TEST(StatusPoll, Stm32HeadAssemblesTheModuleTablesOneNibbleAtATime) {
+TEST(StatusPollTest, Stm32HeadAssemblesTheModuleTablesOneNibbleAtATime) {
     // Start: every table byte 0xCC, every error number 0xCC.
     const std::uint8_t c = 0xCC;
     const std::vector<NibbleFall> faelle = {
@@ -146,7 +146,7 @@ TEST(StatusPoll, Stm32HeadAssemblesTheModuleTablesOneNibbleAtATime) {
     }
 }
 
-TEST(StatusPoll, OtherFamiliesLeaveTheModuleTablesAlone) {
+TEST(StatusPollTest, OtherFamiliesLeaveTheModuleTablesAlone) {
     Umfeld f;
     f.p.maschine.Steuerungsfamilie = 0;
     Statusantwort(f, 0, 0x01, 0x35, 0x47, 0x42);
@@ -154,7 +154,7 @@ TEST(StatusPoll, OtherFamiliesLeaveTheModuleTablesAlone) {
     EXPECT_EQ(f.p.module.ModulFehlerNummer[4], 0);
 }
 
-TEST(StatusPoll, ErrorNumbersCountAsCompleteFromThe50thAnswerOn) {
+TEST(StatusPollTest, ErrorNumbersCountAsCompleteFromThe50thAnswerOn) {
     Umfeld f;
     for (int n = 1; n <= 49; ++n) Statusantwort(f, 0, 0x01);
     EXPECT_EQ(f.p.module.FehlerNummernKomplett, kFalsch);
@@ -166,14 +166,14 @@ TEST(StatusPoll, ErrorNumbersCountAsCompleteFromThe50thAnswerOn) {
 
 // --- mode routines -------------------------------------------------------------------------------
 
-TEST(ModeRoutines, ClearingTheModeFlagsKeepsNotAllowedAndTheOneStepBootLoader) {
+TEST(ModeRoutinesTest, ClearingTheModeFlagsKeepsNotAllowedAndTheOneStepBootLoader) {
     Umfeld f;
     for (const auto& [flag, name] : kAlleFlags) f.p.modus.*flag = kWahr;
     comm::ModusFlagsLoeschen(f.p);
     ErwarteGenau(f.p.modus, {&M::NichtErlaubt, &M::BootloaderEinschritt});
 }
 
-TEST(ModeRoutines, ServiceModeOnPosts231OrIsGrantedAtOnceOffline) {
+TEST(ModeRoutinesTest, ServiceModeOnPosts231OrIsGrantedAtOnceOffline) {
     Umfeld online;
     online.p.modus.ModusNormal = kWahr;
     comm::ServiceModusEin(online.p);
@@ -197,7 +197,7 @@ struct AusFall {
     int dravlonAufrufe;
 };
 
-TEST(ModeRoutines, ServiceModeOffReturnsToNormalOperation) {
+TEST(ModeRoutinesTest, ServiceModeOffReturnsToNormalOperation) {
     const std::vector<AusFall> faelle = {
         {"standard set: the hello", false, false, 2, 230, false, 0},
         {"offline test mode", true, false, 2, 0, true, 0},
@@ -229,7 +229,7 @@ struct TaktFall {
     std::vector<std::int32_t> gesetzt;
 };
 
-TEST(ModeRoutines, PollTickPutsOneShotIntervalsBackInTheStandardSet) {
+TEST(ModeRoutinesTest, PollTickPutsOneShotIntervalsBackInTheStandardSet) {
     const std::vector<TaktFall> faelle = {
         {1000, false, {500}}, {6000, false, {500}}, {10000, false, {500}},
         {20000, false, {500}}, {35000, false, {500}}, {500, false, {}},

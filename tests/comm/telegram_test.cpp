@@ -6,6 +6,8 @@
 #include <ostream>
 #include <vector>
 
+#include "tests/support/case_names.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -32,9 +34,9 @@ void PrintTo(const AnfrageFall& fall, std::ostream* os) {
     *os << "command " << int(fall.kommando) << ", " << fall.daten.size() << " data bytes";
 }
 
-class AnfrageAufbauenTest : public ::testing::TestWithParam<AnfrageFall> {};
+class RequestFrameTest : public ::testing::TestWithParam<AnfrageFall> {};
 
-TEST_P(AnfrageAufbauenTest, FramesCommandAndData) {
+TEST_P(RequestFrameTest, FramesCommandAndData) {
     const auto& fall = GetParam();
     comm::Puffer sende{};
     const auto laenge = comm::AnfrageAufbauen(sende, fall.kommando, fall.daten);
@@ -44,15 +46,16 @@ TEST_P(AnfrageAufbauenTest, FramesCommandAndData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Beispiele, AnfrageAufbauenTest,
+    Examples, RequestFrameTest,
     ::testing::Values(
         AnfrageFall{0x01, {}, {0xAA, 0x01, 0x01, 0x53}},
         // three zero bytes to 16-bit address 600 (low byte first) of module 1
         AnfrageFall{0x0B,
                     {0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00},
-                    {0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00, 0xE3}}));
+                    {0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00, 0xE3}}),
+    testsupport::FallName());
 
-TEST(AnfrageAufbauen, AcceptsLUpTo253AndRefusesMore) {
+TEST(RequestFrameLengthTest, AcceptsLUpTo253AndRefusesMore) {
     comm::Puffer sende{};
     const auto laenge = comm::AnfrageAufbauen(sende, 0x0D, Bytes(252, 0x00));
     ASSERT_TRUE(laenge);
@@ -65,7 +68,7 @@ TEST(AnfrageAufbauen, AcceptsLUpTo253AndRefusesMore) {
     EXPECT_EQ(sende, vorher);
 }
 
-TEST(AnfrageAbschliessen, ClosesAFrameBuiltInPlaceAndRefusesBadLengths) {
+TEST(RequestClosingTest, ClosesAFrameBuiltInPlaceAndRefusesBadLengths) {
     comm::Puffer sende{};
     sende[2] = 0x01;
     EXPECT_EQ(comm::AnfrageAbschliessen(sende, 1), 0x53);
@@ -79,7 +82,7 @@ TEST(AnfrageAbschliessen, ClosesAFrameBuiltInPlaceAndRefusesBadLengths) {
 
 // --- 7-bit requests ----------------------------------------------------------------------
 
-TEST(SiebenBitRahmen, FramesTheStatusPollAndKeepsTheNormalRequest) {
+TEST(SevenBitFrameTest, FramesTheStatusPollAndKeepsTheNormalRequest) {
     const auto normal = NormaleAnfrage(0x01, {});
     const auto sieben = comm::SiebenBitRahmen(normal);
     ASSERT_TRUE(sieben);
@@ -88,7 +91,7 @@ TEST(SiebenBitRahmen, FramesTheStatusPollAndKeepsTheNormalRequest) {
     EXPECT_EQ(sieben->NormalKopie, normal);
 }
 
-TEST(SiebenBitRahmen, MovesEveryHighBitIntoTheBitBytes) {
+TEST(SevenBitFrameTest, MovesEveryHighBitIntoTheBitBytes) {
     // 16-bit write of four bytes to module 0x81, address 600; high bits at payload 1, 5, 6, 7.
     const auto normal = NormaleAnfrage(0x0B, {0x81, 0x58, 0x02, 0x04, 0xAA, 0x80, 0xFF, 0x7F});
     const auto sieben = comm::SiebenBitRahmen(normal);
@@ -107,11 +110,13 @@ struct BitByteFall {
     int bitBytes;
 };
 
-void PrintTo(const BitByteFall& fall, std::ostream* os) { *os << "L " << fall.laenge; }
+void PrintTo(const BitByteFall& fall, std::ostream* os) {
+    *os << "length " << fall.laenge << " with " << fall.bitBytes << " bit bytes";
+}
 
-class SiebenBitLaengeTest : public ::testing::TestWithParam<BitByteFall> {};
+class SevenBitLengthTest : public ::testing::TestWithParam<BitByteFall> {};
 
-TEST_P(SiebenBitLaengeTest, AddsOneBitBytePerSevenPayloadBytes) {
+TEST_P(SevenBitLengthTest, AddsOneBitBytePerSevenPayloadBytes) {
     const auto fall = GetParam();
     // All payload bytes high, so every bit byte must hold exactly its share of bits.
     const auto normal = NormaleAnfrage(0xFF, Bytes(static_cast<std::size_t>(fall.laenge - 1), 0xFF));
@@ -129,12 +134,13 @@ TEST_P(SiebenBitLaengeTest, AddsOneBitBytePerSevenPayloadBytes) {
     EXPECT_LT(sieben->Bytes().back(), 0x80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Laengen, SiebenBitLaengeTest,
+INSTANTIATE_TEST_SUITE_P(Lengths, SevenBitLengthTest,
                          ::testing::Values(BitByteFall{1, 1}, BitByteFall{7, 1},
                                            BitByteFall{8, 2}, BitByteFall{14, 2},
-                                           BitByteFall{15, 3}, BitByteFall{220, 32}));
+                                           BitByteFall{15, 3}, BitByteFall{220, 32}),
+                         testsupport::FallName());
 
-TEST(SiebenBitRahmen, RefusesRequestsWhoseFrameWouldNotFitTheBuffer) {
+TEST(SevenBitFrameTest, RefusesRequestsWhoseFrameWouldNotFitTheBuffer) {
     comm::Puffer normal{};
     normal[1] = 221;  // n = 32: the checksum would land at position 256
     EXPECT_FALSE(comm::SiebenBitRahmen(normal));
@@ -144,7 +150,7 @@ TEST(SiebenBitRahmen, RefusesRequestsWhoseFrameWouldNotFitTheBuffer) {
 
 // --- answers -----------------------------------------------------------------------------
 
-TEST(AntwortVollstaendig, NeedsAtLeastAPlusThreeBytes) {
+TEST(AnswerCompletenessTest, NeedsAtLeastAPlusThreeBytes) {
     EXPECT_FALSE(comm::AntwortVollstaendig(4, 2));
     EXPECT_TRUE(comm::AntwortVollstaendig(5, 2));
     EXPECT_TRUE(comm::AntwortVollstaendig(9, 2));  // surplus
@@ -159,16 +165,18 @@ struct AntwortFall {
     bool gueltig;
 };
 
-class AntwortPruefsummeTest : public ::testing::TestWithParam<AntwortFall> {};
+void PrintTo(const AntwortFall& fall, std::ostream* os) { *os << fall.name; }
 
-TEST_P(AntwortPruefsummeTest, ChecksPositionsZeroToAPlusOneOnly) {
+class AnswerChecksumCheckTest : public ::testing::TestWithParam<AntwortFall> {};
+
+TEST_P(AnswerChecksumCheckTest, ChecksPositionsZeroToAPlusOneOnly) {
     const auto& fall = GetParam();
     EXPECT_EQ(comm::AntwortPruefsummeOk(fall.antwort, fall.erwartetesA), fall.gueltig);
 }
 
 // Status answers (A = 6): AA 06 01 and five status bytes; 170 + 6 + 1 = 177 gives 0x4E.
 INSTANTIATE_TEST_SUITE_P(
-    Statusantworten, AntwortPruefsummeTest,
+    StatusAnswers, AnswerChecksumCheckTest,
     ::testing::Values(
         AntwortFall{"Exact", {0xAA, 0x06, 0x01, 0, 0, 0, 0, 0, 0x4E}, 6, true},
         AntwortFall{"SurplusIgnored", {0xAA, 0x06, 0x01, 0, 0, 0, 0, 0, 0x4E, 0x13, 0xFF}, 6, true},
@@ -177,9 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         AntwortFall{"LengthByteDisagrees", {0xAA, 0x09, 0x01, 0, 0, 0, 0, 0, 0x4B, 0x00}, 6, true},
         AntwortFall{"WrongChecksum", {0xAA, 0x06, 0x01, 0, 0, 0, 0, 0, 0x4F}, 6, false},
         AntwortFall{"TooShort", {0xAA, 0x06, 0x01, 0, 0, 0, 0, 0}, 6, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
-TEST(AntwortPruefsumme, ReportsTheComputedChecksumOrNothingWhenIncomplete) {
+TEST(AnswerChecksumTest, ReportsTheComputedChecksumOrNothingWhenIncomplete) {
     const Bytes antwort{0xAA, 0x02, 0x0B, 0x01, 0x00};
     EXPECT_EQ(comm::AntwortPruefsumme(antwort, 2), 0x47);  // 170 + 2 + 11 + 1 = 184
     EXPECT_FALSE(comm::AntwortPruefsumme(antwort, 3));

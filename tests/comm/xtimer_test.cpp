@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "tests/support/case_names.h"
+
 namespace {
 
 // A counter the test sets by hand; each read may also advance it by a fixed step, which plays
@@ -39,9 +41,9 @@ void PrintTo(const SpannenFall& fall, std::ostream* os) {
         << fall.frequenz << "/s";
 }
 
-class xTimerSpanneTest : public ::testing::TestWithParam<SpannenFall> {};
+class XTimerSpanTest : public ::testing::TestWithParam<SpannenFall> {};
 
-TEST_P(xTimerSpanneTest, MeasuresExactlyWhateverTheLowHalf) {
+TEST_P(XTimerSpanTest, MeasuresExactlyWhateverTheLowHalf) {
     const auto fall = GetParam();
     FakeZaehler zaehler(fall.frequenz);
     comm::xTimer timer(zaehler);
@@ -53,15 +55,16 @@ TEST_P(xTimerSpanneTest, MeasuresExactlyWhateverTheLowHalf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Spannen, xTimerSpanneTest,
+    Spans, XTimerSpanTest,
     ::testing::Values(SpannenFall{1000, 1512, 1024, 500.0},
                       // low half of the start at 2^31, stop in the next high half
                       SpannenFall{0x0'8000'0000, 0x1'0000'0000, 0x8000'0000, 1000.0},
                       SpannenFall{0x1'FFFF'FF00, 0x2'0000'0100, 1024, 500.0},
                       // both low halves above 2^31 in the same high half
-                      SpannenFall{0x3'8000'0000, 0x3'8000'0200, 1024, 500.0}));
+                      SpannenFall{0x3'8000'0000, 0x3'8000'0200, 1024, 500.0}),
+    testsupport::FallName());
 
-TEST(xTimer, RunTimeAfterCalibrierenIsZeroAndLaterSpansLoseTheReadingCost) {
+TEST(XTimerTest, RunTimeAfterCalibrierenIsZeroAndLaterSpansLoseTheReadingCost) {
     FakeZaehler zaehler(1024);
     zaehler.SchrittProLesen(8);  // 8 counts = 7.8125 ms per read
     comm::xTimer timer(zaehler);
@@ -75,7 +78,7 @@ TEST(xTimer, RunTimeAfterCalibrierenIsZeroAndLaterSpansLoseTheReadingCost) {
     EXPECT_EQ(timer.RunTime(), 500.0);
 }
 
-TEST(xTimer, RunTimeWithoutASpanIsMinusTheCalibrationOffset) {
+TEST(XTimerTest, RunTimeWithoutASpanIsMinusTheCalibrationOffset) {
     FakeZaehler zaehler(1024);
     comm::xTimer timer(zaehler);
     EXPECT_EQ(timer.RunTime(), 0.0);  // nothing measured, not calibrated
@@ -88,7 +91,7 @@ TEST(xTimer, RunTimeWithoutASpanIsMinusTheCalibrationOffset) {
     EXPECT_EQ(timer.RunTime(), -7.8125);
 }
 
-TEST(xTimer, RunsOnTheMonotonicCounterByDefault) {
+TEST(XTimerTest, RunsOnTheMonotonicCounterByDefault) {
     comm::xTimer timer;
     timer.start();
     timer.Halt();

@@ -55,18 +55,4 @@ TEST_F(HostPathTest, HostAndRelativePathsStayHostPaths) {
     EXPECT_EQ(HostPath(env, "support\\no_such_file.exe"), std::filesystem::path("support/no_such_file.exe"));
 }
 
-TEST(HostEnvTest, HomeComesFromZorvikHomeElseFromTheUsersHome) {
-    const char* savedZorvik = std::getenv("ZORVIK_HOME");
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const std::string savedZorvikHome = savedZorvik ? savedZorvik : "";
-    ::setenv("ZORVIK_HOME", "/srv/zorvik", 1);
-    EXPECT_EQ(HostEnv::FromEnvironment().Home(), std::filesystem::path("/srv/zorvik"));
-    ::unsetenv("ZORVIK_HOME");
-    ::setenv("HOME", "/home/tech", 1);
-    EXPECT_EQ(HostEnv::FromEnvironment().Home(), std::filesystem::path("/home/tech/.zorvik"));
-    EXPECT_EQ(HostEnv::FromEnvironment().DriveFolder('C'), std::filesystem::path("/home/tech/.zorvik/drive_c"));
-    ::setenv("HOME", savedHome.c_str(), 1);
-    if (!savedZorvikHome.empty()) ::setenv("ZORVIK_HOME", savedZorvikHome.c_str(), 1);
-}
-
 }  // namespace

@@ -21,7 +21,10 @@ void InstallTree(const QString& home) {
     env.insert("ZORVIK_HOME", home);
     install.setProcessEnvironment(env);
     install.start(QStringLiteral(ZORVIK_SOURCE_DIR "/scripts/install-tree"), {});
-    ASSERT_TRUE(install.waitForFinished(30000));
+    // The script starts a few processes per file; on a busy machine that takes a while. The
+    // bound only keeps a hung script from hanging the test (the program gets 30 s after it,
+    // within the test's own limit of 120 s).
+    ASSERT_TRUE(install.waitForFinished(80000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 }
 

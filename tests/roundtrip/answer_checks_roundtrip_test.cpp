@@ -13,7 +13,7 @@ namespace {
 using sim::Fault;
 using sim::FaultKind;
 
-TEST(AnswerChecksRoundTrip, ASpoiledStatusAnswerIsCaughtBeforeItsHandling) {
+TEST(AnswerChecksRoundTripTest, ASpoiledStatusAnswerIsCaughtBeforeItsHandling) {
     struct Fall {
         const char* name;
         std::vector<Fault> fehler;

@@ -40,7 +40,7 @@ void BlockSenden(Pruefstand& r, std::uint8_t code, const std::array<std::uint8_t
     });
 }
 
-TEST(BlockRoundTrip, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
+TEST(BlockRoundTripTest, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
     Pruefstand r(Family::Standard);
     r.maschine.State().oneStepBootLoader = true;
     const auto& pf = r.f.p.postfach;
@@ -90,7 +90,7 @@ TEST(BlockRoundTrip, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
     EXPECT_EQ(r.f.p.modus.BootModusAktiv, kFalsch);
 }
 
-TEST(BlockRoundTrip, ATwoStepFirmwareBlockRefusedInItsSecondStepEndsWithError108) {
+TEST(BlockRoundTripTest, ATwoStepFirmwareBlockRefusedInItsSecondStepEndsWithError108) {
     Pruefstand r(Family::Standard);
     BlockSenden(r, 210, Firmwareblock(7), 7);
     ASSERT_EQ(r.f.p.postfach.BlockQuittiert, kWahr);
@@ -108,7 +108,7 @@ TEST(BlockRoundTrip, ATwoStepFirmwareBlockRefusedInItsSecondStepEndsWithError108
 
 // A display-data block that keeps the machine busy is given up without an error: after the 6th
 // busy answer, or after the 13th for the first and the last block of a table.
-TEST(BlockRoundTrip, ABusyDisplayBlockIsGivenUpAfterItsNumbersBusyAnswers) {
+TEST(BlockRoundTripTest, ABusyDisplayBlockIsGivenUpAfterItsNumbersBusyAnswers) {
     for (const auto& [nummer, gehoert] : {std::pair{5, 6}, std::pair{0, 13}, std::pair{127, 13}}) {
         SCOPED_TRACE(nummer);
         Pruefstand r(Family::Standard);
@@ -130,7 +130,7 @@ TEST(BlockRoundTrip, ABusyDisplayBlockIsGivenUpAfterItsNumbersBusyAnswers) {
 
 // The end of a single controller's download: the link is reset through its hook before the
 // answer's status is handled, whatever the status.
-TEST(BlockRoundTrip, TheDownloadEndOfASingleControllerResetsTheLinkFirst) {
+TEST(BlockRoundTripTest, TheDownloadEndOfASingleControllerResetsTheLinkFirst) {
     Pruefstand r(Family::Compact, 20);
     r.Einzelsatz();
     auto& pf = r.f.p.postfach;

@@ -425,7 +425,7 @@ void Durchlaufen(const Zeilenfall& fall, bool erstBusy,
     for (std::uint8_t code : r.GesendeteCodes()) abgedeckt.insert({fall.einzelsatz, code});
 }
 
-TEST(CommandRowsRoundTrip, EveryRowOfBothSetsIsAcceptedByTheMachineAndItsAnswerByTheTool) {
+TEST(CommandRowsRoundTripTest, EveryRowOfBothSetsIsAcceptedByTheMachineAndItsAnswerByTheTool) {
     std::set<std::pair<bool, std::uint8_t>> abgedeckt;  // (single-controller set, mailbox code)
     for (const Zeilenfall& fall : Faelle()) {
         Durchlaufen(fall, false, abgedeckt);

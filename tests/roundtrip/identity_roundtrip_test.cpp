@@ -20,7 +20,7 @@ const std::string Sechzehn(16, ' ');
 
 // --- status poll -------------------------------------------------------------------------------
 
-TEST(StatusRoundTrip, ServiceModeRequestedAndLeftIsSeenInTheStatusPoll) {
+TEST(StatusRoundTripTest, ServiceModeRequestedAndLeftIsSeenInTheStatusPoll) {
     Pruefstand r(Family::Standard);
     const state::Modusflags& m = r.f.p.modus;
     r.Senden(comm::KommandoAnmeldung);  // greeting and configuration
@@ -44,7 +44,7 @@ TEST(StatusRoundTrip, ServiceModeRequestedAndLeftIsSeenInTheStatusPoll) {
 
 // An STM32 head reports one nibble of its module tables and one module's error number per
 // status answer; sixteen answers carry all of them.
-TEST(StatusRoundTrip, SixteenStatusPollsOfAnStm32HeadFillItsModuleTables) {
+TEST(StatusRoundTripTest, SixteenStatusPollsOfAnStm32HeadFillItsModuleTables) {
     Pruefstand r(Family::Stm32Head, 170);
     sim::Stm32HeadStatus& kopf = *r.maschine.State().headStatus;
     kopf.communication = {0x21, 0x43, 0x65};
@@ -71,7 +71,7 @@ TEST(StatusRoundTrip, SixteenStatusPollsOfAnStm32HeadFillItsModuleTables) {
 
 // A module behind the head that the head was told to pass an update on to reports it in the
 // status poll; what bit 1 and bit 7 mean depends on the head class and the bits beside them.
-TEST(StatusRoundTrip, AModuleSelectedForItsUpdateIsSeenInItsOwnModeFlag) {
+TEST(StatusRoundTripTest, AModuleSelectedForItsUpdateIsSeenInItsOwnModeFlag) {
     using M = state::Modusflags;
     struct Fall {
         Family familie;
@@ -129,7 +129,7 @@ void ModultabelleWieKonfiguriert(const Pruefstand& r) {
     }
 }
 
-TEST(GreetingRoundTrip, AStandardMachineGreetsAndHandsItsConfigurationToTheModuleTable) {
+TEST(GreetingRoundTripTest, AStandardMachineGreetsAndHandsItsConfigurationToTheModuleTable) {
     const char* namen[] = {"TV/X 260/470 K/J", "T330K", "ZW 310/350 K BAT", "T470K"};
     for (int typ = 0; typ <= 3; ++typ) {
         SCOPED_TRACE(typ);
@@ -150,7 +150,7 @@ TEST(GreetingRoundTrip, AStandardMachineGreetsAndHandsItsConfigurationToTheModul
     }
 }
 
-TEST(GreetingRoundTrip, AHybridModuleIsShownAsFamily4WithItsModules) {
+TEST(GreetingRoundTripTest, AHybridModuleIsShownAsFamily4WithItsModules) {
     Pruefstand r(Family::HybridModule);
     r.Senden(comm::KommandoAnmeldung);
 
@@ -202,7 +202,7 @@ void GruppenPruefen(const state::Maschinenidentitaet& m, const Stm32Erwartung& e
     }
 }
 
-TEST(GreetingRoundTrip, EverySTM32HeadIsClassifiedByItsHeadClassAndType) {
+TEST(GreetingRoundTripTest, EverySTM32HeadIsClassifiedByItsHeadClassAndType) {
     for (int typ : sim::MachineTypesOf(Family::Stm32Head)) {
         SCOPED_TRACE(typ);
         Pruefstand r(Family::Stm32Head, typ);
@@ -226,7 +226,7 @@ TEST(GreetingRoundTrip, EverySTM32HeadIsClassifiedByItsHeadClassAndType) {
     }
 }
 
-TEST(GreetingRoundTrip, ACombustionHeadAfterABatteryHeadLeavesOnlyItsOwnGroup) {
+TEST(GreetingRoundTripTest, ACombustionHeadAfterABatteryHeadLeavesOnlyItsOwnGroup) {
     Pruefstand r(Family::Stm32Head, 106);
     r.Senden(comm::KommandoBuskonfigurationAnfrage);
     ASSERT_EQ(r.f.p.maschine.TypGruppeZW_MediumBat, kWahr);
@@ -241,7 +241,7 @@ TEST(GreetingRoundTrip, ACombustionHeadAfterABatteryHeadLeavesOnlyItsOwnGroup) {
 
 // Configurations beyond the tables: an STM32 module address above 20 keeps its slot only, and a
 // hybrid module reporting more modules than the answer's ten slots is read up to the tenth.
-TEST(GreetingRoundTrip, ConfigurationsBeyondTheTablesAreReadWithinThem) {
+TEST(GreetingRoundTripTest, ConfigurationsBeyondTheTablesAreReadWithinThem) {
     Pruefstand kopf(Family::Stm32Head, 151);
     kopf.maschine.State().identity.configuration.slots.push_back({25, 2, 0x44});
     kopf.Senden(comm::KommandoBuskonfigurationAnfrage);
@@ -268,7 +268,7 @@ TEST(GreetingRoundTrip, ConfigurationsBeyondTheTablesAreReadWithinThem) {
 
 // A head in its boot loader greets with its own status: the tool shows its family and the boot
 // mode without reading a configuration.
-TEST(GreetingRoundTrip, AHeadGreetingFromItsBootLoaderIsShownInBootMode) {
+TEST(GreetingRoundTripTest, AHeadGreetingFromItsBootLoaderIsShownInBootMode) {
     for (const auto& [familie, status, anzeige] :
          {std::tuple{Family::HybridModule, 11, 4}, std::tuple{Family::Stm32Head, 12, 5}}) {
         SCOPED_TRACE(status);
@@ -301,7 +301,7 @@ struct Kennungsfall {
     std::string versionsText;
 };
 
-TEST(IdentificationRoundTrip, EverySingleControllerIdentifiesItselfToTheTool) {
+TEST(IdentificationRoundTripTest, EverySingleControllerIdentifiesItselfToTheTool) {
     const std::string kompakt = Sechzehn + "    Version: 3.8";
     for (const Kennungsfall& f : {
              Kennungsfall{"hybrid", Family::Hybrid, 12, 1, false, 1, 128, 1, kFalsch, kFalsch,
@@ -344,7 +344,7 @@ TEST(IdentificationRoundTrip, EverySingleControllerIdentifiesItselfToTheTool) {
     }
 }
 
-TEST(IdentificationRoundTrip, AStandardMachineHasNoIdentificationToGive) {
+TEST(IdentificationRoundTripTest, AStandardMachineHasNoIdentificationToGive) {
     Pruefstand r(Family::Standard);
     r.Senden(comm::KommandoKennungAnfrage);
 
@@ -356,7 +356,7 @@ TEST(IdentificationRoundTrip, AStandardMachineHasNoIdentificationToGive) {
 
 // A service module on the line answers the identification's second step busy, with its version;
 // the tool takes it from version 0x52 on.
-TEST(IdentificationRoundTrip, AServiceModuleAnswersBusyWithItsVersion) {
+TEST(IdentificationRoundTripTest, AServiceModuleAnswersBusyWithItsVersion) {
     for (const auto& [version, genommen] : {std::pair{0x5B, 0x5B}, std::pair{0x23, 0}}) {
         SCOPED_TRACE(version);
         Pruefstand r(Family::Standard);

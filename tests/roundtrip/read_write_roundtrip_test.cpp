@@ -23,7 +23,7 @@ Bytes Gelesen(const Pruefstand& r, std::size_t n) {
     return Bytes(daten.begin(), daten.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-TEST(ReadRoundTrip, An8BitReadGoesOutAsTwoTelegramsAndBringsTheModulesBytes) {
+TEST(ReadRoundTripTest, An8BitReadGoesOutAsTwoTelegramsAndBringsTheModulesBytes) {
     Pruefstand r(Family::Standard);
     const Bytes daten = Muster(10, 0x41);
     r.maschine.Module(2).Write8(40, daten);
@@ -48,7 +48,7 @@ TEST(ReadRoundTrip, An8BitReadGoesOutAsTwoTelegramsAndBringsTheModulesBytes) {
     EXPECT_EQ(r.f.fenster.gesetzteIntervalle, std::vector<std::int32_t>{1000});
 }
 
-TEST(ReadRoundTrip, A16BitReadOfTheSingleControllersGoesOutAs29And30) {
+TEST(ReadRoundTripTest, A16BitReadOfTheSingleControllersGoesOutAs29And30) {
     Pruefstand r(Family::Compact, 21);
     r.Einzelsatz();
     const Bytes daten = Muster(40, 0x05);
@@ -77,7 +77,7 @@ struct Grenzfall {
 };
 
 // The longest reads whose answer (A = 252) still fits the receive buffer.
-TEST(ReadRoundTrip, TheLongestReadsOfBothAddressWidthsComeBackWhole) {
+TEST(ReadRoundTripTest, TheLongestReadsOfBothAddressWidthsComeBackWhole) {
     for (const Grenzfall& g : {Grenzfall{Family::Standard, false, 7, 10, 246},
                                Grenzfall{Family::Stm32Head, false, 5, 2000, 245},
                                Grenzfall{Family::Hybrid, true, 25, 0, 246},
@@ -103,7 +103,7 @@ TEST(ReadRoundTrip, TheLongestReadsOfBothAddressWidthsComeBackWhole) {
     }
 }
 
-TEST(WriteRoundTrip, A16BitWriteSendsItsBytesLowAddressByteFirstAndChangesTheModule) {
+TEST(WriteRoundTripTest, A16BitWriteSendsItsBytesLowAddressByteFirstAndChangesTheModule) {
     Pruefstand r(Family::Standard);
     r.maschine.Module(1).Write16(600, {9, 9, 9});
 
@@ -118,7 +118,7 @@ TEST(WriteRoundTrip, A16BitWriteSendsItsBytesLowAddressByteFirstAndChangesTheMod
     EXPECT_EQ(r.maschine.Module(1).Read16(600, 3), (Bytes{0, 0, 0}));
 }
 
-TEST(WriteRoundTrip, The8BitWritesOfBothSetsChangeTheModuleUpToTheLongestRequest) {
+TEST(WriteRoundTripTest, The8BitWritesOfBothSetsChangeTheModuleUpToTheLongestRequest) {
     struct Fall {
         Family familie;
         bool einzelsatz;
@@ -151,7 +151,7 @@ TEST(WriteRoundTrip, The8BitWritesOfBothSetsChangeTheModuleUpToTheLongestRequest
 
 // What the machine's status answers to a step leave in the mailbox. A busy step goes out again
 // as it is; the other statuses leave the module as it was.
-TEST(ReadWriteRoundTrip, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
+TEST(ReadWriteRoundTripTest, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
     struct Fall {
         const char* name;
         std::uint8_t code;  // posted
@@ -204,7 +204,7 @@ TEST(ReadWriteRoundTrip, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
 
 // The 7-bit framing carries every byte with bit 7 in the bit bytes; the machine restores them
 // and answers in the normal framing, which the tool checks against its normal request.
-TEST(SevenBitRoundTrip, WritesReadsAndBlocksArriveWhole) {
+TEST(SevenBitRoundTripTest, WritesReadsAndBlocksArriveWhole) {
     Pruefstand r(Family::Standard);
     r.f.p.verbindung.SiebenBitModus = state::kWahr;
     const Bytes hoch = Muster(40, 0xAA);

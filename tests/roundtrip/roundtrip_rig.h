@@ -3,18 +3,15 @@
 // baud, on the virtual clock), with the exchange driver standing in for the engine cycle.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
-#include "platform/byte_channel.h"
-#include "platform/clock.h"
 #include "sim/family.h"
 #include "sim/machine.h"
 #include "tests/comm/comm_fixture.h"
 #include "tests/roundtrip/exchange_driver.h"
-#include "ui/loop.h"
+#include "tests/support/simulated_machine.h"
+#include "tests/support/virtual_loop.h"
 
 namespace roundtrip {
 
@@ -22,12 +19,10 @@ using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 
-class Pruefstand {
+class Pruefstand : public VirtualLoop {
 public:
     explicit Pruefstand(sim::Family familie, std::optional<int> typ = std::nullopt)
-        : maschine(loop, enden_.second) {
-        loop.SetVirtualBudget(10 * 60 * 1000);
-        sim::InstallFamily(maschine, familie, typ.value_or(sim::DefaultMachineType(familie)));
+        : leitung_(loop, platform::LineModel{.enabled = true}, familie, typ) {
         f.routinen.beiHybridVerbinden = [this] {
             // The link reset of the download end: record what the answer had done by then.
             linkResets.push_back(f.p.postfach.BlockQuittiert);
@@ -55,17 +50,13 @@ public:
         return befehle;
     }
 
-    platform::VirtualClock clock;
-    ui::Loop loop{clock};
-
 private:
-    std::pair<std::shared_ptr<platform::ByteEndpoint>, std::shared_ptr<platform::ByteEndpoint>>
-        enden_ = platform::MakeChannelPair(loop, platform::LineModel{.enabled = true});
+    testsupport::Simulierte leitung_;
 
 public:
-    sim::Machine maschine;
+    sim::Machine& maschine = leitung_.maschine;
     commtest::Umfeld f;
-    Austauschtreiber treiber{loop, *enden_.first, f.u};
+    Austauschtreiber treiber{loop, *leitung_.WerkzeugEnde(), f.u};
     std::vector<state::VbBool> linkResets;  // BlockQuittiert at each call of the link reset hook
 };
 

@@ -1,5 +1,5 @@
-// The caption tables: where an index of each group lands, the unknown-index rule, the error
-// text ranges and the entries that depend on the program state.
+// The caption tables: where an index of each group lands, the unknown-index rule, group 12's
+// error texts and the entries that depend on the program state.
 #include "shell/caption_tables.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/error_text_ranges.h"
 #include "state/programm.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -23,9 +23,24 @@ struct Probe {
     Beschriftungsziel ziel;
 };
 
-class BeschriftungProbe : public ::testing::TestWithParam<Probe> {};
+// "group 1 index 20 frmService mnuDatei caption"
+void PrintTo(const Probe& probe, std::ostream* os) {
+    const Beschriftungsziel& z = probe.ziel;
+    *os << "group " << probe.gruppe << " index " << probe.index << " " << z.fenster;
+    if (!z.steuerelement.empty()) *os << " " << z.steuerelement;
+    if (z.index >= 0) *os << " " << z.index;
+    if (!z.schluessel.empty()) *os << " panel " << z.schluessel;
+    switch (z.eigenschaft) {
+        case state::Eigenschaft::Beschriftung: *os << " caption"; break;
+        case state::Eigenschaft::Tooltip: *os << " tool tip"; break;
+        case state::Eigenschaft::PanelTooltip: *os << " tool tip"; break;
+        case state::Eigenschaft::Fenstertitel: *os << " window title"; break;
+    }
+}
 
-TEST_P(BeschriftungProbe, TextReachesTheTarget) {
+class CaptionTargetTest : public ::testing::TestWithParam<Probe> {};
+
+TEST_P(CaptionTargetTest, TextReachesTheTarget) {
     const Probe& probe = GetParam();
     auto p = std::make_unique<Programm>();
     const std::string text = "T" + std::to_string(probe.gruppe) + "/" + std::to_string(probe.index);
@@ -42,7 +57,7 @@ using state::PanelTooltip;
 using state::Tooltip;
 
 INSTANTIATE_TEST_SUITE_P(
-    Gruppen, BeschriftungProbe,
+    Groups, CaptionTargetTest,
     ::testing::Values(
         Probe{1, 20, Caption("frmService", "mnuDatei")},
         Probe{1, 51, Caption("frmService", "mnuDravlonKompaktkonfiguration")},
@@ -83,11 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         Probe{15, 101, Caption("M_KopfSTM32_Addons_T24KL", "CommandAktivieren")},
         Probe{16, 12, Caption("dravlonWerkparameter", "Command", 2)},
         Probe{17, 11, Caption("Vonta_SerienNrEingabe", "LabelMaterialnummer")}),
-    [](const ::testing::TestParamInfo<Probe>& info) {
-        return "G" + std::to_string(info.param.gruppe) + "_" + std::to_string(info.index);
-    });
+    testsupport::FallName());
 
-TEST(Beschriftung, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
+TEST(CaptionTablesTest, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
     auto p = std::make_unique<Programm>();
     struct Fall {
         int gruppe;
@@ -125,7 +138,7 @@ TEST(Beschriftung, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
     EXPECT_EQ(p->beschriftungen.Anzahl(), 0u);
 }
 
-TEST(Beschriftung, FamilyNamesAndSharedTextsOfGroup1) {
+TEST(CaptionTablesTest, FamilyNamesAndSharedTextsOfGroup1) {
     auto p = std::make_unique<Programm>();
     for (int index = 2; index <= 7; ++index) {
         shell::BeschriftungAnwenden(*p, 1, index, "F" + std::to_string(index));
@@ -140,7 +153,7 @@ TEST(Beschriftung, FamilyNamesAndSharedTextsOfGroup1) {
     EXPECT_EQ(p->texte.SteuerungOfflineText, "auto");
 }
 
-TEST(Beschriftung, MainWindowTitleCarriesTheVersion) {
+TEST(CaptionTablesTest, MainWindowTitleCarriesTheVersion) {
     auto p = std::make_unique<Programm>();
     shell::BeschriftungAnwenden(*p, 1, 0, "Service");
     EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmService")), "Service    Version: V8.2");
@@ -151,7 +164,7 @@ TEST(Beschriftung, MainWindowTitleCarriesTheVersion) {
     EXPECT_EQ(p->texte.HauptfensterTitelText, "Service");
 }
 
-TEST(Beschriftung, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
+TEST(CaptionTablesTest, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
     auto p = std::make_unique<Programm>();
     shell::BeschriftungAnwenden(*p, 1, 1, "Steuerung");
     p->shell.OnlineSimulationMode = state::kWahr;
@@ -161,7 +174,7 @@ TEST(Beschriftung, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
     EXPECT_EQ(p->texte.LabelSteuerungText, "Steuerung");
 }
 
-TEST(Beschriftung, DravlonCounterLabelsFollowTheFamily) {
+TEST(CaptionTablesTest, DravlonCounterLabelsFollowTheFamily) {
     auto p = std::make_unique<Programm>();
     const auto label = [&](int i) { return p->beschriftungen.Text(Caption("DravlonBsZaehler", "LabelBS", i)); };
     shell::BeschriftungAnwenden(*p, 13, 11, "Dravlon0");
@@ -177,7 +190,7 @@ TEST(Beschriftung, DravlonCounterLabelsFollowTheFamily) {
     EXPECT_EQ(*label(3), "Stm3");
 }
 
-TEST(Beschriftung, LaterRecordWinsWhereTwoIndexesNameOneButton) {
+TEST(CaptionTablesTest, LaterRecordWinsWhereTwoIndexesNameOneButton) {
     auto p = std::make_unique<Programm>();
     shell::BeschriftungAnwenden(*p, 6, 105, "Abbruch6");
     shell::BeschriftungAnwenden(*p, 8, 101, "Abbruch8");
@@ -188,7 +201,7 @@ TEST(Beschriftung, LaterRecordWinsWhereTwoIndexesNameOneButton) {
 
 // The add-on headline is record 2 followed by record 3, however often the file is applied and
 // in whatever order the two records come.
-TEST(Beschriftung, AddonHeadlineIsComposedNotAppended) {
+TEST(CaptionTablesTest, AddonHeadlineIsComposedNotAppended) {
     auto p = std::make_unique<Programm>();
     const auto kopf = [&] {
         return *p->beschriftungen.Text(Caption("kompaktAddons", "LabelHeadline"));
@@ -205,28 +218,7 @@ TEST(Beschriftung, AddonHeadlineIsComposedNotAppended) {
     EXPECT_EQ(*ohneTeil1->beschriftungen.Text(Caption("frmAddons", "LabelHeadline")), "+3");
 }
 
-TEST(Fehlertexte, RangesInTheirOrder) {
-    struct Fall {
-        int index;
-        std::optional<shell::Fehlertextplatz> platz;
-    };
-    using P = shell::Fehlertextplatz;
-    for (const Fall& f : {
-             Fall{100, P{0, 0}},    Fall{149, P{49, 0}},   Fall{150, P{0, 1}},
-             Fall{250, P{0, 5}},    Fall{300, P{0, 10}},   Fall{600, P{0, 6}},
-             Fall{875, P{75, 16}},  Fall{899, P{99, 16}},  Fall{900, P{50, 17}},
-             Fall{925, P{75, 17}},  Fall{949, P{99, 17}},  Fall{1099, P{99, 20}},
-             Fall{4150, P{150, 36}}, Fall{4151, P{1, 37}}, Fall{5200, P{150, 39}},
-             Fall{5201, P{1, 44}},  Fall{5650, P{0, 51}},  Fall{3500, P{0, 51}},
-             Fall{5600, P{0, 50}},  Fall{3400, P{0, 50}},  Fall{5699, P{49, 51}},
-             Fall{99, std::nullopt}, Fall{700, std::nullopt}, Fall{950, std::nullopt},
-             Fall{3650, std::nullopt}, Fall{5700, std::nullopt}, Fall{6000, std::nullopt},
-         }) {
-        EXPECT_EQ(shell::FehlertextPlatz(f.index), f.platz) << f.index;
-    }
-}
-
-TEST(Fehlertexte, Group12FillsTheTableAndTheHeadings) {
+TEST(CaptionTablesTest, Group12FillsTheTableAndTheHeadings) {
     auto p = std::make_unique<Programm>();
     EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 875, "a"), Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 5650, "b"), Beschriftungsergebnis::Angewendet);

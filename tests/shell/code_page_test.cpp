@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/language_table.h"
-
 namespace {
 
 using shell::Codepage;
 
-TEST(Codepage, DecodesCharactersOfEachPage) {
+TEST(CodePageTest, DecodesCharactersOfEachPage) {
     struct Fall {
         Codepage seite;
         const char* bytes;
@@ -29,23 +27,11 @@ TEST(Codepage, DecodesCharactersOfEachPage) {
     }
 }
 
-TEST(Codepage, UndefinedBytesBecomeTheReplacementCharacter) {
+TEST(CodePageTest, UndefinedBytesBecomeTheReplacementCharacter) {
     EXPECT_FALSE(shell::ZeichenDefiniert(0x81, Codepage::Windows1252));
     EXPECT_TRUE(shell::ZeichenDefiniert(0x80, Codepage::Windows1252));
     EXPECT_FALSE(shell::ZeichenDefiniert(0x98, Codepage::Windows1251));
     EXPECT_EQ(shell::NachUtf8("\x81", Codepage::Windows1252), "\uFFFD");
-}
-
-TEST(Sprachtabelle, CodePagesOfTheLanguages) {
-    EXPECT_EQ(shell::SprachzeileVon(0)->codepage, Codepage::Windows1252);
-    EXPECT_EQ(shell::SprachzeileVon(11)->codepage, Codepage::Windows1250);  // Polish
-    EXPECT_EQ(shell::SprachzeileVon(14)->codepage, Codepage::Windows1250);  // Czech
-    EXPECT_EQ(shell::SprachzeileVon(15)->codepage, Codepage::Windows1254);  // Turkish
-    EXPECT_EQ(shell::SprachzeileVon(16)->codepage, Codepage::Windows1253);  // Greek
-    EXPECT_EQ(shell::SprachzeileVon(17)->codepage, Codepage::Windows1251);  // Russian
-    EXPECT_EQ(shell::FormularDateiName(*shell::SprachzeileVon(1)), "formular.eng");
-    EXPECT_EQ(shell::SprachzeileVon(18), nullptr);
-    EXPECT_EQ(shell::SprachzeileVon(-1), nullptr);
 }
 
 }  // namespace

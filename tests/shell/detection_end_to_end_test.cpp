@@ -1,10 +1,6 @@
 // The real program against machine-sim on a pseudo-terminal linked as COM1: a click on the
 // computer picture finds the machine and the main window goes online with its type name.
 // Real time, every wait bounded.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <thread>
@@ -14,71 +10,28 @@
 #include "platform/vendor/serial_route.h"
 #include "shell/detection_binding.h"
 #include "tests/shell/shell_fixture.h"
-
-extern char** environ;
+#include "tests/support/machine_sim_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class MaschinenSimulator {
-public:
-    MaschinenSimulator(const fs::path& home, const std::vector<std::string>& args) {
-        std::vector<std::string> env{"ZORVIK_HOME=" + home.string()};
-        for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("ZORVIK_HOME=", 0) != 0) env.emplace_back(*e);
-        }
-        std::vector<std::string> argv{ZORVIK_MACHINE_SIM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const std::string ausgabe = (home / "machine-sim.txt").string();
-        posix_spawn_file_actions_t aktionen;
-        posix_spawn_file_actions_init(&aktionen);
-        posix_spawn_file_actions_addopen(&aktionen, 1, ausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&aktionen, 1, 2);
-        if (posix_spawn(&pid_, argv[0].c_str(), &aktionen, nullptr, Zeiger(argv).data(),
-                        Zeiger(env).data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&aktionen);
-    }
-    ~MaschinenSimulator() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Gestartet() const { return pid_ > 0; }
-
-private:
-    static std::vector<char*> Zeiger(std::vector<std::string>& texte) {
-        std::vector<char*> z;
-        for (auto& t : texte) z.push_back(t.data());
-        z.push_back(nullptr);
-        return z;
-    }
-    pid_t pid_ = -1;
-};
-
 // The program with its libraries carried over the same port, as the real program runs.
 struct EchtesProgramm {
     explicit EchtesProgramm(const std::vector<std::string>& simArgs)
-        : sim(Vorbereitet(zuhause), simArgs) {
-        const fs::path link = zuhause.path() / "dosdevices" / "com1";
-        const auto ende = std::chrono::steady_clock::now() + 5s;
-        while (!fs::is_symlink(link) && std::chrono::steady_clock::now() < ende)
-            std::this_thread::sleep_for(10ms);
-        bereit = sim.Gestartet() && fs::is_symlink(link);
+        : sim(Vorbereitet(zuhause), simArgs, zuhause.path() / "machine-sim.txt") {
+        bereit = sim.WaitForComLink(1);
         app.SetScreenSize(15360, 11520);
     }
     static const fs::path& Vorbereitet(const TempFolder& z) {
-        fs::copy(fs::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c", z.path() / "drive_c",
-                 fs::copy_options::recursive);
+        testsupport::InstallationsbaumKopieren(z.path());
         return z.path();
     }
     void Starten() { anwendung.Start(); }
 
     TempFolder zuhause;
-    MaschinenSimulator sim;
+    testsupport::SimProcess sim;
     bool bereit = false;
     platform::RealClock uhr;
     ui::Loop schleife{uhr};
@@ -89,7 +42,7 @@ struct EchtesProgramm {
     shell::Anwendung anwendung{app, env, dlnex, qtrv, shell::Hashkosten::Minimal()};
 };
 
-TEST(DetectionEndToEnd, ClickOnTheComputerPictureFindsTheSimulatedStandardMachine) {
+TEST(DetectionEndToEndTest, ClickOnTheComputerPictureFindsTheSimulatedStandardMachine) {
     EchtesProgramm programm({"--com", "1", "--family", "standard", "--type", "1"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
@@ -110,7 +63,7 @@ TEST(DetectionEndToEnd, ClickOnTheComputerPictureFindsTheSimulatedStandardMachin
     EXPECT_FALSE(f.getComOpen());
 }
 
-TEST(DetectionEndToEnd, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
+TEST(DetectionEndToEndTest, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "dravlon", "--type", "34"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
@@ -127,7 +80,7 @@ TEST(DetectionEndToEnd, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
     EXPECT_EQ(p.verbindung.Online, 0);
 }
 
-TEST(DetectionEndToEnd, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
+TEST(DetectionEndToEndTest, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "stm32head", "--type", "170"});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();

@@ -2,74 +2,25 @@
 // linked as COM1, a click on the computer picture goes online, the status bar shows what the
 // simulator's status answers carry, and stopping the simulator brings the connection-lost
 // message once and leaves the tool offline. Every wait is bounded.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/vendor_libraries.h"
 #include "shell/engine_binding.h"
 #include "tests/shell/shell_fixture.h"
-
-extern char** environ;
+#include "tests/support/machine_sim_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Simulator {
-public:
-    Simulator(const fs::path& home, const std::vector<std::string>& args) {
-        std::vector<std::string> env{"ZORVIK_HOME=" + home.string()};
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("ZORVIK_HOME=", 0) != 0) env.emplace_back(*e);
-        std::vector<std::string> argv{ZORVIK_MACHINE_SIM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string ausgabe = (home / "sim.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, ausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Zeiger(argv).data(),
-                        Zeiger(env).data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Simulator() { Beenden(); }
-
-    bool Gestartet() const { return pid_ > 0; }
-    void Beenden() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    static std::vector<char*> Zeiger(std::vector<std::string>& texte) {
-        std::vector<char*> z;
-        for (auto& t : texte) z.push_back(t.data());
-        z.push_back(nullptr);
-        return z;
-    }
-    pid_t pid_ = -1;
-};
-
 class EnginePtyTest : public ::testing::Test {
 protected:
-    EnginePtyTest() {
-        fs::copy(fs::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c", home.path() / "drive_c",
-                 fs::copy_options::recursive);
-    }
+    EnginePtyTest() { testsupport::InstallationsbaumKopieren(home.path()); }
 
     // Runs the loop until `bedingung` holds or `grenze` has passed (real time).
     bool Bis(const std::function<bool()>& bedingung, std::chrono::milliseconds grenze) {
@@ -90,13 +41,9 @@ protected:
 
 TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) {
     using namespace std::chrono_literals;
-    Simulator sim(home.path(), {"--com", "1", "--family", "standard"});
-    ASSERT_TRUE(sim.Gestartet());
-    const fs::path link = home.path() / "dosdevices" / "com1";
-    const auto bis = std::chrono::steady_clock::now() + 5s;
-    while (!fs::is_symlink(link) && std::chrono::steady_clock::now() < bis)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(fs::is_symlink(link));
+    testsupport::SimProcess sim(home.path(), {"--com", "1", "--family", "standard"},
+                                home.path() / "sim.txt");
+    ASSERT_TRUE(sim.WaitForComLink(1));
 
     shell::Herstellerbibliotheken bibliotheken(env);
     shell::Anwendung a(app, env, bibliotheken.dlnex, bibliotheken.qtrv,
@@ -141,7 +88,7 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     });
     beobachter.SetInterval(10);
     beobachter.SetEnabled(true);
-    sim.Beenden();
+    sim.Stop();
     ASSERT_TRUE(Bis([&] { return gezeigt == 1 && !war; }, 10s));
     Bis([] { return false; }, 1500ms);
     EXPECT_EQ(gezeigt, 1);

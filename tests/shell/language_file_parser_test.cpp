@@ -9,6 +9,7 @@
 #include <string>
 
 #include "state/programm.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -40,9 +41,11 @@ struct Fall {
     std::function<void(const Programm&)> pruefen;
 };
 
-class SprachdateiFall : public ::testing::TestWithParam<Fall> {};
+void PrintTo(const Fall& fall, std::ostream* os) { *os << fall.name; }
 
-TEST_P(SprachdateiFall, OutcomeAndAppliedTexts) {
+class LanguageFileEdgeCaseTest : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(LanguageFileEdgeCaseTest, OutcomeAndAppliedTexts) {
     const Fall& fall = GetParam();
     auto p = std::make_unique<Programm>();
     EXPECT_EQ(Lesen(*p, fall.datei), fall.erwartet);
@@ -57,7 +60,7 @@ TEST_P(SprachdateiFall, OutcomeAndAppliedTexts) {
 const std::string k100(100, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Randfaelle, SprachdateiFall,
+    EdgeCases, LanguageFileEdgeCaseTest,
     ::testing::Values(
         Fall{"ExactlyEightRecords", Fuellung(8), Sprachdateiausgang::Gueltig,
              [](const Programm& p) { EXPECT_EQ(Text(p, 7, 2), "f7"); }},
@@ -167,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_NE(text, nullptr);
                  EXPECT_EQ(*text, "Ja");
              }}),
-    [](const ::testing::TestParamInfo<Fall>& info) { return info.param.name; });
+    testsupport::FallName());
 
-TEST(Sprachdatei, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
+TEST(LanguageFileParserTest, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
     auto p = std::make_unique<Programm>();
     // Russian first: 0xC0 is the Cyrillic capital A in its code page.
     ASSERT_EQ(Lesen(*p, "1;\"M\";28;\"\xC0\"\n1;\"M\";29;\"r\"\n" + Fuellung(8),
@@ -182,7 +185,7 @@ TEST(Sprachdatei, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
     EXPECT_EQ(Text(*p, 29, 1), "\u00E4");
 }
 
-TEST(Sprachdatei, ParsesFromTheStartEachTime) {
+TEST(LanguageFileParserTest, ParsesFromTheStartEachTime) {
     auto p = std::make_unique<Programm>();
     const std::string inhalt = "1;\"M\";28;\"a\"\n" + Fuellung(8);
     shell::Textdatei datei{platform::Bytes(inhalt.begin(), inhalt.end())};

@@ -1,10 +1,8 @@
-// Start-up: the first start, the settings read at start, the install-tree check, the screen
-// sizes, the type names, starting outside programs, and every way the program ends.
+// Start-up: the first start, the settings read at start, the install-tree check and its
+// extraction, the screen sizes, a fresh state per program and the start language.
 #include <filesystem>
 
-#include "platform/process_runner.h"
 #include "shell/program_start.h"
-#include "shell/outside_program.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -132,7 +130,7 @@ TEST_F(StartupTest, ScreenSizes) {
         shell::Anwendung& a = prog.A();
         int warnungen = 0;
         // The warning's text comes from the language file loaded just before it.
-        prog.schleife.When(
+        prog.loop.When(
             [&] {
                 return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible() &&
                        a.Fenster<shell::frmMeldung>().Labelmeldung.Caption() == a.P().texte.Texte[33][1];
@@ -155,41 +153,63 @@ TEST_F(StartupTest, ScreenSizes) {
     }
 }
 
-TEST_F(StartupTest, TypeNameTables) {
+// Whatever an earlier program chose, found or changed, the next one starts with nothing chosen:
+// no machine type, no parameter list or module entry, no display-text language (-1 each), and
+// the machine names it shows are its own.
+TEST_F(StartupTest, EachProgramStartsWithNothingChosenWhateverAnEarlierOneDid) {
+    {
+        EigenesProgramm erster(Installationsbaum());
+        erster.Starten();
+        state::Programm& p = erster.P();
+        p.maschine.Maschinentyp = 35;
+        p.maschine.MaschinentypName = "T310F";
+        p.maschine.TypNamenDravlon[6] = "geaendert";
+        p.auswahl.MaschinenTypAuswahl = 3;
+        p.auswahl.ModulTypIndex = 2;
+        p.displaytext.SprachAuswahl1 = 100;
+        p.verbindung.Online = 1;
+        p.postfach.LeseDaten[264] = 0x5A;
+    }
     Starten();
-    const state::Maschinenidentitaet& m = P().maschine;
-    EXPECT_EQ(m.TypNamenT350K[151 - 149], "T350K_TELLURN");
-    EXPECT_EQ(m.TypNamenDravlon[33 - 29], "T19K");
-    EXPECT_EQ(m.TypNamenHybridmodul[50 - 49], "HybridmodulFestadresse-Maschine 1");
-    EXPECT_EQ(m.TypNamenStandard[0 + 1], "TV/X 260/470 K/J");
-    EXPECT_EQ(m.TypNamenZW_Medium[115 - 99], "ZW290_300KTovel");
-    EXPECT_EQ(m.TypNamenT470K[171 - 169], "T470K_QUENNT");
-    EXPECT_EQ(m.TypNamenStm32Kompakt[40 - 39], "TV12/16N");
+    EXPECT_EQ(P().maschine.Maschinentyp, -1);
+    EXPECT_EQ(P().maschine.MaschinentypName, "");
+    EXPECT_EQ(P().maschine.TypNamenDravlon[6], "T310F");
+    EXPECT_EQ(P().auswahl.MaschinenTypAuswahl, -1);
+    EXPECT_EQ(P().auswahl.ModulTypIndex, -1);
+    EXPECT_EQ(P().displaytext.SprachAuswahl1, -1);
+    EXPECT_EQ(P().verbindung.Online, 0);
+    EXPECT_EQ(P().postfach.LeseDaten[264], 0);
 }
 
-TEST_F(StartupTest, ShellUndWartenReturnsTheExitCodeOrTheFailure) {
-    const std::int64_t vorher = Now();
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"C:\\Quorvell\\Zorvik_Service\\fehlt.exe"}, 4, true), 53);
-    EXPECT_EQ(Now(), vorher);  // no wait at all
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "exit 2"}, 4, false), 2);
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "exit 0"}, 2, true), 0);
-
-    // Started but not waited for: a failure, not the success 0.
-    const auto nichtGewartet = [](const std::vector<std::string>&, const std::function<void()>&) {
-        return platform::ProgramResult{true, 0, 57};
+// Start-up's language load counts as a change even for the first language: afterwards the start
+// language is the one loaded, so its flag reads nothing again and another flag loads its own.
+TEST_F(StartupTest, TheStartLanguageCountsAsLoaded) {
+    struct Fall {
+        const char* gespeichert;
+        int sprache;
+        int andere;
+        const char* datei;
     };
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/true"}, 4, true, nichtGewartet), 57);
+    for (const Fall& f : {Fall{"0", 0, 1, "language/deutsch/formular.dsch"},
+                          Fall{"1", 1, 0, "language/englisch/formular.eng"}}) {
+        SCOPED_TRACE(f.gespeichert);
+        EigenesProgramm prog(Installationsbaum());
+        prog.EinstellungSetzen(einstellung::kLandesSprache, f.gespeichert);
+        prog.Starten();
+        shell::frmService& haupt = prog.Haupt();
+        EXPECT_EQ(haupt.Frame_Language[f.sprache].BorderStyle(), ui::Border::FixedSingle);
+        const std::string beschriftung = haupt.mnuDatei.Caption();
 
-    // A bare name is the file in the current folder, never one found on the search path.
-    std::string gestartet;
-    const auto merken = [&](const std::vector<std::string>& args, const std::function<void()>&) {
-        gestartet = args.front();
-        return platform::ProgramResult{false, 0, 53};
-    };
-    EXPECT_EQ(shell::ShellUndWarten(A(), {"true"}, 4, false, merken), 53);
-    EXPECT_EQ(gestartet, (fs::current_path() / "true").string());
-    shell::ShellUndWarten(A(), {"C:\\Quorvell\\Zorvik_Service\\qy_stam.exe"}, 4, false, merken);
-    EXPECT_EQ(gestartet, (Wurzel() / "qy_stam.exe").string());
+        fs::remove(prog.Wurzel() / f.datei);
+        haupt.ImageFlagge[f.sprache].ClickByUser();
+        EXPECT_EQ(prog.P().sprache.SprachdateiFehler, state::kFalsch);
+        EXPECT_FALSE(prog.A().Erstellt<shell::frmMeldung>() && prog.Box().Visible());
+        EXPECT_EQ(haupt.mnuDatei.Caption(), beschriftung);
+
+        haupt.ImageFlagge[f.andere].ClickByUser();
+        EXPECT_EQ(prog.P().sprache.SpracheGeladen, f.andere);
+        EXPECT_NE(haupt.mnuDatei.Caption(), beschriftung);
+    }
 }
 
 TEST_F(StartupTest, TheExtractionIsSkippedForAnInstalledTreeAndReportsAMissingProgram) {
@@ -206,49 +226,6 @@ TEST_F(StartupTest, TheExtractionIsSkippedForAnInstalledTreeAndReportsAMissingPr
     A().SetGespeicherteSoftwareVersion("V7.0");
     EXPECT_EQ(shell::VerzeichnisstrukturErzeugen(A()), 53);
     EXPECT_EQ(gefragt, 1);
-}
-
-// --- ending the program ---------------------------------------------------------------------
-
-struct Ende {
-    const char* wie;
-    bool canGewuenscht;
-};
-
-TEST_F(StartupTest, EveryWayOutDeinitialisesBothLibrariesInOrderAndEndsAtOnce) {
-    const Ende faelle[] = {{"menu", false}, {"menu", true}, {"close", false}, {"close", true}};
-    for (const Ende& f : faelle) {
-        SCOPED_TRACE(std::string(f.wie) + (f.canGewuenscht ? " with CAN" : ""));
-        EigenesProgramm prog(Installationsbaum());
-        prog.A().Start();
-        prog.A().P().verbindung.CanGewuenscht = f.canGewuenscht ? state::kWahr : state::kFalsch;
-        shell::frmService& haupt = prog.A().Fenster<shell::frmService>();
-        if (std::string(f.wie) == "menu") {
-            EXPECT_THROW(haupt.mnuFileExit.ClickByUser(), ui::ExitRequested);
-        } else {
-            EXPECT_THROW(haupt.CloseByUser(), ui::ExitRequested);
-        }
-        std::vector<std::string> erwartet{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"};
-        if (f.canGewuenscht) erwartet.push_back("DLNEX_DllDeInit");
-        EXPECT_EQ(prog.protokoll.aufrufe, erwartet);
-        EXPECT_EQ(prog.A().P().shell.ProgrammEnde, 1);
-        EXPECT_THROW(prog.schleife.DoEvents(), ui::ExitRequested);
-    }
-}
-
-TEST_F(StartupTest, ClosingTheMainWindowEndsTheProgramWhileAQuestionWaits) {
-    Starten();
-    bool zurueck = false;
-    Wenn("Parameter schreiben?", [this] { Haupt().CloseByUser(); });
-    EXPECT_THROW(
-        {
-            Meldung().JaNeinFragen(state::Farbart::Keine, "Parameter schreiben?");
-            zurueck = true;
-        },
-        ui::ExitRequested);
-    EXPECT_FALSE(zurueck);
-    EXPECT_TRUE(loop.ExitIsRequested());
-    EXPECT_EQ(bibliotheken.aufrufe, (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/frm_service.h"
 #include "state/programm.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/install_tree.h"
 #include "tests/support/virtual_loop.h"
 #include "ui/controls.h"
 
@@ -97,51 +98,16 @@ private:
     Bibliotheksprotokoll& log_;
 };
 
-// A program of its own, for tests that need a fresh one per case: its own home with a copy of
-// the install tree, its own clock, loop, application and libraries.
-struct EigenesProgramm {
-    explicit EigenesProgramm(const std::filesystem::path& installationsbaum,
-                             ui::Twips bildschirmBreite = 15360, ui::Twips bildschirmHoehe = 11520) {
-        std::filesystem::copy(installationsbaum, zuhause.path() / "drive_c",
-                              std::filesystem::copy_options::recursive);
-        schleife.SetVirtualBudget(10 * 60 * 1000);
+// A program of its own: its own home with a copy of an install tree (the repository's unless
+// told otherwise), its own clock, loop, application and libraries. ShellTest is one as a
+// fixture; a test that needs a fresh program per case, or two programs, makes more.
+class EigenesProgramm : public VirtualLoop {
+public:
+    explicit EigenesProgramm(
+        const std::filesystem::path& installationsbaum = testsupport::kAusgelieferterBaum,
+        ui::Twips bildschirmBreite = 15360, ui::Twips bildschirmHoehe = 11520) {
+        testsupport::InstallationsbaumKopieren(home.path(), installationsbaum);
         app.SetScreenSize(bildschirmBreite, bildschirmHoehe);
-    }
-    shell::Anwendung& A() {
-        if (!anwendung) {
-            anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(zuhause.path()),
-                                                           dlnex, qtrv, shell::Hashkosten::Minimal());
-        }
-        return *anwendung;
-    }
-    platform::SettingsStore Store() const {
-        return platform::SettingsStore::ForHome(platform::HostEnv(zuhause.path()));
-    }
-    std::string Einstellung(std::string_view schluessel) const {
-        return Store().GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
-                                  schluessel);
-    }
-    void EinstellungSetzen(std::string_view schluessel, std::string_view wert) const {
-        (void)Store().SaveSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
-                                  schluessel, wert);
-    }
-
-    TempFolder zuhause;
-    platform::VirtualClock uhr;
-    ui::Loop schleife{uhr};
-    ui::App app{schleife};
-    Bibliotheksprotokoll protokoll;
-    ProtokollDlnex dlnex{protokoll};
-    ProtokollQtrv qtrv{protokoll};
-    std::unique_ptr<shell::Anwendung> anwendung;
-};
-
-class ShellTest : public VirtualLoopTest {
-protected:
-    ShellTest() {
-        std::filesystem::copy(std::filesystem::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c",
-                              home.path() / "drive_c",
-                              std::filesystem::copy_options::recursive);
     }
 
     shell::Anwendung& A() {
@@ -158,9 +124,12 @@ protected:
     shell::Meldungen& Meldung() { return A().Meldung(); }
 
     std::filesystem::path Installationsbaum() const { return home.path() / "drive_c"; }
-    // The install root and the language and help folders on the host.
+    // The install root on the host.
     std::filesystem::path Wurzel() const { return home.path() / "drive_c/Quorvell/Zorvik_Service"; }
 
+    platform::SettingsStore Store() const {
+        return platform::SettingsStore::ForHome(platform::HostEnv(home.path()));
+    }
     std::string Einstellung(std::string_view schluessel) const {
         return Store().GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
                                   schluessel);
@@ -169,7 +138,6 @@ protected:
         (void)Store().SaveSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
                                   schluessel, wert);
     }
-    platform::SettingsStore Store() const { return platform::SettingsStore::ForHome(platform::HostEnv(home.path())); }
 
     // The box is on screen showing `text`.
     bool BoxZeigt(const std::string& text) {
@@ -195,3 +163,5 @@ protected:
 private:
     std::unique_ptr<shell::Anwendung> anwendung_;
 };
+
+class ShellTest : public ::testing::Test, public EigenesProgramm {};

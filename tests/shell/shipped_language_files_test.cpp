@@ -61,12 +61,12 @@ bool EnthaeltUtf8Folge(const platform::Bytes& bytes) {
     return false;
 }
 
-TEST(AusgelieferteSprachdateien, GermanAndEnglishAreShipped) {
+TEST(ShippedLanguageFilesTest, GermanAndEnglishAreShipped) {
     EXPECT_TRUE(fs::exists(kSprachordner / "deutsch" / "formular.dsch"));
     EXPECT_TRUE(fs::exists(kSprachordner / "englisch" / "formular.eng"));
 }
 
-TEST(AusgelieferteSprachdateien, EachFileMeetsTheRules) {
+TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
     int gefunden = 0;
     for (const shell::Sprachzeile& sprache : shell::Sprachtabelle()) {
         std::string ordner(sprache.ordner);

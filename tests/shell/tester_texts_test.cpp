@@ -8,6 +8,7 @@
 #include <string>
 
 #include "state/programm.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::unique_ptr<Programm> Mit(const Maschine& m) {
     return p;
 }
 
-TEST(Testerzweig, ChosenByFamilyTypeAndHead) {
+TEST(TesterBranchTest, ChosenByFamilyTypeAndHead) {
     struct Fall {
         Maschine m;
         Testerzweig zweig;
@@ -75,9 +76,11 @@ struct Eintrag {
     std::function<std::string*(state::Texttabelle&)> ziel;
 };
 
-class TestertextFall : public ::testing::TestWithParam<Eintrag> {};
+void PrintTo(const Eintrag& e, std::ostream* os) { *os << e.name; }
 
-TEST_P(TestertextFall, LandsInItsEntryOrNowhere) {
+class TesterTextEntryTest : public ::testing::TestWithParam<Eintrag> {};
+
+TEST_P(TesterTextEntryTest, LandsInItsEntryOrNowhere) {
     const Eintrag& e = GetParam();
     auto p = Mit(e.m);
     const auto vorher = std::make_unique<state::Texttabelle>(p->texte);
@@ -105,7 +108,7 @@ constexpr Maschine kKopf3{.familie = 5, .typ = 100, .kopf = 3};
 constexpr Maschine kT470{.familie = 5, .typ = 170, .kopf = 1, .t470 = true};
 
 INSTANTIATE_TEST_SUITE_P(
-    Zweige, TestertextFall,
+    Branches, TesterTextEntryTest,
     ::testing::Values(
         Eintrag{"A_312_WithoutModule3", kTyp0, 312, [](T& t) { return &t.MesswertName[19]; }},
         Eintrag{"A_314_WithoutModule3", kTyp0, 314, nullptr},
@@ -165,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         Eintrag{"T24_1389", Maschine{.familie = 5, .typ = 160, .kopf = 2, .t24 = true}, 1389,
                 [](T& t) { return &t.HubmotorText[1]; }},
         Eintrag{"NoMachine_300", Maschine{}, 300, nullptr}),
-    [](const ::testing::TestParamInfo<Eintrag>& info) { return info.param.name; });
+    testsupport::FallName());
 
-TEST(Testertexte, CommonEntriesGoToTheBranchWindow) {
+TEST(TesterTextsTest, CommonEntriesGoToTheBranchWindow) {
     auto p = Mit(kT470);
     EXPECT_EQ(shell::TestertextAnwenden(*p, 1, "Tester"), Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(shell::TestertextAnwenden(*p, 22, "Digital"), Beschriftungsergebnis::Angewendet);
@@ -178,7 +181,7 @@ TEST(Testertexte, CommonEntriesGoToTheBranchWindow) {
     EXPECT_EQ(p->beschriftungen.Text(state::Fenstertitel("frmtesting")), nullptr);
 }
 
-TEST(Testertexte, AMachineChangeKeepsEntriesTheNewBranchDoesNotList) {
+TEST(TesterTextsTest, AMachineChangeKeepsEntriesTheNewBranchDoesNotList) {
     auto p = Mit(kTyp0);
     shell::TestertextAnwenden(*p, 77, "standard27");
     p->maschine.Steuerungsfamilie = 3;

@@ -15,7 +15,7 @@ shell::Textdatei Datei(const std::string& inhalt) {
     return shell::Textdatei{platform::Bytes(inhalt.begin(), inhalt.end())};
 }
 
-TEST(TextdateiFeldLesen, FillsTheFieldStateFieldByField) {
+TEST(FieldReaderTest, FillsTheFieldStateFieldByField) {
     auto datei = Datei("12;\"a@b\";x\"y\"\n\"last");
     state::Dateizustand z;
 
@@ -42,7 +42,7 @@ TEST(TextdateiFeldLesen, FillsTheFieldStateFieldByField) {
     EXPECT_TRUE(datei.Eof());
 }
 
-TEST(TextdateiFeldLesen, ReadingTheLastByteIsNotTheEndOfTheFile) {
+TEST(FieldReaderTest, ReadingTheLastByteIsNotTheEndOfTheFile) {
     auto datei = Datei("a\n");
     state::Dateizustand z;
     EXPECT_EQ(shell::TextdateiFeldLesen(datei, z), Feldlesung::Gelesen);
@@ -51,7 +51,7 @@ TEST(TextdateiFeldLesen, ReadingTheLastByteIsNotTheEndOfTheFile) {
     EXPECT_EQ(z.FeldLaenge, 0);
 }
 
-TEST(TextdateiFeldLesen, CountsBytesUpTo255) {
+TEST(FieldReaderTest, CountsBytesUpTo255) {
     state::Dateizustand z;
     auto lang = Datei(std::string(255, '\xE4') + ";");
     EXPECT_EQ(shell::TextdateiFeldLesen(lang, z), Feldlesung::Gelesen);
@@ -60,13 +60,13 @@ TEST(TextdateiFeldLesen, CountsBytesUpTo255) {
     EXPECT_EQ(shell::TextdateiFeldLesen(zuLang, z), Feldlesung::ZuLang);
 }
 
-TEST(TextdateiFeldLesen, OpensFilesAndReportsAMissingOne) {
+TEST(FieldReaderTest, OpensFilesAndReportsAMissingOne) {
     const auto fehlt = shell::Textdatei::Oeffnen(std::filesystem::temp_directory_path() /
                                                  "zorvik-missing-formular.dsch");
     EXPECT_EQ(fehlt.error.number, platform::file_error::kFileNotFound);
 }
 
-TEST(FeldZahl, ReadsTheLeadingNumber) {
+TEST(FieldNumberTest, ReadsTheLeadingNumber) {
     struct Fall {
         const char* feld;
         double wert;

@@ -155,7 +155,7 @@ TEST_F(SimMachineTest, AnswersABlockStatusOnDemand) {
     EXPECT_EQ(machine.State().bootLoader.DisplayBlockCount(202, 0), 0u);
 }
 
-TEST(SimSingleControllerBlocks, StoresBlocksAndLeavesItsModeToTheModeRequests) {
+TEST(SimSingleControllerBlocksTest, StoresBlocksAndLeavesItsModeToTheModeRequests) {
     SimMachineRig rig(Family::Hybrid, 10);
     rig.Exchange(Frame("03 80 00 02"));
     EXPECT_EQ(rig.Exchange(Frame("0D 80 02 02 00 D4")), Frame("0D 01"));
@@ -180,7 +180,7 @@ TEST(SimSingleControllerBlocks, StoresBlocksAndLeavesItsModeToTheModeRequests) {
     EXPECT_EQ(rig.Exchange(Frame("04")), Frame("04 01 80 00 00 00 00 00"));
 }
 
-TEST(SimSingleControllerBlocks, RefusesTheDownloadEndOnDemand) {
+TEST(SimSingleControllerBlocksTest, RefusesTheDownloadEndOnDemand) {
     SimMachineRig rig(Family::Compact, 21);
     rig.machine.InjectFault({.kind = FaultKind::AnswerRefused, .command = 254});
     EXPECT_EQ(rig.Exchange(Frame("FE")), Frame("FE 03"));

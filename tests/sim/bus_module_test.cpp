@@ -8,7 +8,7 @@
 namespace simtest {
 namespace {
 
-TEST(SimBusModule, KeepsTwoSeparateAddressSpacesThatWrapAtTheirEnd) {
+TEST(SimBusModuleTest, KeepsTwoSeparateAddressSpacesThatWrapAtTheirEnd) {
     sim::BusModule module(3);
     module.Write8(254, Hex("11 22 33"));
     module.Write16(0xFFFF, Hex("44 55"));

@@ -9,7 +9,7 @@
 namespace simtest {
 namespace {
 
-TEST(SimChecksum, FoldsTheSumTwiceWithEndAroundCarry) {
+TEST(SimChecksumTest, FoldsTheSumTwiceWithEndAroundCarry) {
     struct Case {
         std::uint32_t sum;
         std::uint8_t checksum;
@@ -20,7 +20,7 @@ TEST(SimChecksum, FoldsTheSumTwiceWithEndAroundCarry) {
     }
 }
 
-TEST(SimChecksum, FramesAnAnswer) {
+TEST(SimChecksumTest, FramesAnAnswer) {
     EXPECT_EQ(sim::FrameAnswer(Hex("07 01")), Hex("AA 02 07 01 4B"));
     EXPECT_EQ(sim::FrameAnswer(Hex("01 12 34 56 78 9A")), Hex("AA 06 01 12 34 56 78 9A 9E"));
 }

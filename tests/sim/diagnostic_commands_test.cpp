@@ -84,7 +84,7 @@ TEST_F(SimMachineTest, HandsOutItsBusMonitorRingInThreeBlocks) {
     EXPECT_EQ(machine.ArmedFaults(), 1u);
 }
 
-TEST(SimBusMonitor, ReportsAtMost65535BytesWrittenAndIsAnsweredBySingleControllers) {
+TEST(SimBusMonitorTest, ReportsAtMost65535BytesWrittenAndIsAnsweredBySingleControllers) {
     SimMachineRig rig(Family::Dravlon, 35);
     sim::BusMonitorRing& ring = rig.machine.State().busMonitor;
     ring.Record(Bytes(70000, 0x11));
@@ -94,7 +94,7 @@ TEST(SimBusMonitor, ReportsAtMost65535BytesWrittenAndIsAnsweredBySingleControlle
     EXPECT_EQ(rig.Exchange(Frame("17"))[5], 0xFF);
 }
 
-TEST(SimSafetySensor, AnswersItsFiveStatusBytesAndNothingElse) {
+TEST(SimSafetySensorTest, AnswersItsFiveStatusBytesAndNothingElse) {
     SimMachineRig sensor(Family::SafetySensor);
     sensor.machine.State().safetyStatus = {2, 0x5F, 0x00, 0xC7, 0x40};
     EXPECT_EQ(sensor.Exchange(Hex("AA 01 29 2B")), Frame("29 02 5F 00 C7 40"));
@@ -105,7 +105,7 @@ TEST(SimSafetySensor, AnswersItsFiveStatusBytesAndNothingElse) {
     EXPECT_TRUE(machine.Exchange(Frame("29")).empty());
 }
 
-TEST(SimStm32HeadStatus, ReportsItsModuleStatesOneNibbleAtATime) {
+TEST(SimStm32HeadStatusTest, ReportsItsModuleStatesOneNibbleAtATime) {
     SimMachineRig rig(Family::Stm32Head, 102);
     sim::Stm32HeadStatus& status = *rig.machine.State().headStatus;
     status.communication = {0x21, 0x43, 0x65};

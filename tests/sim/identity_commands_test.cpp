@@ -1,8 +1,10 @@
 // The answers that say who is on the line: the hello of every family, the bus configuration of
-// the heads of the standard set and the identification of the single controllers, byte for byte.
+// the heads of the standard set and the identification of the single controllers, byte for byte;
+// and the hello of a machine that wants a library route.
 #include <gtest/gtest.h>
 
 #include "tests/sim/machine_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
@@ -46,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GreetingCase{"DravlonWantsTheCanRoute", Family::Dravlon, false, 51},
                       GreetingCase{"Stm32CompactWantsTheCanRoute", Family::Stm32Compact, false,
                                    51}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST_F(SimMachineTest, GreetsWithAnyStatusATestSetsOrInjects) {
     for (std::uint8_t status : {1, 5, 10, 11, 12, 50, 51, 7}) {
@@ -129,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{"Stm32HeadCombustionType99", Family::Stm32Head, 99,
                           "01 05 01 21 02 23 03 14 04 15 05 12 00 00 00 00 00 00 00 00 00 00 "
                           "63 35 00 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
-TEST(SimConfiguration, EncodesSlotsAsItsFamilyDoesAndReportsAnyCount) {
+TEST(SimConfigurationEncodingTest, EncodesSlotsAsItsFamilyDoesAndReportsAnyCount) {
     SimMachineRig head(Family::Stm32Head, 102);
     sim::BusConfiguration& stm32 = head.machine.State().identity.configuration;
     stm32.slots = {{1, 0, 0x21}, {20, 3, 0x11}, {31, 7, 0x05}};
@@ -192,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "01 00 01 0A 0C 21 02 0A 0C 11 00 00 00 00 00 00 00 00 00 00 00 00"},
         IdentificationCase{"Stm32Compact", Family::Stm32Compact, 40,
                            "01 00 01 0D 01 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
-TEST(SimIdentification, CarriesWhatATestSets) {
+TEST(SimIdentificationContentTest, CarriesWhatATestSets) {
     SimMachineRig hybrid(Family::Hybrid, 10);
     sim::Identification& two = hybrid.machine.State().identity.identification;
     two.entries = {{128, 1, 0, 0x19}, {128, 2, 0, 0x12}, {0, 0, 0, 0}, {128, 3, 0, 0x13}};
@@ -228,13 +230,57 @@ TEST_F(SimMachineTest, HasNoIdentificationButItsServiceModuleAnswersBusy) {
     EXPECT_TRUE(Exchange(Frame("FB")).empty());
 }
 
-TEST(SimIdentification, HeadsOfTheStandardSetHaveNone) {
+TEST(SimIdentificationContentTest, HeadsOfTheStandardSetHaveNone) {
     for (Family family : {Family::HybridModule, Family::Stm32Head}) {
         SimMachineRig rig(family);
         EXPECT_EQ(rig.Exchange(Frame("FA")), Frame("FA 14"));
         EXPECT_TRUE(rig.Exchange(Frame("FB")).empty());
     }
 }
+
+// A machine that wants a library route, reached over one port for every route (machine-sim):
+// the hello right after its route status comes over the route and is acknowledged; after a quiet
+// line the next hello starts a new connection and gets the route status again.
+struct RouteCase {
+    Family family;
+    std::uint8_t routeStatus;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* out) {
+    *out << sim::FamilyName(c.family) << " route status " << int(c.routeStatus);
+}
+
+class SimRouteGreetingTest : public SimMachineTest, public ::testing::WithParamInterface<RouteCase> {
+protected:
+    SimRouteGreetingTest() : SimMachineTest({}, GetParam().family) {
+        machine.State().identity.route.quietMs = 3000;
+    }
+    Bytes Answer(std::uint8_t status) { return Frame(Bytes{0xE6, status}); }
+};
+
+TEST_P(SimRouteGreetingTest, SecondHelloComesOverTheRouteUntilTheLineWasQuiet) {
+    EXPECT_EQ(Exchange(Hex(kHello)), Answer(GetParam().routeStatus));
+    Run(500);
+    EXPECT_EQ(Exchange(Hex(kHello)), Answer(1));
+    Run(2000);
+    EXPECT_EQ(Exchange(Hex(kHello)), Answer(1));  // still the same connection
+    Run(3500);
+    EXPECT_EQ(Exchange(Hex(kHello)), Answer(GetParam().routeStatus));
+}
+
+TEST_P(SimRouteGreetingTest, WithoutAQuietTimeOnlyTheMarkTells) {
+    machine.State().identity.route.quietMs = 0;
+    EXPECT_EQ(Exchange(Hex(kHello)), Answer(GetParam().routeStatus));
+    EXPECT_EQ(Exchange(Hex(kHello)), Answer(GetParam().routeStatus));
+    machine.State().identity.route.reached = true;
+    EXPECT_EQ(Exchange(Hex(kHello)), Answer(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, SimRouteGreetingTest,
+                         ::testing::Values(RouteCase{Family::Stm32Head, 50},
+                                           RouteCase{Family::Dravlon, 51},
+                                           RouteCase{Family::Stm32Compact, 51}),
+    testsupport::FallName());
 
 }  // namespace
 }  // namespace simtest

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/sim/machine_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kPoll,
                   kPollAnswer,
                   2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST_F(SimMachineFaultTest, DeliversASplitAnswerInPiecesAtThePlannedTimes) {
     machine.InjectFault({.kind = FaultKind::SplitAnswer, .ms = 30, .bytes = 4});

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,15 @@
 #include "sim/checksum.h"
 #include "sim/family.h"
 #include "sim/machine.h"
+#include "tests/support/hex.h"
+#include "tests/support/simulated_machine.h"
 #include "tests/support/virtual_loop.h"
 
 namespace simtest {
 
 using platform::Bytes;
 
-// "AA 01 01 53" -> bytes.
-inline Bytes Hex(const std::string& text) {
-    std::istringstream in(text);
-    Bytes bytes;
-    std::string word;
-    while (in >> word) bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
-    return bytes;
-}
+using testsupport::Hex;
 
 // A frame in the normal framing, request or answer alike: AA, length, payload, checksum.
 inline Bytes Frame(const Bytes& commandAndData) {
@@ -49,15 +43,13 @@ struct Arrival {
     Bytes bytes;
 };
 
-class SimMachineTest : public VirtualLoopTest {
-protected:
-    explicit SimMachineTest(platform::LineModel line = {},
-                            sim::Family family = sim::Family::Standard,
-                            std::optional<int> machineType = std::nullopt)
-        : ends_(platform::MakeChannelPair(loop, line)),
-          tool(ends_.first),
-          machine(loop, ends_.second) {
-        sim::InstallFamily(machine, family, machineType.value_or(sim::DefaultMachineType(family)));
+// The machine and the tool end as a plain object, for loops over families and machine types.
+class SimMachineRig : public VirtualLoop {
+public:
+    explicit SimMachineRig(sim::Family family = sim::Family::Standard,
+                           std::optional<int> machineType = std::nullopt,
+                           platform::LineModel line = {})
+        : simulated_(loop, line, family, machineType) {
         tool->SetOnReceive([this] { arrivals.push_back({Now(), tool->ReadAll()}); });
     }
 
@@ -82,23 +74,22 @@ protected:
     void ForgetReceived() { arrivals.clear(); }
 
 private:
-    std::pair<std::shared_ptr<platform::ByteEndpoint>, std::shared_ptr<platform::ByteEndpoint>>
-        ends_;
+    testsupport::Simulierte simulated_;
 
-protected:
-    std::shared_ptr<platform::ByteEndpoint> tool;
-    sim::Machine machine;
+public:
+    const std::shared_ptr<platform::ByteEndpoint>& tool = simulated_.WerkzeugEnde();
+    sim::Machine& machine = simulated_.maschine;
     std::vector<Arrival> arrivals;
 };
 
-// The same outside a fixture, for loops over families and machine types.
-class SimMachineRig : public SimMachineTest {
-public:
-    explicit SimMachineRig(sim::Family family, std::optional<int> machineType = std::nullopt)
-        : SimMachineTest({}, family, machineType) {}
-    void TestBody() override {}
-    using SimMachineTest::Exchange;
-    using SimMachineTest::machine;
+// The same as a fixture.
+class SimMachineTest : public ::testing::Test, public SimMachineRig {
+protected:
+    explicit SimMachineTest(platform::LineModel line = {},
+                            sim::Family family = sim::Family::Standard,
+                            std::optional<int> machineType = std::nullopt)
+        : SimMachineRig(family, machineType, line) {}
+    using SimMachineRig::Run;  // not the framework's own Run
 };
 
 // The same with the line model of 38,400 baud.

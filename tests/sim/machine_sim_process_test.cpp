@@ -3,11 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,84 +15,20 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/platform/temp_folder.h"
 #include "tests/sim/machine_fixture.h"
-
-extern char** environ;
+#include "tests/support/machine_sim_process.h"
 
 namespace simtest {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::SimProcess;
+using testsupport::WaitFor;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// Polls cond every 10 ms until it holds or the time is up.
-template <typename Cond>
-bool WaitFor(Cond cond, std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!cond()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-class SimProcess {
-public:
-    SimProcess(const fs::path& home, const std::vector<std::string>& args, const fs::path& output) {
-        std::vector<std::string> env{"ZORVIK_HOME=" + home.string()};
-        for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("ZORVIK_HOME=", 0) != 0) env.emplace_back(*e);
-        }
-        std::vector<std::string> argv{ZORVIK_MACHINE_SIM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int error = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr,
-                                      Pointers(argv).data(), Pointers(env).data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0) pid_ = -1;
-    }
-    ~SimProcess() {
-        if (pid_ > 0 && !exitCode_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    bool Started() const { return pid_ > 0; }
-    bool Running() { return !Exited(); }
-    void Signal(int sig) { kill(pid_, sig); }
-    // The exit code once it ended within the limit.
-    std::optional<int> WaitForExit(std::chrono::milliseconds limit) {
-        WaitFor([&] { return Exited(); }, limit);
-        return exitCode_;
-    }
-
-private:
-    static std::vector<char*> Pointers(std::vector<std::string>& strings) {
-        std::vector<char*> pointers;
-        for (auto& s : strings) pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-        return pointers;
-    }
-    bool Exited() {
-        if (exitCode_) return true;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    std::optional<int> exitCode_;
-};
 
 // Opens the port as the tool does: exclusively, raw; sends a request (a status poll unless told
 // otherwise) and reads its answer.
@@ -141,11 +74,6 @@ bool ExclusiveFlagSet(const fs::path& link) {
 
 class MachineSimProcessTest : public ::testing::Test {
 protected:
-    MachineSimProcessTest() {
-        std::string pattern = (fs::temp_directory_path() / "machine-sim-XXXXXX").string();
-        home = mkdtemp(pattern.data());
-    }
-    ~MachineSimProcessTest() override { fs::remove_all(home); }
 
     std::string Output() const {
         std::ifstream in(home / "output.txt");
@@ -154,7 +82,8 @@ protected:
         return text.str();
     }
 
-    fs::path home;
+    TempFolder folder;
+    const fs::path& home = folder.path();
 };
 
 TEST_F(MachineSimProcessTest, ServesTheStatusPollAcrossReopeningAndCleansUp) {

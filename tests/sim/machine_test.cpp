@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sim/machine_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "AA 06 01 00 01 00 00 00 4D AA 06 01 00 01 00 00 00 4D"},
                       InputCase{"UnknownCommand", "AA 01 63 F0", 1, ""},
                       InputCase{"StatusPollCarryingData", "AA 02 01 00 52", 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST_F(SimMachineTest, GivesUpAFrameWhoseBytesStopComing) {
     // A corrupted length byte announces more bytes than come; the retry after a pause is heard.

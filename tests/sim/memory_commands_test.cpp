@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sim/machine_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "07 02 00 01", "08 01 02 00 01 7F 00"},
                       ReadCase{"ZeroBytes", Family::Standard, 0, false, 4, "", "07 00 04 00",
                                "08 01 00 04 00 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST_F(SimMachineTest, AnswersTheReadOfTheExampleTelegrams) {
     machine.Module(2).Write8(40, Hex("00 01 02 03 04 05 06 07 08 09"));
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "0B 01 00 04 02 01 02", "01 02"},
         WriteCase{"Dravlon8Bit", Family::Dravlon, 1, false, 200, "0D 01 C8 03 01 02 03",
                   "01 02 03"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST_F(SimMachineTest, WritesTheExampleTelegramOfTheServiceCounter) {
     // Three zero bytes at 16-bit address 600 of module 0, after filling it.
@@ -183,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "06 03 00 00 00 00 00 00"},
                       RefusalCase{"WriteToAModuleNotOnTheBus", "0D 0C 00 01 00", "0E", "0E 03"},
                       RefusalCase{"ReadLongerThanAnAnswerHolds", "07 00 00 FA", "08", "08 03"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 // Each set answers under its own command bytes only; the rest go unanswered.
-TEST(SimCommandSets, AnswerOnlyTheirOwnCommandBytes) {
+TEST(SimCommandSetsTest, AnswerOnlyTheirOwnCommandBytes) {
     struct Case {
         Family family;
         const char* request;

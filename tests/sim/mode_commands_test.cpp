@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sim/machine_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"WriteElsewhereIsNoModeChange", Family::Compact, {"0D 01 03 01 02", "0E"}, 0x01},
         ModeCase{"SingleControllerBootLoader", Family::Stm32Compact, {"E9"}, 0x04},
         ModeCase{"DownloadEndRestarts", Family::Dravlon, {"E9", "FE"}, 0x01}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
 TEST_F(SimMachineTest, ReportsTheOneStepBootLoaderWithTheBootMode) {
     machine.State().oneStepBootLoader = true;
@@ -190,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "04 01 80 00 00 00 00 00"},
         NodeStatusCase{
             "NodeNotOnTheBus", Family::Compact, 20, {}, "03 05 00 02", "04 03 00 00 00 00 00 00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::FallName());
 
-TEST(SimNodeStatus, ReportsANodeNotReadyAndForgetsTheModesWhenADownloadEnds) {
+TEST(SimNodeReadinessTest, ReportsANodeNotReadyAndForgetsTheModesWhenADownloadEnds) {
     SimMachineRig rig(Family::Stm32Compact);
     rig.machine.State().nodes[1].notReady = true;
     rig.Exchange(Frame("03 01 00 02"));

@@ -7,7 +7,7 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-TEST(SimOptions, ReadsTheCommandLine) {
+TEST(SimOptionsTest, ReadsTheCommandLine) {
     const auto parsed = sim::ParseSimOptions(
         {"--com", "3", "--family=stm32head", "--type", "170", "--trace", "--home", "/x"});
     ASSERT_TRUE(parsed.options) << parsed.error;
@@ -18,7 +18,7 @@ TEST(SimOptions, ReadsTheCommandLine) {
     EXPECT_EQ(parsed.options->home, "/x");
 }
 
-TEST(SimOptions, RejectsWhatItCannotServe) {
+TEST(SimOptionsTest, RejectsWhatItCannotServe) {
     struct Case {
         Args args;
         const char* error;
@@ -43,7 +43,7 @@ TEST(SimOptions, RejectsWhatItCannotServe) {
     }
 }
 
-TEST(SimOptions, IdentificationOfTheSingleControllerHead) {
+TEST(SimOptionsTest, IdentificationOfTheSingleControllerHead) {
     const auto code = sim::ParseSimOptions({"--com", "1", "--family", "dravlon", "--type", "32",
                                             "--machine-code", "13"});
     ASSERT_TRUE(code.options) << code.error;

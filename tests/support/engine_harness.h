@@ -18,6 +18,7 @@
 #include "state/programm.h"
 #include "sim/family.h"
 #include "sim/machine.h"
+#include "tests/support/simulated_machine.h"
 #include "ui/controls.h"
 #include "ui/loop.h"
 
@@ -265,15 +266,6 @@ inline void TextePlatzhalter(state::Programm& p) {
 }
 
 // A simulated machine on one end of an in-process channel.
-struct Simulierte {
-    Simulierte(platform::Scheduler& s, platform::LineModel line, sim::Family familie,
-               std::optional<int> typ)
-        : enden(platform::MakeChannelPair(s, line)), maschine(s, enden.second) {
-        sim::InstallFamily(maschine, familie, typ.value_or(sim::DefaultMachineType(familie)));
-    }
-    std::pair<std::shared_ptr<platform::ByteEndpoint>, std::shared_ptr<platform::ByteEndpoint>>
-        enden;
-    sim::Machine maschine;
-};
+using testsupport::Simulierte;
 
 }  // namespace enginetest

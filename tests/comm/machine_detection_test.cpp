@@ -1,5 +1,6 @@
 // The automatic detection behind a click on the computer picture, against the simulated machine.
 #include "tests/comm/detection_rig.h"
+#include "tests/support/case_names.h"
 
 namespace enginetest {
 namespace {
@@ -29,12 +30,14 @@ struct StandardFall {
     ErwarteteMaschine erwartet;
 };
 
-class StandardErkennung : public ::testing::WithParamInterface<StandardFall>, public ErkennungTest {
+void PrintTo(const StandardFall& fall, std::ostream* os) { *os << fall.erwartet.name; }
+
+class StandardDetectionTest : public ::testing::WithParamInterface<StandardFall>, public DetectionTest {
 protected:
-    StandardErkennung() : ErkennungTest(GetParam().familie, GetParam().typ) {}
+    StandardDetectionTest() : DetectionTest(GetParam().familie, GetParam().typ) {}
 };
 
-TEST_P(StandardErkennung, FindsTheMachineWithinASecondWithoutTheTenSecondPause) {
+TEST_P(StandardDetectionTest, FindsTheMachineWithinASecondWithoutTheTenSecondPause) {
     const std::int64_t start = Now();
     Klick();
     PruefeOnline(p, GetParam().erwartet);
@@ -45,21 +48,22 @@ TEST_P(StandardErkennung, FindsTheMachineWithinASecondWithoutTheTenSecondPause) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typen, StandardErkennung,
+    Types, StandardDetectionTest,
     ::testing::Values(StandardFall{sim::Family::Standard, 0, {0, 0, "TV/X 260/470 K/J"}},
                       StandardFall{sim::Family::Standard, 1, {0, 1, "T330K"}},
                       StandardFall{sim::Family::Standard, 2, {0, 2, "ZW 310/350 K BAT"}},
                       StandardFall{sim::Family::Standard, 3, {0, 3, "T470K"}},
                       StandardFall{sim::Family::HybridModule, 50,
-                                   {4, 50, "HybridmodulFestadresse-Maschine 1"}}));
+                                   {4, 50, "HybridmodulFestadresse-Maschine 1"}}),
+    testsupport::FallName());
 
-TEST_F(ErkennungTest, StandardMachineHasItsModuleTable) {
+TEST_F(DetectionTest, StandardMachineHasItsModuleTable) {
     Klick();
     EXPECT_EQ(p.module.BuskonfigGueltig, kWahr);
     EXPECT_EQ(p.module.ModulVorhanden[0], kWahr);  // the head CPU
 }
 
-TEST_F(ErkennungTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
+TEST_F(DetectionTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
     Klick();
     ASSERT_EQ(p.verbindung.Online, 1);
     Maschine().ClearLogs();
@@ -72,7 +76,7 @@ TEST_F(ErkennungTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
     EXPECT_TRUE(Maschine().Requests().empty());
 }
 
-TEST_F(ErkennungTest, NoMachineGivesUpWithTheTimeoutTextAndTheLostMessageOnce) {
+TEST_F(DetectionTest, NoMachineGivesUpWithTheTimeoutTextAndTheLostMessageOnce) {
     Maschine().GoSilent();
     const std::int64_t start = Now();
     Klick();
@@ -101,9 +105,11 @@ struct KopfFall {
     state::VbBool state::Maschinenidentitaet::*gruppe;
 };
 
-class Stm32KopfErkennung : public ::testing::WithParamInterface<KopfFall>, public ErkennungTest {
+void PrintTo(const KopfFall& fall, std::ostream* os) { *os << "type " << fall.typ << " " << fall.name; }
+
+class Stm32HeadDetectionTest : public ::testing::WithParamInterface<KopfFall>, public DetectionTest {
 protected:
-    Stm32KopfErkennung() : ErkennungTest(sim::Family::Stm32Head, GetParam().typ) {
+    Stm32HeadDetectionTest() : DetectionTest(sim::Family::Stm32Head, GetParam().typ) {
         QtrvMaschineMit([](sim::Machine& m) {
             sim::InstallFamily(m, sim::Family::Stm32Head, GetParam().typ);
             m.State().identity.greetingStatus = 1;  // behind its route it talks directly
@@ -111,7 +117,7 @@ protected:
     }
 };
 
-TEST_P(Stm32KopfErkennung, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
+TEST_P(Stm32HeadDetectionTest, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
     EXPECT_EQ(p.verbindung.QtrvGewuenscht, kWahr);
@@ -124,22 +130,26 @@ TEST_P(Stm32KopfErkennung, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typgruppen, Stm32KopfErkennung,
+    TypeGroups, Stm32HeadDetectionTest,
     ::testing::Values(KopfFall{150, "T350K", &state::Maschinenidentitaet::TypGruppeT350K},
+                      KopfFall{151, "T350K_TELLURN", &state::Maschinenidentitaet::TypGruppeT350K},
                       KopfFall{171, "T470K_QUENNT", &state::Maschinenidentitaet::TypGruppeT470K},
                       KopfFall{102, "ZW270_260KQa", &state::Maschinenidentitaet::TypGruppeZW_MediumBat},
                       KopfFall{160, "T24KL", &state::Maschinenidentitaet::TypGruppeT24KL},
                       KopfFall{113, "ZW270_280KNVX",
-                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}));
+                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner},
+                      KopfFall{115, "ZW290_300KTovel",
+                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}),
+    testsupport::FallName());
 
 // --- single controllers ---------------------------------------------------------------------
 
-class KompaktErkennung : public ErkennungTest {
+class CompactDetectionTest : public DetectionTest {
 protected:
-    KompaktErkennung() : ErkennungTest(sim::Family::Compact, 21) {}
+    CompactDetectionTest() : DetectionTest(sim::Family::Compact, 21) {}
 };
 
-TEST_F(KompaktErkennung, CodeOneIsTheTV1213AfterTheTenSecondPause) {
+TEST_F(CompactDetectionTest, CodeOneIsTheTV1213AfterTheTenSecondPause) {
     const std::int64_t start = Now();
     Klick();
     PruefeOnline(p, {2, 21, "TV12/13"});
@@ -155,7 +165,7 @@ TEST_F(KompaktErkennung, CodeOneIsTheTV1213AfterTheTenSecondPause) {
     EXPECT_EQ(Zustand().rfind("(5,1)", 0), 0u);
 }
 
-TEST_F(KompaktErkennung, UnknownNodeTypeStaysInStepThirteenUntilTheTimeLimit) {
+TEST_F(CompactDetectionTest, UnknownNodeTypeStaysInStepThirteenUntilTheTimeLimit) {
     Maschine().State().identity.identification.entries[0].moduleType = 7;
     const std::int64_t start = Now();
     Klick();
@@ -172,14 +182,18 @@ struct HybridFall {
     state::VbBool qaezt;
 };
 
-class HybridErkennung : public ::testing::WithParamInterface<HybridFall>, public ErkennungTest {
+void PrintTo(const HybridFall& fall, std::ostream* os) {
+    *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " " << fall.name;
+}
+
+class HybridDetectionTest : public ::testing::WithParamInterface<HybridFall>, public DetectionTest {
 protected:
-    HybridErkennung() : ErkennungTest(sim::Family::Hybrid, 10) {
+    HybridDetectionTest() : DetectionTest(sim::Family::Hybrid, 10) {
         Maschine().Module(128).Write8(49, {GetParam().byte, 0});
     }
 };
 
-TEST_P(HybridErkennung, TypeFromTheByteAtAddress49) {
+TEST_P(HybridDetectionTest, TypeFromTheByteAtAddress49) {
     Klick();
     PruefeOnline(p, {1, GetParam().typ, GetParam().name});
     EXPECT_EQ(p.maschine.TypZW23_17KQaezt, GetParam().qaezt);
@@ -192,10 +206,11 @@ TEST_P(HybridErkennung, TypeFromTheByteAtAddress49) {
     EXPECT_EQ(lesen->data, (Bytes{0x80, 49, 2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, HybridErkennung,
+INSTANTIATE_TEST_SUITE_P(Bytes, HybridDetectionTest,
                          ::testing::Values(HybridFall{0x05, 10, "T23K", state::kFalsch},
                                            HybridFall{0x25, 11, "ZW23/17", state::kFalsch},
-                                           HybridFall{0x35, 12, "ZW23/17KQa ezt", kWahr}));
+                                           HybridFall{0x35, 12, "ZW23/17KQa ezt", kWahr}),
+                         testsupport::FallName());
 
 // Dravlon and STM32 compact controllers: greeted on the serial port (answer 51), identified
 // over the CAN route by the machine behind it.
@@ -205,16 +220,21 @@ struct CanFall {
     int position;
 };
 
-class CanErkennung : public ::testing::WithParamInterface<CanFall>, public ErkennungTest {
+void PrintTo(const CanFall& fall, std::ostream* os) {
+    *os << "module type " << int(fall.eintrag.moduleType) << " code "
+        << int(fall.eintrag.machineCode) << " " << fall.erwartet.name;
+}
+
+class CanDetectionTest : public ::testing::WithParamInterface<CanFall>, public DetectionTest {
 protected:
-    CanErkennung() : ErkennungTest(sim::Family::Dravlon, 30) {
+    CanDetectionTest() : DetectionTest(sim::Family::Dravlon, 30) {
         CanMaschineMit([](sim::Machine& m) {
             m.State().identity.identification.entries = {GetParam().eintrag};
         });
     }
 };
 
-TEST_P(CanErkennung, FamilyTypeAndScrollPosition) {
+TEST_P(CanDetectionTest, FamilyTypeAndScrollPosition) {
     Klick();
     PruefeOnline(p, GetParam().erwartet);
     EXPECT_EQ(p.verbindung.CanGewuenscht, kWahr);
@@ -225,15 +245,16 @@ TEST_P(CanErkennung, FamilyTypeAndScrollPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kennungen, CanErkennung,
+    Identifications, CanDetectionTest,
     ::testing::Values(CanFall{{1, 10, 8, 0x21}, {3, 30, "T13N"}, 3},
                       CanFall{{1, 10, 9, 0x21}, {3, 31, "T13F"}, 3},
                       CanFall{{1, 10, 10, 0x21}, {3, 32, "T17F"}, 3},
                       CanFall{{1, 10, 11, 0x21}, {3, 34, "T21F"}, 3},
                       CanFall{{1, 10, 1, 0x21}, {2, 21, "TV12/13"}, 2},
-                      CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}));
+                      CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}),
+    testsupport::FallName());
 
-TEST_F(ErkennungTest, T17FVariantLFromCodeThirteen) {
+TEST_F(DetectionTest, T17FVariantLFromCodeThirteen) {
     Maschine().State().identity.greetingStatus = 51;
     CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 13, 0x21}}; });
     Klick();
@@ -241,7 +262,7 @@ TEST_F(ErkennungTest, T17FVariantLFromCodeThirteen) {
     EXPECT_EQ(p.maschine.T17FVarianteL, kWahr);
 }
 
-TEST_F(ErkennungTest, T310FEndsOnlineWithItsTwoModules) {
+TEST_F(DetectionTest, T310FEndsOnlineWithItsTwoModules) {
     Maschine().State().identity.greetingStatus = 51;
     CanMaschineMit([](sim::Machine& m) {
         m.State().identity.identification.entries = {{1, 10, 12, 0x21}, {2, 10, 12, 0x11}};
@@ -261,16 +282,20 @@ struct BootFall {
     state::VbBool state::Maschinenidentitaet::*flagge;
 };
 
-class BootloaderErkennung : public ::testing::WithParamInterface<BootFall>, public ErkennungTest {
+void PrintTo(const BootFall& fall, std::ostream* os) {
+    *os << "module type " << int(fall.modultyp) << " in family " << fall.familie;
+}
+
+class BootLoaderDetectionTest : public ::testing::WithParamInterface<BootFall>, public DetectionTest {
 protected:
-    BootloaderErkennung() : ErkennungTest(sim::Family::Dravlon, 30) {
+    BootLoaderDetectionTest() : DetectionTest(sim::Family::Dravlon, 30) {
         CanMaschineMit([](sim::Machine& m) {
             m.State().identity.identification.entries = {{1, GetParam().modultyp, 0, 0}};
         });
     }
 };
 
-TEST_P(BootloaderErkennung, OnlineWithoutTypeInItsFamily) {
+TEST_P(BootLoaderDetectionTest, OnlineWithoutTypeInItsFamily) {
     p.modus.BootloaderEinschritt = kWahr;  // left over from another machine
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -283,11 +308,12 @@ TEST_P(BootloaderErkennung, OnlineWithoutTypeInItsFamily) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Familien, BootloaderErkennung,
+    Families, BootLoaderDetectionTest,
     ::testing::Values(BootFall{10, 3, 3, &state::Maschinenidentitaet::CanBootloaderModus},
-                      BootFall{13, 6, 4, &state::Maschinenidentitaet::Stm32KompaktBootloaderModus}));
+                      BootFall{13, 6, 4, &state::Maschinenidentitaet::Stm32KompaktBootloaderModus}),
+    testsupport::FallName());
 
-TEST_F(ErkennungTest, DravlonBootloaderShowsItsFamilyText) {
+TEST_F(DetectionTest, DravlonBootloaderShowsItsFamilyText) {
     Maschine().State().identity.greetingStatus = 51;
     CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 0, 0}}; });
     Klick();
@@ -300,7 +326,7 @@ TEST_F(ErkennungTest, DravlonBootloaderShowsItsFamilyText) {
 namespace enginetest {
 namespace {
 
-TEST_F(ErkennungTest, RefusedConfigurationEndsDetectionAndTheNextClickConnects) {
+TEST_F(DetectionTest, RefusedConfigurationEndsDetectionAndTheNextClickConnects) {
     // The configuration request is answered "not allowed" once.
     bool verweigert = false;
     loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230; },

@@ -1,5 +1,6 @@
 // The main window: the menu groups and tool icons of each family, the family scroll bar, the
-// activation rules, and the layout figures.
+// activation rules, a layout that fits the window, its pictures, the seconds counters, help and
+// what the engine uses of it.
 #include <cmath>
 #include <map>
 #include <set>
@@ -179,61 +180,97 @@ TEST_F(MainWindowTest, NoLayoutBeforeTheFirstActivationNorWhileMinimized) {
     EXPECT_EQ(Haupt().Framehead.Top(), 1);
 }
 
-TEST_F(MainWindowTest, LayoutFigures) {
+// A control's rectangle in the window's client area, through all its containers, in the whole
+// pixels a person sees (15 twips each, edges rounded to the nearest pixel as the view does).
+struct Rechteck {
+    long links, oben, rechts, unten;
+    bool Ueberlappt(const Rechteck& r) const {
+        return links < r.rechts && r.links < rechts && oben < r.unten && r.oben < unten;
+    }
+    bool Enthaelt(const Rechteck& r) const {
+        return r.links >= links && r.oben >= oben && r.rechts <= rechts && r.unten <= unten;
+    }
+};
+
+Rechteck ImFenster(const ui::Control& c) {
+    double links = c.Left(), oben = c.Top();
+    for (const ui::Control* k = c.Container(); k != nullptr; k = k->Container()) {
+        links += k->Left();
+        oben += k->Top();
+    }
+    const auto px = [](double twips) { return std::lround(twips / 15.0); };
+    return {px(links), px(oben), px(links + c.Width()), px(oben + c.Height())};
+}
+
+std::string Name(const ui::Control& c) {
+    return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+}
+
+// What a person sees of the layout, for every family at the start-up size and at a larger one:
+// every visible control inside its container and inside the client area, the family's tool
+// cells apart from each other, the 18 language flags in one row above the head, and the status
+// bar across the bottom with nothing under it.
+TEST_F(MainWindowTest, TheLayoutOfEachFamilyFitsTheWindow) {
     Starten();
     shell::frmService& f = Haupt();
-    const double breite = f.ScaleWidth();
-    const double hoehe = f.ScaleHeight();
-    ASSERT_EQ(breite, 14592 - 2 * 60);
-    ASSERT_EQ(hoehe, 9792 - 2 * 60 - 285 - 285);
+    struct Groesse {
+        ui::Twips breite, hoehe;
+    };
+    for (const Groesse g : {Groesse{f.Width(), f.Height()}, Groesse{19200, 14400}}) {
+        f.Move(0, 0, g.breite, g.hoehe);
+        const Rechteck fenster{0, 0, std::lround(f.ScaleWidth() / 15.0),
+                               std::lround(f.ScaleHeight() / 15.0)};
+        for (int familie = 0; familie <= 6; ++familie) {
+            SCOPED_TRACE("family " + std::to_string(familie) + " in " + std::to_string(g.breite) +
+                         " x " + std::to_string(g.hoehe));
+            P().maschine.Steuerungsfamilie = static_cast<std::int16_t>(familie);
+            f.HauptfensterAufbauen();
 
-    EXPECT_DOUBLE_EQ(f.Framehead.Top(), 0.08 * hoehe);
-    EXPECT_EQ(f.Framehead.Height(), 1100);
-    const double panelOben = 0.08 * hoehe + 1130;
-    EXPECT_DOUBLE_EQ(f.Frame_on_offline.Top(), panelOben);
-    EXPECT_DOUBLE_EQ(f.Frame_on_offline.Height(), 0.93 * (hoehe - panelOben));
-    EXPECT_DOUBLE_EQ(f.FrameToolbox.Left(), breite / 2 + 0.01 * breite);
-    EXPECT_DOUBLE_EQ(f.FrameToolbox.Width(), 1.02 * 0.48 * breite);
+            const Rechteck statusleiste = ImFenster(f.sbrStatus);
+            EXPECT_TRUE(f.sbrStatus.EffectivelyVisible());
+            EXPECT_EQ(statusleiste.links, 0);
+            EXPECT_EQ(statusleiste.rechts, fenster.rechts);
+            EXPECT_EQ(statusleiste.unten, fenster.unten);
 
-    // Tool grid: (toolbox − 600) / 3 in whole twips, 150 twips apart, 200 from the top.
-    const double tb = std::floor((f.FrameToolbox.Width() - 600) / 3);
-    const double th = std::floor((f.FrameToolbox.Height() - 600) / 3);
-    EXPECT_EQ(tb, 2161);
-    EXPECT_EQ(th, 2045);
-    for (int i = 0; i < 9; ++i) {
-        SCOPED_TRACE(i);
-        const int r = i / 3, c = i % 3;
-        EXPECT_EQ(f.tool[i].Left(), c * (tb + 150) + 150);
-        EXPECT_EQ(f.tool[i].Top(), r * (th + 150) + 200);
-        EXPECT_EQ(f.tool[i].Width(), tb);
-        EXPECT_DOUBLE_EQ(f.Imagetool[i].Height(), 0.85 * th);
-        EXPECT_DOUBLE_EQ(f.Labeltool[i].Top(), 0.85 * th);
+            for (const ui::Control* c : f.Controls()) {
+                const ui::ControlKind art = c->Kind();
+                if (art == ui::ControlKind::Timer || art == ui::ControlKind::Menu ||
+                    art == ui::ControlKind::CommonDialog || !c->EffectivelyVisible()) {
+                    continue;
+                }
+                const Rechteck r = ImFenster(*c);
+                EXPECT_TRUE(fenster.Enthaelt(r)) << Name(*c) << " outside the client area";
+                if (c->Container() != nullptr) {
+                    EXPECT_TRUE(ImFenster(*c->Container()).Enthaelt(r))
+                        << Name(*c) << " outside " << Name(*c->Container());
+                }
+                if (c != &f.sbrStatus && c->Container() == nullptr) {
+                    EXPECT_FALSE(r.Ueberlappt(statusleiste)) << Name(*c) << " under the status bar";
+                }
+            }
+
+            std::vector<Rechteck> zellen;
+            for (const ui::Frame* t : f.tool.Items()) {
+                if (t->EffectivelyVisible()) zellen.push_back(ImFenster(*t));
+            }
+            EXPECT_GE(zellen.size(), 6u);
+            for (std::size_t i = 0; i < zellen.size(); ++i) {
+                for (std::size_t k = i + 1; k < zellen.size(); ++k) {
+                    EXPECT_FALSE(zellen[i].Ueberlappt(zellen[k])) << "tool cells " << i << ", " << k;
+                }
+            }
+
+            const Rechteck kopf = ImFenster(f.Framehead);
+            ASSERT_EQ(f.Frame_Language.Items().size(), 18u);
+            for (int i = 0; i < 18; ++i) {
+                const Rechteck flagge = ImFenster(f.Frame_Language[i]);
+                EXPECT_TRUE(f.ImageFlagge[i].EffectivelyVisible()) << i;
+                EXPECT_EQ(flagge.oben, ImFenster(f.Frame_Language[0]).oben) << i;
+                EXPECT_LE(flagge.unten, kopf.oben) << i;
+                if (i > 0) EXPECT_LE(ImFenster(f.Frame_Language[i - 1]).rechts, flagge.links) << i;
+            }
+        }
     }
-    EXPECT_FALSE(f.tool[8].Visible());
-
-    // Flags in one row above the head, each picture centred 40 twips low in its frame.
-    for (int i : {0, 17}) {
-        EXPECT_DOUBLE_EQ(f.Frame_Language[i].Left(), f.Frame_on_offline.Left() + i * 800);
-        EXPECT_DOUBLE_EQ(f.Frame_Language[i].Top(), f.Framehead.Top() - 730);
-        EXPECT_EQ(f.ImageFlagge[i].Left(), 100);
-        EXPECT_EQ(f.ImageFlagge[i].Top(), 190);
-        EXPECT_EQ(f.ImageFlagge[i].Container(), &f.Frame_Language[i]);
-    }
-    // The current language's flag is framed.
-    EXPECT_EQ(f.Frame_Language[0].BorderStyle(), ui::Border::FixedSingle);
-    EXPECT_EQ(f.Frame_Language[1].BorderStyle(), ui::Border::None);
-
-    // The family frame reaches 80 twips below the family label.
-    EXPECT_EQ(f.FrameSteuerung.Height(), f.Steuerung.Top() + f.Steuerung.Height() + 80);
-    EXPECT_EQ(f.VScroll.Height(), f.Steuerung.Height());
-    EXPECT_EQ(f.VScroll.Max(), 4);
-
-    // Status bar with its keyed panels.
-    std::vector<std::string> schluessel;
-    for (ui::StatusPanel* panel : f.sbrStatus.Panels()) schluessel.push_back(panel->Key());
-    EXPECT_EQ(schluessel, (std::vector<std::string>{"Status", "Mode", "StatB0", "StatB1", "StatB2",
-                                                    "StatB3", "StatB4", "AnzKommWied", "Message"}));
-    EXPECT_EQ(f.sbrStatus.Top() + f.sbrStatus.Height(), hoehe);
 }
 
 TEST_F(MainWindowTest, PicturesAreDrawnOverTheirMasks) {
@@ -274,73 +311,6 @@ TEST_F(MainWindowTest, TheSecondsCountersWrapAfter30000) {
     EXPECT_EQ(P().protokoll.Sekunden2, 6);
     loop.WaitFor(1000);
     EXPECT_EQ(P().protokoll.Sekunden, 0);
-}
-
-TEST_F(MainWindowTest, AFlagClickAppliesItsLanguage) {
-    Starten();
-    const std::string deutsch = Haupt().mnuDatei.Caption();
-    Haupt().ImageFlagge[1].ClickByUser();
-    EXPECT_EQ(P().sprache.SpracheGeladen, 1);
-    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "1");
-    EXPECT_NE(Haupt().mnuDatei.Caption(), deutsch);
-    EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
-    EXPECT_EQ(Haupt().Frame_Language[0].BorderStyle(), ui::Border::None);
-    EXPECT_EQ(Haupt().Steuerung.Caption(), P().texte.SteuerungsNamen[0]);
-
-    // The flag of the language applied reads nothing.
-    std::filesystem::remove(Wurzel() / "language/englisch/formular.eng");
-    Haupt().ImageFlagge[1].ClickByUser();
-    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
-
-    // A language without its file: its message, the texts stay, the setting is cleared.
-    const std::string englisch = Haupt().mnuDatei.Caption();
-    Wenn(P().texte.Texte[29][1], [this] { Box().CloseByUser(); });
-    Haupt().ImageFlagge[2].ClickByUser();
-    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
-    EXPECT_EQ(Haupt().mnuDatei.Caption(), englisch);
-    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
-    EXPECT_EQ(P().shell.ProgrammEnde, 0);
-    EXPECT_TRUE(Haupt().Visible());
-}
-
-TEST_F(MainWindowTest, TheChosenLanguageSurvivesARestart) {
-    EigenesProgramm erster(Installationsbaum());
-    erster.A().Start();
-    const std::string deutsch = erster.A().Fenster<shell::frmService>().mnuDatei.Caption();
-    erster.A().Fenster<shell::frmService>().ImageFlagge[1].ClickByUser();
-    const std::string englisch = erster.A().Fenster<shell::frmService>().mnuDatei.Caption();
-    ASSERT_NE(englisch, deutsch);
-
-    platform::VirtualClock uhr;
-    ui::Loop schleife{uhr};
-    ui::App zweiteApp{schleife};
-    shell::Anwendung zweiter(zweiteApp, platform::HostEnv(erster.zuhause.path()), dlnex, qtrv,
-                             shell::Hashkosten::Minimal());
-    zweiter.Start();
-    EXPECT_EQ(zweiter.P().sprache.Sprache, 1);
-    EXPECT_EQ(zweiter.Fenster<shell::frmService>().mnuDatei.Caption(), englisch);
-    EXPECT_EQ(zweiter.Fenster<shell::frmService>().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
-}
-
-TEST_F(MainWindowTest, ABrokenLanguageFileShowsItsMessageAndTheToolRunsOn) {
-    home.Put("drive_c/Quorvell/Zorvik_Service/language/deutsch/formular.dsch",
-             "1;\"M\";28;\"Sprachdatei fehlerhaft\"\n1;\"X\";1;\"?\"\n");
-    Wenn("Sprachdatei fehlerhaft", [this] { Box().CloseByUser(); });
-    Starten();
-    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
-    EXPECT_EQ(P().shell.ProgrammEnde, 0);
-}
-
-TEST_F(MainWindowTest, WithoutAnyLanguageFileTheProgramEndsAfterItsMessage) {
-    std::filesystem::remove(Wurzel() / "language/deutsch/formular.dsch");
-    bool gezeigt = false;
-    Wenn("keine Sprachdatei vorhanden!  Programm wird beendet!", [&] {
-        gezeigt = true;
-        Box().CloseByUser();
-    });
-    EXPECT_THROW(A().Start(), ui::ExitRequested);
-    EXPECT_TRUE(gezeigt);
-    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
 }
 
 TEST_F(MainWindowTest, HelpIsRecordedForTheCurrentLanguage) {

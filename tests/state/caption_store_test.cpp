@@ -41,13 +41,13 @@ protected:
     }
 };
 
-class Beschriftungsspeichertest : public VirtualLoopTest {
+class CaptionStoreTest : public VirtualLoopTest {
 protected:
     ui::App app{loop};
     Beschriftungsspeicher speicher;
 };
 
-TEST_F(Beschriftungsspeichertest, FormTakesItsStoredCaptionsWhenLoaded) {
+TEST_F(CaptionStoreTest, FormTakesItsStoredCaptionsWhenLoaded) {
     speicher.Setzen(Fenstertitel("frmBeispiel"), "Titel");
     speicher.Setzen(Caption("frmBeispiel", "LabelInfo"), "Info");
     speicher.Setzen(Caption("frmBeispiel", "abbruch"), "Abbrechen");  // names ignore case
@@ -75,7 +75,7 @@ TEST_F(Beschriftungsspeichertest, FormTakesItsStoredCaptionsWhenLoaded) {
     EXPECT_EQ(form->LabelInfo.Caption(), "Info");
 }
 
-TEST_F(Beschriftungsspeichertest, ListenersHearEveryWriteAndAFormChangesAtOnce) {
+TEST_F(CaptionStoreTest, ListenersHearEveryWriteAndAFormChangesAtOnce) {
     auto form = ui::MakeForm<Beispielfenster>(app);
     std::vector<std::string> gehoert;
     const int nummer = speicher.Abonnieren(
@@ -95,7 +95,7 @@ TEST_F(Beschriftungsspeichertest, ListenersHearEveryWriteAndAFormChangesAtOnce) 
     EXPECT_EQ(speicher.Anzahl(), 1u);
 }
 
-TEST_F(Beschriftungsspeichertest, WritingIntoAFormSkipsWhatItLacks) {
+TEST_F(CaptionStoreTest, WritingIntoAFormSkipsWhatItLacks) {
     auto form = ui::MakeForm<Beispielfenster>(app);
     EXPECT_FALSE(state::InFormularSchreiben(*form, Caption("frmBeispiel", "Fehlt"), "x"));
     EXPECT_FALSE(state::InFormularSchreiben(*form, Tooltip("frmBeispiel", "Imagetool", 5), "x"));

@@ -9,9 +9,9 @@ namespace {
 
 const Bytes kStatusabfrage = Hex("AA 01 01 53");
 
-class Sending : public EngineTest {};
+class SendingTest : public EngineTest {};
 
-TEST_F(Sending, GoingOnlineRunsHelloConfigurationAndAStatusPollPerTick) {
+TEST_F(SendingTest, GoingOnlineRunsHelloConfigurationAndAStatusPollPerTick) {
     engine.VerbindungAufbauen();
     EXPECT_EQ(p.verbindung.Online, 1);  // before the machine has answered
     Laufen(2600);
@@ -41,7 +41,7 @@ TEST_F(Sending, GoingOnlineRunsHelloConfigurationAndAStatusPollPerTick) {
     EXPECT_FALSE(fenster->VScroll.Enabled());
 }
 
-TEST_F(Sending, NoStatusPollWhileAWindowIsBusy) {
+TEST_F(SendingTest, NoStatusPollWhileAWindowIsBusy) {
     Verbunden();
     p.postfach.Beschaeftigt = kWahr;
     Laufen(3000);
@@ -56,7 +56,7 @@ TEST_F(Sending, NoStatusPollWhileAWindowIsBusy) {
     EXPECT_EQ(Gehoert()[0], Hex("AA 04 07 02 28 0A 16"));
 }
 
-TEST_F(Sending, SafetyRequestGoesOutWithoutTickOrConnectionAndAgainAfterEachAnswer) {
+TEST_F(SendingTest, SafetyRequestGoesOutWithoutTickOrConnectionAndAgainAfterEachAnswer) {
     sim::InstallSafetyStatus(Maschine());
     kanal.setComOpen(true);
     p.postfach.Kommando = 41;
@@ -73,7 +73,7 @@ TEST_F(Sending, SafetyRequestGoesOutWithoutTickOrConnectionAndAgainAfterEachAnsw
 }
 
 // Without a connection only the service-module update's codes go out, on a poll tick.
-TEST_F(Sending, OfflineOnlyTheServiceModuleUpdateCodesGoOut) {
+TEST_F(SendingTest, OfflineOnlyTheServiceModuleUpdateCodesGoOut) {
     struct Fall {
         std::uint8_t kommando;
         bool gesendet;
@@ -101,7 +101,7 @@ TEST_F(Sending, OfflineOnlyTheServiceModuleUpdateCodesGoOut) {
 }
 
 // The identification goes out one poll interval after the last answer, without a tick.
-TEST_F(Sending, IdentificationGoesOutByTheTimedRule) {
+TEST_F(SendingTest, IdentificationGoesOutByTheTimedRule) {
     Verbunden();
     Bis([&] { return !Maschine().Requests().empty() && p.protokoll.TelegrammGesendet == kFalsch; });
     const std::int64_t antwort = Now();
@@ -119,7 +119,7 @@ TEST_F(Sending, IdentificationGoesOutByTheTimedRule) {
     EXPECT_EQ(p.postfach.Kommando, 0);
 }
 
-TEST_F(Sending, SevenBitFramingOnAndOff) {
+TEST_F(SendingTest, SevenBitFramingOnAndOff) {
     Verbunden();
     p.entwickler.Uebertragung7Bit = kWahr;
     Laufen(600);
@@ -141,7 +141,7 @@ TEST_F(Sending, SevenBitFramingOnAndOff) {
     EXPECT_EQ(fenster->symbole.size(), 1u);          // the icon is set once
 }
 
-TEST_F(Sending, SevenBitFramingIsOffWhileALibraryRouteIsWanted) {
+TEST_F(SendingTest, SevenBitFramingIsOffWhileALibraryRouteIsWanted) {
     p.entwickler.Uebertragung7Bit = kWahr;
     p.verbindung.QtrvGewuenscht = kWahr;
     p.verbindung.OfflineTestmode = kWahr;  // keeps the library from starting
@@ -153,7 +153,7 @@ TEST_F(Sending, SevenBitFramingIsOffWhileALibraryRouteIsWanted) {
     EXPECT_EQ(p.verbindung.SiebenBitModus, kWahr);
 }
 
-TEST_F(Sending, ProbeGoesOutWhileATelegramIsInFlightAndEmptiesTheMailbox) {
+TEST_F(SendingTest, ProbeGoesOutWhileATelegramIsInFlightAndEmptiesTheMailbox) {
     Verbunden();
     Maschine().GoSilent();
     Bis([&] { return p.protokoll.TelegrammGesendet == kWahr; });
@@ -175,7 +175,7 @@ TEST_F(Sending, ProbeGoesOutWhileATelegramIsInFlightAndEmptiesTheMailbox) {
     EXPECT_EQ(fenster->Timer1.Interval(), 300);
 }
 
-TEST_F(Sending, ACodeTheStandardSetLacksIsRetriedOnceThenTheConnectionIsGivenUp) {
+TEST_F(SendingTest, ACodeTheStandardSetLacksIsRetriedOnceThenTheConnectionIsGivenUp) {
     Verbunden();
     p.postfach.Kommando = 25;  // a hybrid-controller read
     Bis([&] { return p.postfach.KommAbbruch == 1; });
@@ -184,7 +184,7 @@ TEST_F(Sending, ACodeTheStandardSetLacksIsRetriedOnceThenTheConnectionIsGivenUp)
     EXPECT_EQ(fenster->Panel("Message"), "unbekanntes Kommando, Software");
 }
 
-TEST_F(Sending, ACodeTheSingleControllerSetLacksIsDroppedSilently) {
+TEST_F(SendingTest, ACodeTheSingleControllerSetLacksIsDroppedSilently) {
     kanal.setComOpen(true);
     p.verbindung.Online = 1;
     p.verbindung.SinglesteuerungModus = kWahr;
@@ -196,7 +196,7 @@ TEST_F(Sending, ACodeTheSingleControllerSetLacksIsDroppedSilently) {
     EXPECT_EQ(p.postfach.KommFehler, 0);
 }
 
-TEST_F(Sending, TheSingleControllerPathOpensAClosedChannelBeforeSending) {
+TEST_F(SendingTest, TheSingleControllerPathOpensAClosedChannelBeforeSending) {
     p.verbindung.Online = 1;
     p.verbindung.SinglesteuerungModus = kWahr;
     p.postfach.Kommando = 230;

@@ -1,0 +1,117 @@
+// Applying a language: a flag click reads the language's file from its folder and shows its
+// texts decoded in the language's code page; the choice is kept for the next start; a broken or
+// missing file brings its message.
+#include <string>
+
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+class LanguageLoadingTest : public ShellTest {};
+
+TEST_F(LanguageLoadingTest, AFlagClickAppliesItsLanguage) {
+    Starten();
+    const std::string deutsch = Haupt().mnuDatei.Caption();
+    Haupt().ImageFlagge[1].ClickByUser();
+    EXPECT_EQ(P().sprache.SpracheGeladen, 1);
+    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "1");
+    EXPECT_NE(Haupt().mnuDatei.Caption(), deutsch);
+    EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
+    EXPECT_EQ(Haupt().Frame_Language[0].BorderStyle(), ui::Border::None);
+    EXPECT_EQ(Haupt().Steuerung.Caption(), P().texte.SteuerungsNamen[0]);
+
+    // The flag of the language applied reads nothing.
+    std::filesystem::remove(Wurzel() / "language/englisch/formular.eng");
+    Haupt().ImageFlagge[1].ClickByUser();
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
+
+    // A language without its file: its message, the texts stay, the setting is cleared.
+    const std::string englisch = Haupt().mnuDatei.Caption();
+    Wenn(P().texte.Texte[29][1], [this] { Box().CloseByUser(); });
+    Haupt().ImageFlagge[2].ClickByUser();
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
+    EXPECT_EQ(Haupt().mnuDatei.Caption(), englisch);
+    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
+    EXPECT_EQ(P().shell.ProgrammEnde, 0);
+    EXPECT_TRUE(Haupt().Visible());
+}
+
+TEST_F(LanguageLoadingTest, TheChosenLanguageSurvivesARestart) {
+    EigenesProgramm erster(Installationsbaum());
+    erster.A().Start();
+    const std::string deutsch = erster.A().Fenster<shell::frmService>().mnuDatei.Caption();
+    erster.A().Fenster<shell::frmService>().ImageFlagge[1].ClickByUser();
+    const std::string englisch = erster.A().Fenster<shell::frmService>().mnuDatei.Caption();
+    ASSERT_NE(englisch, deutsch);
+
+    platform::VirtualClock uhr;
+    ui::Loop schleife{uhr};
+    ui::App zweiteApp{schleife};
+    shell::Anwendung zweiter(zweiteApp, platform::HostEnv(erster.home.path()), dlnex, qtrv,
+                             shell::Hashkosten::Minimal());
+    zweiter.Start();
+    EXPECT_EQ(zweiter.P().sprache.Sprache, 1);
+    EXPECT_EQ(zweiter.Fenster<shell::frmService>().mnuDatei.Caption(), englisch);
+    EXPECT_EQ(zweiter.Fenster<shell::frmService>().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
+}
+
+TEST_F(LanguageLoadingTest, ABrokenLanguageFileShowsItsMessageAndTheToolRunsOn) {
+    home.Put("drive_c/Quorvell/Zorvik_Service/language/deutsch/formular.dsch",
+             "1;\"M\";28;\"Sprachdatei fehlerhaft\"\n1;\"X\";1;\"?\"\n");
+    Wenn("Sprachdatei fehlerhaft", [this] { Box().CloseByUser(); });
+    Starten();
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
+    EXPECT_EQ(P().shell.ProgrammEnde, 0);
+}
+
+TEST_F(LanguageLoadingTest, WithoutAnyLanguageFileTheProgramEndsAfterItsMessage) {
+    std::filesystem::remove(Wurzel() / "language/deutsch/formular.dsch");
+    bool gezeigt = false;
+    Wenn("keine Sprachdatei vorhanden!  Programm wird beendet!", [&] {
+        gezeigt = true;
+        Box().CloseByUser();
+    });
+    EXPECT_THROW(A().Start(), ui::ExitRequested);
+    EXPECT_TRUE(gezeigt);
+    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
+}
+
+struct Sprachfall {
+    const char* name;
+    int flagge;
+    const char* datei;   // below the language root
+    const char* utf8;    // what the bytes B9 F0 FE read as in the language's code page
+};
+
+void PrintTo(const Sprachfall& f, std::ostream* os) { *os << f.name; }
+
+class LanguageCodePageTest : public ShellTest, public ::testing::WithParamInterface<Sprachfall> {};
+
+// The German file with the caption of the file menu replaced by three bytes that every code page
+// of the tool reads differently.
+TEST_P(LanguageCodePageTest, TheFlagShowsTheLanguagesTextsInItsCodePage) {
+    const Sprachfall& f = GetParam();
+    const std::string deutsch = ReadText(Wurzel() / "language/deutsch/formular.dsch");
+    home.Put(std::filesystem::path("drive_c/Quorvell/Zorvik_Service/language") / f.datei,
+             deutsch + "1;\"F\";20;\"\xB9\xF0\xFE\"\n");
+    Starten();
+    Haupt().ImageFlagge[f.flagge].ClickByUser();
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
+    EXPECT_EQ(Haupt().mnuDatei.Caption(), f.utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageCodePageTest,
+    ::testing::Values(Sprachfall{"French", 2, "franzoesisch/formular.franz", "¹ðþ"},
+                      Sprachfall{"Finnish", 10, "finnisch/formular.fin", "¹ðþ"},
+                      Sprachfall{"Polish", 11, "polnisch/formular.poln", "ąđţ"},
+                      Sprachfall{"Hungarian", 12, "ungarisch/formular.ung", "ąđţ"},
+                      Sprachfall{"Romanian", 13, "rumaenisch/formular.rum", "ąđţ"},
+                      Sprachfall{"Czech", 14, "tschechisch/formular.tsch", "ąđţ"},
+                      Sprachfall{"Turkish", 15, "tuerkisch/formular.tuerk", "¹ğş"},
+                      Sprachfall{"Greek", 16, "griechisch/formular.greek", "Ήπώ"},
+                      Sprachfall{"Russian", 17, "russisch/formular.rus", "№рю"}),
+    testsupport::FallName());
+
+}  // namespace
