@@ -179,16 +179,22 @@ IniDocument IniDocument::Parse(std::string_view text) {
         text.remove_prefix(3);
         document.byteOrderMark_ = true;
     }
-    if (const std::size_t end = text.find('\n'); end != std::string_view::npos && end > 0 && text[end - 1] == '\r') {
-        document.lineEnd_ = "\r\n";
-    }
     bool inSection = false;
+    bool endSeen = false;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view raw = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        Line line{Kind::Unparsed, std::string(raw), {}, {}};
+        const std::size_t newline = text.find('\n');
+        std::string_view raw = text.substr(0, newline);
+        std::string_view end = newline == std::string_view::npos ? "" : "\n";
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.remove_suffix(1);
+            end = text.substr(raw.size(), end.size() + 1);
+        }
+        text.remove_prefix(raw.size() + end.size());
+        if (!endSeen && !end.empty() && end.back() == '\n') {
+            document.lineEnd_ = std::string(end);
+            endSeen = true;
+        }
+        Line line{Kind::Unparsed, std::string(raw), std::string(end), {}, {}};
         const std::string_view content = Trim(raw);
         if (content.empty()) {
             line.kind = Kind::Blank;
@@ -215,7 +221,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
 
 std::string IniDocument::Format() const {
     std::string out = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
-    for (const Line& line : lines_) out += line.text + lineEnd_;
+    for (const Line& line : lines_) out += line.text + line.end;
     return out;
 }
 
@@ -259,6 +265,13 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
     return it == keys_.end() ? nullptr : &lines_[it->second].value;
 }
 
+void IniDocument::Insert(std::size_t at, Kind kind, std::string text, std::string_view name,
+                         std::string_view value) {
+    if (at > 0 && lines_[at - 1].end.find('\n') == std::string::npos) lines_[at - 1].end = lineEnd_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                  Line{kind, std::move(text), lineEnd_, std::string(name), std::string(value)});
+}
+
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string folded = FoldCase(section);
     if (const auto it = keys_.find(LookupKey(folded, key)); it != keys_.end()) {
@@ -267,7 +280,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         line.text = Token(line.name, true) + "=" + Token(value, false);  // the key keeps its spelling
         return;
     }
-    Line entry{Kind::Entry, Token(key, true) + "=" + Token(value, false), std::string(key), std::string(value)};
+    std::string entry = Token(key, true) + "=" + Token(value, false);
     if (const auto it = sections_.find(folded); it != sections_.end()) {
         // Behind the last key of the section's last block (or its header), before the blank
         // lines and comments that lead to the next section.
@@ -276,16 +289,15 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         for (std::size_t i = at + 1; i < end; ++i) {
             if (lines_[i].kind == Kind::Entry) at = i;
         }
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at + 1), std::move(entry));
+        Insert(at + 1, Kind::Entry, std::move(entry), key, value);
     } else {
         if (lines_.empty()) {
-            lines_.push_back({Kind::Comment,
-                              "; Settings of the service tool. Values in double quotes use backslash escapes.",
-                              {}, {}});
+            Insert(0, Kind::Comment,
+                   "; Settings of the service tool. Values in double quotes use backslash escapes.");
         }
-        if (lines_.back().kind != Kind::Blank) lines_.push_back({Kind::Blank, "", {}, {}});
-        lines_.push_back({Kind::Header, "[" + Token(section, true) + "]", std::string(section), {}});
-        lines_.push_back(std::move(entry));
+        if (lines_.back().kind != Kind::Blank) Insert(lines_.size(), Kind::Blank, "");
+        Insert(lines_.size(), Kind::Header, "[" + Token(section, true) + "]", section);
+        Insert(lines_.size(), Kind::Entry, std::move(entry), key, value);
     }
     Index();
 }

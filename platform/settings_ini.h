@@ -15,7 +15,7 @@
 // section header, a "\r" before the line end and a leading byte-order mark are ignored.
 //
 // A hand-edited file with a typo loses that line only, and not even from the file: every line
-// is written back as it stands unless the store changes its value, so comments and lines that
+// is written back byte for byte unless the store changes its value, so comments and lines that
 // do not parse (an entry without '=', keys before the first section) survive every save. A
 // header that does not parse (`[Einstellungen` or `[Einstellungen] x`) still opens the section
 // it names as far as it can be read, the text up to ']' or a comment, so the keys below it
@@ -57,6 +57,7 @@ private:
     struct Line {
         Kind kind;
         std::string text;  // as in the file, without the line end
+        std::string end;   // the line end as in the file: "\n", "\r\n", or none on the last line
         std::string name;
         std::string value;
         bool exact = true;  // a header that parsed as it stands
@@ -68,10 +69,13 @@ private:
     std::size_t BlockEnd(std::size_t header) const;
     // Erases the lines at the given (ascending) positions.
     void Erase(const std::vector<std::size_t>& positions);
+    // Inserts a line of the file's own line end at `at`; the line before it gets one too.
+    void Insert(std::size_t at, Kind kind, std::string text, std::string_view name = {},
+                std::string_view value = {});
 
     std::vector<Line> lines_;
     bool byteOrderMark_ = false;
-    std::string lineEnd_ = "\n";
+    std::string lineEnd_ = "\n";  // of new lines: the file's first line end
     // Folded section and key -> the line whose value counts.
     std::unordered_map<std::string, std::size_t> keys_;
     // Folded section -> the header of its last block.

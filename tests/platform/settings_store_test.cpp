@@ -150,6 +150,22 @@ TEST_F(SettingsStoreTest, ASaveChangesOnlyItsOwnLines) {
               "# the other program\r\n");
 }
 
+// Lines the store does not change are written back byte for byte, line ends included.
+TEST_F(SettingsStoreTest, UnchangedLinesAreWrittenBackByteForByte) {
+    const std::vector<std::string> files = {
+        "[Einstellungen]\r\nSV-PW=x\r\n; crlf\r\n",
+        "[Einstellungen]\nSV-PW=x\nmixed\r\nline ends\n",
+        "[Einstellungen]\nSV-PW=x\nstray carriage return\r\r\n",  // found by fuzzing
+        "[Einstellungen]\nSV-PW=x\nno final line break",
+        "\xEF\xBB\xBF[Einstellungen]\nSV-PW=x\n",
+    };
+    for (const std::string& file : files) {
+        home.Put("settings/Serviceprogramm Trasselwerk.ini", file);
+        ASSERT_TRUE(store.SaveSetting(kApp, kSection, "SV-PW", "x").ok());
+        EXPECT_EQ(ReadText(store.FileFor(kApp)), file);
+    }
+}
+
 // A section header that does not parse keeps its keys readable under the section it names,
 // and no save drops or moves a line of it.
 struct BrokenHeader {
