@@ -48,9 +48,7 @@ TEST_P(SprachdateiFall, OutcomeAndAppliedTexts) {
     EXPECT_EQ(Lesen(*p, fall.datei), fall.erwartet);
     const bool gueltig = fall.erwartet == Sprachdateiausgang::Gueltig;
     EXPECT_EQ(p->datei.ListeOk, gueltig ? comm::kWahr : comm::kFalsch);
-    // Only a malformed file (not an abandoned parse) marks the language file as faulty.
-    EXPECT_EQ(p->sprache.SprachdateiFehler,
-              fall.erwartet == Sprachdateiausgang::Fehlerhaft ? comm::kWahr : comm::kFalsch);
+    EXPECT_EQ(p->sprache.SprachdateiFehler, gueltig ? comm::kFalsch : comm::kWahr);
     if (fall.pruefen) fall.pruefen(*p);
 }
 
@@ -148,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
              Sprachdateiausgang::Fehlerhaft, {}},
         Fall{"ExtraFieldOf255Bytes", "1;\"M\";9;\"t\";" + std::string(255, 'z') + "\n" + Fuellung(8),
              Sprachdateiausgang::Gueltig, {}},
-        Fall{"FieldOf256BytesAbandonsWithoutMessage",
+        Fall{"FieldOf256BytesIsABadFile",
              Fuellung(3) + "1;\"M\";9;\"t\";" + std::string(256, 'z') + "\n1;\"M\";28;\"x\"\n" +
                  Fuellung(8),
-             Sprachdateiausgang::Abgebrochen,
+             Sprachdateiausgang::Fehlerhaft,
              [](const Programm& p) {
                  EXPECT_EQ(Text(p, 9, 1), "t");
                  EXPECT_EQ(Text(p, 28, 1), "");
