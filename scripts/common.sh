@@ -34,8 +34,8 @@ zorvik_build() {
 }
 
 # What the sanitizers report and leave out, for every program of the sanitizer build (its build
-# runs programs too). Every leak is reported but for fontconfig's at exit, which the suppression
-# file names.
+# runs programs too). Every leak is reported but for those of fontconfig and Qt at exit, which the
+# suppression file names.
 zorvik_sanitizer_env() {
     export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
     export UBSAN_OPTIONS=print_stacktrace=1
