@@ -77,7 +77,13 @@ FormWindow::FormWindow(ui::Form& form, ViewContext& ctx)
     appliedFlags_ = windowFlags();
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+    // The widgets go before the views they call: taking a window down moves the keyboard focus,
+    // and a widget that loses it reports to its view. Deleted here, every widget is gone while
+    // the views and the menus still stand; QWidget's own teardown then finds no child left.
+    delete client_;
+    delete menuBar_;
+}
 
 QWidget* FormWindow::WidgetOf(const ui::Control& control) const {
     auto it = views_.find(&control);
@@ -140,9 +146,11 @@ void FormWindow::ApplyControls(std::uint64_t seen, bool full) {
         ui::Control& model = view->Model();
         if (!view->Fits()) {
             // The control changed what kind of widget it needs: a new one in the old one's place.
+            // The old widget goes first, while the view its last events reach is still there.
             QWidget* old = view->Widget();
-            view = CreateControlView(model, ctx_, old->parentWidget());
+            QWidget* parent = old->parentWidget();
             delete old;
+            view = CreateControlView(model, ctx_, parent);
             restack_ = true;
         }
         QPoint origin;

@@ -1,8 +1,13 @@
-# Shared by scripts/test and scripts/run: install what a fresh machine lacks, configure, build.
+# Shared by scripts/test, scripts/run and scripts/fuzz: install what a fresh machine lacks,
+# configure, build.
 ZORVIK_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
+# The sanitizer build (clang): the suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the fuzz targets.
+ZORVIK_SANITIZER_BUILD=${ZORVIK_SANITIZER_BUILD:-$ZORVIK_BUILD-asan}
 ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev
-                 libbenchmark-dev libsodium-dev xvfb xauth fonts-liberation)
+                 libbenchmark-dev libsodium-dev xvfb xauth fonts-liberation
+                 clang libclang-rt-dev)
 
 zorvik_install_packages() {
     local missing=()
@@ -26,4 +31,23 @@ zorvik_build() {
         cmake -S "$ZORVIK_SRC" -B "$ZORVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
     cmake --build "$ZORVIK_BUILD" --parallel "$(nproc)"
+}
+
+# What the sanitizers report and leave out, for every program of the sanitizer build (its build
+# runs programs too). Every leak is reported but for those of fontconfig and Qt at exit, which the
+# suppression file names.
+zorvik_sanitizer_env() {
+    export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+    export UBSAN_OPTIONS=print_stacktrace=1
+    export LSAN_OPTIONS=suppressions=$ZORVIK_SRC/tests/lsan_suppressions.txt:print_suppressions=0
+}
+
+zorvik_build_sanitized() {
+    if [ ! -f "$ZORVIK_SANITIZER_BUILD/build.ninja" ]; then
+        cmake -S "$ZORVIK_SRC" -B "$ZORVIK_SANITIZER_BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+            -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
+            -DZORVIK_SANITIZE=ON -DZORVIK_BUILD_FUZZERS=ON -DZORVIK_BUILD_BENCHMARKS=OFF
+    fi
+    zorvik_sanitizer_env
+    cmake --build "$ZORVIK_SANITIZER_BUILD" --parallel "$(nproc)"
 }

@@ -86,9 +86,10 @@ Sprachdateiausgang SprachdateiLesen(Programm& p, Textdatei& datei, Codepage seit
 
     while (state::Gesetzt(feld.ListeOk)) {
         const Feldlesung lesung = TextdateiFeldLesen(datei, feld);
+        // A field too long for any record makes a bad file like any other, with its message.
         if (lesung == Feldlesung::ZuLang) {
             feld.ListeOk = kFalsch;
-            return Sprachdateiausgang::Abgebrochen;
+            break;
         }
         // A field that ran into the end of the file is not used: a last record without its
         // line feed is neither counted nor applied.

@@ -22,11 +22,9 @@ namespace shell {
 using state::Programm;
 
 enum class Sprachdateiausgang {
-    Gueltig,      // at least 8 records and no bad one
-    Fehlerhaft,   // a bad field or record, or fewer than 8 records: SprachdateiFehler is set and
-                  // the caller shows message (28,1) on light red without buttons and waits
-    Abgebrochen,  // a field of more than 255 characters abandoned the parse: no message,
-                  // SprachdateiFehler unchanged, ListeOk false
+    Gueltig,     // at least 8 records and no bad one
+    Fehlerhaft,  // a bad field or record, a field of more than 255 characters, or fewer than 8
+                 // records: SprachdateiFehler is set and the caller shows message (28,1)
 };
 
 // Parses the file from its start. Sets ListeOk (true only when valid) and, when Fehlerhaft,

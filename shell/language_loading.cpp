@@ -4,6 +4,7 @@
 
 #include "platform/host_files.h"
 #include "shell/application.h"
+#include "shell/bad_language_file_text.h"
 #include "shell/settings_keys.h"
 #include "shell/frm_service.h"
 #include "shell/language_file_parser.h"
@@ -49,7 +50,13 @@ void Anwendung::SpracheLaden() {
     if (geoeffnet.ok() && geoeffnet.value.Laenge() > 0) {
         if (SprachdateiLesen(p, geoeffnet.value, zeile->codepage) ==
             Sprachdateiausgang::Fehlerhaft) {
-            meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Hellrot, p.texte.Texte[28][1]);
+            const std::string& text = p.texte.Texte[28][1];
+            if (!text.empty()) {
+                meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Hellrot, text);
+            } else {
+                // Nothing to show from any file: a built-in text, and a button to end the box.
+                meldungen_->AufOkWarten(Knopfart::Ok, Farbart::Hellrot, std::string(FehlerhafteSprachdateiText(s.Sprache)));
+            }
         }
         if (geaendert && state::Gesetzt(p.shell.LayoutFertig)) haupt.HauptfensterAufbauen();
         return;

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/virtual_loop.h"
@@ -80,7 +81,9 @@ TEST_F(ByteChannelTest, FourBytesTakeJustOverOneMillisecond) {
 }
 
 TEST_F(ByteChannelTest, HundredBytesArriveAtLineSpeed) {
-    auto [tool, machine] = MakeChannelPair(loop, Line38400());
+    // Named ends, not a structured binding: the lambdas capture them (clang 14 cannot).
+    std::shared_ptr<platform::ByteEndpoint> tool, machine;
+    std::tie(tool, machine) = MakeChannelPair(loop, Line38400());
     std::vector<Arrival> arrivals;
     machine->SetOnReceive([&, sender = tool.get()] {
         arrivals.push_back({Now(), machine->Available(), sender->Pending()});
@@ -101,7 +104,8 @@ TEST_F(ByteChannelTest, HundredBytesArriveAtLineSpeed) {
 }
 
 TEST_F(ByteChannelTest, BytesQueueBehindThoseStillOnTheLine) {
-    auto [tool, machine] = MakeChannelPair(loop, Line38400());
+    std::shared_ptr<platform::ByteEndpoint> tool, machine;
+    std::tie(tool, machine) = MakeChannelPair(loop, Line38400());
     std::vector<std::int64_t> lastByteAt;
     machine->SetOnReceive([&] { lastByteAt.push_back(Now()); });
 
@@ -118,7 +122,8 @@ TEST_F(ByteChannelTest, BytesQueueBehindThoseStillOnTheLine) {
 }
 
 TEST_F(ByteChannelTest, AnswerWrittenFromOnReceiveTravelsBack) {
-    auto [tool, machine] = MakeChannelPair(loop, Line38400());
+    std::shared_ptr<platform::ByteEndpoint> tool, machine;
+    std::tie(tool, machine) = MakeChannelPair(loop, Line38400());
     machine->SetOnReceive([&, m = machine.get()] {
         if (m->Available() == 4) m->Write({0xA0, static_cast<std::uint8_t>(m->ReadAll().size())});
     });

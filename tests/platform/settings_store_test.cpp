@@ -125,6 +125,104 @@ TEST_F(SettingsStoreTest, AHandEditedFileIsReadAsAPersonMeansIt) {
     EXPECT_EQ(store.GetSetting(kApp, "", "stray", "skipped"), "skipped");
 }
 
+TEST_F(SettingsStoreTest, ASaveChangesOnlyItsOwnLines) {
+    home.Put("settings/Serviceprogramm Trasselwerk.ini",
+             "; mine\r\n"
+             "stray=before any section\r\n"
+             "[Einstellungen]\r\n"
+             "  COM-Anschluß = 5\r\n"
+             "this line is nonsense\r\n"
+             "\r\n"
+             "# the other program\r\n"
+             "[Andere]\r\n"
+             "k=v\r\n");
+    ASSERT_TRUE(store.SaveSetting(kApp, kSection, "com-anschluß", "6").ok());
+    ASSERT_TRUE(store.SaveSetting(kApp, kSection, "SV-PW", "x y").ok());
+    ASSERT_TRUE(store.DeleteSetting(kApp, "Andere", "k").ok());
+    EXPECT_EQ(ReadText(store.FileFor(kApp)),
+              "; mine\r\n"
+              "stray=before any section\r\n"
+              "[Einstellungen]\r\n"
+              "COM-Anschluß=6\r\n"
+              "SV-PW=x y\r\n"
+              "this line is nonsense\r\n"
+              "\r\n"
+              "# the other program\r\n");
+}
+
+// Lines the store does not change are written back byte for byte, line ends included.
+TEST_F(SettingsStoreTest, UnchangedLinesAreWrittenBackByteForByte) {
+    const std::vector<std::string> files = {
+        "[Einstellungen]\r\nSV-PW=x\r\n; crlf\r\n",
+        "[Einstellungen]\nSV-PW=x\nmixed\r\nline ends\n",
+        "[Einstellungen]\nSV-PW=x\nstray carriage return\r\r\n",  // found by fuzzing
+        "[Einstellungen]\nSV-PW=x\nno final line break",
+        "\xEF\xBB\xBF[Einstellungen]\nSV-PW=x\n",
+    };
+    for (const std::string& file : files) {
+        home.Put("settings/Serviceprogramm Trasselwerk.ini", file);
+        ASSERT_TRUE(store.SaveSetting(kApp, kSection, "SV-PW", "x").ok());
+        EXPECT_EQ(ReadText(store.FileFor(kApp)), file);
+    }
+}
+
+// A section header that does not parse keeps its keys readable under the section it names,
+// and no save drops or moves a line of it.
+struct BrokenHeader {
+    const char* name;
+    const char* header;
+};
+
+class BrokenHeaderTest : public SettingsStoreTest, public ::testing::WithParamInterface<BrokenHeader> {};
+
+TEST_P(BrokenHeaderTest, ValuesSurviveAReadWriteRoundTrip) {
+    const std::string header = GetParam().header;
+    const std::string keys = "COM-Anschluß=3\nLandes-Sprache=1\nSV-PW=\"geheim 1\"\n";
+    // The broken section first in the file, and behind an intact one.
+    for (const std::string before : {"", "; by hand\n[Andere]\nCOM-Anschluß=9\n\n"}) {
+        SCOPED_TRACE(before.empty() ? "first section" : "second section");
+        const std::string original = before + header + "\n" + keys;
+        home.Put("settings/Serviceprogramm Trasselwerk.ini", original);
+        EXPECT_EQ(store.GetSetting(kApp, kSection, "COM-Anschluß"), "3");
+        EXPECT_EQ(store.GetSetting(kApp, kSection, "Landes-Sprache"), "1");
+
+        ASSERT_TRUE(store.SaveSetting(kApp, kSection, "Software-Version", "V8.2").ok());
+        ASSERT_TRUE(store.SaveSetting(kApp, kSection, "Landes-Sprache", "1").ok());
+        platform::SettingsStore fresh(env.SettingsFolder());
+        EXPECT_EQ(fresh.GetSetting(kApp, kSection, "COM-Anschluß"), "3");
+        EXPECT_EQ(fresh.GetSetting(kApp, kSection, "Landes-Sprache"), "1");
+        EXPECT_EQ(fresh.GetSetting(kApp, kSection, "SV-PW"), "geheim 1");
+        EXPECT_EQ(fresh.GetSetting(kApp, kSection, "Software-Version"), "V8.2");
+        if (!before.empty()) {
+            EXPECT_EQ(fresh.GetSetting(kApp, "Andere", "COM-Anschluß"), "9");
+        }
+        // Every line is still there as it was, the new key among the section's keys.
+        EXPECT_EQ(ReadText(store.FileFor(kApp)), before + header + "\n" + keys + "Software-Version=V8.2\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenHeaderTest,
+    ::testing::Values(BrokenHeader{"NoClosingBracket", "[Einstellungen"},
+                      BrokenHeader{"CommentAfterTheBracket", "[Einstellungen] ; note"},
+                      BrokenHeader{"HashCommentAfterTheBracket", "[Einstellungen]\t# note"},
+                      BrokenHeader{"TextAfterTheBracket", "[Einstellungen] x"},
+                      BrokenHeader{"DoubleBracket", "[Einstellungen]]"},
+                      BrokenHeader{"CommentWithoutBracket", "[ Einstellungen ; note"},
+                      BrokenHeader{"UnterminatedQuote", "[\"Einstellungen"},
+                      BrokenHeader{"TextAfterAQuotedName", "[\"Einstellungen\"] x"},
+                      BrokenHeader{"OtherCase", "[einstellungen"}),
+    [](const ::testing::TestParamInfo<BrokenHeader>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, DeletingLeavesLinesThatDoNotParse) {
+    home.Put("settings/Serviceprogramm Trasselwerk.ini",
+             "[Einstellungen\nSV-PW=a\nnonsense\n\n[Andere]\nk=v\n");
+    ASSERT_TRUE(store.DeleteSetting(kApp, kSection, "SV-PW").ok());
+    ASSERT_TRUE(store.DeleteSetting(kApp, "Andere").ok());
+    EXPECT_EQ(ReadText(store.FileFor(kApp)), "[Einstellungen\nnonsense\n");
+    EXPECT_EQ(store.GetSetting(kApp, kSection, "SV-PW", "gone"), "gone");
+}
+
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNotOverwritten) {
     home.MakeFolders("settings/Serviceprogramm Trasselwerk.ini");  // a folder in the file's place
     EXPECT_EQ(store.SaveSetting(kApp, kSection, "k", "v").number, platform::file_error::kPathFileAccess);

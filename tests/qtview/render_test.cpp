@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qt_fixture.h"
+#include "qtview/form_window.h"
 
 namespace {
 
@@ -121,6 +122,16 @@ TEST_F(QtViewTest, GridShowsFixedCellsCellColoursHiddenColumnsAndTopRow) {
     EXPECT_EQ(Hex(shot.pixel(90, 50)), Hex(kRed)) << "cell (4, 2) at x 60..119, y 40..59";
     EXPECT_EQ(Hex(shot.pixel(150, 50)), Hex(qRgb(255, 255, 255))) << "cell (4, 3)";
     EXPECT_EQ(Hex(shot.pixel(90, 30)), Hex(qRgb(255, 255, 255))) << "cell (3, 2)";
+
+    // Destroying a window whose grid has the keyboard focus: taking the window down moves the
+    // focus, and the grid reports it to its view, which must still be there.
+    QWidget* window = view->WindowOf(*form);
+    QApplication::setActiveWindow(window);
+    grid.SetFocus();
+    Turn();
+    ASSERT_EQ(QApplication::focusWidget(), view->WidgetOf(grid));
+    form.reset();
+    Turn();
 }
 
 class StatusForm final : public ui::Form {

@@ -51,9 +51,7 @@ TEST_P(LanguageFileEdgeCaseTest, OutcomeAndAppliedTexts) {
     EXPECT_EQ(Lesen(*p, fall.datei), fall.erwartet);
     const bool gueltig = fall.erwartet == Sprachdateiausgang::Gueltig;
     EXPECT_EQ(p->datei.ListeOk, gueltig ? state::kWahr : state::kFalsch);
-    // Only a malformed file (not an abandoned parse) marks the language file as faulty.
-    EXPECT_EQ(p->sprache.SprachdateiFehler,
-              fall.erwartet == Sprachdateiausgang::Fehlerhaft ? state::kWahr : state::kFalsch);
+    EXPECT_EQ(p->sprache.SprachdateiFehler, gueltig ? state::kFalsch : state::kWahr);
     if (fall.pruefen) fall.pruefen(*p);
 }
 
@@ -151,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
              Sprachdateiausgang::Fehlerhaft, {}},
         Fall{"ExtraFieldOf255Bytes", "1;\"M\";9;\"t\";" + std::string(255, 'z') + "\n" + Fuellung(8),
              Sprachdateiausgang::Gueltig, {}},
-        Fall{"FieldOf256BytesAbandonsWithoutMessage",
+        Fall{"FieldOf256BytesIsABadFile",
              Fuellung(3) + "1;\"M\";9;\"t\";" + std::string(256, 'z') + "\n1;\"M\";28;\"x\"\n" +
                  Fuellung(8),
-             Sprachdateiausgang::Abgebrochen,
+             Sprachdateiausgang::Fehlerhaft,
              [](const Programm& p) {
                  EXPECT_EQ(Text(p, 9, 1), "t");
                  EXPECT_EQ(Text(p, 28, 1), "");

@@ -48,15 +48,20 @@ Bytes PollThroughPort(const fs::path& link, const Bytes& request = Hex("AA 01 01
     tcsetattr(fd, TCSANOW, &settings);
     tcflush(fd, TCIOFLUSH);
 
-    EXPECT_EQ(write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    // Sent again once when nothing comes back, as the tool retries: the simulator empties the
+    // line when it notices the previous user's close, and on a busy machine it may notice that
+    // only after this request arrived.
     Bytes answer;
-    const auto end = Clock::now() + 2s;
-    while (answer.size() < answerSize && Clock::now() < end) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        std::uint8_t buffer[64];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) answer.insert(answer.end(), buffer, buffer + n);
+    for (int attempt = 0; attempt < 2 && answer.empty(); ++attempt) {
+        EXPECT_EQ(write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+        const auto end = Clock::now() + 2s;
+        while (answer.size() < answerSize && Clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            std::uint8_t buffer[64];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0) answer.insert(answer.end(), buffer, buffer + n);
+        }
     }
     close(fd);
     return answer;
