@@ -26,7 +26,6 @@
 #include "platform/vendor/qtrv_library.h"
 #include "shell/engine_binding.h"
 #include "shell/message_box.h"
-#include "shell/routine_hooks.h"
 #include "shell/supervisor_password.h"
 #include "shell/window_registry.h"
 #include "ui/app.h"
@@ -67,8 +66,6 @@ public:
     platform::vendor::QtrvLibrary& Qtrv() const { return qtrv_; }
     Supervisorpasswort& Passwort() { return passwort_; }
     Meldungen& Meldung() { return *meldungen_; }
-    // Routines whose owners are not built yet (empty until bound).
-    Nachruestungen& Hooks() { return hooks_; }
     // What the engine, the answer handlers and the detection use of the main window.
     EngineFensterdienste& Fensterdienste() { return fensterdienste_; }
     // The protocol engine on the main window, created with the engine's first use.
@@ -117,7 +114,6 @@ private:
     platform::vendor::QtrvLibrary& qtrv_;
     Supervisorpasswort passwort_;
     std::unique_ptr<Meldungen> meldungen_;
-    Nachruestungen hooks_;
     EngineFensterdienste fensterdienste_{*this};
     Fensterverzeichnis verzeichnis_;
     std::string gespeicherteVersion_;

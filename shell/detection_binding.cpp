@@ -30,11 +30,11 @@ void ErkennungFensterdienste::EinzelsteuerungMenueZeigen() {
 void ErkennungFensterdienste::NeuZeichnen(bool an) { a_.Fenster<frmService>().SetRedraw(an); }
 
 void ErkennungFensterdienste::MaschinenbildAktualisieren() {
-    Aufrufen(a_.Hooks().MaschinenbildZyklus);
+    a_.Fenster<frmService>().TimerZyklus_Timer();
 }
 
 void ErkennungFensterdienste::OfflineTestmodusUmschalten() {
-    Aufrufen(a_.Hooks().mnuofflinemode_Click);
+    a_.Fenster<frmService>().mnuofflinemode_Click();
 }
 
 Erkennungsanbindung::Erkennungsanbindung(Anwendung& anwendung) : erkennungsfenster_(anwendung) {

@@ -131,6 +131,10 @@ ui::Menu& MenueVon(frmService& f, comm::Hauptmenue menue) {
 }  // namespace
 
 void EngineFensterdienste::MenueFreigeben(comm::Hauptmenue menue, bool an) {
+    if (menue == comm::Hauptmenue::displayedit && an) {
+        F().DisplayeditFreigeben();
+        return;
+    }
     MenueVon(F(), menue).SetEnabled(an);
 }
 void EngineFensterdienste::MenueZeigen(comm::Hauptmenue menue, bool an) {

@@ -2,6 +2,7 @@
 #include "shell/frm_service.h"
 
 #include "comm/link_routines.h"
+#include "shell/not_yet_realized.h"
 #include "comm/machine_detection.h"
 #include "shell/engine_binding.h"
 #include "shell/application.h"
@@ -38,14 +39,39 @@ constexpr Panelvorgabe kPanels[] = {
 
 }  // namespace
 
+// The dispatch's view of the main window and the message box.
+class frmService::Verteileranschluss final : public Verteilerdienste {
+public:
+    Verteileranschluss(frmService& f, Anwendung& a) : f_(f), a_(a) {}
+    void MeldungAbwarten(state::Knopfart knopfArt, state::Farbart farbArt,
+                         const std::string& text) override {
+        a_.Meldung().AufOkWarten(knopfArt, farbArt, text);
+    }
+    void NochNichtRealisiert() override { shell::NochNichtRealisiert(a_); }
+    void RahmenAusblenden() override {
+        f_.Frame_on_offline.SetVisible(false);
+        f_.FrameToolbox.SetVisible(false);
+    }
+    void TesterSymbolFreigeben(bool an) override { f_.Imagetool[2].SetEnabled(an); }
+
+private:
+    frmService& f_;
+    Anwendung& a_;
+};
+
 frmService::frmService(ui::App& app, Anwendung& anwendung)
     : Form(app, "frmService"),
       MSComm1(anwendung.Env()),
       a_(anwendung),
       p_(anwendung.P()),
-      kanal_(anwendung.P(), mscommBauteil_, anwendung.Dlnex(), anwendung.Qtrv()) {
+      kanal_(anwendung.P(), mscommBauteil_, anwendung.Dlnex(), anwendung.Qtrv()),
+      verteileranschluss_(std::make_unique<Verteileranschluss>(*this, anwendung)),
+      menues_(std::make_unique<Menueverteiler>(anwendung.P(), anwendung.Loop(),
+                                               anwendung.Verzeichnis(), *verteileranschluss_)) {
     EreignisseVerbinden();
 }
+
+frmService::~frmService() = default;
 
 std::string frmService::Grafik(const std::string& datei) const { return p_.pfade.GrafikPfad + datei; }
 
@@ -274,7 +300,7 @@ void frmService::EreignisseVerbinden() {
     Timer2.OnTimer = [this] { a_.Verbindung().Engine().PollTakt(); };
     Timer3.OnTimer = [this] { a_.Verbindung().Engine().KommunikationsZyklus(); };
     Timer4.OnTimer = [this] { a_.Verbindung().Engine().SekundenZaehlen(); };
-    TimerZyklus.OnTimer = [this] { Aufrufen(a_.Hooks().MaschinenbildZyklus); };
+    TimerZyklus.OnTimer = [this] { TimerZyklus_Timer(); };
 
     VScroll.OnChange = [this] { VScroll_Change(); };
     ImageFlagge.Wire([this](ui::Image& flagge, int i) {
@@ -285,6 +311,18 @@ void frmService::EreignisseVerbinden() {
     });
     mnuFileExit.OnClick = [this] { mnuFileExit_Click(); };
     mnuhilfe.OnClick = [this] { mnuhilfe_Click(); };
+    mnuofflinemode.OnClick = [this] { mnuofflinemode_Click(); };
+    for (const std::string& name : Menueverteiler::Menuenamen()) {
+        if (auto* menue = dynamic_cast<ui::Menu*>(FindControl(name)))
+            menue->OnClick = [this, name] { menues_->Klick(name); };
+    }
+    Imagetool.Wire([this](ui::Image& symbol, int i) {
+        symbol.OnClick = [this, i] { menues_->WerkzeugKlick(i); };
+    });
+    sbrStatus.OnPanelClick = [this](ui::StatusPanel&) { sbrStatus_PanelClick(); };
+    sbrStatus.OnPanelDblClick = [this](ui::StatusPanel&) { sbrStatus_PanelDblClick(); };
+    Steuerung.OnClick = [this] { Steuerung_Click(); };
+    LabelSteuerung.OnClick = [this] { LabelSteuerung_Click(); };
 }
 
 // --- events ---------------------------------------------------------------------------------
@@ -325,7 +363,7 @@ void frmService::VScroll_Change() {
     if (!state::Gesetzt(p_.erkennung.AutoAdressierungAktiv)) {
         a_.Verbindung().Engine().KommunikationZuruecksetzen();
     }
-    if (state::Gesetzt(p_.verbindung.OfflineTestmode)) Aufrufen(a_.Hooks().mnuofflinemode_Click);
+    if (state::Gesetzt(p_.verbindung.OfflineTestmode)) mnuofflinemode_Click();
     const int position = VScroll.Value();
     if (position < 0 || position > 4) return;
     p_.maschine.Steuerungsfamilie = static_cast<std::int16_t>(comm::FamilieDerPosition(position));

@@ -6,6 +6,7 @@
 // The menus and controls carry the system's names. The menu-group routines, the layouts, the
 // byte channel and the shutdown live in their own files (frm_service_*.cpp).
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "comm/channel_routes.h"
 #include "comm/serial_component.h"
 #include "platform/serial_port.h"
+#include "shell/menu_dispatch.h"
 #include "ui/controls.h"
 
 namespace state {
@@ -27,6 +29,7 @@ using state::Programm;
 class frmService final : public ui::Form {
 public:
     frmService(ui::App& app, Anwendung& anwendung);
+    ~frmService() override;
 
     // --- menus (declared in menu order) ---
     ui::Menu mnuDatei{*this, "mnuDatei"};
@@ -197,6 +200,8 @@ public:
     void MenueDravlonAus();
     void MenueStm32KompaktEin();
     void MenueStm32KompaktAus();
+    // Editing the display texts is the supervisor's: enabled only once the password is accepted.
+    void DisplayeditFreigeben();
 
     // --- the byte channel (frm_service_channel.cpp): the second library's route when it is active,
     // else the CAN library's, else the serial port ---
@@ -219,6 +224,26 @@ public:
     void mnuhilfe_Click();
     // The shutdown entries.
     void mnuFileExit_Click();
+
+    // --- the offline test mode (frm_service_offline.cpp) ---
+    // Switches the offline test mode on (a simulated machine of the family) or off.
+    void mnuofflinemode_Click();
+    // Status bar: a click steps the simulated machine's type, a double click its group.
+    void sbrStatus_PanelClick();
+    void sbrStatus_PanelDblClick();
+    // The family label toggles the simulated library routes (or, in the online simulation,
+    // swaps the standard and the STM32 head family); the state label the online simulation.
+    void Steuerung_Click();
+    void LabelSteuerung_Click();
+
+    // --- the machine picture (frm_service_picture_cycle.cpp) ---
+    // The picture of the connected or simulated machine, or the next one of the cycle.
+    void TimerZyklus_Timer();
+    // The machine type code whose picture is shown.
+    std::uint8_t BildZyklusTyp = 0;
+
+    // The menus' and toolbox icons' handlers.
+    Menueverteiler& Menues() { return *menues_; }
 
     // The window has been activated before (cleared when it closes).
     bool Aktiviert = false;
@@ -244,11 +269,21 @@ private:
     void ToolboxPlatzieren();
     void ComputerbildLaden();
     std::string Grafik(const std::string& datei) const;
+    // Loads a picture of the install tree; a missing file keeps the picture there was.
+    bool BildLaden(ui::PictureBox& bild, const std::string& systemPfad);
+    bool Vorhanden(const std::string& systemPfad) const;
+    // The window icon of the simulated routes; a missing file keeps the icon there was.
+    void SymbolSetzen(const char* datei);
+    // "on.jpg" or "off.jpg" painted onto the computer picture.
+    void SchalterMalen(const char* datei);
 
     Anwendung& a_;
     Programm& p_;
     comm::SerielleSchnittstelle mscommBauteil_{MSComm1};
     comm::Kanalrouten kanal_;
+    class Verteileranschluss;
+    std::unique_ptr<Verteileranschluss> verteileranschluss_;
+    std::unique_ptr<Menueverteiler> menues_;
 };
 
 }  // namespace shell

@@ -24,7 +24,7 @@ const Gruppe& Standard() {
         {&frmService::mnuBuskonfiguration, true}, {&frmService::mnuFehlerarchiv, true},
         {&frmService::mnuTestermode, true},       {&frmService::mnumodparameter, true},
         {&frmService::mnuwerkparameter, false},   {&frmService::mnuLoadSoftware, true},
-        {&frmService::mnuLoadDisplaytexte, true}, {&frmService::mnudisplayedit, true},
+        {&frmService::mnuLoadDisplaytexte, true}, {&frmService::mnudisplayedit, false},
     };
     return g;
 }
@@ -95,11 +95,19 @@ void SpezialFunktionen(ui::Menu& menue, const Programm& p) {
 
 void frmService::MenueStandardEin() {
     Schalten(*this, Standard(), true);
+    DisplayeditFreigeben();
     mnuAddons.SetEnabled(!state::Gesetzt(p_.maschine.TypGruppeT24KL));
     mnusingle.SetEnabled(true);
 }
 
-void frmService::MenueStandardAus() { Schalten(*this, Standard(), false); }
+void frmService::MenueStandardAus() {
+    Schalten(*this, Standard(), false);
+    mnudisplayedit.SetEnabled(false);
+}
+
+void frmService::DisplayeditFreigeben() {
+    if (state::Gesetzt(p_.shell.SupervisorAktiv)) mnudisplayedit.SetEnabled(true);
+}
 void frmService::MenueHybridEin() { Schalten(*this, Hybrid(), true); }
 void frmService::MenueHybridAus() { Schalten(*this, Hybrid(), false); }
 void frmService::MenueKompaktEin() { Schalten(*this, Kompakt(), true); }

@@ -53,6 +53,13 @@ bool Fensterverzeichnis::GeladenUndMinimiert(std::string_view name) const {
     return f.Loaded() && f.State() == ui::WindowState::Minimized;
 }
 
+bool Fensterverzeichnis::Beschriften(std::string_view name, const std::string& titel) {
+    const Eintrag* e = Finden(name);
+    if (e == nullptr || !e->holen) return false;
+    e->holen().SetCaption(titel);
+    return true;
+}
+
 std::vector<std::string> Fensterverzeichnis::Namen() const {
     std::vector<std::string> namen;
     namen.reserve(eintraege_.size());

@@ -3,7 +3,8 @@
 // registers its own (one `<folder>_windows.cpp` each, called from main and from the tests that
 // need them); the menus of the main window reach them only through these names, so the shell
 // never includes a service window. Asking for a name nobody registered answers false: the
-// caller shows the "not yet realized" notice.
+// caller shows the "not yet realized" notice. A window reached by name answers show modeless,
+// show modal, "loaded and minimized" and its caption; a routine answers a call.
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +36,9 @@ public:
     bool Aufrufen(std::string_view name);
     // The window exists, is loaded and minimized; false for a name nobody registered.
     bool GeladenUndMinimiert(std::string_view name) const;
+    // Sets the window's caption (the converter window shows which image it converts); false
+    // when no window has this name.
+    bool Beschriften(std::string_view name, const std::string& titel);
 
     // Every registered name, in order.
     std::vector<std::string> Namen() const;

@@ -5,42 +5,13 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/vendor/dlnex_stand_in.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "platform/vendor/serial_route.h"
 #include "shell/detection_binding.h"
-#include "tests/shell/shell_fixture.h"
-#include "tests/support/machine_sim_process.h"
+#include "tests/shell/real_program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The program with its libraries carried over the same port, as the real program runs.
-struct EchtesProgramm {
-    explicit EchtesProgramm(const std::vector<std::string>& simArgs)
-        : sim(Vorbereitet(zuhause), simArgs, zuhause.path() / "machine-sim.txt") {
-        bereit = sim.WaitForComLink(1);
-        app.SetScreenSize(15360, 11520);
-    }
-    static const fs::path& Vorbereitet(const TempFolder& z) {
-        testsupport::InstallationsbaumKopieren(z.path());
-        return z.path();
-    }
-    void Starten() { anwendung.Start(); }
-
-    TempFolder zuhause;
-    testsupport::SimProcess sim;
-    bool bereit = false;
-    platform::RealClock uhr;
-    ui::Loop schleife{uhr};
-    ui::App app{schleife};
-    platform::HostEnv env{zuhause.path()};
-    platform::vendor::DlnexStandIn dlnex{platform::vendor::SerialEndpointFactory(env)};
-    platform::vendor::QtrvStandIn qtrv{platform::vendor::SerialEndpointFactory(env)};
-    shell::Anwendung anwendung{app, env, dlnex, qtrv, shell::Hashkosten::Minimal()};
-};
+using endtoend::EchtesProgramm;
 
 TEST(DetectionEndToEndTest, ClickOnTheComputerPictureFindsTheSimulatedStandardMachine) {
     EchtesProgramm programm({"--com", "1", "--family", "standard", "--type", "1"});

@@ -25,11 +25,12 @@ protected:
     }
 };
 
-// The items of the five menu groups; "E" marks those a group also enables and disables.
+// The items of the five menu groups; "E" marks those a group also enables and disables (the
+// display-text editor follows the supervisor password, menu_dispatch_test.cpp).
 const std::map<std::string, std::vector<std::string>> kGruppen = {
     {"standard", {"mnuAddons E", "mnuSpezialFunktionen E", "mnuBuskonfiguration E",
                   "mnuFehlerarchiv E", "mnuTestermode E", "mnumodparameter E", "mnuwerkparameter",
-                  "mnuLoadSoftware E", "mnuLoadDisplaytexte E", "mnudisplayedit E"}},
+                  "mnuLoadSoftware E", "mnuLoadDisplaytexte E", "mnudisplayedit"}},
     {"hybrid", {"mnuhybridkonfiguration E", "mnuHybridLoadSoftware", "mnuHybridLoadTexte",
                 "mnuhybridmodparameter E", "mnuHybridFehlerArchiv", "mnuHybridAddons E",
                 "mnuhybridwerkparameter", "mnuHybridTestermode"}},
@@ -115,11 +116,6 @@ TEST_F(MainWindowTest, SpecialRulesOfTheGroups) {
 
 TEST_F(MainWindowTest, TheScrollBarPositionsStandForFamilies01236) {
     Starten();
-    int offlineUmgeschaltet = 0;
-    A().Hooks().mnuofflinemode_Click = [&] {
-        ++offlineUmgeschaltet;
-        P().verbindung.OfflineTestmode = state::kFalsch;
-    };
     const int familie[] = {0, 1, 2, 3, 6};
     // Resetting the link clears the abort flag, so a new attempt can start.
     for (int position : {4, 2, 3, 1, 0}) {
@@ -135,11 +131,12 @@ TEST_F(MainWindowTest, TheScrollBarPositionsStandForFamilies01236) {
 
     // During detection the link is not reset; the offline test mode is left first.
     P().erkennung.AutoAdressierungAktiv = state::kWahr;
-    P().verbindung.OfflineTestmode = state::kWahr;
+    Haupt().mnuofflinemode_Click();
     P().postfach.KommAbbruch = 1;
     Haupt().VScroll.DragTo(4);
     EXPECT_EQ(P().postfach.KommAbbruch, 1);
-    EXPECT_EQ(offlineUmgeschaltet, 1);
+    EXPECT_EQ(P().verbindung.OfflineTestmode, state::kFalsch);
+    EXPECT_EQ(P().verbindung.Online, 0);
     EXPECT_EQ(P().maschine.Steuerungsfamilie, 6);
     EXPECT_TRUE(Haupt().VScroll.Enabled());
 }

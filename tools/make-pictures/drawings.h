@@ -2,6 +2,7 @@
 // The drawings of the install tree's pictures. Every function returns the finished image;
 // pictures with a transparent part come with their mask (black where the picture is, white
 // around it), drawn from the same shapes.
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <utility>
@@ -22,6 +23,8 @@ std::pair<QImage, QImage> Computer();  // picture, mask
 QImage OnOffButton(bool on);
 QImage Line();
 std::pair<QImage, QImage> Machine();   // picture, mask
+// A sample machine picture with the model name, for the models without a photograph.
+std::pair<QImage, QImage> SampleMachine(const QString& model, QColor body);
 QImage ToolIcon(int tool);             // 0..7 in the order of the toolbox
 QImage ConstructionSite();             // the "not yet realized" notice, flat colours for GIF
 // Window icons: the program's, and those the main window shows for the library routes.

@@ -81,6 +81,55 @@ int main(int argc, char** argv) {
         const auto [machine, machineMask] = Machine();
         Save(machine, "Maschinen/tv260_470_150Pixel.jpg");
         Save(machineMask, "Maschinen/tv260_470_150PixelMask.jpg", 100);
+        // The other models: sample pictures named as the machine picture table names them.
+        struct Modell {
+            const char* datei;  // without ".jpg"; the mask adds "Mask" or its own suffix
+            const char* maske;
+            const char* name;
+            QColor farbe;
+        };
+        const QColor blau(0x1F, 0x5F, 0xA8), gruen(0x2E, 0x8B, 0x57), rot(0xB0, 0x30, 0x30),
+            grau(0x60, 0x6C, 0x78), violett(0x6A, 0x4C, 0x93), orange(0xD0, 0x70, 0x20);
+        const Modell modelle[] = {
+            {"dorvanix_150Pixel", "dorvanix_150PixelMask", "T330K", blau},
+            {"zw310_350_150Pixel", "zw310_350_150PixelMask", "ZW 310/350 K BAT", gruen},
+            {"tv470_150Pixel", "tv470_150PixelMask", "T470K", blau},
+            {"tv23", "tv23Mask", "T23K", violett},
+            {"zw23_17", "zw23_17Mask", "ZW23/17", violett},
+            {"zw23_17KQaezt", "zw23_17KQaeztMask", "ZW23/17KQa ezt", violett},
+            {"tv13_18", "tv13_18Mask", "TV13/18", orange},
+            {"tv12_13", "tv12_13Mask", "TV12/13", orange},
+            {"t13n", "t13nMask", "T13N", rot},
+            {"t13f", "t13fMask", "T13F", rot},
+            {"t17f", "t17fMask", "T17F", rot},
+            {"t21f", "t21fMask", "T21F", rot},
+            {"t310f", "t310fMask", "T310F", rot},
+            {"T12_16N_150", "T12_16N_150_Mask", "TV12/16N", orange},
+            {"hybridmodulmaschine_1", "hybridmodulmaschine_1Mask", "Hybridmodul-Maschine 1", grau},
+            {"ZW270_260KJ_150", "ZW270_260KJ_150Mask", "ZW270_260KH", gruen},
+            {"ZW270_260KY_150", "ZW270_260KY_150Mask", "ZW270_260KY", gruen},
+            {"ZW270_260KQa_150", "ZW270_260KQa_150Mask", "ZW270_260KQa", gruen},
+            {"ZW270_260KQaVemm_150", "ZW270_260KQaVemm_150Mask", "ZW270_260KQaVemm", gruen},
+            {"ZW270_280KJ_150", "ZW270_280KJ_150Mask", "ZW270_280KH", gruen},
+            {"ZW270_280KY_150", "ZW270_280KY_150Mask", "ZW270_280KY", gruen},
+            {"ZW270_280KQa_150", "ZW270_280KQa_150Mask", "ZW270_280KQa", gruen},
+            {"ZW270_280KQaVemm_150", "ZW270_280KQaVemm_150Mask", "ZW270_280KQaVemm", gruen},
+            {"ZW290_300KJ_150", "ZW290_300KJ_150Mask", "ZW290_300KH", gruen},
+            {"ZW290_300KY_150", "ZW290_300KY_150Mask", "ZW290_300KY", gruen},
+            {"ZW290_300KQa_150", "ZW290_300KQa_150Mask", "ZW290_300KQa", gruen},
+            {"ZW290_300KQaVemm_150", "ZW290_300KQaVemm_150Mask", "ZW290_300KQaVemm", gruen},
+            {"ZW270_260KNVX_150", "ZW270_260KNVX_150Mask", "ZW270_260KNVX", gruen},
+            {"ZW270_280KNVX_150", "ZW270_280KNVX_150Mask", "ZW270_280KNVX", gruen},
+            {"ZW290_300KNVX_150", "ZW290_300KNVX_150Mask", "ZW290_300KNVX", gruen},
+            {"T350K_Orvanex_150Pixel", "T350K_Orvanex_150PixelMask", "T350K", grau},
+            {"T350K_Tellurn_150Pixel", "T350K_Tellurn_150PixelMask", "T350K_TELLURN", grau},
+            {"T24KL_150Pixel", "T24KL_150PixelMask", "T24KL", grau},
+        };
+        for (const Modell& m : modelle) {
+            const auto [bild, maske] = SampleMachine(m.name, m.farbe);
+            Save(bild, QString("Maschinen/") + m.datei + ".jpg");
+            Save(maske, QString("Maschinen/") + m.maske + ".jpg", 100);
+        }
         for (const Flag& flag : Flags()) Save(flag.image, "language/" + flag.file);
         const char* tools[] = {"busmonitor.jpg", "diagnose.jpg", "testermode.jpg",
                                "addons.jpg", "modulparameterauswahl.jpg", "standardparameter.jpg",
@@ -89,7 +138,7 @@ int main(int argc, char** argv) {
         SaveGif(ConstructionSite(), "baustelle1.gif");
         Save(SupervisorIcon(), "supervisor.ico");
         Save(ProgramIcon(), "Icon.ICO");
-        Save(UserIcon(), "i_user.ico");
+        Save(UserIcon(), "ni_user.ico");
         Save(DiamondIcon(), "diamond.ICO");
         Save(SevenBitIcon(), "japanprot.ico");
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // the machine with its mask, the toolbox icons, the construction-site notice and the
 // supervisor icon. Simple flat drawings; pictures painted over a mask keep a white ground.
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -163,6 +164,39 @@ std::pair<QImage, QImage> Machine() {
     {
         QPainter p(&mask);
         DrawMachine(p, true);
+    }
+    return {picture, mask};
+}
+
+// A sample picture that stands for a model's photograph until the real one is delivered: the
+// same machine drawing, its body in the model's own colour, with the model name on a plate and
+// "MUSTER" across the top, both part of the mask so that they show over any ground.
+std::pair<QImage, QImage> SampleMachine(const QString& model, QColor body) {
+    QImage picture = Canvas(150, 150);
+    QImage mask = Canvas(150, 150);
+    for (QImage* image : {&picture, &mask}) {
+        const bool isMask = image == &mask;
+        QPainter p(image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(0.86, 0.86);
+        p.translate(10, 4);
+        DrawMachine(p, isMask);
+        Shapes s(p, isMask);
+        if (!isMask) s.Rect(QRectF(18, 46, 108, 62), body, 10);
+        if (!isMask) s.Rect(QRectF(26, 58, 92, 5), QColor(0xF2, 0xC2, 0x00));
+        p.resetTransform();
+        Shapes plate(p, isMask);
+        plate.Rect(QRectF(2, 128, 146, 20), QColor(0x2B, 0x2B, 0x2B), 3);
+        plate.Rect(QRectF(92, 2, 56, 14), QColor(0xC8, 0x1E, 0x1E), 2);
+        if (isMask) continue;
+        p.setPen(Qt::white);
+        QFont f = Font(12);
+        const int breite = QFontMetrics(f).horizontalAdvance(model);
+        if (breite > 140) f.setPixelSize(12 * 140 / breite);
+        p.setFont(f);
+        p.drawText(QRectF(2, 128, 146, 20), Qt::AlignCenter, model);
+        p.setFont(Font(10));
+        p.drawText(QRectF(92, 2, 56, 14), Qt::AlignCenter, "MUSTER");
     }
     return {picture, mask};
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The real program against machine-sim on a pseudo-terminal linked as COM1, in real time: the
+// simulator as a child process, and a program with its libraries carried over the same port,
+// as the real program runs. Every wait of a test using it is bounded.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/qtrv_stand_in.h"
+#include "platform/vendor/serial_route.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/machine_sim_process.h"
+
+namespace endtoend {
+
+struct EchtesProgramm {
+    explicit EchtesProgramm(const std::vector<std::string>& simArgs)
+        : sim(Vorbereitet(zuhause), simArgs, zuhause.path() / "machine-sim.txt") {
+        bereit = sim.WaitForComLink(1);
+        app.SetScreenSize(15360, 11520);
+    }
+    static const std::filesystem::path& Vorbereitet(const TempFolder& z) {
+        testsupport::InstallationsbaumKopieren(z.path());
+        return z.path();
+    }
+    void Starten() { anwendung.Start(); }
+
+    TempFolder zuhause;
+    testsupport::SimProcess sim;
+    bool bereit = false;
+    platform::RealClock uhr;
+    ui::Loop schleife{uhr};
+    ui::App app{schleife};
+    platform::HostEnv env{zuhause.path()};
+    platform::vendor::DlnexStandIn dlnex{platform::vendor::SerialEndpointFactory(env)};
+    platform::vendor::QtrvStandIn qtrv{platform::vendor::SerialEndpointFactory(env)};
+    shell::Anwendung anwendung{app, env, dlnex, qtrv, shell::Hashkosten::Minimal()};
+};
+
+}  // namespace endtoend
