@@ -294,8 +294,10 @@ TEST_F(ChooserTest, StaysBelowTheRoot) {
     // A link out of the root is not listed; an empty root or one above Stammpfad ends at once.
     fs::create_directories(Ordner());
     fs::create_directory_symlink(home.path(), Ordner() / "raus");
+    fs::create_directories(Ordner() / "a\\b");  // a "\" would be a separator to the path mapping
     Schritte({[this] {
                   EXPECT_EQ(W().Knotenschluessel(kRoot + "raus\\"), "");
+                  EXPECT_EQ(W().PathTree.Node("K3").ChildCount(), 0);
                   W().VerzeichnisNeu.SetText("Neu");
                   W().VerzeichnisCreate.ClickByUser();
               },
@@ -307,6 +309,17 @@ TEST_F(ChooserTest, StaysBelowTheRoot) {
     EXPECT_EQ(Aufruf("Save", "cl1", ""), "no");
     EXPECT_EQ(Aufruf("Open", "cl1", "..\\..\\"), "ABBRUCH");
     EXPECT_FALSE(W().Loaded());
+}
+
+TEST_F(ChooserTest, EnterInTheNameBoxSaves) {
+    Schritte({[this] {
+                  W().DateiNeu.ClickByUser();
+                  W().DateiNeu.TypeText("Kunde_7");
+                  W().PressKey(ui::vk::kReturn);
+              },
+              Schliessen()});
+    EXPECT_EQ(Aufruf("Save"), "ok");
+    EXPECT_EQ(Inhalt("Kunde_7.cl1").size(), 32u);
 }
 
 TEST_F(ChooserTest, AMissingRootIsCreated) {
