@@ -84,6 +84,8 @@ void File_SaveOpen::Design() {
     filelist.SetCols(3);
     filelist.SetFixedRows(1);
     filelist.SetFixedCols(0);
+    filelist.SetLeftCol(0);
+    filelist.SetHighLight(2);
     filelist.SetGridLines(0);
     filelist.SetSelectionMode(1);
     filelist.SetColWidth(0, 2000);
@@ -253,21 +255,32 @@ void File_SaveOpen::Chooser_Anordnen() {
     const int listeBreite = std::max(3200, w - listeLinks - 200);
     const int listeHoehe = std::max(800, baumHoehe * 6 / 10);
     filelist.Move(listeLinks, baumOben, listeBreite, listeHoehe);
-    filelist.SetColWidth(2, std::max(600, listeBreite - 3100));
+    filelist.SetColWidth(2,
+                         std::max(2500, listeBreite - 3100));  // the date whole; the grid scrolls
 
-    int y = baumOben + listeHoehe + 200;
-    LabelVerzeichnisNeu.Move(listeLinks, y, 2000, 250);
-    VerzeichnisNeu.Move(listeLinks + 2000, y, listeBreite - 2000, 315);
-    y += 450;
-    LabelDateiNeu.Move(listeLinks, y, 2000, 250);
-    DateiNeu.Move(listeLinks + 2000, y, listeBreite - 3200, 315);
-    LabelDateiTyp.Move(listeLinks + listeBreite - 1100, y - 250, 1100, 250);
-    DateiTyp.Move(listeLinks + listeBreite - 1100, y, 1100, 315);
-    y += 550;
-    const int knopf = std::max(900, (listeBreite - 4 * 100) / 5);
-    ui::CommandButton* knoepfe[] = {&CmdSaveOpen, &VerzeichnisCreate, &VerzeichnisDelete,
-                                    &FileDelete, &Abbruch};
-    for (int i = 0; i < 5; ++i) knoepfe[i]->Move(listeLinks + i * (knopf + 100), y, knopf, 500);
+    // Below the list: each name box under its label, the type beside the file name, and the
+    // buttons in two rows (the folder buttons, then file deletion, the main button and cancel).
+    const int zeile = 250;
+    const int box = 315;
+    const int typ = 1000;
+    int y = baumOben + listeHoehe + 150;
+    LabelVerzeichnisNeu.Move(listeLinks, y, listeBreite, zeile);
+    VerzeichnisNeu.Move(listeLinks, y + zeile, listeBreite, box);
+    y += zeile + box + 100;
+    LabelDateiNeu.Move(listeLinks, y, listeBreite - typ - 100, zeile);
+    DateiNeu.Move(listeLinks, y + zeile, listeBreite - typ - 100, box);
+    LabelDateiTyp.Move(listeLinks + listeBreite - typ, y, typ, zeile);
+    DateiTyp.Move(listeLinks + listeBreite - typ, y + zeile + 40, typ, zeile);
+    y += zeile + box + 150;
+    const int hoehe = 420;
+    const int zwei = (listeBreite - 100) / 2;
+    VerzeichnisCreate.Move(listeLinks, y, zwei, hoehe);
+    VerzeichnisDelete.Move(listeLinks + zwei + 100, y, zwei, hoehe);
+    y += hoehe + 80;
+    const int drei = (listeBreite - 200) / 3;
+    FileDelete.Move(listeLinks, y, drei, hoehe);
+    CmdSaveOpen.Move(listeLinks + drei + 100, y, drei, hoehe);
+    Abbruch.Move(listeLinks + 2 * (drei + 100), y, drei, hoehe);
 }
 
 // --- the tree ---------------------------------------------------------------------------------
