@@ -185,7 +185,10 @@ TEST(ShippedParameterLists, ContentRules) {
         for (std::size_t i = 0; i < s.size(); ++i) {
             const int t = s[i].Typ();
             const int breite = t == 3 || t == 4 ? 2 : t == 5 || t == 6 ? 4 : 1;
-            if (breite > 1 && l.ordner != "Hybrid") {
+            // The hybrid controller's rows are words, and so are the rows of the hybrid
+            // module's word area (from 64 on): each row holds a whole word.
+            const bool wortzeile = l.ordner == "Hybrid" || (l.name == "Hybridmodul" && i >= 64);
+            if (breite > 1 && !wortzeile) {
                 for (int k = 1; k < breite; ++k) {
                     ASSERT_LT(i + k, s.size());
                     EXPECT_EQ(typ(static_cast<int>(i) + k), 0) << "row after a wide row " << i;
