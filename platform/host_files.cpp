@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -179,12 +180,40 @@ FileResult<std::vector<FolderEntry>> ListFolder(const fs::path& path) {
     std::error_code ec;
     for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+        struct stat st {};
+        const std::int64_t modified =
+            ::stat(it->path().c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_mtime) : 0;
+        entries.push_back({it->path().filename().string(), it->is_directory(typeError), modified});
     }
     if (ec) return {{}, FromErrno(ec.value(), path)};
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return {std::move(entries), {}};
+}
+
+bool LiesWithin(const fs::path& folder, const fs::path& path) {
+    std::error_code ec1;
+    std::error_code ec2;
+    fs::path base = fs::weakly_canonical(folder, ec1).lexically_normal();
+    fs::path full = fs::weakly_canonical(path, ec2).lexically_normal();
+    if (ec1 || ec2) return false;
+    if (!base.has_filename()) base = base.parent_path();
+    if (!full.has_filename()) full = full.parent_path();
+    const fs::path rel = full.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+FileError MakeFoldersBelow(const fs::path& root, const fs::path& path) {
+    if (!LiesWithin(root, path)) return {file_error::kPathFileAccess};
+    std::vector<fs::path> missing;
+    for (fs::path p = path.lexically_normal(); !p.empty() && !PathExists(p); p = p.parent_path()) {
+        if (p == p.parent_path()) break;
+        missing.push_back(p);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (FileError e = MakeDir(*it); !e.ok()) return e;
+    }
+    return {};
 }
 
 FileResult<std::int64_t> FileLen(const fs::path& path) {

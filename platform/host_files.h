@@ -39,10 +39,24 @@ bool IsFile(const std::filesystem::path& path);
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
-    friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+    std::int64_t modified = 0;  // last modification, seconds since 1970-01-01 UTC
+    // Entries are the same when name and kind are; the time is read on its own.
+    friend bool operator==(const FolderEntry& a, const FolderEntry& b) {
+        return a.name == b.name && a.isFolder == b.isFolder;
+    }
 };
-// The entries of a folder in byte order of their names; 76 when the folder is missing.
+// The entries of a folder in byte order of their names, with their modification times (links
+// followed); 76 when the folder is missing.
 [[nodiscard]] FileResult<std::vector<FolderEntry>> ListFolder(const std::filesystem::path& path);
+
+// True when `path` lies in `folder` or is it, after "." and ".." and every link of the part of
+// either path that exists are resolved. A path that leaves the folder through a link does not.
+bool LiesWithin(const std::filesystem::path& folder, const std::filesystem::path& path);
+
+// Creates every missing folder of `path` that lies below `root` (which must exist); 75 when
+// `path` does not lie within `root`, else the first error of MakeDir.
+[[nodiscard]] FileError MakeFoldersBelow(const std::filesystem::path& root,
+                                         const std::filesystem::path& path);
 
 // Size of a file in bytes: 53 when it is missing, 75 when it is a folder.
 [[nodiscard]] FileResult<std::int64_t> FileLen(const std::filesystem::path& path);

@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::uint8_t kHeadAddress = 15;
 constexpr std::uint8_t kHeadModule = 0;
+// Word 30 of hybrid module 1's word area (words from address 64 on): a divisor of the module,
+// never 0 in a machine.
+constexpr std::uint8_t kHybridModule1 = 1;
+constexpr std::uint8_t kWord30Address = 64 + 2 * 30;
 
 }  // namespace
 
@@ -27,6 +31,7 @@ void InstallHybridModuleFamily(Machine& machine) {
     for (const ModuleSlot& slot : identity.configuration.slots) {
         if (slot.address != kHeadAddress) machine.Module(slot.address);
     }
+    machine.Module(kHybridModule1).Write8(kWord30Address, {100, 0});
 }
 
 }  // namespace sim

@@ -12,6 +12,9 @@ constexpr std::uint8_t kHybridHead = 128;
 constexpr std::uint8_t kCompactHead = 1;
 constexpr std::uint8_t kHybridTypeAddress =
     49;  // high nibble: 0 or 1 type 10, 2 type 11, 3 type 12
+// Word 30 of the hybrid parameter block (address 16 + 2 * 30): the reference of the scaled
+// words, which is never 0 in a machine.
+constexpr std::uint8_t kHybridReferenceAddress = 76;
 constexpr std::uint8_t kModuleTypeController = 10;
 constexpr std::uint8_t kModuleTypeStm32Compact = 13;
 constexpr std::uint8_t kDravlonChargerNode = 2;
@@ -41,6 +44,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.identification = {{{kHybridHead, 1, 0, 0x19}}, std::nullopt};
             const std::uint8_t typeByte = static_cast<std::uint8_t>((machineType - 9) << 4 | 0x05);
             machine.Module(kHybridHead).Write8(kHybridTypeAddress, {typeByte, 0});
+            machine.Module(kHybridHead).Write8(kHybridReferenceAddress, {100, 0});
             break;
         }
         case Family::Compact:

@@ -1,7 +1,8 @@
 #pragma once
 // Parameter descriptions read from the parameter list files, and the display text of each
 // row's value cell. The tables are never cleared: a row that a later list does not describe
-// keeps what an earlier list left (type 0, hidden, in a fresh program).
+// keeps what an earlier list left (type 0, hidden, in a fresh program). Offset and step are
+// held in 32 bits, so every value a list may carry (-65535..65535) fits.
 //
 // Module editors (standard, hybrid module, STM32 head): [row 0..265][ModulTyp 0..21].
 // Single-controller editors (hybrid, compact, Dravlon, STM32 compact): [row 0..1000].
@@ -26,8 +27,8 @@ struct Parameterlisten {
     ZeilenJeModul<std::int32_t> ParameterMax{};          // largest raw value
     ZeilenJeModul<std::uint8_t> ParameterZugriff{};      // 1 R/W, 2 R/S, 3 RO, 0 nothing
     ZeilenJeModul<std::string> ParameterEinheit{};       // unit text
-    ZeilenJeModul<std::int16_t> ParameterOffset{};       // raw offset
-    ZeilenJeModul<std::int16_t> ParameterSchritt{};      // step; raw values are multiples of it
+    ZeilenJeModul<std::int32_t> ParameterOffset{};       // raw offset
+    ZeilenJeModul<std::int32_t> ParameterSchritt{};      // step; raw values are multiples of it
     ZeilenJeModul<std::uint8_t> ParameterEditierbar{};   // 0 supervisor only; 1 user, green cell
     ZeilenJeModul<std::string> ParameterAnzeige{};       // display text of the row's value cell
 
@@ -40,8 +41,8 @@ struct Parameterlisten {
     Einzelzeilen<std::int32_t> SingleParamMax{};          // largest raw value
     Einzelzeilen<std::uint8_t> SingleParamZugriff{};      // 1 R/W, 2 R/S, 3 RO, 0 nothing
     Einzelzeilen<std::string> SingleParamEinheit{};       // unit text
-    Einzelzeilen<std::int16_t> SingleParamOffset{};       // raw offset
-    Einzelzeilen<std::int16_t> SingleParamSchritt{};      // step
+    Einzelzeilen<std::int32_t> SingleParamOffset{};       // raw offset
+    Einzelzeilen<std::int32_t> SingleParamSchritt{};      // step
     Einzelzeilen<std::uint8_t> SingleParamEditierbar{};   // as ParameterEditierbar
     Einzelzeilen<std::int32_t> SingleParamCanIndex{};     // CAN index of the CAN lists (kept only)
     Einzelzeilen<std::int32_t> SingleParamCanSubindex{};  // CAN sub-index (kept only)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -75,6 +77,33 @@ TEST_F(HostFilesTest, AtomicWriteReplacesTheFileInsteadOfRewritingIt) {
     ASSERT_TRUE(platform::WriteFileAtomic(file, "new content").ok());
     EXPECT_EQ(ReadText(file), "new content");
     EXPECT_EQ(ReadText(link), "12345");
+}
+
+TEST_F(HostFilesTest, FolderEntriesCarryTheirModificationTime) {
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::from_sys(
+                                               std::chrono::sys_seconds{std::chrono::seconds{1700000000}}));
+    const auto listing = platform::ListFolder(folder);
+    ASSERT_TRUE(listing.ok());
+    ASSERT_EQ(listing.value.front().name, "five.bin");
+    EXPECT_EQ(listing.value.front().modified, 1700000000);
+}
+
+TEST_F(HostFilesTest, WithinAFolderLinksFollowed) {
+    std::filesystem::create_directory_symlink(missingFolder.parent_path(), folder / "out");
+    struct Fall {
+        std::filesystem::path pfad;
+        bool innen;
+    };
+    for (const Fall& f : {Fall{folder, true}, Fall{folder / "sub" / "inner.txt", true},
+                          Fall{folder / "new" / "deeper", true}, Fall{folder / ".." / "data" / "x", true},
+                          Fall{folder / ".." / "x", false}, Fall{folder / "out" / "x", false},
+                          Fall{home.path() / "database", false}}) {
+        EXPECT_EQ(platform::LiesWithin(folder, f.pfad), f.innen) << f.pfad;
+    }
+    EXPECT_TRUE(platform::MakeFoldersBelow(folder, folder / "a" / "b").ok());
+    EXPECT_TRUE(platform::IsFolder(folder / "a" / "b"));
+    EXPECT_EQ(platform::MakeFoldersBelow(folder, folder / "out" / "c").number, fe::kPathFileAccess);
+    EXPECT_FALSE(platform::PathExists(missingFolder.parent_path() / "c"));
 }
 
 }  // namespace
