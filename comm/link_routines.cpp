@@ -4,6 +4,7 @@
 #include "comm/engine_context.h"
 #include "comm/library_routes.h"
 #include "comm/mode_control.h"
+#include "comm/offline_label.h"
 
 namespace comm {
 
@@ -23,10 +24,8 @@ void PufferLeeren(Enginekontext& e) {
     e.kanal.setComOutBufferCount(0);
 }
 
-// Families 0 and 4 have the automatic detection: their offline label says so.
 void OfflineTextZeigen(Enginekontext& e) {
-    const std::int16_t familie = e.p.maschine.Steuerungsfamilie;
-    e.fenster.ZustandText(familie != 0 && familie != 4 ? e.Text(7) : e.Text(46));
+    e.fenster.ZustandText(e.Text(OfflineTextIndex(e.p.maschine.Steuerungsfamilie)));
 }
 
 void FamilieAusWahl(Enginekontext& e) {

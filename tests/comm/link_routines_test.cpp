@@ -155,8 +155,9 @@ TEST_F(LinkRoutines, TheFamilyComesFromTheScrollBarAndDecidesTheOfflineText) {
         std::int16_t familie;
         const char* text;
     };
-    for (const Fall f :
-         {Fall{0, "(46,1)"}, Fall{4, "(46,1)"}, Fall{5, "(7,1)"}, Fall{1, "(7,1)"}}) {
+    // The rule of the status bar: text (46, 1) for families 0 and 5 only.
+    for (const Fall f : {Fall{0, "(46,1)"}, Fall{5, "(46,1)"}, Fall{4, "(7,1)"}, Fall{1, "(7,1)"},
+                         Fall{3, "(7,1)"}, Fall{6, "(7,1)"}}) {
         SCOPED_TRACE(f.familie);
         p.maschine.Steuerungsfamilie = f.familie;
         engine.VerbindungTrennen();
