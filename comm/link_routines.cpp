@@ -5,6 +5,7 @@
 #include "comm/library_routes.h"
 #include "comm/mode_control.h"
 #include "comm/offline_label.h"
+#include "comm/previous_machine.h"
 
 namespace comm {
 
@@ -88,8 +89,7 @@ void VerbindungAufbauen(Enginekontext& e) {
 
     pz.OnlineSitzung = kWahr;
     p.verbindung.Online = 1;
-    // A new connection: no boot-loader state carries over from the previous machine.
-    p.modus.BootloaderEinschritt = kFalsch;
+    VorigeMaschineVergessen(p);
     pz.MaxBusyAnzeige = 0;
     e.intern.StartbyteFehler = 0;
     e.fenster.PollTaktNeuStarten();

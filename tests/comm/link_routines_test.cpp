@@ -125,12 +125,17 @@ TEST_F(LinkRoutines, GoingOnlineInOfflineTestModeGoesOfflineAndKeepsTheTestMode)
 }
 
 TEST_F(LinkRoutines, GoingOnlineClearsNotAllowedAndPostsTheHello) {
+    // Left by the machine before: nothing of it may carry over to the new connection.
+    p.modus.BootloaderEinschritt = kWahr;
+    p.maschine.TypGruppeT24KL = kWahr;
     p.modus.NichtErlaubt = kWahr;
     p.postfach.KommAbbruch = 1;
     p.abbilder.ModulGeladen[0] = kWahr;
     fenster->VScroll.SetEnabled(true);
     engine.VerbindungAufbauen();
     EXPECT_EQ(p.modus.NichtErlaubt, kFalsch);
+    EXPECT_EQ(p.modus.BootloaderEinschritt, kFalsch);
+    EXPECT_EQ(p.maschine.TypGruppeT24KL, kFalsch);
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
     EXPECT_EQ(p.postfach.Kommando, 230);
     EXPECT_EQ(p.protokoll.PollFlag, 1);
