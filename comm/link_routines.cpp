@@ -37,6 +37,7 @@ void FamilieAusWahl(Enginekontext& e) {
 void MaschineVergessen(state::Programm& p) {
     p.maschine.MaschinentypName.clear();
     p.maschine.Maschinentyp = -1;
+    EinzelBootloaderLoeschen(p.maschine);
 }
 
 }  // namespace

@@ -15,8 +15,14 @@ void TypgruppenLoeschen(Maschinenidentitaet& m) {
     m.TypGruppeT24KL = kFalsch;
 }
 
+void EinzelBootloaderLoeschen(Maschinenidentitaet& m) {
+    m.CanBootloaderModus = kFalsch;
+    m.Stm32KompaktBootloaderModus = kFalsch;
+}
+
 void VorigeMaschineVergessen(Programm& p) {
     p.modus.BootloaderEinschritt = kFalsch;
+    EinzelBootloaderLoeschen(p.maschine);
     TypgruppenLoeschen(p.maschine);
 }
 

@@ -22,6 +22,7 @@ protected:
         p.modus.ServiceModusAktiv = kWahr;
         p.verbindung.SinglesteuerungModus = kWahr;
         p.module.KopfAdresse = 1;
+        p.maschine.Stm32KompaktBootloaderModus = kWahr;
         aufgebautVorher = fenster->aufgebaut;
         fenster->Timer3.SetEnabled(false);  // the routines alone
     }
@@ -61,6 +62,7 @@ TEST_F(LinkRoutines, GoingOfflineAndResettingDifferAsCallersRelyOn) {
         EXPECT_EQ(p.postfach.KommAbbruch, 0);
         EXPECT_EQ(p.maschine.Maschinentyp, -1);
         EXPECT_EQ(p.maschine.MaschinentypName, "");
+        EXPECT_EQ(p.maschine.Stm32KompaktBootloaderModus, kFalsch);
         EXPECT_EQ(p.modus.ServiceModusAktiv, kFalsch);
         EXPECT_EQ(p.verbindung.SinglesteuerungModus, kFalsch);
         EXPECT_EQ(p.module.KopfAdresse, 0);
@@ -127,6 +129,7 @@ TEST_F(LinkRoutines, GoingOnlineInOfflineTestModeGoesOfflineAndKeepsTheTestMode)
 TEST_F(LinkRoutines, GoingOnlineClearsNotAllowedAndPostsTheHello) {
     // Left by the machine before: nothing of it may carry over to the new connection.
     p.modus.BootloaderEinschritt = kWahr;
+    p.maschine.CanBootloaderModus = kWahr;
     p.maschine.TypGruppeT24KL = kWahr;
     p.modus.NichtErlaubt = kWahr;
     p.postfach.KommAbbruch = 1;
@@ -135,6 +138,7 @@ TEST_F(LinkRoutines, GoingOnlineClearsNotAllowedAndPostsTheHello) {
     engine.VerbindungAufbauen();
     EXPECT_EQ(p.modus.NichtErlaubt, kFalsch);
     EXPECT_EQ(p.modus.BootloaderEinschritt, kFalsch);
+    EXPECT_EQ(p.maschine.CanBootloaderModus, kFalsch);
     EXPECT_EQ(p.maschine.TypGruppeT24KL, kFalsch);
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
     EXPECT_EQ(p.postfach.Kommando, 230);

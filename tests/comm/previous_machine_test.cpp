@@ -1,5 +1,10 @@
 // What a new connection forgets of the machine before it, end to end against the simulated
-// machines: the type group of an STM32 head must not make the next machine look the same.
+// machines: a single controller that answered only from its boot loader, and the type group of
+// an STM32 head, must not make the next machine look the same.
+#include <algorithm>
+
+#include "comm/mailbox_posting.h"
+#include "sim/sim_options.h"
 #include "tests/comm/detection_rig.h"
 
 namespace enginetest {
@@ -8,6 +13,102 @@ namespace {
 using state::kFalsch;
 using state::kWahr;
 using Flagge = state::VbBool state::Maschinenidentitaet::*;
+
+// The head identifies itself from its boot loader, as machine-sim --boot-loader-only makes it.
+void NurBootloader(sim::Machine& m) {
+    sim::SimOptions optionen;
+    optionen.bootLoaderOnly = true;
+    sim::ApplyIdentificationOptions(optionen, m.State().identity);
+}
+
+// How a person connects: the scroll bar at the standard family runs detection, at the Dravlon
+// family the Dravlon connect.
+enum class Weg { Erkennung, DravlonVerbinden };
+// How the link to the boot loader ends: a click on the computer picture, or a read that a window
+// posts after the cable came off.
+enum class Ende { Klick, VerbindungVerloren };
+
+struct BootloaderFall {
+    const char* name;
+    sim::Family bootloaderFamilie;  // the controller behind the CAN route the first time
+    Weg zuerst;                     // how it is connected
+    Weg danach;                     // how a normal Dravlon is connected after it
+    Flagge flagge;
+    Ende ende = Ende::Klick;
+};
+
+class BootloaderVergessen : public ::testing::WithParamInterface<BootloaderFall>,
+                            public ErkennungTest {
+protected:
+    BootloaderVergessen() : ErkennungTest(sim::Family::Dravlon, 30) {}
+
+    void Verbinden(Weg weg) {
+        FamilieWaehlen(weg == Weg::Erkennung ? 0 : 3);
+        Klick();
+        Laufen(100);  // engine cycles refresh the status bar
+    }
+    std::string Modus() const { return fenster->Panel("Mode"); }
+};
+
+TEST_P(BootloaderVergessen, TheNextDravlonIsFoundAndTheLabelSaysWhatIsTrueAtEachStep) {
+    const BootloaderFall& fall = GetParam();
+    canFamilie = fall.bootloaderFamilie;
+    CanMaschineMit(NurBootloader);
+    Verbinden(fall.zuerst);
+    ASSERT_EQ(p.verbindung.Online, 1);
+    ASSERT_EQ(p.maschine.*fall.flagge, kWahr);
+    EXPECT_EQ(p.maschine.Maschinentyp, -1);
+    EXPECT_EQ(Zustand(), "(5,1) - (47,1)");
+    EXPECT_EQ(Modus(), "(13,1)");
+
+    if (fall.ende == Ende::Klick) {
+        Klick();  // disconnects: the family is now the boot loader's, 3 or 6
+        Laufen(100);
+        EXPECT_EQ(Zustand(), "(7,1)");
+    } else {
+        canMaschine->maschine.PullCable();
+        ASSERT_EQ(comm::LesenPosten(p, 7, 1, 0, 2), comm::Postergebnis::Gepostet);
+        Bis([&] { return p.postfach.KommAbbruch == 1; });
+        Laufen(100);
+        EXPECT_EQ(Zustand(), "(9,1)");  // the link was lost
+    }
+    EXPECT_EQ(p.verbindung.Online, 0);
+    EXPECT_FALSE(KanalOffen());
+    EXPECT_EQ(p.maschine.*fall.flagge, kFalsch);
+    EXPECT_EQ(Modus(), "(14,1)");
+
+    canFamilie = sim::Family::Dravlon;  // the next library start finds a normal T13N
+    sim::Machine* vorige = &canMaschine->maschine;
+    Verbinden(fall.danach);
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
+    EXPECT_EQ(p.maschine.Maschinentyp, 30);
+    EXPECT_EQ(p.maschine.MaschinentypName, "T13N");
+    EXPECT_EQ(p.maschine.CanBootloaderModus, kFalsch);
+    EXPECT_EQ(p.maschine.Stm32KompaktBootloaderModus, kFalsch);
+    // Found by its identification over the new route, not taken online on the old state.
+    ASSERT_NE(&canMaschine->maschine, vorige);
+    const auto& gehoert = canMaschine->maschine.Requests();
+    EXPECT_TRUE(std::ranges::any_of(gehoert, [](const sim::Request& r) { return r.command == 251; }));
+    EXPECT_EQ(Zustand(), "(5,1) - (10,1)");
+    EXPECT_EQ(Modus(), "(10,1)-CAN");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wege, BootloaderVergessen,
+    ::testing::Values(
+        BootloaderFall{"DravlonByItsConnectThenDetection", sim::Family::Dravlon,
+                       Weg::DravlonVerbinden, Weg::Erkennung,
+                       &state::Maschinenidentitaet::CanBootloaderModus},
+        BootloaderFall{"DravlonByDetectionThenItsConnect", sim::Family::Dravlon, Weg::Erkennung,
+                       Weg::DravlonVerbinden, &state::Maschinenidentitaet::CanBootloaderModus},
+        BootloaderFall{"Stm32CompactByDetectionThenDetection", sim::Family::Stm32Compact,
+                       Weg::Erkennung, Weg::Erkennung,
+                       &state::Maschinenidentitaet::Stm32KompaktBootloaderModus},
+        BootloaderFall{"DravlonLostThenDetection", sim::Family::Dravlon, Weg::DravlonVerbinden,
+                       Weg::Erkennung, &state::Maschinenidentitaet::CanBootloaderModus,
+                       Ende::VerbindungVerloren}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the type group of an STM32 head ---------------------------------------------------------
 
