@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "comm/machine_detection.h"
 #include "comm/link_routines.h"
@@ -60,6 +61,26 @@ protected:
     }
     std::string Zustand() const { return fenster->Label_on_offline.Caption(); }
     bool KanalOffen() { return kanal.getComOpen(); }
+
+    // From now on every change of the channel's open state, with its time.
+    struct Kanalwechsel {
+        std::int64_t ms;
+        bool offen;
+    };
+    void KanalBeobachten() {
+        const bool offen = KanalOffen();
+        loop.When([this, offen] { return KanalOffen() != offen; }, [this] {
+            kanalwechsel.push_back({Now(), KanalOffen()});
+            KanalBeobachten();
+        });
+    }
+    std::vector<Kanalwechsel> kanalwechsel;
+    // The time detection gave up, once it has.
+    void AufgabeBeobachten() {
+        loop.When([this] { return p.erkennung.ErkennungTimeout == state::kWahr; },
+                  [this] { aufgegebenMs = Now(); });
+    }
+    std::int64_t aufgegebenMs = -1;
 
     TestErkennungsfenster erkennungsfenster{*fenster, p};
     comm::Maschinenerkennung erkennung{
