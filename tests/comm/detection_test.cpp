@@ -96,12 +96,17 @@ TEST_F(ErkennungTest, NoMachineTwoHellosAroundTheTenSecondPauseThenTheGiveUpAfte
     EXPECT_TRUE(kanalwechsel[2].offen);
     EXPECT_FALSE(kanalwechsel[3].offen);
     EXPECT_NEAR(kanalwechsel[1].ms - gehoert[0].atMs, 2000, 10);  // the answer watchdog
-    EXPECT_NEAR(kanalwechsel[2].ms - kanalwechsel[1].ms, 10000, 1000);  // the pause of step 10
+    // The pause of step 10: ten ticks of the 1 s timer, the first of them up to a second after
+    // the drop.
+    const std::int64_t pause = kanalwechsel[2].ms - kanalwechsel[1].ms;
+    EXPECT_GT(pause, 9000);
+    EXPECT_LE(pause, 10000);
     EXPECT_NEAR(gehoert[1].atMs - kanalwechsel[2].ms, 0, 10);
     EXPECT_NEAR(kanalwechsel[3].ms - gehoert[1].atMs, 2000, 10);
     ASSERT_GE(aufgegebenMs, 0);
     EXPECT_NEAR(aufgegebenMs - kanalwechsel[3].ms, 0, 10);  // steps 30, 210, 212 at once
-    EXPECT_NEAR(aufgegebenMs - start, 14000, 1000);
+    EXPECT_GT(aufgegebenMs - start, 13000);
+    EXPECT_LE(aufgegebenMs - start, 14020);
 
     EXPECT_EQ(p.postfach.KommAbbruch, 1);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 0);
@@ -217,9 +222,13 @@ TEST_P(ZeitgrenzeErkennung, UnknownNodeTypeStaysInStepThirteenUntilTheLimitThenT
         EXPECT_EQ(r->command, 230);
         EXPECT_TRUE(r->data.empty());
     }
-    EXPECT_NEAR((kennung + 1)->atMs - abbruch, 30000, 1000);
+    // Counted in ticks of the 1 s timer from the drop: the limit falls within the last second.
+    const std::int64_t schlussHallo = (kennung + 1)->atMs - abbruch;
+    EXPECT_GT(schlussHallo, 29000);
+    EXPECT_LE(schlussHallo, 30010);
     ASSERT_GE(aufgegebenMs, 0);
-    EXPECT_NEAR(aufgegebenMs - abbruch, GetParam().aufgabeNachAbbruchMs, 1000);
+    EXPECT_GT(aufgegebenMs - abbruch, GetParam().aufgabeNachAbbruchMs - 1000);
+    EXPECT_LE(aufgegebenMs - abbruch, GetParam().aufgabeNachAbbruchMs + 20);
     // No other drop meanwhile: the channel stayed open from the single-controller hello on.
     EXPECT_EQ(kanalwechsel.size(), 4u);
 }
