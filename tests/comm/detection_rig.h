@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "comm/machine_detection.h"
 #include "comm/link_routines.h"
+#include "comm/machine_detection.h"
 #include "comm/seconds_counter.h"
 #include "sim/telegram.h"
 #include "tests/comm/engine_rig.h"
@@ -70,21 +70,23 @@ protected:
     };
     void KanalBeobachten() {
         const bool offen = KanalOffen();
-        loop.When([this, offen] { return KanalOffen() != offen; }, [this] {
-            kanalwechsel.push_back({Now(), KanalOffen()});
-            KanalBeobachten();
-        });
+        loop.When([this, offen] { return KanalOffen() != offen; },
+                  [this] {
+                      kanalwechsel.push_back({Now(), KanalOffen()});
+                      KanalBeobachten();
+                  });
     }
     std::vector<Kanalwechsel> kanalwechsel;
     // From now on every time the seconds counter is set back to 0 (a routine starting a timed
     // wait, a drop), not counting its wrap.
     void SekundenBeobachten() {
         const std::int16_t stand = p.protokoll.Sekunden;
-        loop.When([this, stand] { return p.protokoll.Sekunden != stand; }, [this, stand] {
-            if (p.protokoll.Sekunden == 0 && stand != comm::SekundenHoechstwert)
-                sekundenNull.push_back(Now());
-            SekundenBeobachten();
-        });
+        loop.When([this, stand] { return p.protokoll.Sekunden != stand; },
+                  [this, stand] {
+                      if (p.protokoll.Sekunden == 0 && stand != comm::SekundenHoechstwert)
+                          sekundenNull.push_back(Now());
+                      SekundenBeobachten();
+                  });
     }
     std::vector<std::int64_t> sekundenNull;
     // The time detection gave up, once it has.

@@ -193,14 +193,15 @@ struct Zeitgrenze {
     std::int64_t aufgabeNachAbbruchMs;
 };
 
-class ZeitgrenzeErkennung : public ::testing::WithParamInterface<Zeitgrenze>,
-                            public KompaktErkennung {};
+class DetectionTimeLimit : public ::testing::WithParamInterface<Zeitgrenze>,
+                           public KompaktErkennung {};
 
-TEST_P(ZeitgrenzeErkennung, UnknownNodeTypeStaysInStepThirteenUntilTheLimitThenTheClosingHello) {
+TEST_P(DetectionTimeLimit, UnknownNodeTypeStaysInStepThirteenUntilTheLimitThenTheClosingHello) {
     Maschine().State().identity.identification.entries[0].moduleType = 7;
-    loop.When([this] { return erkennung.ErkennungsSchritt >= 210; }, [this] {
-        for (const sim::Fault& f : GetParam().schlussHallo) Maschine().InjectFault(f);
-    });
+    loop.When([this] { return erkennung.ErkennungsSchritt >= 210; },
+              [this] {
+                  for (const sim::Fault& f : GetParam().schlussHallo) Maschine().InjectFault(f);
+              });
     KanalBeobachten();
     AufgabeBeobachten();
     Klick();
@@ -234,7 +235,7 @@ TEST_P(ZeitgrenzeErkennung, UnknownNodeTypeStaysInStepThirteenUntilTheLimitThenT
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Grenzen, ZeitgrenzeErkennung,
+    Limits, DetectionTimeLimit,
     ::testing::Values(
         Zeitgrenze{"AnsweredAt30s", {}, 30000},
         // Each answer busy, 1.5 s late (inside the watchdog): the mailbox never empties.

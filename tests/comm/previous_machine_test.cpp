@@ -37,10 +37,10 @@ struct BootloaderFall {
     Ende ende = Ende::Klick;
 };
 
-class BootloaderVergessen : public ::testing::WithParamInterface<BootloaderFall>,
-                            public ErkennungTest {
+class PreviousBootLoaderController : public ::testing::WithParamInterface<BootloaderFall>,
+                                     public ErkennungTest {
 protected:
-    BootloaderVergessen() : ErkennungTest(sim::Family::Dravlon, 30) {}
+    PreviousBootLoaderController() : ErkennungTest(sim::Family::Dravlon, 30) {}
 
     void Verbinden(Weg weg) {
         FamilieWaehlen(weg == Weg::Erkennung ? 0 : 3);
@@ -50,7 +50,7 @@ protected:
     std::string Modus() const { return fenster->Panel("Mode"); }
 };
 
-TEST_P(BootloaderVergessen, TheNextDravlonIsFoundAndTheLabelSaysWhatIsTrueAtEachStep) {
+TEST_P(PreviousBootLoaderController, TheNextDravlonIsFoundAndTheLabelSaysWhatIsTrueAtEachStep) {
     const BootloaderFall& fall = GetParam();
     canFamilie = fall.bootloaderFamilie;
     CanMaschineMit(NurBootloader);
@@ -89,25 +89,27 @@ TEST_P(BootloaderVergessen, TheNextDravlonIsFoundAndTheLabelSaysWhatIsTrueAtEach
     // Found by its identification over the new route, not taken online on the old state.
     ASSERT_NE(&canMaschine->maschine, vorige);
     const auto& gehoert = canMaschine->maschine.Requests();
-    EXPECT_TRUE(std::ranges::any_of(gehoert, [](const sim::Request& r) { return r.command == 251; }));
+    EXPECT_TRUE(
+        std::ranges::any_of(gehoert, [](const sim::Request& r) { return r.command == 251; }));
     EXPECT_EQ(Zustand(), "(5,1) - (10,1)");
     EXPECT_EQ(Modus(), "(10,1)-CAN");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Wege, BootloaderVergessen,
-    ::testing::Values(
-        BootloaderFall{"DravlonByItsConnectThenDetection", sim::Family::Dravlon,
-                       Weg::DravlonVerbinden, Weg::Erkennung,
-                       &state::Maschinenidentitaet::CanBootloaderModus},
-        BootloaderFall{"DravlonByDetectionThenItsConnect", sim::Family::Dravlon, Weg::Erkennung,
-                       Weg::DravlonVerbinden, &state::Maschinenidentitaet::CanBootloaderModus},
-        BootloaderFall{"Stm32CompactByDetectionThenDetection", sim::Family::Stm32Compact,
-                       Weg::Erkennung, Weg::Erkennung,
-                       &state::Maschinenidentitaet::Stm32KompaktBootloaderModus},
-        BootloaderFall{"DravlonLostThenDetection", sim::Family::Dravlon, Weg::DravlonVerbinden,
-                       Weg::Erkennung, &state::Maschinenidentitaet::CanBootloaderModus,
-                       Ende::VerbindungVerloren}),
+    Paths, PreviousBootLoaderController,
+    ::testing::Values(BootloaderFall{"DravlonByItsConnectThenDetection", sim::Family::Dravlon,
+                                     Weg::DravlonVerbinden, Weg::Erkennung,
+                                     &state::Maschinenidentitaet::CanBootloaderModus},
+                      BootloaderFall{"DravlonByDetectionThenItsConnect", sim::Family::Dravlon,
+                                     Weg::Erkennung, Weg::DravlonVerbinden,
+                                     &state::Maschinenidentitaet::CanBootloaderModus},
+                      BootloaderFall{"Stm32CompactByDetectionThenDetection",
+                                     sim::Family::Stm32Compact, Weg::Erkennung, Weg::Erkennung,
+                                     &state::Maschinenidentitaet::Stm32KompaktBootloaderModus},
+                      BootloaderFall{"DravlonLostThenDetection", sim::Family::Dravlon,
+                                     Weg::DravlonVerbinden, Weg::Erkennung,
+                                     &state::Maschinenidentitaet::CanBootloaderModus,
+                                     Ende::VerbindungVerloren}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the type group of an STM32 head ---------------------------------------------------------
@@ -119,10 +121,10 @@ struct NaechsteMaschine {
     int position;  // of the family scroll bar before the click
 };
 
-class TypgruppeVergessen : public ::testing::WithParamInterface<NaechsteMaschine>,
-                           public ErkennungTest {
+class PreviousStm32HeadTypeGroup : public ::testing::WithParamInterface<NaechsteMaschine>,
+                                   public ErkennungTest {
 protected:
-    TypgruppeVergessen() : ErkennungTest(sim::Family::Stm32Head, 160) {
+    PreviousStm32HeadTypeGroup() : ErkennungTest(sim::Family::Stm32Head, 160) {
         QtrvMaschineMit([](sim::Machine& m) {
             sim::InstallFamily(m, sim::Family::Stm32Head, 160);
             m.State().identity.greetingStatus = 1;  // behind its route it talks directly
@@ -135,7 +137,7 @@ protected:
     }
 };
 
-TEST_P(TypgruppeVergessen, AfterAT24KLTheNextMachineHasNoTypeGroup) {
+TEST_P(PreviousStm32HeadTypeGroup, AfterAT24KLTheNextMachineHasNoTypeGroup) {
     Klick();
     Bis([&] { return p.maschine.Maschinentyp == 160; });
     ASSERT_EQ(p.maschine.TypGruppeT24KL, kWahr);
@@ -159,7 +161,7 @@ TEST_P(TypgruppeVergessen, AfterAT24KLTheNextMachineHasNoTypeGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Maschinen, TypgruppeVergessen,
+    NextMachines, PreviousStm32HeadTypeGroup,
     ::testing::Values(NaechsteMaschine{"StandardByDetection", sim::Family::Standard, 1, 0},
                       NaechsteMaschine{"CompactByItsConnect", sim::Family::Compact, 20, 2},
                       NaechsteMaschine{"DravlonByItsConnect", sim::Family::Dravlon, 30, 3}),
