@@ -78,7 +78,7 @@ TEST_P(PreviousBootLoaderController, TheNextDravlonIsFoundAndTheLabelSaysWhatIsT
     EXPECT_EQ(Modus(), "(14,1)");
 
     canFamilie = sim::Family::Dravlon;  // the next library start finds a normal T13N
-    sim::Machine* vorige = &canMaschine->maschine;
+    const Simulierte* vorige = canMaschine.get();  // replaced when the library starts again
     Verbinden(fall.danach);
     EXPECT_EQ(p.verbindung.Online, 1);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
@@ -86,8 +86,8 @@ TEST_P(PreviousBootLoaderController, TheNextDravlonIsFoundAndTheLabelSaysWhatIsT
     EXPECT_EQ(p.maschine.MaschinentypName, "T13N");
     EXPECT_EQ(p.maschine.CanBootloaderModus, kFalsch);
     EXPECT_EQ(p.maschine.Stm32KompaktBootloaderModus, kFalsch);
-    // Found by its identification over the new route, not taken online on the old state.
-    ASSERT_NE(&canMaschine->maschine, vorige);
+    // Found by its identification over a route started anew, not taken online on the old state.
+    ASSERT_NE(canMaschine.get(), vorige);
     const auto& gehoert = canMaschine->maschine.Requests();
     EXPECT_TRUE(
         std::ranges::any_of(gehoert, [](const sim::Request& r) { return r.command == 251; }));
