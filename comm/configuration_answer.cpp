@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comm/error_codes.h"
+#include "comm/previous_machine.h"
 #include "comm/version_text.h"
 #include "state/programm.h"
 
@@ -190,12 +191,7 @@ bool Stm32KopfLesen(Antwort& a) {
     Maschinenidentitaet& m = a.p.maschine;
     FamilieZeigen(a.umgebung, FamilieStm32Kopf);
     Stm32ModuleLesen(a);
-    for (auto gruppe : {&Maschinenidentitaet::TypGruppeT350K, &Maschinenidentitaet::TypGruppeT470K,
-                        &Maschinenidentitaet::TypGruppeZW_Medium,
-                        &Maschinenidentitaet::TypGruppeZW_MediumBat,
-                        &Maschinenidentitaet::TypGruppeZW_MediumVerbrenner,
-                        &Maschinenidentitaet::TypGruppeT24KL})
-        m.*gruppe = kFalsch;
+    TypgruppenLoeschen(m);
 
     for (const Stm32Klasse& k : Stm32Klassen()) {
         if (k.kopfUntertyp != m.KopfUntertyp || std::ranges::find(k.typen, m.Maschinentyp) ==

@@ -5,6 +5,7 @@
 #include "comm/command_codes.h"
 #include "comm/detection_classification.h"
 #include "comm/machine_detection.h"
+#include "comm/previous_machine.h"
 #include "state/programm.h"
 
 namespace comm {
@@ -43,7 +44,7 @@ void Maschinenerkennung::DravlonVerbinden() {
         p.erkennung.BitteWarten = kFalsch;
         return;
     }
-    NeueVerbindungBeginnen();
+    VorigeMaschineVergessen(p);
 
     a_.kanal.setComOpen(true);
     p.modus.NichtErlaubt = kFalsch;  // a refusal of the last attempt is not this one's

@@ -5,6 +5,7 @@
 #include "comm/command_codes.h"
 #include "comm/detection_classification.h"
 #include "comm/machine_detection.h"
+#include "comm/previous_machine.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
@@ -73,7 +74,7 @@ bool Maschinenerkennung::HelloUndKennung() {
     }
     a_.engine.KommunikationZuruecksetzen();
     if (Gesetzt(p.verbindung.OfflineTestmode)) return false;
-    NeueVerbindungBeginnen();
+    VorigeMaschineVergessen(p);
 
     p.protokoll.Sekunden = 0;
     a_.kanal.setComOpen(true);  // a port that did not open fails the engine's first send

@@ -17,6 +17,7 @@
 #include "comm/link_routines.h"
 #include "comm/machine_detection.h"
 #include "comm/mode_control.h"
+#include "comm/previous_machine.h"
 #include "comm/seconds_counter.h"
 #include "state/programm.h"
 #include "ui/loop.h"
@@ -38,11 +39,6 @@ constexpr int PositionStm32Kompakt = 4;
 
 }  // namespace
 
-void Maschinenerkennung::NeueVerbindungBeginnen() {
-    // A boot-loader state of the last machine must not carry over to the next.
-    a_.programm.modus.BootloaderEinschritt = kFalsch;
-}
-
 void Maschinenerkennung::AutoAdressierungSteuerung() {
     state::Programm& p = a_.programm;
     if (Gesetzt(p.verbindung.OfflineTestmode)) return;
@@ -52,7 +48,7 @@ void Maschinenerkennung::AutoAdressierungSteuerung() {
         p.erkennung.AutoAdressierungAktiv = kWahr;
         p.protokoll.Sekunden = 0;
         ErkennungsSchritt = 0;
-        NeueVerbindungBeginnen();
+        VorigeMaschineVergessen(p);
     }
     a_.engine.VerbindungTrennen();
     while (Gesetzt(p.erkennung.AutoAdressierungAktiv)) {

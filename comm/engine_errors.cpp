@@ -6,6 +6,7 @@
 #include "comm/library_routes.h"
 #include "comm/link_routines.h"
 #include "comm/mode_control.h"
+#include "comm/previous_machine.h"
 #include "comm/window_unloading.h"
 #include "platform/serial_port.h"
 #include "ui/form.h"
@@ -57,6 +58,7 @@ void VerbindungAbbrechen(Enginekontext& e) {
     StopflagsSetzen(p);
     pf.FehlerZaehler = 0;
     ModusFlagsLoeschen(p);
+    EinzelBootloaderLoeschen(p.maschine);  // no controller answers any more, from anywhere
     e.fenster.FamilienwahlFreigeben(true);
     p.protokoll.Sekunden = 0;
 

@@ -4,6 +4,7 @@
 
 #include "comm/engine_context.h"
 #include "comm/error_codes.h"
+#include "comm/offline_label.h"
 
 namespace comm {
 
@@ -61,13 +62,13 @@ void VerbindungZeigen(Enginekontext& e, bool kanalOffen) {
     } else {
         e.fenster.PanelText(Statuspanel::Status, e.Text(6));
         e.fenster.ZustandFarbe(Schwarz);
-        const std::int16_t familie = p.maschine.Steuerungsfamilie;
         if (Gesetzt(p.erkennung.BitteWarten)) {
             e.fenster.ZustandText(BitteWarten);
-        } else if ((familie != 0 && familie != 5) || Gesetzt(p.shell.OnlineSimulationMode)) {
-            e.fenster.ZustandText(e.Text(7));
+        } else if (Gesetzt(p.shell.OnlineSimulationMode) ||
+                   OfflineTextIndex(p.maschine.Steuerungsfamilie) == TextOffline) {
+            e.fenster.ZustandText(e.Text(TextOffline));
         } else {
-            e.fenster.ZustandText(e.Text(46));
+            e.fenster.ZustandText(e.Text(TextOfflineErkennung));
             e.fenster.FamilienLabelText(p.texte.SteuerungOfflineText);
         }
     }

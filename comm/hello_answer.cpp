@@ -3,6 +3,7 @@
 #include "comm/command_codes.h"
 #include "comm/error_codes.h"
 #include "comm/mode_control.h"
+#include "comm/previous_machine.h"
 #include "state/programm.h"
 
 namespace comm {
@@ -26,15 +27,6 @@ bool HalloNochGepostet(Antwort& a) {
 // The configuration is read after the hello only in the standard set and only once.
 bool KonfigurationFehlt(const state::Programm& p) {
     return !Gesetzt(p.module.BuskonfigGueltig) && !Gesetzt(p.verbindung.SinglesteuerungModus);
-}
-
-void TypgruppenLoeschen(Maschinenidentitaet& m) {
-    m.TypGruppeT350K = kFalsch;
-    m.TypGruppeT470K = kFalsch;
-    m.TypGruppeZW_Medium = kFalsch;
-    m.TypGruppeZW_MediumBat = kFalsch;
-    m.TypGruppeZW_MediumVerbrenner = kFalsch;
-    m.TypGruppeT24KL = kFalsch;
 }
 
 }  // namespace

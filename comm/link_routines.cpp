@@ -4,6 +4,8 @@
 #include "comm/engine_context.h"
 #include "comm/library_routes.h"
 #include "comm/mode_control.h"
+#include "comm/offline_label.h"
+#include "comm/previous_machine.h"
 
 namespace comm {
 
@@ -23,10 +25,8 @@ void PufferLeeren(Enginekontext& e) {
     e.kanal.setComOutBufferCount(0);
 }
 
-// Families 0 and 4 have the automatic detection: their offline label says so.
 void OfflineTextZeigen(Enginekontext& e) {
-    const std::int16_t familie = e.p.maschine.Steuerungsfamilie;
-    e.fenster.ZustandText(familie != 0 && familie != 4 ? e.Text(7) : e.Text(46));
+    e.fenster.ZustandText(e.Text(OfflineTextIndex(e.p.maschine.Steuerungsfamilie)));
 }
 
 void FamilieAusWahl(Enginekontext& e) {
@@ -37,6 +37,7 @@ void FamilieAusWahl(Enginekontext& e) {
 void MaschineVergessen(state::Programm& p) {
     p.maschine.MaschinentypName.clear();
     p.maschine.Maschinentyp = -1;
+    EinzelBootloaderLoeschen(p.maschine);
 }
 
 }  // namespace
@@ -89,8 +90,7 @@ void VerbindungAufbauen(Enginekontext& e) {
 
     pz.OnlineSitzung = kWahr;
     p.verbindung.Online = 1;
-    // A new connection: no boot-loader state carries over from the previous machine.
-    p.modus.BootloaderEinschritt = kFalsch;
+    VorigeMaschineVergessen(p);
     pz.MaxBusyAnzeige = 0;
     e.intern.StartbyteFehler = 0;
     e.fenster.PollTaktNeuStarten();

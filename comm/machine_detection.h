@@ -70,7 +70,6 @@ private:
     enum class Identifikation { Erhalten, Abgebrochen, Zeitende };
     bool HelloUndKennung();  // steps 1 to 6 of the hybrid and compact routines
     void EinzelOnline();     // Online, ModusNormal, label (5, 1), the "on" picture
-    void NeueVerbindungBeginnen();
     // Tests the condition and lets the message loop run once between tests.
     template <class Bedingung>
     void Warten(Bedingung bedingung) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "comm/offline_label.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -442,8 +443,8 @@ void OfflineModultabelleSetzen(Programm& p) {
 }
 
 const std::string& OfflineText(const Programm& p) {
-    const int familie = p.maschine.Steuerungsfamilie;
-    return familie == 0 || familie == 5 ? p.texte.Texte[46][1] : p.texte.Texte[7][1];
+    const auto index = static_cast<std::size_t>(comm::OfflineTextIndex(p.maschine.Steuerungsfamilie));
+    return p.texte.Texte[index][1];
 }
 
 }  // namespace shell

@@ -27,7 +27,7 @@ struct Modusflags {
     VbBool ZapiUpdateModus = kFalsch;          // the ZAPI drive module is ready for its update
     VbBool OnboardladerUpdateModus = kFalsch;  // the on-board charger is ready for its update
     VbBool ServicemodulUpdateModus = kFalsch;  // 234/236 acknowledged: service-module update mode
-    VbBool BootloaderEinschritt = kFalsch;     // boot loader takes the one-step 212; never cleared
+    VbBool BootloaderEinschritt = kFalsch;     // boot loader takes the one-step 212; per connection
 };
 
 }  // namespace state

@@ -42,6 +42,9 @@ public:
     CallLog& Log() { return log_; }
     void SetRevision(std::array<std::uint8_t, 4> revision) { revision_ = revision; }
     bool IsStarted() const { return transport_.IsOpen(); }
+    // A library that starts late: the next `inits` calls of DLNEX_DllInit answer
+    // transport_result::kNotReady and start nothing; the call after them starts as usual.
+    void StartLate(int inits) { transport_.StartLate(inits); }
     int ComPort() const { return transport_.ComPort(); }
 
 private:

@@ -9,6 +9,10 @@ namespace platform::vendor {
 
 std::int32_t FrameTransport::Open(std::span<const std::uint8_t> portName) {
     Close();
+    if (notReadyOpens_ > 0) {
+        --notReadyOpens_;
+        return transport_result::kNotReady;
+    }
     const auto port = ComPortFromName(portName);
     if (!port) return transport_result::kBadPortName;
     endpoint_ = factory_ ? factory_(*port) : nullptr;

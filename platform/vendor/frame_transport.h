@@ -24,6 +24,7 @@ inline constexpr std::int32_t kNoByte = 1;          // read: nothing waiting
 inline constexpr std::int32_t kBadPortName = 2;     // init: the name bytes name no COM port
 inline constexpr std::int32_t kPortUnavailable = 3; // init: the factory gave no endpoint
 inline constexpr std::int32_t kBadLength = 4;       // write: the index lies outside the buffer
+inline constexpr std::int32_t kNotReady = 6;        // init: the adapter is not ready yet
 }  // namespace transport_result
 
 class FrameTransport {
@@ -32,6 +33,9 @@ public:
 
     // Opens the endpoint for the port the name bytes give; an open endpoint is closed first.
     std::int32_t Open(std::span<const std::uint8_t> portName);
+    // The next `opens` calls of Open answer kNotReady and open nothing, as an adapter that is
+    // still starting; the call after them opens as usual.
+    void StartLate(int opens) { notReadyOpens_ = opens; }
     void Close();
     bool IsOpen() const { return endpoint_ != nullptr; }
     int ComPort() const { return comPort_; }
@@ -47,6 +51,7 @@ private:
     EndpointFactory factory_;
     std::shared_ptr<ByteEndpoint> endpoint_;
     int comPort_ = 0;
+    int notReadyOpens_ = 0;
     std::deque<std::uint8_t> received_;
 };
 

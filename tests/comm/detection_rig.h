@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-#include "comm/machine_detection.h"
 #include "comm/link_routines.h"
+#include "comm/machine_detection.h"
+#include "comm/seconds_counter.h"
 #include "sim/telegram.h"
 #include "tests/comm/engine_rig.h"
 
@@ -60,6 +62,39 @@ protected:
     }
     std::string Zustand() const { return fenster->Label_on_offline.Caption(); }
     bool KanalOffen() { return kanal.getComOpen(); }
+
+    // From now on every change of the channel's open state, with its time.
+    struct Kanalwechsel {
+        std::int64_t ms;
+        bool offen;
+    };
+    void KanalBeobachten() {
+        const bool offen = KanalOffen();
+        loop.When([this, offen] { return KanalOffen() != offen; },
+                  [this] {
+                      kanalwechsel.push_back({Now(), KanalOffen()});
+                      KanalBeobachten();
+                  });
+    }
+    std::vector<Kanalwechsel> kanalwechsel;
+    // From now on every time the seconds counter is set back to 0 (a routine starting a timed
+    // wait, a drop), not counting its wrap.
+    void SekundenBeobachten() {
+        const std::int16_t stand = p.protokoll.Sekunden;
+        loop.When([this, stand] { return p.protokoll.Sekunden != stand; },
+                  [this, stand] {
+                      if (p.protokoll.Sekunden == 0 && stand != comm::SekundenHoechstwert)
+                          sekundenNull.push_back(Now());
+                      SekundenBeobachten();
+                  });
+    }
+    std::vector<std::int64_t> sekundenNull;
+    // The time detection gave up, once it has.
+    void AufgabeBeobachten() {
+        loop.When([this] { return p.erkennung.ErkennungTimeout == state::kWahr; },
+                  [this] { aufgegebenMs = Now(); });
+    }
+    std::int64_t aufgegebenMs = -1;
 
     TestErkennungsfenster erkennungsfenster{*fenster, p};
     comm::Maschinenerkennung erkennung{

@@ -1,6 +1,8 @@
 // Going online and sending: the hello, the bus configuration and the status poll on every poll
 // tick; what goes out without a tick, without a connection, by the timed rule, in 7 bits, and
 // as a probe of the port search.
+#include "comm/engine_context.h"
+#include "comm/engine_sending.h"
 #include "sim/diagnostic_commands.h"
 #include "tests/comm/engine_rig.h"
 
@@ -206,6 +208,85 @@ TEST_F(SendingTest, TheSingleControllerPathOpensAClosedChannelBeforeSending) {
     ASSERT_EQ(bauteil.gesendet.size(), 1u);
     EXPECT_EQ(bauteil.gesendet[0], Hex("AA 01 E6 6D"));
 }
+
+// --- a CAN route that is wanted but not started ------------------------------------------------
+//
+// The send step of the engine cycle against the simulated machines: a request never goes over a
+// CAN route that is wanted but whose library has not started.
+//
+// Inside a whole cycle that state lasts only from the answer that wants the route (the hello
+// answer 51) to the end of that cycle, and then nothing is due, since every answer restarts the
+// poll tick; the next cycle starts the library before it sends. So the test runs the send step
+// on its own in that state, then lets the cycles go on.
+
+struct Fall {
+    const char* name;
+    state::VbBool einzelsatz;  // SinglesteuerungModus
+    std::uint8_t kommando;
+    int spaeterStart;    // library inits that answer "not ready" first
+    bool ueberDieRoute;  // where the waiting request goes in the next cycle
+};
+
+class CanRouteNotStartedTest : public ::testing::WithParamInterface<Fall>, public EngineTest {
+protected:
+    CanRouteNotStartedTest() {
+        fenster->Timer3.SetEnabled(false);   // no cycle but the ones the test lets run
+        canFamilie = sim::Family::Standard;  // it hears the status poll as well as the hello
+    }
+    void SendeSchritt() { comm::Senden(kontext); }
+    std::size_t RoutenSchreibaufrufe() const {
+        return dlnex.Log().Named("DLNEX_ConvWriteData").size();
+    }
+
+    comm::Enginekontext kontext{
+        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
+};
+
+TEST_P(CanRouteNotStartedTest, TheRequestWaitsForTheNextCycleToStartTheLibrary) {
+    const Fall& fall = GetParam();
+    dlnex.StartLate(fall.spaeterStart);
+    bauteil.SetPortOpen(true);
+    p.verbindung.Online = 1;
+    p.verbindung.SinglesteuerungModus = fall.einzelsatz;
+    p.postfach.Kommando = fall.kommando;
+    p.protokoll.PollFlag = 1;
+    p.verbindung.CanGewuenscht = kWahr;  // just wanted; the library has not started
+
+    SendeSchritt();
+    Laufen(20);
+    EXPECT_TRUE(Maschine().Requests().empty());
+    EXPECT_TRUE(bauteil.gesendet.empty());
+    EXPECT_EQ(RoutenSchreibaufrufe(), 0u);
+    EXPECT_EQ(p.protokoll.TelegrammGesendet, kFalsch);
+    EXPECT_EQ(p.postfach.Kommando, fall.kommando);  // it waits in the mailbox
+    EXPECT_EQ(p.protokoll.PollFlag, 1);
+
+    fenster->Timer3.SetEnabled(true);
+    NaechsterZyklus();
+    Laufen(20);
+    if (fall.ueberDieRoute) {
+        // The cycle started the library first, then sent over its route.
+        EXPECT_EQ(p.verbindung.CanAktiv, kWahr);
+        EXPECT_TRUE(Maschine().Requests().empty());
+        ASSERT_NE(canMaschine, nullptr);
+        ASSERT_EQ(canMaschine->maschine.Requests().size(), 1u);
+        EXPECT_EQ(canMaschine->maschine.Requests()[0].command, fall.kommando);
+    } else {
+        // A start that failed gave the wish up: the serial route is in force again.
+        EXPECT_EQ(p.verbindung.CanGewuenscht, kFalsch);
+        EXPECT_EQ(canMaschine, nullptr);
+        ASSERT_EQ(Maschine().Requests().size(), 1u);
+        EXPECT_EQ(Maschine().Requests()[0].command, fall.kommando);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanRouteNotStartedTest,
+    ::testing::Values(Fall{"StatusPollOverTheStartedRoute", kFalsch, 1, 0, true},
+                      Fall{"SingleHelloOverTheStartedRoute", kWahr, 230, 0, true},
+                      // The single-controller path opens the serial port the start had closed.
+                      Fall{"SingleHelloSeriallyWhenTheLibraryIsLate", kWahr, 230, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace enginetest

@@ -22,6 +22,7 @@ protected:
         p.modus.ServiceModusAktiv = kWahr;
         p.verbindung.SinglesteuerungModus = kWahr;
         p.module.KopfAdresse = 1;
+        p.maschine.Stm32KompaktBootloaderModus = kWahr;
         aufgebautVorher = fenster->aufgebaut;
         fenster->Timer3.SetEnabled(false);  // the routines alone
     }
@@ -61,6 +62,7 @@ TEST_F(LinkRoutinesTest, GoingOfflineAndResettingDifferAsCallersRelyOn) {
         EXPECT_EQ(p.postfach.KommAbbruch, 0);
         EXPECT_EQ(p.maschine.Maschinentyp, -1);
         EXPECT_EQ(p.maschine.MaschinentypName, "");
+        EXPECT_EQ(p.maschine.Stm32KompaktBootloaderModus, kFalsch);
         EXPECT_EQ(p.modus.ServiceModusAktiv, kFalsch);
         EXPECT_EQ(p.verbindung.SinglesteuerungModus, kFalsch);
         EXPECT_EQ(p.module.KopfAdresse, 0);
@@ -125,12 +127,19 @@ TEST_F(LinkRoutinesTest, GoingOnlineInOfflineTestModeGoesOfflineAndKeepsTheTestM
 }
 
 TEST_F(LinkRoutinesTest, GoingOnlineClearsNotAllowedAndPostsTheHello) {
+    // Left by the machine before: nothing of it may carry over to the new connection.
+    p.modus.BootloaderEinschritt = kWahr;
+    p.maschine.CanBootloaderModus = kWahr;
+    p.maschine.TypGruppeT24KL = kWahr;
     p.modus.NichtErlaubt = kWahr;
     p.postfach.KommAbbruch = 1;
     p.abbilder.ModulGeladen[0] = kWahr;
     fenster->VScroll.SetEnabled(true);
     engine.VerbindungAufbauen();
     EXPECT_EQ(p.modus.NichtErlaubt, kFalsch);
+    EXPECT_EQ(p.modus.BootloaderEinschritt, kFalsch);
+    EXPECT_EQ(p.maschine.CanBootloaderModus, kFalsch);
+    EXPECT_EQ(p.maschine.TypGruppeT24KL, kFalsch);
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
     EXPECT_EQ(p.postfach.Kommando, 230);
     EXPECT_EQ(p.protokoll.PollFlag, 1);
@@ -155,8 +164,9 @@ TEST_F(LinkRoutinesTest, TheFamilyComesFromTheScrollBarAndDecidesTheOfflineText)
         std::int16_t familie;
         const char* text;
     };
-    for (const Fall f :
-         {Fall{0, "(46,1)"}, Fall{4, "(46,1)"}, Fall{5, "(7,1)"}, Fall{1, "(7,1)"}}) {
+    // The rule of the status bar: text (46, 1) for families 0 and 5 only.
+    for (const Fall f : {Fall{0, "(46,1)"}, Fall{5, "(46,1)"}, Fall{4, "(7,1)"}, Fall{1, "(7,1)"},
+                         Fall{3, "(7,1)"}, Fall{6, "(7,1)"}}) {
         SCOPED_TRACE(f.familie);
         p.maschine.Steuerungsfamilie = f.familie;
         engine.VerbindungTrennen();

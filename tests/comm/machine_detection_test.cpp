@@ -76,19 +76,47 @@ TEST_F(DetectionTest, ClickWhileConnectedDisconnectsAndDoesNotDetect) {
     EXPECT_TRUE(Maschine().Requests().empty());
 }
 
-TEST_F(DetectionTest, NoMachineGivesUpWithTheTimeoutTextAndTheLostMessageOnce) {
-    Maschine().GoSilent();
+// No machine on the cable. The standard hello goes out once; its answer watchdog (2 s) drops
+// the link, which during detection is not retried but restarts at step 10: the channel stays
+// closed until the seconds counter has counted 10. Then the single-controller hello goes out
+// once, its watchdog drops the link again, and detection gives up: about 14 s in all.
+TEST_F(DetectionTest, NoMachineTwoHellosAroundTheTenSecondPauseThenTheGiveUpAfterAbout14s) {
+    Maschine().GoSilent();  // it hears, but never answers
+    KanalBeobachten();
+    AufgabeBeobachten();
     const std::int64_t start = Now();
     Klick();
-    EXPECT_EQ(p.erkennung.ErkennungTimeout, kWahr);
+
+    const auto& gehoert = Maschine().Requests();
+    ASSERT_EQ(gehoert.size(), 2u);  // each hello once: no retry before a drop
+    EXPECT_EQ(gehoert[0].command, 230);
+    EXPECT_EQ(gehoert[1].command, 230);
+    EXPECT_NEAR(gehoert[0].atMs - start, 0, 10);
+    // Open for the standard hello, closed by its drop, open again after the pause for the
+    // single-controller hello, closed by its drop.
+    ASSERT_EQ(kanalwechsel.size(), 4u);
+    EXPECT_TRUE(kanalwechsel[0].offen);
+    EXPECT_FALSE(kanalwechsel[1].offen);
+    EXPECT_TRUE(kanalwechsel[2].offen);
+    EXPECT_FALSE(kanalwechsel[3].offen);
+    EXPECT_NEAR(kanalwechsel[1].ms - gehoert[0].atMs, 2000, 10);  // the answer watchdog
+    // The pause of step 10: ten ticks of the 1 s timer, the first of them up to a second after
+    // the drop.
+    const std::int64_t pause = kanalwechsel[2].ms - kanalwechsel[1].ms;
+    EXPECT_GT(pause, 9000);
+    EXPECT_LE(pause, 10000);
+    EXPECT_NEAR(gehoert[1].atMs - kanalwechsel[2].ms, 0, 10);
+    EXPECT_NEAR(kanalwechsel[3].ms - gehoert[1].atMs, 2000, 10);
+    ASSERT_GE(aufgegebenMs, 0);
+    EXPECT_NEAR(aufgegebenMs - kanalwechsel[3].ms, 0, 10);  // steps 30, 210, 212 at once
+    EXPECT_GT(aufgegebenMs - start, 13000);
+    EXPECT_LE(aufgegebenMs - start, 14020);
+
     EXPECT_EQ(p.postfach.KommAbbruch, 1);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 0);
     EXPECT_EQ(fenster->VScroll.Value(), 0);
     EXPECT_EQ(p.verbindung.Online, 0);
     EXPECT_FALSE(KanalOffen());
-    // Standard hello (2 s watchdog), 10 s closed, single-controller hello and its time-out.
-    EXPECT_GT(Now() - start, 12000);
-    EXPECT_LT(Now() - start, 40000);
     Laufen(1000);
     EXPECT_EQ(Zustand(), "(45,1)");
     ASSERT_EQ(meldungen.anzeigen.size(), 1u);
@@ -165,15 +193,70 @@ TEST_F(CompactDetectionTest, CodeOneIsTheTV1213AfterTheTenSecondPause) {
     EXPECT_EQ(Zustand().rfind("(5,1)", 0), 0u);
 }
 
-TEST_F(CompactDetectionTest, UnknownNodeTypeStaysInStepThirteenUntilTheTimeLimit) {
+// An identification whose first node type is neither 10 nor 13 keeps detection in step 13. The
+// time limits count from the last drop (the standard attempt's): after 30 s step 210 closes with
+// a single-controller hello and gives up once the mailbox is empty; after 35 s step 212 gives up
+// at once, even while that hello is still being answered busy.
+struct Zeitgrenze {
+    const char* name;
+    std::vector<sim::Fault> schlussHallo;  // how the machine answers the closing hello
+    std::int64_t aufgabeNachAbbruchMs;
+};
+
+class DetectionTimeLimitTest : public ::testing::WithParamInterface<Zeitgrenze>,
+                           public CompactDetectionTest {};
+
+TEST_P(DetectionTimeLimitTest, UnknownNodeTypeStaysInStepThirteenUntilTheLimitThenTheClosingHello) {
     Maschine().State().identity.identification.entries[0].moduleType = 7;
-    const std::int64_t start = Now();
+    loop.When([this] { return erkennung.ErkennungsSchritt >= 210; },
+              [this] {
+                  for (const sim::Fault& f : GetParam().schlussHallo) Maschine().InjectFault(f);
+              });
+    KanalBeobachten();
+    AufgabeBeobachten();
     Klick();
     EXPECT_EQ(p.erkennung.ErkennungTimeout, kWahr);
     EXPECT_EQ(p.verbindung.Online, 0);
     EXPECT_EQ(p.maschine.Maschinentyp, -1);
-    EXPECT_GT(Now() - start, 30000);  // 30 s from the last drop, not the identification's end
+
+    // The last drop before the limit: the standard attempt's.
+    ASSERT_GE(kanalwechsel.size(), 2u);
+    ASSERT_FALSE(kanalwechsel[1].offen);
+    const std::int64_t abbruch = kanalwechsel[1].ms;
+    const auto& gehoert = Maschine().Requests();
+    const auto kennung = std::find_if(gehoert.begin(), gehoert.end(),
+                                      [](const sim::Request& r) { return r.command == 251; });
+    ASSERT_NE(kennung, gehoert.end());
+    // Nothing after the identification but the closing hello, from step 210 on.
+    ASSERT_GT(gehoert.end() - kennung, 1);
+    for (auto r = kennung + 1; r != gehoert.end(); ++r) {
+        EXPECT_EQ(r->command, 230);
+        EXPECT_TRUE(r->data.empty());
+    }
+    // Counted in ticks of the 1 s timer from the drop: the limit falls within the last second.
+    const std::int64_t schlussHallo = (kennung + 1)->atMs - abbruch;
+    EXPECT_GT(schlussHallo, 29000);
+    EXPECT_LE(schlussHallo, 30010);
+    ASSERT_GE(aufgegebenMs, 0);
+    EXPECT_GT(aufgegebenMs - abbruch, GetParam().aufgabeNachAbbruchMs - 1000);
+    EXPECT_LE(aufgegebenMs - abbruch, GetParam().aufgabeNachAbbruchMs + 20);
+    // No other drop meanwhile: the channel stayed open from the single-controller hello on.
+    EXPECT_EQ(kanalwechsel.size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DetectionTimeLimitTest,
+    ::testing::Values(
+        Zeitgrenze{"AnsweredAt30s", {}, 30000},
+        // Each answer busy, 1.5 s late (inside the watchdog): the mailbox never empties.
+        Zeitgrenze{"AnsweredBusyUntil35s",
+                   {{.kind = sim::FaultKind::AnswerBusy, .times = sim::kPersistent, .command = 230},
+                    {.kind = sim::FaultKind::DelayAnswer,
+                     .times = sim::kPersistent,
+                     .command = 230,
+                     .ms = 1500}},
+                   35000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct HybridFall {
     std::uint8_t byte;

@@ -130,9 +130,9 @@ std::vector<Fall> Faelle() {
     };
 }
 
-class ListReaderCases : public ::testing::TestWithParam<Fall> {};
+class ListReaderCasesTest : public ::testing::TestWithParam<Fall> {};
 
-TEST_P(ListReaderCases, AcceptsOrRefusesTheList) {
+TEST_P(ListReaderCasesTest, AcceptsOrRefusesTheList) {
     const Fall& f = GetParam();
     auto p = std::make_unique<state::Programm>();
     auto datei = Datei(f.text);
@@ -146,10 +146,10 @@ TEST_P(ListReaderCases, AcceptsOrRefusesTheList) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ListReaderCases, ::testing::ValuesIn(Faelle()),
+INSTANTIATE_TEST_SUITE_P(Rules, ListReaderCasesTest, ::testing::ValuesIn(Faelle()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ListReader, RecordsInAnyOrderFillTheirRowsAndLeaveTheOthers) {
+TEST(ListReaderTest, RecordsInAnyOrderFillTheirRowsAndLeaveTheOthers) {
     auto p = std::make_unique<state::Programm>();
     p->listen.ParameterName[3][2] = "before";
     auto datei = Datei(Satz(5, "\"five\";1;;\"0,5\";0;9;1;;;;") +
@@ -169,7 +169,7 @@ TEST(ListReader, RecordsInAnyOrderFillTheirRowsAndLeaveTheOthers) {
     EXPECT_EQ(p->listen.ParameterName[5][1], "");  // another module type's column
 }
 
-TEST(ListReader, ABadListLeavesTheTablesAsTheyWere) {
+TEST(ListReaderTest, ABadListLeavesTheTablesAsTheyWere) {
     auto p = std::make_unique<state::Programm>();
     p->listen.SingleParamName[0] = "old";
     auto datei = Datei(Satz(0, "\"new\";1;;;0;1;1;;0;0;1") + Satz(1, "\"N\";9;;;0;1;1;;0;0;1") +
@@ -179,7 +179,7 @@ TEST(ListReader, ABadListLeavesTheTablesAsTheyWere) {
     EXPECT_EQ(p->listen.SingleParamName[0], "old");
 }
 
-TEST(ListReader, WideRowsAndTheSpareRow) {
+TEST(ListReaderTest, WideRowsAndTheSpareRow) {
     auto p = std::make_unique<state::Programm>();
     auto datei =
         Datei(Satz(0, "\"N\";3;;;0;500000;1;;65535;65535;1") +
@@ -199,7 +199,7 @@ TEST(ListReader, WideRowsAndTheSpareRow) {
     EXPECT_EQ(p->listen.ParameterName[2][7], "beyond");
 }
 
-TEST(ListReader, SingleControllerOffsetMayBeNegative) {
+TEST(ListReaderTest, SingleControllerOffsetMayBeNegative) {
     auto p = std::make_unique<state::Programm>();
     auto datei = Datei(Saetze(74) + Satz(77, "\"N\";4;;;0;500;1;;-65535;0;1"));
     const auto e = parameter::Listenleser(datei, Auftrag(Listenart::Hybrid), p->listen, p->datei);
@@ -216,9 +216,9 @@ struct Klemmfall {
     int erwartet;
 };
 
-class StandardClamps : public ::testing::TestWithParam<Klemmfall> {};
+class StandardClampsTest : public ::testing::TestWithParam<Klemmfall> {};
 
-TEST_P(StandardClamps, LowerTheMax) {
+TEST_P(StandardClampsTest, LowerTheMax) {
     const Klemmfall& k = GetParam();
     auto p = std::make_unique<state::Programm>();
     auto datei = Datei(Satz(k.zeile, "\"N\";1;;;0;" + std::to_string(k.max) + ";1;;0;0;1") +
@@ -230,13 +230,13 @@ TEST_P(StandardClamps, LowerTheMax) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, StandardClamps,
+    Rows, StandardClampsTest,
     ::testing::Values(Klemmfall{true, false, 6, 200, 125}, Klemmfall{true, false, 7, 126, 125},
                       Klemmfall{true, false, 8, 200, 70}, Klemmfall{true, false, 9, 200, 200},
                       Klemmfall{false, false, 6, 200, 200}, Klemmfall{false, true, 0, 20, 17},
                       Klemmfall{false, false, 0, 20, 20}));
 
-TEST(ListReader, ClampsFollowTheReportedModules) {
+TEST(ListReaderTest, ClampsFollowTheReportedModules) {
     auto p = std::make_unique<state::Programm>();
     p->module.ModulVarianteNachAdresse[1] = 0;
     p->module.ModulVersion[0] = 0x37;
@@ -250,7 +250,7 @@ TEST(ListReader, ClampsFollowTheReportedModules) {
     EXPECT_FALSE(parameter::StandardKlemmen(*p, 0).kopfAbVersion3);
 }
 
-TEST(ListReader, StandardListNamesFollowModuleAndMachine) {
+TEST(ListReaderTest, StandardListNamesFollowModuleAndMachine) {
     auto p = std::make_unique<state::Programm>();
     p->auswahl.MaschinenTypAuswahl = 1;
     EXPECT_EQ(parameter::StandardListe(*p, 0).name, "systemparameter_dorvanix");

@@ -136,7 +136,7 @@ std::vector<Satz> Saetze(const fs::path& pfad) {
     return s;
 }
 
-TEST(ShippedParameterLists, EveryReaderTakesEveryList) {
+TEST(ShippedParameterListsTest, EveryReaderTakesEveryList) {
     for (const Liste& l : Listen()) {
         for (const char* sprache : {"deutsch", "englisch"}) {
             SCOPED_TRACE(Pfad(sprache, l).string());
@@ -154,7 +154,7 @@ TEST(ShippedParameterLists, EveryReaderTakesEveryList) {
     }
 }
 
-TEST(ShippedParameterLists, OneRecordPerRowAndTheLanguagesDifferOnlyInTexts) {
+TEST(ShippedParameterListsTest, OneRecordPerRowAndTheLanguagesDifferOnlyInTexts) {
     for (const Liste& l : Listen()) {
         SCOPED_TRACE(l.name);
         const auto de = Saetze(Pfad("deutsch", l));
@@ -176,7 +176,7 @@ TEST(ShippedParameterLists, OneRecordPerRowAndTheLanguagesDifferOnlyInTexts) {
     }
 }
 
-TEST(ShippedParameterLists, ContentRules) {
+TEST(ShippedParameterListsTest, ContentRules) {
     for (const Liste& l : Listen()) {
         SCOPED_TRACE(l.name);
         const auto s = Saetze(Pfad("deutsch", l));
@@ -267,7 +267,7 @@ void PrueftGrenzen(const std::string& ordner, const std::string& name, const Spa
     }
 }
 
-TEST(ShippedParameterLists, BuiltInDefaultsLieWithinTheLimits) {
+TEST(ShippedParameterListsTest, BuiltInDefaultsLieWithinTheLimits) {
     Spalte kopfA =
         Werte({0, 0, 0, 30, 180, 210, 155, 40, 1, 15, 40, 30, 50, 0, 0, 7, 0, 0, 0, 0, 0, 100, 18});
     for (int r = 23; r < 30; ++r) kopfA[static_cast<std::size_t>(r)].reset();

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ValueFileNames, BlockChecksum) {
+TEST(ValueFileNamesTest, BlockChecksum) {
     auto p = std::make_unique<state::Programm>();
     EXPECT_EQ(parameter::CrcParameter(*p, 3), 255);  // 32 zero bytes
     p->abbilder.ParameterWerte[0][3] = 0xFF;
@@ -24,7 +24,7 @@ TEST(ValueFileNames, BlockChecksum) {
     EXPECT_EQ(parameter::KompaktPruefsumme(*p, 128), 253);
 }
 
-TEST(ValueFileNames, StandardExtensionsAndFolders) {
+TEST(ValueFileNamesTest, StandardExtensionsAndFolders) {
     auto p = std::make_unique<state::Programm>();
     struct Fall {
         int modulTyp;
@@ -45,7 +45,7 @@ TEST(ValueFileNames, StandardExtensionsAndFolders) {
               "maschinendaten\\Modul_PIC18\\t470k\\modulparameter\\");
 }
 
-TEST(ValueFileNames, TheStandardModelFoldersAreShipped) {
+TEST(ValueFileNamesTest, TheStandardModelFoldersAreShipped) {
     const std::filesystem::path baum = std::filesystem::path(ZORVIK_SOURCE_DIR) / "data" /
                                        "drive_c" / "Quorvell" / "Zorvik_Service";
     for (const char* ordner : parameter::StandardModellOrdner()) {

@@ -128,6 +128,22 @@ TYPED_TEST(LibraryStandInTest, FailsCleanlyWithoutAStartedLibrary) {
     EXPECT_EQ(this->machine->Available(), 0u);
 }
 
+TYPED_TEST(LibraryStandInTest, ALateStartAnswersNotReadyUntilItsTurnComes) {
+    using Api = TypeParam;
+    typename Api::Library lib(this->Factory());
+    lib.StartLate(2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(Api::Init(lib, ComPortName(3)), platform::vendor::transport_result::kNotReady);
+        EXPECT_FALSE(lib.IsStarted());
+        EXPECT_NE(Api::Write(lib, 0, Bytes{0xAA}), 0);
+    }
+    EXPECT_TRUE(this->requestedPorts.empty());  // nothing was opened meanwhile
+    ASSERT_EQ(Api::Init(lib, ComPortName(3)), 0);
+    EXPECT_TRUE(lib.IsStarted());
+    EXPECT_EQ(this->requestedPorts, std::vector<int>{3});
+    EXPECT_EQ(Api::Write(lib, 0, Bytes{0xAA}), 0);
+}
+
 TEST(PortNameTest, BuildsAndParsesTheInitBytes) {
     EXPECT_EQ(ComPortName(3), (Bytes{0x5C, 0x5C, 0x2E, 0x5C, 0x43, 0x4F, 0x4D, 0x33, 0x40}));
     const Bytes twelve = ComPortName(12);

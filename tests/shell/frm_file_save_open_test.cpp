@@ -109,10 +109,10 @@ struct Ueberschreibfall {
     std::uint8_t byte0;
 };
 
-class ChooserOverwrite : public ChooserTest,
+class ChooserOverwriteTest : public ChooserTest,
                          public ::testing::WithParamInterface<Ueberschreibfall> {};
 
-TEST_P(ChooserOverwrite, AsksBeforeAnExistingFile) {
+TEST_P(ChooserOverwriteTest, AsksBeforeAnExistingFile) {
     const Ueberschreibfall& f = GetParam();
     fs::create_directories(Ordner());
     home.Put(Ordner().lexically_relative(home.path()) / "alt.cl1", std::string(264, 'x'));
@@ -129,7 +129,7 @@ TEST_P(ChooserOverwrite, AsksBeforeAnExistingFile) {
     EXPECT_EQ(Inhalt("alt.cl1")[0], f.byte0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ChooserOverwrite,
+INSTANTIATE_TEST_SUITE_P(Answers, ChooserOverwriteTest,
                          ::testing::Values(Ueberschreibfall{"Yes", 1, "ok", 1},
                                            Ueberschreibfall{"No", 2, "no", 'x'},
                                            Ueberschreibfall{"Closed", 0, "no", 'x'}),

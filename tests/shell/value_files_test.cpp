@@ -37,10 +37,10 @@ struct Familienfall {
     int erstesByte;  // the pattern's first byte of the image the family saves
 };
 
-class ValueFileFamilies : public ValueFilesTest,
+class ValueFileFamiliesTest : public ValueFilesTest,
                           public ::testing::WithParamInterface<Familienfall> {};
 
-TEST_P(ValueFileFamilies, RoundTripHoldsExactlyTheBlock) {
+TEST_P(ValueFileFamiliesTest, RoundTripHoldsExactlyTheBlock) {
     const Familienfall& f = GetParam();
     Muster();
     P().maschine.Steuerungsfamilie = static_cast<std::int16_t>(f.familie);
@@ -60,7 +60,7 @@ TEST_P(ValueFileFamilies, RoundTripHoldsExactlyTheBlock) {
               shell::Wertdateistand::ZuKurz);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ValueFileFamilies,
+INSTANTIATE_TEST_SUITE_P(Families, ValueFileFamiliesTest,
                          ::testing::Values(Familienfall{"Standard", 0, 1, 2, 0, 0, 32, 14},
                                            Familienfall{"Hybrid", 1, 10, 0, 0, 0, 156, 5},
                                            Familienfall{"Compact32", 2, 20, 0, 32, 0, 32, 1},
