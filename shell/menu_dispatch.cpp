@@ -131,6 +131,7 @@ Verteiler Hexmenue(const char* menue, Aktion aktion) {
 
 const std::vector<Verteiler>& Tabelle() {
     static const std::vector<Verteiler> t = [] {
+        // clang-format off
         const Art M = Art::Modal;
         const Art R = Art::Aufruf;
         std::vector<Verteiler> v;
@@ -325,6 +326,7 @@ const std::vector<Verteiler>& Tabelle() {
         v.push_back(Hexmenue("mnuhexkonvcleanmodul", A::HexCleanmodul));
         v.push_back(Hexmenue("mnuhexkonvzapifahrmodul", A::HexZapiFahrmodul));
         return v;
+        // clang-format on
     }();
     return t;
 }

@@ -305,6 +305,7 @@ const std::vector<StatusZeile>& Statuszeilen() {
     // Hybrid head: entry 0 node 128, type 1, code 2, version 0x19.
     const Bytes kennung{0, 128, 1, 2, 0x19};
 
+    // clang-format off
     static const std::vector<StatusZeile> zeilen = {
         {7, S, V::Lesen8, 2, {}, nullptr,
          {Kette(8).Poll(1000), Busy(), Falsch(), NE(), Falsch()}},
@@ -409,6 +410,7 @@ const std::vector<StatusZeile>& Statuszeilen() {
         {151, S, V::Tester, 5, {155, 0x34, 0x12}, nullptr,
          {Erledigt().Und(messwert), Busy(), Falsch(), NE(), Falsch()}},
     };
+    // clang-format on
     return zeilen;
 }
 

@@ -41,6 +41,7 @@ void ErwarteFamilie(const Umfeld& f, std::int16_t familie, std::int16_t typ, con
 }
 
 TEST(HelloAnswerTest, EveryStatusItKnows) {
+    // clang-format off
     const std::vector<HalloFall> faelle = {
         {"1: first connection reads the configuration", 1, {}, {15, kWahr, 0, 0}},
         {"1: configuration already valid", 1, {.buskonfigGueltig = true}, {0, kWahr, 0, 0}},
@@ -102,6 +103,7 @@ TEST(HelloAnswerTest, EveryStatusItKnows) {
          }}},
         {"3: unknown, retried", 3, {}, {230, kFalsch, 105, 0}},
     };
+    // clang-format on
     for (const HalloFall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         Umfeld f;

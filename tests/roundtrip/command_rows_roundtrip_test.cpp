@@ -178,6 +178,7 @@ std::vector<Zeilenfall> Faelle() {
         EXPECT_EQ(r.f.p.postfach.KommandoFertig, kWahr);
     };
 
+    // clang-format off
     std::vector<Zeilenfall> f = {
         // --- reads and writes, standard set ---
         {"S 7/8", Family::Standard, 0, S, 7, {7, 8}, LesenVorbereiten(lesen8), Gelesen(lesen8)},
@@ -393,6 +394,7 @@ std::vector<Zeilenfall> Faelle() {
         f.push_back({"S " + std::to_string(befehl), Family::Standard, 0, S, befehl, {befehl},
                      BlockVorbereiten(static_cast<std::uint8_t>(befehl - 200), 5),
                      Displayblock(befehl)});
+    // clang-format on
     return f;
 }
 
