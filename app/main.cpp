@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     try {
         if (options->quitAfterMs >= 0) {
             loop.At(clock.NowMs() + options->quitAfterMs, [&] {
-                if (anwendung.Erstellt<shell::frmService>()) SaveScreenshot(view, anwendung.Fenster<shell::frmService>());
+                if (anwendung.Erstellt<shell::frmService>())
+                    SaveScreenshot(view, anwendung.Fenster<shell::frmService>());
                 loop.RequestExit();
             });
         }

@@ -17,9 +17,9 @@
 #include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/qtrv_stand_in.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/recorded_routines.h"
 #include "ui/form_factory.h"
 #include "ui/loop.h"
-#include "tests/support/recorded_routines.h"
 
 namespace {
 

@@ -57,4 +57,3 @@ void BM_VirtualTurnsWithMainWindowTimers(benchmark::State& state) {
 BENCHMARK(BM_VirtualTurnsWithMainWindowTimers);
 
 }  // namespace
-

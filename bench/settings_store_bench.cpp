@@ -17,7 +17,8 @@ constexpr const char* kApp = "Serviceprogramm Trasselwerk";
 class ManyKeys {
 public:
     explicit ManyKeys(int keys) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zorvik-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
         std::string text = "[Andere]\nk=v\n[Einstellungen]\n";
         for (int i = 0; i < keys; ++i) {
@@ -48,7 +49,11 @@ void BM_SettingsReadWithManyKeys(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * keys);
 }
-BENCHMARK(BM_SettingsReadWithManyKeys)->Arg(100)->Arg(1000)->Arg(8000)->Arg(32000)
+BENCHMARK(BM_SettingsReadWithManyKeys)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->Arg(32000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

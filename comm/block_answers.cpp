@@ -38,8 +38,6 @@ void DisplayblockBusy(Antwort& a) {
 
 void BlockAbgelehntSetzen(Antwort& a) { a.p.postfach.BlockAbgelehnt = kWahr; }
 
-void DownloadEndeVerbindungZuruecksetzen(Antwort& a) {
-    a.umgebung.routinen.HybridVerbinden();
-}
+void DownloadEndeVerbindungZuruecksetzen(Antwort& a) { a.umgebung.routinen.HybridVerbinden(); }
 
 }  // namespace comm

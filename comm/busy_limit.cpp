@@ -18,9 +18,7 @@ constexpr std::int16_t ErsterDravlonTyp = 30;
 constexpr std::int16_t LetzterDravlonTyp = 35;
 
 // The classic conversion of a quotient to an integer: to the nearest, a half to the even one.
-std::int16_t Gerundet(double wert) {
-    return static_cast<std::int16_t>(std::nearbyint(wert));
-}
+std::int16_t Gerundet(double wert) { return static_cast<std::int16_t>(std::nearbyint(wert)); }
 
 }  // namespace
 
@@ -53,13 +51,10 @@ bool BusyGrenzeUeberschritten(const state::Programm& p, std::int16_t maxBusy) {
     switch (p.maschine.Steuerungsfamilie) {
         case 1:
         case 2:
-        case 3:
-            return busy > 14;
+        case 3: return busy > 14;
         case 0:
-        case 4:
-            return busy > 1;
-        default:
-            return busy >= maxBusy;
+        case 4: return busy > 1;
+        default: return busy >= maxBusy;
     }
 }
 

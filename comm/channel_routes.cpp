@@ -22,12 +22,9 @@ Kanalrouten::Route Kanalrouten::AktiveRoute() const {
 // component does not.
 bool Kanalrouten::getComOpen() {
     switch (AktiveRoute()) {
-        case Route::Qtrv:
-            return Gesetzt(p_.verbindung.QtrvPortOffen);
-        case Route::Can:
-            return Gesetzt(p_.verbindung.CanPortOffen);
-        case Route::Seriell:
-            return seriell_.PortOpen();
+        case Route::Qtrv: return Gesetzt(p_.verbindung.QtrvPortOffen);
+        case Route::Can: return Gesetzt(p_.verbindung.CanPortOffen);
+        case Route::Seriell: return seriell_.PortOpen();
     }
     return false;
 }
@@ -35,15 +32,9 @@ bool Kanalrouten::getComOpen() {
 void Kanalrouten::setComOpen(bool offen) {
     const Route route = AktiveRoute();
     switch (route) {
-        case Route::Qtrv:
-            p_.verbindung.QtrvPortOffen = offen ? kWahr : kFalsch;
-            break;
-        case Route::Can:
-            p_.verbindung.CanPortOffen = offen ? kWahr : kFalsch;
-            break;
-        case Route::Seriell:
-            seriell_.SetPortOpen(offen);
-            break;
+        case Route::Qtrv: p_.verbindung.QtrvPortOffen = offen ? kWahr : kFalsch; break;
+        case Route::Can: p_.verbindung.CanPortOffen = offen ? kWahr : kFalsch; break;
+        case Route::Seriell: seriell_.SetPortOpen(offen); break;
     }
     Merken(route);
 }
@@ -73,12 +64,8 @@ std::vector<std::uint8_t> Kanalrouten::getComInput() {
 void Kanalrouten::setComOutput(int hoechsterIndex, std::span<const std::uint8_t> bytes) {
     const Route route = AktiveRoute();
     switch (route) {
-        case Route::Qtrv:
-            qtrv_.QTRV_Dll_ConvWriteData(hoechsterIndex, bytes);
-            break;
-        case Route::Can:
-            dlnex_.DLNEX_ConvWriteData(hoechsterIndex, bytes);
-            break;
+        case Route::Qtrv: qtrv_.QTRV_Dll_ConvWriteData(hoechsterIndex, bytes); break;
+        case Route::Can: dlnex_.DLNEX_ConvWriteData(hoechsterIndex, bytes); break;
         case Route::Seriell:
             if (hoechsterIndex >= 0 && static_cast<std::size_t>(hoechsterIndex) < bytes.size())
                 seriell_.Output(bytes.first(static_cast<std::size_t>(hoechsterIndex) + 1));

@@ -9,30 +9,30 @@ namespace comm {
 inline constexpr std::uint8_t KommandoKeins = 0;  // the empty mailbox
 
 // --- reads and writes ---
-inline constexpr std::uint8_t KommandoLesenAnfrage = 7;                 // 8-bit address read
+inline constexpr std::uint8_t KommandoLesenAnfrage = 7;  // 8-bit address read
 inline constexpr std::uint8_t KommandoLesenErgebnis = 8;
-inline constexpr std::uint8_t KommandoHybridLesenAnfrage = 25;          // hybrid controller
+inline constexpr std::uint8_t KommandoHybridLesenAnfrage = 25;  // hybrid controller
 inline constexpr std::uint8_t KommandoHybridLesenErgebnis = 26;
-inline constexpr std::uint8_t KommandoLesen16Anfrage = 5;               // 16-bit address read
+inline constexpr std::uint8_t KommandoLesen16Anfrage = 5;  // 16-bit address read
 inline constexpr std::uint8_t KommandoLesen16Ergebnis = 6;
-inline constexpr std::uint8_t KommandoKompaktLesen16Anfrage = 29;       // single controllers
+inline constexpr std::uint8_t KommandoKompaktLesen16Anfrage = 29;  // single controllers
 inline constexpr std::uint8_t KommandoKompaktLesen16Ergebnis = 30;
-inline constexpr std::uint8_t KommandoSchreibenAnfrage = 13;            // 8-bit address write
+inline constexpr std::uint8_t KommandoSchreibenAnfrage = 13;  // 8-bit address write
 inline constexpr std::uint8_t KommandoSchreibenErgebnis = 14;
 inline constexpr std::uint8_t KommandoHybridSchreibenAnfrage = 27;
 inline constexpr std::uint8_t KommandoHybridSchreibenErgebnis = 28;
-inline constexpr std::uint8_t KommandoSchreiben16Anfrage = 11;          // 16-bit address write
+inline constexpr std::uint8_t KommandoSchreiben16Anfrage = 11;  // 16-bit address write
 inline constexpr std::uint8_t KommandoSchreiben16Ergebnis = 12;
 inline constexpr std::uint8_t KommandoKompaktSchreiben16Anfrage = 31;
 inline constexpr std::uint8_t KommandoKompaktSchreiben16Ergebnis = 32;
-inline constexpr std::uint8_t KommandoModulModusAnfrage = 3;            // mode of a single node
+inline constexpr std::uint8_t KommandoModulModusAnfrage = 3;  // mode of a single node
 inline constexpr std::uint8_t KommandoModulStatusLesen = 4;
 
 // --- status, configuration, identification and modes ---
 inline constexpr std::uint8_t KommandoStatusAbfrage = 1;
 inline constexpr std::uint8_t KommandoBuskonfigurationAnfrage = 15;
 inline constexpr std::uint8_t KommandoBuskonfigurationErgebnis = 16;
-inline constexpr std::uint8_t KommandoAnmeldung = 230;                  // the hello
+inline constexpr std::uint8_t KommandoAnmeldung = 230;  // the hello
 inline constexpr std::uint8_t KommandoKennungAnfrage = 250;
 inline constexpr std::uint8_t KommandoKennungErgebnis = 251;
 inline constexpr std::uint8_t KommandoServiceModusEin = 231;

@@ -129,12 +129,10 @@ std::vector<Kommandozeile> TabelleAufbauen() {
               {{1, KennungAngefordert}, {20, Erledigt}, {2, Busy}}),
         Zeile(251, "KommandoKennungErgebnis", 0, 251, Leer, Fest(23), 0,
               {{1, KennungErhalten}, {2, KennungBusy}}),
-        Zeile(231, "KommandoServiceModusEin", 231, 0, Leer, Fest(2), 0,
-              {{1, Erledigt}, {2, Busy}}),
+        Zeile(231, "KommandoServiceModusEin", 231, 0, Leer, Fest(2), 0, {{1, Erledigt}, {2, Busy}}),
         Zeile(232, "KommandoDisplaytextModusEin", 232, 0, Leer, Fest(2), 0,
               {{1, Erledigt}, {2, Busy}}),
-        Zeile(235, "KommandoTestermodusEin", 235, 0, Leer, Fest(2), 0,
-              {{1, Erledigt}, {2, Busy}}),
+        Zeile(235, "KommandoTestermodusEin", 235, 0, Leer, Fest(2), 0, {{1, Erledigt}, {2, Busy}}),
         Zeile(233, "KommandoSoftwareUpdateModusEin", 233, 233, Leer, Fest(2), 0,
               {{1, BootloaderModusQuittiert}, {2, Busy}}),
         Zeile(228, "KommandoNeustartAnfrage", 228, 0, Leer, Fest(2), 0,
@@ -174,12 +172,12 @@ std::vector<Kommandozeile> TabelleAufbauen() {
                    {{1, BlockQuittiertErledigt}, {2, DisplayblockBusy}, {4, NichtErlaubt}}),
         Blockzeile(210, "KommandoFirmwareblockAnfrage", 0, 211,
                    {{1, Ketten}, {2, Busy}, {4, NichtErlaubt}}),
-        Blockzeile(212, "KommandoFirmwareblock", 212, 0,
-                   {{1, BlockQuittiertErledigt}, {2, Busy}, {3, BlockAbgelehntSetzen},
-                    {4, NichtErlaubt}}),
-        Blockzeile(213, "KommandoFirmwareblockBedienteil", 213, 0,
-                   {{1, BlockQuittiertErledigt}, {2, Busy}, {3, BlockAbgelehntSetzen},
-                    {4, NichtErlaubt}}),
+        Blockzeile(
+            212, "KommandoFirmwareblock", 212, 0,
+            {{1, BlockQuittiertErledigt}, {2, Busy}, {3, BlockAbgelehntSetzen}, {4, NichtErlaubt}}),
+        Blockzeile(
+            213, "KommandoFirmwareblockBedienteil", 213, 0,
+            {{1, BlockQuittiertErledigt}, {2, Busy}, {3, BlockAbgelehntSetzen}, {4, NichtErlaubt}}),
         Blockzeile(214, "KommandoFirmwareblockCleanmodul", 0, 0,
                    {{1, BlockQuittiertErledigt}, {2, Busy}, {4, NichtErlaubt}}),
         // a block whose first two bytes are 1 and 4 has a busy limit of its own (engine)
@@ -199,14 +197,10 @@ std::vector<Kommandozeile> TabelleAufbauen() {
               {{1, Ketten}, {2, Busy}, {4, NichtErlaubt}}),
         Zeile(151, "KommandoMesswertErgebnis", 151, 0, Leer, Fest(5), 0,
               {{1, MesswertErhalten}, {2, Busy}, {4, NichtErlaubt}}),
-        OhneStatus(21, "KommandoBusmonitorBlock1", 21, 21, Fest(244), 22,
-                   BusmonitorBlock1Erhalten),
-        OhneStatus(22, "KommandoBusmonitorBlock2", 22, 22, Fest(244), 23,
-                   BusmonitorBlock2Erhalten),
-        OhneStatus(23, "KommandoBusmonitorBlock3", 23, 23, Fest(244), 0,
-                   BusmonitorBlock3Erhalten),
-        OhneStatus(24, "KommandoBusmonitorBlock4", 24, 24, Fest(244), 0,
-                   BusmonitorBlock4Erhalten),
+        OhneStatus(21, "KommandoBusmonitorBlock1", 21, 21, Fest(244), 22, BusmonitorBlock1Erhalten),
+        OhneStatus(22, "KommandoBusmonitorBlock2", 22, 22, Fest(244), 23, BusmonitorBlock2Erhalten),
+        OhneStatus(23, "KommandoBusmonitorBlock3", 23, 23, Fest(244), 0, BusmonitorBlock3Erhalten),
+        OhneStatus(24, "KommandoBusmonitorBlock4", 24, 24, Fest(244), 0, BusmonitorBlock4Erhalten),
         OhneStatus(41, "KommandoSafetyStatus", 41, 0, Fest(6), 0, SafetyStatusErhalten),
     };
     return t;
@@ -232,8 +226,7 @@ std::optional<std::uint8_t> Drahtbyte(const Kommandozeile& zeile, Befehlssatz sa
 }
 
 Befehlssatz AktuellerSatz(const state::Programm& p) {
-    return Gesetzt(p.verbindung.SinglesteuerungModus) ? Befehlssatz::Einzel
-                                                      : Befehlssatz::Standard;
+    return Gesetzt(p.verbindung.SinglesteuerungModus) ? Befehlssatz::Einzel : Befehlssatz::Standard;
 }
 
 }  // namespace comm

@@ -21,15 +21,15 @@ enum class Befehlssatz { Standard, Einzel };
 
 // How the request bytes from position 3 on are taken from the mailbox.
 enum class Anfrageform {
-    Leer,         // L 1: the command byte alone
-    Lesen8,       // L 4: LeseModul, LeseAdresse low byte, LeseAnzahl
-    Lesen16,      // L 5: LeseModul, LeseAdresse low, high, LeseAnzahl
-    Schreiben8,   // L = SchreibAnzahl + 4: SchreibModul, address low, count, data
-    Schreiben16,  // L = SchreibAnzahl + 5: SchreibModul, address low, high, count, data
-    Modus,        // L 4: LeseModul, ModusWertHigh, ModusWert; LeseAdresse becomes 0
-    Block,        // L 68: BlockDaten(0..65), then one byte 0 before the checksum
-    Testfunktion, // L 2: low byte of TesterKommando
-    Messwert,     // L 2: TesterMesswertKennung
+    Leer,          // L 1: the command byte alone
+    Lesen8,        // L 4: LeseModul, LeseAdresse low byte, LeseAnzahl
+    Lesen16,       // L 5: LeseModul, LeseAdresse low, high, LeseAnzahl
+    Schreiben8,    // L = SchreibAnzahl + 4: SchreibModul, address low, count, data
+    Schreiben16,   // L = SchreibAnzahl + 5: SchreibModul, address low, high, count, data
+    Modus,         // L 4: LeseModul, ModusWertHigh, ModusWert; LeseAdresse becomes 0
+    Block,         // L 68: BlockDaten(0..65), then one byte 0 before the checksum
+    Testfunktion,  // L 2: low byte of TesterKommando
+    Messwert,      // L 2: TesterMesswertKennung
 };
 
 // The expected answer length A: fixed, or LeseAnzahl plus a fixed part for the data answers.

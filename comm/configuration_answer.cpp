@@ -156,10 +156,16 @@ const std::vector<Stm32Klasse>& Stm32Klassen() {
     static const std::vector<Stm32Klasse> klassen = {
         {1, {150, 151}, NamenT350K, 149, {&M::TypGruppeT350K}},
         {1, {170, 171}, NamenT470K, 169, {&M::TypGruppeT470K}},
-        {2, {102, 103, 106, 107, 110, 111}, NamenZwMedium, 99,
+        {2,
+         {102, 103, 106, 107, 110, 111},
+         NamenZwMedium,
+         99,
          {&M::TypGruppeZW_Medium, &M::TypGruppeZW_MediumBat}},
         {2, {160}, NamenT24KL, 159, {&M::TypGruppeT24KL}},
-        {3, {100, 101, 104, 105, 108, 109, 112, 113, 114, 115}, NamenZwMedium, 99,
+        {3,
+         {100, 101, 104, 105, 108, 109, 112, 113, 114, 115},
+         NamenZwMedium,
+         99,
          {&M::TypGruppeZW_Medium, &M::TypGruppeZW_MediumVerbrenner}},
         // an early combustion head reports 99 and is taken as the first of the range
         {3, {99}, NamenZwMedium, 98, {&M::TypGruppeZW_Medium}, 100},
@@ -194,8 +200,8 @@ bool Stm32KopfLesen(Antwort& a) {
     TypgruppenLoeschen(m);
 
     for (const Stm32Klasse& k : Stm32Klassen()) {
-        if (k.kopfUntertyp != m.KopfUntertyp || std::ranges::find(k.typen, m.Maschinentyp) ==
-                                                     k.typen.end())
+        if (k.kopfUntertyp != m.KopfUntertyp ||
+            std::ranges::find(k.typen, m.Maschinentyp) == k.typen.end())
             continue;
         m.MaschinentypName = k.namen(m)[static_cast<std::size_t>(m.Maschinentyp - k.namensBasis)];
         for (auto gruppe : k.gruppen) m.*gruppe = kWahr;

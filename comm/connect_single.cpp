@@ -77,7 +77,7 @@ bool Maschinenerkennung::HelloUndKennung() {
     VorigeMaschineVergessen(p);
 
     p.protokoll.Sekunden = 0;
-    a_.kanal.setComOpen(true);  // a port that did not open fails the engine's first send
+    a_.kanal.setComOpen(true);       // a port that did not open fails the engine's first send
     p.modus.NichtErlaubt = kFalsch;  // a refusal of the last attempt is not this one's
     pf.Kommando = KommandoAnmeldung;
     p.verbindung.SinglesteuerungModus = kWahr;

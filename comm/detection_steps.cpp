@@ -28,8 +28,8 @@ using namespace state;
 
 namespace {
 
-constexpr std::int16_t ZeitGrenzeSekunden = 29;       // above it: the final steps 210..212
-constexpr std::int16_t ZeitGrenzeEndeSekunden = 34;   // above it: step 212 at once
+constexpr std::int16_t ZeitGrenzeSekunden = 29;      // above it: the final steps 210..212
+constexpr std::int16_t ZeitGrenzeEndeSekunden = 34;  // above it: step 212 at once
 constexpr int KanalPauseSekunden = 10;
 constexpr std::int32_t PollTaktRuhe = 500;
 constexpr std::uint8_t HybridTypAdresse = 49;
@@ -161,8 +161,8 @@ void Maschinenerkennung::Klassifizieren() {
     Maschinenidentitaet& mi = p.maschine;
     const bool canRoute = Gesetzt(p.verbindung.CanGewuenscht);
     const bool kompakt = mi.Steuerungsfamilie == 2 && m.KopfAdresse == KopfAdresseKompakt;
-    const bool nurBootloader = kompakt && m.SingleMaschinenKennung[0] == 0 &&
-                               m.SingleModulVersion[0] == 0 && canRoute;
+    const bool nurBootloader =
+        kompakt && m.SingleMaschinenKennung[0] == 0 && m.SingleModulVersion[0] == 0 && canRoute;
 
     if (m.KopfAdresse == KopfAdresseHybrid) {
         a_.erkennungsfenster.FamilienwahlSetzen(PositionHybrid);
@@ -195,7 +195,8 @@ void Maschinenerkennung::Klassifizieren() {
             a_.erkennungsfenster.FamilienwahlSetzen(typ->position);
             mi.Maschinentyp = typ->typ;
             mi.MaschinentypName = std::string(typ->name);
-            if (typ->typ == 32) mi.T17FVarianteL = kennung == KennungT17FVarianteL ? kWahr : kFalsch;
+            if (typ->typ == 32)
+                mi.T17FVarianteL = kennung == KennungT17FVarianteL ? kWahr : kFalsch;
             if (kennung == KennungT13F) a_.erkennungsfenster.EinzelsteuerungMenueZeigen();
             // The T310F's two modules are entered in step 200: the cycles before it, still
             // offline, clear the module table.

@@ -3,12 +3,12 @@
 #include "comm/engine_errors.h"
 #include "comm/engine_reception.h"
 #include "comm/engine_sending.h"
+#include "comm/engine_status_bar.h"
 #include "comm/error_codes.h"
 #include "comm/library_routes.h"
 #include "comm/link_routines.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
-#include "comm/engine_status_bar.h"
 
 namespace comm {
 
@@ -92,14 +92,8 @@ void Protokollengine::SekundenZaehlen() {
     pz.Sekunden2 = SekundenWeiter(pz.Sekunden2);
 }
 
-void Protokollengine::VerbindungAufbauen() {
-    comm::VerbindungAufbauen(e_);
-}
-void Protokollengine::VerbindungTrennen() {
-    comm::VerbindungTrennen(e_);
-}
-void Protokollengine::KommunikationZuruecksetzen() {
-    comm::KommunikationZuruecksetzen(e_);
-}
+void Protokollengine::VerbindungAufbauen() { comm::VerbindungAufbauen(e_); }
+void Protokollengine::VerbindungTrennen() { comm::VerbindungTrennen(e_); }
+void Protokollengine::KommunikationZuruecksetzen() { comm::KommunikationZuruecksetzen(e_); }
 
 }  // namespace comm

@@ -12,9 +12,7 @@ using namespace state;
 
 namespace {
 
-bool NichtsUnterwegs(const state::Programm& p) {
-    return !Gesetzt(p.protokoll.TelegrammGesendet);
-}
+bool NichtsUnterwegs(const state::Programm& p) { return !Gesetzt(p.protokoll.TelegrammGesendet); }
 
 // A request never goes over a wanted CAN route whose library has not started yet.
 bool CanRouteBereit(const state::Programm& p) {
@@ -92,29 +90,20 @@ void Abschicken(Enginekontext& e) {
 
 void Standardweg(Enginekontext& e) {
     switch (AnfrageBauen(e.p, Befehlssatz::Standard).status) {
-        case Anfragestatus::Gebaut:
-            Abschicken(e);
-            break;
+        case Anfragestatus::Gebaut: Abschicken(e); break;
         // Retried once like any error, then the connection is given up.
         case Anfragestatus::NichtImSatz:
             e.p.postfach.KommFehler = KommFehlerUnbekanntesKommando;
             break;
-        case Anfragestatus::Unzulaessig:
-            Unsendbar(e.p);
-            break;
+        case Anfragestatus::Unzulaessig: Unsendbar(e.p); break;
     }
 }
 
 void Einzelweg(Enginekontext& e) {
     switch (AnfrageBauen(e.p, Befehlssatz::Einzel).status) {
-        case Anfragestatus::NichtImSatz:
-            e.p.postfach.Kommando = 0;
-            return;  // dropped silently
-        case Anfragestatus::Unzulaessig:
-            Unsendbar(e.p);
-            return;
-        case Anfragestatus::Gebaut:
-            break;
+        case Anfragestatus::NichtImSatz: e.p.postfach.Kommando = 0; return;  // dropped silently
+        case Anfragestatus::Unzulaessig: Unsendbar(e.p); return;
+        case Anfragestatus::Gebaut: break;
     }
     if (!e.kanal.getComOpen()) {
         e.kanal.setComOpen(true);

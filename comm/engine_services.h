@@ -119,8 +119,8 @@ public:
     // Shows the box (button kind, colour kind, text) and waits, yielding, until OK is pressed,
     // the box is closed or `ende` holds; then takes it down. With button kind 0 only closing (or
     // `ende`) ends the wait.
-    virtual void AufOkWarten(state::Knopfart knopfArt, state::Farbart farbArt, const std::string& text,
-                             const std::function<bool()>& ende) = 0;
+    virtual void AufOkWarten(state::Knopfart knopfArt, state::Farbart farbArt,
+                             const std::string& text, const std::function<bool()>& ende) = 0;
 };
 
 }  // namespace comm

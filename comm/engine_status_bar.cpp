@@ -120,18 +120,11 @@ void ModusZeigen(Enginekontext& e, bool kanalOffen) {
         switch (p.maschine.Steuerungsfamilie) {
             case 0:
             case 4:
-            case 5:
-                e.fenster.ZustandText(e.Text(42));
-                break;
+            case 5: e.fenster.ZustandText(e.Text(42)); break;
             case 1:
-            case 2:
-                e.fenster.ZustandText(e.Text(43));
-                break;
-            case 3:
-                e.fenster.ZustandText(e.Text(44));
-                break;
-            default:
-                break;  // no text of its own
+            case 2: e.fenster.ZustandText(e.Text(43)); break;
+            case 3: e.fenster.ZustandText(e.Text(44)); break;
+            default: break;  // no text of its own
         }
     } else if (Gesetzt(p.shell.TestmodusWarten) && erlaubt) {
         std::string& t = e.intern.Text2;

@@ -94,8 +94,8 @@ void HalloCanRoute(Antwort& a) {
     p.verbindung.CanGewuenscht = kWahr;
     a.umgebung.fenster.EingangLeeren();
     // In the single-controller set the Dravlon connect asks for exactly one repeat.
-    const bool wiederholen = !Gesetzt(p.verbindung.SinglesteuerungModus) ||
-                             Gesetzt(p.erkennung.HelloWiederholen);
+    const bool wiederholen =
+        !Gesetzt(p.verbindung.SinglesteuerungModus) || Gesetzt(p.erkennung.HelloWiederholen);
     if (!Gesetzt(p.module.BuskonfigGueltig) && wiederholen) {
         p.erkennung.HelloWiederholen = kFalsch;
         p.postfach.Kommando = KommandoAnmeldung;

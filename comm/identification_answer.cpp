@@ -97,10 +97,10 @@ void KennungErhalten(Antwort& a) {
 
         // A hybrid head has node address 128; outside detection a family other than compact
         // and Dravlon is taken as hybrid too.
-        const bool hybrid = (a.Byte(Eintrag(0)) & 0x80) != 0 ||
-                            (!Gesetzt(p.erkennung.AutoAdressierungAktiv) &&
-                             m.Steuerungsfamilie != FamilieKompakt &&
-                             m.Steuerungsfamilie != FamilieDravlon);
+        const bool hybrid =
+            (a.Byte(Eintrag(0)) & 0x80) != 0 ||
+            (!Gesetzt(p.erkennung.AutoAdressierungAktiv) && m.Steuerungsfamilie != FamilieKompakt &&
+             m.Steuerungsfamilie != FamilieDravlon);
         if (hybrid) {
             m.Steuerungsfamilie = FamilieHybrid;
         } else {

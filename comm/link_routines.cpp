@@ -57,7 +57,8 @@ void AuftragUndTelegrammVergessen(state::Programm& p) {
     p.verbindung.Online = 0;
 }
 
-void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenster, Bytekanal& kanal) {
+void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenster,
+                                 Bytekanal& kanal) {
     p.verbindung.Online = 0;
     p.protokoll.TelegrammGesendet = kFalsch;
     p.protokoll.SendePufferLeer = kFalsch;
@@ -67,9 +68,7 @@ void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenste
     if (kanal.getComOpen()) kanal.setComOpen(false);
 }
 
-int FamilieDerPosition(int position) {
-    return position == 4 ? 6 : position;
-}
+int FamilieDerPosition(int position) { return position == 4 ? 6 : position; }
 
 void VerbindungAufbauen(Enginekontext& e) {
     state::Programm& p = e.p;

@@ -27,7 +27,8 @@ void AuftragUndTelegrammVergessen(state::Programm& p);
 
 // Closes a link that failed (a port error, detection giving up): offline, nothing in flight,
 // mode flags and the pending command cleared, watchdog off, channel closed.
-void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenster, Bytekanal& kanal);
+void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenster,
+                                 Bytekanal& kanal);
 
 // Opens the channel and starts a connection in the standard set: Online 1 at once, the poll
 // tick and the watchdog on, the hello 230 posted for the next cycle. With the channel already

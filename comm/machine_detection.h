@@ -59,12 +59,12 @@ private:
     // Detection.
     void Durchlauf();
     void SchrittAusfuehren();
-    void KanalNeuOeffnen();         // step 10
-    void EinzelHelloPosten();       // step 11
-    void Klassifizieren();          // step 13
-    void HybridTypUebernehmen();    // step 14
-    void OnlineGehen();             // step 200
-    void Aufgeben();                // step 212
+    void KanalNeuOeffnen();       // step 10
+    void EinzelHelloPosten();     // step 11
+    void Klassifizieren();        // step 13
+    void HybridTypUebernehmen();  // step 14
+    void OnlineGehen();           // step 200
+    void Aufgeben();              // step 212
 
     // The connect routines.
     enum class Identifikation { Erhalten, Abgebrochen, Zeitende };

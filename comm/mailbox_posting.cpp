@@ -46,8 +46,7 @@ Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t
                              std::int32_t adresse, std::span<const std::uint8_t> daten) {
     const auto form = FormVon(code);
     const auto anzahl = static_cast<std::int64_t>(daten.size());
-    if (!form || !SchreibanfrageZulaessig(*form, adresse, anzahl))
-        return Postergebnis::Unzulaessig;
+    if (!form || !SchreibanfrageZulaessig(*form, adresse, anzahl)) return Postergebnis::Unzulaessig;
     Kommandopostfach& pf = p.postfach;
     pf.SchreibFertig = kFalsch;
     pf.SchreibModul = modul;

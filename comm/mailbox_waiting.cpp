@@ -12,8 +12,7 @@ using namespace state;
 Kommandocodes Kommandocodes::MitFolgeschritten(std::uint8_t code) {
     Kommandocodes c;
     // Walk the chain; a code already seen ends it.
-    for (const Kommandozeile* zeile = ZeileFuer(code); !c.Enthaelt(code);
-         zeile = ZeileFuer(code)) {
+    for (const Kommandozeile* zeile = ZeileFuer(code); !c.Enthaelt(code); zeile = ZeileFuer(code)) {
         c.codes_.set(code);
         if (zeile == nullptr || zeile->folgeschritt == 0) break;
         code = zeile->folgeschritt;
@@ -37,8 +36,7 @@ Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
                                const Wartebedingung& bedingung) {
     Kommandopostfach& pf = p.postfach;
     for (;;) {
-        if (bedingung.fertig != nullptr && Gesetzt(*bedingung.fertig))
-            return Warteergebnis::Fertig;
+        if (bedingung.fertig != nullptr && Gesetzt(*bedingung.fertig)) return Warteergebnis::Fertig;
         if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
         if (Gesetzt(p.verbindung.OfflineTestmode)) return Warteergebnis::OfflineTestmodus;
         if (bedingung.zusatzende && bedingung.zusatzende()) return Warteergebnis::Zusatzende;

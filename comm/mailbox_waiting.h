@@ -41,9 +41,9 @@ private:
 };
 
 struct Wartebedingung {
-    Kommandocodes erlaubt;                // codes the mailbox may hold while the wait runs
-    const state::VbBool* fertig = nullptr;       // the done flag; set (-1) ends the wait; none: nullptr
-    std::function<bool()> zusatzende;     // the caller's own end condition (none: empty)
+    Kommandocodes erlaubt;                  // codes the mailbox may hold while the wait runs
+    const state::VbBool* fertig = nullptr;  // the done flag; set (-1) ends the wait; none: nullptr
+    std::function<bool()> zusatzende;       // the caller's own end condition (none: empty)
 };
 
 enum class Warteergebnis {
@@ -57,7 +57,6 @@ enum class Warteergebnis {
 // Waits as described above, yielding with loop.DoEvents() between the tests. The tests run
 // before the first yield, in the order of Warteergebnis. Do not wait on a request whose posting
 // was refused as Unzulaessig: it never reached the mailbox and would count as lost.
-Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
-                               const Wartebedingung& bedingung);
+Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop, const Wartebedingung& bedingung);
 
 }  // namespace comm

@@ -22,8 +22,7 @@ std::uint8_t HighByte(std::int64_t wert) { return static_cast<std::uint8_t>((wer
 int RequestBytesSchreiben(Anfrageform form, state::Programm& p, Puffer& s) {
     Kommandopostfach& pf = p.postfach;
     switch (form) {
-        case Anfrageform::Leer:
-            return 1;
+        case Anfrageform::Leer: return 1;
         case Anfrageform::Lesen8:
             s[3] = pf.LeseModul;
             s[4] = LowByte(pf.LeseAdresse);
@@ -58,12 +57,8 @@ int RequestBytesSchreiben(Anfrageform form, state::Programm& p, Puffer& s) {
             // The buffer was cleared, so position 69 (between payload and checksum) is 0.
             std::ranges::copy(pf.BlockDaten, s.begin() + DatenAb);
             return BlockLaenge;
-        case Anfrageform::Testfunktion:
-            s[3] = LowByte(p.tester.TesterKommando);
-            return 2;
-        case Anfrageform::Messwert:
-            s[3] = p.tester.TesterMesswertKennung;
-            return 2;
+        case Anfrageform::Testfunktion: s[3] = LowByte(p.tester.TesterKommando); return 2;
+        case Anfrageform::Messwert: s[3] = p.tester.TesterMesswertKennung; return 2;
     }
     return 1;
 }

@@ -24,8 +24,7 @@ bool LeseanfrageZulaessig(Anfrageform form, std::int64_t adresse, std::int64_t a
         case Anfrageform::Lesen16:
             return adresse >= 0 && adresse <= MaxAdresse16 && anzahl >= 0 &&
                    anzahl <= MaxLeseAnzahl16;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -37,8 +36,7 @@ bool SchreibanfrageZulaessig(Anfrageform form, std::int64_t adresse, std::int64_
         case Anfrageform::Schreiben16:
             return adresse >= 0 && adresse <= MaxAdresse16 && anzahl >= 0 &&
                    anzahl + Kopf16 <= MaxTelegrammLaenge;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -59,8 +57,7 @@ bool AnfrageZulaessig(const Kommandopostfach& postfach, const Kommandozeile& zei
                                          postfach.SchreibAnzahl))
                 return false;
             break;
-        default:
-            break;
+        default: break;
     }
     if (zeile.antwort.plusLeseAnzahl && postfach.LeseAnzahl < 0) return false;
     return AntwortLaengeFuer(zeile, postfach) <= MaxAntwortLaenge;

@@ -35,8 +35,10 @@ bool ModusSchreiben(state::Programm& p, ui::Loop& loop, std::uint8_t knoten, std
     pf.SchreibModul = knoten;
     if (!Offline(p)) pf.Kommando = KommandoSchreibenAnfrage;
     const Warteergebnis e = KommandoAbwarten(
-        p, loop, {Kommandocodes::Liste({KommandoSchreibenAnfrage, KommandoSchreibenAnfrage + 1}),
-                  &pf.SchreibFertig, {}});
+        p, loop,
+        {Kommandocodes::Liste({KommandoSchreibenAnfrage, KommandoSchreibenAnfrage + 1}),
+         &pf.SchreibFertig,
+         {}});
     return e == Warteergebnis::Fertig;
 }
 
@@ -115,7 +117,8 @@ void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop) {
         const Warteergebnis e = KommandoAbwarten(
             p, loop,
             {Kommandocodes::Liste({KommandoModulModusAnfrage, KommandoModulModusAnfrage + 1}),
-             &pf.LeseFertig, {}});
+             &pf.LeseFertig,
+             {}});
         p.modus.ServiceModusAktiv =
             e == Warteergebnis::Fertig && (pf.ModulStatusLow & ServiceBit) ? kWahr : kFalsch;
     } else if (Offline(p)) {

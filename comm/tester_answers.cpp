@@ -20,9 +20,9 @@ std::int32_t Wert16(const Antwort& a) { return a.Byte(4) + 256 * a.Byte(5); }
 
 void RingblockKopieren(Antwort& a, std::size_t block) {
     const auto anfang = a.bytes.begin() + RingDatenAb;
-    std::copy_n(anfang, RingBlockGroesse,
-                a.p.postfach.BusmonPuffer.begin() +
-                    static_cast<std::ptrdiff_t>(block * RingBlockGroesse));
+    std::copy_n(
+        anfang, RingBlockGroesse,
+        a.p.postfach.BusmonPuffer.begin() + static_cast<std::ptrdiff_t>(block * RingBlockGroesse));
 }
 
 // After block 1 or 2: the next block, unless the bus monitor asked to stop.

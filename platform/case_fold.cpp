@@ -11,7 +11,8 @@ std::string FoldCase(std::string_view utf8) {
         } else if (c == 0xC3 && i + 1 < out.size()) {
             // U+00C0..U+00DE (C3 80..C3 9E) fold to U+00E0..U+00FE, except U+00D7 (×).
             const auto next = static_cast<unsigned char>(out[i + 1]);
-            if (next >= 0x80 && next <= 0x9E && next != 0x97) out[i + 1] = static_cast<char>(next + 0x20);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                out[i + 1] = static_cast<char>(next + 0x20);
             ++i;
         }
     }

@@ -32,8 +32,12 @@ public:
     explicit VirtualClock(std::int64_t startMs = 0) : now_(startMs) {}
     std::int64_t NowMs() const override { return now_; }
     bool IsVirtual() const override { return true; }
-    void AdvanceTo(std::int64_t ms) { if (ms > now_) now_ = ms; }
-    void Advance(std::int64_t ms) { if (ms > 0) now_ += ms; }
+    void AdvanceTo(std::int64_t ms) {
+        if (ms > now_) now_ = ms;
+    }
+    void Advance(std::int64_t ms) {
+        if (ms > 0) now_ += ms;
+    }
 
 private:
     std::int64_t now_;

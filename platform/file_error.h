@@ -8,13 +8,13 @@ namespace platform {
 
 namespace file_error {
 inline constexpr int kNone = 0;
-inline constexpr int kInvalidArgument = 5;    // "Invalid procedure call or argument"
-inline constexpr int kFileNotFound = 53;      // the file does not exist (its folder does)
-inline constexpr int kDeviceIoError = 57;     // any other failure of the host file system
+inline constexpr int kInvalidArgument = 5;  // "Invalid procedure call or argument"
+inline constexpr int kFileNotFound = 53;    // the file does not exist (its folder does)
+inline constexpr int kDeviceIoError = 57;   // any other failure of the host file system
 inline constexpr int kDiskFull = 61;
-inline constexpr int kPathFileAccess = 75;    // exists but unusable: a folder where a file was
-                                              // wanted, not readable/writable, folder exists
-inline constexpr int kPathNotFound = 76;      // a folder on the way does not exist
+inline constexpr int kPathFileAccess = 75;  // exists but unusable: a folder where a file was
+                                            // wanted, not readable/writable, folder exists
+inline constexpr int kPathNotFound = 76;    // a folder on the way does not exist
 }  // namespace file_error
 
 struct FileError {

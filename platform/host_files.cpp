@@ -1,13 +1,12 @@
 #include "platform/host_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -21,7 +20,9 @@ namespace {
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
@@ -40,25 +41,21 @@ bool ParentIsFolder(const fs::path& path) {
 // The classic number for an errno of a call on `path`.
 FileError FromErrno(int err, const fs::path& path) {
     switch (err) {
-    case ENOENT:
-        return {ParentIsFolder(path) ? file_error::kFileNotFound : file_error::kPathNotFound};
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return {file_error::kPathNotFound};
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EEXIST:
-    case ENOTEMPTY:
-    case EBUSY:
-    case ETXTBSY:
-        return {file_error::kPathFileAccess};
-    case ENOSPC:
-    case EDQUOT:
-        return {file_error::kDiskFull};
-    default:
-        return {file_error::kDeviceIoError};
+        case ENOENT:
+            return {ParentIsFolder(path) ? file_error::kFileNotFound : file_error::kPathNotFound};
+        case ENOTDIR:
+        case ENAMETOOLONG: return {file_error::kPathNotFound};
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST:
+        case ENOTEMPTY:
+        case EBUSY:
+        case ETXTBSY: return {file_error::kPathFileAccess};
+        case ENOSPC:
+        case EDQUOT: return {file_error::kDiskFull};
+        default: return {file_error::kDeviceIoError};
     }
 }
 
@@ -79,8 +76,9 @@ FileError WriteAll(int fd, std::span<const std::uint8_t> data, const fs::path& p
 int CreateTempBeside(const fs::path& path, fs::path& tempPath) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path.parent_path() / ("." + path.filename().string() + ".tmp" +
-                                         std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        tempPath =
+            path.parent_path() / ("." + path.filename().string() + ".tmp" +
+                                  std::to_string(::getpid()) + "-" + std::to_string(++counter));
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -138,7 +136,8 @@ FileError WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> da
 }
 
 FileError WriteFileAtomic(const fs::path& path, std::string_view text) {
-    return WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return WriteFileAtomic(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool PathExists(const fs::path& path) {

@@ -46,7 +46,8 @@ std::optional<std::string> FindIgnoringCase(const fs::path& folder, const std::s
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string candidate = it->path().filename().string();
-        if (FoldCase(candidate) == wanted && (!best || candidate < *best)) best = std::move(candidate);
+        if (FoldCase(candidate) == wanted && (!best || candidate < *best))
+            best = std::move(candidate);
     }
     return best;
 }
@@ -73,7 +74,8 @@ fs::path HostPath(const HostEnv& env, std::string_view windowsPath) {
     const bool hasDrive = windowsPath.size() >= 2 && windowsPath[1] == ':' &&
                           std::isalpha(static_cast<unsigned char>(windowsPath[0]));
     if (hasDrive) {
-        return ResolveBelow(env.DriveFolder(windowsPath[0]), NormalisedComponents(windowsPath.substr(2)));
+        return ResolveBelow(env.DriveFolder(windowsPath[0]),
+                            NormalisedComponents(windowsPath.substr(2)));
     }
     if (!windowsPath.empty() && IsSeparator(windowsPath.front())) {
         return ResolveBelow(env.DriveFolder('C'), NormalisedComponents(windowsPath));

@@ -1,9 +1,8 @@
 #include "platform/process_runner.h"
 
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <cerrno>
 
 #include "platform/file_error.h"
 
@@ -14,7 +13,8 @@ namespace platform {
 namespace {
 
 int StartErrorNumber(int err) {
-    return err == ENOENT || err == ENOTDIR ? file_error::kFileNotFound : file_error::kPathFileAccess;
+    return err == ENOENT || err == ENOTDIR ? file_error::kFileNotFound
+                                           : file_error::kPathFileAccess;
 }
 
 std::int32_t ExitCodeOf(int status) {
@@ -25,7 +25,8 @@ std::int32_t ExitCodeOf(int status) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::vector<std::string>& args, const std::function<void()>& betweenPolls) {
+ProgramResult RunProgram(const std::vector<std::string>& args,
+                         const std::function<void()>& betweenPolls) {
     if (args.empty()) return {false, 0, file_error::kInvalidArgument};
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

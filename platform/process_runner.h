@@ -23,6 +23,7 @@ struct ProgramResult {
 // and calls it between polls, so windows and timers run meanwhile; it must return now and then
 // (the loop's timers see to that). Without it the wait blocks. If betweenPolls throws (the
 // program ends), the outside program is left to run on.
-ProgramResult RunProgram(const std::vector<std::string>& args, const std::function<void()>& betweenPolls = {});
+ProgramResult RunProgram(const std::vector<std::string>& args,
+                         const std::function<void()>& betweenPolls = {});
 
 }  // namespace platform

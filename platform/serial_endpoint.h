@@ -17,8 +17,12 @@ public:
 
     void Write(const Bytes& data) override { port_->Output(data); }
     Bytes ReadAll() override { return port_->Input(); }
-    std::size_t Available() const override { return static_cast<std::size_t>(port_->InBufferCount()); }
-    std::size_t Pending() const override { return static_cast<std::size_t>(port_->OutBufferCount()); }
+    std::size_t Available() const override {
+        return static_cast<std::size_t>(port_->InBufferCount());
+    }
+    std::size_t Pending() const override {
+        return static_cast<std::size_t>(port_->OutBufferCount());
+    }
     void DiscardInput() override { port_->SetInBufferCount(0); }
     void DiscardOutput() override { port_->SetOutBufferCount(0); }
     void SetOnReceive(std::function<void()> fn) override { onReceive_ = std::move(fn); }

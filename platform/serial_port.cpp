@@ -1,15 +1,14 @@
 #include "platform/serial_port.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <termios.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <system_error>
 
 namespace platform {
 
@@ -17,26 +16,26 @@ namespace {
 
 speed_t SpeedOf(int baud) {
     switch (baud) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    default: return B115200;  // the settings parser admits nothing else
+        case 110: return B110;
+        case 300: return B300;
+        case 600: return B600;
+        case 1200: return B1200;
+        case 2400: return B2400;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        default: return B115200;  // the settings parser admits nothing else
     }
 }
 
 tcflag_t DataBitsFlag(int bits) {
     switch (bits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
+        case 5: return CS5;
+        case 6: return CS6;
+        case 7: return CS7;
+        default: return CS8;
     }
 }
 
@@ -47,15 +46,13 @@ bool HasHungUp(int fd) {
 
 int OpenErrorNumber(int err) {
     switch (err) {
-    case ENOENT:
-    case ENXIO:
-    case ENODEV:
-    case ENOTDIR:
-        return comm_error::kDeviceUnavailable;
-    case EBUSY:  // another opener set exclusive mode
-        return comm_error::kPortAlreadyOpen;
-    default:
-        return comm_error::kHardwareNotAvailable;
+        case ENOENT:
+        case ENXIO:
+        case ENODEV:
+        case ENOTDIR: return comm_error::kDeviceUnavailable;
+        case EBUSY:  // another opener set exclusive mode
+            return comm_error::kPortAlreadyOpen;
+        default: return comm_error::kHardwareNotAvailable;
     }
 }
 
@@ -68,7 +65,8 @@ SerialPort::~SerialPort() { Close(); }
 std::filesystem::path SerialPort::DevicePath(int port) const {
     const auto link = env_.DosDevicesFolder() / ("com" + std::to_string(port));
     std::error_code ec;
-    if (std::filesystem::symlink_status(link, ec).type() != std::filesystem::file_type::not_found && !ec) {
+    if (std::filesystem::symlink_status(link, ec).type() != std::filesystem::file_type::not_found &&
+        !ec) {
         return link;
     }
     return "/dev/ttyS" + std::to_string(port - 1);
@@ -147,7 +145,8 @@ int SerialPort::Open() {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        return err == EWOULDBLOCK ? comm_error::kPortAlreadyOpen : comm_error::kHardwareNotAvailable;
+        return err == EWOULDBLOCK ? comm_error::kPortAlreadyOpen
+                                  : comm_error::kHardwareNotAvailable;
     }
     ::ioctl(fd, TIOCEXCL);
     fd_ = fd;
@@ -176,16 +175,18 @@ int SerialPort::ApplyLineSettings() {
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     tio.c_cflag |= CLOCAL | CREAD | DataBitsFlag(settings_.dataBits);
     switch (settings_.parity) {
-    case Parity::None: break;
-    case Parity::Even: tio.c_cflag |= PARENB; break;
-    case Parity::Odd: tio.c_cflag |= PARENB | PARODD; break;
-    case Parity::Mark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case Parity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+        case Parity::None: break;
+        case Parity::Even: tio.c_cflag |= PARENB; break;
+        case Parity::Odd: tio.c_cflag |= PARENB | PARODD; break;
+        case Parity::Mark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+        case Parity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
     }
     if (settings_.stopBits == 2) tio.c_cflag |= CSTOPB;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    if (handshaking_ == Handshaking::XonXoff || handshaking_ == Handshaking::RtsCtsXonXoff) tio.c_iflag |= IXON | IXOFF;
-    if (handshaking_ == Handshaking::RtsCts || handshaking_ == Handshaking::RtsCtsXonXoff) tio.c_cflag |= CRTSCTS;
+    if (handshaking_ == Handshaking::XonXoff || handshaking_ == Handshaking::RtsCtsXonXoff)
+        tio.c_iflag |= IXON | IXOFF;
+    if (handshaking_ == Handshaking::RtsCts || handshaking_ == Handshaking::RtsCtsXonXoff)
+        tio.c_cflag |= CRTSCTS;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     const speed_t speed = SpeedOf(settings_.baud);

@@ -27,12 +27,17 @@ std::optional<int> Number(std::string_view text) {
 std::optional<Parity> ParityOf(std::string_view text) {
     if (text.size() != 1) return std::nullopt;
     switch (text[0]) {
-    case 'N': case 'n': return Parity::None;
-    case 'E': case 'e': return Parity::Even;
-    case 'O': case 'o': return Parity::Odd;
-    case 'M': case 'm': return Parity::Mark;
-    case 'S': case 's': return Parity::Space;
-    default: return std::nullopt;
+        case 'N':
+        case 'n': return Parity::None;
+        case 'E':
+        case 'e': return Parity::Even;
+        case 'O':
+        case 'o': return Parity::Odd;
+        case 'M':
+        case 'm': return Parity::Mark;
+        case 'S':
+        case 's': return Parity::Space;
+        default: return std::nullopt;
     }
 }
 
@@ -52,15 +57,16 @@ std::optional<SerialSettings> SerialSettings::Parse(std::string_view text) {
     const auto data = Number(fields[2]);
     const auto stop = Number(fields[3]);
     if (!baud || !parity || !data || !stop) return std::nullopt;
-    if (std::find(kBaudRates.begin(), kBaudRates.end(), *baud) == kBaudRates.end()) return std::nullopt;
+    if (std::find(kBaudRates.begin(), kBaudRates.end(), *baud) == kBaudRates.end())
+        return std::nullopt;
     if (*data < 5 || *data > 8 || (*stop != 1 && *stop != 2)) return std::nullopt;
     return SerialSettings{*baud, *parity, *data, *stop};
 }
 
 std::string SerialSettings::ToString() const {
     static constexpr char kLetters[] = {'N', 'E', 'O', 'M', 'S'};
-    return std::to_string(baud) + "," + kLetters[static_cast<int>(parity)] + "," + std::to_string(dataBits) +
-           "," + std::to_string(stopBits);
+    return std::to_string(baud) + "," + kLetters[static_cast<int>(parity)] + "," +
+           std::to_string(dataBits) + "," + std::to_string(stopBits);
 }
 
 }  // namespace platform

@@ -33,20 +33,20 @@ std::string Quote(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (IsControl(c)) {
-                const auto b = static_cast<unsigned char>(c);
-                out += "\\x";
-                out += kHex[b >> 4];
-                out += kHex[b & 0xF];
-            } else {
-                out += c;
-            }
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (IsControl(c)) {
+                    const auto b = static_cast<unsigned char>(c);
+                    out += "\\x";
+                    out += kHex[b >> 4];
+                    out += kHex[b & 0xF];
+                } else {
+                    out += c;
+                }
         }
     }
     return out + "\"";
@@ -80,21 +80,20 @@ std::optional<std::string> TakeQuoted(std::string_view& line) {
         if (i >= line.size()) return std::nullopt;
         const char e = line[i++];
         switch (e) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'x': {
-            if (i + 2 > line.size()) return std::nullopt;
-            const int hi = HexDigit(line[i]), lo = HexDigit(line[i + 1]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-            break;
-        }
-        default:
-            return std::nullopt;
+            case '\\': out += '\\'; break;
+            case '"': out += '"'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'x': {
+                if (i + 2 > line.size()) return std::nullopt;
+                const int hi = HexDigit(line[i]), lo = HexDigit(line[i + 1]);
+                if (hi < 0 || lo < 0) return std::nullopt;
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                break;
+            }
+            default: return std::nullopt;
         }
     }
     return std::nullopt;
@@ -135,8 +134,10 @@ Header ParseHeader(std::string_view line) {
     // A bare name may hold ';' and '#': only what follows the ']' can be a comment. Without a
     // ']' the name ends at a comment.
     const std::size_t close = rest.find(']');
-    const bool exact = !quoted && close != std::string_view::npos && EndsCleanly(rest.substr(close + 1));
-    std::string_view name = Trim(rest.substr(0, close != std::string_view::npos ? close : rest.find_first_of(";#")));
+    const bool exact =
+        !quoted && close != std::string_view::npos && EndsCleanly(rest.substr(close + 1));
+    std::string_view name =
+        Trim(rest.substr(0, close != std::string_view::npos ? close : rest.find_first_of(";#")));
     if (quoted) {
         // A broken quote around the name is not part of it.
         name.remove_prefix(1);
@@ -277,7 +278,8 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (const auto it = keys_.find(LookupKey(folded, key)); it != keys_.end()) {
         Line& line = lines_[it->second];
         line.value = std::string(value);
-        line.text = Token(line.name, true) + "=" + Token(value, false);  // the key keeps its spelling
+        line.text =
+            Token(line.name, true) + "=" + Token(value, false);  // the key keeps its spelling
         return;
     }
     std::string entry = Token(key, true) + "=" + Token(value, false);
@@ -292,8 +294,9 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         Insert(at + 1, Kind::Entry, std::move(entry), key, value);
     } else {
         if (lines_.empty()) {
-            Insert(0, Kind::Comment,
-                   "; Settings of the service tool. Values in double quotes use backslash escapes.");
+            Insert(
+                0, Kind::Comment,
+                "; Settings of the service tool. Values in double quotes use backslash escapes.");
         }
         if (lines_.back().kind != Kind::Blank) Insert(lines_.size(), Kind::Blank, "");
         Insert(lines_.size(), Kind::Header, "[" + Token(section, true) + "]", section);
@@ -328,7 +331,8 @@ bool IniDocument::Remove(std::string_view section, std::string_view key) {
             gone.insert(gone.end(), blanks.begin(), blanks.end());
             if (end == lines_.size()) {
                 // The last section: no blank lines left at the end of the file either.
-                for (std::size_t i = h; i > 0 && lines_[i - 1].kind == Kind::Blank; --i) gone.push_back(i - 1);
+                for (std::size_t i = h; i > 0 && lines_[i - 1].kind == Kind::Blank; --i)
+                    gone.push_back(i - 1);
             }
         }
     }
@@ -352,7 +356,8 @@ bool IniDocument::RemoveSection(std::string_view section) {
             if (lines_[i].kind != Kind::Unparsed) gone.push_back(i);
         }
         if (lines_[h].exact && end == lines_.size()) {
-            for (std::size_t i = h; i > 0 && lines_[i - 1].kind == Kind::Blank; --i) gone.push_back(i - 1);
+            for (std::size_t i = h; i > 0 && lines_[i - 1].kind == Kind::Blank; --i)
+                gone.push_back(i - 1);
         }
     }
     if (!found) return false;

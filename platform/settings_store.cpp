@@ -13,7 +13,8 @@ std::string SafeFileName(std::string_view title) {
     std::string name;
     for (char c : title) {
         const auto b = static_cast<unsigned char>(c);
-        const bool unsafe = b < 0x20 || b == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        const bool unsafe = b < 0x20 || b == 0x7F ||
+                            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
         name += unsafe ? '_' : c;
     }
     if (name.empty() || name.front() == '.') name.insert(name.begin(), '_');
@@ -23,11 +24,13 @@ std::string SafeFileName(std::string_view title) {
 // The document in the file; a missing file is an empty document.
 FileResult<IniDocument> Load(const fs::path& file) {
     auto bytes = ReadFileBytes(file);
-    if (bytes.error.number == file_error::kFileNotFound || bytes.error.number == file_error::kPathNotFound) {
+    if (bytes.error.number == file_error::kFileNotFound ||
+        bytes.error.number == file_error::kPathNotFound) {
         return {};
     }
     if (!bytes.ok()) return {{}, bytes.error};
-    const std::string_view text(reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.value.data()),
+                                bytes.value.size());
     return {IniDocument::Parse(text), {}};
 }
 
@@ -41,22 +44,23 @@ FileError Store(const fs::path& file, const IniDocument& document) {
 
 fs::path SettingsStore::FileFor(std::string_view app) const { return folder_ / SafeFileName(app); }
 
-std::string SettingsStore::GetSetting(std::string_view app, std::string_view section, std::string_view key,
-                                      std::string_view defaultValue) const {
+std::string SettingsStore::GetSetting(std::string_view app, std::string_view section,
+                                      std::string_view key, std::string_view defaultValue) const {
     const auto loaded = Load(FileFor(app));
     const std::string* value = loaded.value.Find(section, key);
     return std::string(value != nullptr ? std::string_view(*value) : defaultValue);
 }
 
-FileError SettingsStore::SaveSetting(std::string_view app, std::string_view section, std::string_view key,
-                                     std::string_view value) {
+FileError SettingsStore::SaveSetting(std::string_view app, std::string_view section,
+                                     std::string_view key, std::string_view value) {
     auto loaded = Load(FileFor(app));
     if (!loaded.ok()) return loaded.error;  // never replace a file we could not read
     loaded.value.Set(section, key, value);
     return Store(FileFor(app), loaded.value);
 }
 
-FileError SettingsStore::DeleteSetting(std::string_view app, std::string_view section, std::string_view key) {
+FileError SettingsStore::DeleteSetting(std::string_view app, std::string_view section,
+                                       std::string_view key) {
     auto loaded = Load(FileFor(app));
     if (!loaded.ok()) return loaded.error;
     if (!loaded.value.Remove(section, key)) return {};

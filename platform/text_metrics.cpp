@@ -42,8 +42,8 @@ bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 int ToTwips(std::int64_t units, double sizePt) {
     // 1 point = 20 twips; one em is sizePt points.
-    return static_cast<int>(std::llround(static_cast<double>(units) * sizePt * 20.0 /
-                                         TextMetrics::kUnitsPerEm));
+    return static_cast<int>(
+        std::llround(static_cast<double>(units) * sizePt * 20.0 / TextMetrics::kUnitsPerEm));
 }
 
 std::int64_t LineUnits(std::string_view line, bool bold) {
@@ -110,8 +110,8 @@ std::vector<std::string> TextMetrics::WrapLines(std::string_view text, double si
             std::size_t wordEnd = line.find(' ', pos);
             if (wordEnd == std::string_view::npos) wordEnd = line.size();
             const std::string_view word = line.substr(pos, wordEnd - pos);
-            std::string candidate = current.empty() ? std::string(word)
-                                                    : current + " " + std::string(word);
+            std::string candidate =
+                current.empty() ? std::string(word) : current + " " + std::string(word);
             if (!current.empty() && LineWidth(candidate, sizePt, bold) > maxWidth) {
                 out.push_back(current);
                 current = std::string(word);

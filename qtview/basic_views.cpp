@@ -17,12 +17,9 @@ namespace {
 
 Qt::Alignment HorizontalOf(ui::Align align) {
     switch (align) {
-        case ui::Align::Right:
-            return Qt::AlignRight;
-        case ui::Align::Center:
-            return Qt::AlignHCenter;
-        case ui::Align::Left:
-            break;
+        case ui::Align::Right: return Qt::AlignRight;
+        case ui::Align::Center: return Qt::AlignHCenter;
+        case ui::Align::Left: break;
     }
     return Qt::AlignLeft;
 }
@@ -185,7 +182,8 @@ private:
 class OptionButtonView final : public ControlView {
 public:
     OptionButtonView(ui::OptionButton& option, ViewContext& ctx, QWidget* parent)
-        : ControlView(option, ctx), option_(option),
+        : ControlView(option, ctx),
+          option_(option),
           widget_(new ModelButton<QRadioButton>(parent)) {
         // The model keeps the options of a container exclusive.
         widget_->setAutoExclusive(false);
@@ -217,8 +215,7 @@ std::unique_ptr<ControlView> MakeCommandButtonView(ui::CommandButton& c, ViewCon
                                                    QWidget* parent) {
     return std::make_unique<CommandButtonView>(c, ctx, parent);
 }
-std::unique_ptr<ControlView> MakeCheckBoxView(ui::CheckBox& c, ViewContext& ctx,
-                                              QWidget* parent) {
+std::unique_ptr<ControlView> MakeCheckBoxView(ui::CheckBox& c, ViewContext& ctx, QWidget* parent) {
     return std::make_unique<CheckBoxView>(c, ctx, parent);
 }
 std::unique_ptr<ControlView> MakeOptionButtonView(ui::OptionButton& c, ViewContext& ctx,

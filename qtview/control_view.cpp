@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "qtview/convert.h"
 #include "qtview/control_views.h"
+#include "qtview/convert.h"
 #include "qtview/view_context.h"
 #include "ui/controls.h"
 
@@ -80,8 +80,7 @@ ClickFilter::ClickFilter(QWidget* widget, std::function<void(QMouseEvent&)> clic
 bool ClickFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            return true;
+        case QEvent::MouseButtonPress: return true;
         case QEvent::MouseButtonRelease: {
             auto& me = static_cast<QMouseEvent&>(*event);
             if (afterDouble_) {
@@ -97,8 +96,7 @@ bool ClickFilter::eventFilter(QObject* watched, QEvent* event) {
             if (dblClick_) dblClick_(me);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -106,46 +104,35 @@ std::unique_ptr<ControlView> CreateControlView(ui::Control& control, ViewContext
                                                QWidget* parent) {
     using K = ui::ControlKind;
     switch (control.Kind()) {
-        case K::Label:
-            return MakeLabelView(static_cast<ui::Label&>(control), ctx, parent);
-        case K::Frame:
-            return MakeFrameView(static_cast<ui::Frame&>(control), ctx, parent);
+        case K::Label: return MakeLabelView(static_cast<ui::Label&>(control), ctx, parent);
+        case K::Frame: return MakeFrameView(static_cast<ui::Frame&>(control), ctx, parent);
         case K::CommandButton:
             return MakeCommandButtonView(static_cast<ui::CommandButton&>(control), ctx, parent);
-        case K::CheckBox:
-            return MakeCheckBoxView(static_cast<ui::CheckBox&>(control), ctx, parent);
+        case K::CheckBox: return MakeCheckBoxView(static_cast<ui::CheckBox&>(control), ctx, parent);
         case K::OptionButton:
             return MakeOptionButtonView(static_cast<ui::OptionButton&>(control), ctx, parent);
-        case K::TextBox:
-            return MakeTextBoxView(static_cast<ui::TextBox&>(control), ctx, parent);
+        case K::TextBox: return MakeTextBoxView(static_cast<ui::TextBox&>(control), ctx, parent);
         case K::MaskEdBox:
             return MakeMaskEdBoxView(static_cast<ui::MaskEdBox&>(control), ctx, parent);
         case K::RichTextBox:
             return MakeRichTextBoxView(static_cast<ui::RichTextBox&>(control), ctx, parent);
-        case K::ListBox:
-            return MakeListBoxView(static_cast<ui::ListBox&>(control), ctx, parent);
-        case K::ComboBox:
-            return MakeComboBoxView(static_cast<ui::ComboBox&>(control), ctx, parent);
+        case K::ListBox: return MakeListBoxView(static_cast<ui::ListBox&>(control), ctx, parent);
+        case K::ComboBox: return MakeComboBoxView(static_cast<ui::ComboBox&>(control), ctx, parent);
         case K::HScrollBar:
         case K::VScrollBar:
-        case K::Slider:
-            return MakeRangeView(static_cast<ui::RangeControl&>(control), ctx, parent);
+        case K::Slider: return MakeRangeView(static_cast<ui::RangeControl&>(control), ctx, parent);
         case K::ProgressBar:
             return MakeProgressBarView(static_cast<ui::ProgressBar&>(control), ctx, parent);
         case K::PictureBox:
             return MakePictureBoxView(static_cast<ui::PictureBox&>(control), ctx, parent);
-        case K::Image:
-            return MakeImageView(static_cast<ui::Image&>(control), ctx, parent);
+        case K::Image: return MakeImageView(static_cast<ui::Image&>(control), ctx, parent);
         case K::StatusBar:
             return MakeStatusBarView(static_cast<ui::StatusBar&>(control), ctx, parent);
-        case K::FlexGrid:
-            return MakeFlexGridView(static_cast<ui::FlexGrid&>(control), ctx, parent);
-        case K::TreeView:
-            return MakeTreeViewView(static_cast<ui::TreeView&>(control), ctx, parent);
+        case K::FlexGrid: return MakeFlexGridView(static_cast<ui::FlexGrid&>(control), ctx, parent);
+        case K::TreeView: return MakeTreeViewView(static_cast<ui::TreeView&>(control), ctx, parent);
         case K::Timer:
         case K::Menu:
-        case K::CommonDialog:
-            return nullptr;
+        case K::CommonDialog: return nullptr;
     }
     return nullptr;
 }

@@ -32,7 +32,8 @@ class ViewContext;
 
 std::unique_ptr<ControlView> MakeLabelView(ui::Label&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeFrameView(ui::Frame&, ViewContext&, QWidget* parent);
-std::unique_ptr<ControlView> MakeCommandButtonView(ui::CommandButton&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeCommandButtonView(ui::CommandButton&, ViewContext&,
+                                                   QWidget* parent);
 std::unique_ptr<ControlView> MakeCheckBoxView(ui::CheckBox&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeOptionButtonView(ui::OptionButton&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeTextBoxView(ui::TextBox&, ViewContext&, QWidget* parent);

@@ -90,34 +90,20 @@ QString PlainCaption(const std::string& caption, bool useMnemonic) {
 std::optional<QCursor> CursorFor(ui::MousePointer pointer, const std::string& iconFile) {
     using ui::MousePointer;
     switch (pointer) {
-        case MousePointer::Default:
-            return std::nullopt;
-        case MousePointer::Arrow:
-            return QCursor(Qt::ArrowCursor);
-        case MousePointer::Cross:
-            return QCursor(Qt::CrossCursor);
-        case MousePointer::IBeam:
-            return QCursor(Qt::IBeamCursor);
-        case MousePointer::SizeNESW:
-            return QCursor(Qt::SizeBDiagCursor);
-        case MousePointer::SizeNS:
-            return QCursor(Qt::SizeVerCursor);
-        case MousePointer::SizeNWSE:
-            return QCursor(Qt::SizeFDiagCursor);
-        case MousePointer::SizeWE:
-            return QCursor(Qt::SizeHorCursor);
-        case MousePointer::UpArrow:
-            return QCursor(Qt::UpArrowCursor);
-        case MousePointer::Hourglass:
-            return QCursor(Qt::WaitCursor);
-        case MousePointer::NoDrop:
-            return QCursor(Qt::ForbiddenCursor);
-        case MousePointer::ArrowHourglass:
-            return QCursor(Qt::BusyCursor);
-        case MousePointer::ArrowQuestion:
-            return QCursor(Qt::WhatsThisCursor);
-        case MousePointer::SizeAll:
-            return QCursor(Qt::SizeAllCursor);
+        case MousePointer::Default: return std::nullopt;
+        case MousePointer::Arrow: return QCursor(Qt::ArrowCursor);
+        case MousePointer::Cross: return QCursor(Qt::CrossCursor);
+        case MousePointer::IBeam: return QCursor(Qt::IBeamCursor);
+        case MousePointer::SizeNESW: return QCursor(Qt::SizeBDiagCursor);
+        case MousePointer::SizeNS: return QCursor(Qt::SizeVerCursor);
+        case MousePointer::SizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+        case MousePointer::SizeWE: return QCursor(Qt::SizeHorCursor);
+        case MousePointer::UpArrow: return QCursor(Qt::UpArrowCursor);
+        case MousePointer::Hourglass: return QCursor(Qt::WaitCursor);
+        case MousePointer::NoDrop: return QCursor(Qt::ForbiddenCursor);
+        case MousePointer::ArrowHourglass: return QCursor(Qt::BusyCursor);
+        case MousePointer::ArrowQuestion: return QCursor(Qt::WhatsThisCursor);
+        case MousePointer::SizeAll: return QCursor(Qt::SizeAllCursor);
         case MousePointer::Custom: {
             QPixmap icon(ToQString(iconFile));
             if (!icon.isNull()) return QCursor(icon);
@@ -137,12 +123,9 @@ int ShiftOf(Qt::KeyboardModifiers modifiers) {
 
 int ButtonOf(Qt::MouseButton button) {
     switch (button) {
-        case Qt::RightButton:
-            return ui::mouse::kRight;
-        case Qt::MiddleButton:
-            return ui::mouse::kMiddle;
-        default:
-            return ui::mouse::kLeft;
+        case Qt::RightButton: return ui::mouse::kRight;
+        case Qt::MiddleButton: return ui::mouse::kMiddle;
+        default: return ui::mouse::kLeft;
     }
 }
 
@@ -158,46 +141,27 @@ std::optional<int> VirtualKeyOf(int qtKey) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return ui::vk::kF1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-        case Qt::Key_Backspace:
-            return ui::vk::kBack;
+        case Qt::Key_Backspace: return ui::vk::kBack;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return ui::vk::kTab;
+        case Qt::Key_Backtab: return ui::vk::kTab;
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return ui::vk::kReturn;
-        case Qt::Key_Shift:
-            return ui::vk::kShift;
-        case Qt::Key_Control:
-            return ui::vk::kControl;
-        case Qt::Key_Alt:
-            return ui::vk::kMenu;
-        case Qt::Key_Escape:
-            return ui::vk::kEscape;
-        case Qt::Key_Space:
-            return ui::vk::kSpace;
-        case Qt::Key_PageUp:
-            return ui::vk::kPageUp;
-        case Qt::Key_PageDown:
-            return ui::vk::kPageDown;
-        case Qt::Key_End:
-            return ui::vk::kEnd;
-        case Qt::Key_Home:
-            return ui::vk::kHome;
-        case Qt::Key_Left:
-            return ui::vk::kLeft;
-        case Qt::Key_Up:
-            return ui::vk::kUp;
-        case Qt::Key_Right:
-            return ui::vk::kRight;
-        case Qt::Key_Down:
-            return ui::vk::kDown;
-        case Qt::Key_Insert:
-            return ui::vk::kInsert;
-        case Qt::Key_Delete:
-            return ui::vk::kDelete;
-        default:
-            return std::nullopt;
+        case Qt::Key_Enter: return ui::vk::kReturn;
+        case Qt::Key_Shift: return ui::vk::kShift;
+        case Qt::Key_Control: return ui::vk::kControl;
+        case Qt::Key_Alt: return ui::vk::kMenu;
+        case Qt::Key_Escape: return ui::vk::kEscape;
+        case Qt::Key_Space: return ui::vk::kSpace;
+        case Qt::Key_PageUp: return ui::vk::kPageUp;
+        case Qt::Key_PageDown: return ui::vk::kPageDown;
+        case Qt::Key_End: return ui::vk::kEnd;
+        case Qt::Key_Home: return ui::vk::kHome;
+        case Qt::Key_Left: return ui::vk::kLeft;
+        case Qt::Key_Up: return ui::vk::kUp;
+        case Qt::Key_Right: return ui::vk::kRight;
+        case Qt::Key_Down: return ui::vk::kDown;
+        case Qt::Key_Insert: return ui::vk::kInsert;
+        case Qt::Key_Delete: return ui::vk::kDelete;
+        default: return std::nullopt;
     }
 }
 

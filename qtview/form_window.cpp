@@ -31,12 +31,9 @@ bool FixedSize(ui::FormBorder border) {
 
 Qt::WindowStates QtStateOf(ui::WindowState state) {
     switch (state) {
-        case ui::WindowState::Minimized:
-            return Qt::WindowMinimized;
-        case ui::WindowState::Maximized:
-            return Qt::WindowMaximized;
-        case ui::WindowState::Normal:
-            break;
+        case ui::WindowState::Minimized: return Qt::WindowMinimized;
+        case ui::WindowState::Maximized: return Qt::WindowMaximized;
+        case ui::WindowState::Normal: break;
     }
     return Qt::WindowNoState;
 }
@@ -130,7 +127,8 @@ void FormWindow::EnsureViews() {
         }
         QWidget* host = client_;
         if (const ui::Control* container = control->Container()) {
-            if (auto it = views_.find(container); it != views_.end()) host = it->second->ChildHost();
+            if (auto it = views_.find(container); it != views_.end())
+                host = it->second->ChildHost();
         }
         if (view->Widget()->parentWidget() != host) {
             view->Widget()->setParent(host);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "qtview/menu_bar_view.h"
 #include "ui/types.h"

@@ -49,24 +49,15 @@ std::vector<Band> LayOut(int fixed, int first, int count, int origin, int limit,
 
 Qt::Alignment CellAlignment(int align, const QString& text) {
     switch (align) {
-        case ui::grid_align::kLeftTop:
-            return Qt::AlignLeft | Qt::AlignTop;
-        case ui::grid_align::kLeftCenter:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-        case ui::grid_align::kLeftBottom:
-            return Qt::AlignLeft | Qt::AlignBottom;
-        case ui::grid_align::kCenterTop:
-            return Qt::AlignHCenter | Qt::AlignTop;
-        case ui::grid_align::kCenterCenter:
-            return Qt::AlignHCenter | Qt::AlignVCenter;
-        case ui::grid_align::kCenterBottom:
-            return Qt::AlignHCenter | Qt::AlignBottom;
-        case ui::grid_align::kRightTop:
-            return Qt::AlignRight | Qt::AlignTop;
-        case ui::grid_align::kRightCenter:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case ui::grid_align::kRightBottom:
-            return Qt::AlignRight | Qt::AlignBottom;
+        case ui::grid_align::kLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+        case ui::grid_align::kLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+        case ui::grid_align::kLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+        case ui::grid_align::kCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+        case ui::grid_align::kCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case ui::grid_align::kCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+        case ui::grid_align::kRightTop: return Qt::AlignRight | Qt::AlignTop;
+        case ui::grid_align::kRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+        case ui::grid_align::kRightBottom: return Qt::AlignRight | Qt::AlignBottom;
         default: {
             // General: numbers to the right, text to the left.
             bool number = false;
@@ -79,7 +70,8 @@ Qt::Alignment CellAlignment(int align, const QString& text) {
 class GridWidget final : public QWidget {
 public:
     explicit GridWidget(QWidget* parent)
-        : QWidget(parent), vbar_(new QScrollBar(Qt::Vertical, this)),
+        : QWidget(parent),
+          vbar_(new QScrollBar(Qt::Vertical, this)),
           hbar_(new QScrollBar(Qt::Horizontal, this)) {
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
@@ -185,14 +177,16 @@ void GridWidget::Render(const ui::FlexGrid& g) {
         vbar_->setVisible(needV);
         if (needV) {
             vbar_->setGeometry(area.right() + 1, area.top(), barExtent, area.height());
-            vbar_->setRange(g.FixedRows(), lastFirst(g.FixedRows(), g.Rows(), area.height(), rowSize));
+            vbar_->setRange(g.FixedRows(),
+                            lastFirst(g.FixedRows(), g.Rows(), area.height(), rowSize));
             vbar_->setPageStep(std::max(1, static_cast<int>(rows_.size()) - g.FixedRows()));
             vbar_->setValue(g.TopRow());
         }
         hbar_->setVisible(needH);
         if (needH) {
             hbar_->setGeometry(area.left(), area.bottom() + 1, area.width(), barExtent);
-            hbar_->setRange(g.FixedCols(), lastFirst(g.FixedCols(), g.Cols(), area.width(), colSize));
+            hbar_->setRange(g.FixedCols(),
+                            lastFirst(g.FixedCols(), g.Cols(), area.width(), colSize));
             hbar_->setPageStep(std::max(1, static_cast<int>(cols_.size()) - g.FixedCols()));
             hbar_->setValue(g.LeftCol());
         }
@@ -215,8 +209,8 @@ void GridWidget::Render(const ui::FlexGrid& g) {
     const bool highlight = g.HighLight() == 1 || (g.HighLight() == 2 && hasFocus());
     for (const Band& row : rows_) {
         for (const Band& col : cols_) {
-            const bool inSelection = row.index >= r1 && row.index <= r2 && col.index >= c1 &&
-                                     col.index <= c2;
+            const bool inSelection =
+                row.index >= r1 && row.index <= r2 && col.index >= c1 && col.index <= c2;
             // The current cell shows its focus rectangle instead of the highlight.
             const bool current = row.index == g.Row() && col.index == g.Col();
             PaintCell(p, g, row, col, highlight && inSelection && !(current && g.FocusRect() != 0));
@@ -270,9 +264,9 @@ void GridWidget::PaintCell(QPainter& p, const ui::FlexGrid& g, const Band& row, 
     if (cell.underline) font.underline = *cell.underline;
     const QString text = NormalizeBreaks(ToQString(cell.text));
     if (!text.isEmpty()) {
-        const int align = cell.alignment.value_or(fixed && row.index < g.FixedRows()
-                                                      ? g.FixedAlignment(col.index)
-                                                      : g.ColAlignment(col.index));
+        const int align =
+            cell.alignment.value_or(fixed && row.index < g.FixedRows() ? g.FixedAlignment(col.index)
+                                                                       : g.ColAlignment(col.index));
         p.setFont(ToQFont(font));
         p.setPen(fore);
         const int flags = static_cast<int>(CellAlignment(align, text)) |
@@ -303,7 +297,8 @@ public:
         widget_->onPress = [this](int row, int col, QMouseEvent& e) {
             const int button = ButtonOf(e.button());
             const int shift = ShiftOf(e.modifiers());
-            PostInput([this, row, col, button, shift] { grid_.ClickCell(row, col, button, shift); });
+            PostInput(
+                [this, row, col, button, shift] { grid_.ClickCell(row, col, button, shift); });
         };
         widget_->onDoubleClick = [this](int row, int col) {
             PostInput([this, row, col] { grid_.DblClickCell(row, col); });
@@ -320,7 +315,10 @@ public:
         };
         // The highlight may depend on the focus: drawn again at the next sync. Never read the
         // model here: focus also moves while a window is torn down after its form.
-        widget_->onFocusChanged = [this] { ctx_.PostInput(widget_, [] {}, [this] { MarkDirty(); }); };
+        widget_->onFocusChanged = [this] {
+            ctx_.PostInput(
+                widget_, [] {}, [this] { MarkDirty(); });
+        };
         QObject::connect(widget_->VBar(), &QAbstractSlider::actionTriggered, widget_, [this] {
             const int top = widget_->VBar()->sliderPosition();
             widget_->VBar()->setSliderPosition(widget_->VBar()->value());
@@ -345,8 +343,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx,
-                                              QWidget* parent) {
+std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx, QWidget* parent) {
     return std::make_unique<FlexGridView>(c, ctx, parent);
 }
 

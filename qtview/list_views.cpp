@@ -27,10 +27,11 @@ public:
         : ControlView(list, ctx), list_(list), widget_(new QListWidget(parent)) {
         widget_->setFocusPolicy(Qt::StrongFocus);
         widget_->setUniformItemSizes(true);
-        QObject::connect(widget_, &QListWidget::itemClicked, widget_, [this](QListWidgetItem* item) {
-            const int row = widget_->row(item);
-            PostInput([this, row] { list_.ClickItem(row); });
-        });
+        QObject::connect(widget_, &QListWidget::itemClicked, widget_,
+                         [this](QListWidgetItem* item) {
+                             const int row = widget_->row(item);
+                             PostInput([this, row] { list_.ClickItem(row); });
+                         });
         QObject::connect(widget_, &QListWidget::itemDoubleClicked, widget_,
                          [this](QListWidgetItem* item) {
                              const int row = widget_->row(item);
@@ -48,13 +49,15 @@ private:
             widget_->addItems(texts);
             shown_ = texts;
         }
-        widget_->setSelectionMode(list_.MultiSelect() == 0   ? QAbstractItemView::SingleSelection
-                                  : list_.MultiSelect() == 1 ? QAbstractItemView::MultiSelection
-                                                             : QAbstractItemView::ExtendedSelection);
+        widget_->setSelectionMode(list_.MultiSelect() == 0 ? QAbstractItemView::SingleSelection
+                                  : list_.MultiSelect() == 1
+                                      ? QAbstractItemView::MultiSelection
+                                      : QAbstractItemView::ExtendedSelection);
         const auto& items = list_.Items();
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-            const bool selected = list_.MultiSelect() == 0 ? i == list_.ListIndex()
-                                                           : items[static_cast<std::size_t>(i)].selected;
+            const bool selected = list_.MultiSelect() == 0
+                                      ? i == list_.ListIndex()
+                                      : items[static_cast<std::size_t>(i)].selected;
             widget_->item(i)->setSelected(selected);
         }
         if (list_.ListIndex() >= 0 && list_.ListIndex() < widget_->count()) {
@@ -121,8 +124,7 @@ private:
 std::unique_ptr<ControlView> MakeListBoxView(ui::ListBox& c, ViewContext& ctx, QWidget* parent) {
     return std::make_unique<ListBoxView>(c, ctx, parent);
 }
-std::unique_ptr<ControlView> MakeComboBoxView(ui::ComboBox& c, ViewContext& ctx,
-                                              QWidget* parent) {
+std::unique_ptr<ControlView> MakeComboBoxView(ui::ComboBox& c, ViewContext& ctx, QWidget* parent) {
     return std::make_unique<ComboBoxView>(c, ctx, parent);
 }
 

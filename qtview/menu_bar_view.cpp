@@ -19,7 +19,8 @@ QAction* MenuBarView::ActionFor(ui::Menu& menu) {
     if (auto it = actions_.find(&menu); it != actions_.end()) return it->second;
     auto* action = new QAction(bar_);
     QObject::connect(action, &QAction::triggered, bar_, [this, &menu] {
-        ctx_.PostInput(bar_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
+        ctx_.PostInput(
+            bar_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
     });
     actions_.emplace(&menu, action);
     return action;
@@ -32,7 +33,8 @@ QMenu* MenuBarView::SubmenuFor(ui::Menu& menu) {
     // Opening a menu clicks its title, as on the classic desktop, so the program can prepare
     // the items; they follow while the menu is open.
     QObject::connect(submenu, &QMenu::aboutToShow, bar_, [this, &menu] {
-        ctx_.PostInput(bar_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
+        ctx_.PostInput(
+            bar_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
     });
     submenus_.emplace(&menu, submenu);
     return submenu;

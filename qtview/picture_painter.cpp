@@ -28,24 +28,15 @@ QImage ImageCache::Load(const std::string& hostPath) {
 QPainter::CompositionMode CompositionFor(ui::RasterOp rop) {
     using ui::RasterOp;
     switch (rop) {
-        case RasterOp::SrcPaint:
-            return QPainter::RasterOp_SourceOrDestination;
-        case RasterOp::SrcAnd:
-            return QPainter::RasterOp_SourceAndDestination;
-        case RasterOp::SrcInvert:
-            return QPainter::RasterOp_SourceXorDestination;
-        case RasterOp::SrcErase:
-            return QPainter::RasterOp_SourceAndNotDestination;
-        case RasterOp::NotSrcCopy:
-            return QPainter::RasterOp_NotSource;
-        case RasterOp::NotSrcErase:
-            return QPainter::RasterOp_NotSourceAndNotDestination;
-        case RasterOp::MergePaint:
-            return QPainter::RasterOp_NotSourceOrDestination;
-        case RasterOp::DstInvert:
-            return QPainter::RasterOp_NotDestination;
-        default:
-            return QPainter::CompositionMode_Source;
+        case RasterOp::SrcPaint: return QPainter::RasterOp_SourceOrDestination;
+        case RasterOp::SrcAnd: return QPainter::RasterOp_SourceAndDestination;
+        case RasterOp::SrcInvert: return QPainter::RasterOp_SourceXorDestination;
+        case RasterOp::SrcErase: return QPainter::RasterOp_SourceAndNotDestination;
+        case RasterOp::NotSrcCopy: return QPainter::RasterOp_NotSource;
+        case RasterOp::NotSrcErase: return QPainter::RasterOp_NotSourceAndNotDestination;
+        case RasterOp::MergePaint: return QPainter::RasterOp_NotSourceOrDestination;
+        case RasterOp::DstInvert: return QPainter::RasterOp_NotDestination;
+        default: return QPainter::CompositionMode_Source;
     }
 }
 
@@ -55,12 +46,8 @@ void PaintWithRasterOp(QPainter& painter, const QRect& target, const QImage& src
     if (target.isEmpty()) return;
     painter.save();
     switch (rop) {
-        case RasterOp::Blackness:
-            painter.fillRect(target, Qt::black);
-            break;
-        case RasterOp::Whiteness:
-            painter.fillRect(target, Qt::white);
-            break;
+        case RasterOp::Blackness: painter.fillRect(target, Qt::black); break;
+        case RasterOp::Whiteness: painter.fillRect(target, Qt::white); break;
         case RasterOp::PatCopy:
             // Painted with the brush, which picture boxes leave hollow: nothing to paint.
             break;

@@ -11,8 +11,7 @@
 
 namespace qtview {
 
-QtView::QtView(ui::App& app, platform::HostEnv env)
-    : app_(app), ctx_(app, env), dialogs_(env) {
+QtView::QtView(ui::App& app, platform::HostEnv env) : app_(app), ctx_(app, env), dialogs_(env) {
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(&router_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

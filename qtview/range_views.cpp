@@ -23,12 +23,8 @@ public:
             case ui::ControlKind::HScrollBar:
                 widget_ = new QScrollBar(Qt::Horizontal, parent);
                 break;
-            case ui::ControlKind::VScrollBar:
-                widget_ = new QScrollBar(Qt::Vertical, parent);
-                break;
-            default:
-                widget_ = new QSlider(Qt::Horizontal, parent);
-                break;
+            case ui::ControlKind::VScrollBar: widget_ = new QScrollBar(Qt::Vertical, parent); break;
+            default: widget_ = new QSlider(Qt::Horizontal, parent); break;
         }
         widget_->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(widget_, &QAbstractSlider::actionTriggered, widget_,
@@ -44,7 +40,8 @@ private:
 
     void ApplyKind() override {
         const QSignalBlocker block(widget_);
-        widget_->setRange(std::min(range_.Min(), range_.Max()), std::max(range_.Min(), range_.Max()));
+        widget_->setRange(std::min(range_.Min(), range_.Max()),
+                          std::max(range_.Min(), range_.Max()));
         widget_->setSingleStep(std::max(1, range_.SmallChange()));
         widget_->setPageStep(std::max(1, range_.LargeChange()));
         widget_->setValue(ToQt(range_.Value()));
@@ -53,18 +50,10 @@ private:
             slider->setOrientation(model.Orientation() == 1 ? Qt::Vertical : Qt::Horizontal);
             slider->setTickInterval(std::max(1, model.TickFrequency()));
             switch (model.TickStyle()) {
-                case 1:
-                    slider->setTickPosition(QSlider::TicksAbove);
-                    break;
-                case 2:
-                    slider->setTickPosition(QSlider::TicksBothSides);
-                    break;
-                case 3:
-                    slider->setTickPosition(QSlider::NoTicks);
-                    break;
-                default:
-                    slider->setTickPosition(QSlider::TicksBelow);
-                    break;
+                case 1: slider->setTickPosition(QSlider::TicksAbove); break;
+                case 2: slider->setTickPosition(QSlider::TicksBothSides); break;
+                case 3: slider->setTickPosition(QSlider::NoTicks); break;
+                default: slider->setTickPosition(QSlider::TicksBelow); break;
             }
             ApplyColors(true);
         }
@@ -93,8 +82,7 @@ private:
                 input = [this, value] { range_.DragTo(value); };
                 break;
             }
-            default:
-                return;
+            default: return;
         }
         PostInput(std::move(input));
     }
@@ -127,8 +115,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ControlView> MakeRangeView(ui::RangeControl& c, ViewContext& ctx,
-                                           QWidget* parent) {
+std::unique_ptr<ControlView> MakeRangeView(ui::RangeControl& c, ViewContext& ctx, QWidget* parent) {
     return std::make_unique<RangeView>(c, ctx, parent);
 }
 std::unique_ptr<ControlView> MakeProgressBarView(ui::ProgressBar& c, ViewContext& ctx,

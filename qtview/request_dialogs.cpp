@@ -19,33 +19,24 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(int buttons) 
     using QMB = QMessageBox;
     namespace mb = ui::msgbox;
     switch (buttons & 0x7) {
-        case mb::kOkCancel:
-            return {{QMB::Ok, mb::kOk}, {QMB::Cancel, mb::kCancel}};
+        case mb::kOkCancel: return {{QMB::Ok, mb::kOk}, {QMB::Cancel, mb::kCancel}};
         case mb::kAbortRetryIgnore:
             return {{QMB::Abort, mb::kAbort}, {QMB::Retry, mb::kRetry}, {QMB::Ignore, mb::kIgnore}};
         case mb::kYesNoCancel:
             return {{QMB::Yes, mb::kYes}, {QMB::No, mb::kNo}, {QMB::Cancel, mb::kCancel}};
-        case mb::kYesNo:
-            return {{QMB::Yes, mb::kYes}, {QMB::No, mb::kNo}};
-        case mb::kRetryCancel:
-            return {{QMB::Retry, mb::kRetry}, {QMB::Cancel, mb::kCancel}};
-        default:
-            return {{QMB::Ok, mb::kOk}};
+        case mb::kYesNo: return {{QMB::Yes, mb::kYes}, {QMB::No, mb::kNo}};
+        case mb::kRetryCancel: return {{QMB::Retry, mb::kRetry}, {QMB::Cancel, mb::kCancel}};
+        default: return {{QMB::Ok, mb::kOk}};
     }
 }
 
 QMessageBox::Icon IconOf(int buttons) {
     switch (buttons & 0x70) {
-        case 16:
-            return QMessageBox::Critical;
-        case 32:
-            return QMessageBox::Question;
-        case 48:
-            return QMessageBox::Warning;
-        case 64:
-            return QMessageBox::Information;
-        default:
-            return QMessageBox::NoIcon;
+        case 16: return QMessageBox::Critical;
+        case 32: return QMessageBox::Question;
+        case 48: return QMessageBox::Warning;
+        case 64: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
     }
 }
 
@@ -81,12 +72,8 @@ void RequestDialogs::Show(ui::Request& request, QWidget* parent) {
     QDialog* dialog = nullptr;
     switch (request.Kind()) {
         case ui::RequestKind::OpenFile:
-        case ui::RequestKind::SaveFile:
-            dialog = MakeFileDialog(request, parent);
-            break;
-        case ui::RequestKind::MessageBox:
-            dialog = MakeMessageBox(request, parent);
-            break;
+        case ui::RequestKind::SaveFile: dialog = MakeFileDialog(request, parent); break;
+        case ui::RequestKind::MessageBox: dialog = MakeMessageBox(request, parent); break;
         case ui::RequestKind::Help:
             // The help files of the system have no viewer here; nothing waits for it.
             return;
@@ -161,7 +148,8 @@ QDialog* RequestDialogs::MakeMessageBox(ui::Request& request, QWidget* parent) {
     box->setIcon(IconOf(request.buttons));
     std::vector<std::pair<QAbstractButton*, int>> results;
     const auto buttons = ButtonsOf(request.buttons);
-    for (const auto& [standard, result] : buttons) results.emplace_back(box->addButton(standard), result);
+    for (const auto& [standard, result] : buttons)
+        results.emplace_back(box->addButton(standard), result);
     // Default button: the first, or the second/third by the classic bits 256/512.
     const std::size_t preferred = (request.buttons & 0x200) ? 2 : (request.buttons & 0x100) ? 1 : 0;
     box->setDefaultButton(

@@ -52,12 +52,9 @@ private:
 
     static int FrameOf(int bevel) {
         switch (bevel) {
-            case 0:
-                return QFrame::NoFrame;
-            case 2:
-                return QFrame::Panel | QFrame::Raised;
-            default:
-                return QFrame::Panel | QFrame::Sunken;
+            case 0: return QFrame::NoFrame;
+            case 2: return QFrame::Panel | QFrame::Raised;
+            default: return QFrame::Panel | QFrame::Sunken;
         }
     }
 
@@ -91,7 +88,8 @@ private:
         if (bar_.Style() == 1) {
             simple_->show();
         } else {
-            for (std::size_t i = 0; i < panels.size(); ++i) labels_[i]->setVisible(panels[i]->Visible());
+            for (std::size_t i = 0; i < panels.size(); ++i)
+                labels_[i]->setVisible(panels[i]->Visible());
         }
     }
 
@@ -115,9 +113,7 @@ private:
                 label.setFixedWidth(std::max(
                     minWidth, QFontMetrics(label.font()).horizontalAdvance(label.text()) + 8));
                 return 0;
-            default:
-                label.setFixedWidth(std::max(0, Px(panel.Width())));
-                return 0;
+            default: label.setFixedWidth(std::max(0, Px(panel.Width()))); return 0;
         }
     }
 

@@ -40,12 +40,9 @@ int ModelIndex(const QString& original, int shownIndex) {
 
 Qt::Alignment AlignmentOf(ui::Align align) {
     switch (align) {
-        case ui::Align::Right:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case ui::Align::Center:
-            return Qt::AlignHCenter | Qt::AlignVCenter;
-        case ui::Align::Left:
-            break;
+        case ui::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+        case ui::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case ui::Align::Left: break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -140,8 +137,8 @@ private:
     }
 
     void LineClicked() {
-        const int start = line_->hasSelectedText() ? line_->selectionStart()
-                                                   : line_->cursorPosition();
+        const int start =
+            line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
         const int length = static_cast<int>(line_->selectedText().size());
         const QString shown = line_->text();
         ClickedAt(CharacterIndex(shown, start),

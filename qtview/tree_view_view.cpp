@@ -67,8 +67,8 @@ private:
                 auto it = items.find(node->Parent());
                 if (it != items.end()) parent = it->second;
             }
-            auto* item = parent != nullptr ? new QTreeWidgetItem(parent)
-                                           : new QTreeWidgetItem(widget_);
+            auto* item =
+                parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(widget_);
             item->setText(0, ToQString(node->Text()));
             item->setData(0, kKeyRole, ToQString(node->Key()));
             if (node->Bold()) {
@@ -98,8 +98,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ControlView> MakeTreeViewView(ui::TreeView& c, ViewContext& ctx,
-                                              QWidget* parent) {
+std::unique_ptr<ControlView> MakeTreeViewView(ui::TreeView& c, ViewContext& ctx, QWidget* parent) {
     return std::make_unique<TreeViewView>(c, ctx, parent);
 }
 

@@ -28,8 +28,7 @@ public:
     // then, and when the model refuses it (ui::InputRefused: the input raced a change of the
     // model). Afterwards, however the action ended, `after` runs (when the guard is still
     // there), so that the view re-reads what the widget may show differently from the model.
-    void PostInput(QObject* guard, std::function<void()> action,
-                   std::function<void()> after = {});
+    void PostInput(QObject* guard, std::function<void()> action, std::function<void()> after = {});
 
     // Set by every input that ran; the view re-reads dirty widgets even when no stamp moved.
     bool TakeInputFlag() {

@@ -3,8 +3,8 @@
 #include "platform/host_path.h"
 #include "shell/detection_binding.h"
 #include "shell/engine_binding.h"
-#include "shell/frm_service.h"
 #include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -20,9 +20,8 @@ Anwendung::Anwendung(ui::App& app, platform::HostEnv env, platform::vendor::Dlne
       passwort_(einstellungen_, passwortKosten),
       meldungen_(std::make_unique<Meldungen>(*this)) {
     // Picture and icon files are named as the system names them.
-    app_.SetPathResolver([env = env_](const std::string& datei) {
-        return platform::HostPath(env, datei).string();
-    });
+    app_.SetPathResolver(
+        [env = env_](const std::string& datei) { return platform::HostPath(env, datei).string(); });
     // Every caption the language file writes reaches the window at once when it exists.
     beschriftungsBeobachter_ = programm_->beschriftungen.Abonnieren(state::FormularSchreiber(app_));
 }

@@ -41,7 +41,7 @@ void Anwenden(Programm& p, const Zeile& zeile, int index, const std::string& tex
 
 // The same control of several windows.
 std::vector<state::Beschriftungsziel> CaptionIn(std::initializer_list<const char*> fenster,
-                                         const char* steuerelement, int index = -1);
+                                                const char* steuerelement, int index = -1);
 std::vector<state::Beschriftungsziel> TitelVon(std::initializer_list<const char*> fenster);
 
 // The tables by group; groups 11 and 12 have their own code as well (tester texts, error texts).

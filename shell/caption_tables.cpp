@@ -2,8 +2,8 @@
 
 #include "shell/caption_table_types.h"
 #include "shell/error_text_ranges.h"
-#include "state/programm.h"
 #include "shell/tester_texts.h"
+#include "state/programm.h"
 
 namespace shell {
 
@@ -73,15 +73,13 @@ constexpr int kFehlertextGruppe = 12;
 
 bool HatBeschriftungstabelle(int gruppe) { return gruppe == 1 || (gruppe >= 3 && gruppe <= 17); }
 
-bool UnbekannterIndexIstFehler(int gruppe) {
-    return gruppe == 1 || (gruppe >= 3 && gruppe <= 9);
-}
+bool UnbekannterIndexIstFehler(int gruppe) { return gruppe == 1 || (gruppe >= 3 && gruppe <= 9); }
 
 Beschriftungsergebnis BeschriftungAnwenden(Programm& p, int gruppe, int index,
                                            const std::string& text) {
     if (!HatBeschriftungstabelle(gruppe)) return Beschriftungsergebnis::Fehler;
     const auto unbekannt = UnbekannterIndexIstFehler(gruppe) ? Beschriftungsergebnis::Fehler
-                                                              : Beschriftungsergebnis::Ignoriert;
+                                                             : Beschriftungsergebnis::Ignoriert;
     if (gruppe == kTesterGruppe) return TestertextAnwenden(p, index, text);
 
     const beschriftung::Tabelle& tabelle = *TabelleVon(gruppe);

@@ -21,33 +21,30 @@ std::vector<Beschriftungsziel> Und(std::vector<Beschriftungsziel> a,
     return a;
 }
 
-constexpr Fenster kKonfiguration{"frmModulKonfig", "M_KopfSTM32_Modulkonfig",
-                                 "hybridKonfiguration", "kompaktKonfiguration",
-                                 "dravlonKonfiguration"};
+constexpr Fenster kKonfiguration{"frmModulKonfig", "M_KopfSTM32_Modulkonfig", "hybridKonfiguration",
+                                 "kompaktKonfiguration", "dravlonKonfiguration"};
 
 constexpr Fenster kEditoren{"frmparameter_modul", "M_KopfSTM32_Parameter_Modul",
                             "hybridParameter",    "kompaktParameter",
                             "DravlonParameter",   "STM32_Kompakt_Parameter"};
 
-constexpr Fenster kWerkparameter{"frmWerkparameter",        "hybridWerkparameter",
-                                 "kompaktWerkparameter",    "dravlonWerkparameter",
-                                 "M_Hybridmodul_Werkparameter", "M_KopfSTM32_Werkparameter"};
+constexpr Fenster kWerkparameter{
+    "frmWerkparameter",     "hybridWerkparameter",         "kompaktWerkparameter",
+    "dravlonWerkparameter", "M_Hybridmodul_Werkparameter", "M_KopfSTM32_Werkparameter"};
 
 // The factory-parameter windows whose cancel button group 8 names as well.
 constexpr Fenster kWerkparameterOhneStandard{"hybridWerkparameter", "kompaktWerkparameter",
-                                             "dravlonWerkparameter",
-                                             "M_Hybridmodul_Werkparameter",
+                                             "dravlonWerkparameter", "M_Hybridmodul_Werkparameter",
                                              "M_KopfSTM32_Werkparameter"};
 
 // Download windows whose start and cancel buttons are spelt "Start" / "Abbruch" ...
 constexpr Fenster kTextLader{"frmLoadTexte", "M_Hybridmodul_LoadDisplay",
                              "M_KopfSTM32_LoadDisplay"};
 // ... and those that spell them "start" / "abbruch".
-constexpr Fenster kUebrigeLader{"frmSoftwareUpdate",       "M_KopfSTM32_SoftwareUpdate",
-                                "frmServicemodulUpdate",   "hybridsoftwaredownload",
-                                "hybridtextdownload",      "kompaktSoftwareDownload",
-                                "kompaktTextDownload",     "dravlonSoftwaredownload",
-                                "dravlonTextDownload"};
+constexpr Fenster kUebrigeLader{
+    "frmSoftwareUpdate",      "M_KopfSTM32_SoftwareUpdate", "frmServicemodulUpdate",
+    "hybridsoftwaredownload", "hybridtextdownload",         "kompaktSoftwareDownload",
+    "kompaktTextDownload",    "dravlonSoftwaredownload",    "dravlonTextDownload"};
 
 std::vector<Beschriftungsziel> InAllenLadern(const char* steuerelement) {
     return Und(CaptionIn(kTextLader, steuerelement), CaptionIn(kUebrigeLader, steuerelement));
@@ -105,9 +102,9 @@ const Tabelle& TabelleGruppe4() {
 
 const Tabelle& TabelleGruppe5() {
     static const Tabelle tabelle{
-        Eintrag(1, TitelVon({"frmparameter_auswahl", "M_KopfSTM32_Parameter_Auswahl",
-                             "hybridParameter", "kompaktParameter", "DravlonParameter",
-                             "DravlonParameter_Auswahl"})),
+        Eintrag(
+            1, TitelVon({"frmparameter_auswahl", "M_KopfSTM32_Parameter_Auswahl", "hybridParameter",
+                         "kompaktParameter", "DravlonParameter", "DravlonParameter_Auswahl"})),
         Eintrag(2, CaptionIn({"frmparameter_auswahl", "M_KopfSTM32_Parameter_Auswahl"},
                              "LabelMaschinentyp")),
         Eintrag(3, CaptionIn({"frmparameter_auswahl", "M_KopfSTM32_Parameter_Auswahl"},
@@ -192,7 +189,10 @@ const Tabelle& TabelleGruppe12() {
         Eintrag(1, TitelVon(kArchive)),
         Eintrag(2, CaptionIn(kArchive, "RefreshButton")),
         Eintrag(3, CaptionIn(kArchive, "ErrorPuffDelButton")),
-        {10, 16, {}, [](Programm& p, int index, const std::string& text) {
+        {10,
+         16,
+         {},
+         [](Programm& p, int index, const std::string& text) {
              p.texte.FehlerTabellenKopf[static_cast<std::size_t>(index - 10)] = text;
          }},
     };

@@ -39,9 +39,8 @@ const Tabelle& TabelleGruppe1() {
         // The title carries the program version and the machine's version suffix behind the text.
         t.push_back({0, 0, {}, [](Programm& p, int, const std::string& text) {
                          p.texte.HauptfensterTitelText = text;
-                         p.beschriftungen.Setzen(
-                             Fenstertitel(kHaupt),
-                             HauptfensterTitel(text, p.maschine.VersionsText));
+                         p.beschriftungen.Setzen(Fenstertitel(kHaupt),
+                                                 HauptfensterTitel(text, p.maschine.VersionsText));
                      }});
         // In the online simulation the family label keeps the simulation's caption.
         t.push_back({1, 1, {}, [](Programm& p, int, const std::string& text) {
@@ -69,14 +68,14 @@ const Tabelle& TabelleGruppe1() {
         t.push_back(Menue(50, {"mnuService"}));
         t.push_back(Menue(51, {"mnuBuskonfiguration", "mnuhybridkonfiguration",
                                "mnukompaktkonfiguration", "mnuDravlonKompaktkonfiguration"}));
-        t.push_back(Menue(52, {"mnumodparameter", "mnuhybridmodparameter",
-                               "mnukompaktmodparameter", "mnuDravlonKompaktparameter"}));
-        t.push_back(Menue(53, {"mnuLoadDisplaytexte", "mnuHybridLoadTexte",
-                               "mnuKompaktLoadTexte", "mnuDravlonKompaktLoadTexte"}));
-        t.push_back(Menue(54, {"mnuLoadSoftware", "mnuHybridLoadSoftware",
-                               "mnuKompaktLoadSoftware", "mnuDravlonKompaktLoadSoftware"}));
-        t.push_back(Menue(55, {"mnuAddons", "mnuKompaktAddons", "mnuHybridAddons",
-                               "mnuDravlonAnbausätze"}));
+        t.push_back(Menue(52, {"mnumodparameter", "mnuhybridmodparameter", "mnukompaktmodparameter",
+                               "mnuDravlonKompaktparameter"}));
+        t.push_back(Menue(53, {"mnuLoadDisplaytexte", "mnuHybridLoadTexte", "mnuKompaktLoadTexte",
+                               "mnuDravlonKompaktLoadTexte"}));
+        t.push_back(Menue(54, {"mnuLoadSoftware", "mnuHybridLoadSoftware", "mnuKompaktLoadSoftware",
+                               "mnuDravlonKompaktLoadSoftware"}));
+        t.push_back(Menue(
+            55, {"mnuAddons", "mnuKompaktAddons", "mnuHybridAddons", "mnuDravlonAnbausätze"}));
         t.push_back(Menue(56, {"mnuFehlerarchiv", "mnuHybridFehlerArchiv",
                                "mnuDravlonKompaktFehlerArchiv", "mnuStm32KompaktFehlerarchiv"}));
         t.push_back(Menue(57, {"mnuTestermode", "mnuDravlonTestermode", "mnuHybridTestermode",
@@ -90,8 +89,8 @@ const Tabelle& TabelleGruppe1() {
         t.push_back(Menue(62, {"mnuBSwrite"}));
         t.push_back(Menue(63, {"mnuEraseEeprom"}));
         t.push_back(Menue(64, {"mnuServicezaehler", "mnuDravlonServicezaehler"}));
-        t.push_back(Menue(65, {"mnuseriennummer", "mnuDravlonSeriennummer",
-                               "mnuStm32KompakSeriennummer"}));
+        t.push_back(
+            Menue(65, {"mnuseriennummer", "mnuDravlonSeriennummer", "mnuStm32KompakSeriennummer"}));
         t.push_back(Menue(80, {"mnuzusatz"}));
         t.push_back(Menue(81, {"mnudisplayedit"}));
         t.push_back(Menue(82, {"mnupasswort"}));

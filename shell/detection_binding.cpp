@@ -1,8 +1,8 @@
 #include "shell/detection_binding.h"
 
 #include "comm/link_routines.h"
-#include "shell/engine_binding.h"
 #include "shell/application.h"
+#include "shell/engine_binding.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
 
@@ -16,7 +16,8 @@ void ErkennungFensterdienste::FamilienwahlSetzen(int position) {
     f.VScroll.OnChange = nullptr;
     f.VScroll.SetValue(position);
     f.VScroll.OnChange = std::move(beiAenderung);
-    a_.P().maschine.Steuerungsfamilie = static_cast<std::int16_t>(comm::FamilieDerPosition(position));
+    a_.P().maschine.Steuerungsfamilie =
+        static_cast<std::int16_t>(comm::FamilieDerPosition(position));
     f.FamilienLabelZeigen();
     f.HauptfensterAufbauen();
 }

@@ -1,12 +1,12 @@
 #include "shell/engine_binding.h"
 
+#include "comm/machine_detection.h"
+#include "comm/single_service_mode.h"
 #include "shell/application.h"
 #include "shell/caption_tables.h"
 #include "shell/frm_service.h"
-#include "state/programm.h"
 #include "shell/program_end.h"
-#include "comm/single_service_mode.h"
-#include "comm/machine_detection.h"
+#include "state/programm.h"
 #include "ui/error.h"
 
 namespace shell {
@@ -24,17 +24,13 @@ constexpr const char* PanelSchluessel[] = {"Status", "Mode",   "StatB0",      "S
 
 EngineFensterdienste::EngineFensterdienste(Anwendung& anwendung) : a_(anwendung) {}
 
-frmService& EngineFensterdienste::F() const {
-    return a_.Fenster<frmService>();
-}
+frmService& EngineFensterdienste::F() const { return a_.Fenster<frmService>(); }
 
 std::int32_t EngineFensterdienste::PollIntervall() const {
     return static_cast<std::int32_t>(F().Timer2.Interval());
 }
 
-void EngineFensterdienste::PollIntervallSetzen(std::int32_t ms) {
-    F().Timer2.SetInterval(ms);
-}
+void EngineFensterdienste::PollIntervallSetzen(std::int32_t ms) { F().Timer2.SetInterval(ms); }
 
 void EngineFensterdienste::PollTaktNeuStarten() {
     ui::Timer& takt = F().Timer2;
@@ -46,35 +42,24 @@ void EngineFensterdienste::EingangLeeren() { F().setComInBufferCount(0); }
 
 void EngineFensterdienste::FamilienLabelZeigen() { F().FamilienLabelZeigen(); }
 
-void EngineFensterdienste::FamilienLabelRahmenAnpassen() {
-    F().FamilienrahmenAnpassen();
-}
+void EngineFensterdienste::FamilienLabelRahmenAnpassen() { F().FamilienrahmenAnpassen(); }
 
 void EngineFensterdienste::ServiceMenueFreigeben() { F().mnuService.SetEnabled(true); }
 
-void EngineFensterdienste::SeriennummerMenueZeigen() {
-    F().mnuseriennummer.SetVisible(true);
-}
+void EngineFensterdienste::SeriennummerMenueZeigen() { F().mnuseriennummer.SetVisible(true); }
 
 void EngineFensterdienste::TitelNeuAufbauen() {
     // Through the caption store, so that the window keeps it when it takes its captions again.
     Programm& p = a_.P();
-    p.beschriftungen.Setzen(Fenstertitel("frmService"),
-                            HauptfensterTitel(p.texte.HauptfensterTitelText, p.maschine.VersionsText));
+    p.beschriftungen.Setzen(
+        Fenstertitel("frmService"),
+        HauptfensterTitel(p.texte.HauptfensterTitelText, p.maschine.VersionsText));
 }
 
-void EngineFensterdienste::AntwortTimerSchalten(bool an) {
-    F().Timer1.SetEnabled(an);
-}
-void EngineFensterdienste::AntwortIntervallSetzen(std::int32_t ms) {
-    F().Timer1.SetInterval(ms);
-}
-void EngineFensterdienste::PollTaktAnhalten() {
-    F().Timer2.SetEnabled(false);
-}
-void EngineFensterdienste::ZyklusTimerSchalten(bool an) {
-    F().Timer3.SetEnabled(an);
-}
+void EngineFensterdienste::AntwortTimerSchalten(bool an) { F().Timer1.SetEnabled(an); }
+void EngineFensterdienste::AntwortIntervallSetzen(std::int32_t ms) { F().Timer1.SetInterval(ms); }
+void EngineFensterdienste::PollTaktAnhalten() { F().Timer2.SetEnabled(false); }
+void EngineFensterdienste::ZyklusTimerSchalten(bool an) { F().Timer3.SetEnabled(an); }
 void EngineFensterdienste::ZyklusIntervallSetzen(std::int32_t ms) {
     ui::Timer& takt = F().Timer3;
     if (takt.Interval() != ms) takt.SetInterval(ms);
@@ -108,22 +93,14 @@ namespace {
 
 ui::Menu& MenueVon(frmService& f, comm::Hauptmenue menue) {
     switch (menue) {
-        case comm::Hauptmenue::LoadSoftware:
-            return f.mnuLoadSoftware;
-        case comm::Hauptmenue::Buskonfiguration:
-            return f.mnuBuskonfiguration;
-        case comm::Hauptmenue::Busmon:
-            return f.mnuBusmon;
-        case comm::Hauptmenue::displayedit:
-            return f.mnudisplayedit;
-        case comm::Hauptmenue::LoadDisplaytexte:
-            return f.mnuLoadDisplaytexte;
-        case comm::Hauptmenue::Service:
-            return f.mnuService;
-        case comm::Hauptmenue::EraseEeprom:
-            return f.mnuEraseEeprom;
-        case comm::Hauptmenue::Debug:
-            return f.mnuDebug;
+        case comm::Hauptmenue::LoadSoftware: return f.mnuLoadSoftware;
+        case comm::Hauptmenue::Buskonfiguration: return f.mnuBuskonfiguration;
+        case comm::Hauptmenue::Busmon: return f.mnuBusmon;
+        case comm::Hauptmenue::displayedit: return f.mnudisplayedit;
+        case comm::Hauptmenue::LoadDisplaytexte: return f.mnuLoadDisplaytexte;
+        case comm::Hauptmenue::Service: return f.mnuService;
+        case comm::Hauptmenue::EraseEeprom: return f.mnuEraseEeprom;
+        case comm::Hauptmenue::Debug: return f.mnuDebug;
     }
     return f.mnuService;
 }
@@ -141,24 +118,16 @@ void EngineFensterdienste::MenueZeigen(comm::Hauptmenue menue, bool an) {
     MenueVon(F(), menue).SetVisible(an);
 }
 
-void EngineFensterdienste::HauptfensterAufbauen() {
-    F().HauptfensterAufbauen();
-}
+void EngineFensterdienste::HauptfensterAufbauen() { F().HauptfensterAufbauen(); }
 
 // What the window's resize handling does at its present size.
 void EngineFensterdienste::FensterNeuAuslegen() {
     if (state::Gesetzt(a_.P().shell.LayoutFertig)) F().HauptfensterAufbauen();
 }
 
-void EngineFensterdienste::ComputerbildZeichnen() {
-    F().ComputerbildZeichnen();
-}
-void EngineFensterdienste::FamilienwahlFreigeben(bool an) {
-    F().VScroll.SetEnabled(an);
-}
-int EngineFensterdienste::FamilienwahlPosition() const {
-    return F().VScroll.Value();
-}
+void EngineFensterdienste::ComputerbildZeichnen() { F().ComputerbildZeichnen(); }
+void EngineFensterdienste::FamilienwahlFreigeben(bool an) { F().VScroll.SetEnabled(an); }
+int EngineFensterdienste::FamilienwahlPosition() const { return F().VScroll.Value(); }
 
 void EngineFensterdienste::SymbolLaden(const std::string& systemPfad) {
     try {
@@ -168,12 +137,8 @@ void EngineFensterdienste::SymbolLaden(const std::string& systemPfad) {
     }
 }
 
-ui::Form& EngineFensterdienste::Formular() {
-    return F();
-}
-void EngineFensterdienste::ProgrammBeenden() {
-    shell::ProgrammBeenden(a_);
-}
+ui::Form& EngineFensterdienste::Formular() { return F(); }
+void EngineFensterdienste::ProgrammBeenden() { shell::ProgrammBeenden(a_); }
 
 // --- Kommunikation --------------------------------------------------------------------------
 

@@ -1,8 +1,8 @@
 #include "shell/frm_meldung.h"
 
 #include "shell/application.h"
-#include "state/programm.h"
 #include "shell/message_box.h"
+#include "state/programm.h"
 
 namespace shell {
 

@@ -2,13 +2,13 @@
 #include "shell/frm_service.h"
 
 #include "comm/link_routines.h"
-#include "shell/not_yet_realized.h"
 #include "comm/machine_detection.h"
-#include "shell/engine_binding.h"
 #include "shell/application.h"
-#include "state/programm.h"
+#include "shell/engine_binding.h"
+#include "shell/not_yet_realized.h"
 #include "shell/program_end.h"
 #include "shell/program_start.h"
+#include "state/programm.h"
 
 namespace shell {
 
@@ -73,7 +73,9 @@ frmService::frmService(ui::App& app, Anwendung& anwendung)
 
 frmService::~frmService() = default;
 
-std::string frmService::Grafik(const std::string& datei) const { return p_.pfade.GrafikPfad + datei; }
+std::string frmService::Grafik(const std::string& datei) const {
+    return p_.pfade.GrafikPfad + datei;
+}
 
 // --- design ---------------------------------------------------------------------------------
 
@@ -303,9 +305,8 @@ void frmService::EreignisseVerbinden() {
     TimerZyklus.OnTimer = [this] { TimerZyklus_Timer(); };
 
     VScroll.OnChange = [this] { VScroll_Change(); };
-    ImageFlagge.Wire([this](ui::Image& flagge, int i) {
-        flagge.OnClick = [this, i] { ImageFlagge_Click(i); };
-    });
+    ImageFlagge.Wire(
+        [this](ui::Image& flagge, int i) { flagge.OnClick = [this, i] { ImageFlagge_Click(i); }; });
     DisplayComputer.Wire([this](ui::PictureBox& bild, int i) {
         if (i == 0) bild.OnClick = [this] { a_.Erkennung().DisplayComputerKlick(); };
     });

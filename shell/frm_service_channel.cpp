@@ -7,36 +7,22 @@
 
 namespace shell {
 
-bool frmService::getComOpen() {
-    return kanal_.getComOpen();
-}
+bool frmService::getComOpen() { return kanal_.getComOpen(); }
 
-void frmService::setComOpen(bool offen) {
-    kanal_.setComOpen(offen);
-}
+void frmService::setComOpen(bool offen) { kanal_.setComOpen(offen); }
 
-std::vector<std::uint8_t> frmService::getComInput() {
-    return kanal_.getComInput();
-}
+std::vector<std::uint8_t> frmService::getComInput() { return kanal_.getComInput(); }
 
 void frmService::setComOutput(int hoechsterIndex, std::span<const std::uint8_t> bytes) {
     kanal_.setComOutput(hoechsterIndex, bytes);
 }
 
-std::uint8_t frmService::getComInBufferCount() {
-    return kanal_.getComInBufferCount();
-}
+std::uint8_t frmService::getComInBufferCount() { return kanal_.getComInBufferCount(); }
 
-void frmService::setComInBufferCount(std::int16_t wert) {
-    kanal_.setComInBufferCount(wert);
-}
+void frmService::setComInBufferCount(std::int16_t wert) { kanal_.setComInBufferCount(wert); }
 
-std::uint8_t frmService::getComOutBufferCount() {
-    return kanal_.getComOutBufferCount();
-}
+std::uint8_t frmService::getComOutBufferCount() { return kanal_.getComOutBufferCount(); }
 
-void frmService::setComOutBufferCount(std::int16_t wert) {
-    kanal_.setComOutBufferCount(wert);
-}
+void frmService::setComOutBufferCount(std::int16_t wert) { kanal_.setComOutBufferCount(wert); }
 
 }  // namespace shell

@@ -22,8 +22,14 @@ constexpr ui::Color kGelb = ui::Rgb(255, 255, 0);
 
 // The icon files of the tools 0..7.
 constexpr const char* kWerkzeugsymbole[] = {
-    "busmonitor.jpg", "diagnose.jpg",          "testermode.jpg",        "addons.jpg",
-    "modulparameterauswahl.jpg", "standardparameter.jpg", "displaytexte.jpg", "download.jpg",
+    "busmonitor.jpg",
+    "diagnose.jpg",
+    "testermode.jpg",
+    "addons.jpg",
+    "modulparameterauswahl.jpg",
+    "standardparameter.jpg",
+    "displaytexte.jpg",
+    "download.jpg",
 };
 
 // Holds back the window's repainting while a layout runs.
@@ -40,7 +46,8 @@ private:
 };
 
 // Paints a picture over its mask into a picture box at (0, 0).
-void UeberMaskeMalen(ui::PictureBox& ziel, const ui::PictureBox& bild, const ui::PictureBox& maske) {
+void UeberMaskeMalen(ui::PictureBox& ziel, const ui::PictureBox& bild,
+                     const ui::PictureBox& maske) {
     ziel.PaintPicture(maske, 0, 0, -1, -1, ui::RasterOp::MergePaint);
     ziel.PaintPicture(bild, 0, 0, -1, -1, ui::RasterOp::SrcAnd);
 }
@@ -147,7 +154,8 @@ void frmService::HauptfensterStandard() {
     // Banner under the toolbox.
     const ui::Twips bannerLinks = FrameToolbox.Left() + tool[0].Left();
     const ui::Twips bannerOben = FrameToolbox.Top() + FrameToolbox.Height() - 80;
-    for (ui::PictureBox* banner : Bannerbild.Items()) banner->Move(bannerLinks, bannerOben, 4000, 240);
+    for (ui::PictureBox* banner : Bannerbild.Items())
+        banner->Move(bannerLinks, bannerOben, 4000, 240);
     Bannerbild[1].SetPicture(Grafik("banner.jpg"));
     Bannerbild[0].Cls();
     Bannerbild[0].PaintPicture(Bannerbild[1], 0, 0, -1, -1, ui::RasterOp::SrcAnd);

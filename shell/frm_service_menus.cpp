@@ -20,7 +20,7 @@ using Gruppe = std::vector<Menueeintrag>;
 
 const Gruppe& Standard() {
     static const Gruppe g{
-        {&frmService::mnuAddons, true},          {&frmService::mnuSpezialFunktionen, true},
+        {&frmService::mnuAddons, true},           {&frmService::mnuSpezialFunktionen, true},
         {&frmService::mnuBuskonfiguration, true}, {&frmService::mnuFehlerarchiv, true},
         {&frmService::mnuTestermode, true},       {&frmService::mnumodparameter, true},
         {&frmService::mnuwerkparameter, false},   {&frmService::mnuLoadSoftware, true},
@@ -31,9 +31,9 @@ const Gruppe& Standard() {
 
 const Gruppe& Hybrid() {
     static const Gruppe g{
-        {&frmService::mnuhybridkonfiguration, true}, {&frmService::mnuHybridLoadSoftware, false},
-        {&frmService::mnuHybridLoadTexte, false},    {&frmService::mnuhybridmodparameter, true},
-        {&frmService::mnuHybridFehlerArchiv, false}, {&frmService::mnuHybridAddons, true},
+        {&frmService::mnuhybridkonfiguration, true},  {&frmService::mnuHybridLoadSoftware, false},
+        {&frmService::mnuHybridLoadTexte, false},     {&frmService::mnuhybridmodparameter, true},
+        {&frmService::mnuHybridFehlerArchiv, false},  {&frmService::mnuHybridAddons, true},
         {&frmService::mnuhybridwerkparameter, false}, {&frmService::mnuHybridTestermode, false},
     };
     return g;

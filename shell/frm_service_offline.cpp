@@ -74,8 +74,10 @@ void frmService::Steuerung_Click() {
     Maschinenidentitaet& m = p_.maschine;
     if (Gesetzt(p_.shell.OnlineSimulationMode) && !Gesetzt(v.OfflineTestmode)) {
         m.TypGruppeT470K = kFalsch;
-        if (m.Steuerungsfamilie == 0) m.Steuerungsfamilie = 5;
-        else if (m.Steuerungsfamilie == 5) m.Steuerungsfamilie = 0;
+        if (m.Steuerungsfamilie == 0)
+            m.Steuerungsfamilie = 5;
+        else if (m.Steuerungsfamilie == 5)
+            m.Steuerungsfamilie = 0;
         FamilienLabelZeigen();
         return;
     }

@@ -54,8 +54,7 @@ bool DatensatzAnwenden(Programm& p, const Datensatz& satz, Codepage seite) {
         case 'f':
             return BeschriftungAnwenden(p, satz.gruppe, satz.index, text) !=
                    Beschriftungsergebnis::Fehler;
-        default:
-            return false;
+        default: return false;
     }
 }
 

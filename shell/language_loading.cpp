@@ -5,12 +5,12 @@
 #include "platform/host_files.h"
 #include "shell/application.h"
 #include "shell/bad_language_file_text.h"
-#include "shell/settings_keys.h"
 #include "shell/frm_service.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
-#include "state/programm.h"
+#include "shell/settings_keys.h"
 #include "shell/text_file_reader.h"
+#include "state/programm.h"
 
 namespace shell {
 
@@ -55,7 +55,8 @@ void Anwendung::SpracheLaden() {
                 meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Hellrot, text);
             } else {
                 // Nothing to show from any file: a built-in text, and a button to end the box.
-                meldungen_->AufOkWarten(Knopfart::Ok, Farbart::Hellrot, std::string(FehlerhafteSprachdateiText(s.Sprache)));
+                meldungen_->AufOkWarten(Knopfart::Ok, Farbart::Hellrot,
+                                        std::string(FehlerhafteSprachdateiText(s.Sprache)));
             }
         }
         if (geaendert && state::Gesetzt(p.shell.LayoutFertig)) haupt.HauptfensterAufbauen();

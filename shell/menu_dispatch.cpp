@@ -102,7 +102,8 @@ using A = Aktion;
 // A branch for one family that opens one window.
 Zweig Fest(int familie, std::vector<Schritt> schritte, const char* ziel, Art art = Art::Nichtmodal,
            std::vector<Aktion> aktionen = {}) {
-    return {familie, Wann::Immer, std::move(schritte), std::move(aktionen), {{Wann::Immer, ziel}}, art};
+    return {familie, Wann::Immer, std::move(schritte), std::move(aktionen), {{Wann::Immer, ziel}},
+            art};
 }
 // A branch that runs its checks and then does nothing.
 Zweig Nichts(int familie, std::vector<Schritt> schritte = {}) {
@@ -126,7 +127,9 @@ const Hexkonverter kHexkonverter[] = {
 };
 
 Verteiler Hexmenue(const char* menue, Aktion aktion) {
-    return {menue, true, {Fest(kJedeFamilie, {S::Beschaeftigt}, "frmHexkonv", Art::Nichtmodal, {aktion})}};
+    return {menue,
+            true,
+            {Fest(kJedeFamilie, {S::Beschaeftigt}, "frmHexkonv", Art::Nichtmodal, {aktion})}};
 }
 
 const std::vector<Verteiler>& Tabelle() {
@@ -476,8 +479,9 @@ bool Menueverteiler::Klick(std::string_view menue) {
             case S::BusSpyMinimiert: ende = verzeichnis_.GeladenUndMinimiert("BusSpy"); break;
             case S::BusmonitorOfflineHinweis:
                 if (p_.verbindung.Online != 1)
-                    dienste_.MeldungAbwarten(Knopfart::Ok, Farbart::Keine,
-                                             "im offline Zustand ist nur die Archivdatei anzeigbar");
+                    dienste_.MeldungAbwarten(
+                        Knopfart::Ok, Farbart::Keine,
+                        "im offline Zustand ist nur die Archivdatei anzeigbar");
                 break;
             case S::SafetyOfflineVerlassen:
                 if (Gesetzt(p_.verbindung.OfflineTestmode)) {
@@ -487,8 +491,9 @@ bool Menueverteiler::Klick(std::string_view menue) {
                 break;
             case S::SafetyNurOffline:
                 if (p_.verbindung.Online == 1) {
-                    dienste_.MeldungAbwarten(Knopfart::Ok, Farbart::Keine,
-                                             "Test mit Safety-Sensormodul nur im Offline-Zustand möglich");
+                    dienste_.MeldungAbwarten(
+                        Knopfart::Ok, Farbart::Keine,
+                        "Test mit Safety-Sensormodul nur im Offline-Zustand möglich");
                     ende = true;
                 }
                 break;
@@ -496,9 +501,9 @@ bool Menueverteiler::Klick(std::string_view menue) {
                 const float x = p_.shell.SkalierungX;
                 const float y = p_.shell.SkalierungY;
                 if (x != 1.25f || y < 1.25f || y > 1.5f) {
-                    dienste_.MeldungAbwarten(
-                        Knopfart::Keine, Farbart::Hellrot,
-                        "  erwartete Bildschirmauflösung für Messwertauswertung:  \n\r 1280x1080 Pixel");
+                    dienste_.MeldungAbwarten(Knopfart::Keine, Farbart::Hellrot,
+                                             "  erwartete Bildschirmauflösung für "
+                                             "Messwertauswertung:  \n\r 1280x1080 Pixel");
                 }
                 break;
             }
@@ -567,16 +572,20 @@ bool Menueverteiler::TestmodusAnfordern() {
         p.modus.TestmodusAktiv = kWahr;
     } else if (!Gesetzt(p.modus.TestmodusAktiv)) {
         // The machine must run normally, or its configuration be known, before it takes 235.
-        comm::KommandoAbwarten(p, loop_, {comm::Kommandocodes::OhnePruefung(), nullptr, [&p, &verloren] {
-            return Gesetzt(p.module.BuskonfigGueltig) || Gesetzt(p.modus.ModusNormal) || verloren();
-        }});
+        comm::KommandoAbwarten(p, loop_,
+                               {comm::Kommandocodes::OhnePruefung(), nullptr, [&p, &verloren] {
+                                    return Gesetzt(p.module.BuskonfigGueltig) ||
+                                           Gesetzt(p.modus.ModusNormal) || verloren();
+                                }});
         if (verloren() || Gesetzt(p.verbindung.OfflineTestmode)) return false;
         comm::ModusFlagsLoeschen(p);
         if (comm::KommandoPosten(p, 235) != comm::Postergebnis::Gepostet) return false;
     }
     p.shell.TestmodusWarten = kWahr;
-    comm::KommandoAbwarten(p, loop_, {comm::Kommandocodes::OhnePruefung(), &p.modus.TestmodusAktiv,
-                                      [&p, &verloren] { return !Gesetzt(p.shell.TestmodusWarten) || verloren(); }});
+    comm::KommandoAbwarten(
+        p, loop_, {comm::Kommandocodes::OhnePruefung(), &p.modus.TestmodusAktiv, [&p, &verloren] {
+                       return !Gesetzt(p.shell.TestmodusWarten) || verloren();
+                   }});
     p.shell.TestmodusWarten = kFalsch;
     return Gesetzt(p.modus.TestmodusAktiv);
 }

@@ -99,8 +99,8 @@ private:
         Knopfart knopfArt = Knopfart::Keine;
         std::string text;
         Meldungsdarstellung darstellung;
-        bool farbeGesetzt = false;   // colour kind 1..4
-        ui::Color farbe = 0;         // the label's background as the call was shown
+        bool farbeGesetzt = false;  // colour kind 1..4
+        ui::Color farbe = 0;        // the label's background as the call was shown
         Warteart warteart = Warteart::Keine;
         int antwort = antwort::kKeine;
         bool geschlossen = false;

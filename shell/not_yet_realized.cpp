@@ -12,7 +12,8 @@ void NochNichtRealisiert(Anwendung& anwendung) {
     darstellung.textFarbe = ui::Rgb(255, 0, 0);
     darstellung.schriftGroesse = 24;
     // The next message is laid out in the box's standard look again.
-    anwendung.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Hellrot, "not yet\n\n    realized!    \n", {}, darstellung);
+    anwendung.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Hellrot,
+                                    "not yet\n\n    realized!    \n", {}, darstellung);
 }
 
 }  // namespace shell

@@ -20,8 +20,8 @@ using Liste = std::initializer_list<int>;
 // ModulAdresse from slot `ab` upward.
 void Slots(Programm& p, Liste adressen, int ab = 0) {
     int slot = ab;
-    for (int a : adressen) p.module.ModulAdresse[static_cast<std::size_t>(slot++)] =
-        static_cast<std::uint8_t>(a);
+    for (int a : adressen)
+        p.module.ModulAdresse[static_cast<std::size_t>(slot++)] = static_cast<std::uint8_t>(a);
 }
 
 // ModulAdresse from slot `ab` to 20 := 0.
@@ -79,9 +79,9 @@ struct Verbrennerschritt {
     const char* name;
 };
 constexpr Verbrennerschritt kVerbrenner[] = {
-    {100, 101, "ZW270_260KY"},  {101, 112, "ZW270_260KNVX"}, {112, 104, "ZW270_280KH"},
-    {104, 105, "ZW270_280KY"},  {105, 113, "ZW270_280KNVX"}, {113, 108, "ZW290_300KH"},
-    {108, 109, "ZW290_300KY"},  {109, 114, "ZW290_300KNVX"},
+    {100, 101, "ZW270_260KY"}, {101, 112, "ZW270_260KNVX"}, {112, 104, "ZW270_280KH"},
+    {104, 105, "ZW270_280KY"}, {105, 113, "ZW270_280KNVX"}, {113, 108, "ZW290_300KH"},
+    {108, 109, "ZW290_300KY"}, {109, 114, "ZW290_300KNVX"},
 };
 
 // A battery model with a charger module at slot 5 (address 6 or 7) or with both.
@@ -105,8 +105,10 @@ void MediumBasis(Programm& p) {
 void T470KVariante(Programm& p) {
     Shellzustand& s = p.shell;
     int naechste = 1;
-    if (Gesetzt(s.T470KSimVariante1)) naechste = 2;
-    else if (Gesetzt(s.T470KSimVariante2)) naechste = 3;
+    if (Gesetzt(s.T470KSimVariante1))
+        naechste = 2;
+    else if (Gesetzt(s.T470KSimVariante2))
+        naechste = 3;
     s.T470KSimVariante1 = naechste == 1 ? kWahr : kFalsch;
     s.T470KSimVariante2 = naechste == 2 ? kWahr : kFalsch;
     s.T470KSimVariante3 = naechste == 3 ? kWahr : kFalsch;
@@ -342,15 +344,19 @@ void OfflineStatusleisteKlick(Programm& p) {
             break;
         case 1:
             m.TypZW23_17KQaezt = kFalsch;
-            if (typ == 10) Typ(p, 11, "ZW23/17");
+            if (typ == 10)
+                Typ(p, 11, "ZW23/17");
             else if (typ == 11) {
                 Typ(p, 12, "ZW23/17KQa ezt");
                 m.TypZW23_17KQaezt = kWahr;
-            } else if (typ == 12) Typ(p, 10, "T23K");
+            } else if (typ == 12)
+                Typ(p, 10, "T23K");
             break;
         case 2:
-            if (typ == 20) Typ(p, 21, "TV12/13");
-            else if (typ == 21) Typ(p, 20, "TV13/18");
+            if (typ == 20)
+                Typ(p, 21, "TV12/13");
+            else if (typ == 21)
+                Typ(p, 20, "TV13/18");
             break;
         case 3:
             switch (typ) {
@@ -443,7 +449,8 @@ void OfflineModultabelleSetzen(Programm& p) {
 }
 
 const std::string& OfflineText(const Programm& p) {
-    const auto index = static_cast<std::size_t>(comm::OfflineTextIndex(p.maschine.Steuerungsfamilie));
+    const auto index =
+        static_cast<std::size_t>(comm::OfflineTextIndex(p.maschine.Steuerungsfamilie));
     return p.texte.Texte[index][1];
 }
 

@@ -26,7 +26,6 @@ using Programmstarter = std::function<platform::ProgramResult(
 // system (4 normal without focus, 2 minimized) has no meaning here and is accepted for the
 // callers' sake.
 std::int32_t ShellUndWarten(Anwendung& anwendung, std::vector<std::string> programmUndArgumente,
-                            int fensterstil, bool ereignisse,
-                            const Programmstarter& starter = {});
+                            int fensterstil, bool ereignisse, const Programmstarter& starter = {});
 
 }  // namespace shell

@@ -7,10 +7,10 @@
 #include "comm/mode_control.h"
 #include "platform/host_files.h"
 #include "shell/application.h"
-#include "shell/settings_keys.h"
 #include "shell/frm_service.h"
-#include "state/programm.h"
 #include "shell/outside_program.h"
+#include "shell/settings_keys.h"
+#include "state/programm.h"
 
 namespace shell {
 
@@ -32,13 +32,12 @@ long Zahlwert(std::string_view text) {
 }
 
 std::string Lesen(Anwendung& a, std::string_view schluessel) {
-    return a.Einstellungen().GetSetting(einstellung::kAnwendung, einstellung::kSektion,
-                                        schluessel);
+    return a.Einstellungen().GetSetting(einstellung::kAnwendung, einstellung::kSektion, schluessel);
 }
 
 void Schreiben(Anwendung& a, std::string_view schluessel, std::string_view wert) {
-    (void)a.Einstellungen().SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
-                                        schluessel, wert);
+    (void)a.Einstellungen().SaveSetting(einstellung::kAnwendung, einstellung::kSektion, schluessel,
+                                        wert);
 }
 
 void PfadeSetzen(Installationspfade& pfade) {
@@ -107,7 +106,8 @@ void ProgrammStart(Anwendung& a) {
 
     const std::string version = Lesen(a, einstellung::kSoftwareVersion);
     a.SetGespeicherteSoftwareVersion(version);
-    if (version != einstellung::kVersion) Schreiben(a, einstellung::kSoftwareVersion, einstellung::kVersion);
+    if (version != einstellung::kVersion)
+        Schreiben(a, einstellung::kSoftwareVersion, einstellung::kVersion);
 
     fenster.TimerZyklus.SetEnabled(false);
     PfadeSetzen(p.pfade);
@@ -156,7 +156,8 @@ void VerzeichnisstrukturPruefen(Anwendung& a) {
 
 std::int32_t VerzeichnisstrukturErzeugen(Anwendung& a) {
     Programm& p = a.P();
-    const platform::FileError fehler = platform::MakeDir(a.HostPfad(p.pfade.HilfePfad + "englisch\\"));
+    const platform::FileError fehler =
+        platform::MakeDir(a.HostPfad(p.pfade.HilfePfad + "englisch\\"));
     if (fehler.number == platform::file_error::kPathFileAccess &&
         a.GespeicherteSoftwareVersion() == einstellung::kVersion) {
         return 0;

@@ -1,7 +1,6 @@
 #include "shell/supervisor_password.h"
 
 #include <sodium.h>
-
 #include <stdexcept>
 
 #include "shell/settings_keys.h"
@@ -23,7 +22,9 @@ Hashkosten Hashkosten::Interaktiv() {
     return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-Hashkosten Hashkosten::Minimal() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+Hashkosten Hashkosten::Minimal() {
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
 
 Supervisorpasswort::Supervisorpasswort(platform::SettingsStore& einstellungen, Hashkosten kosten)
     : einstellungen_(einstellungen), kosten_(kosten) {
@@ -54,8 +55,8 @@ std::string Supervisorpasswort::HashLesen(std::string_view schluessel, std::stri
     if (IstHash(wert)) return wert;
     const std::string hash = Hash(wert.empty() ? vorgabe : std::string_view(wert));
     if (!hash.empty()) {
-        (void)einstellungen_.SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
-                                         schluessel, hash);
+        (void)einstellungen_.SaveSetting(einstellung::kAnwendung, einstellung::kSektion, schluessel,
+                                         hash);
     }
     return hash;
 }

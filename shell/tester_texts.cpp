@@ -110,9 +110,24 @@ Zuordnung ZweigH11() {
 Zuordnung ZweigD() {
     Zuordnung z;
     constexpr std::array<std::array<int, 2>, 18> kPaare{{
-        {700, 0},  {702, 1},  {704, 2},  {706, 3},  {708, 6},  {710, 7},
-        {712, 4},  {714, 5},  {716, 15}, {718, 8},  {720, 9},  {722, 10},
-        {724, 11}, {726, 12}, {728, 13}, {730, 16}, {732, 17}, {734, 18},
+        {700, 0},
+        {702, 1},
+        {704, 2},
+        {706, 3},
+        {708, 6},
+        {710, 7},
+        {712, 4},
+        {714, 5},
+        {716, 15},
+        {718, 8},
+        {720, 9},
+        {722, 10},
+        {724, 11},
+        {726, 12},
+        {728, 13},
+        {730, 16},
+        {732, 17},
+        {734, 18},
     }};
     for (const auto& [name, slot] : kPaare) Paar(z, name, slot);
     Einzeln(z, Feld::EingangName, 757, 0);
@@ -301,12 +316,12 @@ Zuordnung ZweigB() {
 
 const Zuordnung& ZuordnungVon(Testerzweig zweig) {
     static const std::map<Testerzweig, Zuordnung> kZweige{
-        {Testerzweig::Keiner, {}},         {Testerzweig::H10, ZweigH10()},
-        {Testerzweig::H11, ZweigH11()},    {Testerzweig::D, ZweigD()},
-        {Testerzweig::S, ZweigS()},        {Testerzweig::K3, ZweigKopf(1000)},
+        {Testerzweig::Keiner, {}},          {Testerzweig::H10, ZweigH10()},
+        {Testerzweig::H11, ZweigH11()},     {Testerzweig::D, ZweigD()},
+        {Testerzweig::S, ZweigS()},         {Testerzweig::K3, ZweigKopf(1000)},
         {Testerzweig::K2, ZweigKopf(1400)}, {Testerzweig::T24, ZweigT24()},
-        {Testerzweig::T350, ZweigT350()},  {Testerzweig::T470, ZweigT470()},
-        {Testerzweig::A, ZweigA()},        {Testerzweig::B, ZweigB()},
+        {Testerzweig::T350, ZweigT350()},   {Testerzweig::T470, ZweigT470()},
+        {Testerzweig::A, ZweigA()},         {Testerzweig::B, ZweigB()},
     };
     return kZweige.at(zweig);
 }
@@ -333,8 +348,8 @@ bool BedingungErfuellt(Bedingung bedingung, bool modul3) {
     return false;
 }
 
-constexpr std::array kAlleZweige{Testerzweig::H10, Testerzweig::H11, Testerzweig::D,
-                                 Testerzweig::S,   Testerzweig::K3,  Testerzweig::K2,
+constexpr std::array kAlleZweige{Testerzweig::H10, Testerzweig::H11,  Testerzweig::D,
+                                 Testerzweig::S,   Testerzweig::K3,   Testerzweig::K2,
                                  Testerzweig::T24, Testerzweig::T350, Testerzweig::T470,
                                  Testerzweig::A,   Testerzweig::B};
 

@@ -57,7 +57,9 @@ Feldlesung TextdateiFeldLesen(Textdatei& datei, Dateizustand& zustand) {
 double FeldZahl(std::string_view feld) {
     std::size_t pos = 0;
     while (pos < feld.size() && (feld[pos] == ' ' || feld[pos] == '\t')) ++pos;
-    auto istZiffer = [&](std::size_t i) { return i < feld.size() && feld[i] >= '0' && feld[i] <= '9'; };
+    auto istZiffer = [&](std::size_t i) {
+        return i < feld.size() && feld[i] >= '0' && feld[i] <= '9';
+    };
     auto ziffern = [&] {
         const std::size_t von = pos;
         while (istZiffer(pos)) ++pos;

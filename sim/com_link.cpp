@@ -1,8 +1,7 @@
 #include "sim/com_link.h"
 
-#include <unistd.h>
-
 #include <system_error>
+#include <unistd.h>
 
 namespace sim {
 

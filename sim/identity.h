@@ -76,9 +76,9 @@ inline constexpr std::uint8_t kGreetingWantsCanRoute = 51;
 // reached over the route from the hello it answered with the route status until the line has
 // been quiet for `quietMs` (a new connection).
 struct RouteState {
-    bool reached = false;     // set: the hello is acknowledged (1), as over the route
-    std::int64_t quietMs = 0; // 0: only `reached` tells
-    bool asked = false;       // the route status went out; the tool is expected on the route
+    bool reached = false;      // set: the hello is acknowledged (1), as over the route
+    std::int64_t quietMs = 0;  // 0: only `reached` tells
+    bool asked = false;        // the route status went out; the tool is expected on the route
     std::int64_t lastHeardMs = 0;
 };
 

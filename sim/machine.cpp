@@ -59,9 +59,7 @@ BusModule* Machine::FindModule(std::uint8_t address) {
     return it == modules_.end() ? nullptr : &it->second;
 }
 
-void Machine::RemoveModule(std::uint8_t address) {
-    modules_.erase(address);
-}
+void Machine::RemoveModule(std::uint8_t address) { modules_.erase(address); }
 
 void Machine::GoSilent(std::int64_t forMs) {
     silentUntilMs_ =
@@ -74,9 +72,7 @@ void Machine::EndSilence() {
     Trace("-- no longer silent");
 }
 
-bool Machine::IsSilent() const {
-    return scheduler_.NowMs() < silentUntilMs_;
-}
+bool Machine::IsSilent() const { return scheduler_.NowMs() < silentUntilMs_; }
 
 void Machine::PullCable() {
     cablePulled_ = true;

@@ -1,16 +1,15 @@
 // machine-sim: serves the simulated machine on a pseudo-terminal, linked as a COM port, so the
 // service tool can be tried without a machine. Runs until SIGINT, SIGTERM or SIGHUP.
-#include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/signalfd.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/clock.h"

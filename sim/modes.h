@@ -19,19 +19,13 @@ inline constexpr std::uint8_t kHigh = 0x80;
 
 inline constexpr int kStatusByteModes = 1;
 
-inline std::uint8_t Bits(const Machine& machine) {
-    return machine.StatB(kStatusByteModes);
-}
+inline std::uint8_t Bits(const Machine& machine) { return machine.StatB(kStatusByteModes); }
 // A special mode replaces normal operation and any other special mode.
-inline void Enter(Machine& machine, std::uint8_t bits) {
-    machine.SetStatB(kStatusByteModes, bits);
-}
+inline void Enter(Machine& machine, std::uint8_t bits) { machine.SetStatB(kStatusByteModes, bits); }
 inline void Add(Machine& machine, std::uint8_t bits) {
     machine.SetStatB(kStatusByteModes, static_cast<std::uint8_t>(Bits(machine) | bits));
 }
-inline bool InBootLoader(const Machine& machine) {
-    return (Bits(machine) & kBoot) != 0;
-}
+inline bool InBootLoader(const Machine& machine) { return (Bits(machine) & kBoot) != 0; }
 inline void EnterBootLoader(Machine& machine) {
     Enter(machine, machine.State().oneStepBootLoader ? kBoot | kHigh : kBoot);
 }

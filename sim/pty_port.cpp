@@ -1,15 +1,14 @@
 #include "sim/pty_port.h"
 
+#include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <termios.h>
 #include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <system_error>
 
 namespace sim {
 namespace {

@@ -7,9 +7,8 @@
 // opens and closes: when the last opener is gone it clears the exclusive-use flag that the
 // program may have set (with the master open the device is never really released, so the flag
 // would otherwise lock every later open) and drops whatever was left in both directions.
-#include <poll.h>
-
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <vector>
 

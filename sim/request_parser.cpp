@@ -5,9 +5,7 @@
 namespace sim {
 namespace {
 
-bool IsStartByte(std::uint8_t b) {
-    return b == kStartByte || b == kSevenBitStartByte;
-}
+bool IsStartByte(std::uint8_t b) { return b == kStartByte || b == kSevenBitStartByte; }
 
 }  // namespace
 

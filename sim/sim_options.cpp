@@ -43,9 +43,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool takesValue =
-            name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
-            name == "--machine-code";
+        const bool takesValue = name == "--com" || name == "--family" || name == "--type" ||
+                                name == "--home" || name == "--machine-code";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];

@@ -8,7 +8,7 @@
 namespace state {
 
 struct Anbausatzzustand {
-    VbBool AddonsAbbruch = kFalsch;               // -1 ends the add-on windows' read/write loops
+    VbBool AddonsAbbruch = kFalsch;                // -1 ends the add-on windows' read/write loops
     std::array<std::uint8_t, 16> BatterieIndex{};  // battery-table row shown by list entry k
     std::uint8_t BatterieAnzahl = 0;               // entries of the battery list filled last
 };

@@ -146,7 +146,8 @@ bool InFormularSchreiben(ui::Form& form, const Beschriftungsziel& ziel, const st
         case Eigenschaft::Tooltip: control->SetToolTipText(text); return true;
         case Eigenschaft::PanelTooltip: {
             if (control->Kind() != ui::ControlKind::StatusBar) return false;
-            ui::StatusPanel* panel = static_cast<ui::StatusBar*>(control)->FindPanel(ziel.schluessel);
+            ui::StatusPanel* panel =
+                static_cast<ui::StatusBar*>(control)->FindPanel(ziel.schluessel);
             if (panel == nullptr) return false;
             panel->SetToolTipText(text);
             return true;

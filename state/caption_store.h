@@ -20,10 +20,10 @@ class Form;
 namespace state {
 
 enum class Eigenschaft {
-    Beschriftung,   // the caption of a control (label, button, check box, option, frame, menu)
-    Tooltip,        // the tool tip of a control
-    PanelTooltip,   // the tool tip of the status-bar panel with the key `schluessel`
-    Fenstertitel,   // the caption of the window itself (steuerelement empty)
+    Beschriftung,  // the caption of a control (label, button, check box, option, frame, menu)
+    Tooltip,       // the tool tip of a control
+    PanelTooltip,  // the tool tip of the status-bar panel with the key `schluessel`
+    Fenstertitel,  // the caption of the window itself (steuerelement empty)
 };
 
 struct Beschriftungsziel {
@@ -31,7 +31,7 @@ struct Beschriftungsziel {
     std::string steuerelement;  // control name; empty for the window caption
     int index = -1;             // index in a control array; -1 for a single control
     Eigenschaft eigenschaft = Eigenschaft::Beschriftung;
-    std::string schluessel;     // panel key for PanelTooltip, else empty
+    std::string schluessel;  // panel key for PanelTooltip, else empty
 
     // Window and control names compare without regard to case, as the system's names do
     // ("abbruch" and "Abbruch" name the same button).
@@ -71,9 +71,9 @@ private:
     int naechsteNummer_ = 1;
 };
 
-// Writes one text into a form (names compared without regard to case): the named control (or array element) by its kind, a panel tool
-// tip of a status bar, or the window caption. A control the form does not have (yet) is
-// skipped, as is a property its kind lacks; false then.
+// Writes one text into a form (names compared without regard to case): the named control (or array
+// element) by its kind, a panel tool tip of a status bar, or the window caption. A control the form
+// does not have (yet) is skipped, as is a property its kind lacks; false then.
 bool InFormularSchreiben(ui::Form& form, const Beschriftungsziel& ziel, const std::string& text);
 
 // A listener that writes each text into the created form of that name, if there is one.

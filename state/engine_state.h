@@ -12,7 +12,7 @@ struct Protokollzustand {
     // --- the telegram in flight ---
     std::array<std::uint8_t, 256> SendePuffer{};     // the request being sent
     std::array<std::uint8_t, 256> EmpfangsPuffer{};  // the answer as received
-    std::uint8_t TelegrammLaenge = 0;    // L of the request
+    std::uint8_t TelegrammLaenge = 0;                // L of the request
     std::uint8_t AntwortLaenge = 0;      // A, the expected answer length of the request in flight
     VbBool TelegrammGesendet = kFalsch;  // a telegram was handed to the channel, answer pending
     VbBool SendePufferLeer = kFalsch;    // the request has left the output buffer; watchdog runs
@@ -26,12 +26,12 @@ struct Protokollzustand {
     std::uint32_t ZeitSeitAntwort = 0;  // ZeitJetzt - ZeitAntwort
 
     // --- poll tick, busy limit and the connection drop ---
-    std::uint8_t PollFlag = 0;          // 1 = a poll tick is pending (byte flag)
-    std::int16_t MaxBusy = 0;           // busy limit, recomputed after every evaluated answer
-    std::int16_t MaxBusyAnzeige = 0;    // largest BusyZaehler seen, for the status bar
-    VbBool QtrvSuche = kFalsch;         // second-library route open, machine type not yet known
-    VbBool OnlineSitzung = kFalsch;     // opened by going online; lost-message not yet shown
-    std::int16_t EntladeZaehler = 0;    // windows unloaded in the current connection drop
+    std::uint8_t PollFlag = 0;        // 1 = a poll tick is pending (byte flag)
+    std::int16_t MaxBusy = 0;         // busy limit, recomputed after every evaluated answer
+    std::int16_t MaxBusyAnzeige = 0;  // largest BusyZaehler seen, for the status bar
+    VbBool QtrvSuche = kFalsch;       // second-library route open, machine type not yet known
+    VbBool OnlineSitzung = kFalsch;   // opened by going online; lost-message not yet shown
+    std::int16_t EntladeZaehler = 0;  // windows unloaded in the current connection drop
 
     // --- port search probe ---
     VbBool PortSucheProbe = kFalsch;    // one probe telegram of the port search is pending

@@ -17,9 +17,9 @@ struct Dateizustand {
     VbBool ListeOk = kFalsch;       // the file being parsed is still valid
 
     // --- scratch ---
-    std::string AktPfad;        // folder a routine is about to use
-    std::string AktDatei;       // full path of the file a routine is about to open
-    std::int16_t DateiNr = 0;   // number of the file a routine has open; 0 = none
+    std::string AktPfad;       // folder a routine is about to use
+    std::string AktDatei;      // full path of the file a routine is about to open
+    std::int16_t DateiNr = 0;  // number of the file a routine has open; 0 = none
 };
 
 }  // namespace state

@@ -8,11 +8,11 @@
 namespace state {
 
 struct Firmwarezustand {
-    VbBool UpdateAbbruch = kFalsch;    // -1 ends every running download or update loop
-    VbBool DownloadFertig = kFalsch;   // -1 ends a module-boot-loader step machine with success
-    std::int32_t BlockByteNr = 0;      // byte counter 1..64 while a block is read from the file
-    VbBool MeldungQuittiert = kFalsch; // the download window's message panel was acknowledged
-    VbBool EepromGeloescht = kFalsch;  // the standard head loaded its EEPROM defaults first
+    VbBool UpdateAbbruch = kFalsch;     // -1 ends every running download or update loop
+    VbBool DownloadFertig = kFalsch;    // -1 ends a module-boot-loader step machine with success
+    std::int32_t BlockByteNr = 0;       // byte counter 1..64 while a block is read from the file
+    VbBool MeldungQuittiert = kFalsch;  // the download window's message panel was acknowledged
+    VbBool EepromGeloescht = kFalsch;   // the standard head loaded its EEPROM defaults first
 
     // --- downloads in progress (shown by the status bar, read by the engine) ---
     VbBool ServicemodulUpdateLaeuft = kFalsch;  // the service module is being updated

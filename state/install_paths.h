@@ -7,13 +7,13 @@
 namespace state {
 
 struct Installationspfade {
-    std::string LaufwerkPfad = "C:\\";                   // drive of the install tree
+    std::string LaufwerkPfad = "C:\\";                       // drive of the install tree
     std::string BasisOrdner = "Quorvell\\Zorvik_Service\\";  // install folder below the drive
     std::string SprachPfad = "C:\\Quorvell\\Zorvik_Service\\language\\";  // language folders
     std::string MaschinendatenPfad =
         "C:\\Quorvell\\Zorvik_Service\\maschinendaten\\";  // images, defaults, archives, batteries
     std::string HilfePfad =
-        "C:\\Quorvell\\Zorvik_Service\\Hilfe\\language\\";  // per-language help folders
+        "C:\\Quorvell\\Zorvik_Service\\Hilfe\\language\\";              // per-language help folders
     std::string GrafikPfad = "C:\\Quorvell\\Zorvik_Service\\Grafik\\";  // main-window pictures
     std::string ToolbarGrafikPfad =
         "C:\\Quorvell\\Zorvik_Service\\Grafik\\Toolbar\\";  // tool icons and add-on pictures

@@ -8,8 +8,8 @@
 namespace state {
 
 struct Verbindungszustand {
-    std::uint8_t Online = 0;              // 1 = a connection is open / a machine is simulated
-    VbBool OfflineTestmode = kFalsch;     // a machine is simulated; nothing goes to the port
+    std::uint8_t Online = 0;           // 1 = a connection is open / a machine is simulated
+    VbBool OfflineTestmode = kFalsch;  // a machine is simulated; nothing goes to the port
 
     // --- library routes ---
     VbBool CanGewuenscht = kFalsch;   // the CAN library route is wanted

@@ -14,13 +14,13 @@
 namespace state {
 
 struct Maschinenidentitaet {
-    std::int16_t Steuerungsfamilie = 0;  // controller family 0..6 (0 standard)
-    std::int16_t Maschinentyp = -1;      // machine type code; -1 = none
-    std::string MaschinentypName;        // model name of the connected or simulated machine
-    std::uint8_t KopfUntertyp = 0;       // STM32 head class: 1, 2 or 3
-    std::uint8_t KonfigFamilienByte = 0; // family byte of the configuration answer
-    std::uint8_t KonfigFamilienCode = 0; // its low nibble, the family code
-    std::string VersionsText;            // version suffix for the main window's caption
+    std::int16_t Steuerungsfamilie = 0;   // controller family 0..6 (0 standard)
+    std::int16_t Maschinentyp = -1;       // machine type code; -1 = none
+    std::string MaschinentypName;         // model name of the connected or simulated machine
+    std::uint8_t KopfUntertyp = 0;        // STM32 head class: 1, 2 or 3
+    std::uint8_t KonfigFamilienByte = 0;  // family byte of the configuration answer
+    std::uint8_t KonfigFamilienCode = 0;  // its low nibble, the family code
+    std::string VersionsText;             // version suffix for the main window's caption
 
     // --- type groups of the STM32 head family (at most one group flag is set) ---
     VbBool TypGruppeZW_Medium = kFalsch;            // types 100..115
@@ -39,20 +39,30 @@ struct Maschinenidentitaet {
     VbBool Stm32KompaktBootloaderModus = kFalsch;  // the STM32 compact answers from its boot loader
 
     // --- model names by type (entry 0 unused) ---
-    std::array<std::string, 5> TypNamenStandard{
-        "", "TV/X 260/470 K/J", "T330K", "ZW 310/350 K BAT", "T470K"};
+    std::array<std::string, 5> TypNamenStandard{"", "TV/X 260/470 K/J", "T330K", "ZW 310/350 K BAT",
+                                                "T470K"};
     std::array<std::string, 4> TypNamenHybrid{"", "T23K", "ZW23/17", "ZW23/17KQa ezt"};
     std::array<std::string, 3> TypNamenKompakt{"", "TV13/18", "TV12/13"};
-    std::array<std::string, 7> TypNamenDravlon{
-        "", "T13N", "T13F", "T17F", "T19K", "T21F", "T310F"};
+    std::array<std::string, 7> TypNamenDravlon{"", "T13N", "T13F", "T17F", "T19K", "T21F", "T310F"};
     std::array<std::string, 2> TypNamenStm32Kompakt{"", "TV12/16N"};
     std::array<std::string, 2> TypNamenHybridmodul{"", "HybridmodulFestadresse-Maschine 1"};
-    std::array<std::string, 17> TypNamenZW_Medium{
-        "",
-        "ZW270_260KH", "ZW270_260KY", "ZW270_260KQa", "ZW270_260KQaVemm",
-        "ZW270_280KH", "ZW270_280KY", "ZW270_280KQa", "ZW270_280KQaVemm",
-        "ZW290_300KH", "ZW290_300KY", "ZW290_300KQa", "ZW290_300KQaVemm",
-        "ZW270_260KNVX", "ZW270_280KNVX", "ZW290_300KNVX", "ZW290_300KTovel"};
+    std::array<std::string, 17> TypNamenZW_Medium{"",
+                                                  "ZW270_260KH",
+                                                  "ZW270_260KY",
+                                                  "ZW270_260KQa",
+                                                  "ZW270_260KQaVemm",
+                                                  "ZW270_280KH",
+                                                  "ZW270_280KY",
+                                                  "ZW270_280KQa",
+                                                  "ZW270_280KQaVemm",
+                                                  "ZW290_300KH",
+                                                  "ZW290_300KY",
+                                                  "ZW290_300KQa",
+                                                  "ZW290_300KQaVemm",
+                                                  "ZW270_260KNVX",
+                                                  "ZW270_280KNVX",
+                                                  "ZW290_300KNVX",
+                                                  "ZW290_300KTovel"};
     std::array<std::string, 3> TypNamenT350K{"", "T350K", "T350K_TELLURN"};
     std::array<std::string, 2> TypNamenT24KL{"", "T24KL"};
     std::array<std::string, 3> TypNamenT470K{"", "T470K", "T470K_QUENNT"};

@@ -16,10 +16,10 @@ template <typename T>
 using ZeilenJeModul = std::array<std::array<T, 22>, 266>;
 
 struct Parameterabbilder {
-    ZeilenJeModul<std::uint8_t> ParameterWerte{};         // parameter block of each module type
-    ZeilenJeModul<std::uint8_t> ParameterWerteMaschine{};  // the block as last read or written
-    std::array<std::uint8_t, 1001> KompaktWerte{};         // compact, Dravlon and STM32 compact
-                                                           // head block; byte i at address 16 + i
+    ZeilenJeModul<std::uint8_t> ParameterWerte{};           // parameter block of each module type
+    ZeilenJeModul<std::uint8_t> ParameterWerteMaschine{};   // the block as last read or written
+    std::array<std::uint8_t, 1001> KompaktWerte{};          // compact, Dravlon and STM32 compact
+                                                            // head block; byte i at address 16 + i
     std::array<std::uint8_t, 1001> KompaktWerteMaschine{};  // the block as last read or written
     std::array<std::int32_t, 1001> HybridWerte{};           // hybrid head words 0..65535
     std::array<std::int32_t, 1001> HybridWerteMaschine{};   // the words as last read or written

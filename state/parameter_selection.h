@@ -17,9 +17,9 @@ struct Parameterauswahl {
     std::int16_t ModulTypIndex = -1;        // chosen entry of the module list; -1 none
     std::array<std::int16_t, 21> ModulTypZuordnung{};  // module type of each module-list entry
 
-    std::int16_t CrcAnzahl = 0;          // index of the checksum byte of the block being edited
-    std::int16_t ParameterAnzahl = 0;    // records to read from the parameter list
-    std::int16_t LeseAnzahlGesamt = 0;   // bytes the STM32 head editor reads from the machine
+    std::int16_t CrcAnzahl = 0;         // index of the checksum byte of the block being edited
+    std::int16_t ParameterAnzahl = 0;   // records to read from the parameter list
+    std::int16_t LeseAnzahlGesamt = 0;  // bytes the STM32 head editor reads from the machine
 
     std::string ModellOrdner;           // folder of the chosen model in the machine-data folder
     std::string DravlonParameterliste;  // full path of the Dravlon CAN parameter list

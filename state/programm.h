@@ -53,30 +53,30 @@ struct Programm {
     state::Maschinenidentitaet maschine;   // family, machine type, type groups, name tables
 
     // --- application shell ---
-    Installationspfade pfade;   // the fixed install tree
-    Sprachzustand sprache;      // program language and language file
-    Dateizustand datei;         // field reader and scratch paths
-    Texttabelle texte;          // texts from the language file
+    Installationspfade pfade;              // the fixed install tree
+    Sprachzustand sprache;                 // program language and language file
+    Dateizustand datei;                    // field reader and scratch paths
+    Texttabelle texte;                     // texts from the language file
     Beschriftungsspeicher beschriftungen;  // captions of the windows from the language file
-    Meldungszustand meldung;    // message box answer and activation flags
-    Shellzustand shell;         // supervisor mode, program end, screen scale, simulation
+    Meldungszustand meldung;               // message box answer and activation flags
+    Shellzustand shell;                    // supervisor mode, program end, screen scale, simulation
 
     // --- parameter editing ---
-    state::Parameterabbilder abbilder;    // value images and their machine copies
-    state::Parameterlisten listen;        // parameter descriptions and display texts
-    state::Parameterauswahl auswahl;      // chosen machine type and module
-    state::Editierzustand editierung;     // editing state of the open editor
+    state::Parameterabbilder abbilder;  // value images and their machine copies
+    state::Parameterlisten listen;      // parameter descriptions and display texts
+    state::Parameterauswahl auswahl;    // chosen machine type and module
+    state::Editierzustand editierung;   // editing state of the open editor
 
     // --- service windows ---
-    state::Statuszustand status;                   // bus-configuration stop flag
-    state::Slottabelle slots;                      // tester slot table
-    state::Testeraustausch tester;                 // tester output queue and stop flag
-    state::Firmwarezustand firmware;             // download and converter flags
-    state::Displaytextzustand displaytext;    // display-text loaders and editors
-    state::Werkparameterzustand werkparameter;    // factory-parameter windows
-    state::Anbausatzzustand anbausaetze;           // add-on windows
-    state::Entwicklerzustand entwickler;      // developer switches and bus-monitor flags
-    state::Messwertaufzeichnung aufzeichnung; // measured-value recording
+    state::Statuszustand status;                // bus-configuration stop flag
+    state::Slottabelle slots;                   // tester slot table
+    state::Testeraustausch tester;              // tester output queue and stop flag
+    state::Firmwarezustand firmware;            // download and converter flags
+    state::Displaytextzustand displaytext;      // display-text loaders and editors
+    state::Werkparameterzustand werkparameter;  // factory-parameter windows
+    state::Anbausatzzustand anbausaetze;        // add-on windows
+    state::Entwicklerzustand entwickler;        // developer switches and bus-monitor flags
+    state::Messwertaufzeichnung aufzeichnung;   // measured-value recording
 };
 
 }  // namespace state

@@ -13,15 +13,15 @@ struct Shellzustand {
     std::string SupervisorPasswort;    // the stored password (setting "SV-PW")
     VbBool PasswortAendern = kFalsch;  // the password dialog is in change mode
 
-    std::uint8_t ProgrammEnde = 0;     // 1 = the program is to end (byte flag)
-    VbBool LayoutFertig = kFalsch;     // the main window has been laid out
+    std::uint8_t ProgrammEnde = 0;  // 1 = the program is to end (byte flag)
+    VbBool LayoutFertig = kFalsch;  // the main window has been laid out
 
     // Screen size in twips / 15360 and / 11520; start-up sets them from the screen. 1 stands
     // for the design screen of 1024 x 768 pixels until then.
     float SkalierungX = 1.0f;
     float SkalierungY = 1.0f;
 
-    VbBool TestmodusWarten = kFalsch;     // the tester menu waits for the machine's test mode
+    VbBool TestmodusWarten = kFalsch;  // the tester menu waits for the machine's test mode
 
     // --- offline simulation ---
     VbBool OnlineSimulationMode = kFalsch;  // the online simulation mode is on

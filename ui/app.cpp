@@ -195,14 +195,10 @@ int App::MsgBox(const std::string& text, int buttons, const std::string& title) 
     if (!r.Cancelled()) return r.Result();
     // Closing the box counts as its cancel button, or as the one answer it has.
     switch (buttons & 0x7) {
-        case msgbox::kOkOnly:
-            return msgbox::kOk;
-        case msgbox::kYesNo:
-            return msgbox::kNo;
-        case msgbox::kAbortRetryIgnore:
-            return msgbox::kAbort;
-        default:
-            return msgbox::kCancel;
+        case msgbox::kOkOnly: return msgbox::kOk;
+        case msgbox::kYesNo: return msgbox::kNo;
+        case msgbox::kAbortRetryIgnore: return msgbox::kAbort;
+        default: return msgbox::kCancel;
     }
 }
 

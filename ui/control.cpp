@@ -93,7 +93,8 @@ bool Control::IsContainerKind() const {
 void Control::SetContainer(Control* container) {
     if (container == p_.container) return;
     if (container != nullptr) {
-        const bool menuPair = (kind_ == ControlKind::Menu) == (container->kind_ == ControlKind::Menu);
+        const bool menuPair =
+            (kind_ == ControlKind::Menu) == (container->kind_ == ControlKind::Menu);
         if (&container->form_ != &form_ || !container->IsContainerKind() || !menuPair) {
             throw Error(error_number::kInvalidPropertyValue,
                         name_ + ": invalid container " + container->name_);

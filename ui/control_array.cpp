@@ -62,9 +62,9 @@ std::vector<Control*> ControlArrayBase::AllCreated() const {
 Control& ControlArrayBase::ElementAt(int index) const {
     auto it = slots_.find(index);
     if (it == slots_.end() || !it->second.control->present_) {
-        throw Error(error_number::kControlArrayElementMissing,
-                    "Control array element '" + std::to_string(index) + "' doesn't exist (" +
-                        name_ + ")");
+        throw Error(
+            error_number::kControlArrayElementMissing,
+            "Control array element '" + std::to_string(index) + "' doesn't exist (" + name_ + ")");
     }
     return *it->second.control;
 }
@@ -120,9 +120,9 @@ Control& ControlArrayBase::AddElement(int index, bool atDesign) {
 void ControlArrayBase::Unload(int index) {
     auto it = slots_.find(index);
     if (it == slots_.end() || !it->second.control->present_) {
-        throw Error(error_number::kControlArrayElementMissing,
-                    "Control array element '" + std::to_string(index) + "' doesn't exist (" +
-                        name_ + ")");
+        throw Error(
+            error_number::kControlArrayElementMissing,
+            "Control array element '" + std::to_string(index) + "' doesn't exist (" + name_ + ")");
     }
     if (it->second.atDesign) {
         throw Error(error_number::kCannotUnloadDesignControl,

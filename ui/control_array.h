@@ -9,7 +9,8 @@
 //
 // Events of the elements are wired once with Wire(fn): fn(element, index) runs for every element
 // when it is first created, so a handler gets the index as the classic Button_Click(Index) did:
-//     Button.Wire([this](ui::CommandButton& b, int i) { b.OnClick = [this, i] { Button_Click(i); }; });
+//     Button.Wire([this](ui::CommandButton& b, int i) { b.OnClick = [this, i] { Button_Click(i); };
+//     });
 #include <functional>
 #include <map>
 #include <memory>

@@ -7,7 +7,7 @@
 namespace ui {
 
 namespace error_number {
-inline constexpr int kInvalidCall = 5;             // "Invalid procedure call or argument"
+inline constexpr int kInvalidCall = 5;  // "Invalid procedure call or argument"
 inline constexpr int kSubscriptOutOfRange = 9;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kControlArrayElementMissing = 340;
@@ -22,7 +22,7 @@ inline constexpr int kModelessWhileModal = 401;     // "Can't show non-modal for
                                                     //  is displayed"
 inline constexpr int kElementNotFound = 35601;
 inline constexpr int kKeyNotUnique = 35602;
-inline constexpr int kCancelSelected = 32755;       // common dialog cancelled with CancelError
+inline constexpr int kCancelSelected = 32755;  // common dialog cancelled with CancelError
 inline constexpr int kInvalidRowValue = 30009;
 inline constexpr int kInvalidColumnValue = 30010;
 }  // namespace error_number

@@ -319,9 +319,10 @@ void FlexGrid::SetCellFontUnderline(bool on) {
 }
 int FlexGrid::CellAlignment() const {
     if (row_ < 0 || col_ < 0) return grid_align::kGeneral;
-    return At(row_, col_).alignment.value_or(row_ < fixedRows_ || col_ < fixedCols_
-                                                 ? fixedAlign_[static_cast<std::size_t>(col_)]
-                                                 : colAlign_[static_cast<std::size_t>(col_)]);
+    return At(row_, col_)
+        .alignment.value_or(row_ < fixedRows_ || col_ < fixedCols_
+                                ? fixedAlign_[static_cast<std::size_t>(col_)]
+                                : colAlign_[static_cast<std::size_t>(col_)]);
 }
 void FlexGrid::SetCellAlignment(int a) {
     if (a < 0 || a > 9) InvalidValue(Name());
@@ -467,8 +468,8 @@ void FlexGrid::ClickCell(int row, int col, int button, int shift) {
                            std::to_string(col) + ") to click");
     }
     if (ColWidth(col) == 0 || RowHeight(row) == 0) {
-        throw InputRefused(Name() + ": cell (" + std::to_string(row) + ", " +
-                           std::to_string(col) + ") is hidden");
+        throw InputRefused(Name() + ": cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                           ") is hidden");
     }
     FocusByUser();
     SetMouseCell(row, col);
@@ -535,32 +536,15 @@ void FlexGrid::HandleKeyDown(int& keyCode, int shift) {
     };
     int r = row_, c = col_;
     switch (keyCode) {
-        case vk::kUp:
-            r = stepRow(row_, -1, 1);
-            break;
-        case vk::kDown:
-            r = stepRow(row_, 1, 1);
-            break;
-        case vk::kPageUp:
-            r = stepRow(row_, -1, 10);
-            break;
-        case vk::kPageDown:
-            r = stepRow(row_, 1, 10);
-            break;
-        case vk::kLeft:
-            c = stepCol(col_, -1);
-            break;
-        case vk::kRight:
-            c = stepCol(col_, 1);
-            break;
-        case vk::kHome:
-            c = stepCol(fixedCols_ - 1, 1);
-            break;
-        case vk::kEnd:
-            c = stepCol(cols_, -1);
-            break;
-        default:
-            return;
+        case vk::kUp: r = stepRow(row_, -1, 1); break;
+        case vk::kDown: r = stepRow(row_, 1, 1); break;
+        case vk::kPageUp: r = stepRow(row_, -1, 10); break;
+        case vk::kPageDown: r = stepRow(row_, 1, 10); break;
+        case vk::kLeft: c = stepCol(col_, -1); break;
+        case vk::kRight: c = stepCol(col_, 1); break;
+        case vk::kHome: c = stepCol(fixedCols_ - 1, 1); break;
+        case vk::kEnd: c = stepCol(cols_, -1); break;
+        default: return;
     }
     MoveCurrent(r, c, true);
 }

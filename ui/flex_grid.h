@@ -66,8 +66,8 @@ public:
     // Text.
     std::string TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, std::string text);
-    std::string Text() const;           // current cell
-    void SetText(std::string text);     // current cell, or the selection with FillStyle 1
+    std::string Text() const;        // current cell
+    void SetText(std::string text);  // current cell, or the selection with FillStyle 1
     // Adds a row (cells separated by tabs) at index (-1 = at the end); removes a row.
     void AddItem(std::string_view tabbedText, int index = -1);
     void RemoveItem(int index);

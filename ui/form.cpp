@@ -317,24 +317,19 @@ void Form::SetEnabled(bool on) {
     Touch();
 }
 
-Twips Form::Left() const {
-    return w_.state == WindowState::Maximized ? -BorderWidth() : w_.left;
-}
+Twips Form::Left() const { return w_.state == WindowState::Maximized ? -BorderWidth() : w_.left; }
 Twips Form::Top() const { return w_.state == WindowState::Maximized ? -BorderWidth() : w_.top; }
 Twips Form::Width() const {
-    return w_.state == WindowState::Maximized ? app_.ScreenWidth() + 2 * BorderWidth()
-                                              : w_.width;
+    return w_.state == WindowState::Maximized ? app_.ScreenWidth() + 2 * BorderWidth() : w_.width;
 }
 Twips Form::Height() const {
-    return w_.state == WindowState::Maximized ? app_.ScreenHeight() + 2 * BorderWidth()
-                                              : w_.height;
+    return w_.state == WindowState::Maximized ? app_.ScreenHeight() + 2 * BorderWidth() : w_.height;
 }
 
 void Form::RequireSizable() const {
     if (w_.state != WindowState::Normal) {
         throw Error(error_number::kCannotSizeMinMaxForm,
-                    "A form can't be moved or sized while minimized or maximized (" + name_ +
-                        ")");
+                    "A form can't be moved or sized while minimized or maximized (" + name_ + ")");
     }
 }
 
@@ -362,13 +357,10 @@ void Form::Move(Twips left, Twips top, Twips width, Twips height) {
 
 Twips Form::BorderWidth() const {
     switch (w_.border) {
-        case FormBorder::None:
-            return 0;
+        case FormBorder::None: return 0;
         case FormBorder::Sizable:
-        case FormBorder::SizableToolWindow:
-            return kSizableBorder;
-        default:
-            return kFixedBorder;
+        case FormBorder::SizableToolWindow: return kSizableBorder;
+        default: return kFixedBorder;
     }
 }
 
@@ -530,8 +522,9 @@ std::vector<Control*> Form::TabOrder() const {
     for (Control* c : Controls()) {
         if (c->TabStop() && FocusableInForm(*c)) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::stable_sort(out.begin(), out.end(), [](const Control* a, const Control* b) {
+        return a->TabIndex() < b->TabIndex();
+    });
     return out;
 }
 
@@ -582,7 +575,9 @@ void Form::ControlStateChanged(Control& changed) {
     Control* next = nullptr;
     if (!order.empty()) {
         // First tab stop declared after the old focus, else wrap to the first.
-        const auto rank = [&](Control* c) { return std::find(all.begin(), all.end(), c) - all.begin(); };
+        const auto rank = [&](Control* c) {
+            return std::find(all.begin(), all.end(), c) - all.begin();
+        };
         const auto oldRank = pos - all.begin();
         for (Control* c : order) {
             if (rank(c) > oldRank) {
@@ -619,10 +614,8 @@ int Form::AsciiOf(int keyCode, int shift) const {
         case vk::kBack:
         case vk::kReturn:
         case vk::kEscape:
-        case vk::kSpace:
-            return keyCode;
-        default:
-            break;
+        case vk::kSpace: return keyCode;
+        default: break;
     }
     struct Oem {
         int code;
@@ -641,7 +634,8 @@ int Form::AsciiOf(int keyCode, int shift) const {
 
 void Form::PressKey(int keyCode, int shift) {
     RequireDesigned();
-    if (!AcceptsInput()) throw InputRefused(name_ + ": cannot press a key: the window does not take input now");
+    if (!AcceptsInput())
+        throw InputRefused(name_ + ": cannot press a key: the window does not take input now");
     Control* f = focused_;
     const bool plain = (shift & (shift::kCtrl | shift::kAlt)) == 0;
     if (keyCode == vk::kTab && plain) {
@@ -669,8 +663,8 @@ void Form::PressKey(int keyCode, int shift) {
             static_cast<CommandButton*>(f)->ClickByUser();
             return;
         }
-        const bool multiLine =
-            f != nullptr && f->Kind() == ControlKind::TextBox && static_cast<TextBox*>(f)->MultiLine();
+        const bool multiLine = f != nullptr && f->Kind() == ControlKind::TextBox &&
+                               static_cast<TextBox*>(f)->MultiLine();
         CommandButton* d = DefaultButton();
         if (!multiLine && d != nullptr && d->Reachable()) {
             Control::Fire(d->OnClick);
@@ -686,17 +680,10 @@ void Form::PressKey(int keyCode, int shift) {
     }
     if (keyCode == vk::kSpace && plain && f != nullptr) {
         switch (f->Kind()) {
-            case ControlKind::CommandButton:
-                static_cast<CommandButton*>(f)->ClickByUser();
-                return;
-            case ControlKind::CheckBox:
-                static_cast<CheckBox*>(f)->ClickByUser();
-                return;
-            case ControlKind::OptionButton:
-                static_cast<OptionButton*>(f)->ClickByUser();
-                return;
-            default:
-                break;
+            case ControlKind::CommandButton: static_cast<CommandButton*>(f)->ClickByUser(); return;
+            case ControlKind::CheckBox: static_cast<CheckBox*>(f)->ClickByUser(); return;
+            case ControlKind::OptionButton: static_cast<OptionButton*>(f)->ClickByUser(); return;
+            default: break;
         }
     }
     DeliverKey(keyCode, shift, AsciiOf(keyCode, shift));
@@ -706,7 +693,8 @@ void Form::TypeText(std::string_view text) {
     RequireDesigned();
     const std::u32string chars = platform::DecodeUtf8(text);
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (!AcceptsInput()) throw InputRefused(name_ + ": cannot type: the window does not take input now");
+        if (!AcceptsInput())
+            throw InputRefused(name_ + ": cannot type: the window does not take input now");
         const char32_t ch = chars[i];
         if (ch == '\r') {
             if (i + 1 < chars.size() && chars[i + 1] == '\n') continue;

@@ -112,7 +112,7 @@ public:
     // Client area.
     Twips ScaleWidth() const;
     Twips ScaleHeight() const;
-    Twips BorderWidth() const;     // one side
+    Twips BorderWidth() const;  // one side
     Twips CaptionHeight() const;
     Twips MenuBarHeight() const;
 

@@ -56,9 +56,10 @@ void ListControl::AddItem(std::string text, int index) {
     if (pos == -1) {
         pos = ListCount();
         if (sorted_) {
-            auto it = std::upper_bound(
-                items_.begin(), items_.end(), text,
-                [](const std::string& t, const ListItem& item) { return LessIgnoreCase(t, item.text); });
+            auto it = std::upper_bound(items_.begin(), items_.end(), text,
+                                       [](const std::string& t, const ListItem& item) {
+                                           return LessIgnoreCase(t, item.text);
+                                       });
             pos = static_cast<int>(it - items_.begin());
         }
     }
@@ -112,10 +113,12 @@ void ListControl::SelectIndex(int index, bool fireAlways) {
 
 void ListControl::SetSorted(bool on) {
     if (!Assign(sorted_, on) || !on) return;
-    const std::string selected = listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : "";
+    const std::string selected =
+        listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : "";
     const int oldIndex = listIndex_;
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const ListItem& a, const ListItem& b) { return LessIgnoreCase(a.text, b.text); });
+    std::stable_sort(items_.begin(), items_.end(), [](const ListItem& a, const ListItem& b) {
+        return LessIgnoreCase(a.text, b.text);
+    });
     if (oldIndex >= 0) listIndex_ = FindItem(selected);
 }
 
@@ -135,20 +138,11 @@ void ListControl::HandleKeyDown(int& keyCode, int shift) {
     if (ListCount() == 0) return;
     int target = listIndex_;
     switch (keyCode) {
-        case vk::kUp:
-            target = std::max(0, listIndex_ - 1);
-            break;
-        case vk::kDown:
-            target = std::min(ListCount() - 1, listIndex_ + 1);
-            break;
-        case vk::kHome:
-            target = 0;
-            break;
-        case vk::kEnd:
-            target = ListCount() - 1;
-            break;
-        default:
-            return;
+        case vk::kUp: target = std::max(0, listIndex_ - 1); break;
+        case vk::kDown: target = std::min(ListCount() - 1, listIndex_ + 1); break;
+        case vk::kHome: target = 0; break;
+        case vk::kEnd: target = ListCount() - 1; break;
+        default: return;
     }
     if (target != listIndex_) SelectIndex(target, false);
 }
@@ -212,8 +206,8 @@ void ListBox::SetSelected(int index, bool on) {
 
 int ListBox::SelCount() const {
     if (multiSelect_ == 0) return listIndex_ >= 0 ? 1 : 0;
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(),
-                                          [](const ListItem& i) { return i.selected; }));
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const ListItem& i) { return i.selected; }));
 }
 
 void ListBox::ClickItem(int index) {
@@ -258,7 +252,8 @@ void ComboBox::SetStyle(int style) {
 }
 
 void ComboBox::ListIndexChanged() {
-    Assign(text_, listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : std::string());
+    Assign(text_,
+           listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : std::string());
 }
 
 void ComboBox::SetText(std::string text) {

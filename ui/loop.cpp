@@ -94,7 +94,8 @@ struct Loop::Impl {
 };
 
 Loop::Loop(platform::Clock& clock)
-    : clock_(clock), virtualClock_(dynamic_cast<platform::VirtualClock*>(&clock)),
+    : clock_(clock),
+      virtualClock_(dynamic_cast<platform::VirtualClock*>(&clock)),
       impl_(std::make_unique<Impl>()) {}
 
 Loop::~Loop() {

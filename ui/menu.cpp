@@ -16,7 +16,8 @@ Menu* Menu::ParentMenu() const { return static_cast<Menu*>(Container()); }
 std::vector<Menu*> Menu::Items() const {
     std::vector<Menu*> out;
     for (Control* c : OwnerForm().Controls()) {
-        if (c->Kind() == ControlKind::Menu && c->Container() == this) out.push_back(static_cast<Menu*>(c));
+        if (c->Kind() == ControlKind::Menu && c->Container() == this)
+            out.push_back(static_cast<Menu*>(c));
     }
     return out;
 }

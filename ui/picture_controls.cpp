@@ -26,8 +26,8 @@ Twips PictureBox::ScaleHeight() const {
     return Height() > border ? Height() - border : 0;
 }
 
-void PictureBox::PaintPicture(const std::string& file, Twips x, Twips y, Twips width,
-                              Twips height, RasterOp rop) {
+void PictureBox::PaintPicture(const std::string& file, Twips x, Twips y, Twips width, Twips height,
+                              RasterOp rop) {
     PaintOp op;
     op.file = file;
     op.x = x;
@@ -38,13 +38,12 @@ void PictureBox::PaintPicture(const std::string& file, Twips x, Twips y, Twips w
     PaintPicture(op);
 }
 
-void PictureBox::PaintPicture(const Control& source, Twips x, Twips y, Twips width,
-                              Twips height, RasterOp rop) {
+void PictureBox::PaintPicture(const Control& source, Twips x, Twips y, Twips width, Twips height,
+                              RasterOp rop) {
     const std::string file = PictureOf(source);
     if (file.empty()) {
-        throw Error(error_number::kInvalidCall,
-                    Name() + ": Invalid procedure call or argument (" + source.Name() +
-                        " holds no picture)");
+        throw Error(error_number::kInvalidCall, Name() + ": Invalid procedure call or argument (" +
+                                                    source.Name() + " holds no picture)");
     }
     PaintPicture(file, x, y, width, height, rop);
 }
@@ -115,12 +114,9 @@ void Image::CopyPropertiesFrom(const Control& other) {
 
 std::string PictureOf(const Control& c) {
     switch (c.Kind()) {
-        case ControlKind::PictureBox:
-            return static_cast<const PictureBox&>(c).Picture();
-        case ControlKind::Image:
-            return static_cast<const Image&>(c).Picture();
-        default:
-            return {};
+        case ControlKind::PictureBox: return static_cast<const PictureBox&>(c).Picture();
+        case ControlKind::Image: return static_cast<const Image&>(c).Picture();
+        default: return {};
     }
 }
 

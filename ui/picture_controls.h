@@ -47,8 +47,8 @@ public:
     // Drawing. The source is a picture file or another picture box / image (its Picture).
     void PaintPicture(const std::string& file, Twips x, Twips y, Twips width = -1,
                       Twips height = -1, RasterOp rop = RasterOp::SrcCopy);
-    void PaintPicture(const Control& source, Twips x, Twips y, Twips width = -1,
-                      Twips height = -1, RasterOp rop = RasterOp::SrcCopy);
+    void PaintPicture(const Control& source, Twips x, Twips y, Twips width = -1, Twips height = -1,
+                      RasterOp rop = RasterOp::SrcCopy);
     void PaintPicture(const PaintOp& op);
     void Cls();
     const std::vector<PaintOp>& PaintOps() const { return pb_.ops; }

@@ -88,27 +88,14 @@ void RangeControl::HandleKeyDown(int& keyCode, int shift) {
     const int toMax = max_ >= min_ ? 1 : -1;
     switch (keyCode) {
         case vk::kLeft:
-        case vk::kUp:
-            StepByUser(-small_ * toMax);
-            break;
+        case vk::kUp: StepByUser(-small_ * toMax); break;
         case vk::kRight:
-        case vk::kDown:
-            StepByUser(small_ * toMax);
-            break;
-        case vk::kPageUp:
-            StepByUser(-large_ * toMax);
-            break;
-        case vk::kPageDown:
-            StepByUser(large_ * toMax);
-            break;
-        case vk::kHome:
-            StepByUser(min_ - value_);
-            break;
-        case vk::kEnd:
-            StepByUser(max_ - value_);
-            break;
-        default:
-            break;
+        case vk::kDown: StepByUser(small_ * toMax); break;
+        case vk::kPageUp: StepByUser(-large_ * toMax); break;
+        case vk::kPageDown: StepByUser(large_ * toMax); break;
+        case vk::kHome: StepByUser(min_ - value_); break;
+        case vk::kEnd: StepByUser(max_ - value_); break;
+        default: break;
     }
 }
 

@@ -28,11 +28,13 @@ int StatusPanel::Index() const {
 void StatusPanel::SetText(std::string text) { Assign(text_, std::move(text)); }
 void StatusPanel::SetToolTipText(std::string text) { Assign(toolTip_, std::move(text)); }
 void StatusPanel::SetWidth(Twips w) {
-    if (w < 0) throw Error(error_number::kInvalidPropertyValue, "Invalid property value (panel width)");
+    if (w < 0)
+        throw Error(error_number::kInvalidPropertyValue, "Invalid property value (panel width)");
     Assign(width_, std::max(w, minWidth_));
 }
 void StatusPanel::SetMinWidth(Twips w) {
-    if (w < 0) throw Error(error_number::kInvalidPropertyValue, "Invalid property value (panel width)");
+    if (w < 0)
+        throw Error(error_number::kInvalidPropertyValue, "Invalid property value (panel width)");
     Assign(minWidth_, w);
     if (width_ < minWidth_) Assign(width_, minWidth_);
 }
@@ -92,7 +94,8 @@ std::vector<StatusPanel*> StatusBar::Panels() const {
 }
 
 void StatusBar::RemovePanel(std::string_view key) {
-    auto it = std::find_if(panels_.begin(), panels_.end(), [&](const auto& p) { return p->key_ == key; });
+    auto it =
+        std::find_if(panels_.begin(), panels_.end(), [&](const auto& p) { return p->key_ == key; });
     if (it == panels_.end()) NotFound(key);
     // Kept alive: a click handler may still hold it.
     retired_.push_back(std::move(*it));

@@ -24,22 +24,14 @@ bool IsLetter(char32_t ch) {
 // Whether a typed character fits a mask position.
 bool FitsMask(char32_t kind, char32_t ch) {
     switch (kind) {
-        case '#':
-            return IsDigit(ch);
-        case '9':
-            return IsDigit(ch) || ch == ' ';
-        case '?':
-            return IsLetter(ch);
-        case 'A':
-            return IsLetter(ch) || IsDigit(ch);
-        case 'a':
-            return IsLetter(ch) || IsDigit(ch) || ch == ' ';
-        case '&':
-            return ch > ' ';
-        case 'C':
-            return ch >= ' ';
-        default:
-            return false;
+        case '#': return IsDigit(ch);
+        case '9': return IsDigit(ch) || ch == ' ';
+        case '?': return IsLetter(ch);
+        case 'A': return IsLetter(ch) || IsDigit(ch);
+        case 'a': return IsLetter(ch) || IsDigit(ch) || ch == ' ';
+        case '&': return ch > ' ';
+        case 'C': return ch >= ' ';
+        default: return false;
     }
 }
 
@@ -68,7 +60,8 @@ void TextBox::ChangeText(std::string text, int caret) {
 }
 
 void TextBox::SetMaxLength(int n) {
-    if (n < 0) throw Error(error_number::kInvalidPropertyValue, Name() + ": Invalid property value");
+    if (n < 0)
+        throw Error(error_number::kInvalidPropertyValue, Name() + ": Invalid property value");
     Assign(t_.maxLength, n);
 }
 void TextBox::SetPasswordChar(std::string c) {
@@ -102,8 +95,10 @@ void TextBox::SetSelText(std::string text) { ReplaceSelection(text); }
 void TextBox::ReplaceSelection(const std::string& insert) {
     std::u32string u = DecodeUtf8(t_.text);
     const std::u32string ins = DecodeUtf8(insert);
-    const auto start = static_cast<std::size_t>(std::clamp(t_.selStart, 0, static_cast<int>(u.size())));
-    const auto len = std::min(static_cast<std::size_t>(std::max(t_.selLength, 0)), u.size() - start);
+    const auto start =
+        static_cast<std::size_t>(std::clamp(t_.selStart, 0, static_cast<int>(u.size())));
+    const auto len =
+        std::min(static_cast<std::size_t>(std::max(t_.selLength, 0)), u.size() - start);
     u.replace(start, len, ins);
     ChangeText(EncodeUtf8(u), static_cast<int>(start + ins.size()));
 }
@@ -125,25 +120,16 @@ void TextBox::HandleKeyDown(int& keyCode, int shift) {
     Control::HandleKeyDown(keyCode, shift);
     const int len = Length();
     switch (keyCode) {
-        case vk::kLeft:
-            SetSelStart(t_.selStart - 1);
-            break;
-        case vk::kRight:
-            SetSelStart(t_.selStart + t_.selLength + 1);
-            break;
-        case vk::kHome:
-            SetSelStart(0);
-            break;
-        case vk::kEnd:
-            SetSelStart(len);
-            break;
+        case vk::kLeft: SetSelStart(t_.selStart - 1); break;
+        case vk::kRight: SetSelStart(t_.selStart + t_.selLength + 1); break;
+        case vk::kHome: SetSelStart(0); break;
+        case vk::kEnd: SetSelStart(len); break;
         case vk::kDelete:
             if (t_.locked) break;
             if (t_.selLength == 0 && t_.selStart < len) t_.selLength = 1;
             if (t_.selLength > 0) ReplaceSelection("");
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -282,7 +268,8 @@ void MaskEdBox::SetCells(std::u32string cells, int caret) {
 }
 
 void MaskEdBox::SetMaxLength(int n) {
-    if (n < 0) throw Error(error_number::kInvalidPropertyValue, Name() + ": Invalid property value");
+    if (n < 0)
+        throw Error(error_number::kInvalidPropertyValue, Name() + ": Invalid property value");
     Assign(m_.maxLength, n);
 }
 
@@ -335,18 +322,10 @@ void MaskEdBox::Backspace() {
 void MaskEdBox::HandleKeyDown(int& keyCode, int shift) {
     Control::HandleKeyDown(keyCode, shift);
     switch (keyCode) {
-        case vk::kLeft:
-            SetSelStart(m_.selStart - 1);
-            break;
-        case vk::kRight:
-            SetSelStart(m_.selStart + 1);
-            break;
-        case vk::kHome:
-            SetSelStart(0);
-            break;
-        case vk::kEnd:
-            SetSelStart(static_cast<int>(m_.cells.size()));
-            break;
+        case vk::kLeft: SetSelStart(m_.selStart - 1); break;
+        case vk::kRight: SetSelStart(m_.selStart + 1); break;
+        case vk::kHome: SetSelStart(0); break;
+        case vk::kEnd: SetSelStart(static_cast<int>(m_.cells.size())); break;
         case vk::kDelete:
             if (m_.selStart < static_cast<int>(m_.cells.size())) {
                 std::u32string cells = m_.cells;
@@ -358,8 +337,7 @@ void MaskEdBox::HandleKeyDown(int& keyCode, int shift) {
                 SetCells(std::move(cells), m_.selStart);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -108,9 +108,9 @@ public:
 
 private:
     struct Slot {
-        bool input = false;     // an input position (else a literal)
-        char32_t kind = 0;      // the mask character of an input position
-        char32_t literal = 0;   // the literal character
+        bool input = false;    // an input position (else a literal)
+        char32_t kind = 0;     // the mask character of an input position
+        char32_t literal = 0;  // the literal character
     };
     std::vector<Slot> Parse() const;
     bool Masked() const { return !m_.mask.empty(); }

@@ -30,7 +30,8 @@ void TreeNode::Changed() { tree_.NodeChanged(); }
 void TreeNode::SetText(std::string text) {
     if (text_ == text) return;
     text_ = std::move(text);
-    if (parent_ != nullptr ? parent_->sorted_ : tree_.sorted_) tree_.SortSiblings(tree_.SiblingsOf(parent_));
+    if (parent_ != nullptr ? parent_->sorted_ : tree_.sorted_)
+        tree_.SortSiblings(tree_.SiblingsOf(parent_));
     Changed();
 }
 
@@ -117,7 +118,8 @@ TreeNode& TreeView::Add(TreeNode* relative, TreeRelation relation, std::string k
     if (relative != nullptr && (&relative->tree_ != this || !relative->alive_)) {
         throw Error(error_number::kInvalidCall, Name() + ": Invalid procedure call or argument");
     }
-    storage_.push_back(std::unique_ptr<TreeNode>(new TreeNode(*this, std::move(key), std::move(text), nextIndex_++)));
+    storage_.push_back(std::unique_ptr<TreeNode>(
+        new TreeNode(*this, std::move(key), std::move(text), nextIndex_++)));
     TreeNode* node = storage_.back().get();
 
     TreeNode* parent = nullptr;
@@ -133,18 +135,10 @@ TreeNode& TreeView::Add(TreeNode* relative, TreeRelation relation, std::string k
             list = &SiblingsOf(parent);
             const auto at = std::find(list->begin(), list->end(), relative);
             switch (relation) {
-                case TreeRelation::First:
-                    pos = list->begin();
-                    break;
-                case TreeRelation::Next:
-                    pos = at + 1;
-                    break;
-                case TreeRelation::Previous:
-                    pos = at;
-                    break;
-                default:
-                    pos = list->end();
-                    break;
+                case TreeRelation::First: pos = list->begin(); break;
+                case TreeRelation::Next: pos = at + 1; break;
+                case TreeRelation::Previous: pos = at; break;
+                default: pos = list->end(); break;
             }
         }
     }
@@ -202,8 +196,8 @@ void TreeView::Clear() {
 }
 
 int TreeView::NodeCount() const {
-    return static_cast<int>(std::count_if(storage_.begin(), storage_.end(),
-                                          [](const auto& n) { return n->alive_; }));
+    return static_cast<int>(
+        std::count_if(storage_.begin(), storage_.end(), [](const auto& n) { return n->alive_; }));
 }
 
 void TreeView::Collect(const std::vector<TreeNode*>& list, std::vector<TreeNode*>& out) const {

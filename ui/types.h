@@ -151,13 +151,13 @@ inline constexpr int kF12 = 123;
 
 // Raster operations of PaintPicture (the classic GDI codes).
 enum class RasterOp : std::uint32_t {
-    SrcCopy = 0x00CC0020,     // dest = src
-    SrcPaint = 0x00EE0086,    // dest = src OR dest
-    SrcAnd = 0x008800C6,      // dest = src AND dest
-    SrcInvert = 0x00660046,   // dest = src XOR dest
-    SrcErase = 0x00440328,    // dest = src AND NOT dest
-    NotSrcCopy = 0x00330008,  // dest = NOT src
-    NotSrcErase = 0x001100A6, // dest = NOT (src OR dest)
+    SrcCopy = 0x00CC0020,      // dest = src
+    SrcPaint = 0x00EE0086,     // dest = src OR dest
+    SrcAnd = 0x008800C6,       // dest = src AND dest
+    SrcInvert = 0x00660046,    // dest = src XOR dest
+    SrcErase = 0x00440328,     // dest = src AND NOT dest
+    NotSrcCopy = 0x00330008,   // dest = NOT src
+    NotSrcErase = 0x001100A6,  // dest = NOT (src OR dest)
     MergeCopy = 0x00C000CA,
     MergePaint = 0x00BB0226,  // dest = NOT src OR dest
     PatCopy = 0x00F00021,

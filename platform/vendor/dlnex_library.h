@@ -16,13 +16,15 @@ public:
     virtual std::int32_t DLNEX_DllInit(std::span<const std::uint8_t> portName) = 0;
     virtual std::int32_t DLNEX_DllDeInit() = 0;
     // Sends bytes 0..highestIndex of `frame` (a whole request telegram).
-    virtual std::int32_t DLNEX_ConvWriteData(std::int32_t highestIndex, std::span<const std::uint8_t> frame) = 0;
+    virtual std::int32_t DLNEX_ConvWriteData(std::int32_t highestIndex,
+                                             std::span<const std::uint8_t> frame) = 0;
     // One byte of the machine's answer: 0 when a byte was delivered, non-zero when none waits.
     virtual std::int32_t DLNEX_ConvReadData(std::uint8_t& byte) = 0;
     // 0 and the number of answer bytes waiting; any other result means none.
     virtual std::int32_t DLNEX_ConvGetByteCount(std::int32_t& count) = 0;
     // Fills the revision buffer (4 bytes: major, minor, patch, build) for the selector (3).
-    virtual std::int32_t DLNEX_ConvGetSWRevision(std::int32_t selector, std::span<std::uint8_t> revision) = 0;
+    virtual std::int32_t DLNEX_ConvGetSWRevision(std::int32_t selector,
+                                                 std::span<std::uint8_t> revision) = 0;
     virtual std::int32_t DLNEX_ConvClearParameterList() = 0;
     // Adds the parameter descriptions of a list file ("<path>@") with a number (the system: 0).
     virtual std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t> path,

@@ -25,15 +25,19 @@ public:
 
     std::int32_t DLNEX_DllInit(std::span<const std::uint8_t> portName) override;
     std::int32_t DLNEX_DllDeInit() override;
-    std::int32_t DLNEX_ConvWriteData(std::int32_t highestIndex, std::span<const std::uint8_t> frame) override;
+    std::int32_t DLNEX_ConvWriteData(std::int32_t highestIndex,
+                                     std::span<const std::uint8_t> frame) override;
     std::int32_t DLNEX_ConvReadData(std::uint8_t& byte) override;
     std::int32_t DLNEX_ConvGetByteCount(std::int32_t& count) override;
-    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t selector, std::span<std::uint8_t> revision) override;
+    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t selector,
+                                         std::span<std::uint8_t> revision) override;
     std::int32_t DLNEX_ConvClearParameterList() override;
-    std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t> path, std::int32_t number) override;
+    std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t> path,
+                                                   std::int32_t number) override;
     std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t> path) override;
     std::int32_t DLNEX_ConvGetFirmwareDownloadProgress(std::uint8_t& percent) override;
-    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t> path, std::int32_t number) override;
+    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t> path,
+                                                  std::int32_t number) override;
     std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t& percent) override;
     std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t> folder,
                                                     std::span<const std::uint8_t> name) override;
@@ -48,7 +52,6 @@ public:
     int ComPort() const { return transport_.ComPort(); }
 
 private:
-
     FrameTransport transport_;
     CallLog log_;
     std::array<std::uint8_t, 4> revision_{};

@@ -28,7 +28,8 @@ void FrameTransport::Close() {
     received_.clear();
 }
 
-std::int32_t FrameTransport::Write(std::int32_t highestIndex, std::span<const std::uint8_t> buffer) {
+std::int32_t FrameTransport::Write(std::int32_t highestIndex,
+                                   std::span<const std::uint8_t> buffer) {
     if (!endpoint_) return transport_result::kNotOpen;
     if (highestIndex < 0 || static_cast<std::size_t>(highestIndex) >= buffer.size()) {
         return transport_result::kBadLength;
@@ -56,7 +57,8 @@ std::int32_t FrameTransport::ByteCount(std::int32_t& count) {
     count = 0;
     if (!endpoint_) return transport_result::kNotOpen;
     TakeArrived();
-    count = static_cast<std::int32_t>(std::min<std::size_t>(received_.size(), std::numeric_limits<std::int32_t>::max()));
+    count = static_cast<std::int32_t>(
+        std::min<std::size_t>(received_.size(), std::numeric_limits<std::int32_t>::max()));
     return transport_result::kOk;
 }
 

@@ -19,12 +19,12 @@ using EndpointFactory = std::function<std::shared_ptr<ByteEndpoint>(int comPort)
 
 namespace transport_result {
 inline constexpr std::int32_t kOk = 0;
-inline constexpr std::int32_t kNotOpen = 1;         // no init, or a failed one
-inline constexpr std::int32_t kNoByte = 1;          // read: nothing waiting
-inline constexpr std::int32_t kBadPortName = 2;     // init: the name bytes name no COM port
-inline constexpr std::int32_t kPortUnavailable = 3; // init: the factory gave no endpoint
-inline constexpr std::int32_t kBadLength = 4;       // write: the index lies outside the buffer
-inline constexpr std::int32_t kNotReady = 6;        // init: the adapter is not ready yet
+inline constexpr std::int32_t kNotOpen = 1;          // no init, or a failed one
+inline constexpr std::int32_t kNoByte = 1;           // read: nothing waiting
+inline constexpr std::int32_t kBadPortName = 2;      // init: the name bytes name no COM port
+inline constexpr std::int32_t kPortUnavailable = 3;  // init: the factory gave no endpoint
+inline constexpr std::int32_t kBadLength = 4;        // write: the index lies outside the buffer
+inline constexpr std::int32_t kNotReady = 6;         // init: the adapter is not ready yet
 }  // namespace transport_result
 
 class FrameTransport {

@@ -29,7 +29,8 @@ inline std::vector<std::uint8_t> BytesOf(std::span<const std::uint8_t> bytes) {
 
 // The bytes a write routine sends: 0..highestIndex, or the whole buffer when the index lies
 // outside it (the routine then sends nothing, and the log shows what it was given).
-inline std::span<const std::uint8_t> SentPart(std::int32_t highestIndex, std::span<const std::uint8_t> buffer) {
+inline std::span<const std::uint8_t> SentPart(std::int32_t highestIndex,
+                                              std::span<const std::uint8_t> buffer) {
     if (highestIndex < 0 || static_cast<std::size_t>(highestIndex) >= buffer.size()) return buffer;
     return buffer.first(static_cast<std::size_t>(highestIndex) + 1);
 }
@@ -46,7 +47,8 @@ public:
 
     void Add(LibraryCall call);
     // Records a call when recording is on; the arguments are copied only then.
-    std::int32_t Record(const char* name, std::initializer_list<CallArgument> args, std::int32_t result) {
+    std::int32_t Record(const char* name, std::initializer_list<CallArgument> args,
+                        std::int32_t result) {
         if (recording_) Add({name, std::vector<CallArgument>(args), result});
         return result;
     }

@@ -16,8 +16,9 @@ std::optional<int> ComPortFromName(std::span<const std::uint8_t> name) {
     const auto at = std::find(name.begin(), name.end(), std::uint8_t{'@'});
     if (at == name.end()) return std::nullopt;
     std::string text(name.begin(), at);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
     std::string_view rest = text;
     if (rest.starts_with("\\\\.\\")) rest.remove_prefix(4);
     if (!rest.starts_with("COM")) return std::nullopt;

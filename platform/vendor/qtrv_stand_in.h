@@ -18,12 +18,15 @@ public:
 
     std::int32_t QTRV_Dll_Init(std::int32_t mode, std::span<const std::uint8_t> portName) override;
     std::int32_t QTRV_Dll_DeInit() override;
-    std::int32_t QTRV_Dll_ConvWriteData(std::int32_t highestIndex, std::span<const std::uint8_t> frame) override;
+    std::int32_t QTRV_Dll_ConvWriteData(std::int32_t highestIndex,
+                                        std::span<const std::uint8_t> frame) override;
     std::int32_t QTRV_Dll_ConvReadData(std::uint8_t& byte) override;
     std::int32_t QTRV_Dll_ConvGetByteCount(std::int32_t& count) override;
-    std::int32_t QTRV_Dll_ConvGetSWRevision(std::int32_t selector, std::span<std::uint8_t> revision) override;
+    std::int32_t QTRV_Dll_ConvGetSWRevision(std::int32_t selector,
+                                            std::span<std::uint8_t> revision) override;
     std::int32_t QTRV_Dll_ClearParameterIndex() override;
-    std::int32_t QTRV_Dll_ExtendParameterIndex(std::span<const std::uint8_t> path, std::int32_t module) override;
+    std::int32_t QTRV_Dll_ExtendParameterIndex(std::span<const std::uint8_t> path,
+                                               std::int32_t module) override;
 
     const CallLog& Log() const { return log_; }
     CallLog& Log() { return log_; }
@@ -35,7 +38,6 @@ public:
     int ComPort() const { return transport_.ComPort(); }
 
 private:
-
     FrameTransport transport_;
     CallLog log_;
     std::array<std::uint8_t, 4> revision_{};

@@ -308,12 +308,12 @@ struct NeuerCodeFall {
 
 TEST(MailboxChangedInFlightTest, TheAnswerLeavesTheWindowsNewCode) {
     const std::vector<NeuerCodeFall> faelle = {
-        {1, 6, {0, 0x01, 0, 0, 0}},   // status poll
-        {100, 2, {1}},                // chain only if still posted
+        {1, 6, {0, 0x01, 0, 0, 0}},  // status poll
+        {100, 2, {1}},               // chain only if still posted
         {101, 2, {1}},
         {151, 5, {1, 155, 1, 2}},
         {250, 2, {1}},
-        {14, 2, {1}},                 // done clears only the code in flight
+        {14, 2, {1}},  // done clears only the code in flight
         {234, 2, {1}},
     };
     for (const NeuerCodeFall& fall : faelle) {

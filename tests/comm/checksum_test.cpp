@@ -30,12 +30,11 @@ TEST_P(ChecksumFoldTest, FoldsTwiceAndLeavesF2InTheArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sums, ChecksumFoldTest,
-    ::testing::Values(SummenFall{0, 0, 255},              // empty sum
-                      SummenFall{255, 255, 0},
-                      SummenFall{256, 1, 254},            // carry 1 + 0
-                      SummenFall{65791, 256, 255},        // first fold 511, second fold 256
-                      SummenFall{172, 172, 0x53},         // status poll AA 01 01
-                      SummenFall{283, 28, 0xE3},          // 16-bit write, first fold 1 + 27
+    ::testing::Values(SummenFall{0, 0, 255},                             // empty sum
+                      SummenFall{255, 255, 0}, SummenFall{256, 1, 254},  // carry 1 + 0
+                      SummenFall{65791, 256, 255},  // first fold 511, second fold 256
+                      SummenFall{172, 172, 0x53},   // status poll AA 01 01
+                      SummenFall{283, 28, 0xE3},    // 16-bit write, first fold 1 + 27
                       SummenFall{1'000'000, 145, 110}),
     testsupport::FallName());  // 3906 + 64 = 3970, 15 + 130 = 145
 
@@ -58,12 +57,13 @@ TEST_P(FrameChecksumTest, MatchesTheWorkedTelegrams) {
     EXPECT_EQ(comm::PruefsummeUeber(GetParam().bytes), GetParam().pruefsumme);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Telegrams, FrameChecksumTest,
-    ::testing::Values(RahmenFall{{0xAA, 0x01, 0x01}, 0x53},
-                      RahmenFall{{0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00}, 0xE3},
-                      RahmenFall{{}, 255}),
-    testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Telegrams, FrameChecksumTest,
+                         ::testing::Values(RahmenFall{{0xAA, 0x01, 0x01}, 0x53},
+                                           RahmenFall{{0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03,
+                                                       0x00, 0x00, 0x00},
+                                                      0xE3},
+                                           RahmenFall{{}, 255}),
+                         testsupport::FallName());
 
 std::vector<std::uint8_t> Ascii(std::string_view text) { return {text.begin(), text.end()}; }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "comm/answer_dispatch.h"
-#include "comm/checksum.h"
 #include "comm/answer_services.h"
+#include "comm/checksum.h"
 #include "state/programm.h"
 #include "tests/support/recorded_routines.h"
 
@@ -28,7 +28,7 @@ public:
     std::vector<std::int32_t> gesetzteIntervalle;  // every PollIntervallSetzen, in order
     int neustarts = 0;
     int eingangGeleert = 0;
-    std::vector<std::int16_t> gezeigteFamilien;    // Steuerungsfamilie at each label update
+    std::vector<std::int16_t> gezeigteFamilien;  // Steuerungsfamilie at each label update
     int rahmenAngepasst = 0;
     int serviceMenueFreigegeben = 0;
     int seriennummerMenueGezeigt = 0;

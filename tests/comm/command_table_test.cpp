@@ -33,17 +33,36 @@ void VorlageSetzen(Programm& p, Vorlage v) {
     auto& pf = p.postfach;
     switch (v) {
         case Vorlage::Keine: break;
-        case Vorlage::Lesen8: pf.LeseModul = 2; pf.LeseAdresse = 40; pf.LeseAnzahl = 10; break;
-        case Vorlage::Lesen16: pf.LeseModul = 1; pf.LeseAdresse = 600; pf.LeseAnzahl = 10; break;
+        case Vorlage::Lesen8:
+            pf.LeseModul = 2;
+            pf.LeseAdresse = 40;
+            pf.LeseAnzahl = 10;
+            break;
+        case Vorlage::Lesen16:
+            pf.LeseModul = 1;
+            pf.LeseAdresse = 600;
+            pf.LeseAnzahl = 10;
+            break;
         case Vorlage::Schreiben8:
-            pf.SchreibModul = 3; pf.SchreibAdresse = 88; pf.SchreibAnzahl = 3;
-            pf.SchreibDaten[0] = 0x11; pf.SchreibDaten[1] = 0x22; pf.SchreibDaten[2] = 0x33;
+            pf.SchreibModul = 3;
+            pf.SchreibAdresse = 88;
+            pf.SchreibAnzahl = 3;
+            pf.SchreibDaten[0] = 0x11;
+            pf.SchreibDaten[1] = 0x22;
+            pf.SchreibDaten[2] = 0x33;
             pf.SchreibDaten[3] = 0x99;  // beyond the count: not sent
             break;
         case Vorlage::Schreiben16:
-            pf.SchreibModul = 1; pf.SchreibAdresse = 600; pf.SchreibAnzahl = 3; break;
+            pf.SchreibModul = 1;
+            pf.SchreibAdresse = 600;
+            pf.SchreibAnzahl = 3;
+            break;
         case Vorlage::Modus:
-            pf.LeseModul = 1; pf.ModusWertHigh = 0; pf.ModusWert = 2; pf.LeseAdresse = 77; break;
+            pf.LeseModul = 1;
+            pf.ModusWertHigh = 0;
+            pf.ModusWert = 2;
+            pf.LeseAdresse = 77;
+            break;
         case Vorlage::Block:
             for (std::size_t i = 0; i < pf.BlockDaten.size(); ++i)
                 pf.BlockDaten[i] = static_cast<std::uint8_t>(i + 1);
@@ -221,9 +240,21 @@ struct Erwartung {
     int neustarts = 0;
     std::function<void(const Programm&)> extra;
 
-    Erwartung Poll(std::int32_t ms) const { auto e = *this; e.intervalle.push_back(ms); return e; }
-    Erwartung Neustart() const { auto e = *this; ++e.neustarts; return e; }
-    Erwartung MitFlag() const { auto e = *this; e.flag = true; return e; }
+    Erwartung Poll(std::int32_t ms) const {
+        auto e = *this;
+        e.intervalle.push_back(ms);
+        return e;
+    }
+    Erwartung Neustart() const {
+        auto e = *this;
+        ++e.neustarts;
+        return e;
+    }
+    Erwartung MitFlag() const {
+        auto e = *this;
+        e.flag = true;
+        return e;
+    }
     Erwartung Und(std::function<void(const Programm&)> f) const {
         auto e = *this;
         e.extra = std::move(f);
@@ -231,12 +262,35 @@ struct Erwartung {
     }
 };
 
-Erwartung Kette(int c) { Erwartung e; e.kommando = c; e.fertig = kWahr; return e; }
+Erwartung Kette(int c) {
+    Erwartung e;
+    e.kommando = c;
+    e.fertig = kWahr;
+    return e;
+}
 Erwartung Erledigt() { return Kette(0); }
-Erwartung Busy() { Erwartung e; e.busy = 1; return e; }
-Erwartung NE() { Erwartung e; e.nichtErlaubt = kWahr; return e; }
-Erwartung Falsch() { Erwartung e; e.fehler = 105; e.fehlerZaehler = 2; return e; }
-Erwartung Abgel() { Erwartung e; e.fehler = 108; e.fehlerZaehler = 2; return e; }
+Erwartung Busy() {
+    Erwartung e;
+    e.busy = 1;
+    return e;
+}
+Erwartung NE() {
+    Erwartung e;
+    e.nichtErlaubt = kWahr;
+    return e;
+}
+Erwartung Falsch() {
+    Erwartung e;
+    e.fehler = 105;
+    e.fehlerZaehler = 2;
+    return e;
+}
+Erwartung Abgel() {
+    Erwartung e;
+    e.fehler = 108;
+    e.fehlerZaehler = 2;
+    return e;
+}
 Erwartung BlockAbgel() {
     return Erwartung{}.Und([](const Programm& p) {
         EXPECT_EQ(p.postfach.BlockAbgelehnt, kWahr);
@@ -433,9 +487,9 @@ void Pruefen(const Umfeld& f, const StatusZeile& z, const Erwartung& e) {
 TEST(CommandTableTest, EveryStatusOfEveryAnswerDoesWhatItsRowSays) {
     for (const StatusZeile& z : Statuszeilen()) {
         for (std::size_t i = 0; i < kStatus.size(); ++i) {
-            SCOPED_TRACE(::testing::Message() << "code " << int(z.code)
-                                              << (z.satz == S ? " in S" : " in K")
-                                              << ", status " << int(kStatus[i]));
+            SCOPED_TRACE(::testing::Message()
+                         << "code " << int(z.code) << (z.satz == S ? " in S" : " in K")
+                         << ", status " << int(kStatus[i]));
             Umfeld f;
             f.p.verbindung.SinglesteuerungModus = z.satz == K ? kWahr : kFalsch;
             VorlageSetzen(f.p, z.vorlage);

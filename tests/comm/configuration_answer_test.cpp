@@ -30,9 +30,7 @@ Bytes Konfiguration(std::uint8_t typ, std::uint8_t familienByte, std::uint8_t an
     return b;
 }
 
-void Beantworten16(Umfeld& f, const Bytes& konfiguration) {
-    Beantworten(f, 16, 27, konfiguration);
-}
+void Beantworten16(Umfeld& f, const Bytes& konfiguration) { Beantworten(f, 16, 27, konfiguration); }
 
 struct TypFall {
     std::uint8_t typ;
@@ -53,8 +51,8 @@ TEST(ConfigurationAnswerTest, StandardFamilyTypesAndTheHybridModule) {
         {2, 0x07, 0, -1, ""},  // family code 7: unknown
     };
     for (const TypFall& fall : faelle) {
-        SCOPED_TRACE(::testing::Message() << "type " << int(fall.typ) << ", family byte "
-                                          << int(fall.familienByte));
+        SCOPED_TRACE(::testing::Message()
+                     << "type " << int(fall.typ) << ", family byte " << int(fall.familienByte));
         Umfeld f;
         f.p.maschine.MaschinentypName = "old";
         Beantworten16(f, Konfiguration(fall.typ, fall.familienByte, 1, {{0x0F, 0x31}}));
@@ -77,12 +75,12 @@ TEST(ConfigurationAnswerTest, StandardModuleTableByAddress) {
     auto& t = f.p.module;
     t.ModulVorhanden[10] = kWahr;  // an earlier machine's entry beyond the slots
     Beantworten16(f, Konfiguration(2, 0x00, 6,
-                                   {{0xFF, 0x40},    // head CPU, variant 15 counts as 0
-                                    {0x21, 0x12},    // drive module, variant 2
-                                    {0x02, 0x13},    // clean module 1
-                                    {0x13, 0x14},    // clean module 2, variant 1
-                                    {0x08, 0x23},    // service module 2.3
-                                    {0x0A, 0x99}})); // address 10: slot only
+                                   {{0xFF, 0x40},     // head CPU, variant 15 counts as 0
+                                    {0x21, 0x12},     // drive module, variant 2
+                                    {0x02, 0x13},     // clean module 1
+                                    {0x13, 0x14},     // clean module 2, variant 1
+                                    {0x08, 0x23},     // service module 2.3
+                                    {0x0A, 0x99}}));  // address 10: slot only
     EXPECT_EQ(t.ModulAnzahl, 6);
     EXPECT_EQ(t.BuskonfigGueltig, kWahr);
     EXPECT_EQ(t.KopfCpuVersion, 0x40);
@@ -104,8 +102,7 @@ TEST(ConfigurationAnswerTest, StandardModuleTableByAddress) {
     EXPECT_EQ(t.ModulVersion[5], 0x99);
     EXPECT_EQ(t.ModulVorhanden[4], kFalsch);
     EXPECT_EQ(t.ModulVorhanden[10], kWahr) << "the configuration clears no address itself";
-    EXPECT_EQ(f.p.maschine.VersionsText,
-              std::string(16, ' ') + "Servicemodul    Version:  2. 3");
+    EXPECT_EQ(f.p.maschine.VersionsText, std::string(16, ' ') + "Servicemodul    Version:  2. 3");
     EXPECT_EQ(f.fenster.titelVersionsTexte, (std::vector<std::string>{f.p.maschine.VersionsText}));
 }
 
@@ -163,8 +160,7 @@ TEST(ConfigurationAnswerTest, HybridModuleReadsItsCountButNeverPastTheTenSlots) 
 TEST(ConfigurationAnswerTest, HybridModuleWithThreeModulesReadsThreeSlots) {
     Umfeld f;
     auto& t = f.p.module;
-    Beantworten16(f, Konfiguration(50, 0x00, 3,
-                                   {{0x0F, 1}, {0x01, 2}, {0x02, 3}, {0x0C, 4}}));
+    Beantworten16(f, Konfiguration(50, 0x00, 3, {{0x0F, 1}, {0x01, 2}, {0x02, 3}, {0x0C, 4}}));
     EXPECT_EQ(t.ModulVorhanden[2], kWahr);
     EXPECT_EQ(t.ModulVorhanden[12], kFalsch) << "slot 3 lies beyond the count";
     EXPECT_EQ(t.ModulVersion[3], 0);
@@ -184,24 +180,36 @@ TEST(ConfigurationAnswerTest, Stm32HeadTypeGroups) {
     const std::vector<Stm32Fall> faelle = {
         {"T350K", 1, 150, 150, "T350K", {&M::TypGruppeT350K}},
         {"T470K variant", 1, 171, 171, "T470K_QUENNT", {&M::TypGruppeT470K}},
-        {"battery medium", 2, 106, 106, "ZW270_280KQa",
+        {"battery medium",
+         2,
+         106,
+         106,
+         "ZW270_280KQa",
          {&M::TypGruppeZW_Medium, &M::TypGruppeZW_MediumBat}},
         {"T24KL", 2, 160, 160, "T24KL", {&M::TypGruppeT24KL}},
-        {"combustion medium", 3, 115, 115, "ZW290_300KTovel",
+        {"combustion medium",
+         3,
+         115,
+         115,
+         "ZW290_300KTovel",
          {&M::TypGruppeZW_Medium, &M::TypGruppeZW_MediumVerbrenner}},
         {"early combustion head 99", 3, 99, 100, "ZW270_260KH", {&M::TypGruppeZW_Medium}},
         {"battery type on a combustion head", 3, 102, -1, "", {}},
         {"T24KL on head class 1", 1, 160, -1, "", {}},
     };
-    const std::vector<state::VbBool M::*> alle = {
-        &M::TypGruppeT350K, &M::TypGruppeT470K, &M::TypGruppeZW_Medium,
-        &M::TypGruppeZW_MediumBat, &M::TypGruppeZW_MediumVerbrenner, &M::TypGruppeT24KL};
+    const std::vector<state::VbBool M::*> alle = {&M::TypGruppeT350K,
+                                                  &M::TypGruppeT470K,
+                                                  &M::TypGruppeZW_Medium,
+                                                  &M::TypGruppeZW_MediumBat,
+                                                  &M::TypGruppeZW_MediumVerbrenner,
+                                                  &M::TypGruppeT24KL};
     for (const Stm32Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         Umfeld f;
         for (auto g : alle) f.p.maschine.*g = kWahr;  // an earlier machine
-        Beantworten16(f, Konfiguration(fall.typ, static_cast<std::uint8_t>(fall.kopfUntertyp << 4 | 5),
-                                       2, {{0x01, 0x10}}));
+        Beantworten16(
+            f, Konfiguration(fall.typ, static_cast<std::uint8_t>(fall.kopfUntertyp << 4 | 5), 2,
+                             {{0x01, 0x10}}));
         EXPECT_EQ(f.p.maschine.Steuerungsfamilie, 5);
         EXPECT_EQ(f.p.maschine.KopfUntertyp, fall.kopfUntertyp);
         EXPECT_EQ(f.p.maschine.KonfigFamilienCode, 5);
@@ -230,11 +238,11 @@ TEST(ConfigurationAnswerTest, Stm32HeadModulesUseFiveAddressBitsAndSkipAddresses
     auto& t = f.p.module;
     t.ModulVariante[3] = 0x77;  // a slot with descriptor 0 keeps the rest of its entry
     Beantworten16(f, Konfiguration(150, 0x15, 4,
-                                   {{0x21, 0x30},    // address 1 (head), variant 1
-                                    {0x45, 0x31},    // address 5: clean module 1, variant 2
-                                    {0x74, 0x32},    // address 20, variant 3
-                                    {0x00, 0x99},    // empty slot
-                                    {0xF5, 0x33}})); // address 21, variant 7: slot only
+                                   {{0x21, 0x30},     // address 1 (head), variant 1
+                                    {0x45, 0x31},     // address 5: clean module 1, variant 2
+                                    {0x74, 0x32},     // address 20, variant 3
+                                    {0x00, 0x99},     // empty slot
+                                    {0xF5, 0x33}}));  // address 21, variant 7: slot only
     EXPECT_EQ(t.ModulAdresse[0], 1);
     EXPECT_EQ(t.ModulVariante[0], 1);
     EXPECT_EQ(t.ModulVorhanden[1], kWahr);

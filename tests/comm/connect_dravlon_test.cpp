@@ -14,7 +14,9 @@ class DravlonConnectTest : public DetectionTest {
 protected:
     DravlonConnectTest() : DetectionTest(sim::Family::Dravlon, 30) { FamilieWaehlen(3); }
     void Kennung(std::vector<sim::IdentEntry> eintraege) {
-        CanMaschineMit([eintraege](sim::Machine& m) { m.State().identity.identification.entries = eintraege; });
+        CanMaschineMit([eintraege](sim::Machine& m) {
+            m.State().identity.identification.entries = eintraege;
+        });
     }
 };
 

@@ -43,10 +43,12 @@ struct TypByteFall {
 };
 
 void PrintTo(const TypByteFall& fall, std::ostream* os) {
-    *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " is " << (fall.name.empty() ? "no type" : fall.name);
+    *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " is "
+        << (fall.name.empty() ? "no type" : fall.name);
 }
 
-class HybridTypeByteTest : public ::testing::WithParamInterface<TypByteFall>, public HybridConnectTest {};
+class HybridTypeByteTest : public ::testing::WithParamInterface<TypByteFall>,
+                           public HybridConnectTest {};
 
 TEST_P(HybridTypeByteTest, TypeFromAddress49AndOnlineEvenWithoutType) {
     p.maschine.TypZW23_17KQaezt = kWahr;  // from an earlier machine
@@ -67,15 +69,21 @@ INSTANTIATE_TEST_SUITE_P(Bytes, HybridTypeByteTest,
 TEST_F(HybridConnectTest, RefusedReadShowsNotAllowedAndTheNextClickConnects) {
     // The type read is answered "not allowed" once.
     Maschine().GoSilent();
-    loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230; },
-              [this] { Maschine().EndSilence(); });
+    loop.When(
+        [this] {
+            return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230;
+        },
+        [this] { Maschine().EndSilence(); });
     bool verweigert = false;
-    loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 7; },
-              [this, &verweigert] {
-                  Maschine().GoSilent();
-                  seriellMaschine.enden.second->Write(sim::FrameAnswer({7, 4}));
-                  verweigert = true;
-              });
+    loop.When(
+        [this] {
+            return !Maschine().Requests().empty() && Maschine().Requests().back().command == 7;
+        },
+        [this, &verweigert] {
+            Maschine().GoSilent();
+            seriellMaschine.enden.second->Write(sim::FrameAnswer({7, 4}));
+            verweigert = true;
+        });
     Klick();
     ASSERT_TRUE(verweigert);
     EXPECT_EQ(p.verbindung.Online, 0);
@@ -152,7 +160,9 @@ protected:
 };
 
 TEST_F(Stm32CompactConnectTest, DetectionFindsItAndTheSecondClickDisconnects) {
-    CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 13, 1, 0x10}}; });
+    CanMaschineMit([](sim::Machine& m) {
+        m.State().identity.identification.entries = {{1, 13, 1, 0x10}};
+    });
     Klick();
     EXPECT_EQ(p.verbindung.Online, 1);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 6);

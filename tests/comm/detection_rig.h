@@ -21,7 +21,8 @@ public:
     TestErkennungsfenster(Testhauptfenster& f, state::Programm& p) : f_(f), p_(p) {}
     void FamilienwahlSetzen(int position) override {
         f_.VScroll.SetValue(position);
-        p_.maschine.Steuerungsfamilie = static_cast<std::int16_t>(comm::FamilieDerPosition(position));
+        p_.maschine.Steuerungsfamilie =
+            static_cast<std::int16_t>(comm::FamilieDerPosition(position));
         f_.FamilienLabelZeigen();
     }
     void EinzelsteuerungMenueZeigen() override { ++einzelMenue; }

@@ -17,9 +17,9 @@
 #include "platform/vendor/qtrv_stand_in.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/hex.h"
+#include "tests/support/recorded_routines.h"
 #include "tests/support/virtual_loop.h"
 #include "ui/form_factory.h"
-#include "tests/support/recorded_routines.h"
 
 namespace enginetest {
 

@@ -1,8 +1,9 @@
 // Going online and sending: the hello, the bus configuration and the status poll on every poll
 // tick; what goes out without a tick, without a connection, by the timed rule, in 7 bits, and
 // as a probe of the port search.
-#include "comm/engine_context.h"
 #include "comm/engine_sending.h"
+
+#include "comm/engine_context.h"
 #include "sim/diagnostic_commands.h"
 #include "tests/comm/engine_rig.h"
 

@@ -151,8 +151,8 @@ struct BusyFall {
 };
 
 TEST_F(IdentificationAnswerTest, BusyAnswerMayCarryTheServiceModuleVersion) {
-    for (const BusyFall fall : {BusyFall{1, 0x52, true}, BusyFall{1, 0x51, false},
-                                BusyFall{0, 0x60, false}}) {
+    for (const BusyFall fall :
+         {BusyFall{1, 0x52, true}, BusyFall{1, 0x51, false}, BusyFall{0, 0x60, false}}) {
         SCOPED_TRACE(::testing::Message() << int(fall.position4) << "/" << int(fall.version));
         Umfeld g;
         Bytes antwort(23, 0);
@@ -164,8 +164,7 @@ TEST_F(IdentificationAnswerTest, BusyAnswerMayCarryTheServiceModuleVersion) {
         EXPECT_EQ(g.p.postfach.Kommando, 251);
         EXPECT_EQ(g.p.module.ServicemodulVersion, fall.servicemodul ? fall.version : 0);
         if (fall.servicemodul) {
-            EXPECT_EQ(g.p.maschine.VersionsText,
-                      std::string(16, ' ') + "    Version:  5. 2");
+            EXPECT_EQ(g.p.maschine.VersionsText, std::string(16, ' ') + "    Version:  5. 2");
             EXPECT_EQ(g.fenster.titelVersionsTexte.size(), 1u);
         } else {
             EXPECT_TRUE(g.fenster.titelVersionsTexte.empty());

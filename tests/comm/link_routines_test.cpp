@@ -37,8 +37,9 @@ TEST_F(LinkRoutinesTest, GoingOfflineAndResettingDifferAsCallersRelyOn) {
         int neuAufgebaut;
         state::VbBool beschaeftigt, onlineSitzung, erkennungTimeout, modulGeladen;
         std::int16_t maxBusyAnzeige;
-        int serielleSchliessungen;         // going offline closes the serial port after the library
-        state::VbBool qtrvPortOffenDanach;  // resetting closes the library's route before leaving it
+        int serielleSchliessungen;  // going offline closes the serial port after the library
+        state::VbBool
+            qtrvPortOffenDanach;  // resetting closes the library's route before leaving it
     };
     const Erwartet faelle[] = {
         {"VerbindungTrennen", [&] { engine.VerbindungTrennen(); }, false, 1, kFalsch, kFalsch,

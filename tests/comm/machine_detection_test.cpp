@@ -32,7 +32,8 @@ struct StandardFall {
 
 void PrintTo(const StandardFall& fall, std::ostream* os) { *os << fall.erwartet.name; }
 
-class StandardDetectionTest : public ::testing::WithParamInterface<StandardFall>, public DetectionTest {
+class StandardDetectionTest : public ::testing::WithParamInterface<StandardFall>,
+                              public DetectionTest {
 protected:
     StandardDetectionTest() : DetectionTest(GetParam().familie, GetParam().typ) {}
 };
@@ -49,12 +50,12 @@ TEST_P(StandardDetectionTest, FindsTheMachineWithinASecondWithoutTheTenSecondPau
 
 INSTANTIATE_TEST_SUITE_P(
     Types, StandardDetectionTest,
-    ::testing::Values(StandardFall{sim::Family::Standard, 0, {0, 0, "TV/X 260/470 K/J"}},
-                      StandardFall{sim::Family::Standard, 1, {0, 1, "T330K"}},
-                      StandardFall{sim::Family::Standard, 2, {0, 2, "ZW 310/350 K BAT"}},
-                      StandardFall{sim::Family::Standard, 3, {0, 3, "T470K"}},
-                      StandardFall{sim::Family::HybridModule, 50,
-                                   {4, 50, "HybridmodulFestadresse-Maschine 1"}}),
+    ::testing::Values(
+        StandardFall{sim::Family::Standard, 0, {0, 0, "TV/X 260/470 K/J"}},
+        StandardFall{sim::Family::Standard, 1, {0, 1, "T330K"}},
+        StandardFall{sim::Family::Standard, 2, {0, 2, "ZW 310/350 K BAT"}},
+        StandardFall{sim::Family::Standard, 3, {0, 3, "T470K"}},
+        StandardFall{sim::Family::HybridModule, 50, {4, 50, "HybridmodulFestadresse-Maschine 1"}}),
     testsupport::FallName());
 
 TEST_F(DetectionTest, StandardMachineHasItsModuleTable) {
@@ -133,9 +134,12 @@ struct KopfFall {
     state::VbBool state::Maschinenidentitaet::*gruppe;
 };
 
-void PrintTo(const KopfFall& fall, std::ostream* os) { *os << "type " << fall.typ << " " << fall.name; }
+void PrintTo(const KopfFall& fall, std::ostream* os) {
+    *os << "type " << fall.typ << " " << fall.name;
+}
 
-class Stm32HeadDetectionTest : public ::testing::WithParamInterface<KopfFall>, public DetectionTest {
+class Stm32HeadDetectionTest : public ::testing::WithParamInterface<KopfFall>,
+                               public DetectionTest {
 protected:
     Stm32HeadDetectionTest() : DetectionTest(sim::Family::Stm32Head, GetParam().typ) {
         QtrvMaschineMit([](sim::Machine& m) {
@@ -159,15 +163,15 @@ TEST_P(Stm32HeadDetectionTest, GoesOnlineAtOnceAndLearnsTheTypeOverTheRoute) {
 
 INSTANTIATE_TEST_SUITE_P(
     TypeGroups, Stm32HeadDetectionTest,
-    ::testing::Values(KopfFall{150, "T350K", &state::Maschinenidentitaet::TypGruppeT350K},
-                      KopfFall{151, "T350K_TELLURN", &state::Maschinenidentitaet::TypGruppeT350K},
-                      KopfFall{171, "T470K_QUENNT", &state::Maschinenidentitaet::TypGruppeT470K},
-                      KopfFall{102, "ZW270_260KQa", &state::Maschinenidentitaet::TypGruppeZW_MediumBat},
-                      KopfFall{160, "T24KL", &state::Maschinenidentitaet::TypGruppeT24KL},
-                      KopfFall{113, "ZW270_280KNVX",
-                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner},
-                      KopfFall{115, "ZW290_300KTovel",
-                               &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}),
+    ::testing::Values(
+        KopfFall{150, "T350K", &state::Maschinenidentitaet::TypGruppeT350K},
+        KopfFall{151, "T350K_TELLURN", &state::Maschinenidentitaet::TypGruppeT350K},
+        KopfFall{171, "T470K_QUENNT", &state::Maschinenidentitaet::TypGruppeT470K},
+        KopfFall{102, "ZW270_260KQa", &state::Maschinenidentitaet::TypGruppeZW_MediumBat},
+        KopfFall{160, "T24KL", &state::Maschinenidentitaet::TypGruppeT24KL},
+        KopfFall{113, "ZW270_280KNVX", &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner},
+        KopfFall{115, "ZW290_300KTovel",
+                 &state::Maschinenidentitaet::TypGruppeZW_MediumVerbrenner}),
     testsupport::FallName());
 
 // --- single controllers ---------------------------------------------------------------------
@@ -188,7 +192,8 @@ TEST_F(CompactDetectionTest, CodeOneIsTheTV1213AfterTheTenSecondPause) {
     // The single-controller hello and the identification, framed as such.
     const std::vector<int> befehle = GehoerteBefehle();
     ASSERT_GE(befehle.size(), 3u);
-    EXPECT_EQ(std::vector<int>(befehle.end() - 3, befehle.end()), (std::vector<int>{230, 250, 251}));
+    EXPECT_EQ(std::vector<int>(befehle.end() - 3, befehle.end()),
+              (std::vector<int>{230, 250, 251}));
     Laufen(1000);
     EXPECT_EQ(Zustand().rfind("(5,1)", 0), 0u);
 }
@@ -204,7 +209,7 @@ struct Zeitgrenze {
 };
 
 class DetectionTimeLimitTest : public ::testing::WithParamInterface<Zeitgrenze>,
-                           public CompactDetectionTest {};
+                               public CompactDetectionTest {};
 
 TEST_P(DetectionTimeLimitTest, UnknownNodeTypeStaysInStepThirteenUntilTheLimitThenTheClosingHello) {
     Maschine().State().identity.identification.entries[0].moduleType = 7;
@@ -266,7 +271,8 @@ struct HybridFall {
 };
 
 void PrintTo(const HybridFall& fall, std::ostream* os) {
-    *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " " << fall.name;
+    *os << "byte 0x" << std::hex << std::uppercase << int(fall.byte) << std::dec << " "
+        << fall.name;
 }
 
 class HybridDetectionTest : public ::testing::WithParamInterface<HybridFall>, public DetectionTest {
@@ -327,19 +333,20 @@ TEST_P(CanDetectionTest, FamilyTypeAndScrollPosition) {
     EXPECT_FALSE(canMaschine->maschine.Requests().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Identifications, CanDetectionTest,
-    ::testing::Values(CanFall{{1, 10, 8, 0x21}, {3, 30, "T13N"}, 3},
-                      CanFall{{1, 10, 9, 0x21}, {3, 31, "T13F"}, 3},
-                      CanFall{{1, 10, 10, 0x21}, {3, 32, "T17F"}, 3},
-                      CanFall{{1, 10, 11, 0x21}, {3, 34, "T21F"}, 3},
-                      CanFall{{1, 10, 1, 0x21}, {2, 21, "TV12/13"}, 2},
-                      CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}),
-    testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Identifications, CanDetectionTest,
+                         ::testing::Values(CanFall{{1, 10, 8, 0x21}, {3, 30, "T13N"}, 3},
+                                           CanFall{{1, 10, 9, 0x21}, {3, 31, "T13F"}, 3},
+                                           CanFall{{1, 10, 10, 0x21}, {3, 32, "T17F"}, 3},
+                                           CanFall{{1, 10, 11, 0x21}, {3, 34, "T21F"}, 3},
+                                           CanFall{{1, 10, 1, 0x21}, {2, 21, "TV12/13"}, 2},
+                                           CanFall{{1, 13, 1, 0x10}, {6, 40, "TV12/16N"}, 4}),
+                         testsupport::FallName());
 
 TEST_F(DetectionTest, T17FVariantLFromCodeThirteen) {
     Maschine().State().identity.greetingStatus = 51;
-    CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 13, 0x21}}; });
+    CanMaschineMit([](sim::Machine& m) {
+        m.State().identity.identification.entries = {{1, 10, 13, 0x21}};
+    });
     Klick();
     EXPECT_EQ(p.maschine.Maschinentyp, 32);
     EXPECT_EQ(p.maschine.T17FVarianteL, kWahr);
@@ -369,7 +376,8 @@ void PrintTo(const BootFall& fall, std::ostream* os) {
     *os << "module type " << int(fall.modultyp) << " in family " << fall.familie;
 }
 
-class BootLoaderDetectionTest : public ::testing::WithParamInterface<BootFall>, public DetectionTest {
+class BootLoaderDetectionTest : public ::testing::WithParamInterface<BootFall>,
+                                public DetectionTest {
 protected:
     BootLoaderDetectionTest() : DetectionTest(sim::Family::Dravlon, 30) {
         CanMaschineMit([](sim::Machine& m) {
@@ -398,7 +406,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DetectionTest, DravlonBootloaderShowsItsFamilyText) {
     Maschine().State().identity.greetingStatus = 51;
-    CanMaschineMit([](sim::Machine& m) { m.State().identity.identification.entries = {{1, 10, 0, 0}}; });
+    CanMaschineMit([](sim::Machine& m) {
+        m.State().identity.identification.entries = {{1, 10, 0, 0}};
+    });
     Klick();
     EXPECT_EQ(fenster->Steuerung.Caption(), "unknown CAN - Machine\nBootloadermode");
 }
@@ -412,15 +422,21 @@ namespace {
 TEST_F(DetectionTest, RefusedConfigurationEndsDetectionAndTheNextClickConnects) {
     // The configuration request is answered "not allowed" once.
     bool verweigert = false;
-    loop.When([this] { return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230; },
-              [this] { Maschine().GoSilent(); });
-    loop.When([this] { return bauteil.gesendet.size() >= 2; }, [this, &verweigert] {
-        seriellMaschine.enden.second->Write(sim::FrameAnswer({15, 4}));
-        verweigert = true;
-    });
+    loop.When(
+        [this] {
+            return !Maschine().Requests().empty() && Maschine().Requests().back().command == 230;
+        },
+        [this] { Maschine().GoSilent(); });
+    loop.When([this] { return bauteil.gesendet.size() >= 2; },
+              [this, &verweigert] {
+                  seriellMaschine.enden.second->Write(sim::FrameAnswer({15, 4}));
+                  verweigert = true;
+              });
     // The hello before it is answered by hand: acknowledged.
     loop.When([this] { return bauteil.gesendet.size() >= 1 && Maschine().Requests().size() == 1; },
-              [this] { seriellMaschine.enden.second->Write(sim::FrameAnswer({230, 1})); });
+              [this] {
+                  seriellMaschine.enden.second->Write(sim::FrameAnswer({230, 1}));
+              });
     const std::int64_t start = Now();
     Klick();
     ASSERT_TRUE(verweigert);

@@ -12,17 +12,15 @@ namespace {
 
 using namespace commtest;
 using comm::Kommandocodes;
-using comm::Warteergebnis;
 using comm::Wartebedingung;
+using comm::Warteergebnis;
 
 class MailboxWaitingTest : public VirtualLoopTest {
 protected:
     Umfeld f;
     state::Kommandopostfach& pf = f.p.postfach;
 
-    Wartebedingung Lesen() {
-        return {Kommandocodes::MitFolgeschritten(7), &pf.LeseFertig, {}};
-    }
+    Wartebedingung Lesen() { return {Kommandocodes::MitFolgeschritten(7), &pf.LeseFertig, {}}; }
 };
 
 TEST_F(MailboxWaitingTest, EndsWhenTheReadIsDone) {
@@ -59,7 +57,10 @@ TEST_F(MailboxWaitingTest, EndsAtOnceInOfflineTestModeWithoutYielding) {
 
 TEST_F(MailboxWaitingTest, EndsOnTheCallersOwnCondition) {
     pf.Kommando = 202;
-    loop.At(300, [&] { pf.BlockAufgegeben = kWahr; pf.Kommando = 0; });
+    loop.At(300, [&] {
+        pf.BlockAufgegeben = kWahr;
+        pf.Kommando = 0;
+    });
     const Wartebedingung bedingung{Kommandocodes::MitFolgeschritten(202), &pf.BlockQuittiert,
                                    [&] { return state::Gesetzt(pf.BlockAufgegeben); }};
     EXPECT_EQ(comm::KommandoAbwarten(f.p, loop, bedingung), Warteergebnis::Zusatzende);
@@ -81,7 +82,10 @@ TEST_F(MailboxWaitingTest, ARangeOfCodesKeepsAWriteAlive) {
     loop.At(100, [&] { pf.Kommando = 12; });
     loop.At(200, [&] { pf.Kommando = 13; });  // the window's own second write
     loop.At(300, [&] { pf.Kommando = 14; });
-    loop.At(400, [&] { pf.SchreibFertig = kWahr; pf.Kommando = 0; });
+    loop.At(400, [&] {
+        pf.SchreibFertig = kWahr;
+        pf.Kommando = 0;
+    });
     const Wartebedingung bedingung{Kommandocodes::Bereich(11, 14), &pf.SchreibFertig, {}};
     EXPECT_EQ(comm::KommandoAbwarten(f.p, loop, bedingung), Warteergebnis::Fertig);
     EXPECT_EQ(pf.KommFehler, 0);
@@ -89,8 +93,8 @@ TEST_F(MailboxWaitingTest, ARangeOfCodesKeepsAWriteAlive) {
     // The exact pair of 11 would have taken 13 as lost.
     Umfeld g;
     g.p.postfach.Kommando = 13;
-    const Wartebedingung paar{Kommandocodes::MitFolgeschritten(11), &g.p.postfach.SchreibFertig,
-                              {}};
+    const Wartebedingung paar{
+        Kommandocodes::MitFolgeschritten(11), &g.p.postfach.SchreibFertig, {}};
     EXPECT_EQ(comm::KommandoAbwarten(g.p, loop, paar), Warteergebnis::Verloren);
 }
 
@@ -99,9 +103,11 @@ TEST_F(MailboxWaitingTest, AModeWaitToleratesTheStatusPoll) {
     pf.Kommando = 231;
     loop.At(100, [&] { pf.Kommando = 0; });
     loop.At(600, [&] { pf.Kommando = 1; });
-    loop.At(700, [&] { pf.Kommando = 0; f.p.modus.ServiceModusAktiv = kWahr; });
-    const Wartebedingung bedingung{Kommandocodes::OhnePruefung(), &f.p.modus.ServiceModusAktiv,
-                                   {}};
+    loop.At(700, [&] {
+        pf.Kommando = 0;
+        f.p.modus.ServiceModusAktiv = kWahr;
+    });
+    const Wartebedingung bedingung{Kommandocodes::OhnePruefung(), &f.p.modus.ServiceModusAktiv, {}};
     EXPECT_EQ(comm::KommandoAbwarten(f.p, loop, bedingung), Warteergebnis::Fertig);
     EXPECT_EQ(Now(), 700);
 }

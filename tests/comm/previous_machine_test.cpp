@@ -38,7 +38,7 @@ struct BootloaderFall {
 };
 
 class PreviousBootLoaderControllerTest : public ::testing::WithParamInterface<BootloaderFall>,
-                                     public DetectionTest {
+                                         public DetectionTest {
 protected:
     PreviousBootLoaderControllerTest() : DetectionTest(sim::Family::Dravlon, 30) {}
 
@@ -77,7 +77,7 @@ TEST_P(PreviousBootLoaderControllerTest, TheNextDravlonIsFoundAndTheLabelSaysWha
     EXPECT_EQ(p.maschine.*fall.flagge, kFalsch);
     EXPECT_EQ(Modus(), "(14,1)");
 
-    canFamilie = sim::Family::Dravlon;  // the next library start finds a normal T13N
+    canFamilie = sim::Family::Dravlon;             // the next library start finds a normal T13N
     const Simulierte* vorige = canMaschine.get();  // replaced when the library starts again
     Verbinden(fall.danach);
     EXPECT_EQ(p.verbindung.Online, 1);
@@ -122,7 +122,7 @@ struct NaechsteMaschine {
 };
 
 class PreviousStm32HeadTypeGroupTest : public ::testing::WithParamInterface<NaechsteMaschine>,
-                                   public DetectionTest {
+                                       public DetectionTest {
 protected:
     PreviousStm32HeadTypeGroupTest() : DetectionTest(sim::Family::Stm32Head, 160) {
         QtrvMaschineMit([](sim::Machine& m) {

@@ -1,5 +1,6 @@
 // Service mode of the single controllers, switched through the head's command word at address 2.
 #include "comm/single_service_mode.h"
+
 #include "sim/modes.h"
 #include "tests/comm/detection_rig.h"
 #include "tests/support/case_names.h"
@@ -19,7 +20,9 @@ std::vector<Bytes> Befehlsworte(const sim::Machine& m) {
     return worte;
 }
 
-bool ImServiceModus(const sim::Machine& m) { return (sim::mode::Bits(m) & sim::mode::kService) != 0; }
+bool ImServiceModus(const sim::Machine& m) {
+    return (sim::mode::Bits(m) & sim::mode::kService) != 0;
+}
 
 struct VersionFall {
     sim::Family familie;
@@ -34,7 +37,8 @@ void PrintTo(const VersionFall& fall, std::ostream* os) {
         << (fall.schaltet ? " switches" : " does not switch");
 }
 
-class SingleControllerServiceModeTest : public ::testing::WithParamInterface<VersionFall>, public DetectionTest {
+class SingleControllerServiceModeTest : public ::testing::WithParamInterface<VersionFall>,
+                                        public DetectionTest {
 protected:
     SingleControllerServiceModeTest() : DetectionTest(GetParam().familie, GetParam().typ) {
         Maschine().State().identity.identification.entries[0].version = GetParam().version;
@@ -44,12 +48,16 @@ protected:
         Maschine().ClearLogs();
     }
     void Ein() {
-        if (GetParam().familie == sim::Family::Hybrid) comm::HybridServiceModusEin(p, loop);
-        else comm::KompaktServiceModusEin(p, loop);
+        if (GetParam().familie == sim::Family::Hybrid)
+            comm::HybridServiceModusEin(p, loop);
+        else
+            comm::KompaktServiceModusEin(p, loop);
     }
     void Aus() {
-        if (GetParam().familie == sim::Family::Hybrid) comm::HybridServiceModusAus(p, loop);
-        else comm::KompaktServiceModusAus(p, loop);
+        if (GetParam().familie == sim::Family::Hybrid)
+            comm::HybridServiceModusAus(p, loop);
+        else
+            comm::KompaktServiceModusAus(p, loop);
     }
 };
 
@@ -75,13 +83,12 @@ TEST_P(SingleControllerServiceModeTest, SwitchedOnlyFromTheMinimumVersion) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Thresholds, SingleControllerServiceModeTest,
-    ::testing::Values(VersionFall{sim::Family::Hybrid, 10, 1, 19, true},
-                      VersionFall{sim::Family::Hybrid, 10, 1, 18, false},
-                      VersionFall{sim::Family::Compact, 20, 2, 33, true},
-                      VersionFall{sim::Family::Compact, 20, 2, 32, false}),
-    testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Thresholds, SingleControllerServiceModeTest,
+                         ::testing::Values(VersionFall{sim::Family::Hybrid, 10, 1, 19, true},
+                                           VersionFall{sim::Family::Hybrid, 10, 1, 18, false},
+                                           VersionFall{sim::Family::Compact, 20, 2, 33, true},
+                                           VersionFall{sim::Family::Compact, 20, 2, 32, false}),
+                         testsupport::FallName());
 
 class HybridServiceModeAbortTest : public DetectionTest {
 protected:
@@ -154,8 +161,15 @@ TEST_F(DravlonServiceModeTest, StatusBitClearLeavesServiceModeOff) {
     CanMaschine().State().onWrite = nullptr;
     CanMaschine().Module(1).Write8(2, {0, 0});
     bool zurueckgesetzt = false;
-    loop.When([&] { return !CanMaschine().Requests().empty() && CanMaschine().Requests().back().command == 3; },
-              [&] { CanMaschine().Module(1).Write8(2, {0, 0}); zurueckgesetzt = true; });
+    loop.When(
+        [&] {
+            return !CanMaschine().Requests().empty() &&
+                   CanMaschine().Requests().back().command == 3;
+        },
+        [&] {
+            CanMaschine().Module(1).Write8(2, {0, 0});
+            zurueckgesetzt = true;
+        });
     comm::DravlonServiceModusEin(p, loop);
     ASSERT_TRUE(zurueckgesetzt);
     EXPECT_EQ(p.modus.ServiceModusAktiv, kFalsch);

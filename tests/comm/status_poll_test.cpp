@@ -33,7 +33,8 @@ const std::vector<std::pair<Flag, const char*>> kAlleFlags = {
 
 void ErwarteGenau(const state::Modusflags& m, const std::vector<Flag>& gesetzt) {
     for (const auto& [flag, name] : kAlleFlags)
-        EXPECT_EQ(m.*flag, std::ranges::find(gesetzt, flag) != gesetzt.end() ? kWahr : kFalsch) << name;
+        EXPECT_EQ(m.*flag, std::ranges::find(gesetzt, flag) != gesetzt.end() ? kWahr : kFalsch)
+            << name;
 }
 
 // Status answer: no status byte, positions 3..7 are StatB0..StatB4.
@@ -54,10 +55,13 @@ struct DecodierFall {
 TEST(StatusPollTest, DecodesTheModeBits) {
     const std::vector<DecodierFall> faelle = {
         {"0x11 normal and service", 0, 0x11, 0, {&M::ModusNormal, &M::ServiceModusAktiv}, 0},
-        {"0x84 boot loader, one step", 0, 0x84, 0, {&M::BootModusAktiv, &M::BootloaderEinschritt},
+        {"0x84 boot loader, one step",
+         0,
+         0x84,
+         0,
+         {&M::BootModusAktiv, &M::BootloaderEinschritt},
          0},
-        {"0x88 on-board charger, not display text", 0, 0x88, 0, {&M::OnboardladerUpdateModus},
-         0},
+        {"0x88 on-board charger, not display text", 0, 0x88, 0, {&M::OnboardladerUpdateModus}, 0},
         {"0x80 ZAPI drive", 0, 0x80, 0, {&M::ZapiUpdateModus}, 0},
         {"bit 1, head class 3: MFM", 0, 0x02, 3, {&M::MfmUpdateModus}, 0},
         {"bit 1, head class 2: MFM", 0, 0x02, 2, {&M::MfmUpdateModus}, 0},
@@ -117,16 +121,46 @@ TEST(StatusPollTest, Stm32HeadAssemblesTheModuleTablesOneNibbleAtATime) {
     // Start: every table byte 0xCC, every error number 0xCC.
     const std::uint8_t c = 0xCC;
     const std::vector<NibbleFall> faelle = {
-        {"0x35: high nibble of Komm(1)", 0x35, 0x00, 0x00,
-         {c, 0x5C, c, c}, {c, c, c, c}, {c, c, c, c}, {{0, 0x00}}},
-        {"0x6A: low nibble of Konfig(0)", 0x6A, 0x00, 0x00,
-         {c, c, c, c}, {0xCA, c, c, c}, {c, c, c, c}, {{0, 0x00}}},
-        {"0xF3: high nibble of FehlerAktiv(1)", 0xF3, 0x00, 0x00,
-         {c, c, c, c}, {c, c, c, c}, {c, 0x3C, c, c}, {{0, 0x00}}},
-        {"error number of module 4 from 0x47 and 0x42", 0x00, 0x47, 0x42,
-         {0xC0, c, c, c}, {c, c, c, c}, {c, c, c, c}, {{4, 0x27}}},
-        {"two modules: 0x4F and 0x51", 0x00, 0x4F, 0x51,
-         {0xC0, c, c, c}, {c, c, c, c}, {c, c, c, c}, {{4, 0x0F}, {5, 0x1C}}},
+        {"0x35: high nibble of Komm(1)",
+         0x35,
+         0x00,
+         0x00,
+         {c, 0x5C, c, c},
+         {c, c, c, c},
+         {c, c, c, c},
+         {{0, 0x00}}},
+        {"0x6A: low nibble of Konfig(0)",
+         0x6A,
+         0x00,
+         0x00,
+         {c, c, c, c},
+         {0xCA, c, c, c},
+         {c, c, c, c},
+         {{0, 0x00}}},
+        {"0xF3: high nibble of FehlerAktiv(1)",
+         0xF3,
+         0x00,
+         0x00,
+         {c, c, c, c},
+         {c, c, c, c},
+         {c, 0x3C, c, c},
+         {{0, 0x00}}},
+        {"error number of module 4 from 0x47 and 0x42",
+         0x00,
+         0x47,
+         0x42,
+         {0xC0, c, c, c},
+         {c, c, c, c},
+         {c, c, c, c},
+         {{4, 0x27}}},
+        {"two modules: 0x4F and 0x51",
+         0x00,
+         0x4F,
+         0x51,
+         {0xC0, c, c, c},
+         {c, c, c, c},
+         {c, c, c, c},
+         {{4, 0x0F}, {5, 0x1C}}},
     };
     for (const NibbleFall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -231,9 +265,9 @@ struct TaktFall {
 
 TEST(ModeRoutinesTest, PollTickPutsOneShotIntervalsBackInTheStandardSet) {
     const std::vector<TaktFall> faelle = {
-        {1000, false, {500}}, {6000, false, {500}}, {10000, false, {500}},
-        {20000, false, {500}}, {35000, false, {500}}, {500, false, {}},
-        {50, false, {}}, {30, false, {}}, {6000, true, {}}, {1000, true, {}},
+        {1000, false, {500}},  {6000, false, {500}}, {10000, false, {500}}, {20000, false, {500}},
+        {35000, false, {500}}, {500, false, {}},     {50, false, {}},       {30, false, {}},
+        {6000, true, {}},      {1000, true, {}},
     };
     for (const TaktFall& fall : faelle) {
         SCOPED_TRACE(::testing::Message() << fall.intervall << (fall.einzel ? " in K" : " in S"));

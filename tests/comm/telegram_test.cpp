@@ -47,12 +47,12 @@ TEST_P(RequestFrameTest, FramesCommandAndData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, RequestFrameTest,
-    ::testing::Values(
-        AnfrageFall{0x01, {}, {0xAA, 0x01, 0x01, 0x53}},
-        // three zero bytes to 16-bit address 600 (low byte first) of module 1
-        AnfrageFall{0x0B,
-                    {0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00},
-                    {0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00, 0xE3}}),
+    ::testing::Values(AnfrageFall{0x01, {}, {0xAA, 0x01, 0x01, 0x53}},
+                      // three zero bytes to 16-bit address 600 (low byte first) of module 1
+                      AnfrageFall{
+                          0x0B,
+                          {0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00},
+                          {0xAA, 0x08, 0x0B, 0x01, 0x58, 0x02, 0x03, 0x00, 0x00, 0x00, 0xE3}}),
     testsupport::FallName());
 
 TEST(RequestFrameLengthTest, AcceptsLUpTo253AndRefusesMore) {
@@ -119,7 +119,8 @@ class SevenBitLengthTest : public ::testing::TestWithParam<BitByteFall> {};
 TEST_P(SevenBitLengthTest, AddsOneBitBytePerSevenPayloadBytes) {
     const auto fall = GetParam();
     // All payload bytes high, so every bit byte must hold exactly its share of bits.
-    const auto normal = NormaleAnfrage(0xFF, Bytes(static_cast<std::size_t>(fall.laenge - 1), 0xFF));
+    const auto normal =
+        NormaleAnfrage(0xFF, Bytes(static_cast<std::size_t>(fall.laenge - 1), 0xFF));
     const auto sieben = comm::SiebenBitRahmen(normal);
     ASSERT_TRUE(sieben);
     const auto& r = sieben->Rahmen;
@@ -135,9 +136,9 @@ TEST_P(SevenBitLengthTest, AddsOneBitBytePerSevenPayloadBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SevenBitLengthTest,
-                         ::testing::Values(BitByteFall{1, 1}, BitByteFall{7, 1},
-                                           BitByteFall{8, 2}, BitByteFall{14, 2},
-                                           BitByteFall{15, 3}, BitByteFall{220, 32}),
+                         ::testing::Values(BitByteFall{1, 1}, BitByteFall{7, 1}, BitByteFall{8, 2},
+                                           BitByteFall{14, 2}, BitByteFall{15, 3},
+                                           BitByteFall{220, 32}),
                          testsupport::FallName());
 
 TEST(SevenBitFrameTest, RefusesRequestsWhoseFrameWouldNotFitTheBuffer) {

@@ -6,8 +6,8 @@
 // The input is a run of (at most 24) pieces [control][n][n bytes]. Control bit 7: the n bytes
 // are an answer payload (echo, status, data) that goes out framed with start byte, length and
 // checksum, so that mutated answers still pass the checks and reach the handlers; else they go
-// on the line as they are. Control bit 6: before the answer, a window posts a request made of the first
-// bytes (code, module, address, count) when the mailbox is free.
+// on the line as they are. Control bit 6: before the answer, a window posts a request made of the
+// first bytes (code, module, address, count) when the mailbox is free.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -156,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.engine.VerbindungAufbauen();
     // A request every poll interval at the least; then time for the watchdog (2 s) to end a
     // request that got no whole answer.
-    const std::int64_t ende = rig.clock.NowMs() + 600 * static_cast<std::int64_t>(pieces.size()) + 2500;
+    const std::int64_t ende =
+        rig.clock.NowMs() + 600 * static_cast<std::int64_t>(pieces.size()) + 2500;
     rig.loop.WaitUntil([&] { return beantwortet >= pieces.size() || rig.clock.NowMs() >= ende; });
     rig.loop.WaitFor(2500);
     return 0;

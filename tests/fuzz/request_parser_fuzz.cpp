@@ -23,8 +23,8 @@ void Require(bool condition) {
 }
 
 constexpr sim::Family kFamilies[] = {
-    sim::Family::Standard, sim::Family::HybridModule, sim::Family::Stm32Head,
-    sim::Family::Hybrid,   sim::Family::Compact,      sim::Family::Dravlon,
+    sim::Family::Standard,     sim::Family::HybridModule, sim::Family::Stm32Head,
+    sim::Family::Hybrid,       sim::Family::Compact,      sim::Family::Dravlon,
     sim::Family::Stm32Compact, sim::Family::SafetySensor,
 };
 
@@ -47,7 +47,8 @@ void CheckAnswers(const Bytes& line) {
         Require(line[at] == sim::kStartByte && at + 1 < line.size());
         const std::size_t end = at + line[at + 1] + 3;
         Require(end <= line.size());
-        const Bytes frame(line.begin() + static_cast<std::ptrdiff_t>(at), line.begin() + static_cast<std::ptrdiff_t>(end));
+        const Bytes frame(line.begin() + static_cast<std::ptrdiff_t>(at),
+                          line.begin() + static_cast<std::ptrdiff_t>(end));
         Require(sim::ChecksumOf(frame, 0, frame.size() - 1) == frame.back());
         at = end;
     }
@@ -69,10 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int64_t now = 0;
     for (std::size_t at = 0; at < input.size(); at += piece, now += gapMs) {
         const std::size_t end = std::min(input.size(), at + piece);
-        parser.Feed(Bytes(input.begin() + static_cast<std::ptrdiff_t>(at), input.begin() + static_cast<std::ptrdiff_t>(end)), now, outcomes);
+        parser.Feed(Bytes(input.begin() + static_cast<std::ptrdiff_t>(at),
+                          input.begin() + static_cast<std::ptrdiff_t>(end)),
+                    now, outcomes);
     }
     for (const auto& outcome : outcomes) {
-        if (outcome.kind == sim::RequestParser::Outcome::Kind::Complete) CheckRequest(outcome.request);
+        if (outcome.kind == sim::RequestParser::Outcome::Kind::Complete)
+            CheckRequest(outcome.request);
     }
 
     platform::VirtualClock clock;
@@ -85,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bytes answers;
     for (std::size_t at = 0; at < input.size(); at += piece) {
         const std::size_t end = std::min(input.size(), at + piece);
-        tool->Write(Bytes(input.begin() + static_cast<std::ptrdiff_t>(at), input.begin() + static_cast<std::ptrdiff_t>(end)));
+        tool->Write(Bytes(input.begin() + static_cast<std::ptrdiff_t>(at),
+                          input.begin() + static_cast<std::ptrdiff_t>(end)));
         loop.WaitFor(gapMs + 1);
         const Bytes got = tool->ReadAll();
         answers.insert(answers.end(), got.begin(), got.end());

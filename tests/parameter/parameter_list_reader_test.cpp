@@ -2,6 +2,7 @@
 #include "parameter/parameter_list_reader.h"
 
 #include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>

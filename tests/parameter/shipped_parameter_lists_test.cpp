@@ -1,8 +1,9 @@
 // The parameter lists shipped in the install tree: every list in German and English passes
 // each reader that reads it, with the normal and the supervisor counts, and keeps the content
 // rules that the editors rely on.
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>

@@ -1,8 +1,9 @@
 // Names, folders and the block checksum of the value files.
 #include "parameter/value_file_names.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "state/programm.h"

@@ -20,7 +20,8 @@ TEST(HostEnvTest, HomeComesFromZorvikHomeElseFromTheUsersHome) {
     ::unsetenv("ZORVIK_HOME");
     ::setenv("HOME", "/home/tech", 1);
     EXPECT_EQ(HostEnv::FromEnvironment().Home(), std::filesystem::path("/home/tech/.zorvik"));
-    EXPECT_EQ(HostEnv::FromEnvironment().DriveFolder('C'), std::filesystem::path("/home/tech/.zorvik/drive_c"));
+    EXPECT_EQ(HostEnv::FromEnvironment().DriveFolder('C'),
+              std::filesystem::path("/home/tech/.zorvik/drive_c"));
     ::setenv("HOME", savedHome.c_str(), 1);
     if (!savedZorvikHome.empty()) ::setenv("ZORVIK_HOME", savedZorvikHome.c_str(), 1);
 }

@@ -32,7 +32,8 @@ TEST_F(HostFilesTest, ClassicErrorNumbers) {
     EXPECT_EQ(platform::WriteFileAtomic(missingFolder / "x.bin", "x").number, fe::kPathNotFound);
     EXPECT_EQ(platform::WriteFileAtomic(folder / "sub", "x").number, fe::kPathFileAccess);
 
-    EXPECT_EQ(platform::MakeDir(folder / "sub").number, fe::kPathFileAccess);  // the install-tree test
+    EXPECT_EQ(platform::MakeDir(folder / "sub").number,
+              fe::kPathFileAccess);  // the install-tree test
     EXPECT_EQ(platform::MakeDir(missingFolder / "deeper").number, fe::kPathNotFound);
 
     EXPECT_EQ(platform::RemoveFile(folder / "none.bin").number, fe::kFileNotFound);
@@ -80,8 +81,9 @@ TEST_F(HostFilesTest, AtomicWriteReplacesTheFileInsteadOfRewritingIt) {
 }
 
 TEST_F(HostFilesTest, FolderEntriesCarryTheirModificationTime) {
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::from_sys(
-                                               std::chrono::sys_seconds{std::chrono::seconds{1700000000}}));
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::from_sys(
+                  std::chrono::sys_seconds{std::chrono::seconds{1700000000}}));
     const auto listing = platform::ListFolder(folder);
     ASSERT_TRUE(listing.ok());
     ASSERT_EQ(listing.value.front().name, "five.bin");
@@ -94,10 +96,11 @@ TEST_F(HostFilesTest, WithinAFolderLinksFollowed) {
         std::filesystem::path pfad;
         bool innen;
     };
-    for (const Fall& f : {Fall{folder, true}, Fall{folder / "sub" / "inner.txt", true},
-                          Fall{folder / "new" / "deeper", true}, Fall{folder / ".." / "data" / "x", true},
-                          Fall{folder / ".." / "x", false}, Fall{folder / "out" / "x", false},
-                          Fall{home.path() / "database", false}}) {
+    for (const Fall& f :
+         {Fall{folder, true}, Fall{folder / "sub" / "inner.txt", true},
+          Fall{folder / "new" / "deeper", true}, Fall{folder / ".." / "data" / "x", true},
+          Fall{folder / ".." / "x", false}, Fall{folder / "out" / "x", false},
+          Fall{home.path() / "database", false}}) {
         EXPECT_EQ(platform::LiesWithin(folder, f.pfad), f.innen) << f.pfad;
     }
     EXPECT_TRUE(platform::MakeFoldersBelow(folder, folder / "a" / "b").ok());

@@ -30,12 +30,16 @@ TEST_F(HostPathTest, MapsWindowsPathsResolvingExistingComponentsIgnoringCase) {
         const char* windows;
         const char* expectedBelowHome;
     } cases[] = {
-        {"c:\\QUORVELL\\zorvik_service\\language\\x.txt", "drive_c/Quorvell/Zorvik_Service/Language/x.txt"},
+        {"c:\\QUORVELL\\zorvik_service\\language\\x.txt",
+         "drive_c/Quorvell/Zorvik_Service/Language/x.txt"},
         {"C:\\Quorvell\\Zorvik_Service\\", "drive_c/Quorvell/Zorvik_Service"},
-        {"C:/quorvell/ZORVIK_SERVICE/Neu/Datei.TXT", "drive_c/Quorvell/Zorvik_Service/Neu/Datei.TXT"},
-        {"C:\\quorvell\\zorvik_service\\language\\DEUTSCH.TXT", "drive_c/Quorvell/Zorvik_Service/Language/Deutsch.txt"},
+        {"C:/quorvell/ZORVIK_SERVICE/Neu/Datei.TXT",
+         "drive_c/Quorvell/Zorvik_Service/Neu/Datei.TXT"},
+        {"C:\\quorvell\\zorvik_service\\language\\DEUTSCH.TXT",
+         "drive_c/Quorvell/Zorvik_Service/Language/Deutsch.txt"},
         // A file in the middle ends the search; the rest is kept as given.
-        {"C:\\quorvell\\zorvik_service\\language\\deutsch.txt\\Mehr", "drive_c/Quorvell/Zorvik_Service/Language/Deutsch.txt/Mehr"},
+        {"C:\\quorvell\\zorvik_service\\language\\deutsch.txt\\Mehr",
+         "drive_c/Quorvell/Zorvik_Service/Language/Deutsch.txt/Mehr"},
         {"C:\\Quorvell\\..\\..\\quorvell\\.\\\\zorvik_service", "drive_c/Quorvell/Zorvik_Service"},
         {"c:\\GRAFIK\\üBERBLICK\\a.jpg", "drive_c/Grafik/Überblick/a.jpg"},
         // An exact match wins; otherwise the first match in byte order.
@@ -52,7 +56,8 @@ TEST_F(HostPathTest, MapsWindowsPathsResolvingExistingComponentsIgnoringCase) {
 
 TEST_F(HostPathTest, HostAndRelativePathsStayHostPaths) {
     EXPECT_EQ(HostPath(env, "/tmp/SomeThing"), std::filesystem::path("/tmp/SomeThing"));
-    EXPECT_EQ(HostPath(env, "support\\no_such_file.exe"), std::filesystem::path("support/no_such_file.exe"));
+    EXPECT_EQ(HostPath(env, "support\\no_such_file.exe"),
+              std::filesystem::path("support/no_such_file.exe"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/process_runner.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,9 @@ TEST(ProcessRunnerTest, ReturnsTheExitCodeOrTheClassicErrorNumber) {
         {{"sh", "-c", "exit 0"}, 0, true},
         {{"sh", "-c", "kill -9 $$"}, 128 + 9, true},
         {{"zorvik-no-such-program"}, platform::file_error::kFileNotFound, false},
-        {{(home.path() / "missing" / "coffread.exe").string()}, platform::file_error::kFileNotFound, false},
+        {{(home.path() / "missing" / "coffread.exe").string()},
+         platform::file_error::kFileNotFound,
+         false},
         {{notExecutable.string()}, platform::file_error::kPathFileAccess, false},
         {{}, platform::file_error::kInvalidArgument, false},
     };
@@ -39,7 +42,8 @@ TEST(ProcessRunnerTest, ArgumentsArriveUnchanged) {
     TempFolder home;
     const auto out = home.path() / "argument.txt";
     const std::string tricky = "a b  \"c\" 'd' $HOME `x` ; | > \\ *";
-    const auto result = RunProgram({"sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", tricky, out.string()});
+    const auto result =
+        RunProgram({"sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", tricky, out.string()});
     ASSERT_EQ(result.Classic(), 0);
     EXPECT_EQ(ReadText(out), tricky);
 }

@@ -1,18 +1,17 @@
 #pragma once
 // A pseudo-terminal standing in for a serial line: the program opens the slave side as a COM
 // port (through a dosdevices link), the test plays the machine on the master side.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <poll.h>
+#include <pty.h>
 #include <stdexcept>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 class PtyPair {
@@ -20,7 +19,8 @@ public:
     PtyPair() {
         int slave = -1;
         char name[256] = {};
-        if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+        if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
         slaveName_ = name;
         ::close(slave);
         ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -40,7 +40,8 @@ public:
     // Makes the slave reachable as COM<port> below a $ZORVIK_HOME.
     void LinkAsComPort(const std::filesystem::path& home, int port) const {
         std::filesystem::create_directories(home / "dosdevices");
-        std::filesystem::create_symlink(slaveName_, home / "dosdevices" / ("com" + std::to_string(port)));
+        std::filesystem::create_symlink(slaveName_,
+                                        home / "dosdevices" / ("com" + std::to_string(port)));
     }
 
     void Write(const std::vector<std::uint8_t>& bytes) const {
@@ -57,7 +58,8 @@ public:
         WaitFor(master_, [&] {
             std::uint8_t chunk[4096];
             ssize_t n;
-            while ((n = ::read(master_, chunk, sizeof chunk)) > 0) got.insert(got.end(), chunk, chunk + n);
+            while ((n = ::read(master_, chunk, sizeof chunk)) > 0)
+                got.insert(got.end(), chunk, chunk + n);
             return got.size() >= count;
         });
         return got;

@@ -1,9 +1,9 @@
 #include "platform/serial_port.h"
 
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <numeric>
+#include <termios.h>
 
 #include "tests/platform/pty_pair.h"
 #include "tests/platform/temp_folder.h"
@@ -141,8 +141,8 @@ TEST_F(SerialPortTest, RefusedPropertyValuesLeaveThePortAsItWas) {
     EXPECT_EQ(port.CommPort(), 16);
 
     ASSERT_EQ(port.SetSettings("38400,n,8,1"), ce::kNone);
-    for (const char* bad : {"38400,X,8,1", "38400,N,9,1", "12345,N,8,1", "38400,N,8", "38400,N,8,1,1",
-                            "abc", "", "38400,N,8,1.5", "38400,,8,1"}) {
+    for (const char* bad : {"38400,X,8,1", "38400,N,9,1", "12345,N,8,1", "38400,N,8",
+                            "38400,N,8,1,1", "abc", "", "38400,N,8,1.5", "38400,,8,1"}) {
         EXPECT_EQ(port.SetSettings(bad), ce::kInvalidPropertyValue) << bad;
     }
     EXPECT_EQ(port.Settings(), "38400,N,8,1");

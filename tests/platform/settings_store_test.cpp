@@ -43,17 +43,22 @@ TEST_F(SettingsStoreTest, EveryValueRoundTripsAndTheFileStaysReadable) {
         {"key=with;specials[]", "w"},
         {"", "empty key"},
     };
-    for (const auto& [key, value] : values) ASSERT_TRUE(store.SaveSetting(kApp, kSection, key, value).ok()) << key;
+    for (const auto& [key, value] : values)
+        ASSERT_TRUE(store.SaveSetting(kApp, kSection, key, value).ok()) << key;
 
     platform::SettingsStore fresh(env.SettingsFolder());
-    for (const auto& [key, value] : values) EXPECT_EQ(fresh.GetSetting(kApp, kSection, key, "missing"), value) << key;
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(fresh.GetSetting(kApp, kSection, key, "missing"), value) << key;
 
     const std::string text = ReadText(env.SettingsFolder() / "Serviceprogramm Trasselwerk.ini");
-    EXPECT_NE(text.find("[Einstellungen]\nSoftware-Version=V8.2\nCOM-Anschluß=3\nBS-KopfCpu=\" 12h 5m\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "[Einstellungen]\nSoftware-Version=V8.2\nCOM-Anschluß=3\nBS-KopfCpu=\" 12h 5m\"\n"),
+        std::string::npos)
         << text;
     // One line per key: no value breaks a line.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + static_cast<long>(values.size())) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + static_cast<long>(values.size()))
+        << text;
 }
 
 TEST_F(SettingsStoreTest, SavingAgainReplacesInPlaceAndKeysMatchIgnoringCase) {
@@ -62,7 +67,8 @@ TEST_F(SettingsStoreTest, SavingAgainReplacesInPlaceAndKeysMatchIgnoringCase) {
     ASSERT_TRUE(store.SaveSetting(kApp, "einstellungen", "com-ANSCHLUß", "4").ok());
     EXPECT_EQ(store.GetSetting(kApp, kSection, "COM-Anschluß"), "4");
     const std::string text = ReadText(store.FileFor(kApp));
-    EXPECT_NE(text.find("[Einstellungen]\nCOM-Anschluß=4\nLandes-Sprache=0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Einstellungen]\nCOM-Anschluß=4\nLandes-Sprache=0\n"), std::string::npos)
+        << text;
 }
 
 TEST_F(SettingsStoreTest, DeletingKeysSectionsAndWhatIsNotThere) {
@@ -80,7 +86,8 @@ TEST_F(SettingsStoreTest, DeletingKeysSectionsAndWhatIsNotThere) {
     EXPECT_TRUE(store.DeleteSetting(kApp, kSection).ok());
     EXPECT_EQ(store.GetSetting(kApp, kSection, "COM-Anschluß", "1"), "1");
     EXPECT_EQ(store.GetSetting(kApp, "Andere", "k"), "v");
-    EXPECT_EQ(store.GetSetting("Other program", kSection, "COM-Anschluß"), "7");  // a file of its own
+    EXPECT_EQ(store.GetSetting("Other program", kSection, "COM-Anschluß"),
+              "7");  // a file of its own
 }
 
 TEST_F(SettingsStoreTest, TitlesBecomeSafeFileNamesInTheSettingsFolder) {
@@ -102,7 +109,8 @@ TEST_F(SettingsStoreTest, AStaleTemporaryFileFromACrashIsNeverRead) {
     // The next save replaces the file whole: a link to the old one keeps the old content.
     std::filesystem::create_hard_link(file, home.path() / "before.ini");
     ASSERT_TRUE(store.SaveSetting(kApp, kSection, "SV-PW", "wexna").ok());
-    EXPECT_EQ(platform::SettingsStore(home.path()).GetSetting("before", kSection, "SV-PW", "none"), "none");
+    EXPECT_EQ(platform::SettingsStore(home.path()).GetSetting("before", kSection, "SV-PW", "none"),
+              "none");
     EXPECT_EQ(store.GetSetting(kApp, kSection, "COM-Anschluß"), "3");
     EXPECT_EQ(store.GetSetting(kApp, kSection, "SV-PW"), "wexna");
 }
@@ -173,7 +181,8 @@ struct BrokenHeader {
     const char* header;
 };
 
-class BrokenHeaderTest : public SettingsStoreTest, public ::testing::WithParamInterface<BrokenHeader> {};
+class BrokenHeaderTest : public SettingsStoreTest,
+                         public ::testing::WithParamInterface<BrokenHeader> {};
 
 TEST_P(BrokenHeaderTest, ValuesSurviveAReadWriteRoundTrip) {
     const std::string header = GetParam().header;
@@ -197,7 +206,8 @@ TEST_P(BrokenHeaderTest, ValuesSurviveAReadWriteRoundTrip) {
             EXPECT_EQ(fresh.GetSetting(kApp, "Andere", "COM-Anschluß"), "9");
         }
         // Every line is still there as it was, the new key among the section's keys.
-        EXPECT_EQ(ReadText(store.FileFor(kApp)), before + header + "\n" + keys + "Software-Version=V8.2\n");
+        EXPECT_EQ(ReadText(store.FileFor(kApp)),
+                  before + header + "\n" + keys + "Software-Version=V8.2\n");
     }
 }
 
@@ -212,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenHeader{"UnterminatedQuote", "[\"Einstellungen"},
                       BrokenHeader{"TextAfterAQuotedName", "[\"Einstellungen\"] x"},
                       BrokenHeader{"OtherCase", "[einstellungen"}),
-    [](const ::testing::TestParamInfo<BrokenHeader>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BrokenHeader>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(SettingsStoreTest, DeletingLeavesLinesThatDoNotParse) {
     home.Put("settings/Serviceprogramm Trasselwerk.ini",
@@ -225,7 +237,8 @@ TEST_F(SettingsStoreTest, DeletingLeavesLinesThatDoNotParse) {
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNotOverwritten) {
     home.MakeFolders("settings/Serviceprogramm Trasselwerk.ini");  // a folder in the file's place
-    EXPECT_EQ(store.SaveSetting(kApp, kSection, "k", "v").number, platform::file_error::kPathFileAccess);
+    EXPECT_EQ(store.SaveSetting(kApp, kSection, "k", "v").number,
+              platform::file_error::kPathFileAccess);
     EXPECT_TRUE(platform::IsFolder(store.FileFor(kApp)));
 }
 

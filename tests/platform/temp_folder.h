@@ -11,7 +11,8 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zorvik-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -25,7 +26,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Writes a file (and its folders) directly, bypassing the code under test.
-    std::filesystem::path Put(const std::filesystem::path& relative, std::string_view content) const {
+    std::filesystem::path Put(const std::filesystem::path& relative,
+                              std::string_view content) const {
         const auto full = path_ / relative;
         std::filesystem::create_directories(full.parent_path());
         std::ofstream(full, std::ios::binary) << content;

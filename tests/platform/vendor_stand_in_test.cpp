@@ -29,7 +29,9 @@ struct Dlnex {
     static constexpr const char* kInit = "DLNEX_DllInit";
     static std::int32_t Init(Library& l, const Bytes& name) { return l.DLNEX_DllInit(name); }
     static std::int32_t DeInit(Library& l) { return l.DLNEX_DllDeInit(); }
-    static std::int32_t Write(Library& l, std::int32_t n, const Bytes& b) { return l.DLNEX_ConvWriteData(n, b); }
+    static std::int32_t Write(Library& l, std::int32_t n, const Bytes& b) {
+        return l.DLNEX_ConvWriteData(n, b);
+    }
     static std::int32_t Read(Library& l, std::uint8_t& b) { return l.DLNEX_ConvReadData(b); }
     static std::int32_t Count(Library& l, std::int32_t& c) { return l.DLNEX_ConvGetByteCount(c); }
 };
@@ -38,9 +40,13 @@ struct Qtrv {
     static constexpr const char* kInit = "QTRV_Dll_Init";
     static std::int32_t Init(Library& l, const Bytes& name) { return l.QTRV_Dll_Init(3, name); }
     static std::int32_t DeInit(Library& l) { return l.QTRV_Dll_DeInit(); }
-    static std::int32_t Write(Library& l, std::int32_t n, const Bytes& b) { return l.QTRV_Dll_ConvWriteData(n, b); }
+    static std::int32_t Write(Library& l, std::int32_t n, const Bytes& b) {
+        return l.QTRV_Dll_ConvWriteData(n, b);
+    }
     static std::int32_t Read(Library& l, std::uint8_t& b) { return l.QTRV_Dll_ConvReadData(b); }
-    static std::int32_t Count(Library& l, std::int32_t& c) { return l.QTRV_Dll_ConvGetByteCount(c); }
+    static std::int32_t Count(Library& l, std::int32_t& c) {
+        return l.QTRV_Dll_ConvGetByteCount(c);
+    }
 };
 
 template <class Api>
@@ -100,7 +106,8 @@ TYPED_TEST(LibraryStandInTest, CarriesATelegramBothWaysAndRecordsTheCalls) {
     EXPECT_EQ(calls.front().name, Api::kInit);
     EXPECT_EQ(calls.front().result, 0);
     EXPECT_EQ(std::get<Bytes>(calls.front().args.back()), ComPortName(3));
-    EXPECT_EQ(calls[1].ToString().substr(calls[1].ToString().find('(')), "(3, \"\\xAA\\x01\\x01S\") = 0");
+    EXPECT_EQ(calls[1].ToString().substr(calls[1].ToString().find('(')),
+              "(3, \"\\xAA\\x01\\x01S\") = 0");
 }
 
 TYPED_TEST(LibraryStandInTest, FailsCleanlyWithoutAStartedLibrary) {
@@ -153,8 +160,8 @@ TEST(PortNameTest, BuildsAndParsesTheInitBytes) {
 
     EXPECT_EQ(ComPortFromName(Text("\\\\.\\com7@")), 7);
     EXPECT_EQ(ComPortFromName(Text("COM4@ignored after the end")), 4);
-    for (const char* bad : {"\\\\.\\COM3", "\\\\.\\COM@", "\\\\.\\COM0@", "\\\\.\\LPT1@", "\\\\.\\COM1234@",
-                            "\\\\.\\COM3 @", "@", ""}) {
+    for (const char* bad : {"\\\\.\\COM3", "\\\\.\\COM@", "\\\\.\\COM0@", "\\\\.\\LPT1@",
+                            "\\\\.\\COM1234@", "\\\\.\\COM3 @", "@", ""}) {
         EXPECT_FALSE(ComPortFromName(Text(bad)).has_value()) << bad;
     }
 }
@@ -168,11 +175,13 @@ TEST(DlnexStandInTest, RoutinesNotCarriedYetAreRecordedWithNeutralResults) {
     EXPECT_EQ(revision, (std::array<std::uint8_t, 4>{4, 4, 1, 0}));
     EXPECT_EQ(lib.DLNEX_ConvClearParameterList(), 0);
     EXPECT_EQ(lib.DLNEX_ConvAddParameterDescription(Text("C:\\liste.txt@"), 0), 0);
-    EXPECT_EQ(lib.DLNEX_ConvStartFirmwareDownload(Text("C:\\fw.hex@")), DlnexStandIn::kNotSupported);
+    EXPECT_EQ(lib.DLNEX_ConvStartFirmwareDownload(Text("C:\\fw.hex@")),
+              DlnexStandIn::kNotSupported);
     EXPECT_EQ(lib.DLNEX_ConvGetFirmwareDownloadProgress(progress), DlnexStandIn::kNotSupported);
     EXPECT_EQ(lib.DLNEX_ConvBuildBlockDownloadBinary(Text("C:\\CAN@"), Text("complete.bin@")),
               DlnexStandIn::kNotSupported);
-    EXPECT_EQ(lib.DLNEX_ConvStartBlockDownloadFile(Text("C:\\CAN\\complete.bin@"), 20480), DlnexStandIn::kNotSupported);
+    EXPECT_EQ(lib.DLNEX_ConvStartBlockDownloadFile(Text("C:\\CAN\\complete.bin@"), 20480),
+              DlnexStandIn::kNotSupported);
     EXPECT_EQ(lib.DLNEX_ConvGetBlockDownloadProgress(progress), DlnexStandIn::kNotSupported);
     EXPECT_EQ(progress, 0);
 
@@ -206,7 +215,8 @@ TEST(QtrvStandInTest, ParameterIndexAndRevisionAreRecorded) {
 TEST(CallLogTest, KeepsTheMostRecentCallsOnly) {
     QtrvStandIn lib(nullptr);
     std::int32_t count = 0;
-    for (std::size_t i = 0; i < platform::vendor::CallLog::kCapacity + 5; ++i) lib.QTRV_Dll_ConvGetByteCount(count);
+    for (std::size_t i = 0; i < platform::vendor::CallLog::kCapacity + 5; ++i)
+        lib.QTRV_Dll_ConvGetByteCount(count);
     lib.QTRV_Dll_DeInit();
     EXPECT_EQ(lib.Log().Calls().size(), platform::vendor::CallLog::kCapacity);
     EXPECT_EQ(lib.Log().Calls().back().name, "QTRV_Dll_DeInit");
@@ -240,7 +250,8 @@ TEST(SerialRouteTest, TheRealProgramsLibraryOpensTheNamedComPort) {
     const Bytes answer = {0xAA, 0x02, 0xE6, 0x33, 0xE3};
     pty.Write(answer);
     std::int32_t count = 0;
-    ASSERT_TRUE(PtyPair::WaitFor(-1, [&] { return lib.DLNEX_ConvGetByteCount(count) == 0 && count == 5; }));
+    ASSERT_TRUE(
+        PtyPair::WaitFor(-1, [&] { return lib.DLNEX_ConvGetByteCount(count) == 0 && count == 5; }));
     Bytes got;
     std::uint8_t byte = 0;
     while (lib.DLNEX_ConvReadData(byte) == 0) got.push_back(byte);

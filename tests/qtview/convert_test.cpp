@@ -1,13 +1,14 @@
 // Conversions between the model's values and Qt's.
+#include "qtview/convert.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 
 #include "platform/host_env.h"
-#include "qtview/convert.h"
+#include "qt_fixture.h"
 #include "qtview/request_dialogs.h"
 #include "qtview/windows_path.h"
-#include "qt_fixture.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ TEST(QtConvertTest, PlainCaptionDropsAcceleratorMarkers) {
         const char* shown;
     };
     const Case cases[] = {
-        {"&Beenden", true, "Beenden"},
-        {"Ein && Aus", true, "Ein & Aus"},
-        {"Save &As", true, "Save As"},
-        {"&&&x", true, "&x"},
-        {"trailing &", true, "trailing "},
-        {"&Beenden", false, "&Beenden"},
+        {"&Beenden", true, "Beenden"},     {"Ein && Aus", true, "Ein & Aus"},
+        {"Save &As", true, "Save As"},     {"&&&x", true, "&x"},
+        {"trailing &", true, "trailing "}, {"&Beenden", false, "&Beenden"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qtview::PlainCaption(c.caption, c.useMnemonic).toStdString(), c.shown)
@@ -64,18 +62,20 @@ TEST(QtConvertTest, KeysBecomeTextOrClassicKeyCodes) {
         EXPECT_EQ(input->keyCode, c.code) << c.key;
         EXPECT_EQ(input->shift, c.shift) << c.key;
     }
-    EXPECT_FALSE(qtview::KeyInputOf(QKeyEvent(QEvent::KeyPress, Qt::Key_MediaPlay, Qt::NoModifier)));
+    EXPECT_FALSE(
+        qtview::KeyInputOf(QKeyEvent(QEvent::KeyPress, Qt::Key_MediaPlay, Qt::NoModifier)));
 }
 
 TEST(QtConvertTest, FontsAndGeometryFollowTheDesignResolution) {
-    TestApplication();  // the font database needs it
+    TestApplication();     // the font database needs it
     ui::TextFont classic;  // MS Sans Serif 8.25
     EXPECT_EQ(qtview::ToQFont(classic).pixelSize(), 11);
     ui::TextFont arial{"Arial", 12, true};
     const QFont f = qtview::ToQFont(arial);
     EXPECT_EQ(f.pixelSize(), 16);
     EXPECT_TRUE(f.bold());
-    EXPECT_TRUE(f.family() == "Arial" || f.family() == "Liberation Sans") << f.family().toStdString();
+    EXPECT_TRUE(f.family() == "Arial" || f.family() == "Liberation Sans")
+        << f.family().toStdString();
     // Edges round, so neighbours that touch in twips touch in pixels.
     const QRect left = qtview::PxRect(0, 0, 1000, 300);
     const QRect right = qtview::PxRect(1000, 0, 1000, 300);
@@ -89,7 +89,8 @@ TEST(QtConvertTest, FileDialogFiltersAndPathsInTheInstallTree) {
     EXPECT_EQ(qtview::WindowsPathOf(env, "/home/t/.zorvik/drive_c/Quorvell/a.par"),
               "C:\\Quorvell\\a.par");
     EXPECT_EQ(qtview::WindowsPathOf(env, "/home/t/.zorvik/drive_d"), "D:\\");
-    EXPECT_EQ(qtview::WindowsPathOf(env, "/home/t/.zorvik/drive_cx/a"), "/home/t/.zorvik/drive_cx/a");
+    EXPECT_EQ(qtview::WindowsPathOf(env, "/home/t/.zorvik/drive_cx/a"),
+              "/home/t/.zorvik/drive_cx/a");
     EXPECT_EQ(qtview::WindowsPathOf(env, "/tmp/a.par"), "/tmp/a.par");
 }
 

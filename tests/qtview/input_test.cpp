@@ -166,7 +166,8 @@ TEST_F(QtViewTest, HandlerThatWaitsStillGetsTheClicksOfOtherButtons) {
 
 TEST_F(QtViewTest, MessageBoxAnswersTheWaitingCode) {
     int result = 0;
-    loop.When([] { return true; }, [&] { result = app.MsgBox("Weiter?", ui::msgbox::kYesNo, "Frage"); });
+    loop.When([] { return true; },
+              [&] { result = app.MsgBox("Weiter?", ui::msgbox::kYesNo, "Frage"); });
     loop.When(
         [] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -198,10 +199,11 @@ TEST_F(QtViewTest, SaveDialogAnswersWithTheWindowsPathInTheInstallTree) {
     form->Dialog1.SetFilter("Parameter (*.par)|*.par|Alle|*.*");
     form->Dialog1.SetDialogTitle("Speichern");
     bool done = false;
-    loop.When([] { return true; }, [&] {
-        form->Dialog1.ShowSave();
-        done = true;
-    });
+    loop.When([] { return true; },
+              [&] {
+                  form->Dialog1.ShowSave();
+                  done = true;
+              });
     loop.When(
         [] {
             for (QWidget* w : QApplication::topLevelWidgets())

@@ -73,10 +73,10 @@ TEST_F(QtViewTest, GrabShowsLabelColourAndPicturePaintedOverItsMask) {
     EXPECT_EQ(Hex(shot.pixel(105, 35)), Hex(kRed));
     // Picture box at 10, 60; sprite at 20, 70; its opaque square at 25..34, 75..84.
     EXPECT_EQ(Hex(shot.pixel(12, 62)), Hex(kGreen)) << "picture box back colour";
-    EXPECT_TRUE(Near(shot.pixel(21, 71), kGreen)) << "transparent sprite pixel shows "
-                                                  << Hex(shot.pixel(21, 71));
-    EXPECT_TRUE(Near(shot.pixel(30, 80), kBlue)) << "opaque sprite pixel shows "
-                                                 << Hex(shot.pixel(30, 80));
+    EXPECT_TRUE(Near(shot.pixel(21, 71), kGreen))
+        << "transparent sprite pixel shows " << Hex(shot.pixel(21, 71));
+    EXPECT_TRUE(Near(shot.pixel(30, 80), kBlue))
+        << "opaque sprite pixel shows " << Hex(shot.pixel(30, 80));
 }
 
 class GridForm final : public ui::Form {
@@ -93,7 +93,7 @@ protected:
         Grid1.SetScrollBars(0);
         Grid1.SetRows(6);
         Grid1.SetCols(4);
-        for (int c = 0; c < 4; ++c) Grid1.SetColWidth(c, 900);  // 60 px
+        for (int c = 0; c < 4; ++c) Grid1.SetColWidth(c, 900);   // 60 px
         for (int r = 0; r < 6; ++r) Grid1.SetRowHeight(r, 300);  // 20 px
         Grid1.SetBackColorFixed(ui::Rgb(0, 0, 255));
         Grid1.SetBackColor(ui::Rgb(255, 255, 255));

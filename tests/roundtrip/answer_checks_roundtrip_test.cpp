@@ -20,17 +20,18 @@ TEST(AnswerChecksRoundTripTest, ASpoiledStatusAnswerIsCaughtBeforeItsHandling) {
         std::uint8_t kommFehler;  // 0: the answer was handled
     };
     for (const Fall& f : {
-             Fall{"wrong checksum", {{.kind = FaultKind::CorruptChecksum}},
+             Fall{"wrong checksum",
+                  {{.kind = FaultKind::CorruptChecksum}},
                   comm::KommFehlerChecksumme},
              Fall{"wrong echo", {{.kind = FaultKind::WrongEcho}}, comm::KommFehlerAntwort},
              Fall{"wrong echo and checksum",
                   {{.kind = FaultKind::WrongEcho}, {.kind = FaultKind::CorruptChecksum}},
                   comm::KommFehlerAntwort},
              Fall{"silent", {{.kind = FaultKind::Silent}}, comm::KommFehlerTimeout},
-             Fall{"cut short", {{.kind = FaultKind::TruncateAnswer, .bytes = 8}},
+             Fall{"cut short",
+                  {{.kind = FaultKind::TruncateAnswer, .bytes = 8}},
                   comm::KommFehlerTimeout},
-             Fall{"late", {{.kind = FaultKind::DelayAnswer, .ms = 2500}},
-                  comm::KommFehlerTimeout},
+             Fall{"late", {{.kind = FaultKind::DelayAnswer, .ms = 2500}}, comm::KommFehlerTimeout},
              Fall{"slow but in time", {{.kind = FaultKind::DelayAnswer, .ms = 1500}}, 0},
              Fall{"in pieces", {{.kind = FaultKind::SplitAnswer, .ms = 4, .bytes = 2}}, 0},
          }) {

@@ -22,7 +22,9 @@ std::array<std::uint8_t, 66> Firmwareblock(std::uint16_t adresse) {
     return b;
 }
 
-Bytes Daten(const std::array<std::uint8_t, 66>& block) { return Bytes(block.begin() + 2, block.end()); }
+Bytes Daten(const std::array<std::uint8_t, 66>& block) {
+    return Bytes(block.begin() + 2, block.end());
+}
 
 // What a download window does per block: clear the result flags, fill the payload, post the
 // block command and wait for one of the flags.
@@ -74,8 +76,7 @@ TEST(BlockRoundTripTest, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
     EXPECT_EQ(pf.BlockQuittiert, kWahr);
 
     // The machine heard block 1 twice and stored every block it acknowledged, nothing else.
-    EXPECT_EQ(r.GehoerteBytes(),
-              (std::vector<std::uint8_t>{233, 1, 212, 212, 212, 212, 212, 212}));
+    EXPECT_EQ(r.GehoerteBytes(), (std::vector<std::uint8_t>{233, 1, 212, 212, 212, 212, 212, 212}));
     const sim::FlashImage& flash = r.maschine.State().bootLoader.Flash(FlashTarget::Head);
     EXPECT_EQ(flash.BlockCount(), 3u);
     for (std::uint16_t adresse : {0, 1, 3})

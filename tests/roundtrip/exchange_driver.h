@@ -24,11 +24,11 @@ namespace roundtrip {
 using Bytes = std::vector<std::uint8_t>;
 
 struct Schritt {
-    std::uint8_t code = 0;   // the mailbox code that went out
-    std::uint8_t a = 0;      // the answer length A the tool expected
-    Bytes anfrage;           // the request as it went on the line (in its framing)
-    Bytes antwort;           // what had arrived when the answer was taken or the time ran out
-    std::uint8_t fehler = 0; // KommFehler after the answer was checked and handled
+    std::uint8_t code = 0;    // the mailbox code that went out
+    std::uint8_t a = 0;       // the answer length A the tool expected
+    Bytes anfrage;            // the request as it went on the line (in its framing)
+    Bytes antwort;            // what had arrived when the answer was taken or the time ran out
+    std::uint8_t fehler = 0;  // KommFehler after the answer was checked and handled
 };
 
 class Austauschtreiber {

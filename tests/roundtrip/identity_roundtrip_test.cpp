@@ -94,9 +94,9 @@ TEST(StatusRoundTripTest, AModuleSelectedForItsUpdateIsSeenInItsOwnModeFlag) {
         r.Senden(comm::KommandoStatusAbfrage);
 
         const M& m = r.f.p.modus;
-        for (auto flag : {&M::CleanmodulUpdateModus, &M::MfmUpdateModus,
-                          &M::OnboardladerUpdateModus, &M::ZapiUpdateModus, &M::DisplaytextModus,
-                          &M::BootloaderEinschritt})
+        for (auto flag :
+             {&M::CleanmodulUpdateModus, &M::MfmUpdateModus, &M::OnboardladerUpdateModus,
+              &M::ZapiUpdateModus, &M::DisplaytextModus, &M::BootloaderEinschritt})
             EXPECT_EQ(m.*flag, flag == f.flag ? kWahr : kFalsch);
         EXPECT_EQ(m.ModusNormal, kWahr);
     }
@@ -182,17 +182,24 @@ Stm32Erwartung Stm32Gruppe(int typ) {
     if (typ == 99) return {3, namen.TypNamenZW_Medium[1], 100, {&M::TypGruppeZW_Medium}};
     for (int bat : {102, 103, 106, 107, 110, 111})
         if (typ == bat)
-            return {2, namen.TypNamenZW_Medium[typ - 99], typ,
+            return {2,
+                    namen.TypNamenZW_Medium[typ - 99],
+                    typ,
                     {&M::TypGruppeZW_Medium, &M::TypGruppeZW_MediumBat}};
-    return {3, namen.TypNamenZW_Medium[typ - 99], typ,
+    return {3,
+            namen.TypNamenZW_Medium[typ - 99],
+            typ,
             {&M::TypGruppeZW_Medium, &M::TypGruppeZW_MediumVerbrenner}};
 }
 
 std::vector<state::VbBool state::Maschinenidentitaet::*> AlleGruppen() {
     using M = state::Maschinenidentitaet;
-    return {&M::TypGruppeT350K,        &M::TypGruppeT470K,
-            &M::TypGruppeZW_Medium,    &M::TypGruppeZW_MediumBat,
-            &M::TypGruppeZW_MediumVerbrenner, &M::TypGruppeT24KL};
+    return {&M::TypGruppeT350K,
+            &M::TypGruppeT470K,
+            &M::TypGruppeZW_Medium,
+            &M::TypGruppeZW_MediumBat,
+            &M::TypGruppeZW_MediumVerbrenner,
+            &M::TypGruppeT24KL};
 }
 
 void GruppenPruefen(const state::Maschinenidentitaet& m, const Stm32Erwartung& e) {
@@ -304,10 +311,9 @@ struct Kennungsfall {
 TEST(IdentificationRoundTripTest, EverySingleControllerIdentifiesItselfToTheTool) {
     const std::string kompakt = Sechzehn + "    Version: 3.8";
     for (const Kennungsfall& f : {
-             Kennungsfall{"hybrid", Family::Hybrid, 12, 1, false, 1, 128, 1, kFalsch, kFalsch,
-                          ""},
-             Kennungsfall{"hybrid while detecting", Family::Hybrid, 10, 2, true, 1, 128, 1,
-                          kFalsch, kFalsch, ""},
+             Kennungsfall{"hybrid", Family::Hybrid, 12, 1, false, 1, 128, 1, kFalsch, kFalsch, ""},
+             Kennungsfall{"hybrid while detecting", Family::Hybrid, 10, 2, true, 1, 128, 1, kFalsch,
+                          kFalsch, ""},
              Kennungsfall{"compact", Family::Compact, 20, 2, false, 2, 1, 1, kFalsch, kFalsch,
                           kompakt},
              Kennungsfall{"Dravlon", Family::Dravlon, 31, 3, false, 2, 1, 1, kWahr, kFalsch, ""},

@@ -59,8 +59,7 @@ TEST(ReadRoundTripTest, A16BitReadOfTheSingleControllersGoesOutAs29And30) {
 
     EXPECT_EQ(r.GesendeteCodes(), (std::vector<std::uint8_t>{5, 6}));  // the mailbox codes
     EXPECT_EQ(r.GehoerteBytes(), (std::vector<std::uint8_t>{29, 30}));
-    EXPECT_EQ(r.treiber.Schritte()[0].anfrage,
-              (Bytes{0xAA, 0x05, 29, 0x01, 0x00, 0x21, 40, 0xE8}));
+    EXPECT_EQ(r.treiber.Schritte()[0].anfrage, (Bytes{0xAA, 0x05, 29, 0x01, 0x00, 0x21, 40, 0xE8}));
     EXPECT_EQ(Gelesen(r, 40), daten);
     const auto& pf = r.f.p.postfach;
     EXPECT_EQ(Bytes(pf.KopfDatenblock.begin(), pf.KopfDatenblock.begin() + 40), daten);
@@ -164,17 +163,53 @@ TEST(ReadWriteRoundTripTest, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
     };
     using K = sim::FaultKind;
     for (const Fall& f : {
-             Fall{"busy read result", 7, K::AnswerBusy, 8, {7, 8, 8}, 0, state::kFalsch,
+             Fall{"busy read result",
+                  7,
+                  K::AnswerBusy,
+                  8,
+                  {7, 8, 8},
+                  0,
+                  state::kFalsch,
                   state::kWahr},
-             Fall{"busy write request", 13, K::AnswerBusy, 13, {13, 13, 14}, 0, state::kFalsch,
+             Fall{"busy write request",
+                  13,
+                  K::AnswerBusy,
+                  13,
+                  {13, 13, 14},
+                  0,
+                  state::kFalsch,
                   state::kWahr},
-             Fall{"refused 14", 13, K::AnswerRefused, 14, {13, 14},
-                  comm::KommFehlerAbgelehnt, state::kFalsch, state::kFalsch},
-             Fall{"refused 12 is a wrong answer", 11, K::AnswerRefused, 12, {11, 12},
-                  comm::KommFehlerAntwort, state::kFalsch, state::kFalsch},
-             Fall{"not allowed 13", 13, K::AnswerNotAllowed, 13, {13}, 0, state::kWahr,
+             Fall{"refused 14",
+                  13,
+                  K::AnswerRefused,
+                  14,
+                  {13, 14},
+                  comm::KommFehlerAbgelehnt,
+                  state::kFalsch,
                   state::kFalsch},
-             Fall{"not allowed 6", 5, K::AnswerNotAllowed, 6, {5, 6}, 0, state::kWahr,
+             Fall{"refused 12 is a wrong answer",
+                  11,
+                  K::AnswerRefused,
+                  12,
+                  {11, 12},
+                  comm::KommFehlerAntwort,
+                  state::kFalsch,
+                  state::kFalsch},
+             Fall{"not allowed 13",
+                  13,
+                  K::AnswerNotAllowed,
+                  13,
+                  {13},
+                  0,
+                  state::kWahr,
+                  state::kFalsch},
+             Fall{"not allowed 6",
+                  5,
+                  K::AnswerNotAllowed,
+                  6,
+                  {5, 6},
+                  0,
+                  state::kWahr,
                   state::kFalsch},
          }) {
         SCOPED_TRACE(f.name);
@@ -195,8 +230,8 @@ TEST(ReadWriteRoundTripTest, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
         EXPECT_EQ(r.f.p.modus.NichtErlaubt, f.nichtErlaubt);
         const auto& pf = r.f.p.postfach;
         EXPECT_EQ(lesen ? pf.LeseFertig : pf.SchreibFertig, f.fertig);
-        const Bytes modul = f.code == 11 ? r.maschine.Module(1).Read16(20, 2)
-                                         : r.maschine.Module(1).Read8(20, 2);
+        const Bytes modul =
+            f.code == 11 ? r.maschine.Module(1).Read16(20, 2) : r.maschine.Module(1).Read8(20, 2);
         const bool geschrieben = f.fertig == state::kWahr && !lesen;
         EXPECT_EQ(modul, geschrieben ? Bytes({7, 7}) : Bytes({1, 2}));
     }

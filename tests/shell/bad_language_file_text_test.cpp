@@ -63,7 +63,9 @@ TEST_F(BadLanguageFileTest, TheBoxShowsATextAndTheToolRunsOn) {
         bool okKnopf = false;
         ui::Color farbe = 0;
         programm.loop.When(
-            [&] { return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible(); },
+            [&] {
+                return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible();
+            },
             [&] {
                 shell::frmMeldung& box = a.Fenster<shell::frmMeldung>();
                 gezeigt = box.Labelmeldung.Caption();

@@ -58,46 +58,45 @@ using state::Tooltip;
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, CaptionTargetTest,
-    ::testing::Values(
-        Probe{1, 20, Caption("frmService", "mnuDatei")},
-        Probe{1, 51, Caption("frmService", "mnuDravlonKompaktkonfiguration")},
-        Probe{1, 55, Caption("frmService", "mnuDravlonAnbausätze")},
-        Probe{1, 65, Caption("frmService", "mnuStm32KompakSeriennummer")},
-        Probe{1, 100, Tooltip("frmService", "Imagetool", 0)},
-        Probe{1, 107, Tooltip("frmService", "Imagetool", 7)},
-        Probe{1, 108, Tooltip("frmService", "DisplayComputer", 0)},
-        Probe{1, 119, Tooltip("frmService", "Label_on_offline")},
-        Probe{1, 120, PanelTooltip("frmService", "sbrStatus", "Status")},
-        Probe{1, 128, PanelTooltip("frmService", "sbrStatus", "Message")},
-        Probe{1, 147, Tooltip("frmService", "ImageFlagge", 17)},
-        Probe{1, 202, Fenstertitel("frmPassworteingabe")},
-        Probe{1, 201, Caption("frmPassworteingabe", "Abbruch")},  // names ignore case
-        Probe{1, 309, Caption("frmService", "Labeltool", 9)},
-        Probe{3, 1, Fenstertitel("frmEinstellung")},
-        Probe{3, 102, Caption("frmEinstellung", "autosearch")},
-        Probe{4, 1, Fenstertitel("dravlonKonfiguration")},
-        Probe{4, 100, Caption("M_KopfSTM32_Modulkonfig", "Abbruch")},
-        Probe{5, 1, Fenstertitel("DravlonParameter_Auswahl")},
-        Probe{5, 3, Caption("M_KopfSTM32_Parameter_Auswahl", "LabelModultyp")},
-        Probe{6, 1, Caption("STM32_Kompakt_Parameter", "headline")},
-        Probe{6, 105, Caption("M_KopfSTM32_Werkparameter", "Abbruch")},
-        Probe{7, 2, Caption("dravlonTextDownload", "LabelMaschinentyp")},
-        Probe{7, 10, Fenstertitel("M_Hybridmodul_SoftwareUpdate")},
-        Probe{7, 100, Caption("M_KopfSTM32_LoadDisplay", "Start")},
-        Probe{7, 102, Caption("kompaktSoftwareDownload", "abbruch")},
-        Probe{7, 29, Caption("dravlonTextDownload", "AlleSprachen")},
-        Probe{8, 101, Caption("M_Hybridmodul_Werkparameter", "Abbruch")},
-        Probe{9, 101, Caption("frmEdit1Texte", "speichern_unter")},
-        Probe{10, 104, Caption("File_SaveOpen", "FileDelete")},
-        Probe{12, 1, Fenstertitel("STM32_KompaktErrorArchiv")},
-        Probe{12, 3, Caption("hybridErrorArchiv", "ErrorPuffDelButton")},
-        Probe{13, 5, Caption("frmBsZaehler", "LabelBS", 2)},
-        Probe{13, 100, Caption("M_KopfSTM32_BsZaehler", "Restaurieren")},
-        Probe{14, 1, Caption("frmMeldung", "Button", 0)},
-        Probe{14, 3, Caption("frmMeldung", "Button", 2)},
-        Probe{15, 101, Caption("M_KopfSTM32_Addons_T24KL", "CommandAktivieren")},
-        Probe{16, 12, Caption("dravlonWerkparameter", "Command", 2)},
-        Probe{17, 11, Caption("Vonta_SerienNrEingabe", "LabelMaterialnummer")}),
+    ::testing::Values(Probe{1, 20, Caption("frmService", "mnuDatei")},
+                      Probe{1, 51, Caption("frmService", "mnuDravlonKompaktkonfiguration")},
+                      Probe{1, 55, Caption("frmService", "mnuDravlonAnbausätze")},
+                      Probe{1, 65, Caption("frmService", "mnuStm32KompakSeriennummer")},
+                      Probe{1, 100, Tooltip("frmService", "Imagetool", 0)},
+                      Probe{1, 107, Tooltip("frmService", "Imagetool", 7)},
+                      Probe{1, 108, Tooltip("frmService", "DisplayComputer", 0)},
+                      Probe{1, 119, Tooltip("frmService", "Label_on_offline")},
+                      Probe{1, 120, PanelTooltip("frmService", "sbrStatus", "Status")},
+                      Probe{1, 128, PanelTooltip("frmService", "sbrStatus", "Message")},
+                      Probe{1, 147, Tooltip("frmService", "ImageFlagge", 17)},
+                      Probe{1, 202, Fenstertitel("frmPassworteingabe")},
+                      Probe{1, 201, Caption("frmPassworteingabe", "Abbruch")},  // names ignore case
+                      Probe{1, 309, Caption("frmService", "Labeltool", 9)},
+                      Probe{3, 1, Fenstertitel("frmEinstellung")},
+                      Probe{3, 102, Caption("frmEinstellung", "autosearch")},
+                      Probe{4, 1, Fenstertitel("dravlonKonfiguration")},
+                      Probe{4, 100, Caption("M_KopfSTM32_Modulkonfig", "Abbruch")},
+                      Probe{5, 1, Fenstertitel("DravlonParameter_Auswahl")},
+                      Probe{5, 3, Caption("M_KopfSTM32_Parameter_Auswahl", "LabelModultyp")},
+                      Probe{6, 1, Caption("STM32_Kompakt_Parameter", "headline")},
+                      Probe{6, 105, Caption("M_KopfSTM32_Werkparameter", "Abbruch")},
+                      Probe{7, 2, Caption("dravlonTextDownload", "LabelMaschinentyp")},
+                      Probe{7, 10, Fenstertitel("M_Hybridmodul_SoftwareUpdate")},
+                      Probe{7, 100, Caption("M_KopfSTM32_LoadDisplay", "Start")},
+                      Probe{7, 102, Caption("kompaktSoftwareDownload", "abbruch")},
+                      Probe{7, 29, Caption("dravlonTextDownload", "AlleSprachen")},
+                      Probe{8, 101, Caption("M_Hybridmodul_Werkparameter", "Abbruch")},
+                      Probe{9, 101, Caption("frmEdit1Texte", "speichern_unter")},
+                      Probe{10, 104, Caption("File_SaveOpen", "FileDelete")},
+                      Probe{12, 1, Fenstertitel("STM32_KompaktErrorArchiv")},
+                      Probe{12, 3, Caption("hybridErrorArchiv", "ErrorPuffDelButton")},
+                      Probe{13, 5, Caption("frmBsZaehler", "LabelBS", 2)},
+                      Probe{13, 100, Caption("M_KopfSTM32_BsZaehler", "Restaurieren")},
+                      Probe{14, 1, Caption("frmMeldung", "Button", 0)},
+                      Probe{14, 3, Caption("frmMeldung", "Button", 2)},
+                      Probe{15, 101, Caption("M_KopfSTM32_Addons_T24KL", "CommandAktivieren")},
+                      Probe{16, 12, Caption("dravlonWerkparameter", "Command", 2)},
+                      Probe{17, 11, Caption("Vonta_SerienNrEingabe", "LabelMaterialnummer")}),
     testsupport::FallName());
 
 TEST(CaptionTablesTest, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
@@ -176,7 +175,9 @@ TEST(CaptionTablesTest, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
 
 TEST(CaptionTablesTest, DravlonCounterLabelsFollowTheFamily) {
     auto p = std::make_unique<Programm>();
-    const auto label = [&](int i) { return p->beschriftungen.Text(Caption("DravlonBsZaehler", "LabelBS", i)); };
+    const auto label = [&](int i) {
+        return p->beschriftungen.Text(Caption("DravlonBsZaehler", "LabelBS", i));
+    };
     shell::BeschriftungAnwenden(*p, 13, 11, "Dravlon0");
     shell::BeschriftungAnwenden(*p, 13, 14, "Stm3");
     shell::BeschriftungAnwenden(*p, 13, 15, "Stm0");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/vendor_libraries.h"
 #include "shell/engine_binding.h"
+#include "shell/vendor_libraries.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/machine_sim_process.h"
 
@@ -76,7 +76,8 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     bool offlineBeiMeldung = false;
     ui::LoopTimer beobachter(loop);
     beobachter.SetHandler([&] {
-        const bool ist = a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible() &&
+        const bool ist = a.Erstellt<shell::frmMeldung>() &&
+                         a.Fenster<shell::frmMeldung>().Visible() &&
                          a.Fenster<shell::frmMeldung>().Labelmeldung.Caption() == verloren;
         if (ist && !war) {
             ++gezeigt;

@@ -1,8 +1,9 @@
 // The file and folder chooser, driven through the form model on a temporary install tree.
 #include "shell/frm_file_save_open.h"
 
-#include <deque>
 #include <gtest/gtest.h>
+
+#include <deque>
 
 #include "platform/host_files.h"
 #include "tests/shell/shell_fixture.h"
@@ -110,7 +111,7 @@ struct Ueberschreibfall {
 };
 
 class ChooserOverwriteTest : public ChooserTest,
-                         public ::testing::WithParamInterface<Ueberschreibfall> {};
+                             public ::testing::WithParamInterface<Ueberschreibfall> {};
 
 TEST_P(ChooserOverwriteTest, AsksBeforeAnExistingFile) {
     const Ueberschreibfall& f = GetParam();

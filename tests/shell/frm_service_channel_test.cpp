@@ -29,7 +29,8 @@ TEST_F(ComChannelTest, SerialRouteCarriesBytesAndKeepsItsErrors) {
     f.setComOutput(3, telegramm);  // bytes 0..3
     EXPECT_EQ(leitung.Read(4), (std::vector<std::uint8_t>{0xAA, 0x03, 0x01, 0x51}));
     leitung.Write({0xAA, 0x04, 0x01, 0x00, 0x50});
-    ASSERT_TRUE(PtyPair::WaitFor(f.MSComm1.NativeHandle(), [&] { return f.getComInBufferCount() == 5; }));
+    ASSERT_TRUE(
+        PtyPair::WaitFor(f.MSComm1.NativeHandle(), [&] { return f.getComInBufferCount() == 5; }));
     EXPECT_EQ(f.getComInput(), (std::vector<std::uint8_t>{0xAA, 0x04, 0x01, 0x00, 0x50}));
     f.setComOpen(false);
     EXPECT_FALSE(f.getComOpen());

@@ -28,22 +28,26 @@ protected:
 // The items of the five menu groups; "E" marks those a group also enables and disables (the
 // display-text editor follows the supervisor password, menu_dispatch_test.cpp).
 const std::map<std::string, std::vector<std::string>> kGruppen = {
-    {"standard", {"mnuAddons E", "mnuSpezialFunktionen E", "mnuBuskonfiguration E",
-                  "mnuFehlerarchiv E", "mnuTestermode E", "mnumodparameter E", "mnuwerkparameter",
-                  "mnuLoadSoftware E", "mnuLoadDisplaytexte E", "mnudisplayedit"}},
-    {"hybrid", {"mnuhybridkonfiguration E", "mnuHybridLoadSoftware", "mnuHybridLoadTexte",
-                "mnuhybridmodparameter E", "mnuHybridFehlerArchiv", "mnuHybridAddons E",
-                "mnuhybridwerkparameter", "mnuHybridTestermode"}},
-    {"compact", {"mnukompaktkonfiguration E", "mnuKompaktAddons E", "mnukompaktmodparameter E",
-                 "mnukompaktwerkparameter", "mnuKompaktLoadSoftware E", "mnuKompaktLoadTexte E"}},
-    {"dravlon", {"mnuDravlonKompaktkonfiguration E", "mnuDravlonKompaktLoadSoftware",
-                 "mnuDravlonKompaktLoadTexte", "mnuDravlonKompaktparameter E",
-                 "mnudravlonwerkparameter", "mnuDravlonKompaktFehlerArchiv",
-                 "mnuDravlonTestermode", "mnuDravlonAnbausätze", "mnuDravlonSpezialFunktionen E"}},
-    {"stm32compact", {"mnukompaktkonfiguration E", "mnukompaktmodparameter E",
-                      "mnukompaktwerkparameter", "mnuKompaktLoadSoftware E",
-                      "mnuStm32KompaktFehlerarchiv E", "mnuStm32KompaktMaschinentestfunktion E",
-                      "mnuStm32KompaktSpezialFunktionen E"}},
+    {"standard",
+     {"mnuAddons E", "mnuSpezialFunktionen E", "mnuBuskonfiguration E", "mnuFehlerarchiv E",
+      "mnuTestermode E", "mnumodparameter E", "mnuwerkparameter", "mnuLoadSoftware E",
+      "mnuLoadDisplaytexte E", "mnudisplayedit"}},
+    {"hybrid",
+     {"mnuhybridkonfiguration E", "mnuHybridLoadSoftware", "mnuHybridLoadTexte",
+      "mnuhybridmodparameter E", "mnuHybridFehlerArchiv", "mnuHybridAddons E",
+      "mnuhybridwerkparameter", "mnuHybridTestermode"}},
+    {"compact",
+     {"mnukompaktkonfiguration E", "mnuKompaktAddons E", "mnukompaktmodparameter E",
+      "mnukompaktwerkparameter", "mnuKompaktLoadSoftware E", "mnuKompaktLoadTexte E"}},
+    {"dravlon",
+     {"mnuDravlonKompaktkonfiguration E", "mnuDravlonKompaktLoadSoftware",
+      "mnuDravlonKompaktLoadTexte", "mnuDravlonKompaktparameter E", "mnudravlonwerkparameter",
+      "mnuDravlonKompaktFehlerArchiv", "mnuDravlonTestermode", "mnuDravlonAnbausätze",
+      "mnuDravlonSpezialFunktionen E"}},
+    {"stm32compact",
+     {"mnukompaktkonfiguration E", "mnukompaktmodparameter E", "mnukompaktwerkparameter",
+      "mnuKompaktLoadSoftware E", "mnuStm32KompaktFehlerarchiv E",
+      "mnuStm32KompaktMaschinentestfunktion E", "mnuStm32KompaktSpezialFunktionen E"}},
 };
 
 struct Familienlayout {
@@ -56,10 +60,13 @@ TEST_F(MainWindowTest, EachFamilyShowsItsMenuGroupAndToolIcons) {
     Starten();
     const std::set<std::string> alle8{"0", "1", "2", "3", "4", "5", "6", "7"};
     const Familienlayout faelle[] = {
-        {0, "standard", alle8},     {1, "hybrid", alle8},
+        {0, "standard", alle8},
+        {1, "hybrid", alle8},
         {2, "compact", {"0", "3", "4", "5", "6", "7"}},
-        {3, "dravlon", alle8},      {4, "standard", alle8},
-        {5, "standard", alle8},     {6, "stm32compact", {"0", "1", "2", "3", "4", "5", "7"}},
+        {3, "dravlon", alle8},
+        {4, "standard", alle8},
+        {5, "standard", alle8},
+        {6, "stm32compact", {"0", "1", "2", "3", "4", "5", "7"}},
         {0, "standard", alle8},
     };
     for (const Familienlayout& f : faelle) {
@@ -253,7 +260,8 @@ TEST_F(MainWindowTest, TheLayoutOfEachFamilyFitsTheWindow) {
             EXPECT_GE(zellen.size(), 6u);
             for (std::size_t i = 0; i < zellen.size(); ++i) {
                 for (std::size_t k = i + 1; k < zellen.size(); ++k) {
-                    EXPECT_FALSE(zellen[i].Ueberlappt(zellen[k])) << "tool cells " << i << ", " << k;
+                    EXPECT_FALSE(zellen[i].Ueberlappt(zellen[k]))
+                        << "tool cells " << i << ", " << k;
                 }
             }
 

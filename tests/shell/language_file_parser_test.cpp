@@ -14,13 +14,14 @@
 namespace {
 
 using shell::Codepage;
-using state::Programm;
 using shell::Sprachdateiausgang;
+using state::Programm;
 
 // n valid records that fill messages of group 2 (index 0..n-1).
 std::string Fuellung(int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += "2;\"M\";" + std::to_string(i) + ";\"f" + std::to_string(i) + "\"\n";
+    for (int i = 0; i < n; ++i)
+        s += "2;\"M\";" + std::to_string(i) + ";\"f" + std::to_string(i) + "\"\n";
     return s;
 }
 
@@ -173,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LanguageFileParserTest, KeepsTextsOfThePreviousLanguageWithTheirOwnDecoding) {
     auto p = std::make_unique<Programm>();
     // Russian first: 0xC0 is the Cyrillic capital A in its code page.
-    ASSERT_EQ(Lesen(*p, "1;\"M\";28;\"\xC0\"\n1;\"M\";29;\"r\"\n" + Fuellung(8),
-                    Codepage::Windows1251),
-              Sprachdateiausgang::Gueltig);
+    ASSERT_EQ(
+        Lesen(*p, "1;\"M\";28;\"\xC0\"\n1;\"M\";29;\"r\"\n" + Fuellung(8), Codepage::Windows1251),
+        Sprachdateiausgang::Gueltig);
     // Then a Western file that lacks (28,1) and has (29,1) with 0xE4.
     ASSERT_EQ(Lesen(*p, "1;\"M\";29;\"\xE4\"\n" + Fuellung(8), Codepage::Windows1252),
               Sprachdateiausgang::Gueltig);

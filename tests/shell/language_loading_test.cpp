@@ -53,7 +53,8 @@ TEST_F(LanguageLoadingTest, TheChosenLanguageSurvivesARestart) {
     zweiter.Start();
     EXPECT_EQ(zweiter.P().sprache.Sprache, 1);
     EXPECT_EQ(zweiter.Fenster<shell::frmService>().mnuDatei.Caption(), englisch);
-    EXPECT_EQ(zweiter.Fenster<shell::frmService>().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
+    EXPECT_EQ(zweiter.Fenster<shell::frmService>().Frame_Language[1].BorderStyle(),
+              ui::Border::FixedSingle);
 }
 
 TEST_F(LanguageLoadingTest, ABrokenLanguageFileShowsItsMessageAndTheToolRunsOn) {
@@ -80,8 +81,8 @@ TEST_F(LanguageLoadingTest, WithoutAnyLanguageFileTheProgramEndsAfterItsMessage)
 struct Sprachfall {
     const char* name;
     int flagge;
-    const char* datei;   // below the language root
-    const char* utf8;    // what the bytes B9 F0 FE read as in the language's code page
+    const char* datei;  // below the language root
+    const char* utf8;   // what the bytes B9 F0 FE read as in the language's code page
 };
 
 void PrintTo(const Sprachfall& f, std::ostream* os) { *os << f.name; }

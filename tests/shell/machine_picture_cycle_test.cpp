@@ -24,9 +24,9 @@ protected:
 
 TEST_F(MachinePictureCycleTest, WithoutAMachineEveryModelShowsInTurnEveryTwoSeconds) {
     Starten();
-    const int reihe[] = {1,   2,   3,   10,  11,  12,  20,  21,  30,  31,  32,  34,  35,
-                         40,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-                         112, 113, 114, 115, 150, 151, 160, 170, 0,   1};
+    const int reihe[] = {1,   2,   3,   10,  11,  12,  20,  21,  30,  31,  32,  34,
+                         35,  40,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+                         110, 111, 112, 113, 114, 115, 150, 151, 160, 170, 0,   1};
     for (int typ : reihe) {
         SCOPED_TRACE(typ);
         Tick();
@@ -43,10 +43,10 @@ TEST_F(MachinePictureCycleTest, WithoutAMachineEveryModelShowsInTurnEveryTwoSeco
 }
 
 TEST_F(MachinePictureCycleTest, TheSteppingRule) {
-    const std::pair<int, int> schritte[] = {{0, 1},    {3, 10},   {12, 20},  {21, 30}, {32, 33},
-                                            {33, 34},  {35, 40},  {40, 100}, {114, 115},
-                                            {115, 150}, {151, 160}, {160, 170}, {170, 0},
-                                            {171, 0},  {50, 51},  {99, 100}, {200, 0}};
+    const std::pair<int, int> schritte[] = {
+        {0, 1},   {3, 10},   {12, 20},   {21, 30},   {32, 33},   {33, 34},
+        {35, 40}, {40, 100}, {114, 115}, {115, 150}, {151, 160}, {160, 170},
+        {170, 0}, {171, 0},  {50, 51},   {99, 100},  {200, 0}};
     for (auto [von, nach] : schritte)
         EXPECT_EQ(shell::NaechsterBildZyklusTyp(static_cast<std::uint8_t>(von)), nach) << von;
 }

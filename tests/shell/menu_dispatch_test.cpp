@@ -47,11 +47,16 @@ void Registrieren(shell::Anwendung& a, std::index_sequence<I...>) {
 
 // The targets that are routines (the special functions and the members the menus call).
 const std::set<std::string> kRoutinen = {
-    "frmBsZaehler.BsZaehlerRead",   "M_KopfSTM32_BsZaehler.BsZaehlerRead",
-    "EepromStandardLaden",          "KopfStm32EepromStandard",
-    "WartungszaehlerRuecksetzen",   "HybridmodulWartungszaehlerRuecksetzen",
-    "KopfStm32WartungszaehlerRuecksetzen", "RfidTagKopieren",
-    "DravlonWartungszaehlerRuecksetzen",   "DravlonEepromStandard",
+    "frmBsZaehler.BsZaehlerRead",
+    "M_KopfSTM32_BsZaehler.BsZaehlerRead",
+    "EepromStandardLaden",
+    "KopfStm32EepromStandard",
+    "WartungszaehlerRuecksetzen",
+    "HybridmodulWartungszaehlerRuecksetzen",
+    "KopfStm32WartungszaehlerRuecksetzen",
+    "RfidTagKopieren",
+    "DravlonWartungszaehlerRuecksetzen",
+    "DravlonEepromStandard",
 };
 
 class MenuDispatchTest : public ShellTest {
@@ -67,7 +72,8 @@ protected:
     void AllesRegistrieren() {
         for (const std::string& name : shell::Menueverteiler::Ziele()) {
             if (kRoutinen.contains(name)) {
-                A().Verzeichnis().RoutineEintragen(name, [this, name] { ereignisse_.push_back("call " + name); });
+                A().Verzeichnis().RoutineEintragen(
+                    name, [this, name] { ereignisse_.push_back("call " + name); });
             } else {
                 Testnamen().push_back(name);
             }
@@ -148,10 +154,14 @@ private:
             [this] {
                 if (A().Erstellt<shell::frmMeldung>() && Box().Visible()) {
                     const std::string text = Box().Labelmeldung.Caption();
-                    if (text == P().texte.Texte[1][1]) ereignisse_.push_back("NC");
-                    else if (text == P().texte.Texte[40][1]) ereignisse_.push_back("WT");
-                    else if (text == "not yet\n\n    realized!    \n") ereignisse_.push_back("notice");
-                    else ereignisse_.push_back(text);
+                    if (text == P().texte.Texte[1][1])
+                        ereignisse_.push_back("NC");
+                    else if (text == P().texte.Texte[40][1])
+                        ereignisse_.push_back("WT");
+                    else if (text == "not yet\n\n    realized!    \n")
+                        ereignisse_.push_back("notice");
+                    else
+                        ereignisse_.push_back(text);
                     Box().CloseByUser();
                 } else {
                     for (ui::Form* f : AlleTestfenster()) {
@@ -177,7 +187,9 @@ struct Fall {
     std::function<void(state::Programm&)> vorher = nullptr;
 };
 
-void Gruppe(state::Programm& p, state::VbBool state::Maschinenidentitaet::*g) { p.maschine.*g = kWahr; }
+void Gruppe(state::Programm& p, state::VbBool state::Maschinenidentitaet::*g) {
+    p.maschine.*g = kWahr;
+}
 
 TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
     AllesRegistrieren();
@@ -190,7 +202,8 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"mnuBuskonfiguration", 0, 2, true, true, false, "nothing"},
         {"icon 0", 1, -1, true, true, false, "modeless hybridKonfiguration"},
         {"mnukompaktkonfiguration", 2, 20, false, false, false, "NC"},
-        {"mnuDravlonKompaktkonfiguration", 3, 34, true, false, false, "modeless dravlonKonfiguration"},
+        {"mnuDravlonKompaktkonfiguration", 3, 34, true, false, false,
+         "modeless dravlonKonfiguration"},
         {"icon 0", 4, 50, true, false, false, "modeless M_Hybridmodul_Modulkonfig"},
         {"icon 0", 4, 0, true, false, false, "WT"},
         {"icon 0", 5, 171, true, false, false, "modeless M_KopfSTM32_Modulkonfig"},
@@ -200,7 +213,8 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"icon 1", 0, -1, true, true, false, "modeless frmErrorArchiv"},
         {"mnuFehlerarchiv", 2, 20, true, false, false, "nothing"},
         {"mnuHybridFehlerArchiv", 1, 10, false, false, false, "NC"},
-        {"mnuStm32KompaktFehlerarchiv", 6, 40, true, false, false, "modeless STM32_KompaktErrorArchiv"},
+        {"mnuStm32KompaktFehlerarchiv", 6, 40, true, false, false,
+         "modeless STM32_KompaktErrorArchiv"},
         {"icon 1", 4, 50, true, false, false, "modeless M_Hybridmodul_ErrorArchiv"},
         // tester
         {"icon 2", 0, 0, false, false, false, "NC"},
@@ -210,11 +224,16 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"mnuTestermode", 4, 50, true, false, false, "nothing"},
         {"mnuHybridTestermode", 1, 10, true, false, false, "modeless HybridTestermode"},
         {"mnuDravlonTestermode", 3, 30, false, false, false, "NC"},
-        {"mnuStm32KompaktMaschinentestfunktion", 6, 40, true, false, false, "modeless STM32_KompaktTestermode"},
-        {"icon 2", 5, 100, false, false, true, "modeless M_KopfSTM32_Tester", [](auto& p) { Gruppe(p, &M::TypGruppeZW_Medium); }},
-        {"icon 2", 5, 170, false, false, true, "modeless M_KopfSTM32_Tester_T470K", [](auto& p) { Gruppe(p, &M::TypGruppeT470K); }},
-        {"icon 2", 5, 150, false, false, true, "modeless M_KopfSTM32_Tester_T350K", [](auto& p) { Gruppe(p, &M::TypGruppeT350K); }},
-        {"icon 2", 5, 160, false, false, true, "modeless M_KopfSTM32_Tester_T24KL", [](auto& p) { Gruppe(p, &M::TypGruppeT24KL); }},
+        {"mnuStm32KompaktMaschinentestfunktion", 6, 40, true, false, false,
+         "modeless STM32_KompaktTestermode"},
+        {"icon 2", 5, 100, false, false, true, "modeless M_KopfSTM32_Tester",
+         [](auto& p) { Gruppe(p, &M::TypGruppeZW_Medium); }},
+        {"icon 2", 5, 170, false, false, true, "modeless M_KopfSTM32_Tester_T470K",
+         [](auto& p) { Gruppe(p, &M::TypGruppeT470K); }},
+        {"icon 2", 5, 150, false, false, true, "modeless M_KopfSTM32_Tester_T350K",
+         [](auto& p) { Gruppe(p, &M::TypGruppeT350K); }},
+        {"icon 2", 5, 160, false, false, true, "modeless M_KopfSTM32_Tester_T24KL",
+         [](auto& p) { Gruppe(p, &M::TypGruppeT24KL); }},
         {"icon 2", 5, 115, false, false, true, "nothing"},
         // add-ons
         {"icon 3", 0, 0, true, true, false, "modeless frmAddons"},
@@ -224,9 +243,11 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"mnuDravlonAnbausätze", 3, 34, true, false, false, "modeless dravlonAddons"},
         {"mnuAddons", 4, 50, true, false, false, "nothing"},
         {"mnuAddons", 4, 50, false, false, false, "NC"},
-        {"icon 3", 5, 160, true, false, false, "modeless M_KopfSTM32_Addons_T24KL", [](auto& p) { Gruppe(p, &M::TypGruppeT24KL); }},
+        {"icon 3", 5, 160, true, false, false, "modeless M_KopfSTM32_Addons_T24KL",
+         [](auto& p) { Gruppe(p, &M::TypGruppeT24KL); }},
         {"icon 3", 5, 40, true, false, false, "WT"},
-        {"icon 3", 5, 100, true, true, false, "nothing", [](auto& p) { Gruppe(p, &M::TypGruppeZW_Medium); }},
+        {"icon 3", 5, 100, true, true, false, "nothing",
+         [](auto& p) { Gruppe(p, &M::TypGruppeZW_Medium); }},
         {"icon 3", 6, 40, true, false, false, "modeless STM32_Kompakt_Addons"},
         // module parameters
         {"icon 4", 0, 3, true, false, false, "modeless frmparameter_auswahl"},
@@ -234,7 +255,8 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"icon 4", 0, 3, true, true, false, "nothing"},
         {"mnuhybridmodparameter", 1, 11, true, false, false, "modeless hybridParameter"},
         {"mnukompaktmodparameter", 2, 21, true, false, false, "modeless kompaktParameter"},
-        {"mnuDravlonKompaktparameter", 3, 35, true, false, false, "modeless DravlonParameter_Auswahl"},
+        {"mnuDravlonKompaktparameter", 3, 35, true, false, false,
+         "modeless DravlonParameter_Auswahl"},
         {"mnuDravlonKompaktparameter", 3, 31, true, false, false, "modeless DravlonParameter"},
         {"mnuDravlonKompaktparameter", 3, 36, true, false, false, "nothing"},
         {"icon 4", 4, 50, true, false, false, "modeless M_Hybridmodul_Parameter_Auswahl"},
@@ -247,7 +269,8 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"mnudravlonwerkparameter", 3, 30, true, true, false, "nothing"},
         {"icon 5", 5, 3, true, false, false, "WT"},
         {"icon 5", 5, 151, true, false, false, "modeless M_KopfSTM32_Werkparameter"},
-        {"mnukompaktwerkparameter", 6, -1, true, false, false, "modeless STM32_Kompakt_Werkparameter"},
+        {"mnukompaktwerkparameter", 6, -1, true, false, false,
+         "modeless STM32_Kompakt_Werkparameter"},
         // display texts (modal)
         {"icon 6", 0, 3, true, false, false, "modal frmLoadTexte"},
         {"icon 6", 0, 4, true, false, false, "WT"},
@@ -263,7 +286,8 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"icon 7", 0, -1, false, true, false, "nothing"},
         {"mnuHybridLoadSoftware", 1, 10, false, false, false, "NC"},
         {"mnuKompaktLoadSoftware", 2, 20, true, false, false, "modal kompaktSoftwareDownload"},
-        {"mnuDravlonKompaktLoadSoftware", 3, 34, true, false, false, "modal dravlonSoftwaredownload"},
+        {"mnuDravlonKompaktLoadSoftware", 3, 34, true, false, false,
+         "modal dravlonSoftwaredownload"},
         {"icon 7", 4, 50, true, false, false, "modal M_Hybridmodul_SoftwareUpdate"},
         {"icon 7", 4, -1, false, false, false, "WT"},
         {"icon 7", 4, 20, false, false, false, "modal frmServicemodulUpdate"},
@@ -285,17 +309,21 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"mnuEraseEeprom", 5, 100, false, false, false, "NC"},
         {"mnuEraseEeprom", 5, 100, true, false, false, "call KopfStm32EepromStandard"},
         {"mnuServicezaehler", 0, 0, true, false, false, "call WartungszaehlerRuecksetzen"},
-        {"mnuServicezaehler", 4, 50, true, false, false, "call HybridmodulWartungszaehlerRuecksetzen"},
-        {"mnuServicezaehler", 5, 100, true, false, false, "call KopfStm32WartungszaehlerRuecksetzen"},
+        {"mnuServicezaehler", 4, 50, true, false, false,
+         "call HybridmodulWartungszaehlerRuecksetzen"},
+        {"mnuServicezaehler", 5, 100, true, false, false,
+         "call KopfStm32WartungszaehlerRuecksetzen"},
         {"mnuServicezaehler", 2, 20, true, false, false, "nothing"},
         {"mnuseriennummer", 5, 100, false, false, false, "NC"},
         {"mnuDravlonSeriennummer", 3, 30, true, false, false, "modeless Vonta_SerienNrEingabe"},
         {"mnuStm32KompakSeriennummer", 6, 40, true, false, false, "modeless Vonta_SerienNrEingabe"},
-        {"mnuDravlonServicezaehler", 3, 30, true, false, false, "call DravlonWartungszaehlerRuecksetzen"},
+        {"mnuDravlonServicezaehler", 3, 30, true, false, false,
+         "call DravlonWartungszaehlerRuecksetzen"},
         {"mnuDravlonBS", 3, 30, false, false, false, "NC"},
         {"mnuDravlonBS", 3, 30, true, false, false, "modeless DravlonBsZaehler"},
         {"mnuDravlonEeprom", 3, 30, true, false, false, "call DravlonEepromStandard"},
-        {"mnuStm32KompaktBsZaehlerArchivieren", 6, 40, true, false, false, "call M_KopfSTM32_BsZaehler.BsZaehlerRead"},
+        {"mnuStm32KompaktBsZaehlerArchivieren", 6, 40, true, false, false,
+         "call M_KopfSTM32_BsZaehler.BsZaehlerRead"},
         {"mnuStm32KompaktBsZaehler", 6, 40, true, false, false, "modeless DravlonBsZaehler"},
         {"mnupasswortenter", 0, 0, false, false, false, "modeless frmPassworteingabe"},
         {"mnupasswortenter", 0, 0, false, true, false, "nothing"},
@@ -388,12 +416,15 @@ TEST_F(MenuDispatchTest, DeveloperItemsShowTheirNoticesAndWindows) {
         "  erwartete Bildschirmauflösung für Messwertauswertung:  \n\r 1280x1080 Pixel";
     const Entwicklerfall faelle[] = {
         {"mnuBusmon", true, false, 1.4f, "modeless BusSpy"},
-        {"mnuBusmon", false, false, 1.4f, "im offline Zustand ist nur die Archivdatei anzeigbar + modeless BusSpy"},
-        {"mnusafety", true, false, 1.4f, "Test mit Safety-Sensormodul nur im Offline-Zustand möglich"},
+        {"mnuBusmon", false, false, 1.4f,
+         "im offline Zustand ist nur die Archivdatei anzeigbar + modeless BusSpy"},
+        {"mnusafety", true, false, 1.4f,
+         "Test mit Safety-Sensormodul nur im Offline-Zustand möglich"},
         {"mnusafety", false, false, 1.4f, "modeless frmSafety"},
         {"mnusafety", false, true, 1.4f, "modeless frmSafety"},
         {"mnuMesswertauswertung", false, false, 1.40625f, "modeless frmMesswertauswertung"},
-        {"mnuMesswertauswertung", false, false, 1.5625f, bildschirm + " + modeless frmMesswertauswertung"},
+        {"mnuMesswertauswertung", false, false, 1.5625f,
+         bildschirm + " + modeless frmMesswertauswertung"},
         {"mnuStartMesswertaufzeichnung", false, false, 1.4f, "modeless frmMesswertaufzeichnung"},
         {"mnutesteingaben", false, false, 1.4f, "modeless frmEntwickler"},
         {"mnuGenRfidTag", false, false, 1.4f, "modeless M_Kopf_Rfid_Gen"},
@@ -419,17 +450,30 @@ TEST_F(MenuDispatchTest, DeveloperItemsShowTheirNoticesAndWindows) {
 TEST_F(MenuDispatchTest, SupervisorFunctionsNeedThePassword) {
     AllesRegistrieren();
     const char* menues[] = {
-        "mnupasswortedit",     "mnudisplayedit",          "mnuhexkonvkopfcpu",
-        "mnuHexKonvHybridKopfModul", "mnuhexkonvservicemodul", "mnuhexkonvcleanmodul",
-        "mnuhexkonvzapifahrmodul",   "mnuhexkonvMFMmodul",     "mnufirmwarehybrid",
-        "mnutextehybrid",      "mnufirmwarekompakt",      "mnutextkompakt",
-        "mnuBusmon",           "mnuStartMesswertaufzeichnung", "mnuMesswertauswertung",
-        "mnutesteingaben",     "mnusafety",               "mnuGenRfidTag",
+        "mnupasswortedit",
+        "mnudisplayedit",
+        "mnuhexkonvkopfcpu",
+        "mnuHexKonvHybridKopfModul",
+        "mnuhexkonvservicemodul",
+        "mnuhexkonvcleanmodul",
+        "mnuhexkonvzapifahrmodul",
+        "mnuhexkonvMFMmodul",
+        "mnufirmwarehybrid",
+        "mnutextehybrid",
+        "mnufirmwarekompakt",
+        "mnutextkompakt",
+        "mnuBusmon",
+        "mnuStartMesswertaufzeichnung",
+        "mnuMesswertauswertung",
+        "mnutesteingaben",
+        "mnusafety",
+        "mnuGenRfidTag",
         "mnuKopieRFID",
     };
     for (const char* menue : menues) {
         for (bool supervisor : {false, true}) {
-            SCOPED_TRACE(std::string(menue) + (supervisor ? " with" : " without") + " the password");
+            SCOPED_TRACE(std::string(menue) + (supervisor ? " with" : " without") +
+                         " the password");
             Zustand(0, 0, false, false, false, supervisor);
             P().shell.TestmodusWarten = kWahr;
             const std::string ergebnis = Ergebnis(menue);
@@ -512,7 +556,8 @@ protected:
         for (const char* name : {"frmtesting", "frmWerkparameter"}) {
             auto& f = fenster_.emplace_back(ui::MakeForm<ui::Form>(app, name));
             ui::Form* form = f.get();
-            verzeichnis.FensterEintragen(name, [form]() -> ui::Form& { return *form; }, [] { return true; });
+            verzeichnis.FensterEintragen(
+                name, [form]() -> ui::Form& { return *form; }, [] { return true; });
         }
     }
     bool Gezeigt(const char* name) const {
@@ -530,10 +575,11 @@ protected:
 
     // The engine's connection-lost message is answered as a person would.
     void VerbindungsverlustQuittieren() {
-        loop.When([this] { return meldungen.Offen(); }, [this] {
-            meldungen.Schliessen();
-            VerbindungsverlustQuittieren();
-        });
+        loop.When([this] { return meldungen.Offen(); },
+                  [this] {
+                      meldungen.Schliessen();
+                      VerbindungsverlustQuittieren();
+                  });
     }
 
     int Befehle(int code) const {

@@ -20,14 +20,19 @@ struct Auslegung {
 
 TEST_F(MessageBoxTest, LaysTheBoxOutForTheTextAndTheButtons) {
     const Auslegung faelle[] = {
-        {"Kurz", 0, 1}, {"Kurz", 1, 1}, {"Kurz", 2, 1},
-        {"Erste Zeile einer Meldung\nzweite", 0, 2}, {"Erste Zeile einer Meldung\nzweite", 1, 2},
-        {"Erste Zeile einer etwas laengeren Meldung\nzweite", 2, 2}, {"Kurz", 5, 1},
+        {"Kurz", 0, 1},
+        {"Kurz", 1, 1},
+        {"Kurz", 2, 1},
+        {"Erste Zeile einer Meldung\nzweite", 0, 2},
+        {"Erste Zeile einer Meldung\nzweite", 1, 2},
+        {"Erste Zeile einer etwas laengeren Meldung\nzweite", 2, 2},
+        {"Kurz", 5, 1},
     };
     const int zeilenHoehe = app.Metrics().LineHeight(12, true);
     for (const Auslegung& f : faelle) {
         SCOPED_TRACE(std::string(f.text) + " kind " + std::to_string(f.knopfArt));
-        Meldung().MeldungAnzeigen(static_cast<state::Knopfart>(f.knopfArt), state::Farbart::Keine, f.text);
+        Meldung().MeldungAnzeigen(static_cast<state::Knopfart>(f.knopfArt), state::Farbart::Keine,
+                                  f.text);
         shell::frmMeldung& box = Box();
         const ui::Label& label = box.Labelmeldung;
         const bool mitKnoepfen = f.knopfArt == 1 || f.knopfArt == 2;
@@ -77,7 +82,8 @@ TEST_F(MessageBoxTest, EnterAnswersNoEscDoesNothingOnAQuestionAndPressesOk) {
     EXPECT_EQ(Meldung().JaNeinFragen(state::Farbart::Keine, "Speichern?").antwort, antwort::kNein);
 
     Wenn("Fertig", [this] { Box().PressKey(ui::vk::kEscape); });
-    const Meldungsergebnis ok = Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Hellgruen, "Fertig");
+    const Meldungsergebnis ok =
+        Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Hellgruen, "Fertig");
     EXPECT_EQ(ok.antwort, antwort::kOk);
     EXPECT_FALSE(ok.geschlossen);
     EXPECT_FALSE(Box().Visible());
@@ -95,7 +101,9 @@ TEST_F(MessageBoxTest, ClosingTheBoxCountsAsNoAndEndsAnOkWait) {
 
     // A notice without buttons: only closing ends the wait.
     Wenn("Bitte warten", [this] { Box().CloseByUser(); });
-    EXPECT_TRUE(Meldung().AufOkWarten(state::Knopfart::Keine, state::Farbart::Gelb, "Bitte warten").geschlossen);
+    EXPECT_TRUE(Meldung()
+                    .AufOkWarten(state::Knopfart::Keine, state::Farbart::Gelb, "Bitte warten")
+                    .geschlossen);
 }
 
 TEST_F(MessageBoxTest, ColourKindZeroAndUnknownKindsKeepTheColour) {
@@ -104,7 +112,8 @@ TEST_F(MessageBoxTest, ColourKindZeroAndUnknownKindsKeepTheColour) {
     EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
     Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Keine, "noch einer");
     EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
-    Meldung().MeldungAnzeigen(state::Knopfart::Keine, static_cast<state::Farbart>(9), "und noch einer");
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, static_cast<state::Farbart>(9),
+                              "und noch einer");
     EXPECT_EQ(Box().Labelmeldung.BackColor(), hellrot);
     Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Hellgruen, "gut");
     EXPECT_EQ(Box().Labelmeldung.BackColor(), ui::Rgb(128, 255, 128));
@@ -114,7 +123,8 @@ TEST_F(MessageBoxTest, ColourKindZeroAndUnknownKindsKeepTheColour) {
 // its own box again and keeps its own answer ("yes" to the inner question confirms nothing else).
 TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
     std::optional<Meldungsergebnis> innen;
-    loop.At(Now() + 500, [&] { innen = Meldung().JaNeinFragen(state::Farbart::Gelb, "Wirklich?"); });
+    loop.At(Now() + 500,
+            [&] { innen = Meldung().JaNeinFragen(state::Farbart::Gelb, "Wirklich?"); });
     Wenn("Wirklich?", [this] { Box().Button[1].ClickByUser(); });
     ui::Color farbeBeimWiederzeigen = 0;
     bool knoepfeBeimWiederzeigen = false;
@@ -125,7 +135,8 @@ TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
                   Box().Button[2].ClickByUser();
               });
 
-    const Meldungsergebnis aussen = Meldung().JaNeinFragen(state::Farbart::Hellrot, "Parameter schreiben?");
+    const Meldungsergebnis aussen =
+        Meldung().JaNeinFragen(state::Farbart::Hellrot, "Parameter schreiben?");
 
     ASSERT_TRUE(innen.has_value());
     EXPECT_EQ(innen->antwort, antwort::kJa);
@@ -147,7 +158,8 @@ TEST_F(MessageBoxTest, AnExtraEndConditionEndsTheWait) {
     Starten();
     const std::int64_t start = Now();
     const Meldungsergebnis r =
-        Meldung().AufOkWarten(state::Knopfart::Keine, state::Farbart::Keine, "Verbindung verloren", [&] { return Now() - start >= 8000; });
+        Meldung().AufOkWarten(state::Knopfart::Keine, state::Farbart::Keine, "Verbindung verloren",
+                              [&] { return Now() - start >= 8000; });
     EXPECT_TRUE(r.durchBedingung);
     EXPECT_FALSE(r.geschlossen);
     EXPECT_GE(Now() - start, 8000);
@@ -163,7 +175,10 @@ TEST_F(MessageBoxTest, TheErrorPathUnloadsAllWindowsButTheMainWindow) {
     nebenfenster->Show();
     std::optional<Meldungsergebnis> ergebnis;
     loop.When([&] { return dialog->ShownModal(); },
-              [&] { ergebnis = Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, "Hinweis"); });
+              [&] {
+                  ergebnis =
+                      Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, "Hinweis");
+              });
     dialog->Show(ui::ShowMode::Modal);
 
     ASSERT_TRUE(ergebnis.has_value());
@@ -180,7 +195,8 @@ TEST_F(MessageBoxTest, AReallyUnloadedBoxEndsEveryPendingCallAsClosed) {
         P().meldung.AlleFormsEntladen = state::kWahr;  // as the connection drop does
         Box().Unload();
     });
-    const Meldungsergebnis aussen = Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, "aussen");
+    const Meldungsergebnis aussen =
+        Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, "aussen");
     ASSERT_TRUE(innen.has_value());
     EXPECT_TRUE(innen->geschlossen);
     EXPECT_TRUE(aussen.geschlossen);
@@ -191,12 +207,11 @@ TEST_F(MessageBoxTest, TheNotYetRealizedNoticeShowsItsPictureAndTheNextBoxIsPlai
     bool bildUndSchrift = false;
     Wenn("not yet\n\n    realized!    \n", [&] {
         const shell::frmMeldung& box = Box();
-        bildUndSchrift = box.Hintergrund.Visible() &&
-                         box.Hintergrund.Picture().ends_with("baustelle1.gif") &&
-                         box.Hintergrund.Width() == box.ScaleWidth() &&
-                         box.Labelmeldung.BackStyle() == 0 &&
-                         box.Labelmeldung.ForeColor() == ui::Rgb(255, 0, 0) &&
-                         box.Labelmeldung.Font().size == 24 && box.Button[0].Visible();
+        bildUndSchrift =
+            box.Hintergrund.Visible() && box.Hintergrund.Picture().ends_with("baustelle1.gif") &&
+            box.Hintergrund.Width() == box.ScaleWidth() && box.Labelmeldung.BackStyle() == 0 &&
+            box.Labelmeldung.ForeColor() == ui::Rgb(255, 0, 0) &&
+            box.Labelmeldung.Font().size == 24 && box.Button[0].Visible();
         Box().Button[0].ClickByUser();
     });
     shell::NochNichtRealisiert(A());

@@ -38,8 +38,8 @@ std::string Vorhanden(const state::Programm& p) {
 std::string Maschine(const state::Programm& p) {
     std::ostringstream s;
     s << p.maschine.Maschinentyp << " " << p.maschine.MaschinentypName << " | n "
-      << int(p.module.ModulAnzahl) << " | slots " << Liste(p.module.ModulAdresse, 9) << " | present "
-      << Vorhanden(p);
+      << int(p.module.ModulAnzahl) << " | slots " << Liste(p.module.ModulAdresse, 9)
+      << " | present " << Vorhanden(p);
     return s.str();
 }
 
@@ -52,13 +52,14 @@ std::string Kopf(const state::Programm& p) {
     s << "class " << int(m.KopfUntertyp) << " | groups "
       << Liste(std::array{m.TypGruppeZW_Medium, m.TypGruppeZW_MediumVerbrenner,
                           m.TypGruppeZW_MediumBat, m.TypGruppeT350K, m.TypGruppeT24KL,
-                          m.TypGruppeT470K}, 6)
+                          m.TypGruppeT470K},
+               6)
       << " | head " << int(t.KopfAdresse) << " | single " << int(t.SingleModulKennung[0]) << ","
       << int(t.SingleModulTyp[0]) << "," << int(t.SingleModulAdresse[0]) << ","
       << int(t.SingleMaschinenKennung[0]) << "," << int(t.SingleModulVersion[0]) << " / "
       << int(t.SingleModulTyp[1]) << "," << int(t.SingleModulAdresse[1]) << ","
-      << int(t.SingleMaschinenKennung[1]) << "," << int(t.SingleModulVersion[1])
-      << " | set " << int(p.verbindung.SinglesteuerungModus);
+      << int(t.SingleMaschinenKennung[1]) << "," << int(t.SingleModulVersion[1]) << " | set "
+      << int(p.verbindung.SinglesteuerungModus);
     return s.str();
 }
 
@@ -67,11 +68,11 @@ std::string Kopf(const state::Programm& p) {
 std::string Versionen(const state::Programm& p) {
     const state::Modultabelle& t = p.module;
     std::ostringstream s;
-    s << int(t.KopfCpuVersion) << "," << int(t.Cleanmodul1Version) << "," << int(t.Cleanmodul2Version)
-      << " | slot " << Liste(t.ModulVersion, 4) << "," << int(t.ModulVersion[7]) << " | addr "
-      << int(t.ModulVersionNachAdresse[2]) << "," << int(t.ModulVersionNachAdresse[5]) << ","
-      << int(t.ModulVersionNachAdresse[6]) << " | stat " << int(p.modus.StatB2) << ","
-      << int(p.modus.StatB3) << "," << int(p.modus.StatB4);
+    s << int(t.KopfCpuVersion) << "," << int(t.Cleanmodul1Version) << ","
+      << int(t.Cleanmodul2Version) << " | slot " << Liste(t.ModulVersion, 4) << ","
+      << int(t.ModulVersion[7]) << " | addr " << int(t.ModulVersionNachAdresse[2]) << ","
+      << int(t.ModulVersionNachAdresse[5]) << "," << int(t.ModulVersionNachAdresse[6]) << " | stat "
+      << int(p.modus.StatB2) << "," << int(p.modus.StatB3) << "," << int(p.modus.StatB4);
     return s.str();
 }
 
@@ -96,7 +97,9 @@ TEST(OfflineSimulationTest, SwitchingOnSetsUpTheMachineOfEachFamily) {
         {3, "34 T21F | n 0 | slots 0,0,0,0,0,0,0,0,0 | present ",
          "class 0 | groups 0,0,0,0,0,0 | head 1 | single 0,10,1,11,38 / 0,0,0,0 | set -1",
          "0,0,0 | slot 0,0,0,0,0 | addr 0,0,0 | stat 0,0,0"},
-        {4, "50 HybridmodulFestadresse-Maschine 1 | n 4 | slots 15,1,3,5,13,0,0,0,0 | present 0,1,3,5,13",
+        {4,
+         "50 HybridmodulFestadresse-Maschine 1 | n 4 | slots 15,1,3,5,13,0,0,0,0 | present "
+         "0,1,3,5,13",
          "class 0 | groups 0,0,0,0,0,0 | head 0 | single 0,0,0,0,0 / 0,0,0,0 | set 0",
          "48,0,0 | slot 0,0,0,0,0 | addr 0,0,0 | stat 255,255,255"},
         {5, "100 ZW270_260KH | n 5 | slots 1,2,3,4,5,0,0,0,0 | present 1,2,3,4,5",
@@ -204,8 +207,9 @@ TEST(OfflineSimulationTest, StatusBarClicksStepTheSimulatedMachine) {
          "35 T310F | n 2 | slots 0,0,0,0,0,0,0,0,0 | present 1,2",
          [](const auto& p) {
              EXPECT_EQ(p.module.SingleMaschinenKennung[0], 12);
-             EXPECT_EQ(Kopf(p), "class 0 | groups 0,0,0,0,0,0 | head 0 | single 0,0,0,12,0 / "
-                                "7,2,1,53 | set 0");
+             EXPECT_EQ(Kopf(p),
+                       "class 0 | groups 0,0,0,0,0,0 | head 0 | single 0,0,0,12,0 / "
+                       "7,2,1,53 | set 0");
          }},
         {"dravlon 35 back to 30 with one module", 3,
          [](auto& p) {
@@ -250,7 +254,8 @@ TEST(OfflineSimulationTest, StatusBarClicksStepTheSimulatedMachine) {
              Typ(p, 5, 102);
              p.module.ModulVorhanden[6] = kWahr;
          },
-         false, "103 ZW270_260KQaVemm | n 6 | slots 1,2,3,4,5,7,0,0,0 | present 1,2,3,4,5,7", nullptr},
+         false, "103 ZW270_260KQaVemm | n 6 | slots 1,2,3,4,5,7,0,0,0 | present 1,2,3,4,5,7",
+         nullptr},
         {"STM32 head 106 to 107", 5, [](auto& p) { Typ(p, 5, 106); }, false,
          "107 ZW270_280KQaVemm | n 7 | slots 0,0,0,0,0,6,7,0,0 | present 6,7", nullptr},
         {"STM32 head 111 back to 100", 5,
@@ -294,7 +299,8 @@ TEST(OfflineSimulationTest, StatusBarClicksStepTheSimulatedMachine) {
              EXPECT_EQ(Kopf(p).substr(0, 29), "class 1 | groups 0,0,0,0,0,-1");
              EXPECT_EQ(p.shell.T470KSimVariante1, kWahr);
              EXPECT_EQ(p.module.ModulVarianteNachAdresse[3], 2);
-             EXPECT_EQ(Versionen(p), "55,53,53 | slot 0,0,53,53,0 | addr 0,53,53 | stat 255,255,255");
+             EXPECT_EQ(Versionen(p),
+                       "55,53,53 | slot 0,0,53,53,0 | addr 0,53,53 | stat 255,255,255");
          }},
         {"double click, STM32 head 171 to 100", 5, [](auto& p) { Typ(p, 5, 171); }, true,
          "100 ZW270_260KH | n 5 | slots 1,2,3,4,5,0,0,0,0 | present 1,2,3,4,5",
@@ -394,7 +400,8 @@ TEST_F(OfflineModeWindowTest, SwitchingOnAndOffMarksTheMachineConnectedAndBack) 
     EXPECT_EQ(P().datei.AktPfad, P().pfade.GrafikPfad);
     EXPECT_EQ(P().maschine.MaschinentypName, "TV/X 260/470 K/J");
     EXPECT_TRUE(f.onlinebutton[0].Picture().ends_with("on.jpg"));
-    EXPECT_TRUE(f.DisplayComputer[0].PaintOps().back().file.ends_with("linie.jpg"));  // laid out again
+    EXPECT_TRUE(
+        f.DisplayComputer[0].PaintOps().back().file.ends_with("linie.jpg"));  // laid out again
 
     // Off in each family: the offline text of the family.
     for (auto [familie, text] : {std::pair{4, 7}, {2, 7}, {5, 46}, {0, 46}}) {
@@ -502,9 +509,10 @@ TEST_F(OfflineModeWindowTest, AWindowsReadSendsNothingWhileTheMachineIsSimulated
     Starten();
     Haupt().mnuofflinemode.ClickByUser();
     EXPECT_EQ(comm::LesenPosten(P(), 7, 1, 0x10, 4), comm::Postergebnis::OfflineTestmodus);
-    EXPECT_EQ(comm::KommandoAbwarten(P(), loop, {comm::Kommandocodes::MitFolgeschritten(7),
-                                                 &P().postfach.LeseFertig, {}}),
-              comm::Warteergebnis::OfflineTestmodus);
+    EXPECT_EQ(
+        comm::KommandoAbwarten(
+            P(), loop, {comm::Kommandocodes::MitFolgeschritten(7), &P().postfach.LeseFertig, {}}),
+        comm::Warteergebnis::OfflineTestmodus);
     loop.WaitFor(5000);  // engine cycles, polls and pictures run on
     EXPECT_FALSE(Haupt().getComOpen());
     EXPECT_FALSE(Haupt().MSComm1.PortOpen());

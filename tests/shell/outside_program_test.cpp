@@ -1,12 +1,13 @@
 // Starting an outside program: its exit code, the error number when it cannot be started or was
 // not waited for, and which file a name stands for.
+#include "shell/outside_program.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/process_runner.h"
-#include "shell/outside_program.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

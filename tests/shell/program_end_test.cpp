@@ -1,9 +1,10 @@
 // Ending the program: every way out de-initialises both maker libraries in order and ends at
 // once, even while a question waits.
+#include "shell/program_end.h"
+
 #include <string>
 #include <vector>
 
-#include "shell/program_end.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -48,7 +49,8 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowEndsTheProgramWhileAQuestionWaits) {
         ui::ExitRequested);
     EXPECT_FALSE(zurueck);
     EXPECT_TRUE(loop.ExitIsRequested());
-    EXPECT_EQ(bibliotheken.aufrufe, (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
+    EXPECT_EQ(bibliotheken.aufrufe,
+              (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
 }
 
 }  // namespace

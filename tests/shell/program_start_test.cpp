@@ -1,8 +1,9 @@
 // Start-up: the first start, the settings read at start, the install-tree check and its
 // extraction, the screen sizes, a fresh state per program and the start language.
+#include "shell/program_start.h"
+
 #include <filesystem>
 
-#include "shell/program_start.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -84,7 +85,8 @@ TEST_F(StartupTest, StoredSettingsAreTakenAsTheyStand) {
         EXPECT_EQ(prog.A().Fenster<shell::frmService>().MSComm1.CommPort(), f.erwarteterPort);
         EXPECT_FALSE(prog.A().Fenster<shell::frmService>().MSComm1.PortOpen());
         EXPECT_EQ(prog.A().P().sprache.Sprache, f.erwarteteSprache);
-        EXPECT_EQ(prog.Einstellung(einstellung::kLandesSprache), std::to_string(f.erwarteteSprache));
+        EXPECT_EQ(prog.Einstellung(einstellung::kLandesSprache),
+                  std::to_string(f.erwarteteSprache));
     }
 }
 
@@ -106,7 +108,8 @@ TEST_F(StartupTest, AMissingHelpFolderEndsTheProgramAfterItsMessage) {
     EXPECT_EQ(Einstellung(einstellung::kSoftwareVersion), "V8.2");
     EXPECT_EQ(Einstellung(einstellung::kSupervisorPasswort), "");
     EXPECT_EQ(Einstellung(einstellung::kComAnschluss), "");
-    EXPECT_EQ(bibliotheken.aufrufe, (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
+    EXPECT_EQ(bibliotheken.aufrufe,
+              (std::vector<std::string>{"QTRV_Dll_DeInit", "DLNEX_DllDeInit"}));
 }
 
 TEST_F(StartupTest, WithTheHelpFolderPresentStartUpGoesOn) {
@@ -132,8 +135,10 @@ TEST_F(StartupTest, ScreenSizes) {
         // The warning's text comes from the language file loaded just before it.
         prog.loop.When(
             [&] {
-                return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible() &&
-                       a.Fenster<shell::frmMeldung>().Labelmeldung.Caption() == a.P().texte.Texte[33][1];
+                return a.Erstellt<shell::frmMeldung>() &&
+                       a.Fenster<shell::frmMeldung>().Visible() &&
+                       a.Fenster<shell::frmMeldung>().Labelmeldung.Caption() ==
+                           a.P().texte.Texte[33][1];
             },
             [&] {
                 ++warnungen;

@@ -4,10 +4,10 @@
 // order across both libraries shows), and the cheapest password hashing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,9 +17,9 @@
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
 #include "shell/application.h"
-#include "shell/settings_keys.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
+#include "shell/settings_keys.h"
 #include "state/programm.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/install_tree.h"
@@ -43,7 +43,9 @@ struct Bibliotheksprotokoll {
 class ProtokollDlnex final : public platform::vendor::DlnexLibrary {
 public:
     explicit ProtokollDlnex(Bibliotheksprotokoll& log) : log_(log) {}
-    std::int32_t DLNEX_DllInit(std::span<const std::uint8_t>) override { return Note("DLNEX_DllInit"); }
+    std::int32_t DLNEX_DllInit(std::span<const std::uint8_t>) override {
+        return Note("DLNEX_DllInit");
+    }
     std::int32_t DLNEX_DllDeInit() override { return Note("DLNEX_DllDeInit"); }
     std::int32_t DLNEX_ConvWriteData(std::int32_t n, std::span<const std::uint8_t> frame) override {
         log_.gesendet.assign(frame.begin(), frame.begin() + n + 1);
@@ -54,15 +56,27 @@ public:
         count = static_cast<std::int32_t>(log_.eingang.size());
         return 0;
     }
-    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override { return 1; }
+    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override {
+        return 1;
+    }
     std::int32_t DLNEX_ConvClearParameterList() override { return 1; }
-    std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t>, std::int32_t) override { return 1; }
-    std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t>) override { return 1; }
+    std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t>,
+                                                   std::int32_t) override {
+        return 1;
+    }
+    std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t>) override {
+        return 1;
+    }
     std::int32_t DLNEX_ConvGetFirmwareDownloadProgress(std::uint8_t&) override { return 1; }
-    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t>, std::int32_t) override { return 1; }
+    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t>,
+                                                  std::int32_t) override {
+        return 1;
+    }
     std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t&) override { return 1; }
     std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t>,
-                                                    std::span<const std::uint8_t>) override { return 1; }
+                                                    std::span<const std::uint8_t>) override {
+        return 1;
+    }
 
 private:
     std::int32_t Note(const char* name) {
@@ -75,9 +89,12 @@ private:
 class ProtokollQtrv final : public platform::vendor::QtrvLibrary {
 public:
     explicit ProtokollQtrv(Bibliotheksprotokoll& log) : log_(log) {}
-    std::int32_t QTRV_Dll_Init(std::int32_t, std::span<const std::uint8_t>) override { return Note("QTRV_Dll_Init"); }
+    std::int32_t QTRV_Dll_Init(std::int32_t, std::span<const std::uint8_t>) override {
+        return Note("QTRV_Dll_Init");
+    }
     std::int32_t QTRV_Dll_DeInit() override { return Note("QTRV_Dll_DeInit"); }
-    std::int32_t QTRV_Dll_ConvWriteData(std::int32_t n, std::span<const std::uint8_t> frame) override {
+    std::int32_t QTRV_Dll_ConvWriteData(std::int32_t n,
+                                        std::span<const std::uint8_t> frame) override {
         log_.gesendet.assign(frame.begin(), frame.begin() + n + 1);
         return Note("QTRV_Dll_ConvWriteData");
     }
@@ -86,9 +103,14 @@ public:
         count = static_cast<std::int32_t>(log_.eingang.size());
         return 0;
     }
-    std::int32_t QTRV_Dll_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override { return 1; }
+    std::int32_t QTRV_Dll_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override {
+        return 1;
+    }
     std::int32_t QTRV_Dll_ClearParameterIndex() override { return 1; }
-    std::int32_t QTRV_Dll_ExtendParameterIndex(std::span<const std::uint8_t>, std::int32_t) override { return 1; }
+    std::int32_t QTRV_Dll_ExtendParameterIndex(std::span<const std::uint8_t>,
+                                               std::int32_t) override {
+        return 1;
+    }
 
 private:
     std::int32_t Note(const char* name) {
@@ -112,9 +134,8 @@ public:
 
     shell::Anwendung& A() {
         if (!anwendung_) {
-            anwendung_ = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()),
-                                                            dlnex, qtrv,
-                                                            shell::Hashkosten::Minimal());
+            anwendung_ = std::make_unique<shell::Anwendung>(
+                app, platform::HostEnv(home.path()), dlnex, qtrv, shell::Hashkosten::Minimal());
         }
         return *anwendung_;
     }
@@ -141,7 +162,8 @@ public:
 
     // The box is on screen showing `text`.
     bool BoxZeigt(const std::string& text) {
-        return A().Erstellt<shell::frmMeldung>() && Box().Visible() && Box().Labelmeldung.Caption() == text;
+        return A().Erstellt<shell::frmMeldung>() && Box().Visible() &&
+               Box().Labelmeldung.Caption() == text;
     }
     // When the box shows `text`, run `tat` (as a person's action while the program waits).
     void Wenn(const std::string& text, std::function<void()> tat) {

@@ -50,9 +50,10 @@ std::vector<Datensatz> Datensaetze(shell::Textdatei datei) {
 bool EnthaeltUtf8Folge(const platform::Bytes& bytes) {
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
         const std::uint8_t b = bytes[i];
-        const int folgen = (b >= 0xC2 && b <= 0xDF) ? 1 : (b >= 0xE0 && b <= 0xEF) ? 2
-                           : (b >= 0xF0 && b <= 0xF4)   ? 3
-                                                        : 0;
+        const int folgen = (b >= 0xC2 && b <= 0xDF)   ? 1
+                           : (b >= 0xE0 && b <= 0xEF) ? 2
+                           : (b >= 0xF0 && b <= 0xF4) ? 3
+                                                      : 0;
         if (folgen == 0 || i + folgen >= bytes.size()) continue;
         bool alle = true;
         for (int k = 1; k <= folgen; ++k) alle = alle && (bytes[i + k] & 0xC0) == 0x80;

@@ -1,10 +1,11 @@
 // The supervisor password is kept only as salted hashes; the master password has a setting of
 // its own; a clear-text value from an older settings file is rewritten as its hash.
+#include "shell/supervisor_password.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/settings_store.h"
 #include "shell/settings_keys.h"
-#include "shell/supervisor_password.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {

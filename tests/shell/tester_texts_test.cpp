@@ -13,8 +13,8 @@
 namespace {
 
 using shell::Beschriftungsergebnis;
-using state::Programm;
 using shell::Testerzweig;
+using state::Programm;
 
 struct Maschine {
     int familie = 0;
@@ -125,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Eintrag{"A_606", kTyp0, 606, [](T& t) { return &t.HubmotorText[2]; }},
         Eintrag{"A_609_WithModule3", kTyp0Modul3, 609, [](T& t) { return &t.HubmotorText[2]; }},
         Eintrag{"A_607", kTyp0, 607, [](T& t) { return &t.LabelModeESText[2]; }},
-        Eintrag{"A_610_WithModule3", kTyp0Modul3, 610,
-                [](T& t) { return &t.LabelModeESText[2]; }},
+        Eintrag{"A_610_WithModule3", kTyp0Modul3, 610, [](T& t) { return &t.LabelModeESText[2]; }},
         Eintrag{"A_611_WithModule3", kTyp0Modul3, 611,
                 [](T& t) { return &t.LabelModeBlockText[2]; }},
         Eintrag{"A_608_WithModule3", kTyp0Modul3, 608, nullptr},
@@ -175,9 +174,9 @@ TEST(TesterTextsTest, CommonEntriesGoToTheBranchWindow) {
     EXPECT_EQ(shell::TestertextAnwenden(*p, 1, "Tester"), Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(shell::TestertextAnwenden(*p, 22, "Digital"), Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(*p->beschriftungen.Text(state::Fenstertitel("M_KopfSTM32_Tester_T470K")), "Tester");
-    EXPECT_EQ(*p->beschriftungen.Text(
-                  state::Caption("M_KopfSTM32_Tester_T470K", "LabelMesswerte", 1)),
-              "Digital");
+    EXPECT_EQ(
+        *p->beschriftungen.Text(state::Caption("M_KopfSTM32_Tester_T470K", "LabelMesswerte", 1)),
+        "Digital");
     EXPECT_EQ(p->beschriftungen.Text(state::Fenstertitel("frmtesting")), nullptr);
 }
 

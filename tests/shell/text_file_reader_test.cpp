@@ -74,7 +74,10 @@ TEST(FieldNumberTest, ReadsTheLeadingNumber) {
     for (const Fall& f : {Fall{"12", 12}, Fall{"  7x", 7}, Fall{"-3.5", -3.5}, Fall{"+2", 2},
                           Fall{".5", 0.5}, Fall{"5.", 5}, Fall{"1e2", 100}, Fall{"1E+1;", 10},
                           Fall{"2e", 2}, Fall{"3e-", 3}, Fall{"", 0}, Fall{"x1", 0}, Fall{"-", 0},
-                          Fall{"\xEF\xBB\xBF" "1", 0}, Fall{"1e-999", 0}}) {
+                          Fall{"\xEF\xBB\xBF"
+                               "1",
+                               0},
+                          Fall{"1e-999", 0}}) {
         EXPECT_DOUBLE_EQ(shell::FeldZahl(f.feld), f.wert) << '"' << f.feld << '"';
     }
     EXPECT_TRUE(std::isinf(shell::FeldZahl("1e999")));

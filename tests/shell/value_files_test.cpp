@@ -38,7 +38,7 @@ struct Familienfall {
 };
 
 class ValueFileFamiliesTest : public ValueFilesTest,
-                          public ::testing::WithParamInterface<Familienfall> {};
+                              public ::testing::WithParamInterface<Familienfall> {};
 
 TEST_P(ValueFileFamiliesTest, RoundTripHoldsExactlyTheBlock) {
     const Familienfall& f = GetParam();

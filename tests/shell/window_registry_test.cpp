@@ -95,11 +95,14 @@ TEST_F(WindowRegistryTest, ShowsARegisteredWindowModeless) {
 }
 
 TEST_F(WindowRegistryTest, AModalShowReturnsWhenTheWindowIsHidden) {
-    loop.When([this] { return A().Erstellt<Testfenster<2>>() && A().Fenster<Testfenster<2>>().Visible(); },
-              [this] {
-                  EXPECT_TRUE(A().Fenster<Testfenster<2>>().ShownModal());
-                  A().Fenster<Testfenster<2>>().Hide();
-              });
+    loop.When(
+        [this] {
+            return A().Erstellt<Testfenster<2>>() && A().Fenster<Testfenster<2>>().Visible();
+        },
+        [this] {
+            EXPECT_TRUE(A().Fenster<Testfenster<2>>().ShownModal());
+            A().Fenster<Testfenster<2>>().Hide();
+        });
     EXPECT_TRUE(V().Zeigen("frmDialog", ui::ShowMode::Modal));
     EXPECT_FALSE(A().Fenster<Testfenster<2>>().Visible());
 }

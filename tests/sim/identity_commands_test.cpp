@@ -21,9 +21,7 @@ struct GreetingCase {
     std::uint8_t status;
 };
 
-void PrintTo(const GreetingCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const GreetingCase& c, std::ostream* out) { *out << c.name; }
 
 class SimGreetingTest : public SimMachineTest, public ::testing::WithParamInterface<GreetingCase> {
 protected:
@@ -77,9 +75,7 @@ struct ConfigurationCase {
     const char* answer;
 };
 
-void PrintTo(const ConfigurationCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ConfigurationCase& c, std::ostream* out) { *out << c.name; }
 
 class SimConfigurationTest : public SimMachineTest,
                              public ::testing::WithParamInterface<ConfigurationCase> {
@@ -160,9 +156,7 @@ struct IdentificationCase {
     const char* answer;
 };
 
-void PrintTo(const IdentificationCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const IdentificationCase& c, std::ostream* out) { *out << c.name; }
 
 class SimIdentificationTest : public SimMachineTest,
                               public ::testing::WithParamInterface<IdentificationCase> {
@@ -250,7 +244,8 @@ void PrintTo(const RouteCase& c, std::ostream* out) {
     *out << sim::FamilyName(c.family) << " route status " << int(c.routeStatus);
 }
 
-class SimRouteGreetingTest : public SimMachineTest, public ::testing::WithParamInterface<RouteCase> {
+class SimRouteGreetingTest : public SimMachineTest,
+                             public ::testing::WithParamInterface<RouteCase> {
 protected:
     SimRouteGreetingTest() : SimMachineTest({}, GetParam().family) {
         machine.State().identity.route.quietMs = 3000;
@@ -280,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, SimRouteGreetingTest,
                          ::testing::Values(RouteCase{Family::Stm32Head, 50},
                                            RouteCase{Family::Dravlon, 51},
                                            RouteCase{Family::Stm32Compact, 51}),
-    testsupport::FallName());
+                         testsupport::FallName());
 
 }  // namespace
 }  // namespace simtest

@@ -33,9 +33,7 @@ struct FaultCase {
     std::int64_t arrivalMs;  // when its first byte arrives (line model off)
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class SimSpoiledAnswerTest : public SimMachineFaultTest,
                              public ::testing::WithParamInterface<FaultCase> {};

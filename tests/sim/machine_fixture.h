@@ -29,9 +29,7 @@ inline Bytes Frame(const Bytes& commandAndData) {
     frame.push_back(sim::ChecksumOf(frame, 0, frame.size()));
     return frame;
 }
-inline Bytes Frame(const std::string& hex) {
-    return Frame(Hex(hex));
-}
+inline Bytes Frame(const std::string& hex) { return Frame(Hex(hex)); }
 
 inline Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -1,25 +1,26 @@
 // The machine-sim program on a real pseudo-terminal, reached the way the tool reaches it: through
 // the COM link in a ZORVIK_HOME of the test's own. Real time, every wait bounded.
-#include <fcntl.h>
+#include "tests/support/machine_sim_process.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <poll.h>
+#include <sstream>
+#include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "tests/platform/temp_folder.h"
 #include "tests/sim/machine_fixture.h"
-#include "tests/support/machine_sim_process.h"
 
 namespace simtest {
 namespace {
@@ -79,7 +80,6 @@ bool ExclusiveFlagSet(const fs::path& link) {
 
 class MachineSimProcessTest : public ::testing::Test {
 protected:
-
     std::string Output() const {
         std::ifstream in(home / "output.txt");
         std::stringstream text;

@@ -58,9 +58,7 @@ struct InputCase {
     const char* answer;    // what arrives at the tool
 };
 
-void PrintTo(const InputCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 
 class SimMachineInputTest : public SimMachineTest,
                             public ::testing::WithParamInterface<InputCase> {};

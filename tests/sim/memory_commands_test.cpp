@@ -24,9 +24,7 @@ struct ReadCase {
     const char* answer;  // payload of the data answer (second step: the command after `first`)
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class SimReadTest : public SimMachineTest, public ::testing::WithParamInterface<ReadCase> {
 protected:
@@ -93,9 +91,7 @@ struct WriteCase {
     const char* data;   // what memory holds afterwards at the address
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 
 class SimWriteTest : public SimMachineTest, public ::testing::WithParamInterface<WriteCase> {
 protected:
@@ -159,9 +155,7 @@ struct RefusalCase {
     const char* answer;  // full length: the tool waits for all of it
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class SimAccessRefusalTest : public SimMachineTest,
                              public ::testing::WithParamInterface<RefusalCase> {};

@@ -19,9 +19,7 @@ struct ModeCase {
     std::uint8_t statB1;                // reported afterwards
 };
 
-void PrintTo(const ModeCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class SimModeTest : public SimMachineTest, public ::testing::WithParamInterface<ModeCase> {
 protected:
@@ -142,9 +140,7 @@ struct NodeStatusCase {
     const char* statusAnswer;         // the answer to 4
 };
 
-void PrintTo(const NodeStatusCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const NodeStatusCase& c, std::ostream* out) { *out << c.name; }
 
 class SimNodeStatusTest : public SimMachineTest,
                           public ::testing::WithParamInterface<NodeStatusCase> {

@@ -44,8 +44,8 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
 }
 
 TEST(SimOptionsTest, IdentificationOfTheSingleControllerHead) {
-    const auto code = sim::ParseSimOptions({"--com", "1", "--family", "dravlon", "--type", "32",
-                                            "--machine-code", "13"});
+    const auto code = sim::ParseSimOptions(
+        {"--com", "1", "--family", "dravlon", "--type", "32", "--machine-code", "13"});
     ASSERT_TRUE(code.options) << code.error;
     sim::Identity identity;
     identity.identification.entries = {{1, 10, 10, 0x21}, {2, 10, 10, 0x11}};
@@ -54,8 +54,8 @@ TEST(SimOptionsTest, IdentificationOfTheSingleControllerHead) {
     EXPECT_EQ(identity.identification.entries[0].version, 0x21);
     EXPECT_EQ(identity.identification.entries[1].machineCode, 10);  // only the head
 
-    const auto boot = sim::ParseSimOptions({"--com", "1", "--family", "stm32compact",
-                                            "--boot-loader-only"});
+    const auto boot =
+        sim::ParseSimOptions({"--com", "1", "--family", "stm32compact", "--boot-loader-only"});
     ASSERT_TRUE(boot.options) << boot.error;
     sim::ApplyIdentificationOptions(*boot.options, identity);
     EXPECT_EQ(identity.identification.entries[0].machineCode, 0);

@@ -78,8 +78,8 @@ TEST_F(CaptionStoreTest, FormTakesItsStoredCaptionsWhenLoaded) {
 TEST_F(CaptionStoreTest, ListenersHearEveryWriteAndAFormChangesAtOnce) {
     auto form = ui::MakeForm<Beispielfenster>(app);
     std::vector<std::string> gehoert;
-    const int nummer = speicher.Abonnieren(
-        [&](const state::Beschriftungsziel& ziel, const std::string& text) {
+    const int nummer =
+        speicher.Abonnieren([&](const state::Beschriftungsziel& ziel, const std::string& text) {
             gehoert.push_back(ziel.steuerelement + "=" + text);
         });
     speicher.Abonnieren(state::FormularSchreiber(app));

@@ -15,18 +15,18 @@
 #include "comm/engine_services.h"
 #include "comm/serial_component.h"
 #include "platform/byte_channel.h"
-#include "state/programm.h"
 #include "sim/family.h"
 #include "sim/machine.h"
+#include "state/programm.h"
 #include "tests/support/simulated_machine.h"
 #include "ui/controls.h"
 #include "ui/loop.h"
 
 namespace enginetest {
 
+using platform::Bytes;
 using state::kFalsch;
 using state::kWahr;
-using platform::Bytes;
 
 // A serial component whose "device" is one end of an in-process channel: closed, it answers as
 // the platform's port does (8018 for I/O, 68 when no device is there to open).

@@ -2,15 +2,14 @@
 // The machine-sim program started as a process of its own with ZORVIK_HOME set to a test's
 // home, its output (both streams) in a file. It is ended when the object goes, at the latest.
 // Real time: every wait here is bounded.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 

@@ -189,7 +189,7 @@ TEST_F(ControlEventsTest, TypingGoesThroughKeyPressAndRespectsMaxLength) {
     std::string keys;
     dlg->txtName.OnKeyPress = [&](int& ascii) {
         keys += static_cast<char>(ascii);
-        if (ascii == 'x') ascii = 0;                     // swallowed
+        if (ascii == 'x') ascii = 0;                    // swallowed
         if (ascii >= 'a' && ascii <= 'z') ascii -= 32;  // upper case
     };
     int changes = 0;

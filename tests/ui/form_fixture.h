@@ -33,9 +33,17 @@ class LoggingForm : public ui::Form {
 public:
     LoggingForm(ui::App& app, std::string name, std::vector<std::string>& log)
         : Form(app, std::move(name)), log_(log) {
-        cmdOk.OnClick = [this] { Note("cmdOk.Click"); if (onOk) onOk(); };
-        cmdCancel.OnClick = [this] { Note("cmdCancel.Click"); if (onCancel) onCancel(); };
-        Timer1.OnTimer = [this] { if (onTimer) onTimer(); };
+        cmdOk.OnClick = [this] {
+            Note("cmdOk.Click");
+            if (onOk) onOk();
+        };
+        cmdCancel.OnClick = [this] {
+            Note("cmdCancel.Click");
+            if (onCancel) onCancel();
+        };
+        Timer1.OnTimer = [this] {
+            if (onTimer) onTimer();
+        };
     }
 
     ui::Label lblInfo{*this, "lblInfo"};

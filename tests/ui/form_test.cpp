@@ -47,15 +47,16 @@ TEST_F(FormLifecycleTest, ModalInsideModalInsideTimerHandlerReactivatesOnTheWayB
     // A person: OK in A once it is up, OK in B, then Cancel in A once it is active again.
     loop.When([&] { return dlgA->IsActive(); }, [&] { dlgA->cmdOk.ClickByUser(); });
     loop.When([&] { return dlgB->IsActive(); }, [&] { dlgB->cmdOk.ClickByUser(); });
-    loop.When([&] { return bReturned && dlgA->IsActive(); }, [&] { dlgA->cmdCancel.ClickByUser(); });
+    loop.When([&] { return bReturned && dlgA->IsActive(); },
+              [&] { dlgA->cmdCancel.ClickByUser(); });
     loop.WaitUntil([&] { return timerDone; });
 
-    EXPECT_EQ(LogOf({"Main.Activate", "Main.Deactivate", "A.", "B.", "timer", "A:"}),
-              (Log{"Main.Activate", "A.Load", "A.Resize", "Main.Deactivate", "A.Activate",
-                   "A.cmdOk.Click", "B.Load", "B.Resize", "A.Deactivate", "B.Activate",
-                   "B.cmdOk.Click", "B.Deactivate", "A.Activate", "A: B returned",
-                   "A.cmdCancel.Click", "A.QueryUnload(1)", "A.Unload", "Main.Activate",
-                   "timer: A returned"}));
+    EXPECT_EQ(
+        LogOf({"Main.Activate", "Main.Deactivate", "A.", "B.", "timer", "A:"}),
+        (Log{"Main.Activate", "A.Load", "A.Resize", "Main.Deactivate", "A.Activate",
+             "A.cmdOk.Click", "B.Load", "B.Resize", "A.Deactivate", "B.Activate", "B.cmdOk.Click",
+             "B.Deactivate", "A.Activate", "A: B returned", "A.cmdCancel.Click", "A.QueryUnload(1)",
+             "A.Unload", "Main.Activate", "timer: A returned"}));
     EXPECT_GE(depthAtB, 2);  // B came up inside A's nested loop inside the timer's turn
     EXPECT_EQ(app.ActiveForm(), main.get());
     EXPECT_EQ(app.ModalForm(), nullptr);
@@ -81,11 +82,12 @@ TEST_F(FormLifecycleTest, UnloadingAFormWhoseHandlerWaitsEndsTheWaitAndResetsIt)
     };
 
     main->Show();
-    loop.When([&] { return dlgA->IsActive(); }, [&] {
-        dlgA->txtName.TypeText("Tester");
-        main->Timer1.SetEnabled(true);
-        dlgA->cmdOk.ClickByUser();
-    });
+    loop.When([&] { return dlgA->IsActive(); },
+              [&] {
+                  dlgA->txtName.TypeText("Tester");
+                  main->Timer1.SetEnabled(true);
+                  dlgA->cmdOk.ClickByUser();
+              });
     dlgA->Show(ui::ShowMode::Modal);
     showReturned = true;
 
@@ -190,11 +192,12 @@ TEST_F(FormLifecycleTest, ModelessWhileModalIsAnErrorUnlessTheModalFormHidItself
 
 TEST_F(FormLifecycleTest, InputToAFormBehindAModalFormIsRefused) {
     main->Show();
-    loop.When([&] { return dlgA->IsActive(); }, [&] {
-        EXPECT_THROW(main->cmdOk.ClickByUser(), ui::InputRefused);
-        EXPECT_THROW(main->PressKey(ui::vk::kEscape), ui::InputRefused);
-        dlgA->Hide();
-    });
+    loop.When([&] { return dlgA->IsActive(); },
+              [&] {
+                  EXPECT_THROW(main->cmdOk.ClickByUser(), ui::InputRefused);
+                  EXPECT_THROW(main->PressKey(ui::vk::kEscape), ui::InputRefused);
+                  dlgA->Hide();
+              });
     dlgA->Show(ui::ShowMode::Modal);
     EXPECT_NO_THROW(main->cmdOk.ClickByUser());
 }

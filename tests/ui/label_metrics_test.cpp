@@ -27,9 +27,12 @@ struct WidthCase {
 // 12 pt: 1226.8 → 1227.
 // The classic default font, 8.25 pt: "Steuerung" = 9451 units → 761.4 → 761.
 constexpr WidthCase kWidths[] = {
-    {"Hi", 12, false, 227},       {"OK", 10, true, 300},
-    {"ab c", 8, false, 302},      {"\xC3\x84rger", 12, false, 553},
-    {"verbunden", 12, true, 1227}, {"Steuerung", 8.25, false, 761},
+    {"Hi", 12, false, 227},
+    {"OK", 10, true, 300},
+    {"ab c", 8, false, 302},
+    {"\xC3\x84rger", 12, false, 553},
+    {"verbunden", 12, true, 1227},
+    {"Steuerung", 8.25, false, 761},
     {"", 12, false, 0},
 };
 

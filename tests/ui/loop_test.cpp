@@ -56,7 +56,12 @@ TEST_F(LoopTest, ChangesRestartOrStopTheTimer) {
         {"same interval set", [](LoopTimer& t) { t.SetInterval(100); }, {150, 250}},
         {"disabled", [](LoopTimer& t) { t.SetEnabled(false); }, {}},
         {"interval 0", [](LoopTimer& t) { t.SetInterval(0); }, {}},
-        {"off and on", [](LoopTimer& t) { t.SetEnabled(false); t.SetEnabled(true); }, {150, 250}},
+        {"off and on",
+         [](LoopTimer& t) {
+             t.SetEnabled(false);
+             t.SetEnabled(true);
+         },
+         {150, 250}},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +116,14 @@ TEST_F(LoopTest, DueItemsRunByTimeThenOrderOfArming) {
     LoopTimer a(loop), b(loop);
     a.SetInterval(100);
     b.SetInterval(100);
-    a.SetHandler([&] { Note("a"); a.SetEnabled(false); });
-    b.SetHandler([&] { Note("b"); b.SetEnabled(false); });
+    a.SetHandler([&] {
+        Note("a");
+        a.SetEnabled(false);
+    });
+    b.SetHandler([&] {
+        Note("b");
+        b.SetEnabled(false);
+    });
     loop.At(100, [&] { Note("first callback"); });
     b.SetEnabled(true);
     a.SetEnabled(true);
@@ -139,7 +150,10 @@ TEST_F(LoopTest, EarlierHandlerInTheSameTurnCanStopOrRestartALaterTimer) {
         restarter.SetEnabled(false);
         restarted.SetEnabled(true);
     });
-    restarted.SetHandler([&] { Note("restarted"); restarted.SetEnabled(false); });
+    restarted.SetHandler([&] {
+        Note("restarted");
+        restarted.SetEnabled(false);
+    });
     for (LoopTimer* t : {&stopper, &stopped, &restarter, &restarted}) t->SetEnabled(true);
 
     loop.WaitFor(300);
@@ -170,7 +184,10 @@ TEST_F(LoopTest, PostedEventsBehindAWaitingHandlerRunInsideItsWait) {
         loop.WaitUntil([&] { return answered; });
         Note("click done");
     });
-    loop.Post([&] { Note("answer"); answered = true; });
+    loop.Post([&] {
+        Note("answer");
+        answered = true;
+    });
     loop.DoEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"click@0/1", "answer@0/2", "click done@0/1"}));
 }
@@ -203,15 +220,21 @@ TEST_F(LoopTest, ThreeNestedWaitsRunInOrder) {
         Note("inner done");
     });
     loop.At(180, [&] { Note("tick in inner wait"); });
-    loop.At(200, [&] { Note("ok"); boxOpen = false; });
-    loop.At(300, [&] { Note("close"); modalOpen = false; });
+    loop.At(200, [&] {
+        Note("ok");
+        boxOpen = false;
+    });
+    loop.At(300, [&] {
+        Note("close");
+        modalOpen = false;
+    });
 
     loop.WaitUntil([&] { return done; });
 
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "timer@100/1", "click@150/2", "box shown@150/3", "inner@170/3",
-                       "tick in inner wait@180/4", "inner done@190/3", "ok@200/3",
-                       "box closed@200/2", "close@300/2", "modal closed@300/1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"timer@100/1", "click@150/2", "box shown@150/3",
+                                             "inner@170/3", "tick in inner wait@180/4",
+                                             "inner done@190/3", "ok@200/3", "box closed@200/2",
+                                             "close@300/2", "modal closed@300/1"}));
     EXPECT_EQ(loop.Depth(), 0);
 }
 
@@ -352,11 +375,17 @@ TEST_F(LoopTest, TimerDestroyedByAHandlerDoesNotFire) {
     int victimFires = 0, selfFires = 0;
     LoopTimer killer(loop);
     killer.SetInterval(100);
-    killer.SetHandler([&] { killer.SetEnabled(false); victim.reset(); });
+    killer.SetHandler([&] {
+        killer.SetEnabled(false);
+        victim.reset();
+    });
     victim->SetInterval(100);
     victim->SetHandler([&] { ++victimFires; });
     selfDestroying->SetInterval(50);
-    selfDestroying->SetHandler([&] { ++selfFires; selfDestroying.reset(); });
+    selfDestroying->SetHandler([&] {
+        ++selfFires;
+        selfDestroying.reset();
+    });
     killer.SetEnabled(true);
     victim->SetEnabled(true);
     selfDestroying->SetEnabled(true);

@@ -85,7 +85,9 @@ TEST_F(OtherControlsTest, MaskedEditTakesOnlyWhatFitsTheMask) {
     form->Show();
     form->mskSerial.SetMask("##-AA");
     std::vector<int> refused;
-    form->mskSerial.OnValidationError = [&](const std::string&, int pos) { refused.push_back(pos); };
+    form->mskSerial.OnValidationError = [&](const std::string&, int pos) {
+        refused.push_back(pos);
+    };
     form->mskSerial.TypeText("1x2-b7");
     EXPECT_EQ(form->mskSerial.Text(), "12-b7");
     EXPECT_EQ(form->mskSerial.ClipText(), "12b7");

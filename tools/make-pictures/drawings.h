@@ -22,16 +22,16 @@ QImage Banner();
 std::pair<QImage, QImage> Computer();  // picture, mask
 QImage OnOffButton(bool on);
 QImage Line();
-std::pair<QImage, QImage> Machine();   // picture, mask
+std::pair<QImage, QImage> Machine();  // picture, mask
 // A sample machine picture with the model name, for the models without a photograph.
 std::pair<QImage, QImage> SampleMachine(const QString& model, QColor body);
-QImage ToolIcon(int tool);             // 0..7 in the order of the toolbox
-QImage ConstructionSite();             // the "not yet realized" notice, flat colours for GIF
+QImage ToolIcon(int tool);  // 0..7 in the order of the toolbox
+QImage ConstructionSite();  // the "not yet realized" notice, flat colours for GIF
 // Window icons: the program's, and those the main window shows for the library routes.
 QImage SupervisorIcon();
 QImage ProgramIcon();
 QImage UserIcon();
 QImage DiamondIcon();
-QImage SevenBitIcon();             // the window icon while the 7-bit framing is on
+QImage SevenBitIcon();  // the window icon while the 7-bit framing is on
 
 }  // namespace pictures

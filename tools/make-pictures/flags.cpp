@@ -99,9 +99,11 @@ QImage Portugal() {
     p.drawEllipse(centre, kH * 0.22, kH * 0.22);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(centre.x() - kH * 0.1, centre.y() - kH * 0.12, kH * 0.2, kH * 0.24), 3, 3);
+    p.drawRoundedRect(QRectF(centre.x() - kH * 0.1, centre.y() - kH * 0.12, kH * 0.2, kH * 0.24), 3,
+                      3);
     p.setBrush(QColor(0xFF, 0x00, 0x00));
-    p.drawRoundedRect(QRectF(centre.x() - kH * 0.06, centre.y() - kH * 0.08, kH * 0.12, kH * 0.16), 2, 2);
+    p.drawRoundedRect(QRectF(centre.x() - kH * 0.06, centre.y() - kH * 0.08, kH * 0.12, kH * 0.16),
+                      2, 2);
     return image;
 }
 
@@ -158,24 +160,32 @@ QImage Greece() {
 
 std::vector<Flag> Flags() {
     return {
-        {"flagge_deutschland.jpg", Stripes(false, {Qt::black, QColor(0xDD, 0x00, 0x00), QColor(0xFF, 0xCE, 0x00)})},
+        {"flagge_deutschland.jpg",
+         Stripes(false, {Qt::black, QColor(0xDD, 0x00, 0x00), QColor(0xFF, 0xCE, 0x00)})},
         {"flagge_grossbritannien.jpg", UnitedKingdom()},
-        {"flagge_frankreich.jpg", Stripes(true, {QColor(0x00, 0x55, 0xA4), Qt::white, QColor(0xEF, 0x41, 0x35)})},
+        {"flagge_frankreich.jpg",
+         Stripes(true, {QColor(0x00, 0x55, 0xA4), Qt::white, QColor(0xEF, 0x41, 0x35)})},
         {"flagge_spanien.jpg", Spain()},
-        {"flagge_italien.jpg", Stripes(true, {QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xCE, 0x2B, 0x37)})},
+        {"flagge_italien.jpg",
+         Stripes(true, {QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xCE, 0x2B, 0x37)})},
         {"flagge_portugal.jpg", Portugal()},
-        {"flagge_niederlande.jpg", Stripes(false, {QColor(0xAE, 0x1C, 0x28), Qt::white, QColor(0x21, 0x46, 0x8B)})},
-        {"flagge_norwegen.jpg", NordicCross(QColor(0xBA, 0x0C, 0x2F), Qt::white, QColor(0x00, 0x20, 0x5B))},
+        {"flagge_niederlande.jpg",
+         Stripes(false, {QColor(0xAE, 0x1C, 0x28), Qt::white, QColor(0x21, 0x46, 0x8B)})},
+        {"flagge_norwegen.jpg",
+         NordicCross(QColor(0xBA, 0x0C, 0x2F), Qt::white, QColor(0x00, 0x20, 0x5B))},
         {"flagge_schweden.jpg", NordicCross(QColor(0x00, 0x6A, 0xA7), QColor(0xFE, 0xCC, 0x00))},
         {"flagge_daenemark.jpg", NordicCross(QColor(0xC8, 0x10, 0x2E), Qt::white)},
         {"flagge_finnland.jpg", NordicCross(Qt::white, QColor(0x00, 0x2F, 0x6C))},
         {"flagge_polen.jpg", Stripes(false, {Qt::white, QColor(0xDC, 0x14, 0x3C)})},
-        {"flagge_ungarn.jpg", Stripes(false, {QColor(0xCD, 0x2A, 0x3E), Qt::white, QColor(0x43, 0x6F, 0x4D)})},
-        {"flagge_rumaenien.jpg", Stripes(true, {QColor(0x00, 0x2B, 0x7F), QColor(0xFC, 0xD1, 0x16), QColor(0xCE, 0x11, 0x26)})},
+        {"flagge_ungarn.jpg",
+         Stripes(false, {QColor(0xCD, 0x2A, 0x3E), Qt::white, QColor(0x43, 0x6F, 0x4D)})},
+        {"flagge_rumaenien.jpg", Stripes(true, {QColor(0x00, 0x2B, 0x7F), QColor(0xFC, 0xD1, 0x16),
+                                                QColor(0xCE, 0x11, 0x26)})},
         {"flagge_tschechien.jpg", Czechia()},
         {"flagge_tuerkei.jpg", Turkey()},
         {"flagge_griechenland.jpg", Greece()},
-        {"flagge_russland.jpg", Stripes(false, {Qt::white, QColor(0x00, 0x39, 0xA6), QColor(0xD5, 0x2B, 0x1E)})},
+        {"flagge_russland.jpg",
+         Stripes(false, {Qt::white, QColor(0x00, 0x39, 0xA6), QColor(0xD5, 0x2B, 0x1E)})},
     };
 }
 

@@ -75,7 +75,8 @@ std::vector<std::uint8_t> LzwCompress(const std::vector<std::uint8_t>& indexes) 
     int prefix = indexes.front();
     for (std::size_t i = 1; i < indexes.size(); ++i) {
         const int byte = indexes[i];
-        const std::size_t key = static_cast<std::size_t>(prefix) * 256 + static_cast<std::size_t>(byte);
+        const std::size_t key =
+            static_cast<std::size_t>(prefix) * 256 + static_cast<std::size_t>(byte);
         if (next[key] != 0) {
             prefix = next[key];
             continue;
@@ -99,7 +100,8 @@ std::vector<std::uint8_t> EncodeGif(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     std::map<QRgb, std::uint8_t> palette;
     std::vector<std::uint8_t> indexes;
-    indexes.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+    indexes.reserve(static_cast<std::size_t>(image.width()) *
+                    static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb colour = image.pixel(x, y) | 0xFF000000u;

@@ -40,8 +40,8 @@ void SaveGif(const QImage& image, const QString& relative) {
     const std::vector<std::uint8_t> bytes = pictures::EncodeGif(image);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size())) {
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
     file.close();
@@ -131,9 +131,14 @@ int main(int argc, char** argv) {
             Save(maske, QString("Maschinen/") + m.maske + ".jpg", 100);
         }
         for (const Flag& flag : Flags()) Save(flag.image, "language/" + flag.file);
-        const char* tools[] = {"busmonitor.jpg", "diagnose.jpg", "testermode.jpg",
-                               "addons.jpg", "modulparameterauswahl.jpg", "standardparameter.jpg",
-                               "displaytexte.jpg", "download.jpg"};
+        const char* tools[] = {"busmonitor.jpg",
+                               "diagnose.jpg",
+                               "testermode.jpg",
+                               "addons.jpg",
+                               "modulparameterauswahl.jpg",
+                               "standardparameter.jpg",
+                               "displaytexte.jpg",
+                               "download.jpg"};
         for (int i = 0; i < 8; ++i) Save(ToolIcon(i), QString("Toolbar/") + tools[i]);
         SaveGif(ConstructionSite(), "baustelle1.gif");
         Save(SupervisorIcon(), "supervisor.ico");

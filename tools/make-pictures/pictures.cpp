@@ -77,20 +77,21 @@ void DrawComputer(QPainter& p, bool mask) {
 void DrawMachine(QPainter& p, bool mask) {
     Shapes s(p, mask);
     const QColor blue(0x1F, 0x5F, 0xA8), dark(0x2B, 0x2B, 0x2B), grey(0x8A, 0x8A, 0x8A);
-    s.Rect(QRectF(8, 116, 22, 7), dark, 2);                       // squeegee
-    s.Rect(QRectF(52, 104, 46, 14), grey, 3);                     // brush deck
-    s.Rect(QRectF(18, 46, 108, 62), blue, 10);                    // body with the tanks
-    s.Rect(QRectF(36, 14, 9, 36), dark, 3);                       // back rest
-    s.Rect(QRectF(36, 34, 34, 14), dark, 4);                      // seat
-    s.Polygon(QPolygonF({QPointF(98, 48), QPointF(104, 48), QPointF(112, 20), QPointF(107, 19)}), dark);
-    s.Ellipse(QPointF(108, 18), 11, 4, dark);                     // steering wheel
-    s.Ellipse(QPointF(38, 112), 15, 15, dark);                    // rear wheel
-    s.Ellipse(QPointF(112, 112), 15, 15, dark);                   // front wheel
+    s.Rect(QRectF(8, 116, 22, 7), dark, 2);     // squeegee
+    s.Rect(QRectF(52, 104, 46, 14), grey, 3);   // brush deck
+    s.Rect(QRectF(18, 46, 108, 62), blue, 10);  // body with the tanks
+    s.Rect(QRectF(36, 14, 9, 36), dark, 3);     // back rest
+    s.Rect(QRectF(36, 34, 34, 14), dark, 4);    // seat
+    s.Polygon(QPolygonF({QPointF(98, 48), QPointF(104, 48), QPointF(112, 20), QPointF(107, 19)}),
+              dark);
+    s.Ellipse(QPointF(108, 18), 11, 4, dark);    // steering wheel
+    s.Ellipse(QPointF(38, 112), 15, 15, dark);   // rear wheel
+    s.Ellipse(QPointF(112, 112), 15, 15, dark);  // front wheel
     if (mask) return;
     s.Ellipse(QPointF(38, 112), 6, 6, grey);
     s.Ellipse(QPointF(112, 112), 6, 6, grey);
-    s.Rect(QRectF(26, 58, 92, 5), QColor(0xF2, 0xC2, 0x00));      // stripe
-    s.Ellipse(QPointF(84, 47), 7, 3, QColor(0xF2, 0xC2, 0x00));   // tank cap
+    s.Rect(QRectF(26, 58, 92, 5), QColor(0xF2, 0xC2, 0x00));     // stripe
+    s.Ellipse(QPointF(84, 47), 7, 3, QColor(0xF2, 0xC2, 0x00));  // tank cap
 }
 
 }  // namespace
@@ -228,7 +229,8 @@ QImage ToolIcon(int tool) {
             p.setPen(QPen(dark, 2));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(22, 10, 58, 78));
-            for (int i = 0; i < 5; ++i) p.drawLine(QPointF(30, 24 + i * 12), QPointF(72, 24 + i * 12));
+            for (int i = 0; i < 5; ++i)
+                p.drawLine(QPointF(30, 24 + i * 12), QPointF(72, 24 + i * 12));
             p.setPen(Qt::NoPen);
             p.setBrush(red);
             p.drawPolygon(QPolygonF({QPointF(84, 40), QPointF(108, 84), QPointF(60, 84)}));
@@ -279,9 +281,9 @@ QImage ToolIcon(int tool) {
             p.setBrush(dark);
             p.drawRect(QRectF(80, 12, 14, 40));
             p.setBrush(blue);
-            p.drawPolygon(QPolygonF({QPointF(12, 88), QPointF(12, 46), QPointF(38, 60), QPointF(38, 46),
-                                     QPointF(64, 60), QPointF(64, 46), QPointF(108, 46),
-                                     QPointF(108, 88)}));
+            p.drawPolygon(
+                QPolygonF({QPointF(12, 88), QPointF(12, 46), QPointF(38, 60), QPointF(38, 46),
+                           QPointF(64, 60), QPointF(64, 46), QPointF(108, 46), QPointF(108, 88)}));
             p.setBrush(yellow);
             for (int i = 0; i < 4; ++i) p.drawRect(QRectF(20 + i * 22, 68, 12, 10));
             break;
@@ -309,8 +311,7 @@ QImage ToolIcon(int tool) {
             p.drawPolygon(QPolygonF({QPointF(40, 26), QPointF(80, 26), QPointF(60, 46)}));
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return image;
 }
@@ -335,11 +336,11 @@ QImage ConstructionSite() {
         p.setBrush(grey);
         p.drawRect(QRect(x - 4, 196, 48, 10));
         p.setBrush(orange);
-        p.drawPolygon(QPolygon({QPoint(x + 4, 196), QPoint(x + 36, 196), QPoint(x + 24, 86),
-                                QPoint(x + 16, 86)}));
+        p.drawPolygon(QPolygon(
+            {QPoint(x + 4, 196), QPoint(x + 36, 196), QPoint(x + 24, 86), QPoint(x + 16, 86)}));
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygon({QPoint(x + 10, 150), QPoint(x + 30, 150), QPoint(x + 27, 128),
-                                QPoint(x + 13, 128)}));
+        p.drawPolygon(QPolygon(
+            {QPoint(x + 10, 150), QPoint(x + 30, 150), QPoint(x + 27, 128), QPoint(x + 13, 128)}));
     }
     return image;
 }
