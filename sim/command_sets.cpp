@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::uint8_t kCommandWordAddress = 2;
 constexpr std::uint8_t kCommandServiceMode = 0x02;
+// The command word that loads the EEPROM defaults. It is a command, not a mode: the head counts
+// the load and puts back the word of the mode it is in, so the service mode stays as it was.
+const Bytes kCommandEepromDefaults{64, 101};
+const Bytes kWordService{kCommandServiceMode, 0};
+const Bytes kWordNormal{0, 0};
 
 }  // namespace
 
@@ -51,14 +56,24 @@ void InstallSingleControllerCommandSet(Machine& machine, std::uint8_t headNode) 
     InstallIdentification(machine);
     InstallDownloadEnd(machine);
 
-    // The command word of the head switches its service mode, which the status poll reports.
+    // The command word of the head switches its service mode, which the status poll reports, or
+    // loads its EEPROM defaults.
     machine.State().onWrite = [&machine, headNode](std::uint8_t module, bool sixteenBit,
                                                    std::uint16_t address, const Bytes& data) {
         if (module != headNode || sixteenBit || address > kCommandWordAddress ||
             address + data.size() <= kCommandWordAddress) {
             return;
         }
-        const bool service = data[kCommandWordAddress - address] & kCommandServiceMode;
+        const std::size_t at = kCommandWordAddress - address;
+        if (data.size() >= at + 2 && data[at] == kCommandEepromDefaults[0] &&
+            data[at + 1] == kCommandEepromDefaults[1]) {
+            ++machine.State().eepromDefaultsLoads;
+            const bool service = (mode::Bits(machine) & mode::kService) != 0;
+            machine.Module(headNode).Write8(kCommandWordAddress,
+                                            service ? kWordService : kWordNormal);
+            return;
+        }
+        const bool service = data[at] & kCommandServiceMode;
         mode::Enter(machine, service ? mode::kService : mode::kNormal);
     };
 }

@@ -12,6 +12,10 @@ constexpr std::uint8_t kHeadModule = 0;
 // never 0 in a machine.
 constexpr std::uint8_t kHybridModule1 = 1;
 constexpr std::uint8_t kWord30Address = 64 + 2 * 30;
+// The service counter a fresh machine holds at 16-bit 600: hours since the last service (300)
+// and the service interval (500), each low byte first.
+constexpr std::uint16_t kServiceCounterAddress = 600;
+const Bytes kServiceCounter{0x2C, 0x01, 0xF4, 0x01};
 
 }  // namespace
 
@@ -27,7 +31,7 @@ void InstallHybridModuleFamily(Machine& machine) {
                               50,
                               {{kHeadAddress, 0, 0x12}, {1, 0, 0x20}, {5, 0, 0x53}, {11, 0, 0x10}},
                               std::nullopt};
-    machine.Module(kHeadModule);
+    machine.Module(kHeadModule).Write16(kServiceCounterAddress, kServiceCounter);
     for (const ModuleSlot& slot : identity.configuration.slots) {
         if (slot.address != kHeadAddress) machine.Module(slot.address);
     }

@@ -49,8 +49,14 @@ struct MachineState {
     // The head's boot loader takes the one-step block command; reported with the boot mode.
     bool oneStepBootLoader = false;
     ServiceModuleMode serviceModuleMode = ServiceModuleMode::None;
+    // EEPROM-default loads: each acknowledged 9 of a head of the standard set, two zero bytes at
+    // 16-bit 700 of an STM32 head, the command word 64, 101 of a single controller's head.
     int eepromDefaultsLoads = 0;
-    int downloadEnds = 0;  // answers to 254
+    // Answers to 10 that stay busy after each acknowledged 9, while the head loads its defaults
+    // (armed as a busy fault on 10).
+    int eepromLoadingBusyAnswers = 0;
+    int rfidTagCopies = 0;  // two zero bytes at 16-bit 405 of an STM32 head
+    int downloadEnds = 0;   // answers to 254
     std::map<std::uint8_t, NodeMode> nodes;
     std::optional<Stm32HeadStatus> headStatus;  // set on an STM32 head
     WriteObserver onWrite;

@@ -61,6 +61,7 @@ int Serve(const sim::SimOptions& options) {
     const int machineType = options.machineType.value_or(sim::DefaultMachineType(options.family));
     sim::InstallFamily(machine, options.family, machineType);
     sim::ApplyIdentificationOptions(options, machine.State().identity);
+    sim::ApplyBehaviourOptions(options, machine);
     // The libraries of the tool open this same port: a hello soon after the route status
     // comes over the route.
     machine.State().identity.route.quietMs = 3000;

@@ -42,8 +42,17 @@ void InstallHeadModeRequests(Machine& machine) {
 }
 
 void InstallEepromDefaults(Machine& machine) {
-    InstallSimple(machine, kEepromRequest, [&machine] { ++machine.State().eepromDefaultsLoads; });
-    // Loading takes the head a while; a test lets it answer busy meanwhile with a fault.
+    // Loading takes the head a while: it answers 10 busy meanwhile, as many times as the state
+    // says (a busy fault on 10, armed by each acknowledged 9; a test may also arm one itself).
+    InstallSimple(machine, kEepromRequest, [&machine] {
+        MachineState& state = machine.State();
+        ++state.eepromDefaultsLoads;
+        if (state.eepromLoadingBusyAnswers > 0) {
+            machine.InjectFault({.kind = FaultKind::AnswerBusy,
+                                 .times = state.eepromLoadingBusyAnswers,
+                                 .command = kEepromResult});
+        }
+    });
     InstallSimple(machine, kEepromResult, {});
 }
 

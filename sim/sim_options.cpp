@@ -6,6 +6,7 @@ namespace sim {
 namespace {
 
 constexpr int kHighestComPort = 16;
+constexpr int kMostLoadingBusyAnswers = 1000;
 
 std::optional<int> NumberOf(const std::string& text) {
     int number = 0;
@@ -18,7 +19,8 @@ std::optional<int> NumberOf(const std::string& text) {
 }  // namespace
 
 std::string SimUsage() {
-    return "usage: machine-sim --com N [--family NAME] [--type N] [--trace] [--home DIR]\n"
+    return "usage: machine-sim --com N [--family NAME] [--type N] [--loading-busy N]\n"
+           "                   [--silent-to N]... [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -29,6 +31,9 @@ std::string SimUsage() {
            "  --machine-code N    single controllers: the machine code they identify with\n"
            "  --boot-loader-only  single controllers: identify from the boot loader (code 0,\n"
            "                      version 0)\n"
+           "  --loading-busy N    heads of the standard set: answers to 10 that stay busy\n"
+           "                      while the EEPROM defaults load (default 3)\n"
+           "  --silent-to N  never answer command byte N (0..255); may be given more than once\n"
            "  --trace        print every telegram in hex\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
@@ -43,8 +48,9 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool takesValue = name == "--com" || name == "--family" || name == "--type" ||
-                                name == "--home" || name == "--machine-code";
+        const bool takesValue =
+            name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
+            name == "--machine-code" || name == "--loading-busy" || name == "--silent-to";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -68,6 +74,17 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             options.machineCode = NumberOf(*value);
             if (!options.machineCode || *options.machineCode < 0 || *options.machineCode > 255)
                 return fail("invalid machine code '" + *value + "' (0..255)");
+        } else if (name == "--loading-busy") {
+            const std::optional<int> answers = NumberOf(*value);
+            if (!answers || *answers < 0 || *answers > kMostLoadingBusyAnswers)
+                return fail("invalid busy answer count '" + *value + "' (0.." +
+                            std::to_string(kMostLoadingBusyAnswers) + ")");
+            options.loadingBusyAnswers = *answers;
+        } else if (name == "--silent-to") {
+            const std::optional<int> command = NumberOf(*value);
+            if (!command || *command < 0 || *command > 255)
+                return fail("invalid command byte '" + *value + "' (0..255)");
+            options.silentTo.push_back(static_cast<std::uint8_t>(*command));
         } else if (name == "--boot-loader-only" && !value) {
             options.bootLoaderOnly = true;
         } else if (name == "--home") {
@@ -100,6 +117,13 @@ void ApplyIdentificationOptions(const SimOptions& options, Identity& identity) {
     if (options.bootLoaderOnly) {
         head.machineCode = 0;
         head.version = 0;
+    }
+}
+
+void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
+    machine.State().eepromLoadingBusyAnswers = options.loadingBusyAnswers;
+    for (std::uint8_t command : options.silentTo) {
+        machine.InjectFault({.kind = FaultKind::Silent, .times = kPersistent, .command = command});
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Command line of machine-sim:  --com N  [--family NAME]  [--type N]  [--machine-code N]
-//                                [--boot-loader-only]  [--trace]  [--home DIR]
+//                                [--boot-loader-only]  [--loading-busy N]  [--silent-to N]...
+//                                [--trace]  [--home DIR]
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ struct SimOptions {
     std::optional<int> machineCode;
     // Single controllers: the head identifies itself from its boot loader (code 0, version 0).
     bool bootLoaderOnly = false;
+    // Heads of the standard set: answers to 10 that stay busy after each 9 while the defaults load.
+    int loadingBusyAnswers = 3;
+    // Command bytes the machine hears but never answers (a persistent silence fault each), for
+    // example 1: a machine found only by the download end.
+    std::vector<std::uint8_t> silentTo;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
@@ -32,6 +39,8 @@ struct ParsedOptions {
 ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 // Applies --machine-code and --boot-loader-only to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
+// Applies --loading-busy and --silent-to to an installed machine.
+void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();
 
 }  // namespace sim

@@ -18,6 +18,16 @@ constexpr std::uint8_t kHybridReferenceAddress = 76;
 constexpr std::uint8_t kModuleTypeController = 10;
 constexpr std::uint8_t kModuleTypeStm32Compact = 13;
 constexpr std::uint8_t kDravlonChargerNode = 2;
+// The service counter of a fresh Dravlon head: at 8-bit 122 the hours since the last service
+// (300) and the service interval in force (500), at 126 the interval its serial parameter list
+// names (500) and at 139 the one its CAN parameter list names (1000), each low byte first. The
+// two lists' values differ, so that the copy to 122 shows which one was read.
+constexpr std::uint8_t kDravlonCounterAddress = 122;
+constexpr std::uint8_t kDravlonSerialIntervalAddress = 126;
+constexpr std::uint8_t kDravlonCanIntervalAddress = 139;
+const Bytes kDravlonCounter{0x2C, 0x01, 0xF4, 0x01};
+const Bytes kDravlonSerialInterval{0xF4, 0x01};
+const Bytes kDravlonCanInterval{0xE8, 0x03};
 
 std::uint8_t DravlonMachineCode(int machineType) {
     switch (machineType) {
@@ -61,7 +71,10 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             const std::uint8_t code = DravlonMachineCode(machineType);
             identity.identification = {{{kCompactHead, kModuleTypeController, code, 0x21}},
                                        std::nullopt};
-            machine.Module(kCompactHead);
+            BusModule& head = machine.Module(kCompactHead);
+            head.Write8(kDravlonCounterAddress, kDravlonCounter);
+            head.Write8(kDravlonSerialIntervalAddress, kDravlonSerialInterval);
+            head.Write8(kDravlonCanIntervalAddress, kDravlonCanInterval);
             if (machineType == 35) {  // controller and charger module
                 identity.identification.entries.push_back(
                     {kDravlonChargerNode, kModuleTypeController, code, 0x11});

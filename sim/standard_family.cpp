@@ -10,6 +10,17 @@ namespace {
 constexpr std::uint8_t kHeadAddress = 15;
 constexpr std::uint8_t kHeadModule = 0;
 constexpr std::uint8_t kServiceModuleAddress = 8;
+constexpr std::uint8_t kCleaningModuleAddress = 2;
+
+// The counters a fresh machine holds: the head's operating hours at 16-bit 512 (minutes, hours
+// low, hours high: 1234 h 56 min), its service counter at 16-bit 561 (three 16-bit values, none
+// of them zero) and the cleaning module's backup of the hours at 8-bit 45 (1224 h 12 min).
+constexpr std::uint16_t kOperatingHoursAddress = 512;
+constexpr std::uint16_t kServiceCounterAddress = 561;
+constexpr std::uint8_t kBackupHoursAddress = 45;
+const Bytes kOperatingHours{56, 0xD2, 0x04};
+const Bytes kServiceCounter{0xF4, 0x01, 0xC8, 0x00, 0x2C, 0x01};
+const Bytes kBackupHours{12, 0xC8, 0x04};
 
 // The drive module's variant: 1 on type 0, 2 (asynchronous drive) on type 3.
 std::uint8_t DriveVariantOf(int machineType) {
@@ -42,12 +53,15 @@ void InstallStandardFamily(Machine& machine, int machineType) {
     identity.identificationStatus = 20;  // no identification: that is the single controllers'
     identity.configuration = {kFamilyCodeStandard, 0, static_cast<std::uint8_t>(machineType),
                               SlotsOfType(machineType), std::nullopt};
-    machine.Module(kHeadModule);
+    BusModule& head = machine.Module(kHeadModule);
+    head.Write16(kOperatingHoursAddress, kOperatingHours);
+    head.Write16(kServiceCounterAddress, kServiceCounter);
     for (const ModuleSlot& slot : identity.configuration.slots) {
         if (slot.address != kHeadAddress) machine.Module(slot.address);
         // The service module answers the identification's second step, busy, with its version.
         if (slot.address == kServiceModuleAddress) identity.serviceModuleVersion = slot.version;
     }
+    machine.Module(kCleaningModuleAddress).Write8(kBackupHoursAddress, kBackupHours);
 }
 
 }  // namespace sim

@@ -12,6 +12,14 @@ namespace {
 
 constexpr std::uint8_t kHeadModule = 1;
 constexpr std::uint16_t kTestEndAddresses[] = {1100, 2100};
+// The service counter a fresh head holds at 16-bit 600 (three bytes, none of them zero).
+constexpr std::uint16_t kServiceCounterAddress = 600;
+const Bytes kServiceCounter{0x2C, 0x01, 0x07};
+// Two zero bytes at 16-bit 700 load the head's EEPROM defaults; at 16-bit 405 they start the
+// copy of an RFID key tag, which the machine's display then guides.
+constexpr std::uint16_t kEepromDefaultsAddress = 700;
+constexpr std::uint16_t kRfidCopyAddress = 405;
+const Bytes kTwoZeros{0, 0};
 
 // 1: T350K and T470K heads; 2: battery heads (the battery machines of 100..115, and 160);
 // 3: combustion heads (the others of 99..115).
@@ -89,16 +97,21 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
                                     static_cast<std::uint8_t>(machineType), SlotsOfKind(headKind),
                                     std::nullopt};
     for (const ModuleSlot& slot : state.identity.configuration.slots) machine.Module(slot.address);
+    machine.Module(kHeadModule).Write16(kServiceCounterAddress, kServiceCounter);
 
     state.headStatus = Stm32HeadStatus{};
     InstallHeadStatusPoll(machine);
-    // Two zero bytes at the tester's output address end the head's test state.
+    // Two zero bytes at the tester's output address end the head's test state; at the addresses
+    // of the EEPROM defaults and of the tag copy they are commands, which the head counts.
     state.onWrite = [&machine](std::uint8_t module, bool sixteenBit, std::uint16_t address,
                                const Bytes& data) {
-        if (module != kHeadModule || !sixteenBit || (mode::Bits(machine) & mode::kTest) == 0)
-            return;
+        if (module != kHeadModule || !sixteenBit || data != kTwoZeros) return;
+        MachineState& head = machine.State();
+        if (address == kEepromDefaultsAddress) ++head.eepromDefaultsLoads;
+        if (address == kRfidCopyAddress) ++head.rfidTagCopies;
+        if ((mode::Bits(machine) & mode::kTest) == 0) return;
         for (std::uint16_t end : kTestEndAddresses) {
-            if (address == end && data == Bytes{0, 0}) mode::Enter(machine, mode::kNormal);
+            if (address == end) mode::Enter(machine, mode::kNormal);
         }
     };
 }

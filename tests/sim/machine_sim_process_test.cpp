@@ -130,6 +130,25 @@ TEST_F(MachineSimProcessTest, ServesTheChosenFamilyAndType) {
     EXPECT_NE(Output().find("stm32head machine, type 170"), std::string::npos) << Output();
 }
 
+// The highest port the tool searches, and a machine that stays silent to the status poll, the
+// first probe of the search, but ends a download: the poll and the download end go out together
+// and only the download end is answered.
+TEST_F(MachineSimProcessTest, ServesComSixteenSilentToTheStatusPoll) {
+    const fs::path link = home / "dosdevices" / "com16";
+    SimProcess sim(home, {"--com", "16", "--family", "dravlon", "--silent-to", "1"},
+                   home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+    ASSERT_TRUE(sim.Running()) << Output();
+
+    EXPECT_EQ(PollThroughPort(link, Concat(Hex("AA 01 01 53"), Frame("FE")), 5), Frame("FE 01"));
+
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.WaitForExit(5s), 0);
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_NE(Output().find("COM16"), std::string::npos) << Output();
+}
+
 TEST_F(MachineSimProcessTest, RejectsATypeTheFamilyDoesNotHave) {
     SimProcess sim(home, {"--com", "4", "--family", "hybrid", "--type", "20"}, home / "output.txt");
     ASSERT_TRUE(sim.Started());

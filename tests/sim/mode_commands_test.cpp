@@ -131,6 +131,27 @@ TEST_F(SimMachineTest, CountsLoadsOfTheEepromDefaultsAndServiceModuleModes) {
     EXPECT_EQ(machine.State().serviceModuleMode, sim::ServiceModuleMode::Application);
 }
 
+// The loading time of the EEPROM defaults: each acknowledged 9 keeps 10 busy for as many answers
+// as the state says; a 9 that was not carried out arms nothing.
+TEST(SimEepromLoadingTest, AnswersTenBusyWhileTheDefaultsLoad) {
+    for (int busyAnswers : {0, 1, 4}) {
+        SCOPED_TRACE(busyAnswers);
+        SimMachineRig rig;
+        rig.machine.State().eepromLoadingBusyAnswers = busyAnswers;
+        for (int load = 1; load <= 2; ++load) {
+            EXPECT_EQ(rig.Exchange(Frame("09")), Frame("09 01"));
+            for (int i = 0; i < busyAnswers; ++i)
+                EXPECT_EQ(rig.Exchange(Frame("0A")), Frame("0A 02"));
+            EXPECT_EQ(rig.Exchange(Frame("0A")), Frame("0A 01"));
+            EXPECT_EQ(rig.machine.State().eepromDefaultsLoads, load);
+        }
+        rig.machine.InjectFault({.kind = FaultKind::AnswerBusy, .command = 9});
+        EXPECT_EQ(rig.Exchange(Frame("09")), Frame("09 02"));
+        EXPECT_EQ(rig.Exchange(Frame("0A")), Frame("0A 01"));
+        EXPECT_EQ(rig.machine.State().eepromDefaultsLoads, 2);
+    }
+}
+
 struct NodeStatusCase {
     const char* name;
     Family family;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/sim/machine_fixture.h"
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -35,6 +37,10 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--baud", "9600"}, "unknown option '--baud'"},
           Case{{"--com", "1", "--family", "dravlon", "--machine-code", "256"},
                "invalid machine code '256'"},
+          Case{{"--com", "1", "--loading-busy", "-1"}, "invalid busy answer count '-1'"},
+          Case{{"--com", "1", "--loading-busy", "1001"}, "invalid busy answer count '1001'"},
+          Case{{"--com", "1", "--silent-to", "256"}, "invalid command byte '256'"},
+          Case{{"--com", "1", "--silent-to"}, "--silent-to needs a value"},
           Case{{"--com", "1", "--boot-loader-only"},
                "--machine-code and --boot-loader-only are for single controllers only"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
@@ -60,6 +66,34 @@ TEST(SimOptionsTest, IdentificationOfTheSingleControllerHead) {
     sim::ApplyIdentificationOptions(*boot.options, identity);
     EXPECT_EQ(identity.identification.entries[0].machineCode, 0);
     EXPECT_EQ(identity.identification.entries[0].version, 0);
+}
+
+// The loading time of the EEPROM defaults and the commands the machine never answers, applied to
+// a machine and seen in its answers.
+TEST(SimOptionsTest, BehaviourOfTheServedMachine) {
+    struct Case {
+        Args args;
+        int loadingBusyAnswers;
+        bool answersPoll;
+        bool answersDownloadEnd;
+    };
+    for (const Case& c :
+         {Case{{"--com", "16", "--family", "dravlon"}, 3, true, true},
+          Case{{"--com", "16", "--family", "dravlon", "--silent-to", "1"}, 3, false, true},
+          Case{{"--com=2", "--family=compact", "--silent-to=1", "--silent-to=254"}, 3, false,
+               false},
+          Case{{"--com", "1", "--loading-busy", "0"}, 0, true, false},
+          Case{{"--com", "1", "--loading-busy=7"}, 7, true, false}}) {
+        const auto parsed = sim::ParseSimOptions(c.args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        simtest::SimMachineRig rig(parsed.options->family);
+        sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+        EXPECT_EQ(rig.machine.State().eepromLoadingBusyAnswers, c.loadingBusyAnswers);
+        EXPECT_EQ(rig.Exchange(simtest::Frame("01")).size(), c.answersPoll ? 9u : 0u);
+        EXPECT_EQ(rig.Exchange(simtest::Frame("FE")),
+                  c.answersDownloadEnd ? simtest::Frame("FE 01") : platform::Bytes{});
+        EXPECT_EQ(rig.Exchange(simtest::Frame("01")).size(), c.answersPoll ? 9u : 0u);
+    }
 }
 
 }  // namespace
