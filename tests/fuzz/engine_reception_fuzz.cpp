@@ -49,7 +49,8 @@ std::vector<Piece> Pieces(const std::uint8_t* data, std::size_t size) {
 // The box is answered at once, as a person who clicks OK straight away.
 class Sofortmeldungen final : public comm::Meldungsdienste {
 public:
-    void AufOkWarten(int, int, const std::string&, const std::function<bool()>&) override {}
+    void AufOkWarten(state::Knopfart, state::Farbart, const std::string&,
+                     const std::function<bool()>&) override {}
 };
 
 // A request as a window would post it, when the mailbox is free.
