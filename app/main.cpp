@@ -19,6 +19,7 @@
 #include "qtview/qt_view.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
+#include "shell/shell_windows.h"
 #include "shell/vendor_libraries.h"
 #include "ui/controls.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     // Destroyed before the view and the App, so the windows go with their forms.
     shell::Herstellerbibliotheken libraries(env);
     shell::Anwendung anwendung(app, env, libraries.dlnex, libraries.qtrv);
+    shell::ShellFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

@@ -1,0 +1,10 @@
+#pragma once
+// The shell's own windows and routines by the names the menus use: the serial port settings,
+// the supervisor password and the special service functions.
+namespace shell {
+
+class Anwendung;
+
+void ShellFensterRegistrieren(Anwendung& anwendung);
+
+}  // namespace shell
