@@ -13,7 +13,6 @@ namespace shell {
 
 using namespace state;
 
-
 frmPassworteingabe::frmPassworteingabe(ui::App& app, Anwendung& anwendung)
     : Form(app, "frmPassworteingabe"), a_(anwendung), p_(anwendung.P()) {
     ok.OnClick = [this] { ok_Click(); };
@@ -65,15 +64,18 @@ void frmPassworteingabe::OnActivate() {
     Aktiviert = true;
     Leeren();
     SetHelpContextID(100);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&ok, &Abbruch, &Label1, &Label11, &Label2})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&ok, &Abbruch, &Label1, &Label11, &Label2})
         c->SetFontName("Arial");
     p_.beschriftungen.AnwendenAuf(*this);
     const bool aendern = Gesetzt(p_.shell.PasswortAendern);
     const double hoehe = aendern ? 0.4 : 0.25;
     if (State() == ui::WindowState::Normal) {
         SetWidth(static_cast<ui::Twips>(Application().ScreenWidth() * 0.4 / p_.shell.SkalierungX));
-        SetHeight(static_cast<ui::Twips>(Application().ScreenHeight() * hoehe / p_.shell.SkalierungY));
-        Move((Application().ScreenWidth() - Width()) / 2, (Application().ScreenHeight() - Height()) / 2);
+        SetHeight(
+            static_cast<ui::Twips>(Application().ScreenHeight() * hoehe / p_.shell.SkalierungY));
+        Move((Application().ScreenWidth() - Width()) / 2,
+             (Application().ScreenHeight() - Height()) / 2);
     }
     Label1.SetVisible(!aendern);
     Label11.SetVisible(aendern);
@@ -123,7 +125,8 @@ void frmPassworteingabe::ok_Click() {
     }
     // Change mode: the old password stays in force unless the new hash was stored.
     const bool gleich = !Passwort1.Text().empty() && Passwort1.Text() == Passwort2.Text();
-    const bool gespeichert = gleich && a_.Passwort().Aendern(Passwort1.Text(), p_.shell.SupervisorPasswort);
+    const bool gespeichert =
+        gleich && a_.Passwort().Aendern(Passwort1.Text(), p_.shell.SupervisorPasswort);
     Leeren();
     if (gespeichert) {
         Melden(p_.texte.Texte[14][9]);  // changed
@@ -137,7 +140,8 @@ void frmPassworteingabe::ok_Click() {
 void frmPassworteingabe::Annehmen() {
     p_.shell.SupervisorAktiv = kWahr;
     frmService& h = a_.Fenster<frmService>();
-    const std::string symbol = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\supervisor.ico";
+    const std::string symbol =
+        p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\supervisor.ico";
     std::error_code fehler;
     // A missing icon keeps the one there was.
     if (std::filesystem::is_regular_file(a_.HostPfad(symbol), fehler)) h.SetIcon(symbol);
@@ -146,9 +150,9 @@ void frmPassworteingabe::Annehmen() {
     h.mnudisplayedit.SetEnabled(true);
     h.mnuhexkonv.SetVisible(true);
     h.mnuhexkonv.SetEnabled(true);
-    for (ui::Menu* m : {&h.mnuhexkonvkopfcpu, &h.mnuHexKonvHybridKopfModul, &h.mnuhexkonvservicemodul,
-                        &h.mnuhexkonvMFMmodul, &h.mnuhexkonvcleanmodul, &h.mnuhexkonvzapifahrmodul,
-                        &h.mnuhybridkonvert, &h.mnukompaktkonvert})
+    for (ui::Menu* m : {&h.mnuhexkonvkopfcpu, &h.mnuHexKonvHybridKopfModul,
+                        &h.mnuhexkonvservicemodul, &h.mnuhexkonvMFMmodul, &h.mnuhexkonvcleanmodul,
+                        &h.mnuhexkonvzapifahrmodul, &h.mnuhybridkonvert, &h.mnukompaktkonvert})
         m->SetEnabled(true);
     for (ui::Menu* m : {&h.mnusafety, &h.mnusingle, &h.mnuDebug, &h.mnutesteingaben}) {
         m->SetEnabled(true);

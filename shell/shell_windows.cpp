@@ -59,7 +59,8 @@ void ShellFensterRegistrieren(Anwendung& anwendung) {
         };
     };
     Fensterverzeichnis& v = anwendung.Verzeichnis();
-    v.RoutineEintragen("WartungszaehlerRuecksetzen", routine(&Spezialfunktionen::WartungszaehlerRuecksetzen));
+    v.RoutineEintragen("WartungszaehlerRuecksetzen",
+                       routine(&Spezialfunktionen::WartungszaehlerRuecksetzen));
     v.RoutineEintragen("HybridmodulWartungszaehlerRuecksetzen",
                        routine(&Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen));
     v.RoutineEintragen("KopfStm32WartungszaehlerRuecksetzen",
@@ -67,7 +68,8 @@ void ShellFensterRegistrieren(Anwendung& anwendung) {
     v.RoutineEintragen("DravlonWartungszaehlerRuecksetzen",
                        routine(&Spezialfunktionen::DravlonWartungszaehlerRuecksetzen));
     v.RoutineEintragen("EepromStandardLaden", routine(&Spezialfunktionen::EepromStandardLaden));
-    v.RoutineEintragen("KopfStm32EepromStandard", routine(&Spezialfunktionen::KopfStm32EepromStandard));
+    v.RoutineEintragen("KopfStm32EepromStandard",
+                       routine(&Spezialfunktionen::KopfStm32EepromStandard));
     v.RoutineEintragen("DravlonEepromStandard", routine(&Spezialfunktionen::DravlonEepromStandard));
     v.RoutineEintragen("RfidTagKopieren", routine(&Spezialfunktionen::RfidTagKopieren));
 }

@@ -47,8 +47,9 @@ bool Spezialfunktionen::Lesen(std::uint8_t code, std::uint8_t modul, std::int32_
                               std::int16_t anzahl) {
     Kommandopostfach& m = p_.postfach;
     comm::LesenPosten(p_, code, modul, adresse, anzahl);
-    return comm::KommandoAbwarten(p_, loop_, {comm::Kommandocodes::MitFolgeschritten(code),
-                                              &m.LeseFertig, {}}) == comm::Warteergebnis::Fertig;
+    return comm::KommandoAbwarten(
+               p_, loop_, {comm::Kommandocodes::MitFolgeschritten(code), &m.LeseFertig, {}}) ==
+           comm::Warteergebnis::Fertig;
 }
 
 void Spezialfunktionen::EinfacheSchreibfolge(const std::string& frage, const std::string& info,
@@ -114,8 +115,9 @@ void Spezialfunktionen::DravlonWartungszaehlerRuecksetzen() {
     d_.Info(Text(7, 13));
     if (!Gesetzt(p_.modus.ServiceModusAktiv)) comm::DravlonServiceModusEin(p_, loop_);
 
-    static constexpr const char* kListen[] = {"Parameter_T13N", "Parameter_T13F", "Parameter_T17F",
-                                              "Parameter_T19K", "Parameter_T21F", "Parameter_T310F"};
+    static constexpr const char* kListen[] = {"Parameter_T13N", "Parameter_T13F",
+                                              "Parameter_T17F", "Parameter_T19K",
+                                              "Parameter_T21F", "Parameter_T310F"};
     const int typ = p_.maschine.Maschinentyp;
     if (typ >= 30 && typ <= 35) {
         p_.auswahl.DravlonParameterliste = p_.pfade.SprachPfad + p_.sprache.SprachOrdner +
@@ -138,10 +140,12 @@ void Spezialfunktionen::DravlonWartungszaehlerRuecksetzen() {
     }
     // Offline nothing was read, and nothing is written either.
     if (gelesen || Gesetzt(p_.verbindung.OfflineTestmode)) {
-        const std::array<std::uint8_t, 4> daten{0, 0, p_.postfach.LeseDaten[0], p_.postfach.LeseDaten[1]};
+        const std::array<std::uint8_t, 4> daten{0, 0, p_.postfach.LeseDaten[0],
+                                                p_.postfach.LeseDaten[1]};
         Schreiben(kSchreiben8, kopf, 122, daten);
     }
-    if (d_.KanalOffen() && Gesetzt(p_.modus.ServiceModusAktiv)) comm::DravlonServiceModusAus(p_, loop_);
+    if (d_.KanalOffen() && Gesetzt(p_.modus.ServiceModusAktiv))
+        comm::DravlonServiceModusAus(p_, loop_);
     d_.InfoAusblenden();
     if (!Abgebrochen()) d_.Ergebnis(Text(8, 13));
 }

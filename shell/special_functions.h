@@ -72,8 +72,8 @@ private:
     bool Abgebrochen() const;
     const std::string& Text(int index, int gruppe) const;
     // Question, info, one write, result: the shape of most routines.
-    void EinfacheSchreibfolge(const std::string& frage, const std::string& info,
-                              std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
+    void EinfacheSchreibfolge(const std::string& frage, const std::string& info, std::uint8_t code,
+                              std::uint8_t modul, std::int32_t adresse,
                               std::span<const std::uint8_t> daten, const std::string& ergebnis);
 
     state::Programm& p_;

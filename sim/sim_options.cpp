@@ -48,9 +48,9 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool takesValue =
-            name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
-            name == "--machine-code" || name == "--loading-busy" || name == "--silent-to";
+        const bool takesValue = name == "--com" || name == "--family" || name == "--type" ||
+                                name == "--home" || name == "--machine-code" ||
+                                name == "--loading-busy" || name == "--silent-to";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];

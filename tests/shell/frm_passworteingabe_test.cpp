@@ -1,6 +1,8 @@
 // The supervisor password dialog: enter mode checks the typed password through the hashed
 // store, unlocks the supervisor's menus and the icon; change mode stores the hash of a new
 // password typed twice. The typed text never stays in the dialog or reaches the settings.
+#include "shell/frm_passworteingabe.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <ostream>
 #include <string>
 
-#include "shell/frm_passworteingabe.h"
 #include "shell/shell_windows.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/case_names.h"
@@ -24,7 +25,8 @@ class PasswortProgramm : public EigenesProgramm {
 public:
     // `gespeichert` is written as the stored password before start ("" keeps the default).
     explicit PasswortProgramm(const std::string& gespeichert = "") {
-        if (!gespeichert.empty()) EinstellungSetzen(shell::einstellung::kSupervisorPasswort, gespeichert);
+        if (!gespeichert.empty())
+            EinstellungSetzen(shell::einstellung::kSupervisorPasswort, gespeichert);
         shell::ShellFensterRegistrieren(A());
         A().Start();
     }
@@ -53,7 +55,8 @@ public:
         return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
     }
     std::string Einstellungsdatei() {
-        std::ifstream in(home.path() / "settings" / "Serviceprogramm Trasselwerk.ini", std::ios::binary);
+        std::ifstream in(home.path() / "settings" / "Serviceprogramm Trasselwerk.ini",
+                         std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 };
@@ -88,15 +91,15 @@ TEST_P(PasswordEntryTest, AcceptsOrRefusesTheTypedPassword) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordEntryTest,
-    ::testing::Values(
-        Eingabefall{"master password with the default store", "", "wexna", true},
-        Eingabefall{"master password with another stored password", "geheim", "wexna", true},
-        Eingabefall{"the stored password", "geheim", "geheim", true},
-        Eingabefall{"stored password in other case", "geheim", "Geheim", false},
-        Eingabefall{"master password in other case", "", "Wexna", false},
-        Eingabefall{"refused value even when stored", "QRT-M", "QRT-M", false},
-        Eingabefall{"empty input", "geheim", "", false},
-        Eingabefall{"wrong password", "geheim", "falsch", false}),
+    ::testing::Values(Eingabefall{"master password with the default store", "", "wexna", true},
+                      Eingabefall{"master password with another stored password", "geheim", "wexna",
+                                  true},
+                      Eingabefall{"the stored password", "geheim", "geheim", true},
+                      Eingabefall{"stored password in other case", "geheim", "Geheim", false},
+                      Eingabefall{"master password in other case", "", "Wexna", false},
+                      Eingabefall{"refused value even when stored", "QRT-M", "QRT-M", false},
+                      Eingabefall{"empty input", "geheim", "", false},
+                      Eingabefall{"wrong password", "geheim", "falsch", false}),
     testsupport::FallName());
 
 struct Aenderungsfall {
@@ -128,10 +131,12 @@ TEST_P(PasswordChangeTest, StoresTheHashOfTwoEqualEntries) {
     EXPECT_EQ(prog.Dialog().Visible(), !f.geaendert);
     EXPECT_EQ(prog.Dialog().Passwort1.Text(), "");
     EXPECT_EQ(prog.Dialog().Passwort2.Text(), "");
-    const bool neuGilt = prog.A().Passwort().Pruefen(f.erstes) == shell::Passwortpruefung::Supervisor;
+    const bool neuGilt =
+        prog.A().Passwort().Pruefen(f.erstes) == shell::Passwortpruefung::Supervisor;
     EXPECT_EQ(neuGilt, f.geaendert);
     EXPECT_EQ(prog.P().shell.SupervisorPasswort != vorher, f.geaendert);
-    EXPECT_EQ(prog.Einstellung(shell::einstellung::kSupervisorPasswort), prog.P().shell.SupervisorPasswort);
+    EXPECT_EQ(prog.Einstellung(shell::einstellung::kSupervisorPasswort),
+              prog.P().shell.SupervisorPasswort);
     EXPECT_TRUE(shell::Supervisorpasswort::IstHash(prog.P().shell.SupervisorPasswort));
     if (!f.erstes.empty()) {
         EXPECT_EQ(prog.Einstellungsdatei().find(f.erstes), std::string::npos);
@@ -204,10 +209,11 @@ TEST_F(PasswordDialogTest, EnterConfirmsInEnterModeAndMovesOnInChangeMode) {
     EXPECT_TRUE(Dialog().Passwort2.HasFocus());
     Dialog().TypeText("Neues-7");
     std::string gezeigt;
-    loop.When([this] { return Box().Visible(); }, [this, &gezeigt] {
-        gezeigt = Box().Labelmeldung.Caption();
-        Box().CloseByUser();
-    });
+    loop.When([this] { return Box().Visible(); },
+              [this, &gezeigt] {
+                  gezeigt = Box().Labelmeldung.Caption();
+                  Box().CloseByUser();
+              });
     Dialog().PressKey(ui::vk::kReturn);
     EXPECT_EQ(gezeigt, Text(14, 9));
     EXPECT_EQ(A().Passwort().Pruefen("Neues-7"), shell::Passwortpruefung::Supervisor);
@@ -230,7 +236,8 @@ TEST_P(PasswordFamilyTest, AcceptanceUnlocksTheSupervisorMenusAndIcon) {
 
     shell::frmService& h = prog.Haupt();
     EXPECT_NE(h.Icon().find("supervisor.ico"), std::string::npos) << h.Icon();
-    for (ui::Menu* m : {&h.mnuhexkonv, &h.mnusafety, &h.mnusingle, &h.mnuDebug, &h.mnutesteingaben}) {
+    for (ui::Menu* m :
+         {&h.mnuhexkonv, &h.mnusafety, &h.mnusingle, &h.mnuDebug, &h.mnutesteingaben}) {
         EXPECT_TRUE(m->Visible() && m->Enabled()) << m->Name();
     }
     for (ui::Menu* m : {&h.mnuhexkonvkopfcpu, &h.mnuhybridkonvert, &h.mnukompaktkonvert,

@@ -1,6 +1,8 @@
 // The special service functions against the simulated machine at byte level, on the virtual
 // clock: what each writes where, with and without the supervisor; the offline test mode; a "no";
 // and the ends of every wait when the link goes or the request vanishes from the mailbox.
+#include "shell/special_functions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "comm/mode_control.h"
 #include "platform/vendor/dlnex_library.h"
 #include "shell/settings_keys.h"
-#include "shell/special_functions.h"
 #include "tests/comm/engine_rig.h"
 #include "tests/support/case_names.h"
 
@@ -28,25 +29,37 @@ class ListenBibliothek final : public platform::vendor::DlnexLibrary {
 public:
     std::int32_t DLNEX_DllInit(std::span<const std::uint8_t>) override { return 1; }
     std::int32_t DLNEX_DllDeInit() override { return 1; }
-    std::int32_t DLNEX_ConvWriteData(std::int32_t, std::span<const std::uint8_t>) override { return 1; }
+    std::int32_t DLNEX_ConvWriteData(std::int32_t, std::span<const std::uint8_t>) override {
+        return 1;
+    }
     std::int32_t DLNEX_ConvReadData(std::uint8_t&) override { return 1; }
     std::int32_t DLNEX_ConvGetByteCount(std::int32_t&) override { return 1; }
-    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override { return 1; }
+    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override {
+        return 1;
+    }
     std::int32_t DLNEX_ConvClearParameterList() override {
         aufrufe.push_back("clear");
         return 0;
     }
     std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t> pfad,
                                                    std::int32_t nummer) override {
-        aufrufe.push_back("add " + std::string(pfad.begin(), pfad.end()) + " " + std::to_string(nummer));
+        aufrufe.push_back("add " + std::string(pfad.begin(), pfad.end()) + " " +
+                          std::to_string(nummer));
         return 0;
     }
-    std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t>) override { return 1; }
+    std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t>) override {
+        return 1;
+    }
     std::int32_t DLNEX_ConvGetFirmwareDownloadProgress(std::uint8_t&) override { return 1; }
-    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t>, std::int32_t) override { return 1; }
+    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t>,
+                                                  std::int32_t) override {
+        return 1;
+    }
     std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t&) override { return 1; }
     std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t>,
-                                                    std::span<const std::uint8_t>) override { return 1; }
+                                                    std::span<const std::uint8_t>) override {
+        return 1;
+    }
     std::vector<std::string> aufrufe;
 };
 
@@ -105,7 +118,8 @@ public:
     // offline or a link reset does.
     void PostfachLeerenBei(int befehl) {
         Maschine().GoSilent();
-        loop.When([this, befehl] { return Anzahl(befehl) > 0; }, [this] { p.postfach.Kommando = 0; });
+        loop.When([this, befehl] { return Anzahl(befehl) > 0; },
+                  [this] { p.postfach.Kommando = 0; });
     }
 
     bool antwort = true;
@@ -155,7 +169,8 @@ TEST_P(SpecialFunctionWriteTest, WritesItsBytesAndShowsItsTexts) {
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
 }
 
-const std::vector<std::string> kZaehlerTexte{"frage (6,13)", "info (7,13)", "aus", "ergebnis (8,13)"};
+const std::vector<std::string> kZaehlerTexte{"frage (6,13)", "info (7,13)", "aus",
+                                             "ergebnis (8,13)"};
 
 INSTANTIATE_TEST_SUITE_P(
     Routines, SpecialFunctionWriteTest,
@@ -163,23 +178,47 @@ INSTANTIATE_TEST_SUITE_P(
         Schreibfall{"standard reset without supervisor", sim::Family::Standard, 0,
                     &shell::Spezialfunktionen::WartungszaehlerRuecksetzen, false, 0, 561,
                     Bytes(6, 0), kZaehlerTexte},
-        Schreibfall{"standard reset with supervisor", sim::Family::Standard, 0,
-                    &shell::Spezialfunktionen::WartungszaehlerRuecksetzen, true, 0, 561,
-                    {0x34, 0x12, 0x34, 0x12, 0x34, 0x12}, kZaehlerTexte},
+        Schreibfall{"standard reset with supervisor",
+                    sim::Family::Standard,
+                    0,
+                    &shell::Spezialfunktionen::WartungszaehlerRuecksetzen,
+                    true,
+                    0,
+                    561,
+                    {0x34, 0x12, 0x34, 0x12, 0x34, 0x12},
+                    kZaehlerTexte},
         Schreibfall{"hybrid module reset without supervisor", sim::Family::HybridModule, 4,
                     &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen, false, 0, 600,
                     Bytes(4, 0), kZaehlerTexte},
-        Schreibfall{"hybrid module reset with supervisor", sim::Family::HybridModule, 4,
-                    &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen, true, 0, 600,
-                    {0, 0, 0x34, 0x12}, kZaehlerTexte},
-        Schreibfall{"STM32 head reset writes zeros even for the supervisor", sim::Family::Stm32Head, 5,
-                    &shell::Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen, true, 1, 600,
+        Schreibfall{"hybrid module reset with supervisor",
+                    sim::Family::HybridModule,
+                    4,
+                    &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen,
+                    true,
+                    0,
+                    600,
+                    {0, 0, 0x34, 0x12},
+                    kZaehlerTexte},
+        Schreibfall{"STM32 head reset writes zeros even for the supervisor", sim::Family::Stm32Head,
+                    5, &shell::Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen, true, 1, 600,
                     Bytes(3, 0), kZaehlerTexte},
-        Schreibfall{"STM32 head EEPROM defaults", sim::Family::Stm32Head, 5,
-                    &shell::Spezialfunktionen::KopfStm32EepromStandard, false, 1, 700, Bytes(2, 0),
+        Schreibfall{"STM32 head EEPROM defaults",
+                    sim::Family::Stm32Head,
+                    5,
+                    &shell::Spezialfunktionen::KopfStm32EepromStandard,
+                    false,
+                    1,
+                    700,
+                    Bytes(2, 0),
                     {"frage (16,5)", "info (15,5)", "aus", "ergebnis (13,5)"}},
-        Schreibfall{"RFID tag copy", sim::Family::Stm32Head, 5,
-                    &shell::Spezialfunktionen::RfidTagKopieren, true, 1, 405, Bytes(2, 0),
+        Schreibfall{"RFID tag copy",
+                    sim::Family::Stm32Head,
+                    5,
+                    &shell::Spezialfunktionen::RfidTagKopieren,
+                    true,
+                    1,
+                    405,
+                    Bytes(2, 0),
                     {"frage RFID Schlüssel kopieren?",
                      "info RFID-Tag wird kopiert, Displayanweisungen beachten", "aus"}}),
     testsupport::FallName());
@@ -217,22 +256,26 @@ TEST_P(SpecialFunctionFlowTest, NoEndsBeforeAnythingIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     Routines, SpecialFunctionFlowTest,
     ::testing::Values(
-        Ablauffall{"standard reset", &shell::Spezialfunktionen::WartungszaehlerRuecksetzen, kZaehlerTexte},
-        Ablauffall{"hybrid module reset", &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen,
+        Ablauffall{"standard reset", &shell::Spezialfunktionen::WartungszaehlerRuecksetzen,
                    kZaehlerTexte},
-        Ablauffall{"STM32 head reset", &shell::Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen,
-                   kZaehlerTexte},
+        Ablauffall{"hybrid module reset",
+                   &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen, kZaehlerTexte},
+        Ablauffall{"STM32 head reset",
+                   &shell::Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen, kZaehlerTexte},
         Ablauffall{"Dravlon reset", &shell::Spezialfunktionen::DravlonWartungszaehlerRuecksetzen,
                    kZaehlerTexte},
         Ablauffall{"EEPROM defaults",
                    &shell::Spezialfunktionen::EepromStandardLaden,
-                   {"frage (10,5)\r(11,5)", "frage (12,5)", "info (14,5)", "aus", "info (15,5)", "aus",
-                    "ergebnis (13,5)"}},
-        Ablauffall{"STM32 head EEPROM defaults", &shell::Spezialfunktionen::KopfStm32EepromStandard,
+                   {"frage (10,5)\r(11,5)", "frage (12,5)", "info (14,5)", "aus", "info (15,5)",
+                    "aus", "ergebnis (13,5)"}},
+        Ablauffall{"STM32 head EEPROM defaults",
+                   &shell::Spezialfunktionen::KopfStm32EepromStandard,
                    {"frage (16,5)", "info (15,5)", "aus", "ergebnis (13,5)"}},
-        Ablauffall{"Dravlon EEPROM defaults", &shell::Spezialfunktionen::DravlonEepromStandard,
+        Ablauffall{"Dravlon EEPROM defaults",
+                   &shell::Spezialfunktionen::DravlonEepromStandard,
                    {"frage (16,5)", "info (11,13)", "aus", "ergebnis (12,13)"}},
-        Ablauffall{"RFID tag copy", &shell::Spezialfunktionen::RfidTagKopieren,
+        Ablauffall{"RFID tag copy",
+                   &shell::Spezialfunktionen::RfidTagKopieren,
                    {"frage RFID Schlüssel kopieren?",
                     "info RFID-Tag wird kopiert, Displayanweisungen beachten", "aus"}}),
     testsupport::FallName());
@@ -251,7 +294,7 @@ class EepromDefaultsTest : public Rig, public ::testing::WithParamInterface<Eepr
 TEST_P(EepromDefaultsTest, ArchivesTheCountersThenLoadsThroughBusyAnswers) {
     Verbunden();
     Maschine().Module(0).Write16(512, {56, 0xD2, 0x04});  // 1234 h 56 min
-    Maschine().Module(2).Write8(45, {7, 10, 0});           // 10 h 7 min
+    Maschine().Module(2).Write8(45, {7, 10, 0});          // 10 h 7 min
     p.module.ModulVorhanden[2] = GetParam().cleanmodul ? kWahr : kFalsch;
     p.postfach.LeseModul = 2;  // left by an earlier read: the head is read as module 0 all the same
     Maschine().InjectFault({.kind = sim::FaultKind::AnswerBusy, .times = 3, .command = 10});
@@ -267,10 +310,10 @@ TEST_P(EepromDefaultsTest, ArchivesTheCountersThenLoadsThroughBusyAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, EepromDefaultsTest,
-    ::testing::Values(
-        Eepromfall{"with a cleaning module both counters are archived", true,
-                   {{"BS-KopfCpu", " 1234h 56m"}, {"BS-Cleanmodul", " 10h 7m"}}},
-        Eepromfall{"without a cleaning module nothing is archived", false, {}}),
+    ::testing::Values(Eepromfall{"with a cleaning module both counters are archived",
+                                 true,
+                                 {{"BS-KopfCpu", " 1234h 56m"}, {"BS-Cleanmodul", " 10h 7m"}}},
+                      Eepromfall{"without a cleaning module nothing is archived", false, {}}),
     testsupport::FallName());
 
 TEST(EepromCounterTextTest, HoursAndMinutesWithTheirSignBlanks) {
@@ -303,11 +346,13 @@ TEST_F(SpecialFunctionEdgeTest, AVanishedWriteEndsWithoutAResult) {
 
 TEST_F(SpecialFunctionEdgeTest, TheLoadShowsNoResultWhenTheLinkWentMeanwhile) {
     Verbunden();
-    Maschine().InjectFault({.kind = sim::FaultKind::AnswerBusy, .times = sim::kPersistent, .command = 10});
-    loop.When([this] { return Anzahl(10) > 0; }, [this] {
-        p.verbindung.Online = 0;  // going offline empties the mailbox
-        p.postfach.Kommando = 0;
-    });
+    Maschine().InjectFault(
+        {.kind = sim::FaultKind::AnswerBusy, .times = sim::kPersistent, .command = 10});
+    loop.When([this] { return Anzahl(10) > 0; },
+              [this] {
+                  p.verbindung.Online = 0;  // going offline empties the mailbox
+                  p.postfach.Kommando = 0;
+              });
     Ausfuehren(&shell::Spezialfunktionen::EepromStandardLaden);
     EXPECT_EQ(meldungen_.back(), "aus");
 }
@@ -325,7 +370,8 @@ TEST_F(SpecialFunctionEdgeTest, TheStm32HeadResetGivesUpItsServiceModeWaitWhenTh
 TEST_F(SpecialFunctionEdgeTest, TheStm32HeadResetLeavesServiceModeAfterAFailedWrite) {
     Verbunden();
     p.modus.ServiceModusAktiv = kWahr;
-    Maschine().InjectFault({.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = 12});
+    Maschine().InjectFault(
+        {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = 12});
     Ausfuehren(&shell::Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen);
     EXPECT_EQ(serviceModusAus, 1);
 }
@@ -362,14 +408,20 @@ INSTANTIATE_TEST_SUITE_P(
     Routes, DravlonListTest,
     ::testing::Values(
         Dravlonfall{"serial route", false, 30, {}},
-        Dravlonfall{"CAN route T13N", true, 30,
-                    {"clear",
-                     "add C:\\Quorvell\\Zorvik_Service\\language\\deutsch\\Parameterlisten\\Dravlon\\"
-                     "Parameter_T13N_CAN.txt@ 0"}},
-        Dravlonfall{"CAN route T310F", true, 35,
-                    {"clear",
-                     "add C:\\Quorvell\\Zorvik_Service\\language\\deutsch\\Parameterlisten\\Dravlon\\"
-                     "Parameter_T310F_CAN.txt@ 0"}}),
+        Dravlonfall{
+            "CAN route T13N",
+            true,
+            30,
+            {"clear",
+             "add C:\\Quorvell\\Zorvik_Service\\language\\deutsch\\Parameterlisten\\Dravlon\\"
+             "Parameter_T13N_CAN.txt@ 0"}},
+        Dravlonfall{
+            "CAN route T310F",
+            true,
+            35,
+            {"clear",
+             "add C:\\Quorvell\\Zorvik_Service\\language\\deutsch\\Parameterlisten\\Dravlon\\"
+             "Parameter_T310F_CAN.txt@ 0"}}),
     testsupport::FallName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // EEPROM defaults and tag copy, telegram in and telegram out, and how a machine that ignores the
 // status poll is still found by the download end.
 #include <gtest/gtest.h>
+
 #include <utility>
 
 #include "tests/sim/machine_fixture.h"

@@ -80,8 +80,8 @@ TEST(SimOptionsTest, BehaviourOfTheServedMachine) {
     for (const Case& c :
          {Case{{"--com", "16", "--family", "dravlon"}, 3, true, true},
           Case{{"--com", "16", "--family", "dravlon", "--silent-to", "1"}, 3, false, true},
-          Case{{"--com=2", "--family=compact", "--silent-to=1", "--silent-to=254"}, 3, false,
-               false},
+          Case{
+              {"--com=2", "--family=compact", "--silent-to=1", "--silent-to=254"}, 3, false, false},
           Case{{"--com", "1", "--loading-busy", "0"}, 0, true, false},
           Case{{"--com", "1", "--loading-busy=7"}, 7, true, false}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
