@@ -23,6 +23,7 @@
 #include "state/programm.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/install_tree.h"
+#include "tests/support/unavailable_dlnex.h"
 #include "tests/support/virtual_loop.h"
 #include "ui/controls.h"
 
@@ -40,7 +41,7 @@ struct Bibliotheksprotokoll {
     }
 };
 
-class ProtokollDlnex final : public platform::vendor::DlnexLibrary {
+class ProtokollDlnex final : public testsupport::FehlendeDlnex {
 public:
     explicit ProtokollDlnex(Bibliotheksprotokoll& log) : log_(log) {}
     std::int32_t DLNEX_DllInit(std::span<const std::uint8_t>) override {
@@ -55,27 +56,6 @@ public:
     std::int32_t DLNEX_ConvGetByteCount(std::int32_t& count) override {
         count = static_cast<std::int32_t>(log_.eingang.size());
         return 0;
-    }
-    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override {
-        return 1;
-    }
-    std::int32_t DLNEX_ConvClearParameterList() override { return 1; }
-    std::int32_t DLNEX_ConvAddParameterDescription(std::span<const std::uint8_t>,
-                                                   std::int32_t) override {
-        return 1;
-    }
-    std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t>) override {
-        return 1;
-    }
-    std::int32_t DLNEX_ConvGetFirmwareDownloadProgress(std::uint8_t&) override { return 1; }
-    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t>,
-                                                  std::int32_t) override {
-        return 1;
-    }
-    std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t&) override { return 1; }
-    std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t>,
-                                                    std::span<const std::uint8_t>) override {
-        return 1;
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "shell/settings_keys.h"
 #include "tests/comm/engine_rig.h"
 #include "tests/support/case_names.h"
+#include "tests/support/unavailable_dlnex.h"
 
 namespace {
 
@@ -25,18 +26,8 @@ using state::kWahr;
 using Routine = void (shell::Spezialfunktionen::*)();
 
 // The CAN library as the routine sees it: records the parameter-list calls with their bytes.
-class ListenBibliothek final : public platform::vendor::DlnexLibrary {
+class ListenBibliothek final : public testsupport::FehlendeDlnex {
 public:
-    std::int32_t DLNEX_DllInit(std::span<const std::uint8_t>) override { return 1; }
-    std::int32_t DLNEX_DllDeInit() override { return 1; }
-    std::int32_t DLNEX_ConvWriteData(std::int32_t, std::span<const std::uint8_t>) override {
-        return 1;
-    }
-    std::int32_t DLNEX_ConvReadData(std::uint8_t&) override { return 1; }
-    std::int32_t DLNEX_ConvGetByteCount(std::int32_t&) override { return 1; }
-    std::int32_t DLNEX_ConvGetSWRevision(std::int32_t, std::span<std::uint8_t>) override {
-        return 1;
-    }
     std::int32_t DLNEX_ConvClearParameterList() override {
         aufrufe.push_back("clear");
         return 0;
@@ -46,19 +37,6 @@ public:
         aufrufe.push_back("add " + std::string(pfad.begin(), pfad.end()) + " " +
                           std::to_string(nummer));
         return 0;
-    }
-    std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t>) override {
-        return 1;
-    }
-    std::int32_t DLNEX_ConvGetFirmwareDownloadProgress(std::uint8_t&) override { return 1; }
-    std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t>,
-                                                  std::int32_t) override {
-        return 1;
-    }
-    std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t&) override { return 1; }
-    std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t>,
-                                                    std::span<const std::uint8_t>) override {
-        return 1;
     }
     std::vector<std::string> aufrufe;
 };
