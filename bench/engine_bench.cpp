@@ -33,10 +33,7 @@ struct Pruefstand {
     Pruefstand() {
         TextePlatzhalter(p);
         fenster->kanal = &kanal;
-        fenster->Timer1.OnTimer = [this] { engine.AntwortTimeoutSetzen(); };
-        fenster->Timer2.OnTimer = [this] { engine.PollTakt(); };
-        fenster->Timer3.OnTimer = [this] { engine.KommunikationsZyklus(); };
-        fenster->Timer4.OnTimer = [this] { engine.SekundenZaehlen(); };
+        EngineTimerBinden(*fenster, engine);
         fenster->Show();
         fenster->Timer3.SetEnabled(true);
         maschine.maschine.SetLogging(false);

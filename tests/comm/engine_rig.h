@@ -32,13 +32,11 @@ protected:
         p.pfade.LaufwerkPfad = "C:\\";
         p.pfade.BasisOrdner = "Quorvell\\Zorvik_Service\\";
         fenster->kanal = &kanal;
-        fenster->Timer1.OnTimer = [this] { engine.AntwortTimeoutSetzen(); };
-        fenster->Timer2.OnTimer = [this] { engine.PollTakt(); };
+        EngineTimerBinden(*fenster, engine);
         fenster->Timer3.OnTimer = [this] {
             ++zyklen;
             engine.KommunikationsZyklus();
         };
-        fenster->Timer4.OnTimer = [this] { engine.SekundenZaehlen(); };
         fenster->Show();
         fenster->Timer3.SetEnabled(true);  // start-up's last step
     }

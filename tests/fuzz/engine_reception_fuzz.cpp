@@ -105,10 +105,7 @@ struct Rig {
     Rig() {
         loop.SetVirtualBudget(30 * 60 * 1000);
         fenster->kanal = &kanal;
-        fenster->Timer1.OnTimer = [this] { engine.AntwortTimeoutSetzen(); };
-        fenster->Timer2.OnTimer = [this] { engine.PollTakt(); };
-        fenster->Timer3.OnTimer = [this] { engine.KommunikationsZyklus(); };
-        fenster->Timer4.OnTimer = [this] { engine.SekundenZaehlen(); };
+        enginetest::EngineTimerBinden(*fenster, engine);
         fenster->Show();
         fenster->Timer3.SetEnabled(true);
     }

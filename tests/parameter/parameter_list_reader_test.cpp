@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/programm.h"
+#include "tests/parameter/read_request.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -41,15 +42,7 @@ struct Fall {
     int zeilen;  // ListenZeilen of a good list
 };
 
-Leseauftrag Auftrag(Listenart art, int anzahl = 0, int bereich = 0, int crc = 0, bool can = false) {
-    Leseauftrag a;
-    a.art = art;
-    a.parameterAnzahl = anzahl;
-    a.bereich = bereich;
-    a.crcAnzahl = crc;
-    a.canGewuenscht = can;
-    return a;
-}
+using parametertest::Auftrag;
 
 const std::string kZuLang = "\"" + std::string(256, 'x') + "\"";
 

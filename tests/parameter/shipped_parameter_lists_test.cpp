@@ -13,6 +13,7 @@
 #include "parameter/parameter_list_reader.h"
 #include "shell/text_file_reader.h"
 #include "state/programm.h"
+#include "tests/parameter/read_request.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ using parameter::Listenart;
 const fs::path kSprachen =
     fs::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c" / "Quorvell" / "Zorvik_Service" / "language";
 
-Leseauftrag Auftrag(Listenart art, int anzahl, int bereich = 0, int crc = 0, bool can = false) {
-    Leseauftrag a;
-    a.art = art;
-    a.parameterAnzahl = anzahl;
-    a.bereich = bereich;
-    a.crcAnzahl = crc;
-    a.canGewuenscht = can;
-    return a;
-}
+using parametertest::Auftrag;
 
 struct Liste {
     std::string ordner;

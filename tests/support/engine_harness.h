@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/engine.h"
 #include "comm/engine_services.h"
 #include "comm/serial_component.h"
 #include "platform/byte_channel.h"
@@ -267,5 +268,14 @@ inline void TextePlatzhalter(state::Programm& p) {
 
 // A simulated machine on one end of an in-process channel.
 using testsupport::Simulierte;
+
+// The main window's timers drive the engine as in the program: watchdog, poll tick, cycle and
+// seconds counters.
+inline void EngineTimerBinden(Testhauptfenster& f, comm::Protokollengine& engine) {
+    f.Timer1.OnTimer = [&engine] { engine.AntwortTimeoutSetzen(); };
+    f.Timer2.OnTimer = [&engine] { engine.PollTakt(); };
+    f.Timer3.OnTimer = [&engine] { engine.KommunikationsZyklus(); };
+    f.Timer4.OnTimer = [&engine] { engine.SekundenZaehlen(); };
+}
 
 }  // namespace enginetest
