@@ -73,7 +73,9 @@ void modDeviceChange::DeviceChangeUnhook(ui::Form& fenster) {
 }
 
 void modDeviceChange::ObjektEntfernt(const clsDeviceChange& objekt) {
-    if (objekt_ == &objekt && fenster_ != nullptr) DeviceChangeUnhook(*fenster_);
+    if (objekt_ != &objekt) return;
+    if (fenster_ != nullptr) DeviceChangeUnhook(*fenster_);
+    objekt_ = nullptr;  // also while its failed registration is still being reported
 }
 
 void modDeviceChange::DeviceChangeAuswerten(std::uint32_t ereignis, const std::uint8_t* broadcast) {

@@ -3,7 +3,8 @@
 // broadcast: the event code and a record of size, device type, reserved word, interface class
 // GUID and, from byte 28, the device name as zero-terminated ANSI text. Beside the events the
 // source keeps each device's model name, which the receiver finds under the registry path it
-// makes of the device name (the stand-in for the system registry's friendly names).
+// makes of the device name (the stand-in for the system registry's friendly names). The loop
+// outlives the source.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
