@@ -18,7 +18,6 @@ using namespace state;
 namespace {
 
 constexpr int kPorts = 16;
-constexpr int kTextgruppe = 3;
 
 constexpr ui::Color kGrau = ui::Rgb(192, 192, 192);
 constexpr ui::Color kGelb = ui::Rgb(255, 255, 0);
@@ -198,7 +197,7 @@ void frmEinstellung::comPort_Click() {
 }
 
 void frmEinstellung::autosearch_Click() {
-    Melden(kGrau, Text(2));
+    Melden(kGrau, Text(2, 3));
     SucheAngefordert = true;
     autosearch.SetEnabled(false);
 }
@@ -221,7 +220,7 @@ void frmEinstellung::ok_Click() {
             gelungen = h.ComFehler() == 0 && h.getComOpen();
         }
         if (!gelungen) {
-            Melden(kHellrot, Text(1));
+            Melden(kHellrot, Text(1, 3));
             (void)seriell.SetCommPort(alterPort);
             return;
         }
@@ -245,11 +244,11 @@ void frmEinstellung::SchnittstelleSuchen() {
     if (ergebnis.gefunden != 0) {
         comPort.SetListIndex(ergebnis.gefunden - 1);
         Speichern(ergebnis.gefunden);
-        Melden(kHellgruen, Text(4) + MitVorzeichenstelle(ergebnis.gefunden) + " " + Text(5));
+        Melden(kHellgruen, Text(4, 3) + MitVorzeichenstelle(ergebnis.gefunden) + " " + Text(5, 3));
         return;
     }
     if (alterPort >= 1 && alterPort <= kPorts) comPort.SetListIndex(alterPort - 1);
-    Melden(kHellrot, Text(PortBelegt ? 6 : 3));
+    Melden(kHellrot, PortBelegt ? Text(6, 3) : Text(3, 3));
 }
 
 // --- helpers ---------------------------------------------------------------------------------
@@ -264,8 +263,8 @@ void frmEinstellung::Speichern(int port) {
                                          einstellung::kComAnschluss, std::to_string(port));
 }
 
-const std::string& frmEinstellung::Text(int index) const {
-    return p_.texte.Texte[static_cast<std::size_t>(index)][kTextgruppe];
+const std::string& frmEinstellung::Text(int index, int gruppe) const {
+    return p_.texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
 }
 
 void frmEinstellung::Schliessen() {

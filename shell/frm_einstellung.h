@@ -75,7 +75,7 @@ private:
     void Melden(ui::Color farbe, const std::string& text);
     void Speichern(int port);
     void Schliessen();
-    const std::string& Text(int index) const;
+    const std::string& Text(int index, int gruppe) const;
 
     Anwendung& a_;
     state::Programm& p_;
