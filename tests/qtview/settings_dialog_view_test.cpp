@@ -3,6 +3,7 @@
 // program (settings_dialog.png).
 #include <QCoreApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QWidget>
 #include <filesystem>
 
@@ -45,6 +46,10 @@ TEST(SettingsDialogViewTest, ShowsThePortListTheButtonsAndTheServiceModule) {
             const QWidget* w = view.WidgetOf(*c);
             EXPECT_TRUE(w != nullptr && w->isVisible()) << c->Name();
         }
+        // The search button's caption breaks at its blank, as the classic button breaks it.
+        const auto* suche = qobject_cast<const QPushButton*>(view.WidgetOf(d.autosearch));
+        ASSERT_NE(suche, nullptr);
+        EXPECT_TRUE(suche->text().contains('\n')) << suche->text().toStdString();
         // The module's dark housing in the middle of its picture, over the window's grey.
         const int x = static_cast<int>(d.DisplayModule.Left() / 15) + 100;
         const int y = static_cast<int>(d.DisplayModule.Top() / 15) + 75;
