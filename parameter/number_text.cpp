@@ -77,6 +77,18 @@ std::string RegionalText(double wert, std::string_view dezimaltrennzeichen) {
     return (z.negativ ? "-" : "") + Betragstext(z, trenner, true);
 }
 
+std::string RohbyteText(std::uint8_t byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
+    return ZahlText(byte) + "    Hex=" + hex + "  ";
+}
+
+std::string RohwortText(std::int32_t wort) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<std::uint32_t>(wort) & 0xFFFFu);
+    return ZahlText(wort) + "   H" + hex + " ";
+}
+
 double TextAlsZahl(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

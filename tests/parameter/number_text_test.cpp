@@ -66,6 +66,16 @@ TEST(NumberTextTest, RegionalTextTakesTheGivenSeparator) {
               "5");
 }
 
+TEST(NumberTextTest, RawColumnsShowDecimalAndHexadecimal) {
+    EXPECT_EQ(parameter::RohbyteText(0), " 0    Hex=00  ");
+    EXPECT_EQ(parameter::RohbyteText(10), " 10    Hex=0A  ");
+    EXPECT_EQ(parameter::RohbyteText(255), " 255    Hex=FF  ");
+    EXPECT_EQ(parameter::RohwortText(0x1234), " 4660   H1234 ");
+    EXPECT_EQ(parameter::RohwortText(0xAB), " 171   H00AB ");
+    EXPECT_EQ(parameter::RohwortText(0x12345), " 74565   H2345 ") << "the last four digits";
+    EXPECT_EQ(parameter::RohwortText(-1), "-1   HFFFF ");
+}
+
 TEST(NumberTextTest, TextsReadAsNumbersWithAPoint) {
     struct Fall {
         const char* text;
