@@ -18,8 +18,7 @@ struct Row {
 constexpr HeadModuleBits kHead{kNoBit, kNoBit, Bit(0, 0), kNoBit};
 constexpr HeadModuleBits kServiceModule{};
 
-// Address 9 and the lift module 10 report the same bit in all three images where the others
-// move their error bit up by two.
+// Module 10 reports the same bit in all three images; the others' error bits stand apart.
 constexpr std::array kKind1{
     Row{1, kHead},
     Row{2, kServiceModule},
@@ -34,8 +33,8 @@ constexpr std::array kKind1{
     Row{12, {Bit(2, 0), Bit(2, 0), Bit(1, 4), 12}},
 };
 
-// The battery head's modules report where the kind-1 modules of the same job do: its lift
-// module at 6 as the kind-1 lift module 7, its charger at 7 as the kind-1 charger at 12.
+// The battery head's lift module at 6 reports where kind 1's lift module at 7 does, its charger
+// at 7 where kind 1's charger at 12 does.
 constexpr std::array kKind2{
     Row{1, kHead},
     Row{2, kServiceModule},
