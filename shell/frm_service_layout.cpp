@@ -6,6 +6,7 @@
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/language_table.h"
+#include "shell/picture_painting.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -44,13 +45,6 @@ private:
     ui::Form& f_;
     bool vorher_;
 };
-
-// Paints a picture over its mask into a picture box at (0, 0).
-void UeberMaskeMalen(ui::PictureBox& ziel, const ui::PictureBox& bild,
-                     const ui::PictureBox& maske) {
-    ziel.PaintPicture(maske, 0, 0, -1, -1, ui::RasterOp::MergePaint);
-    ziel.PaintPicture(bild, 0, 0, -1, -1, ui::RasterOp::SrcAnd);
-}
 
 }  // namespace
 
