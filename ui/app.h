@@ -58,6 +58,10 @@ public:
     void SetTitle(std::string t);
     const std::string& HelpFile() const { return helpFile_; }
     void SetHelpFile(std::string f) { helpFile_ = std::move(f); }
+    // The decimal separator of the user's regional settings; the front end sets it from the
+    // system locale, tests set their own. "." until then.
+    const std::string& DecimalSeparator() const { return decimalSeparator_; }
+    void SetDecimalSeparator(std::string s) { decimalSeparator_ = std::move(s); }
 
     // Maps the program's file names (pictures, icons) to host paths. Default: unchanged.
     void SetPathResolver(std::function<std::string(const std::string&)> fn);
@@ -123,6 +127,7 @@ private:
     MousePointer screenPointer_ = MousePointer::Default;
     std::string title_;
     std::string helpFile_;
+    std::string decimalSeparator_ = ".";
     std::function<std::string(const std::string&)> resolver_;
     std::vector<Form*> forms_;
     std::vector<Form*> loaded_;

@@ -1,0 +1,41 @@
+#pragma once
+// The number texts of every parameter editor, archive and counter window, and the rounding
+// their values go through.
+//
+// Plain text: "." as decimal point, no "0" before the point below 1, one blank before a number
+// that is not negative, at most 15 significant digits (" 12", " .5", "-.5", " 1E+15").
+// Regional text: the user's decimal separator, a "0" before it below 1, no blank ("0,5").
+// Value text (the value cells): the plain text without its blank, a "0" before a leading "."
+// ("0.5", but "-.5").
+// Digits beyond the fifteenth are rounded to the nearest, a half to the even neighbour. Below
+// 1E-04 and from 1E+15 on (after rounding) the texts switch to the exponent form "1.5E-05".
+#include <string>
+#include <string_view>
+
+namespace parameter {
+
+// Plain text of a number, with the leading blank for a number that is not negative.
+std::string ZahlText(double wert);
+
+// Text of a value cell: the plain text without leading blanks, "0" before a leading ".".
+std::string WertText(double wert);
+
+// Regional text with the given decimal separator (the front end's regional settings, see
+// ui::App::DecimalSeparator); an empty separator stands for ".".
+std::string RegionalText(double wert, std::string_view dezimaltrennzeichen);
+
+// A number text read with "." as decimal point, blanks around it allowed; a text that is not
+// a number as a whole ("", "abc", "1.5x") reads as 0.
+double TextAlsZahl(std::string_view text);
+
+// A factor text of a parameter list with every "," replaced by ".".
+std::string FaktorNormalisiert(std::string faktor);
+
+// The nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double Gerundet(double x);
+// The same on the first decimal (0.25 -> 0.2, 0.35 -> 0.4).
+double AufEineStelleGerundet(double x);
+// The largest integer not above x (-0.5 -> -1).
+double Abgeschnitten(double x);
+
+}  // namespace parameter
