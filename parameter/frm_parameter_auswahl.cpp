@@ -109,15 +109,15 @@ void frmparameter_auswahl::OnActivate() {
     }
     Aktiviert = true;
     SetHelpContextID(60);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&ok, &Abbruch, &LabelMaschinentyp,
-                                                               &LabelModultyp})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&ok, &Abbruch, &LabelMaschinentyp, &LabelModultyp})
         c->SetFontName("Arial");
     p_.beschriftungen.AnwendenAuf(*this);
     if (State() != ui::WindowState::Minimized) {
         const ui::Twips breite = Application().ScreenWidth() * 0.6 / p_.shell.SkalierungX;
         const ui::Twips hoehe = Application().ScreenHeight() * 0.7 / p_.shell.SkalierungY;
-        Move((Application().ScreenWidth() - breite) / 2,
-             (Application().ScreenHeight() - hoehe) / 2, breite, hoehe);
+        Move((Application().ScreenWidth() - breite) / 2, (Application().ScreenHeight() - hoehe) / 2,
+             breite, hoehe);
     }
     PaarLaden(PictureLogo, "Grafik\\", "parameterlogo.jpg");
     Auswahl_Fuellen();
@@ -210,7 +210,7 @@ void frmparameter_auswahl::PaarLaden(ui::ControlArray<ui::PictureBox>& paar,
         const std::string pfad = wurzel + name;
         std::error_code fehler;
         paar[i++].SetPicture(std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad
-                                                                                          : "");
+                                                                                         : "");
     }
 }
 
@@ -244,7 +244,8 @@ void frmparameter_auswahl::Modultyp_Click() {
     w.ModulTypIndex = static_cast<std::int16_t>(Modultyp.ListIndex());
     if (w.ModulTypIndex < 0) return;
     const std::int16_t zuordnung = w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)];
-    w.ModulTyp = zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
+    w.ModulTyp =
+        zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
     PaarLaden(PictureModule, "Grafik\\Module\\", Modulbild(p_, w.ModulTyp) + ".jpg");
     Malen(DisplayModule, PictureModule);
     OkFreigeben();

@@ -96,8 +96,8 @@ void frmparameter_modul::OnActivate() {
         Positioniert = true;
         const ui::Twips breite = Application().ScreenWidth() * 0.95 / p_.shell.SkalierungX;
         const ui::Twips hoehe = Application().ScreenHeight() * 0.92 / p_.shell.SkalierungY;
-        Move((Application().ScreenWidth() - breite) / 2,
-             (Application().ScreenHeight() - hoehe) / 2, breite, hoehe);
+        Move((Application().ScreenWidth() - breite) / 2, (Application().ScreenHeight() - hoehe) / 2,
+             breite, hoehe);
     }
     LetzteZeile = Gesetzt(p_.entwickler.AsynchronFahrmodulLesen) ? 199 : 32;
     ObjektePositionieren();
@@ -120,15 +120,15 @@ void frmparameter_modul::ObjektePositionieren() {
     const ui::Twips oben = (hoehe - kKnopfHoehe - kStatusHoehe) * 0.98;
     const ui::Twips frei = breite - kKnopfBreite;
     const std::pair<ui::CommandButton*, double> knoepfe[] = {
-        {&ReadMaschine, 0.01}, {&ReadDatei, 0.16},  {&ReadStandard, 0.31},
+        {&ReadMaschine, 0.01},  {&ReadDatei, 0.16},  {&ReadStandard, 0.31},
         {&WriteMaschine, 0.46}, {&WriteDatei, 0.61}, {&Abbruch, 0.99}};
     for (const auto& [knopf, anteil] : knoepfe)
         knopf->Move(frei * anteil, oben, kKnopfBreite, kKnopfHoehe);
 }
 
 void frmparameter_modul::AktionenSperren() {
-    for (ui::CommandButton* b : {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine,
-                                 &WriteDatei})
+    for (ui::CommandButton* b :
+         {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine, &WriteDatei})
         b->SetEnabled(false);
 }
 
@@ -154,8 +154,8 @@ void frmparameter_modul::Abbruch_Click() {
         return;
     }
     p_.postfach.Beschaeftigt = kFalsch;
-    for (ui::CommandButton* b : {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine,
-                                 &WriteDatei, &Abbruch})
+    for (ui::CommandButton* b :
+         {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine, &WriteDatei, &Abbruch})
         b->SetEnabled(true);
     if (Visible()) Tabelle.SetFocus();
     VorgangLaeuft = false;

@@ -52,9 +52,9 @@ bool frmparameter_modul::Waehlbar(int parameterZeile) const {
 void frmparameter_modul::RohSpalteSchreiben(int gridZeile) {
     if (gridZeile < 1 || gridZeile >= Tabelle.Rows()) return;
     if (!Gesetzt(p_.editierung.ErweiterteAnsicht)) return;  // column 8 is empty
-    Tabelle.SetTextMatrix(gridZeile, 8,
-                          Rohtext(p_.abbilder.ParameterWerte[static_cast<std::size_t>(
-                              gridZeile - 1)][ModulTyp()]));
+    Tabelle.SetTextMatrix(
+        gridZeile, 8,
+        Rohtext(p_.abbilder.ParameterWerte[static_cast<std::size_t>(gridZeile - 1)][ModulTyp()]));
 }
 
 void frmparameter_modul::Tabelle_RowColChange() {

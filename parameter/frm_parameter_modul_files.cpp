@@ -82,8 +82,8 @@ void frmparameter_modul::ReadDatei_Click() {
             dateiGesperrt_ = false;
         } else {
             // A short or missing file stays as it is; the image too.
-            a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot,
-                                     Text(15, 6), [this, start] { return Beendet(start); });
+            a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
+                                     [this, start] { return Beendet(start); });
         }
     }
     AktionenFreigeben();

@@ -15,8 +15,8 @@ using namespace state;
 namespace {
 
 constexpr int kSpalten = 11;
-constexpr std::array<ui::Twips, kSpalten> kBreite{600, 2100, 700, 8150, 600, 700,
-                                                  700, 650,  1300, 700, 1250};
+constexpr std::array<ui::Twips, kSpalten> kBreite{600, 2100, 700,  8150, 600, 700,
+                                                  700, 650,  1300, 700,  1250};
 constexpr ui::Twips kBeschreibungF12 = 4900;
 constexpr ui::Twips kTabelleHoehe = 8250;
 
@@ -91,7 +91,8 @@ void frmparameter_modul::Tabellenkopf() {
     for (int c = 0; c < kSpalten; ++c) {
         Tabelle.SetFixedAlignment(c, ui::grid_align::kCenterCenter);
         if (f12 || !NurF12(c)) {
-            Tabelle.SetColWidth(c, c == 3 && f12 ? kBeschreibungF12 : kBreite[static_cast<std::size_t>(c)]);
+            Tabelle.SetColWidth(
+                c, c == 3 && f12 ? kBeschreibungF12 : kBreite[static_cast<std::size_t>(c)]);
             Tabelle.SetTextMatrix(0, c, Text(30 + c, 6));
         } else {
             Tabelle.SetColWidth(c, 0);

@@ -46,9 +46,9 @@ bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int
     maschinenVorgang_ = true;
     const comm::Postergebnis gepostet = comm::LesenPosten(p_, code, ModulTyp(), adresse, anzahl);
     if (gepostet == comm::Postergebnis::Gepostet) {
-        comm::KommandoAbwarten(p_, a_.Loop(),
-                               {comm::Kommandocodes::MitFolgeschritten(code),
-                                &p_.postfach.LeseFertig, {}});
+        comm::KommandoAbwarten(
+            p_, a_.Loop(),
+            {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.LeseFertig, {}});
     }
     maschinenVorgang_ = false;
     p_.postfach.Beschaeftigt = kFalsch;
@@ -57,8 +57,8 @@ bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int
 }
 
 void frmparameter_modul::WieAbbruch() {
-    for (ui::CommandButton* b : {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine,
-                                 &WriteDatei, &Abbruch})
+    for (ui::CommandButton* b :
+         {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine, &WriteDatei, &Abbruch})
         b->SetEnabled(true);
     if (Visible()) Tabelle.SetFocus();
     VorgangLaeuft = false;
@@ -202,7 +202,8 @@ void frmparameter_modul::WriteMaschine_Click() {
     } else if (typ == 0) {
         adresse = kKopfAdresse;
         // Bits that no row carries keep what the machine holds.
-        for (std::size_t i = 0; i < kKopfBlocklaenge; ++i) p_.postfach.SchreibDaten[i] = kopie[i][0];
+        for (std::size_t i = 0; i < kKopfBlocklaenge; ++i)
+            p_.postfach.SchreibDaten[i] = kopie[i][0];
         p_.postfach.SchreibAdresse = kKopfAdresse;
         p_.postfach.SchreibAnzahl = kKopfBlocklaenge;
         ConvertWriteSystemParameter(p_);
@@ -223,15 +224,15 @@ void frmparameter_modul::WriteMaschine_Click() {
         maschinenVorgang_ = true;
         const std::uint8_t code = typ == kBetriebswerte ? comm::KommandoSchreiben16Anfrage
                                                         : comm::KommandoSchreibenAnfrage;
-        const comm::Postergebnis gepostet =
-            comm::SchreibenPosten(p_, code, typ, adresse, daten);
+        const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, typ, adresse, daten);
         comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
         if (gepostet == comm::Postergebnis::Gepostet) {
             warte = comm::KommandoAbwarten(
                 p_, a_.Loop(),
                 {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
                                               comm::KommandoSchreibenErgebnis),
-                 &p_.postfach.SchreibFertig, {}});
+                 &p_.postfach.SchreibFertig,
+                 {}});
         }
         maschinenVorgang_ = false;
         p_.postfach.Beschaeftigt = kFalsch;
