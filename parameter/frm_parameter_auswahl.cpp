@@ -87,7 +87,7 @@ void frmparameter_auswahl::Design() {
     Abbruch.SetCaption("Abbruch");
     for (ui::CommandButton* b : {&ok, &Abbruch}) b->SetFont({"Arial", 9.75, true});
     for (auto* paar : {&PictureMaschine, &PictureModule, &PictureLogo})
-        for (int i = 0; i < 2; ++i) paar->Load(i).SetVisible(false);
+        for (int i = 0; i < 2; ++i) paar->Add(i).SetVisible(false);
     for (ui::PictureBox* d : {&DisplayMaschine, &DisplayModule, &DisplayLogo}) {
         d->SetAutoRedraw(true);
         d->SetBorderStyle(ui::Border::None);
@@ -216,7 +216,9 @@ void frmparameter_auswahl::PaarLaden(ui::ControlArray<ui::PictureBox>& paar,
 
 void frmparameter_auswahl::Malen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>& paar) {
     ziel.Cls();
-    shell::UeberMaskeMalen(ziel, paar[0], paar[1]);
+    // A missing picture leaves the box empty.
+    if (!paar[0].Picture().empty() && !paar[1].Picture().empty())
+        shell::UeberMaskeMalen(ziel, paar[0], paar[1]);
 }
 
 void frmparameter_auswahl::OkFreigeben() {

@@ -16,6 +16,7 @@
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_windows.h"
 #include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/port_name.h"
 #include "platform/vendor/qtrv_stand_in.h"
 #include "shell/application.h"
 #include "shell/frm_meldung.h"
@@ -68,7 +69,7 @@ public:
     void Verbinden() {
         A().Start();
         ASSERT_TRUE(Haupt().Visible());
-        ASSERT_EQ(dlnex.DLNEX_DllInit(std::vector<std::uint8_t>{'C', 'O', 'M', '1'}), 0);
+        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
         P().verbindung.CanAktiv = kWahr;
         A().Verbindung().Engine().VerbindungAufbauen();
         loop.WaitUntil(
@@ -79,6 +80,8 @@ public:
 
     // Opens the selection and the editor of the entry showing module type `typ`.
     void Oeffnen(std::uint8_t typ) {
+        // The first opening creates the default file after its notice.
+        if (!state::Gesetzt(P().abbilder.ModulGeladen[typ])) SchliessenWenn(T(16, 6));
         Auswahl().Show();
         const int eintrag = Eintrag(typ);
         ASSERT_GE(eintrag, 0);

@@ -179,9 +179,9 @@ TEST_F(EditorKeysTest, RowsOfTypeZeroAreSkippedInTheDirectionOfTheMove) {
     Setzen(5, Zeile{.typ = 0});
     Oeffnen();
     Editor().Tabelle.ClickCell(5, 10);  // parameter 4
-    Editor().Tabelle.ClickCell(6, 10);  // parameter 5, hidden: on down to parameter 6
+    Editor().Tabelle.SetRow(6);         // parameter 5, hidden: on down to parameter 6
     EXPECT_EQ(Editor().Tabelle.Row(), 7);
-    Editor().Tabelle.ClickCell(6, 10);  // up again: on to parameter 4
+    Editor().Tabelle.SetRow(6);  // up again: on to parameter 4
     EXPECT_EQ(Editor().Tabelle.Row(), 5);
     EXPECT_EQ(Editor().Tabelle.RowHeight(6), 0);
 }

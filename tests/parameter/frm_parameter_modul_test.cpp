@@ -43,7 +43,7 @@ TEST_F(EditorTest, OpeningTheDriveAsksForServiceModeThenReadsTheBlockAndItsCheck
     const auto lese =
         std::find_if(r.begin(), r.end(), [](const auto& q) { return q.command == 7; });
     ASSERT_NE(lese, r.end());
-    EXPECT_EQ(testsupport::Hex(lese->data), "01 00 21");
+    EXPECT_EQ(lese->data, testsupport::Hex("01 00 21"));
     EXPECT_EQ(Anzahl(comm::KommandoLesenErgebnis), 1);
     for (std::size_t i = 0; i < 32; ++i)
         EXPECT_EQ(P().abbilder.ParameterWerte[i][1], block[i]) << i;
@@ -57,23 +57,25 @@ TEST_F(EditorTest, HeadOperatingValuesAndTheDeveloperSwitchReadTheirOwnBlocks) {
     Oeffnen(0);
     ASSERT_TRUE(Editor().Visible());
     auto lesungen = [this] {
-        std::vector<std::string> l;
+        std::vector<Bytes> l;
         for (const auto& r : M().Requests())
-            if (r.command == 7 || r.command == 5) l.push_back(testsupport::Hex(r.data));
+            if (r.command == 7 || r.command == 5) l.push_back(r.data);
         M().ClearLogs();
         return l;
     };
-    EXPECT_EQ(lesungen(), (std::vector<std::string>{"00 04 15"}));
+    EXPECT_EQ(lesungen(), std::vector<Bytes>{testsupport::Hex("00 04 15")});
     Editor().CloseByUser();
 
     Oeffnen(20);
-    EXPECT_EQ(lesungen(), (std::vector<std::string>{"14 03 CD 09"}));
+    EXPECT_EQ(lesungen(), std::vector<Bytes>{testsupport::Hex("14 03 CD 09")});
     Editor().CloseByUser();
 
     P().entwickler.AsynchronFahrmodulLesen = kWahr;
     M().Module(kFahrmodul).Write8(64, Bytes(128, 0x5A));
     Oeffnen(kFahrmodul);
-    EXPECT_EQ(lesungen(), (std::vector<std::string>{"01 40 40", "01 80 40", "01 00 40"}));
+    EXPECT_EQ(lesungen(),
+              (std::vector<Bytes>{testsupport::Hex("01 40 40"), testsupport::Hex("01 80 40"),
+                                  testsupport::Hex("01 00 40")}));
     EXPECT_EQ(P().abbilder.ParameterWerte[100][1], 0x5A);
     EXPECT_EQ(Editor().Tabelle.Rows(), 201);
 }
@@ -148,6 +150,7 @@ TEST_P(EditorQuestionTest, ANoDeclinesTheWriteAndSendsNothing) {
     Auswahl().Show();
     if (f.anderer_typ) Auswahl().Maschinentyp.SelectItemByUser(1);
     Auswahl().Modultyp.SelectItemByUser(Eintrag(kFahrmodul));
+    SchliessenWenn(T(16, 6));
     Auswahl().ok.ClickByUser();
     if (!f.gelesen) P().abbilder.ParameterGueltig[1] = kFalsch;
     std::vector<int> gefragt;
@@ -200,7 +203,6 @@ TEST_F(EditorTest, TheOperatingValuesDefaultsAreWrittenThoughTheyAreAllZero) {
     Oeffnen(20);
     ASSERT_EQ(P().abbilder.ParameterWerte[0][20], 1);
     Editor().ReadStandard.ClickByUser();
-    loop.When([this] { return BoxZeigt(T(42, 6)); }, [this] { Box().KnopfGeklickt(0); });
     M().ClearLogs();
     P().abbilder.ParameterGueltig[20] = kWahr;
     Editor().WriteMaschine.ClickByUser();

@@ -3,6 +3,7 @@
 // from the machine after reopening, and the machine back in normal operation when the
 // selection closes. Every wait is bounded.
 #include <chrono>
+#include <functional>
 
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
@@ -25,10 +26,19 @@ TEST(ParameterEndToEndTest, TheDriveModuleIsReadChangedWrittenAndReadBack) {
     const auto notbremse =
         programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { p.postfach.KommAbbruch = 1; });
 
-    // A checksum box would wait for a person: close it, the status then tells.
-    programm.schleife.When(
-        [&] { return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible(); },
-        [&] { a.Fenster<shell::frmMeldung>().CloseByUser(); });
+    // A box waits for a person: the default file's notice is closed; should the checksum
+    // box come, it is closed too, and the status tells.
+    std::function<void()> schliessen = [&] {
+        programm.schleife.When(
+            [&] {
+                return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible();
+            },
+            [&] {
+                a.Fenster<shell::frmMeldung>().CloseByUser();
+                schliessen();
+            });
+    };
+    schliessen();
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
     f.mnumodparameter.ClickByUser();
