@@ -1,5 +1,7 @@
 #include "sim/bus_module.h"
 
+#include "sim/checksum.h"
+
 namespace sim {
 
 platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
@@ -9,7 +11,22 @@ platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
 }
 
 void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
-    for (std::size_t i = 0; i < data.size(); ++i) memory8_[(start + i) & 0xFF] = data[i];
+    bool blockChanged = false;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const std::size_t at = (start + i) & 0xFF;
+        memory8_[at] = data[i];
+        if (blockLength_ && at < *blockLength_) blockChanged = true;
+    }
+    if (blockChanged) RenewBlockChecksum();
+}
+
+void BusModule::KeepBlockChecksum(std::uint8_t length) {
+    blockLength_ = length;
+    RenewBlockChecksum();
+}
+
+void BusModule::RenewBlockChecksum() {
+    memory8_[*blockLength_] = ChecksumOf(memory8_, 0, *blockLength_);
 }
 
 platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const {

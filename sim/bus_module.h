@@ -3,6 +3,7 @@
 // byte-addressed memory. The 8-bit space (addresses 0..255) and the 16-bit space (0..65535) are
 // separate; a family that maps one onto the other does so in its handlers.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/byte_channel.h"
@@ -22,8 +23,17 @@ public:
     platform::Bytes Read16(std::uint16_t start, std::size_t count) const;
     void Write16(std::uint16_t start, const platform::Bytes& data);
 
+    // A module of the standard set keeps its parameter block with a checksum: 8-bit byte
+    // `length` holds the checksum of bytes 0..length - 1 and is renewed whenever a write changes
+    // one of them. A write of the checksum byte alone stays as written.
+    void KeepBlockChecksum(std::uint8_t length);
+    std::optional<std::uint8_t> BlockLength() const { return blockLength_; }
+
 private:
+    void RenewBlockChecksum();
+
     std::uint8_t address_;
+    std::optional<std::uint8_t> blockLength_;
     std::vector<std::uint8_t> memory8_ = std::vector<std::uint8_t>(256, 0);
     // The 16-bit space is allocated on its first write; until then it reads as zeros.
     std::vector<std::uint8_t> memory16_;

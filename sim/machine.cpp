@@ -61,6 +61,26 @@ BusModule* Machine::FindModule(std::uint8_t address) {
 
 void Machine::RemoveModule(std::uint8_t address) { modules_.erase(address); }
 
+void Machine::SetBusyBeforeServing(std::uint8_t command, int answers) {
+    if (answers <= 0) {
+        busyBeforeServing_.erase(command);
+    } else {
+        busyBeforeServing_[command] = {answers, 0};
+    }
+}
+
+bool Machine::BusyThisTime(std::uint8_t command) {
+    const auto it = busyBeforeServing_.find(command);
+    if (it == busyBeforeServing_.end() || !AnswerCarriesStatus(command)) return false;
+    BusySpell& spell = it->second;
+    if (spell.given < spell.answers) {
+        ++spell.given;
+        return true;
+    }
+    spell.given = 0;
+    return false;
+}
+
 void Machine::GoSilent(std::int64_t forMs) {
     silentUntilMs_ =
         forMs > 0 ? scheduler_.NowMs() + forMs : std::numeric_limits<std::int64_t>::max();
@@ -162,7 +182,9 @@ void Machine::Serve(const Request& request) {
         return;
     }
     Bytes payload = std::move(reply->payload);
-    if (const std::optional<std::uint8_t> status = StatusOf(faults)) {
+    std::optional<std::uint8_t> status = StatusOf(faults);
+    if (!status && BusyThisTime(request.command)) status = kStatusBusy;
+    if (status) {
         // Answered with another status: not carried out. The length stays what the tool waits for.
         payload.resize(std::max<std::size_t>(payload.size(), 2));
         payload[1] = *status;

@@ -83,6 +83,9 @@ public:
     void InjectFault(const Fault& fault) { faults_.push_back(fault); }
     void ClearFaults() { faults_.clear(); }
     std::size_t ArmedFaults() const { return faults_.size(); }
+    // A busy machine: each request of `command` is answered busy `answers` times in a row and
+    // served when it comes once more (only commands whose answer carries a status); 0 ends it.
+    void SetBusyBeforeServing(std::uint8_t command, int answers);
     void GoSilent(std::int64_t forMs = 0);  // 0: until EndSilence()
     void EndSilence();
     bool IsSilent() const;
@@ -112,6 +115,7 @@ private:
     void Serve(const Request& request);
     void Answer(const Request& request, Bytes payload, const std::vector<Fault>& faults);
     std::vector<Fault> TakeFaults(std::uint8_t command);
+    bool BusyThisTime(std::uint8_t command);
     void Queue(Chunk chunk);
     void SendDueChunks();
     void ArmTransmitter();
@@ -127,6 +131,11 @@ private:
 
     std::int64_t answerDelayMs_ = 2;
     std::vector<Fault> faults_;
+    struct BusySpell {
+        int answers = 0;
+        int given = 0;
+    };
+    std::map<std::uint8_t, BusySpell> busyBeforeServing_;
     std::int64_t silentUntilMs_ = -1;
     bool cablePulled_ = false;
 

@@ -2,11 +2,14 @@
 
 #include <charconv>
 
+#include "sim/standard_hooks.h"
+
 namespace sim {
 namespace {
 
 constexpr int kHighestComPort = 16;
 constexpr int kMostLoadingBusyAnswers = 1000;
+constexpr int kMostLostCommits = 1000;
 
 std::optional<int> NumberOf(const std::string& text) {
     int number = 0;
@@ -20,7 +23,9 @@ std::optional<int> NumberOf(const std::string& text) {
 
 std::string SimUsage() {
     return "usage: machine-sim --com N [--family NAME] [--type N] [--loading-busy N]\n"
-           "                   [--silent-to N]... [--trace] [--home DIR]\n"
+           "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
+           "                   [--add-module N]... [--wrong-checksum N]... [--trace]\n"
+           "                   [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -34,6 +39,16 @@ std::string SimUsage() {
            "  --loading-busy N    heads of the standard set: answers to 10 that stay busy\n"
            "                      while the EEPROM defaults load (default 3)\n"
            "  --silent-to N  never answer command byte N (0..255); may be given more than once\n"
+           "  --busy-to N    answer each request of command byte N busy once before serving it;\n"
+           "                 may be given more than once\n"
+           "  --lose-commits N    the next N commit steps of writes (14 and 12 each) go\n"
+           "                      unanswered and are not carried out\n"
+           "  --add-module N      standard family: put the module at bus address N (1..9) on\n"
+           "                      the bus as well (3 clean module 2, 7 charger, 9 second\n"
+           "                      drive); may be given more than once\n"
+           "  --wrong-checksum N  standard family: the parameter block of the module at bus\n"
+           "                      address N has a wrong checksum byte; may be given more than\n"
+           "                      once\n"
            "  --trace        print every telegram in hex\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
@@ -50,7 +65,9 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
         }
         const bool takesValue = name == "--com" || name == "--family" || name == "--type" ||
                                 name == "--home" || name == "--machine-code" ||
-                                name == "--loading-busy" || name == "--silent-to";
+                                name == "--loading-busy" || name == "--silent-to" ||
+                                name == "--busy-to" || name == "--lose-commits" ||
+                                name == "--add-module" || name == "--wrong-checksum";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -85,6 +102,23 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             if (!command || *command < 0 || *command > 255)
                 return fail("invalid command byte '" + *value + "' (0..255)");
             options.silentTo.push_back(static_cast<std::uint8_t>(*command));
+        } else if (name == "--busy-to") {
+            const std::optional<int> command = NumberOf(*value);
+            if (!command || *command < 0 || *command > 255)
+                return fail("invalid command byte '" + *value + "' (0..255)");
+            options.busyTo.push_back(static_cast<std::uint8_t>(*command));
+        } else if (name == "--lose-commits") {
+            const std::optional<int> commits = NumberOf(*value);
+            if (!commits || *commits < 0 || *commits > kMostLostCommits)
+                return fail("invalid commit count '" + *value + "' (0.." +
+                            std::to_string(kMostLostCommits) + ")");
+            options.lostCommits = *commits;
+        } else if (name == "--add-module" || name == "--wrong-checksum") {
+            const std::optional<int> address = NumberOf(*value);
+            if (!address || *address < 1 || *address > 9)
+                return fail("invalid bus address '" + *value + "' (1..9)");
+            (name == "--add-module" ? options.addModules : options.wrongChecksum)
+                .push_back(static_cast<std::uint8_t>(*address));
         } else if (name == "--boot-loader-only" && !value) {
             options.bootLoaderOnly = true;
         } else if (name == "--home") {
@@ -107,6 +141,9 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                         options.family == Family::Dravlon || options.family == Family::Stm32Compact;
     if ((options.machineCode || options.bootLoaderOnly) && !single)
         return fail("--machine-code and --boot-loader-only are for single controllers only");
+    if ((!options.addModules.empty() || !options.wrongChecksum.empty()) &&
+        options.family != Family::Standard)
+        return fail("--add-module and --wrong-checksum are for the standard family only");
     return {options, {}};
 }
 
@@ -125,6 +162,10 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
     for (std::uint8_t command : options.silentTo) {
         machine.InjectFault({.kind = FaultKind::Silent, .times = kPersistent, .command = command});
     }
+    for (std::uint8_t command : options.busyTo) machine.SetBusyBeforeServing(command, 1);
+    LoseCommitSteps(machine, options.lostCommits);
+    for (std::uint8_t address : options.addModules) AddStandardModule(machine, address);
+    for (std::uint8_t address : options.wrongChecksum) SpoilBlockChecksum(machine, address);
 }
 
 }  // namespace sim

@@ -1,7 +1,8 @@
 #pragma once
 // Command line of machine-sim:  --com N  [--family NAME]  [--type N]  [--machine-code N]
 //                                [--boot-loader-only]  [--loading-busy N]  [--silent-to N]...
-//                                [--trace]  [--home DIR]
+//                                [--busy-to N]...  [--lose-commits N]  [--add-module N]...
+//                                [--wrong-checksum N]...  [--trace]  [--home DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ struct SimOptions {
     // Command bytes the machine hears but never answers (a persistent silence fault each), for
     // example 1: a machine found only by the download end.
     std::vector<std::uint8_t> silentTo;
+    // Command bytes each of whose requests is answered busy once before it is served.
+    std::vector<std::uint8_t> busyTo;
+    // Commit steps of writes (14, 12) that are lost: heard, neither carried out nor answered.
+    int lostCommits = 0;
+    // Standard family: modules put on the bus in addition to the type's (3, 7, 9 ...), and
+    // modules whose block carries a wrong checksum byte.
+    std::vector<std::uint8_t> addModules;
+    std::vector<std::uint8_t> wrongChecksum;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
@@ -39,7 +48,8 @@ struct ParsedOptions {
 ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 // Applies --machine-code and --boot-loader-only to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
-// Applies --loading-busy and --silent-to to an installed machine.
+// Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module and
+// --wrong-checksum to an installed machine (std::invalid_argument for a module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();
 

@@ -1,8 +1,11 @@
 // The standard controller: a head CPU (bus module 0; address 15 in its bus configuration) with
-// bus modules at addresses 1..9, served in the standard command set.
+// bus modules at addresses 1..9, served in the standard command set. Each module holds its
+// parameter block, the head its system parameters, node 20 the operating values
+// (parameter_blocks.h).
 #include <vector>
 
 #include "sim/family.h"
+#include "sim/parameter_blocks.h"
 
 namespace sim {
 namespace {
@@ -61,6 +64,7 @@ void InstallStandardFamily(Machine& machine, int machineType) {
         // The service module answers the identification's second step, busy, with its version.
         if (slot.address == kServiceModuleAddress) identity.serviceModuleVersion = slot.version;
     }
+    InstallParameterBlocks(machine, machineType);
     machine.Module(kCleaningModuleAddress).Write8(kBackupHoursAddress, kBackupHours);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "tests/sim/machine_fixture.h"
 
 namespace {
@@ -26,9 +28,11 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
         const char* error;
     };
     for (const Case& c :
-         {Case{{}, "--com N is required"}, Case{{"--com", "0"}, "invalid COM port '0'"},
+         {Case{{}, "--com N is required"},
+          Case{{"--com", "0"}, "invalid COM port '0'"},
           Case{{"--com", "17"}, "invalid COM port '17'"},
-          Case{{"--com", "2x"}, "invalid COM port '2x'"}, Case{{"--com"}, "--com needs a value"},
+          Case{{"--com", "2x"}, "invalid COM port '2x'"},
+          Case{{"--com"}, "--com needs a value"},
           Case{{"--com", "1", "--family", "dravlonx"}, "unknown family 'dravlonx'"},
           Case{{"--com", "1", "--type", "x2"}, "invalid machine type 'x2'"},
           Case{{"--com", "1", "--type", "4"}, "machine type 4 is not one of the standard family"},
@@ -42,7 +46,13 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--silent-to", "256"}, "invalid command byte '256'"},
           Case{{"--com", "1", "--silent-to"}, "--silent-to needs a value"},
           Case{{"--com", "1", "--boot-loader-only"},
-               "--machine-code and --boot-loader-only are for single controllers only"}}) {
+               "--machine-code and --boot-loader-only are for single controllers only"},
+          Case{{"--com", "1", "--busy-to", "300"}, "invalid command byte '300'"},
+          Case{{"--com", "1", "--lose-commits", "x"}, "invalid commit count 'x'"},
+          Case{{"--com", "1", "--add-module", "10"}, "invalid bus address '10'"},
+          Case{{"--com", "1", "--wrong-checksum", "0"}, "invalid bus address '0'"},
+          Case{{"--com", "1", "--family", "dravlon", "--add-module", "3"},
+               "--add-module and --wrong-checksum are for the standard family only"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
@@ -94,6 +104,42 @@ TEST(SimOptionsTest, BehaviourOfTheServedMachine) {
                   c.answersDownloadEnd ? simtest::Frame("FE 01") : platform::Bytes{});
         EXPECT_EQ(rig.Exchange(simtest::Frame("01")).size(), c.answersPoll ? 9u : 0u);
     }
+}
+
+// The parameter editor's hooks on a standard machine of type 1 (no clean module 2, charger or
+// second drive): the modules put on the bus, the wrong checksum byte, the busy answers and the
+// lost commit steps, seen in the answers.
+TEST(SimOptionsTest, ParameterHooksOfTheServedMachine) {
+    const auto parsed =
+        sim::ParseSimOptions({"--com", "1", "--type", "1", "--add-module", "7", "--add-module=9",
+                              "--wrong-checksum", "9", "--busy-to", "7", "--lose-commits", "1"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    simtest::SimMachineRig rig(sim::Family::Standard, 1);
+    sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+    using simtest::Frame;
+
+    EXPECT_EQ(rig.Exchange(Frame("07 07 00 21")), Frame("07 02"));
+    EXPECT_EQ(rig.Exchange(Frame("07 07 00 21")), Frame("07 01"));
+    const platform::Bytes charger = rig.Exchange(Frame("08"));
+    ASSERT_EQ(charger.size(), 42u);
+    EXPECT_EQ(charger[39], sim::ChecksumOf(charger, 7, 39));
+
+    EXPECT_EQ(rig.Exchange(Frame("07 09 00 21")), Frame("07 02"));
+    EXPECT_EQ(rig.Exchange(Frame("07 09 00 21")), Frame("07 01"));
+    const platform::Bytes drive = rig.Exchange(Frame("08"));
+    ASSERT_EQ(drive.size(), 42u);
+    EXPECT_NE(drive[39], sim::ChecksumOf(drive, 7, 39));
+
+    EXPECT_EQ(rig.Exchange(Frame("0D 09 00 01 00")), Frame("0D 01"));
+    EXPECT_EQ(rig.Exchange(Frame("0E")), platform::Bytes{});
+    EXPECT_EQ(rig.Exchange(Frame("0E")), Frame("0E 01"));
+}
+
+TEST(SimOptionsTest, RefusesAModuleTheMachineDoesNotHave) {
+    const auto parsed = sim::ParseSimOptions({"--com", "1", "--wrong-checksum", "3"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    simtest::SimMachineRig rig;
+    EXPECT_THROW(sim::ApplyBehaviourOptions(*parsed.options, rig.machine), std::invalid_argument);
 }
 
 }  // namespace
