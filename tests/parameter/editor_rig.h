@@ -71,6 +71,10 @@ public:
         ASSERT_TRUE(Haupt().Visible());
         ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
         P().verbindung.CanAktiv = kWahr;
+        Anbinden();
+    }
+    // Connects again after the link was lost.
+    void Anbinden() {
         A().Verbindung().Engine().VerbindungAufbauen();
         loop.WaitUntil(
             [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });

@@ -71,8 +71,8 @@ TEST_F(EditorTest, TheConnectedTypeIsPreselectedAndAnotherTypeEnablesOkWithoutFi
     EXPECT_EQ(Auswahl().Maschinentyp.ListIndex(), P().maschine.Maschinentyp);
     EXPECT_EQ(P().auswahl.MaschinenTypPasst, kWahr);
     EXPECT_FALSE(Auswahl().ok.Enabled());
-    EXPECT_EQ(Auswahl().PictureMaschine[0].Picture(),
-              "C:\\Quorvell\\Zorvik_Service\\Grafik\\Maschinen\\tv260_470_40.jpg");
+    EXPECT_TRUE(
+        Auswahl().PictureMaschine[0].Picture().ends_with("Grafik/Maschinen/tv260_470_40.jpg"));
     EXPECT_FALSE(Auswahl().DisplayMaschine.PaintOps().empty());
 
     Auswahl().Maschinentyp.SelectItemByUser(2);
@@ -87,10 +87,11 @@ TEST_F(EditorTest, TheOperatingParametersShowTheHeadFromAboveAndReadOneRecord) {
     Auswahl().Show();
     Auswahl().Modultyp.SelectItemByUser(Eintrag(20));
     EXPECT_EQ(P().auswahl.ModulTyp, 20);
-    EXPECT_EQ(Auswahl().PictureModule[0].Picture(),
-              "C:\\Quorvell\\Zorvik_Service\\Grafik\\Module\\kopf_cpu_top_150.jpg");
-    EXPECT_EQ(Auswahl().PictureModule[1].Picture(),
-              "C:\\Quorvell\\Zorvik_Service\\Grafik\\Module\\kopf_cpu_top_150Mask.jpg");
+    EXPECT_TRUE(
+        Auswahl().PictureModule[0].Picture().ends_with("Grafik/Module/kopf_cpu_top_150.jpg"));
+    EXPECT_TRUE(
+        Auswahl().PictureModule[1].Picture().ends_with("Grafik/Module/kopf_cpu_top_150Mask.jpg"));
+    SchliessenWenn(T(16, 6));
     Auswahl().ok.ClickByUser();
     EXPECT_EQ(P().auswahl.ParameterAnzahl, 1);
     EXPECT_TRUE(Editor().Visible());

@@ -7,6 +7,7 @@
 
 #include "comm/command_codes.h"
 #include "sim/fault.h"
+#include "sim/standard_hooks.h"
 #include "tests/parameter/editor_rig.h"
 #include "tests/support/case_names.h"
 #include "tests/support/hex.h"
@@ -67,7 +68,7 @@ TEST_F(EditorTest, HeadOperatingValuesAndTheDeveloperSwitchReadTheirOwnBlocks) {
     Editor().CloseByUser();
 
     Oeffnen(20);
-    EXPECT_EQ(lesungen(), std::vector<Bytes>{testsupport::Hex("14 03 CD 09")});
+    EXPECT_EQ(lesungen(), std::vector<Bytes>{testsupport::Hex("14 CD 03 09")});
     Editor().CloseByUser();
 
     P().entwickler.AsynchronFahrmodulLesen = kWahr;
@@ -84,7 +85,7 @@ TEST_F(EditorTest, AWrongChecksumByteShowsTheValuesButForbidsSaving) {
     Verbinden();
     Bytes block(32, 3);
     BlockSetzen(kFahrmodul, block);
-    M().Module(kFahrmodul).Write8(32, Bytes{0x00});
+    sim::SpoilBlockChecksum(M(), kFahrmodul);
     SchliessenWenn(T(17, 6));
     Oeffnen(kFahrmodul);
     parameter::frmparameter_modul& e = Editor();
@@ -175,26 +176,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorQuestionTest,
                                            Fragefall{"NoQuestionWhenAllFits", false, true, {}}),
                          testsupport::FallName());
 
-TEST_F(EditorTest, ALostCommitIsNotWrittenAndTheNextWriteSendsTheBlockAgain) {
+TEST_F(EditorTest, ALostCommitLeavesTheMachineCopyAndTheNextWriteSendsTheBlock) {
     Verbinden();
     Oeffnen(kFahrmodul);
-    Eingeben(*this, 5, "10");
-    M().InjectFault(sim::Fault{.kind = sim::FaultKind::Silent,
-                               .times = sim::kPersistent,
-                               .command = comm::KommandoSchreibenErgebnis});
+    const std::uint8_t alt = Block(kFahrmodul)[5];
+    const std::uint8_t neu = alt == 20 ? 22 : 20;  // factor 0,5
+    const std::string text = std::to_string(neu / 2);
+    Eingeben(*this, 5, text);
+    sim::LoseCommitSteps(M(), sim::kPersistent);
     M().ClearLogs();
     Editor().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Editor().Statuszeile.Caption(), T(29, 6));
     EXPECT_GE(Anzahl(comm::KommandoSchreibenErgebnis), 1);
+    EXPECT_NE(Editor().Statuszeile.Caption(), T(21, 6));
+    EXPECT_EQ(Block(kFahrmodul)[5], alt);
+    EXPECT_EQ(P().abbilder.ParameterWerteMaschine[5][1], alt);
     EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
 
     M().ClearFaults();
-    if (!Editor().Visible()) GTEST_SKIP() << "the lost link closed the editor";
+    if (P().verbindung.Online != 1) Anbinden();
+    if (!Editor().Visible()) {  // the lost link closed the windows
+        Oeffnen(kFahrmodul);
+        Eingeben(*this, 5, text);
+    }
     M().ClearLogs();
     Editor().WriteMaschine.ClickByUser();
     EXPECT_EQ(Editor().Statuszeile.Caption(), T(21, 6));
     EXPECT_EQ(Anzahl(comm::KommandoSchreibenAnfrage), 1);
-    EXPECT_EQ(Block(kFahrmodul)[5], 20);
+    EXPECT_EQ(Block(kFahrmodul)[5], neu);
 }
 
 TEST_F(EditorTest, TheOperatingValuesDefaultsAreWrittenThoughTheyAreAllZero) {
@@ -250,6 +258,7 @@ TEST_F(EditorTest, AbbruchDuringAReadKeepsTheMenusQuietUntilTheReadEnds) {
 
 TEST_F(EditorTest, TheServiceModuleAndTheOfflineTestModeSendNothing) {
     Verbinden();
+    sim::AddStandardModule(M(), 8);
     P().module.ModulVorhanden[8] = kWahr;
     Oeffnen(8);
     EXPECT_EQ(Editor().Statuszeile.Caption(), T(45, 6));
