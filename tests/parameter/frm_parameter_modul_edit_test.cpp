@@ -289,4 +289,47 @@ TEST_F(EditorFillTest, AWordRowShowsItsValueWithoutTheOffsetAndCharAndIntRowsAre
     EXPECT_EQ(Zelle(8), "17");
 }
 
+// --- the asynchronous drive's rows ----------------------------------------------------------
+
+struct Sonderfall {
+    const char* name;
+    std::uint8_t p25, p15;
+    const char* faktor;
+    int zeile;
+    std::uint8_t wert;
+    const char* anzeige;
+    int min, max;  // the limits the fill leaves in the list (rows 0..2), else unchecked (-1)
+    friend void PrintTo(const Sonderfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class AsynchronousDriveFillTest : public ::testing::TestWithParam<Sonderfall>, public Tisch {
+protected:
+    AsynchronousDriveFillTest() : Tisch(1) { P().module.ModulVarianteNachAdresse[1] = 2; }
+};
+
+TEST_P(AsynchronousDriveFillTest, ScalesTheRowByOtherRowsOfTheBlock) {
+    const Sonderfall& f = GetParam();
+    Setzen(f.zeile, Zeile{.faktor = f.faktor, .min = 0, .max = 255});
+    Wert(25) = f.p25;
+    Wert(15) = f.p15;
+    Wert(27) = 50;
+    Wert(f.zeile) = f.wert;
+    Oeffnen();
+    EXPECT_EQ(Zelle(f.zeile), f.anzeige);
+    if (f.min >= 0) {
+        EXPECT_EQ(P().listen.ParameterMin[static_cast<std::size_t>(f.zeile)][1], f.min);
+        EXPECT_EQ(P().listen.ParameterMax[static_cast<std::size_t>(f.zeile)][1], f.max);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AsynchronousDriveFillTest,
+    ::testing::Values(Sonderfall{"Row0WithRow25ZeroAndAHalfFactor", 0, 0, "0.5", 0, 10, "0", 0, 0},
+                      Sonderfall{"Row1WithRow25ZeroAndFactorTwo", 0, 0, "2", 1, 10, "0", 2, 0},
+                      Sonderfall{"Row2ScalesByRow25", 100, 0, "1", 2, 30, "3", 1, 4},
+                      Sonderfall{"Row27With360WhenRow15IsSet", 100, 1, "1", 27, 50, "18", -1, -1},
+                      Sonderfall{"Row27With240WhenRow15IsZero", 100, 0, "1", 27, 50, "12", -1, -1},
+                      Sonderfall{"Row28ScalesByRow27sText", 100, 1, "1", 28, 100, "18", -1, -1}),
+    testsupport::FallName());
+
 }  // namespace
