@@ -12,12 +12,14 @@ platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
 
 void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
     bool blockChanged = false;
+    bool checksumWritten = false;
     for (std::size_t i = 0; i < data.size(); ++i) {
         const std::size_t at = (start + i) & 0xFF;
         memory8_[at] = data[i];
         if (blockLength_ && at < *blockLength_) blockChanged = true;
+        if (blockLength_ && at == *blockLength_) checksumWritten = true;
     }
-    if (blockChanged) RenewBlockChecksum();
+    if (blockChanged && !checksumWritten) RenewBlockChecksum();
 }
 
 void BusModule::KeepBlockChecksum(std::uint8_t length) {

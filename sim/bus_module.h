@@ -25,7 +25,7 @@ public:
 
     // A module of the standard set keeps its parameter block with a checksum: 8-bit byte
     // `length` holds the checksum of bytes 0..length - 1 and is renewed whenever a write changes
-    // one of them. A write of the checksum byte alone stays as written.
+    // one of them. A write that carries the checksum byte itself leaves it as written.
     void KeepBlockChecksum(std::uint8_t length);
     std::optional<std::uint8_t> BlockLength() const { return blockLength_; }
 

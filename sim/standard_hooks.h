@@ -16,7 +16,8 @@ namespace sim {
 void AddStandardModule(Machine& machine, std::uint8_t busAddress);
 
 // Makes byte 32 of the module's block differ from the checksum of bytes 0..31, until a write
-// changes those bytes. Throws std::invalid_argument when no module with a block is there.
+// of some of those bytes (without byte 32) renews it. Throws std::invalid_argument when no module
+// with a block is there.
 void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress);
 
 // The next `times` commit steps of each write (14 and 12) are heard but neither carried out nor

@@ -1,7 +1,7 @@
 // Writes of the parameter editor to the standard machine, telegram in and telegram out: a
 // committed write changes the bytes it names, and one into bytes 0..31 of a module's block
-// renews the checksum at byte 32, which the tool never sends; a write whose commit step never
-// came changes nothing.
+// renews the checksum at byte 32, which the tool never sends (one that sends it sets it); a
+// write whose commit step never came changes nothing.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -66,7 +66,7 @@ TEST_P(SimParameterWriteTest, ChangesTheBytesAndKeepsTheBlockChecksum) {
     if (c.committed) {
         std::copy(data.begin(), data.end(), expected.begin() + (c.address - c.readAddress));
         const bool block = !c.sixteenBit && c.node >= 1 && c.node <= 9;
-        if (block && c.address < 32) {
+        if (block && c.address < 32 && c.address + data.size() <= 32) {
             expected[32] =
                 sim::ChecksumOfSum(std::accumulate(expected.begin(), expected.begin() + 32, 0u));
         }
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "00 01 78 23 07 00 00 00 00 00 00 00 00 00 00 00 "
                   "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
                   true, 0, 33},
-        // A checksum byte sent along is replaced by the right one.
-        WriteCase{"BlockWithAWrongChecksumByte", 4, false, 0,
+        // A checksum byte sent along is taken as it is, right or not.
+        WriteCase{"BlockWithAChecksumByteSentAlong", 4, false, 0,
                   "0A 0A 64 14 64 14 05 64 0A 64 14 64 1E 0A 0A 0A "
                   "64 0A 12 12 32 00 00 00 00 00 00 00 00 00 00 00 77",
                   true, 0, 33},
