@@ -44,7 +44,7 @@ std::string Betragstext(const Ziffern& z, std::string_view trenner, bool nullVor
     if (z.exponent >= kStellen || z.exponent < -4) {
         text = d.substr(0, 1);
         if (d.size() > 1) text += std::string(trenner) + d.substr(1);
-        char exp[8];
+        char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", z.exponent < 0 ? '-' : '+', std::abs(z.exponent));
         return text + exp;
     }
@@ -67,13 +67,26 @@ std::string ZahlText(double wert) {
 
 std::string WertText(double wert) {
     const Ziffern z = ZiffernVon(wert);
-    return (z.negativ ? "-" : "") + Betragstext(z, ".", true);
+    // Only a text that begins with the point gets the "0": a negative one keeps "-.5".
+    return z.negativ ? "-" + Betragstext(z, ".", false) : Betragstext(z, ".", true);
 }
 
 std::string RegionalText(double wert, std::string_view dezimaltrennzeichen) {
     const Ziffern z = ZiffernVon(wert);
     const std::string_view trenner = dezimaltrennzeichen.empty() ? "." : dezimaltrennzeichen;
     return (z.negativ ? "-" : "") + Betragstext(z, trenner, true);
+}
+
+std::string RohbyteText(std::uint8_t byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
+    return ZahlText(byte) + "    Hex=" + hex + "  ";
+}
+
+std::string RohwortText(std::int32_t wort) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<std::uint32_t>(wort) & 0xFFFFu);
+    return ZahlText(wort) + "   H" + hex + " ";
 }
 
 double TextAlsZahl(std::string_view text) {

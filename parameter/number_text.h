@@ -9,6 +9,7 @@
 // ("0.5", but "-.5").
 // Digits beyond the fifteenth are rounded to the nearest, a half to the even neighbour. Below
 // 1E-04 and from 1E+15 on (after rounding) the texts switch to the exponent form "1.5E-05".
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ std::string WertText(double wert);
 // Regional text with the given decimal separator (the front end's regional settings, see
 // ui::App::DecimalSeparator); an empty separator stands for ".".
 std::string RegionalText(double wert, std::string_view dezimaltrennzeichen);
+
+// The raw column of a byte row: plain text, "    Hex=", two upper-case hex digits, "  "
+// (" 10    Hex=0A  ").
+std::string RohbyteText(std::uint8_t byte);
+
+// The raw column of a word row: plain text, "   H", the last four upper-case hex digits, " "
+// (" 4660   H1234 ").
+std::string RohwortText(std::int32_t wort);
 
 // A number text read with "." as decimal point, blanks around it allowed; a text that is not
 // a number as a whole ("", "abc", "1.5x") reads as 0.

@@ -165,6 +165,21 @@ std::optional<int> VirtualKeyOf(int qtKey) {
     }
 }
 
+// The classic codes of the number pad's typing keys: digits 96..105, then * + separator - . /
+// (106..111). The decimal key types "," under some layouts; it keeps its code.
+std::optional<int> NumberPadKeyOf(int qtKey) {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
+    switch (qtKey) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return 110;
+        case Qt::Key_Slash: return 111;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::optional<KeyInput> KeyInputOf(const QKeyEvent& event) {
@@ -175,6 +190,13 @@ std::optional<KeyInput> KeyInputOf(const QKeyEvent& event) {
     if (!text.isEmpty() && !commandModifier && text[0] >= QChar(' ') && text[0] != QChar(0x7F)) {
         KeyInput in;
         in.text = ToUtf8(text);
+        // Number-pad keys keep their own codes, which the editors tell apart from the top row.
+        if (mods & Qt::KeypadModifier) {
+            if (const auto pad = NumberPadKeyOf(event.key())) {
+                in.keyCode = *pad;
+                in.shift = ShiftOf(mods);
+            }
+        }
         return in;
     }
     const std::optional<int> code = VirtualKeyOf(event.key());

@@ -52,8 +52,8 @@ int ShiftOf(Qt::KeyboardModifiers modifiers);
 // Mouse button of the model (ui::mouse bits).
 int ButtonOf(Qt::MouseButton button);
 
-// A key press as the model takes it: either characters to type, or a key code with its shift
-// state.
+// A key press as the model takes it: characters to type, a key code with its shift state, or
+// both for a number-pad key (its own code, 96..111, and the character it types).
 struct KeyInput {
     std::string text;  // UTF-8, non-empty when the key types characters
     int keyCode = 0;

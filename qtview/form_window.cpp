@@ -300,7 +300,9 @@ void FormWindow::PostKey(const KeyInput& key) {
     ctx_.PostInput(
         this,
         [this, key] {
-            if (!key.text.empty()) {
+            if (!key.text.empty() && key.keyCode != 0) {
+                form_.PressTypingKey(key.keyCode, key.shift, key.text);
+            } else if (!key.text.empty()) {
                 form_.TypeText(key.text);
             } else {
                 form_.PressKey(key.keyCode, key.shift);

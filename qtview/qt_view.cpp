@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 
 #include "qtview/convert.h"
@@ -18,6 +19,7 @@ QtView::QtView(ui::App& app, platform::HostEnv env) : app_(app), ctx_(app, env),
         const QSize size = screen->size();
         app_.SetScreenSize(TwipsOf(size.width()), TwipsOf(size.height()));
     }
+    app_.SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
     app_.SetView(this);
     driver_ = std::make_unique<QtLoopDriver>(app_.MessageLoop(), [this] { Sync(); });
     for (ui::Form* form : app_.LoadedForms()) EnsureWindow(*form);

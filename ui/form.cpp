@@ -610,6 +610,14 @@ int Form::AsciiOf(int keyCode, int shift) const {
         return shifted ? kShiftedDigits[keyCode - '0'] : keyCode;
     }
     if (keyCode >= 96 && keyCode <= 105) return '0' + (keyCode - 96);  // number pad
+    switch (keyCode) {  // the number pad's operators and decimal key (108 types nothing)
+        case 106: return '*';
+        case 107: return '+';
+        case 109: return '-';
+        case 110: return '.';
+        case 111: return '/';
+        default: break;
+    }
     switch (keyCode) {
         case vk::kBack:
         case vk::kReturn:
@@ -711,6 +719,18 @@ void Form::TypeText(std::string_view text) {
             DeliverKey(keyCode, shift, static_cast<int>(ch));
         }
     }
+}
+
+void Form::PressTypingKey(int keyCode, int shift, std::string_view character) {
+    RequireDesigned();
+    const std::u32string chars = platform::DecodeUtf8(character);
+    if (chars.size() != 1) {
+        TypeText(character);
+        return;
+    }
+    if (!AcceptsInput())
+        throw InputRefused(name_ + ": cannot press a key: the window does not take input now");
+    DeliverKey(keyCode, shift, static_cast<int>(chars[0]));
 }
 
 void Form::DeliverKey(int keyCode, int shift, int ascii) {

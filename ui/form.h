@@ -164,6 +164,9 @@ public:
     void PressKey(int keyCode, int shift = 0);
     // Types characters into the focused control (KeyDown, KeyPress, KeyUp per character).
     void TypeText(std::string_view text);
+    // A key with a code of its own that types a character (the number pad): KeyDown and KeyUp
+    // carry the key's code, KeyPress the character.
+    void PressTypingKey(int keyCode, int shift, std::string_view character);
 
     // --- change tracking for the view ---
     // Stamp of the last change of the form's own properties (visible, active, geometry …).

@@ -53,6 +53,18 @@ TEST(QtConvertTest, KeysBecomeTextOrClassicKeyCodes) {
         {Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)), "", ui::vk::kDelete, 0},
         {Qt::Key_F5, Qt::NoModifier, {}, "", 116, 0},
         {Qt::Key_Down, Qt::AltModifier, {}, "", ui::vk::kDown, ui::shift::kAlt},
+        // The number pad types its characters under codes of its own.
+        {Qt::Key_7, Qt::NoModifier, "7", "7", 0, 0},
+        {Qt::Key_7, Qt::KeypadModifier, "7", "7", 103, 0},
+        {Qt::Key_0, Qt::KeypadModifier, "0", "0", 96, 0},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "*", "*", 106, 0},
+        {Qt::Key_Plus, Qt::KeypadModifier, "+", "+", 107, 0},
+        {Qt::Key_Minus, Qt::KeypadModifier, "-", "-", 109, 0},
+        {Qt::Key_Minus, Qt::NoModifier, "-", "-", 0, 0},
+        {Qt::Key_Period, Qt::KeypadModifier, ".", ".", 110, 0},
+        {Qt::Key_Comma, Qt::KeypadModifier, ",", ",", 110, 0},
+        {Qt::Key_Slash, Qt::KeypadModifier, "/", "/", 111, 0},
+        {Qt::Key_Home, Qt::KeypadModifier, {}, "", ui::vk::kHome, 0},  // Num Lock off
     };
     for (const Case& c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.mods, c.text);

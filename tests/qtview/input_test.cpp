@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qt_fixture.h"
@@ -113,6 +114,33 @@ TEST_F(QtViewTest, KeysGoThroughTheModelAndTheTextBoxShowsItsText) {
     SendKey(edit, Qt::Key_Tab);
     Turn();
     EXPECT_NE(form->ActiveControl(), &form->Text1);
+}
+
+TEST_F(QtViewTest, NumberPadKeysKeepTheirCodesAndStillType) {
+    auto form = ui::MakeForm<ButtonForm>(app);
+    std::vector<int> downs, presses, ups;
+    form->Text1.OnKeyDown = [&](int& code, int) { downs.push_back(code); };
+    form->Text1.OnKeyPress = [&](int& ascii) { presses.push_back(ascii); };
+    form->Text1.OnKeyUp = [&](int& code, int) { ups.push_back(code); };
+    form->Show();
+    form->Text1.SetFocus();
+    Turn();
+    QWidget* edit = view->WidgetOf(form->Text1);
+    ASSERT_NE(edit, nullptr);
+
+    for (const auto& [key, text] : {std::pair{Qt::Key_4, "4"}, std::pair{Qt::Key_Period, "."},
+                                    std::pair{Qt::Key_Minus, "-"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeypadModifier, text);
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeypadModifier, text);
+        QApplication::sendEvent(edit, &release);
+    }
+    SendKey(edit, Qt::Key_4, "4");  // the top row's 4 for comparison
+    Turn();
+    EXPECT_EQ(downs, (std::vector<int>{100, 110, 109, '4'}));
+    EXPECT_EQ(presses, (std::vector<int>{'4', '.', '-', '4'}));
+    EXPECT_EQ(ups, downs);
+    EXPECT_EQ(form->Text1.Text(), "4.-4");
 }
 
 TEST_F(QtViewTest, ClosingTheWindowAsksQueryUnloadAndFollowsTheAnswer) {

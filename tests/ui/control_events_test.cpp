@@ -212,6 +212,22 @@ TEST_F(ControlEventsTest, TypingGoesThroughKeyPressAndRespectsMaxLength) {
     EXPECT_EQ(dlg->txtName.SelStart(), 0);
 }
 
+TEST_F(ControlEventsTest, NumberPadKeysTypeTheirCharacters) {
+    dlg->Show();
+    dlg->txtName.SetFocus();
+    std::vector<int> downs;
+    dlg->txtName.OnKeyDown = [&](int& code, int) { downs.push_back(code); };
+    for (const int code : {96 + 7, 110, 109, 108, 106, 107, 111}) dlg->PressKey(code);
+    EXPECT_EQ(dlg->txtName.Text(), "7.-*+/") << "the separator key 108 types nothing";
+    EXPECT_EQ(downs, (std::vector<int>{103, 110, 109, 108, 106, 107, 111}));
+
+    // A key whose character comes with it (the decimal key of a "," layout) keeps its code.
+    downs.clear();
+    dlg->PressTypingKey(110, 0, ",");
+    EXPECT_EQ(dlg->txtName.Text(), "7.-*+/,");
+    EXPECT_EQ(downs, std::vector<int>{110});
+}
+
 TEST_F(ControlEventsTest, TabMovesTheFocusInTabOrder) {
     dlg->Show();
     dlg->txtMemo.SetTabIndex(-1);  // first, ahead of every control at 0
