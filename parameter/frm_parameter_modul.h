@@ -26,9 +26,6 @@ class Anwendung;
 
 namespace parameter {
 
-// Column 8 of a byte: decimal, "    Hex=", two hex digits, two blanks.
-std::string Rohtext(std::uint8_t byte);
-
 class frmparameter_modul final : public ui::Form {
 public:
     frmparameter_modul(ui::App& app, shell::Anwendung& anwendung);

@@ -54,7 +54,8 @@ void frmparameter_modul::RohSpalteSchreiben(int gridZeile) {
     if (!Gesetzt(p_.editierung.ErweiterteAnsicht)) return;  // column 8 is empty
     Tabelle.SetTextMatrix(
         gridZeile, 8,
-        Rohtext(p_.abbilder.ParameterWerte[static_cast<std::size_t>(gridZeile - 1)][ModulTyp()]));
+        RohbyteText(
+            p_.abbilder.ParameterWerte[static_cast<std::size_t>(gridZeile - 1)][ModulTyp()]));
 }
 
 void frmparameter_modul::Tabelle_RowColChange() {

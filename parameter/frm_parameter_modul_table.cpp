@@ -1,7 +1,6 @@
 // The editor's table: set-up, column heads and the fill from the list and the value image.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/number_text.h"
@@ -43,12 +42,6 @@ const char* Zugriffswort(int zugriff) {
 }
 
 }  // namespace
-
-std::string Rohtext(std::uint8_t byte) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", byte);
-    return ZahlText(byte) + "    Hex=" + hex + "  ";
-}
 
 void frmparameter_modul::ZeichnenAus() { Tabelle.SetRedraw(false); }
 
@@ -197,7 +190,7 @@ void frmparameter_modul::TabelleFuellen() {
         setzen(6, maxText);
         setzen(7, inhalt ? Zugriffswort(l.ParameterZugriff[z][m]) : "");
         if (r == 32 && m != 0 && m != 20 && m != 100) werte[32][m] = CrcParameter(ModulTyp());
-        setzen(8, Rohtext(werte[z][m]));
+        setzen(8, RohbyteText(werte[z][m]));
         setzen(9, inhalt ? l.ParameterEinheit[z][m] : "");
 
         // The value cell.
