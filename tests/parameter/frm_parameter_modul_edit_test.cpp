@@ -322,6 +322,11 @@ TEST_P(AsynchronousDriveFillTest, ScalesTheRowByOtherRowsOfTheBlock) {
     }
 }
 
+class AsynchronousDriveEditTest : public ::testing::Test, public Tisch {
+protected:
+    AsynchronousDriveEditTest() : Tisch(1) { P().module.ModulVarianteNachAdresse[1] = 2; }
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, AsynchronousDriveFillTest,
     ::testing::Values(Sonderfall{"Row0WithRow25ZeroAndAHalfFactor", 0, 0, "0.5", 0, 10, "0", 0, 0},
@@ -331,5 +336,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Sonderfall{"Row27With240WhenRow15IsZero", 100, 0, "1", 27, 50, "12", -1, -1},
                       Sonderfall{"Row28ScalesByRow27sText", 100, 1, "1", 28, 100, "18", -1, -1}),
     testsupport::FallName());
+
+TEST_F(AsynchronousDriveEditTest, AnAcceptedSpecialRowRefillsAndKeepsTheCursor) {
+    Wert(25) = 100;
+    Wert(15) = 1;
+    Wert(27) = 50;
+    Wert(28) = 100;
+    Oeffnen();
+    ASSERT_EQ(Zelle(28), "18");
+    Eingeben(27, "24");  // 24 * 100 / 36 = 66.7: raw 67
+    EXPECT_EQ(Wert(27), 67);
+    // The refill shows row 27 from its raw byte (67 * 360 / 100 = 241.2), and row 28 follows
+    // that text: cut(100 * 24.1 / 10) / 10.
+    EXPECT_EQ(Zelle(27), "24.1");
+    EXPECT_EQ(Zelle(28), "24.1");
+    EXPECT_EQ(Editor().Tabelle.Row(), 29);
+    EXPECT_EQ(Editor().Tabelle.Col(), 10);
+}
 
 }  // namespace
