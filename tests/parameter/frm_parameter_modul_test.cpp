@@ -29,8 +29,11 @@ TEST_F(EditorTest, OpeningTheDriveAsksForServiceModeThenReadsTheBlockAndItsCheck
     std::int64_t servicemodus = -1, lesen = -1;
     loop.When([&] { return Anzahl(comm::KommandoServiceModusEin) > 0; },
               [&] { servicemodus = clock.NowMs(); });
+    std::int64_t ergebnis = -1;
     loop.When([&] { return Anzahl(comm::KommandoLesenAnfrage) > 0; },
               [&] { lesen = clock.NowMs(); });
+    loop.When([&] { return Anzahl(comm::KommandoLesenErgebnis) > 0; },
+              [&] { ergebnis = clock.NowMs(); });
     Oeffnen(kFahrmodul);
 
     parameter::frmparameter_modul& e = Editor();
@@ -46,6 +49,7 @@ TEST_F(EditorTest, OpeningTheDriveAsksForServiceModeThenReadsTheBlockAndItsCheck
     ASSERT_NE(lese, r.end());
     EXPECT_EQ(lese->data, testsupport::Hex("01 00 21"));
     EXPECT_EQ(Anzahl(comm::KommandoLesenErgebnis), 1);
+    EXPECT_GE(ergebnis - lesen, 1000);  // the result is fetched a tick later
     for (std::size_t i = 0; i < 32; ++i)
         EXPECT_EQ(P().abbilder.ParameterWerte[i][1], block[i]) << i;
     EXPECT_EQ(P().abbilder.ParameterGueltig[1], kWahr);
@@ -108,17 +112,18 @@ void Eingeben(editortest::EditorRig& rig, int r, const std::string& text) {
     rig.Editor().Tabelle.HandleKeyDown(enter, 0);
 }
 
-TEST_F(EditorTest, AWriteSendsTheChangedBlockAndTheSameWriteAgainSendsNothing) {
+TEST_F(EditorTest, AWriteSendsTheChangedBlockThroughBusyAnswersAndTheSameWriteAgainSendsNothing) {
     Verbinden();
     Oeffnen(kFahrmodul);
     ASSERT_EQ(Editor().Statuszeile.Caption(), T(18, 6));
     Eingeben(*this, 5, "12.5");  // factor 0,5
     ASSERT_EQ(P().abbilder.ParameterWerte[5][1], 25);
     M().ClearLogs();
+    M().SetBusyBeforeServing(comm::KommandoSchreibenAnfrage, 2);  // busy twice, then served
     Editor().WriteMaschine.ClickByUser();
     EXPECT_EQ(Editor().Statuszeile.Caption(), T(21, 6));
     EXPECT_EQ(Editor().Statuszeile.BackColor(), parameter::frmparameter_modul::kHellgruen);
-    EXPECT_EQ(Anzahl(comm::KommandoSchreibenAnfrage), 1);
+    EXPECT_EQ(Anzahl(comm::KommandoSchreibenAnfrage), 3);
     EXPECT_EQ(Block(kFahrmodul)[5], 25);
     EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
 
