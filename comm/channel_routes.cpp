@@ -24,7 +24,7 @@ bool Kanalrouten::getComOpen() {
     switch (AktiveRoute()) {
         case Route::Qtrv: return Gesetzt(p_.verbindung.QtrvPortOffen);
         case Route::Can: return Gesetzt(p_.verbindung.CanPortOffen);
-        case Route::Seriell: return seriell_.PortOpen();
+        case Route::Seriell: return seriell_->PortOpen();
     }
     return false;
 }
@@ -34,7 +34,7 @@ void Kanalrouten::setComOpen(bool offen) {
     switch (route) {
         case Route::Qtrv: p_.verbindung.QtrvPortOffen = offen ? kWahr : kFalsch; break;
         case Route::Can: p_.verbindung.CanPortOffen = offen ? kWahr : kFalsch; break;
-        case Route::Seriell: seriell_.SetPortOpen(offen); break;
+        case Route::Seriell: seriell_->SetPortOpen(offen); break;
     }
     Merken(route);
 }
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> Kanalrouten::getComInput() {
     const Route route = AktiveRoute();
     std::vector<std::uint8_t> bytes;
     if (route == Route::Seriell) {
-        bytes = seriell_.Input();
+        bytes = seriell_->Input();
         Merken(route);
         return bytes;
     }
@@ -68,7 +68,7 @@ void Kanalrouten::setComOutput(int hoechsterIndex, std::span<const std::uint8_t>
         case Route::Can: dlnex_.DLNEX_ConvWriteData(hoechsterIndex, bytes); break;
         case Route::Seriell:
             if (hoechsterIndex >= 0 && static_cast<std::size_t>(hoechsterIndex) < bytes.size())
-                seriell_.Output(bytes.first(static_cast<std::size_t>(hoechsterIndex) + 1));
+                seriell_->Output(bytes.first(static_cast<std::size_t>(hoechsterIndex) + 1));
             break;
     }
     Merken(route);
@@ -87,7 +87,7 @@ std::uint8_t Kanalrouten::getComInBufferCount() {
         fehler_ = 0;
         return static_cast<std::uint8_t>(BibliotheksZaehler(route) & 0xFF);
     }
-    const int wartend = seriell_.InBufferCount();
+    const int wartend = seriell_->InBufferCount();
     Merken(route);
     // The count is a byte: more than it can hold reads as nothing waiting.
     return fehler_ != 0 || wartend > GroessterByteZaehler ? 0 : static_cast<std::uint8_t>(wartend);
@@ -95,7 +95,7 @@ std::uint8_t Kanalrouten::getComInBufferCount() {
 
 void Kanalrouten::setComInBufferCount(std::int16_t wert) {
     const Route route = AktiveRoute();
-    if (route == Route::Seriell) seriell_.SetInBufferCount(wert);
+    if (route == Route::Seriell) seriell_->SetInBufferCount(wert);
     Merken(route);
 }
 
@@ -105,7 +105,7 @@ std::uint8_t Kanalrouten::getComOutBufferCount() {
         fehler_ = 0;
         return 0;
     }
-    const int wartend = seriell_.OutBufferCount();
+    const int wartend = seriell_->OutBufferCount();
     Merken(route);
     if (fehler_ != 0) return 0;
     // A fuller buffer than a byte can count is still not empty.
@@ -115,7 +115,7 @@ std::uint8_t Kanalrouten::getComOutBufferCount() {
 
 void Kanalrouten::setComOutBufferCount(std::int16_t wert) {
     const Route route = AktiveRoute();
-    if (route == Route::Seriell) seriell_.SetOutBufferCount(wert);
+    if (route == Route::Seriell) seriell_->SetOutBufferCount(wert);
     Merken(route);
 }
 
@@ -125,7 +125,7 @@ bool Kanalrouten::EingangWartet() {
         fehler_ = 0;
         return BibliotheksZaehler(route) > 0;
     }
-    const int wartend = seriell_.InBufferCount();
+    const int wartend = seriell_->InBufferCount();
     Merken(route);
     return fehler_ == 0 && wartend > 0;
 }

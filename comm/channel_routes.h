@@ -26,7 +26,12 @@ class Kanalrouten final : public Bytekanal {
 public:
     Kanalrouten(state::Programm& p, SeriellesBauteil& seriell,
                 platform::vendor::DlnexLibrary& dlnex, platform::vendor::QtrvLibrary& qtrv)
-        : p_(p), seriell_(seriell), dlnex_(dlnex), qtrv_(qtrv) {}
+        : p_(p), seriell_(&seriell), dlnex_(dlnex), qtrv_(qtrv) {}
+
+    // The serial component behind the serial route: its port number is chosen here, and a test
+    // puts a component of its own behind the main window's channel.
+    SeriellesBauteil& Seriell() const { return *seriell_; }
+    void SeriellSetzen(SeriellesBauteil& seriell) { seriell_ = &seriell; }
 
     bool getComOpen() override;
     void setComOpen(bool offen) override;
@@ -38,7 +43,7 @@ public:
     void setComOutBufferCount(std::int16_t wert) override;
     bool EingangWartet() override;
     int ComFehler() const override { return fehler_; }
-    int ComPortNummer() const override { return seriell_.CommPort(); }
+    int ComPortNummer() const override { return seriell_->CommPort(); }
 
 private:
     enum class Route { Qtrv, Can, Seriell };
@@ -46,10 +51,10 @@ private:
     // The byte count a library reports: 0 unless the call succeeded.
     std::int32_t BibliotheksZaehler(Route route);
     // Records the serial component's error of the call just made (a library route: none).
-    void Merken(Route route) { fehler_ = route == Route::Seriell ? seriell_.LastError() : 0; }
+    void Merken(Route route) { fehler_ = route == Route::Seriell ? seriell_->LastError() : 0; }
 
     state::Programm& p_;
-    SeriellesBauteil& seriell_;
+    SeriellesBauteil* seriell_;
     platform::vendor::DlnexLibrary& dlnex_;
     platform::vendor::QtrvLibrary& qtrv_;
     int fehler_ = 0;

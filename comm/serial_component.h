@@ -17,6 +17,7 @@ public:
     // reads give an empty result or 0 then.
     virtual int LastError() const = 0;
     virtual int CommPort() const = 0;
+    virtual int SetCommPort(int port) = 0;  // 8000 while open, 8002 outside 1..16
     virtual bool PortOpen() const = 0;
     virtual int SetPortOpen(bool offen) = 0;
     virtual std::vector<std::uint8_t> Input() = 0;
@@ -34,6 +35,7 @@ public:
 
     int LastError() const override { return port_.LastError(); }
     int CommPort() const override { return port_.CommPort(); }
+    int SetCommPort(int port) override { return port_.SetCommPort(port); }
     bool PortOpen() const override { return port_.PortOpen(); }
     int SetPortOpen(bool offen) override { return port_.SetPortOpen(offen); }
     std::vector<std::uint8_t> Input() override { return port_.Input(); }

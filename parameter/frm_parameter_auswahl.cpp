@@ -11,7 +11,7 @@
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
-#include "shell/picture_painting.h"
+#include "shell/picture_over_mask.h"
 #include "state/programm.h"
 
 namespace parameter {

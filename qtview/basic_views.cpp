@@ -24,6 +24,24 @@ Qt::Alignment HorizontalOf(ui::Align align) {
     return Qt::AlignLeft;
 }
 
+// A caption too wide for its button goes on at its blanks on further lines, as the classic
+// button breaks it.
+QString WrappedCaption(const QString& text, const QFontMetrics& metrics, int width) {
+    if (width <= 0 || text.contains('\n') || metrics.horizontalAdvance(text) <= width) return text;
+    QString lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines += line + '\n';
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return lines + line;
+}
+
 class LabelView final : public ControlView {
 public:
     LabelView(ui::Label& label, ViewContext& ctx, QWidget* parent)
@@ -125,7 +143,10 @@ public:
 
 private:
     void ApplyKind() override {
-        widget_->setText(NormalizeBreaks(MnemonicText(button_.Caption())));
+        // The frame and its margins take a few pixels of the width.
+        constexpr int kFrame = 8;
+        widget_->setText(WrappedCaption(NormalizeBreaks(MnemonicText(button_.Caption())),
+                                        widget_->fontMetrics(), widget_->width() - kFrame));
         widget_->setDefault(button_.Default());
         const bool graphical = button_.Style() == 1;
         QImage picture;

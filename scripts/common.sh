@@ -6,7 +6,7 @@ ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
 # and the fuzz targets.
 ZORVIK_SANITIZER_BUILD=${ZORVIK_SANITIZER_BUILD:-$ZORVIK_BUILD-asan}
 ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev
-                 libbenchmark-dev libsodium-dev xvfb xauth fonts-liberation
+                 libbenchmark-dev libsodium-dev libudev-dev xvfb xauth fonts-liberation
                  clang libclang-rt-dev)
 
 zorvik_install_packages() {

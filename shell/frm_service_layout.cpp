@@ -6,7 +6,7 @@
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/language_table.h"
-#include "shell/picture_painting.h"
+#include "shell/picture_over_mask.h"
 #include "state/programm.h"
 
 namespace shell {

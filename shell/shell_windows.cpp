@@ -6,6 +6,7 @@
 #include "comm/engine.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
+#include "shell/frm_einstellung.h"
 #include "shell/frm_passworteingabe.h"
 #include "shell/frm_service.h"
 #include "shell/settings_keys.h"
@@ -48,6 +49,7 @@ private:
 }  // namespace
 
 void ShellFensterRegistrieren(Anwendung& anwendung) {
+    anwendung.FensterRegistrieren<frmEinstellung>("frmEinstellung");
     anwendung.FensterRegistrieren<frmPassworteingabe>("frmPassworteingabe");
 
     Anwendung* a = &anwendung;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/checksum.h"
+#include "sim/module_status.h"
 #include "sim/parameter_blocks.h"
 
 namespace sim {
@@ -45,6 +46,8 @@ void AddStandardModule(Machine& machine, std::uint8_t busAddress) {
     const std::uint8_t variant = busAddress == kSecondDriveAddress ? driveVariant : 0;
     configuration.slots.push_back({busAddress, variant, kVersions[busAddress]});
     InstallModuleBlock(machine, busAddress, driveVariant);
+    if (StatusBitsOf(StatusLayout::Standard, busAddress))
+        SetModuleCondition(machine, StatusLayout::Standard, busAddress, {});
 }
 
 void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress) {

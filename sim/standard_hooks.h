@@ -11,8 +11,9 @@ namespace sim {
 
 // Puts a module at a bus address 1..9 on the bus: into the bus configuration (clean module 2 at
 // 3, charger at 7, second drive at 9 with the variant of the drive at 1, ...) and into memory
-// with its parameter block. Nothing happens when the address is already there. Throws
-// std::invalid_argument for another address, or when the configuration already has ten modules.
+// with its parameter block, and reports it ready in the status answer. Nothing happens when the
+// address is already there. Throws std::invalid_argument for another address, or when the
+// configuration already has ten modules.
 void AddStandardModule(Machine& machine, std::uint8_t busAddress);
 
 // Makes byte 32 of the module's block differ from the checksum of bytes 0..31, until a write

@@ -68,6 +68,8 @@ struct Loop::Impl {
     std::map<CallbackKey, std::function<void()>> callbacks;
     std::unordered_map<platform::CallbackId, std::int64_t> callbackTimes;
     std::vector<std::shared_ptr<Action>> actions;
+    // Post() may come from another thread.
+    mutable std::mutex postMutex;
     std::deque<Posted> posted;
     std::uint64_t postCounter = 0;
 
@@ -116,7 +118,11 @@ void Loop::DoEvents() {
         m.idleHandler(0);
         ThrowIfExitRequested();
     }
-    const std::uint64_t lastPostedBeforeTurn = m.postCounter;
+    std::uint64_t lastPostedBeforeTurn = 0;
+    {
+        std::lock_guard lock(m.postMutex);
+        lastPostedBeforeTurn = m.postCounter;
+    }
 
     bool ran = RunReadyActions();
     ran = RunPostedEvents(lastPostedBeforeTurn) || ran;
@@ -156,9 +162,14 @@ bool Loop::RunPostedEvents(std::uint64_t lastPostedBeforeTurn) {
     bool ran = false;
     // Taken from the shared queue one by one, so a handler that waits lets the events behind it
     // run inside its wait.
-    while (!m.posted.empty() && m.posted.front().seq <= lastPostedBeforeTurn) {
-        std::function<void()> fn = std::move(m.posted.front().fn);
-        m.posted.pop_front();
+    for (;;) {
+        std::function<void()> fn;
+        {
+            std::lock_guard lock(m.postMutex);
+            if (m.posted.empty() || m.posted.front().seq > lastPostedBeforeTurn) break;
+            fn = std::move(m.posted.front().fn);
+            m.posted.pop_front();
+        }
         fn();
         ran = true;
         ThrowIfExitRequested();
@@ -255,7 +266,12 @@ void Loop::AdvanceVirtualClock() {
 void Loop::WaitForInput() {
     Impl& m = *impl_;
     std::int64_t maxWaitMs = -1;
-    if (!m.posted.empty()) {
+    bool postWaits = false;
+    {
+        std::lock_guard lock(m.postMutex);
+        postWaits = !m.posted.empty();
+    }
+    if (postWaits) {
         maxWaitMs = 0;
     } else if (const std::int64_t next = NextDueMs(); next >= 0) {
         maxWaitMs = std::max<std::int64_t>(0, next - clock_.NowMs());
@@ -298,7 +314,12 @@ platform::CallbackId Loop::At(std::int64_t atMs, std::function<void()> fn) {
 
 void Loop::Post(std::function<void()> fn) {
     Impl& m = *impl_;
-    m.posted.push_back({++m.postCounter, std::move(fn)});
+    {
+        std::lock_guard lock(m.postMutex);
+        m.posted.push_back({++m.postCounter, std::move(fn)});
+    }
+    // The loop's own thread is not asleep while it posts.
+    if (std::this_thread::get_id() != loopThread_) Wake();
 }
 
 platform::CallbackId Loop::When(std::function<bool()> cond, std::function<void()> fn) {

@@ -15,13 +15,16 @@
 // DoEvents() while its own handler is still running, as the classic toolkit does; code that must
 // not be re-entered switches its own timer off first. Events posted before a turn stay visible to
 // nested turns: a handler that waits sees the events queued behind it, as a nested message pump
-// does. Only Wake() and RequestExit() may be called from another thread.
+// does. Post(), Wake() and RequestExit() may be called from another thread; a post from another
+// thread wakes the loop (on the virtual clock the test must make sure a turn is still waiting
+// for it).
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/scheduler.h"
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::atomic<bool> exitRequested_{false};
     int depth_ = 0;
+    const std::thread::id loopThread_ = std::this_thread::get_id();  // the one that built it
 };
 
 // A timer with classic semantics: Interval in ms, Enabled. Setting Enabled to true restarts the

@@ -28,6 +28,7 @@ inline constexpr int kAbortRetryIgnore = 2;
 inline constexpr int kYesNoCancel = 3;
 inline constexpr int kYesNo = 4;
 inline constexpr int kRetryCancel = 5;
+inline constexpr int kInformation = 64;  // icon bit
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kAbort = 3;

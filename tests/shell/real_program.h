@@ -1,7 +1,8 @@
 #pragma once
-// The real program against machine-sim on a pseudo-terminal linked as COM1, in real time: the
-// simulator as a child process, and a program with its libraries carried over the same port,
-// as the real program runs. Every wait of a test using it is bounded.
+// The real program against machine-sim on a pseudo-terminal linked as COM1 (or the port its
+// arguments name, given here too), in real time: the simulator as a child process, and a program
+// with its libraries carried over the same port, as the real program runs. Every wait of a test
+// using it is bounded.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@
 namespace endtoend {
 
 struct EchtesProgramm {
-    explicit EchtesProgramm(const std::vector<std::string>& simArgs)
+    explicit EchtesProgramm(const std::vector<std::string>& simArgs, int comPort = 1)
         : sim(Vorbereitet(zuhause), simArgs, zuhause.path() / "machine-sim.txt") {
-        bereit = sim.WaitForComLink(1);
+        bereit = sim.WaitForComLink(comPort);
         app.SetScreenSize(15360, 11520);
     }
     static const std::filesystem::path& Vorbereitet(const TempFolder& z) {

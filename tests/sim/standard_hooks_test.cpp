@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                      m.SetBusyBeforeServing(13, 1);
                  },
                  {{"E7", "E7 02"},
-                  {"01", "01 00 01 00 00 00"},
+                  {"01", "01 00 01 76 00 00"},
                   {"E7", "E7 01"},
-                  {"01", "01 00 10 00 00 00"},
+                  {"01", "01 00 10 76 00 00"},
                   {"0D 02 00 01 00", "0D 02"},
                   {"0E", "0E 03"},
                   {"0D 02 00 01 00", "0D 01"},
@@ -125,21 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
         // 230 when the selection closes; the status poll reports the mode.
         HookCase{"ServiceModeAroundAReadAndAWrite",
                  [](sim::Machine&) {},
-                 {{"01", "01 00 01 00 00 00"},
+                 {{"01", "01 00 01 76 00 00"},
                   {"E7", "E7 01"},
-                  {"01", "01 00 10 00 00 00"},
+                  {"01", "01 00 10 76 00 00"},
                   {"05 14 CD 03 01", "05 01"},
                   {"06", "06 01 14 CD 03 01 01 00"},
                   {"0B 14 CD 03 01 02", "0B 01"},
                   {"0C", "0C 01"},
-                  {"01", "01 00 10 00 00 00"},
+                  {"01", "01 00 10 76 00 00"},
                   {"E6", "E6 01"},
-                  {"01", "01 00 01 00 00 00"}}}),
+                  {"01", "01 00 01 76 00 00"}}}),
     testsupport::FallName());
 
 struct ExtraModulesCase {
     int machineType;
     const char* configuration;  // answer 16 after clean module 2, charger and second drive
+    const char* status;         // the status answer: ready bits in status byte 2
 };
 
 void PrintTo(const ExtraModulesCase& c, std::ostream* out) { *out << "Type" << c.machineType; }
@@ -150,11 +151,13 @@ protected:
     SimExtraModulesTest() : SimMachineTest({}, sim::Family::Standard, GetParam().machineType) {}
 };
 
-// The second drive reports the variant of the drive at address 1 (standard, none, asynchronous).
+// The second drive reports the variant of the drive at address 1 (standard, none, asynchronous);
+// the status answer reports the new modules ready (the charger and the second drive share a bit).
 TEST_P(SimExtraModulesTest, PutsThemIntoTheBusConfigurationWithTheirBlocks) {
     for (std::uint8_t address : {3, 7, 9, 7}) sim::AddStandardModule(machine, address);
     EXPECT_EQ(Exchange(Frame("0F")), Frame("0F 01"));
     EXPECT_EQ(Exchange(Frame("10")), Frame(GetParam().configuration));
+    EXPECT_EQ(Exchange(Frame("01")), Frame(GetParam().status));
     for (std::uint8_t address : {3, 7, 9}) {
         const Bytes block = ReadBlock(*this, address);
         ASSERT_EQ(block.size(), 33u);
@@ -166,16 +169,19 @@ TEST_P(SimExtraModulesTest, PutsThemIntoTheBusConfigurationWithTheirBlocks) {
 INSTANTIATE_TEST_SUITE_P(
     Types, SimExtraModulesTest,
     // Count, ten descriptor (variant, address) and version pairs, machine type, family, two
-    // bytes nobody reads; the head stands at 15.
+    // bytes nobody reads; the head stands at 15 (on type 3 with the variant of the drive).
     ::testing::Values(ExtraModulesCase{0,
                                        "10 01 0A 0F 35 06 10 11 21 02 53 08 23 04 14 05 14 "
-                                       "03 53 07 12 19 21 00 00 00 00"},
+                                       "03 53 07 12 19 21 00 00 00 00",
+                                       "01 00 01 FE 00 00"},
                       ExtraModulesCase{2,
                                        "10 01 08 0F 35 06 10 01 21 02 53 08 23 03 53 07 12 "
-                                       "09 21 00 00 00 00 02 00 00 00"},
+                                       "09 21 00 00 00 00 02 00 00 00",
+                                       "01 00 01 CE 00 00"},
                       ExtraModulesCase{3,
-                                       "10 01 0A 0F 35 06 10 21 21 02 53 08 23 04 14 05 14 "
-                                       "03 53 07 12 29 21 03 00 00 00"}),
+                                       "10 01 0A 2F 35 06 10 21 21 02 53 08 23 04 14 05 14 "
+                                       "03 53 07 12 29 21 03 00 00 00",
+                                       "01 00 01 FE 00 00"}),
     testsupport::FallName());
 
 TEST(SimStandardHooksTest, RefusesWhatAStandardMachineCannotHold) {

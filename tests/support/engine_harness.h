@@ -41,6 +41,13 @@ public:
 
     int LastError() const override { return fehler_; }
     int CommPort() const override { return port; }
+    int SetCommPort(int nummer) override {
+        if (offen_) return Fehler(platform::comm_error::kNotValidWhileOpen);
+        if (nummer < platform::SerialPort::kFirstPort || nummer > platform::SerialPort::kLastPort)
+            return Fehler(platform::comm_error::kInvalidPortNumber);
+        port = nummer;
+        return Fehler(0);
+    }
     bool PortOpen() const override { return offen_; }
     int SetPortOpen(bool an) override {
         if (!an) {

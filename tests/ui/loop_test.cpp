@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -460,6 +462,48 @@ TEST(RealLoopTest, ExitRequestFromAnotherThreadEndsASleepingWait) {
     EXPECT_THROW(loop.WaitUntil([] { return false; }), ui::ExitRequested);
     requester.join();
     EXPECT_EQ(loop.Depth(), 0);
+}
+
+TEST(RealLoopTest, PostsFromAnotherThreadWakeTheLoopAndRunOnItInOrder) {
+    platform::RealClock clock;
+    ui::Loop loop(clock);
+    // A front end that sleeps until it is woken; a sleep that ends unwoken is a lost wake-up.
+    std::mutex mutex;
+    std::condition_variable signal;
+    bool woken = false;
+    bool sleptUnwoken = false;
+    loop.SetWakeHandler([&] {
+        {
+            std::lock_guard lock(mutex);
+            woken = true;
+        }
+        signal.notify_all();
+    });
+    loop.SetIdleHandler([&](std::int64_t maxWaitMs) {
+        if (maxWaitMs == 0) return;
+        std::unique_lock lock(mutex);
+        if (!signal.wait_for(lock, std::chrono::seconds(10), [&] { return woken; }))
+            sleptUnwoken = true;
+        woken = false;
+    });
+
+    constexpr int kEvents = 200;
+    std::vector<int> ran;
+    std::vector<std::thread::id> threads;
+    std::thread poster([&] {
+        for (int i = 0; i < kEvents; ++i) {
+            loop.Post([&, i] {
+                ran.push_back(i);
+                threads.push_back(std::this_thread::get_id());
+            });
+        }
+    });
+    loop.WaitUntil([&] { return ran.size() == kEvents; });
+    poster.join();
+
+    EXPECT_FALSE(sleptUnwoken);
+    for (int i = 0; i < kEvents; ++i) EXPECT_EQ(ran[i], i);
+    for (const std::thread::id id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 }  // namespace

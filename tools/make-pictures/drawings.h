@@ -34,4 +34,11 @@ QImage UserIcon();
 QImage DiamondIcon();
 QImage SevenBitIcon();  // the window icon while the 7-bit framing is on
 
+// The serial port settings dialog's samples: logo, notebook and service module with their masks,
+// and the RS232 and USB cables.
+std::pair<QImage, QImage> Logo();
+std::pair<QImage, QImage> Notebook();
+std::pair<QImage, QImage> ServiceModule();
+QImage Cable(bool usb);
+
 }  // namespace pictures

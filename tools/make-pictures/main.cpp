@@ -179,6 +179,18 @@ int main(int argc, char** argv) {
         Save(UserIcon(), "ni_user.ico");
         Save(DiamondIcon(), "diamond.ICO");
         Save(SevenBitIcon(), "japanprot.ico");
+        // The serial port settings dialog (sample pictures; the module pair has the name the
+        // dialog gives it).
+        const std::pair<std::pair<QImage, QImage>, const char*> paare[] = {
+            {Logo(), "logo"},
+            {Notebook(), "notebook"},
+            {ServiceModule(), "Module/servicemodul_200"}};
+        for (const auto& [paar, name] : paare) {
+            Save(paar.first, QString(name) + ".jpg");
+            Save(paar.second, QString(name) + "Mask.jpg", 100);
+        }
+        Save(Cable(false), "kabel_rs232.jpg");
+        Save(Cable(true), "kabel_usb.jpg");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-pictures: %s\n", e.what());
         return 1;

@@ -1,0 +1,103 @@
+#include "comm/port_search.h"
+
+#include <cstdint>
+
+#include "comm/command_codes.h"
+#include "comm/engine.h"
+#include "comm/engine_services.h"
+#include "comm/serial_component.h"
+#include "platform/serial_port.h"
+#include "state/programm.h"
+#include "ui/loop.h"
+
+namespace comm {
+
+using namespace state;
+
+namespace {
+
+constexpr std::int32_t SondeWatchdogMs = 500;
+
+class Portsuche {
+public:
+    explicit Portsuche(const Portsuchanschluesse& a) : a_(a), p_(a.programm) {}
+
+    Portsuchergebnis Suchen() {
+        p_.postfach.KommAbbruch = 0;
+        const int alterPort = a_.seriell.CommPort();
+        // A connection left open would wait for ever on a port the search closes.
+        const bool verbunden =
+            (p_.verbindung.Online == 1 && !Gesetzt(p_.verbindung.OfflineTestmode)) ||
+            a_.kanal.getComOpen();
+        if (verbunden) a_.engine.VerbindungTrennen();
+        p_.protokoll.AntwortEmpfangen = 0;
+        p_.protokoll.SendePufferLeer = kFalsch;
+
+        for (int n = platform::SerialPort::kFirstPort;
+             n <= platform::SerialPort::kLastPort && ergebnis_.gefunden == 0; ++n) {
+            if (a_.portZeigen) a_.portZeigen(n);
+            if (PortPruefen(n)) ergebnis_.gefunden = n;
+        }
+        if (ergebnis_.gefunden == 0) {
+            Schliessen();
+            (void)a_.seriell.SetCommPort(alterPort);
+        }
+        return ergebnis_;
+    }
+
+private:
+    bool PortPruefen(int n) {
+        bool gefunden = Oeffnen(n) && Sonde(false, KommandoStatusAbfrage);
+        Schliessen();
+        if (!gefunden && Oeffnen(n) && Sonde(true, KommandoDownloadEnde)) {
+            // The greeting reaches the machine before its port is closed.
+            (void)Sonde(true, KommandoAnmeldung);
+            gefunden = true;
+        }
+        Schliessen();
+        return gefunden;
+    }
+
+    // Port n with the channel open on it; a port held elsewhere gets a second try.
+    bool Oeffnen(int n) {
+        if (a_.seriell.SetCommPort(n) != 0) return false;
+        a_.kanal.setComOpen(true);
+        if (a_.kanal.ComFehler() == platform::comm_error::kPortAlreadyOpen) {
+            a_.kanal.setComOpen(false);
+            a_.kanal.setComOpen(true);
+            if (a_.kanal.ComFehler() != 0) ergebnis_.portBelegt = true;
+        }
+        return a_.kanal.getComOpen();
+    }
+
+    void Schliessen() {
+        if (a_.kanal.getComOpen()) a_.kanal.setComOpen(false);
+    }
+
+    // One probe telegram through the engine, on the port just opened; true when a valid
+    // answer came.
+    bool Sonde(bool einzelsteuerung, std::uint8_t kommando) {
+        Protokollzustand& pz = p_.protokoll;
+        p_.postfach.KommFehler = 0;
+        p_.verbindung.SinglesteuerungModus = einzelsteuerung ? kWahr : kFalsch;
+        p_.postfach.Kommando = kommando;
+        pz.PortSucheAntwort = kFalsch;
+        a_.fenster.AntwortTimerSchalten(false);
+        a_.fenster.AntwortIntervallSetzen(SondeWatchdogMs);
+        a_.kanal.setComInBufferCount(0);
+        a_.kanal.setComOutBufferCount(0);
+        pz.PortSucheProbe = kWahr;
+        a_.loop.WaitUntil([&pz] { return !Gesetzt(pz.PortSucheProbe); });
+        return Gesetzt(pz.PortSucheAntwort);
+    }
+
+    const Portsuchanschluesse& a_;
+    state::Programm& p_;
+    Portsuchergebnis ergebnis_;
+};
+
+}  // namespace
+
+Portsuchergebnis PortsDurchsuchen(const Portsuchanschluesse& a) { return Portsuche(a).Suchen(); }
+
+}  // namespace comm

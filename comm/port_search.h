@@ -1,0 +1,47 @@
+#pragma once
+// The search for the serial port a machine is connected to: COM1 to COM16 in turn, each with the
+// status poll of the standard set as probe A and, when nothing valid came back, the download end
+// 254 of the single-controller set as probe B, both through the engine's probe mode. A port that
+// answers probe B hears the greeting 230 before it is closed.
+//
+// The search opens and closes the ports itself through the channel and reads the serial
+// component's error after each open: a port held by another program (8005 on two opens in a
+// row) only changes what the caller reports when nothing is found. A connection that is open at
+// the start is taken down first, so that nothing waits on a port the search has closed. The
+// search ends with the channel closed, no probe pending and the mailbox empty; the port number
+// is the one found, else the one there was.
+#include <functional>
+
+namespace state {
+struct Programm;
+}
+
+namespace ui {
+class Loop;
+}
+
+namespace comm {
+
+class Bytekanal;
+class Hauptfensterdienste;
+class Protokollengine;
+class SeriellesBauteil;
+
+struct Portsuchanschluesse {
+    state::Programm& programm;
+    Bytekanal& kanal;
+    SeriellesBauteil& seriell;                 // the component behind the channel's serial route
+    Hauptfensterdienste& fenster;              // the answer watchdog
+    Protokollengine& engine;                   // going offline; its cycle runs the probes
+    ui::Loop& loop;                            // each probe waits here, yielding
+    std::function<void(int port)> portZeigen;  // the port about to be tried
+};
+
+struct Portsuchergebnis {
+    int gefunden = 0;         // the port that answered, 0 when none did
+    bool portBelegt = false;  // a port was held by another program
+};
+
+Portsuchergebnis PortsDurchsuchen(const Portsuchanschluesse& a);
+
+}  // namespace comm
