@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "parameter/parameter_windows.h"
 #include "platform/clock.h"
 #include "platform/host_env.h"
 #include "platform/host_path.h"
-#include "parameter/parameter_windows.h"
 #include "qtview/qt_view.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
