@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "parameter/parameter_windows.h"
 #include "platform/clock.h"
 #include "platform/host_env.h"
 #include "platform/host_path.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     shell::Herstellerbibliotheken libraries(env);
     shell::Anwendung anwendung(app, env, libraries.dlnex, libraries.qtrv);
     shell::ShellFensterRegistrieren(anwendung);
+    parameter::ParameterFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

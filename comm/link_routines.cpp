@@ -18,6 +18,8 @@ constexpr std::size_t ModulGeladenEintraege = 20;
 
 void ModulGeladenLoeschen(state::Programm& p) {
     for (std::size_t i = 0; i < ModulGeladenEintraege; ++i) p.abbilder.ModulGeladen[i] = kFalsch;
+    // Another connection may be another machine: no block is known to hold what it holds.
+    p.abbilder.MaschinenkopieBekannt.fill(kFalsch);
 }
 
 void PufferLeeren(Enginekontext& e) {

@@ -27,6 +27,9 @@ struct Parameterabbilder {
 
     std::array<VbBool, 22> ModulGeladen{};      // the module type's defaults are already loaded
     std::array<VbBool, 22> ParameterGueltig{};  // the image was read from the machine or a file
+    // ParameterWerteMaschine of the module type holds what the machine holds (read or
+    // acknowledged as written); while unknown every byte of the block counts as changed.
+    std::array<VbBool, 22> MaschinenkopieBekannt{};
 };
 
 }  // namespace state

@@ -130,6 +130,39 @@ int main(int argc, char** argv) {
             Save(bild, QString("Maschinen/") + m.datei + ".jpg");
             Save(maske, QString("Maschinen/") + m.maske + ".jpg", 100);
         }
+        // Sample pictures of the standard family's parameter selection: machines, modules, logo.
+        const Modell auswahlMaschinen[] = {
+            {"tv260_470_40", "tv260_470_40Mask", "TV/X 260/470", blau},
+            {"dorvanix_40", "dorvanix_40Mask", "T330K", blau},
+            {"zw310_350_40", "zw310_350_40Mask", "ZW 310/350", gruen},
+            {"tv470_40", "tv470_40Mask", "T470K", blau},
+        };
+        for (const Modell& m : auswahlMaschinen) {
+            const auto [bild, maske] = SampleMachine(m.name, m.farbe);
+            Save(bild.scaledToWidth(120), QString("Maschinen/") + m.datei + ".jpg");
+            Save(maske.scaledToWidth(120), QString("Maschinen/") + m.maske + ".jpg", 100);
+        }
+        const Modell auswahlModule[] = {
+            {"kopf_cpu_150", "kopf_cpu_150Mask", "Kopf-CPU", grau},
+            {"dozodozmodul_150", "dozodozmodul_150Mask", "Asynchron", orange},
+            {"fahrmodul_150", "fahrmodul_150Mask", "Fahrmodul", orange},
+            {"cleanmodul_150", "cleanmodul_150Mask", "Cleanmodul", blau},
+            {"hubmodul_150", "hubmodul_150Mask", "Hubmodul", gruen},
+            {"zubehoermodul_150", "zubehoermodul_150Mask", "Zubehoer", violett},
+            {"lademodul_150", "lademodul_150Mask", "Lademodul", rot},
+            {"servicemodul_150", "servicemodul_150Mask", "Servicemodul", grau},
+            {"kopf_cpu_top_150", "kopf_cpu_top_150Mask", "Betrieb", grau},
+        };
+        for (const Modell& m : auswahlModule) {
+            const auto [bild, maske] = SampleMachine(m.name, m.farbe);
+            Save(bild, QString("Module/") + m.datei + ".jpg");
+            Save(maske, QString("Module/") + m.maske + ".jpg", 100);
+        }
+        {
+            const auto [logo, logoMaske] = SampleMachine("Zorvik", grau);
+            Save(logo.scaledToWidth(100), "parameterlogo.jpg");
+            Save(logoMaske.scaledToWidth(100), "parameterlogoMask.jpg", 100);
+        }
         for (const Flag& flag : Flags()) Save(flag.image, "language/" + flag.file);
         const char* tools[] = {"busmonitor.jpg",
                                "diagnose.jpg",

@@ -1,0 +1,268 @@
+// The editor's table: set-up, column heads and the fill from the list and the value image.
+#include <algorithm>
+#include <array>
+
+#include "parameter/frm_parameter_modul.h"
+#include "parameter/number_text.h"
+#include "shell/application.h"
+#include "state/programm.h"
+
+namespace parameter {
+
+using namespace state;
+
+namespace {
+
+constexpr int kSpalten = 11;
+constexpr std::array<ui::Twips, kSpalten> kBreite{600, 2100, 700,  8150, 600, 700,
+                                                  700, 650,  1300, 700,  1250};
+constexpr ui::Twips kBeschreibungF12 = 4900;
+constexpr ui::Twips kTabelleHoehe = 8250;
+
+// Columns shown in the F12 view only.
+bool NurF12(int spalte) { return spalte == 2 || spalte == 4 || spalte == 7 || spalte == 8; }
+
+const char* Typwort(int typ) {
+    switch (typ) {
+        case 1: return "uchar";
+        case 2: return "char";
+        case 3: return "uint";
+        case 4: return "int";
+        default: return nullptr;
+    }
+}
+
+const char* Zugriffswort(int zugriff) {
+    switch (zugriff) {
+        case 1: return "R/W";
+        case 2: return "R/S";
+        case 3: return "RO";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void frmparameter_modul::ZeichnenAus() { Tabelle.SetRedraw(false); }
+
+void frmparameter_modul::ZeichnenEin() {
+    if (!Tabelle.Redraw()) ++Neuzeichnungen;
+    Tabelle.SetRedraw(true);
+}
+
+void frmparameter_modul::Tabelle_Vorbereiten() {
+    Editierzustand& e = p_.editierung;
+    e.ZeileEditiert = kFalsch;
+    e.WertGeaendert = kFalsch;
+    headline.SetFontBold(true);
+    headline.SetTop(20);
+    headline.SetLeft((ScaleWidth() - headline.Width()) / 2);
+    ReadDatei.SetEnabled(true);
+    ReadStandard.SetEnabled(true);
+    WriteDatei.SetEnabled(true);
+    Abbruch.SetEnabled(true);
+    const bool offen = PortOffen();
+    ReadMaschine.SetEnabled(offen);
+    WriteMaschine.SetEnabled(offen);
+    e.TabelleNeuAufbau = kWahr;
+    ZeichnenAus();
+    Tabelle.SetFocusRect(2);
+    Tabelle.SetRows(LetzteZeile + 2);
+    Tabelle.SetCols(kSpalten);
+    for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
+    Tabelle.Move(120, 400, 14300, kTabelleHoehe);
+    ZeilenHoehe = static_cast<std::int16_t>(Tabelle.RowHeight(1));
+    Tabelle.SetAllowUserResizing(1);
+    Tabellenkopf();
+}
+
+void frmparameter_modul::Tabellenkopf() {
+    Editierzustand& e = p_.editierung;
+    e.TabelleNeuAufbau = kWahr;
+    ZeichnenAus();
+    const bool f12 = Gesetzt(e.ErweiterteAnsicht);
+    for (int c = 0; c < kSpalten; ++c) {
+        Tabelle.SetFixedAlignment(c, ui::grid_align::kCenterCenter);
+        if (f12 || !NurF12(c)) {
+            Tabelle.SetColWidth(
+                c, c == 3 && f12 ? kBeschreibungF12 : kBreite[static_cast<std::size_t>(c)]);
+            Tabelle.SetTextMatrix(0, c, Text(30 + c, 6));
+        } else {
+            Tabelle.SetColWidth(c, 0);
+            Tabelle.SetTextMatrix(0, c, "");
+        }
+    }
+    Tabelle.SetFixedCols(10);
+    Tabelle.SetFixedRows(1);
+    TabelleFuellen();
+    ZeichnenEin();
+    e.TabelleNeuAufbau = kFalsch;
+}
+
+bool frmparameter_modul::Sonderzeilen() const {
+    return p_.module.ModulVarianteNachAdresse[1] == 2 && ModulTyp() == 1;
+}
+
+double frmparameter_modul::Faktor(int zeile) const {
+    return TextAlsZahl(p_.listen.ParameterFaktor[static_cast<std::size_t>(zeile)][ModulTyp()]);
+}
+
+std::string frmparameter_modul::Regional(double wert) const {
+    return RegionalText(wert, Application().DecimalSeparator());
+}
+
+void frmparameter_modul::TabelleFuellen() {
+    Editierzustand& e = p_.editierung;
+    Parameterlisten& l = p_.listen;
+    auto& werte = p_.abbilder.ParameterWerte;
+    const std::size_t m = ModulTyp();
+    const bool supervisor = Gesetzt(p_.shell.SupervisorAktiv);
+    const bool f12 = Gesetzt(e.ErweiterteAnsicht);
+
+    e.TabelleNeuAufbau = kWahr;
+    const bool warAn = Tabelle.Redraw();
+    ZeichnenAus();
+    SichtbareZeilen = 0;
+    e.ParameterZeile = 0;
+    Application().MessageLoop().DoEvents();
+    if (Schliessen || Abgebrochen) {
+        Status("", kGrau);
+        if (warAn) ZeichnenEin();
+        e.TabelleNeuAufbau = kFalsch;
+        return;
+    }
+
+    const bool sonder = Sonderzeilen();
+    const double p25 = werte[25][1];
+    const double k27 = werte[15][1] != 0 ? 360 : 240;
+    double v27 = 0;
+    const int letzte = std::min<int>(LetzteZeile, Tabelle.Rows() - 2);
+    for (int r = 0; r <= letzte; ++r) {
+        const std::size_t z = static_cast<std::size_t>(r);
+        const int g = r + 1;
+        const int typ = l.ParameterTyp[z][m];
+        const bool inhalt = typ != 0;
+        l.ParameterFaktor[z][m] = FaktorNormalisiert(l.ParameterFaktor[z][m]);
+        const double faktor = TextAlsZahl(l.ParameterFaktor[z][m]);
+        const double offset = l.ParameterOffset[z][m];
+        auto setzen = [&](int c, std::string text) {
+            if (!f12 && NurF12(c)) text.clear();
+            Tabelle.SetTextMatrix(g, c, std::move(text));
+        };
+
+        setzen(0, ZahlText(supervisor ? r : SichtbareZeilen + 1));
+        setzen(1, inhalt ? l.ParameterName[z][m] : "");
+        const char* wort = Typwort(typ);
+        setzen(2, !inhalt ? "" : wort ? wort : std::to_string(typ));
+        std::string beschreibung = inhalt ? l.ParameterBeschreibung[z][m] : "";
+        if (inhalt && r == 32 && m != 0 && m != 20) beschreibung = "Checksumme über Parameter 0-31";
+        setzen(3, beschreibung);
+        setzen(4, inhalt ? l.ParameterFaktor[z][m] : "");
+
+        // Limits; the asynchronous drive scales rows 0, 1, 2, 27 and 28 by other rows.
+        std::string minText, maxText;
+        const bool sonderzeile = sonder && inhalt && (r <= 2 || r == 27 || r == 28);
+        if (sonderzeile && r <= 2) {
+            const double unten = r == 2 ? 6 : 5, oben = r == 2 ? 40 : 200;
+            std::int32_t& mn = l.ParameterMin[z][m];
+            std::int32_t& mx = l.ParameterMax[z][m];
+            if (faktor != 0) {
+                if (mn * faktor <= p25 * unten / 1000) {
+                    mn = static_cast<std::int32_t>(Gerundet(p25 * unten / 1000 / faktor));
+                    if (faktor > mn) mn = static_cast<std::int32_t>(Gerundet(faktor));
+                }
+                if (mx * faktor >= p25 * oben / 1000)
+                    mx = static_cast<std::int32_t>(Gerundet(p25 * oben / 1000 / faktor));
+            }
+            minText = Regional((mn - offset) * faktor);
+            maxText = Regional((mx - offset) * faktor);
+        } else if (sonderzeile && r == 27) {
+            minText = ZahlText(Gerundet(l.ParameterMin[z][m] * k27 / 100) / 10);
+            maxText = ZahlText(Gerundet(l.ParameterMax[z][m] * k27 / 100) / 10);
+        } else if (sonderzeile && r == 28) {
+            minText = ZahlText(AufEineStelleGerundet(l.ParameterMin[z][m] * v27 / 100));
+            maxText = ZahlText(AufEineStelleGerundet(l.ParameterMax[z][m] * v27 / 100));
+        } else if (inhalt) {
+            minText = Regional((l.ParameterMin[z][m] - offset) * faktor);
+            maxText = Regional((l.ParameterMax[z][m] - offset) * faktor);
+        }
+        setzen(5, minText);
+        setzen(6, maxText);
+        setzen(7, inhalt ? Zugriffswort(l.ParameterZugriff[z][m]) : "");
+        if (r == 32 && m != 0 && m != 20 && m != 100) werte[32][m] = CrcParameter(ModulTyp());
+        setzen(8, RohbyteText(werte[z][m]));
+        setzen(9, inhalt ? l.ParameterEinheit[z][m] : "");
+
+        // The value cell.
+        Tabelle.SetRow(g);
+        Tabelle.SetCol(10);
+        const bool gruen = (inhalt && supervisor) || l.ParameterEditierbar[z][m] == 1 ||
+                           (r > 0 && l.ParameterTyp[z - 1][m] > 2 && supervisor);
+        Tabelle.SetCellBackColor(gruen ? kHellgruen : kHellrot);
+        if (!inhalt && !supervisor) {
+            Tabelle.SetRowHeight(g, 0);
+        } else {
+            Tabelle.SetRowHeight(g, -1);
+            ++SichtbareZeilen;
+        }
+        Tabelle.SetCellAlignment(ui::grid_align::kCenterCenter);
+        Tabelle.SetCellFontSize(10);
+        Tabelle.SetCellFontBold(true);
+        if (!inhalt) continue;
+        std::string& anzeige = l.ParameterAnzeige[z][m];
+        const double wert = werte[z][m];
+        if (sonderzeile && r <= 2) {
+            anzeige = WertText(Abgeschnitten(wert * p25 / 100) / 10);
+        } else if (sonderzeile && r == 27) {
+            anzeige = WertText(Gerundet(wert * k27 / 100) / 10);
+            v27 = TextAlsZahl(anzeige);
+        } else if (sonderzeile && r == 28) {
+            anzeige = WertText(Abgeschnitten(wert * v27 / 10) / 10);
+        } else if (typ <= 2) {
+            anzeige = WertText((wert - offset) * faktor);
+        } else if (typ <= 4 && z + 1 < werte.size()) {
+            anzeige = WertText((wert + 256.0 * werte[z + 1][m] - offset) * faktor);
+        }
+        Tabelle.SetTextMatrix(g, 10, anzeige);
+    }
+    if (!f12)
+        for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
+
+    // The cursor on the first row the user may edit.
+    int erste = 1;
+    for (int r = 0; r <= 31; ++r) {
+        if (Waehlbar(r)) {
+            erste = r + 1;
+            break;
+        }
+    }
+    e.EditZeile = static_cast<std::int16_t>(erste);
+    e.ParameterZeile = static_cast<std::int16_t>(erste - 1);
+    Tabelle.SetRow(erste);
+    Tabelle.SetCol(10);
+    if (State() == ui::WindowState::Normal && Visible() && !Gesetzt(p_.meldung.AlleFormsEntladen))
+        Tabelle.SetFocus();
+
+    if (SichtbareZeilen == 0) {
+        Status(Text(45, 6), kGelb);
+        AktionenSperren();
+    }
+    if (State() != ui::WindowState::Minimized && !supervisor) {
+        const int fehlend = 33 - std::min<int>(SichtbareZeilen, 33);
+        const ui::Twips weniger = static_cast<ui::Twips>(fehlend) * ZeilenHoehe;
+        Tabelle.SetHeight(kTabelleHoehe - weniger);
+        if (State() == ui::WindowState::Normal) {
+            const ui::Twips hoehe =
+                (Application().ScreenHeight() * 0.92 - weniger) / p_.shell.SkalierungY;
+            Move(Left(), (Application().ScreenHeight() - hoehe) / 2, Width(), hoehe);
+        }
+        ObjektePositionieren();
+    }
+    Info.SetCaption(Text(f12 ? 28 : 27, 6));
+    e.ZeileEditiert = kWahr;
+    ZeichnenEin();
+    e.TabelleNeuAufbau = kFalsch;
+    Tabelle.SetColSel(0);
+}
+
+}  // namespace parameter

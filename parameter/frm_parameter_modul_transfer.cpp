@@ -1,0 +1,263 @@
+// Reading the block from the machine and writing it back, through the mailbox.
+#include <algorithm>
+#include <vector>
+
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
+#include "comm/mode_control.h"
+#include "parameter/frm_parameter_modul.h"
+#include "parameter/system_parameter_conversion.h"
+#include "shell/application.h"
+#include "shell/message_box.h"
+#include "state/programm.h"
+
+namespace parameter {
+
+using namespace state;
+
+namespace {
+
+constexpr std::uint8_t kServicemodul = 8;
+constexpr std::uint8_t kBetriebswerte = 20;
+constexpr std::int32_t kBetriebswerteAdresse = 973;
+constexpr std::int32_t kBetriebswerteAnzahl = 9;
+constexpr std::int32_t kModulAnzahl = 32;  // the checksum byte 32 is read, never written
+constexpr std::int32_t kPollRuhe = 500;
+
+bool Modul(std::uint8_t typ) { return typ >= 1 && typ <= 9; }
+
+}  // namespace
+
+bool frmparameter_modul::ServicemodusHolen(std::uint64_t start) {
+    if (Gesetzt(p_.modus.ServiceModusAktiv)) return true;
+    Status(Text(11, 1) + " " + Text(40, 2), kGelb);
+    WartetAufServicemodus = true;
+    comm::ServiceModusEin(p_);
+    comm::KommandoAbwarten(p_, a_.Loop(),
+                           {comm::Kommandocodes::OhnePruefung(), &p_.modus.ServiceModusAktiv,
+                            [this, start] { return Beendet(start); }});
+    WartetAufServicemodus = false;
+    return !Beendet(start);
+}
+
+bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int32_t anzahl) {
+    p_.postfach.Beschaeftigt = kWahr;
+    maschinenVorgang_ = true;
+    const comm::Postergebnis gepostet = comm::LesenPosten(p_, code, ModulTyp(), adresse, anzahl);
+    if (gepostet == comm::Postergebnis::Gepostet) {
+        comm::KommandoAbwarten(
+            p_, a_.Loop(),
+            {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.LeseFertig, {}});
+    }
+    maschinenVorgang_ = false;
+    p_.postfach.Beschaeftigt = kFalsch;
+    a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+    return gepostet == comm::Postergebnis::Gepostet && Gesetzt(p_.postfach.LeseFertig);
+}
+
+void frmparameter_modul::WieAbbruch() {
+    for (ui::CommandButton* b :
+         {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine, &WriteDatei, &Abbruch})
+        b->SetEnabled(true);
+    if (Visible()) Tabelle.SetFocus();
+    VorgangLaeuft = false;
+}
+
+void frmparameter_modul::ReadMaschine_Click() {
+    if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return;
+    const std::uint8_t typ = ModulTyp();
+    if (typ == kServicemodul) {
+        Status(Text(45, 6), Statuszeile.BackColor());
+        return;
+    }
+    const std::uint64_t start = schliessungen_;
+    Abgebrochen = false;
+    VorgangLaeuft = true;
+    if (!ServicemodusHolen(start)) {
+        Status("", kGrau);
+        return;
+    }
+    Status(Text(23, 6), kGelb);
+    AktionenSperren();
+
+    std::int32_t anzahl = 0;
+    bool fertig = false;
+    auto& werte = p_.abbilder.ParameterWerte;
+    auto& kopie = p_.abbilder.ParameterWerteMaschine;
+    if (typ == kBetriebswerte) {
+        anzahl = kBetriebswerteAnzahl;
+        fertig = Lesen(comm::KommandoLesen16Anfrage, kBetriebswerteAdresse, anzahl);
+    } else if (typ == 0) {
+        anzahl = kKopfBlocklaenge;
+        fertig = Lesen(comm::KommandoLesenAnfrage, kKopfAdresse, anzahl);
+    } else if (Gesetzt(p_.entwickler.AsynchronFahrmodulLesen)) {
+        anzahl = 64;
+        fertig = true;
+        for (std::int32_t adresse : {64, 128, 0}) {
+            fertig = fertig && !Beendet(start) && Lesen(comm::KommandoLesenAnfrage, adresse, 64);
+            if (!fertig || adresse == 0) break;
+            for (std::size_t i = 0; i < 64; ++i)
+                werte[static_cast<std::size_t>(adresse) + i][typ] = p_.postfach.LeseDaten[i];
+        }
+    } else {
+        anzahl = kModulAnzahl + 1;
+        fertig = Lesen(comm::KommandoLesenAnfrage, 0, anzahl);
+    }
+    if (Beendet(start)) {
+        Status("", kGrau);
+        WieAbbruch();
+        return;
+    }
+    if (!fertig) {
+        WieAbbruch();
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(anzahl);
+    if (typ == 0) {
+        ConvertReadSystemParameter(p_);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) werte[i][typ] = p_.postfach.LeseDaten[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) kopie[i][typ] = p_.postfach.LeseDaten[i];
+    p_.abbilder.MaschinenkopieBekannt[typ] = kWahr;
+    const std::uint8_t gelesenePruefsumme = p_.postfach.LeseDaten[32];
+    TabelleFuellen();
+
+    dateiGesperrt_ = false;
+    if (Modul(typ) && CrcParameter(typ) != gelesenePruefsumme) {
+        Status(Text(17, 6), kHellrot);
+        dateiGesperrt_ = true;
+        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(17, 6),
+                                 [this, start] { return Beendet(start); });
+        a_.Meldung().MeldungAusblenden();
+        if (Beendet(start)) return;
+    } else {
+        Status(Text(18, 6), kHellgruen);
+        p_.abbilder.ParameterGueltig[typ] = kWahr;
+    }
+    AktionenFreigeben();
+    VorgangLaeuft = false;
+}
+
+void frmparameter_modul::WriteMaschine_Click() {
+    if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return;
+    const std::uint8_t typ = ModulTyp();
+    if (typ == kServicemodul) {
+        Status(Text(45, 6), Statuszeile.BackColor());
+        return;
+    }
+    const std::uint64_t start = schliessungen_;
+    Abgebrochen = false;
+    VorgangLaeuft = true;
+    if (!ServicemodusHolen(start)) {
+        Status("", kGrau);
+        return;
+    }
+    AktionenSperren();
+    Editierzustand& e = p_.editierung;
+    if (Gesetzt(e.WertGeaendert)) {
+        e.ZeileEditiert = kFalsch;
+        e.EditierungOffen = kFalsch;
+        e.WertGeaendert = kFalsch;
+        Eingabe_Pruefen();
+        if (Gesetzt(e.WertUngueltig)) {
+            AktionenFreigeben();
+            if (Visible()) Tabelle.SetFocus();
+            VorgangLaeuft = false;
+            return;
+        }
+    }
+    bool ja = true;
+    if (p_.auswahl.MaschinenTypPasst != kWahr)
+        ja = a_.Meldung()
+                 .JaNeinFragen(shell::Farbart::Keine, Text(41, 6),
+                               [this, start] { return Beendet(start); })
+                 .Ja();
+    if (ja && !Gesetzt(p_.abbilder.ParameterGueltig[typ])) {
+        ja = a_.Meldung()
+                 .JaNeinFragen(shell::Farbart::Keine, Text(42, 6),
+                               [this, start] { return Beendet(start); })
+                 .Ja();
+        a_.Meldung().MeldungAusblenden();
+    }
+    if (Beendet(start)) {
+        Status("", kGrau);
+        return;
+    }
+    if (!ja) {
+        AktionenFreigeben();
+        Status(Text(29, 6), kHellrot);
+        VorgangLaeuft = false;
+        return;
+    }
+
+    auto& werte = p_.abbilder.ParameterWerte;
+    auto& kopie = p_.abbilder.ParameterWerteMaschine;
+    std::int32_t adresse = 0;
+    std::vector<std::uint8_t> daten;
+    if (typ == kBetriebswerte) {
+        adresse = kBetriebswerteAdresse;
+        for (std::size_t i = 0; i < kBetriebswerteAnzahl; ++i) daten.push_back(werte[i][typ]);
+    } else if (typ == 0) {
+        adresse = kKopfAdresse;
+        // Bits that no row carries keep what the machine holds.
+        for (std::size_t i = 0; i < kKopfBlocklaenge; ++i)
+            p_.postfach.SchreibDaten[i] = kopie[i][0];
+        p_.postfach.SchreibAdresse = kKopfAdresse;
+        p_.postfach.SchreibAnzahl = kKopfBlocklaenge;
+        ConvertWriteSystemParameter(p_);
+        daten.assign(p_.postfach.SchreibDaten.begin(),
+                     p_.postfach.SchreibDaten.begin() + kKopfBlocklaenge);
+    } else {
+        if (typ == 1 && Sonderzeilen()) werte[7][1] = werte[6][1];
+        for (std::size_t i = 0; i < kModulAnzahl; ++i) daten.push_back(werte[i][typ]);
+    }
+    bool anders = !Gesetzt(p_.abbilder.MaschinenkopieBekannt[typ]);
+    for (std::size_t i = 0; i < daten.size() && !anders; ++i) anders = daten[i] != kopie[i][typ];
+
+    if (!anders) {
+        Status(Text(22, 6), kHellrot);
+    } else {
+        Status(Text(24, 6), kGelb);
+        p_.postfach.Beschaeftigt = kWahr;
+        maschinenVorgang_ = true;
+        const std::uint8_t code = typ == kBetriebswerte ? comm::KommandoSchreiben16Anfrage
+                                                        : comm::KommandoSchreibenAnfrage;
+        const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, typ, adresse, daten);
+        comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
+        if (gepostet == comm::Postergebnis::Gepostet) {
+            warte = comm::KommandoAbwarten(
+                p_, a_.Loop(),
+                {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
+                                              comm::KommandoSchreibenErgebnis),
+                 &p_.postfach.SchreibFertig,
+                 {}});
+        }
+        maschinenVorgang_ = false;
+        p_.postfach.Beschaeftigt = kFalsch;
+        a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+        // Written only when this write's commit was acknowledged; the copy follows the machine.
+        const bool geschrieben = warte == comm::Warteergebnis::Fertig;
+        if (geschrieben) {
+            for (std::size_t i = 0; i < daten.size(); ++i) kopie[i][typ] = daten[i];
+            p_.abbilder.MaschinenkopieBekannt[typ] = kWahr;
+        }
+        if (Beendet(start)) {
+            Status("", kGrau);
+            WieAbbruch();
+            return;
+        }
+        if (!geschrieben) {
+            Status(Text(29, 6), kHellrot);
+            WieAbbruch();
+            return;
+        }
+        Status(Text(21, 6), kHellgruen);
+    }
+    TabelleFuellen();
+    AktionenFreigeben();
+    VorgangLaeuft = false;
+}
+
+}  // namespace parameter

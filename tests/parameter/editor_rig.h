@@ -1,0 +1,136 @@
+#pragma once
+// The real program on the virtual clock with the parameter windows registered and a simulated
+// standard machine on the far end of the line, real bytes in both directions. The line runs
+// behind the CAN library's stand-in, which carries the same telegram frames as the serial port
+// and keeps the whole exchange in this process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comm/engine.h"
+#include "parameter/frm_parameter_auswahl.h"
+#include "parameter/frm_parameter_modul.h"
+#include "parameter/parameter_windows.h"
+#include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/port_name.h"
+#include "platform/vendor/qtrv_stand_in.h"
+#include "shell/application.h"
+#include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
+#include "sim/checksum.h"
+#include "state/programm.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/install_tree.h"
+#include "tests/support/simulated_machine.h"
+#include "tests/support/virtual_loop.h"
+
+namespace editortest {
+
+using state::kFalsch;
+using state::kWahr;
+
+class EditorRig : public VirtualLoop {
+public:
+    explicit EditorRig(int maschinentyp = 0)
+        : maschine(loop, platform::LineModel{}, sim::Family::Standard, maschinentyp) {
+        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
+        app.SetScreenSize(15360, 11520);
+        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
+                                                       qtrv, shell::Hashkosten::Minimal());
+        parameter::ParameterFensterRegistrieren(*anwendung);
+    }
+
+    shell::Anwendung& A() { return *anwendung; }
+    state::Programm& P() { return anwendung->P(); }
+    sim::Machine& M() { return maschine.maschine; }
+    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
+    parameter::frmparameter_auswahl& Auswahl() {
+        return A().Fenster<parameter::frmparameter_auswahl>();
+    }
+    parameter::frmparameter_modul& Editor() { return A().Fenster<parameter::frmparameter_modul>(); }
+    shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
+    std::string T(int index, int gruppe) {
+        return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
+    }
+    bool BoxZeigt(const std::string& text) {
+        return A().Erstellt<shell::frmMeldung>() && Box().Visible() &&
+               Box().Labelmeldung.Caption() == text;
+    }
+    // When the box shows `text`, close it (as a person does).
+    void SchliessenWenn(const std::string& text) {
+        loop.When([this, text] { return BoxZeigt(text); }, [this] { Box().CloseByUser(); });
+    }
+
+    // Starts the program and connects the machine: online, configuration read, poll running.
+    void Verbinden() {
+        A().Start();
+        ASSERT_TRUE(Haupt().Visible());
+        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+        P().verbindung.CanAktiv = kWahr;
+        Anbinden();
+    }
+    // Connects again after the link was lost.
+    void Anbinden() {
+        A().Verbindung().Engine().VerbindungAufbauen();
+        loop.WaitUntil(
+            [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
+        ASSERT_EQ(P().verbindung.Online, 1);
+        M().ClearLogs();
+    }
+
+    // Opens the selection and the editor of the entry showing module type `typ`.
+    void Oeffnen(std::uint8_t typ) {
+        // The first opening creates the default file after its notice.
+        if (!state::Gesetzt(P().abbilder.ModulGeladen[typ])) SchliessenWenn(T(16, 6));
+        Auswahl().Show();
+        const int eintrag = Eintrag(typ);
+        ASSERT_GE(eintrag, 0);
+        Auswahl().Modultyp.SelectItemByUser(eintrag);
+        Auswahl().ok.ClickByUser();
+    }
+    int Eintrag(std::uint8_t typ) {
+        const state::Parameterauswahl& w = P().auswahl;
+        for (int i = 0; i < Auswahl().Modultyp.ListCount(); ++i) {
+            const std::int16_t z = w.ModulTypZuordnung[static_cast<std::size_t>(i)];
+            if (z == typ || (z == 100 && typ == 20)) return i;
+        }
+        return -1;
+    }
+
+    std::vector<int> Befehle() const {
+        std::vector<int> b;
+        for (const auto& r : maschine.maschine.Requests()) b.push_back(r.command);
+        return b;
+    }
+    int Anzahl(int befehl) const {
+        const auto b = Befehle();
+        return static_cast<int>(std::count(b.begin(), b.end(), befehl));
+    }
+    // The machine's block of a module: bytes 0..32.
+    platform::Bytes Block(std::uint8_t modul) { return M().Module(modul).Read8(0, 33); }
+    // Puts a block into a module with a checksum byte the machine computed.
+    void BlockSetzen(std::uint8_t modul, platform::Bytes bytes) {
+        std::uint32_t summe = 0;
+        for (std::uint8_t b : bytes) summe += b;
+        bytes.resize(32);
+        bytes.push_back(sim::ChecksumOfSum(summe));
+        M().Module(modul).Write8(0, bytes);
+    }
+
+    TempFolder home;
+    ui::App app{loop};
+    testsupport::Simulierte maschine;
+    platform::vendor::DlnexStandIn dlnex{
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
+    platform::vendor::QtrvStandIn qtrv{
+        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
+    std::unique_ptr<shell::Anwendung> anwendung;
+};
+
+class EditorTest : public ::testing::Test, public EditorRig {};
+
+}  // namespace editortest
