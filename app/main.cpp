@@ -21,6 +21,7 @@
 #include "shell/frm_service.h"
 #include "shell/shell_windows.h"
 #include "shell/vendor_libraries.h"
+#include "status/status_windows.h"
 #include "ui/controls.h"
 
 namespace {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     shell::Herstellerbibliotheken libraries(env);
     shell::Anwendung anwendung(app, env, libraries.dlnex, libraries.qtrv);
     shell::ShellFensterRegistrieren(anwendung);
+    status::StatusFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

@@ -33,5 +33,7 @@ QImage ProgramIcon();
 QImage UserIcon();
 QImage DiamondIcon();
 QImage SevenBitIcon();  // the window icon while the 7-bit framing is on
+// The logo of the bus-configuration views, with its mask.
+std::pair<QImage, QImage> BusLogo();
 
 }  // namespace pictures

@@ -146,6 +146,9 @@ int main(int argc, char** argv) {
         Save(UserIcon(), "ni_user.ico");
         Save(DiamondIcon(), "diamond.ICO");
         Save(SevenBitIcon(), "japanprot.ico");
+        const auto [busLogo, busLogoMask] = BusLogo();
+        Save(busLogo, "buslogo.jpg");
+        Save(busLogoMask, "buslogomask.jpg", 100);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-pictures: %s\n", e.what());
         return 1;
