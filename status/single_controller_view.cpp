@@ -26,6 +26,15 @@ Einzelsteuerungsansicht::Einzelsteuerungsansicht(ui::App& app, std::string name,
                                                  Einzelart art)
     : Buskonfigurationsansicht(app, std::move(name), std::move(umgebung)), art_(art) {}
 
+std::string Einzelsteuerungsansicht::Entwurfsbeschriftung(int i) {
+    return i == 0 ? std::string() : "Modul" + std::to_string(i + 1);
+}
+
+void Einzelsteuerungsansicht::Design() {
+    Buskonfigurationsansicht::Design();
+    for (int k = 0; k < kPanels; ++k) Frame_Modul[k].SetCaption(Entwurfsbeschriftung(k));
+}
+
 int Einzelsteuerungsansicht::Hilfekontext() const {
     switch (art_) {
         case Einzelart::Hybrid: return 320;
@@ -96,8 +105,7 @@ std::string Einzelsteuerungsansicht::Beschriftung(int i) const {
             if (m.SingleModulTyp[e] == 13) return Text(43, 2);
             break;
     }
-    // The panel's design caption.
-    return i == 0 ? std::string() : "Modul" + std::to_string(i + 1);
+    return Entwurfsbeschriftung(i);
 }
 
 bool Einzelsteuerungsansicht::ZweitesModul() const {

@@ -22,6 +22,7 @@ public:
                             std::unique_ptr<Ansichtsumgebung> umgebung, Einzelart art);
 
 protected:
+    void Design() override;
     int Hilfekontext() const override;
     double Aktivierungshoehe() const override;
     int SchriftPanels() const override;
@@ -33,6 +34,7 @@ private:
     int Panelanzahl() const;
     bool Gezeigt(int i) const;
     std::string Beschriftung(int i) const;
+    static std::string Entwurfsbeschriftung(int i);
     bool CanRevision() const;
     bool ZweitesModul() const;
     void FehlerbyteLesen(int panel, std::uint8_t modul, std::uint8_t adresse, int anzahl);

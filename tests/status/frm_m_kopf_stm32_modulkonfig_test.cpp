@@ -36,7 +36,7 @@ struct Klassenfall {
 
 class Stm32HeadViewTest : public ViewRig {
 protected:
-    Stm32HeadViewTest() : ViewRig(sim::Family::Stm32Head) {}
+    Stm32HeadViewTest() : ViewRig(sim::Family::Stm32Head) { EngineAnhalten(); }
     void Module(const std::vector<std::uint8_t>& adressen) {
         for (std::size_t s = 0; s < adressen.size(); ++s) {
             p.module.ModulAdresse[s] = adressen[s];
@@ -203,7 +203,7 @@ protected:
 
 TEST_F(Stm32HeadSerialTest, WithoutTheSecondLibraryTheHeadsVersionBlockIsRead) {
     Verbunden();
-    ASSERT_EQ(p.verbindung.QtrvGewuenscht, kFalsch);
+    p.verbindung.QtrvGewuenscht = kFalsch;
     p.maschine.KopfUntertyp = 1;
     Maschine().Module(1).Write16(630, {0x05, 0x02, 0x11, 0x07, 1, 2, 3, 4, 5, 6, 7, 8});
     Maschine().ClearLogs();

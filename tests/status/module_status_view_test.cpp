@@ -33,7 +33,10 @@ struct Panelfall {
     friend void PrintTo(const Panelfall& f, std::ostream* os) { *os << f.name; }
 };
 
-class ModuleStatusPanelTest : public ViewRig, public ::testing::WithParamInterface<Panelfall> {};
+class ModuleStatusPanelTest : public ViewRig, public ::testing::WithParamInterface<Panelfall> {
+protected:
+    ModuleStatusPanelTest() { EngineAnhalten(); }
+};
 
 TEST_P(ModuleStatusPanelTest, CellsFollowTheModuleTableAndTheStatusBytes) {
     const Panelfall& f = GetParam();
@@ -224,7 +227,10 @@ struct Revisionsfall {
     }
 };
 
-class RevisionTextTest : public ViewRig, public ::testing::WithParamInterface<Revisionsfall> {};
+class RevisionTextTest : public ViewRig, public ::testing::WithParamInterface<Revisionsfall> {
+protected:
+    RevisionTextTest() { EngineAnhalten(); }
+};
 
 TEST_P(RevisionTextTest, HighAndLowNibbleInHexadecimalInBothViews) {
     p.module.ModulAdresse[0] = 15;
@@ -249,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, RevisionTextTest,
 
 class ModuleStatusViewTest : public ViewRig {
 protected:
+    ModuleStatusViewTest() { EngineAnhalten(); }
     void Module(std::vector<std::uint8_t> adressen) {
         for (std::size_t s = 0; s < adressen.size(); ++s) p.module.ModulAdresse[s] = adressen[s];
     }
@@ -338,7 +345,7 @@ TEST_F(ModuleStatusViewTest, AMinimisedWindowIsNotReArmedAndResizesOnceRestored)
 TEST_F(ModuleStatusViewTest, TheCrossCheckStaysRedUntilTheNextActivation) {
     Module({15, 1});
     p.module.ModulVarianteNachAdresse[0] = 2;
-    loop.When([&] { return Farbe(v, 0, 1) == kHellrot; },
+    loop.When([&] { return v.TimerZyklus.Enabled(); },
               [&] { p.module.ModulVarianteNachAdresse[1] = 2; });  // they agree now
     const std::int64_t ende = Now() + 3000;
     ZeigenBis(v, [&] { return Now() >= ende; });

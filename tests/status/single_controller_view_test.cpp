@@ -15,7 +15,7 @@ namespace {
 
 using status::kHellgruen;
 using status::kHellrot;
-using L = ViewRig::Lesung;
+using L = Lesung;
 
 struct Eintrag {
     std::uint8_t kennung, adresse, typ, maschinenkennung, version;
@@ -163,7 +163,8 @@ TEST_F(CompactViewTest, AMinimisedViewReadsBackToBack) {
     std::size_t bisher = 0;
     loop.When([&] { return Gelesen() >= 2; },
               [&] { v.SetWindowState(ui::WindowState::Minimized); });
-    ZeigenBis(v, [&] { return Gelesen() >= 8; });
+    ZeigenBis(
+        v, [&] { return Gelesen() >= 8; }, [&] { v.SetWindowState(ui::WindowState::Normal); });
     for (const auto& r : Maschine().Requests()) {
         if (r.command == 7 && ++bisher >= 4) zeiten.push_back(r.atMs);
     }

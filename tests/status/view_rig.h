@@ -51,6 +51,17 @@ inline void StatusTextePlatzhalter(state::Programm& p) {
 inline const std::string kJa = "(1,4)";
 inline const std::string kNein = "(2,4)";
 
+// A read a machine heard: module, address (low byte first) and count.
+struct Lesung {
+    int modul;
+    int adresse;
+    int anzahl;
+    friend bool operator==(const Lesung&, const Lesung&) = default;
+    friend void PrintTo(const Lesung& l, std::ostream* os) {
+        *os << "{" << l.modul << ", " << l.adresse << ", " << l.anzahl << "}";
+    }
+};
+
 class ViewRig : public enginetest::DetectionTest {
 protected:
     explicit ViewRig(sim::Family familie = sim::Family::Standard,
@@ -59,6 +70,9 @@ protected:
         StatusTextePlatzhalter(p);
         app.SetScreenSize(15360, 11520);
     }
+
+    // No engine cycles: offline they clear the bus configuration a test has set up.
+    void EngineAnhalten() { fenster->Timer3.SetEnabled(false); }
 
     template <class F>
     F& Ansicht() {
@@ -95,16 +109,7 @@ protected:
         return v.MSFlexGrid[k].Cell(zeile, 1).back.value_or(0);
     }
 
-    // The reads a machine heard with this command: module, address (low byte first) and count.
-    struct Lesung {
-        int modul;
-        int adresse;
-        int anzahl;
-        friend bool operator==(const Lesung&, const Lesung&) = default;
-        friend void PrintTo(const Lesung& l, std::ostream* os) {
-            *os << "{" << l.modul << ", " << l.adresse << ", " << l.anzahl << "}";
-        }
-    };
+    // The reads the machine heard with this command.
     static std::vector<Lesung> Lesungen(const sim::Machine& m, int befehl) {
         std::vector<Lesung> out;
         for (const auto& r : m.Requests()) {
