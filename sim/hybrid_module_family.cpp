@@ -2,6 +2,7 @@
 // addresses 1..8 and 11..13, served in the standard command set. From its boot loader it greets
 // with 11.
 #include "sim/family.h"
+#include "sim/module_status.h"
 
 namespace sim {
 namespace {
@@ -36,6 +37,7 @@ void InstallHybridModuleFamily(Machine& machine) {
         if (slot.address != kHeadAddress) machine.Module(slot.address);
     }
     machine.Module(kHybridModule1).Write8(kWord30Address, {100, 0});
+    ReportModulesReady(machine, StatusLayout::HybridModule);
 }
 
 }  // namespace sim

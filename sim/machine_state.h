@@ -26,11 +26,14 @@ struct NodeMode {
 
 // The module states an STM32 head reports one nibble per status answer (StatB2) and the error
 // numbers it reports in halves (StatB3 low nibble, StatB4 high nibble), cycling through both.
+// Which bits and which error index stand for a module is in sim/stm32_head_modules.h.
 struct Stm32HeadStatus {
-    std::array<std::uint8_t, 3> communication{};  // nibbles 0..5
-    std::array<std::uint8_t, 3> configured{};     // nibbles 6..11
+    std::array<std::uint8_t, 3> communication{};  // nibbles 0..5; a set bit: reached
+    std::array<std::uint8_t, 3> configured{};     // nibbles 6..11; a set bit: configuration fault
     std::array<std::uint8_t, 2> errorActive{};    // nibbles 12..15
-    std::array<std::uint8_t, 16> errorNumber{};   // by module address
+    // By error index, which is not always the bus address (a battery head's charger at 7
+    // reports under 12).
+    std::array<std::uint8_t, 16> errorNumber{};
     int nextNibble = 0;
     int nextError = 0;
 };

@@ -17,7 +17,10 @@ constexpr std::uint8_t kHybridTypeAddress =
 constexpr std::uint8_t kHybridReferenceAddress = 76;
 constexpr std::uint8_t kModuleTypeController = 10;
 constexpr std::uint8_t kModuleTypeStm32Compact = 13;
+// The T310F's charger module: node 2, module type 7, machine code 1.
 constexpr std::uint8_t kDravlonChargerNode = 2;
+constexpr std::uint8_t kModuleTypeCharger = 7;
+constexpr std::uint8_t kChargerMachineCode = 1;
 // The service counter of a fresh Dravlon head: at 8-bit 122 the hours since the last service
 // (300) and the service interval in force (500), at 126 the interval its serial parameter list
 // names (500) and at 139 the one its CAN parameter list names (1000), each low byte first. The
@@ -77,7 +80,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             head.Write8(kDravlonCanIntervalAddress, kDravlonCanInterval);
             if (machineType == 35) {  // controller and charger module
                 identity.identification.entries.push_back(
-                    {kDravlonChargerNode, kModuleTypeController, code, 0x11});
+                    {kDravlonChargerNode, kModuleTypeCharger, kChargerMachineCode, 0x35});
                 machine.Module(kDravlonChargerNode);
             }
             break;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sim/family.h"
+#include "sim/module_status.h"
 
 namespace sim {
 namespace {
@@ -31,10 +32,14 @@ std::uint8_t DriveVariantOf(int machineType) {
     }
 }
 
+// The head names the asynchronous drive (variant 2) as its drive module does, so that the two
+// agree on a type 3.
+std::uint8_t HeadVariantOf(int machineType) { return DriveVariantOf(machineType) == 2 ? 2 : 0; }
+
 // Head, accessory module, drive module, cleaning module 1, service module, and the lift modules
 // as far as the type has them.
 std::vector<ModuleSlot> SlotsOfType(int machineType) {
-    std::vector<ModuleSlot> slots{{kHeadAddress, 0, 0x35},
+    std::vector<ModuleSlot> slots{{kHeadAddress, HeadVariantOf(machineType), 0x35},
                                   {6, 0, 0x10},
                                   {1, DriveVariantOf(machineType), 0x21},
                                   {2, 0, 0x53},
@@ -62,6 +67,7 @@ void InstallStandardFamily(Machine& machine, int machineType) {
         if (slot.address == kServiceModuleAddress) identity.serviceModuleVersion = slot.version;
     }
     machine.Module(kCleaningModuleAddress).Write8(kBackupHoursAddress, kBackupHours);
+    ReportModulesReady(machine, StatusLayout::Standard);
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include "sim/answers.h"
 #include "sim/family.h"
 #include "sim/modes.h"
+#include "sim/stm32_head_modules.h"
 
 namespace sim {
 namespace {
@@ -99,7 +100,7 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     for (const ModuleSlot& slot : state.identity.configuration.slots) machine.Module(slot.address);
     machine.Module(kHeadModule).Write16(kServiceCounterAddress, kServiceCounter);
 
-    state.headStatus = Stm32HeadStatus{};
+    InstallHeadModules(machine);
     InstallHeadStatusPoll(machine);
     // Two zero bytes at the tester's output address end the head's test state; at the addresses
     // of the EEPROM defaults and of the tag copy they are commands, which the head counts.

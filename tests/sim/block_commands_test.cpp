@@ -43,7 +43,7 @@ TEST_F(SimMachineTest, BlockRequestsAreSeventyOneBytes) {
 TEST_F(SimMachineTest, StoresTheFirmwareOfItsBootLoaderAndRestartsAfterTheEndBlock) {
     machine.State().oneStepBootLoader = true;
     EXPECT_EQ(Exchange(Frame("E9")), Frame("E9 01"));
-    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 84 00 00 00"));
+    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 84 76 00 00"));
 
     EXPECT_EQ(Exchange(AddressBlock(212, 88, BlockData(0))), Frame("D4 01"));
     // One busy and one refused block: neither is stored, both go out again.
@@ -55,11 +55,11 @@ TEST_F(SimMachineTest, StoresTheFirmwareOfItsBootLoaderAndRestartsAfterTheEndBlo
     EXPECT_EQ(Exchange(AddressBlock(212, 90, BlockData(2))), Frame("D4 03"));
     EXPECT_FALSE(machine.State().bootLoader.Flash(FlashTarget::Head).HasBlock(90));
     EXPECT_EQ(Exchange(AddressBlock(212, 90, BlockData(2))), Frame("D4 01"));
-    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 84 00 00 00"));
+    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 84 76 00 00"));
 
     // The end block carries 0xAA, 0xAA and the last block's data; it is not stored.
     EXPECT_EQ(Exchange(AddressBlock(212, 0xAAAA, BlockData(2))), Frame("D4 01"));
-    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 01 00 00 00"));
+    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 01 76 00 00"));
 
     const sim::FlashImage& flash = machine.State().bootLoader.Flash(FlashTarget::Head);
     EXPECT_EQ(flash.BlockCount(), 3u);
@@ -85,7 +85,7 @@ TEST_F(SimMachineTest, StoresATwoStepBlockWhenItsSecondStepIsAcknowledged) {
 
     EXPECT_EQ(Exchange(AddressBlock(210, 0xAAAA, BlockData(5))), Frame("D2 01"));
     EXPECT_EQ(Exchange(Frame("D3")), Frame("D3 01"));
-    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 01 00 00 00"));
+    EXPECT_EQ(Exchange(Frame("01")), Frame("01 00 01 76 00 00"));
 }
 
 TEST_F(SimMachineTest, RefusesASecondStepWithoutItsBlock) {

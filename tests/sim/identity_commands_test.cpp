@@ -91,8 +91,8 @@ TEST_P(SimConfigurationTest, AnswersItsBusConfiguration) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimConfigurationTest,
     ::testing::Values(
-        // Standard: head at 15, accessory 6, drive 1 (variant 1 on type 0, 2 on type 3),
-        // cleaning module 2, service module 8, lift modules 4 and 5.
+        // Standard: head at 15, accessory 6, drive 1 (variant 1 on type 0; head and drive 2 on
+        // type 3), cleaning module 2, service module 8, lift modules 4 and 5.
         ConfigurationCase{"StandardType0", Family::Standard, 0,
                           "01 07 0F 35 06 10 11 21 02 53 08 23 04 14 05 14 00 00 00 00 00 00 "
                           "00 00 00 00"},
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "01 05 0F 35 06 10 01 21 02 53 08 23 00 00 00 00 00 00 00 00 00 00 "
                           "02 00 00 00"},
         ConfigurationCase{"StandardType3", Family::Standard, 3,
-                          "01 07 0F 35 06 10 21 21 02 53 08 23 04 14 05 14 00 00 00 00 00 00 "
+                          "01 07 2F 35 06 10 21 21 02 53 08 23 04 14 05 14 00 00 00 00 00 00 "
                           "03 00 00 00"},
         ConfigurationCase{"HybridModule", Family::HybridModule, 50,
                           "01 04 0F 12 01 20 05 53 0B 10 00 00 00 00 00 00 00 00 00 00 00 00 "
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentificationCase{"DravlonT21F", Family::Dravlon, 34,
                            "01 00 01 0A 0B 21 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
         IdentificationCase{"DravlonT310FWithCharger", Family::Dravlon, 35,
-                           "01 00 01 0A 0C 21 02 0A 0C 11 00 00 00 00 00 00 00 00 00 00 00 00"},
+                           "01 00 01 0A 0C 21 02 07 01 35 00 00 00 00 00 00 00 00 00 00 00 00"},
         IdentificationCase{"Stm32Compact", Family::Stm32Compact, 40,
                            "01 00 01 0D 01 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}),
     testsupport::FallName());

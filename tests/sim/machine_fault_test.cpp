@@ -13,7 +13,7 @@ using sim::Fault;
 using sim::FaultKind;
 
 constexpr const char* kPoll = "AA 01 01 53";
-constexpr const char* kPollAnswer = "AA 06 01 00 01 00 00 00 4D";
+constexpr const char* kPollAnswer = "AA 06 01 00 01 76 00 00 D6";
 constexpr const char* kRead = "AA 01 07 4D";  // a command whose answer carries a status byte
 constexpr const char* kReadAnswer = "AA 02 07 01 4B";
 
@@ -64,10 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CorruptChecksum",
                   {.kind = FaultKind::CorruptChecksum},
                   kPoll,
-                  "AA 06 01 00 01 00 00 00 B2",
+                  "AA 06 01 00 01 76 00 00 29",
                   2},
         FaultCase{
-            "WrongEcho", {.kind = FaultKind::WrongEcho}, kPoll, "AA 06 02 00 01 00 00 00 4C", 2},
+            "WrongEcho", {.kind = FaultKind::WrongEcho}, kPoll, "AA 06 02 00 01 76 00 00 D5", 2},
         FaultCase{"Busy", {.kind = FaultKind::AnswerBusy}, kRead, "AA 02 07 02 4A", 2},
         FaultCase{"Refused", {.kind = FaultKind::AnswerRefused}, kRead, "AA 02 07 03 49", 2},
         FaultCase{"NotAllowed", {.kind = FaultKind::AnswerNotAllowed}, kRead, "AA 02 07 04 48", 2},
@@ -100,9 +100,9 @@ TEST_F(SimMachineFaultTest, DeliversASplitAnswerInPiecesAtThePlannedTimes) {
     EXPECT_EQ(arrivals[0].atMs, 2);
     EXPECT_EQ(arrivals[0].bytes, Hex("AA 06 01 00"));
     EXPECT_EQ(arrivals[1].atMs, 32);
-    EXPECT_EQ(arrivals[1].bytes, Hex("01 00 00 00"));
+    EXPECT_EQ(arrivals[1].bytes, Hex("01 76 00 00"));
     EXPECT_EQ(arrivals[2].atMs, 62);
-    EXPECT_EQ(arrivals[2].bytes, Hex("4D"));
+    EXPECT_EQ(arrivals[2].bytes, Hex("D6"));
 }
 
 TEST_F(SimMachineFaultTest, CountsPersistsAndFiltersFaults) {

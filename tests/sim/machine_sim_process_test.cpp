@@ -98,16 +98,16 @@ TEST_F(MachineSimProcessTest, ServesTheStatusPollAcrossReopeningAndCleansUp) {
     ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
     ASSERT_TRUE(sim.Running()) << Output();
 
-    EXPECT_EQ(PollThroughPort(link), Hex("AA 06 01 00 01 00 00 00 4D"));
+    EXPECT_EQ(PollThroughPort(link), Hex("AA 06 01 00 01 76 00 00 D6"));
     // Closed by its user, the port is free again for an exclusive open.
     EXPECT_TRUE(WaitFor([&] { return !ExclusiveFlagSet(link); }, 2s));
-    EXPECT_EQ(PollThroughPort(link), Hex("AA 06 01 00 01 00 00 00 4D"));
+    EXPECT_EQ(PollThroughPort(link), Hex("AA 06 01 00 01 76 00 00 D6"));
 
     sim.Signal(SIGTERM);
     EXPECT_EQ(sim.WaitForExit(5s), 0);
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_NE(Output().find("-> AA 01 01 53"), std::string::npos) << Output();
-    EXPECT_NE(Output().find("<- AA 06 01 00 01 00 00 00 4D"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("<- AA 06 01 00 01 76 00 00 D6"), std::string::npos) << Output();
 }
 
 TEST_F(MachineSimProcessTest, ServesTheChosenFamilyAndType) {

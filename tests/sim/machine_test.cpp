@@ -29,14 +29,14 @@ TEST_F(SimMachineOnLineTest, AnswersAfterItsProcessingTimeAndTheLineTime) {
     ASSERT_FALSE(arrivals.empty());
     EXPECT_EQ(arrivals.front().atMs, 5);
     EXPECT_EQ(arrivals.back().atMs, 7);
-    EXPECT_EQ(Received(), Hex("AA 06 01 00 01 00 00 00 4D"));
+    EXPECT_EQ(Received(), Hex("AA 06 01 00 01 76 00 00 D6"));
 }
 
 TEST_F(SimMachineTest, AnswersA7BitRequestInNormalFraming) {
     Send("55 02 01 01 00 26");
     Run(20);
 
-    EXPECT_EQ(Received(), Hex("AA 06 01 00 01 00 00 00 4D"));
+    EXPECT_EQ(Received(), Hex("AA 06 01 00 01 76 00 00 D6"));
     ASSERT_EQ(machine.Requests().size(), 1u);
     EXPECT_EQ(machine.Requests()[0].framing, sim::Framing::SevenBit);
 }
@@ -71,7 +71,7 @@ TEST_P(SimMachineInputTest, HearsAndAnswersOnlyWhatItCanRead) {
     EXPECT_EQ(Received(), Hex(GetParam().answer));
 }
 
-constexpr const char* kPollAnswer = "AA 06 01 00 01 00 00 00 4D";
+constexpr const char* kPollAnswer = "AA 06 01 00 01 76 00 00 D6";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimMachineInputTest,
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"HighBitInside7BitFrameThenGoodFrame", "55 02 81 AA 01 01 53", 1,
                                 kPollAnswer},
                       InputCase{"TwoRequestsBackToBack", "AA 01 01 53 55 02 01 01 00 26", 2,
-                                "AA 06 01 00 01 00 00 00 4D AA 06 01 00 01 00 00 00 4D"},
+                                "AA 06 01 00 01 76 00 00 D6 AA 06 01 00 01 76 00 00 D6"},
                       InputCase{"UnknownCommand", "AA 01 63 F0", 1, ""},
                       InputCase{"StatusPollCarryingData", "AA 02 01 00 52", 1, ""}),
     testsupport::FallName());
@@ -129,7 +129,7 @@ TEST_F(SimMachineTest, TracesWhatItHearsAndSays) {
     Run(20);
 
     EXPECT_EQ(lines, (std::vector<std::string>{"-- skipped: 13", "-> AA 01 01 53",
-                                               "<- AA 06 01 00 01 00 00 00 4D"}));
+                                               "<- AA 06 01 00 01 76 00 00 D6"}));
 }
 
 }  // namespace

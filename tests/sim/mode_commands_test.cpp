@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SimMachineTest, ReportsTheOneStepBootLoaderWithTheBootMode) {
     machine.State().oneStepBootLoader = true;
     EXPECT_EQ(Exchange(Frame("E9")), Frame("E9 01"));
-    EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 84 00 00 00"));
+    EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 84 76 00 00"));
 }
 
 TEST_F(SimMachineTest, ChangesNoModeForARequestItDidNotCarryOut) {
@@ -96,16 +96,16 @@ TEST_F(SimMachineTest, ChangesNoModeForARequestItDidNotCarryOut) {
          {FaultKind::AnswerBusy, FaultKind::AnswerRefused, FaultKind::AnswerNotAllowed}) {
         machine.InjectFault({.kind = kind, .command = 231});
         EXPECT_EQ(Exchange(Frame("E7")).size(), 5u);
-        EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 01 00 00 00"));
+        EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 01 76 00 00"));
     }
     machine.InjectFault({.kind = FaultKind::Silent, .command = 231});
     EXPECT_TRUE(Exchange(Frame("E7")).empty());
-    EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 01 00 00 00"));
+    EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 01 76 00 00"));
 
     // A lost answer is a different matter: the machine did switch.
     machine.InjectFault({.kind = FaultKind::DropAnswer, .command = 231});
     EXPECT_TRUE(Exchange(Frame("E7")).empty());
-    EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 10 00 00 00"));
+    EXPECT_EQ(Exchange(Hex(kPoll)), Frame("01 00 10 76 00 00"));
 }
 
 TEST_F(SimMachineTest, KeepsTheOtherStatusBytesAcrossModeChanges) {
