@@ -203,13 +203,16 @@ protected:
 
 TEST_F(Stm32HeadSerialTest, WithoutTheSecondLibraryTheHeadsVersionBlockIsRead) {
     Verbunden();
+    // The head answers over the second library's route; the view is told the library is not
+    // wanted, so it takes the version from the head's block.
+    sim::Machine& kopf = qtrvMaschine ? qtrvMaschine->maschine : Maschine();
     p.verbindung.QtrvGewuenscht = kFalsch;
     p.maschine.KopfUntertyp = 1;
-    Maschine().Module(1).Write16(630, {0x05, 0x02, 0x11, 0x07, 1, 2, 3, 4, 5, 6, 7, 8});
-    Maschine().ClearLogs();
+    kopf.Module(1).Write16(630, {0x05, 0x02, 0x11, 0x07, 1, 2, 3, 4, 5, 6, 7, 8});
+    kopf.ClearLogs();
     auto& v = Ansicht<status::M_KopfSTM32_Modulkonfig>();
     ZeigenBis(v, [&] { return v.TimerZyklus.Enabled(); });
-    EXPECT_EQ(Lesungen(Maschine(), 5), (std::vector<Lesung>{{1, 630, 12}}));
+    EXPECT_EQ(Lesungen(kopf, 5), (std::vector<Lesung>{{1, 630, 12}}));
     EXPECT_EQ(v.MSFlexGrid[0].TextMatrix(1, 0), "(10,4)");
     EXPECT_EQ(Text(v, 0, 0), "5.2");
     EXPECT_EQ(Text(v, 0, 1), "17.7");

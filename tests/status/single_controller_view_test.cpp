@@ -65,6 +65,9 @@ TEST_P(SingleControllerReadTest, ReadsEachShownControllersErrorByteOnePerTick) {
     }
     m.KopfAdresse = f.kopfAdresse;
     sim::Machine& ziel = canMaschine ? canMaschine->maschine : Maschine();
+    // The machine has a node for every entry the table names.
+    for (const Eintrag& e : f.eintraege)
+        if (e.adresse != 0) ziel.Module(e.adresse);
     ziel.ClearLogs();
     status::Buskonfigurationsansicht& v = AnsichtDerFamilie();
     ZeigenBis(v, [&] { return Lesungen(ziel, 7).size() >= f.lesungen.size(); });
@@ -126,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                1,
                                {L{1, 4, 1}, L{2, 4, 1}, L{1, 4, 1}},
                                {true, true, false},
-                               {"(43,2)", "(6,2)"}}),
+                               {"(43,2)", "Modul2"}}),
     testsupport::FallName());
 
 // --- the compact view on the virtual clock ----------------------------------------------------
