@@ -19,6 +19,12 @@ constexpr std::uint8_t kFehlerbyteAdresse = 4;
 constexpr std::uint8_t kHybridFehlerAdresse = 2;
 constexpr int kEintraege = 5;  // entries of the identification table
 constexpr int kRevisionsauswahl = 3;
+// Module names of language group 2 that caption the panels.
+constexpr int kNameHybrid = 10;
+constexpr int kNameKompakt = 11;
+constexpr int kNameDravlonKopf = 12;
+constexpr int kNameLademodul = 6;
+constexpr int kNameStm32Kompakt = 43;
 }  // namespace
 
 Einzelsteuerungsansicht::Einzelsteuerungsansicht(ui::App& app, std::string name,
@@ -92,17 +98,17 @@ std::string Einzelsteuerungsansicht::Beschriftung(int i) const {
     const auto e = static_cast<std::size_t>(i);
     switch (art_) {
         case Einzelart::Hybrid:
-            if (m.SingleModulKennung[e] == kHybridKennung) return Text(10, 2);
+            if (m.SingleModulKennung[e] == kHybridKennung) return Text(kNameHybrid, 2);
             break;
         case Einzelart::Kompakt:
-            if (m.SingleModulAdresse[0] == 1) return Text(11, 2);
+            if (m.SingleModulAdresse[0] == 1) return Text(kNameKompakt, 2);
             break;
         case Einzelart::Dravlon:
-            if (m.SingleModulTyp[e] == 10) return Text(12, 2);
-            if (m.SingleModulTyp[e] == 7) return Text(6, 2);
+            if (m.SingleModulTyp[e] == 10) return Text(kNameDravlonKopf, 2);
+            if (m.SingleModulTyp[e] == 7) return Text(kNameLademodul, 2);
             break;
         case Einzelart::Stm32Kompakt:
-            if (m.SingleModulTyp[e] == 13) return Text(43, 2);
+            if (m.SingleModulTyp[e] == 13) return Text(kNameStm32Kompakt, 2);
             break;
     }
     return Entwurfsbeschriftung(i);
