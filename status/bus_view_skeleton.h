@@ -32,7 +32,7 @@ public:
 
     ui::ControlArray<ui::Frame> Frame_Modul{*this, "Frame_Modul"};
     ui::ControlArray<ui::FlexGrid> MSFlexGrid{*this, "MSFlexGrid"};
-    // The five pieces of index k form the arrow from panel k to panel k + 1.
+    // The five strokes of index k form the arrow from panel k to panel k + 1.
     ui::ControlArray<ui::Line> Line1{*this, "Line1"};
     ui::ControlArray<ui::Line> Line2{*this, "Line2"};
     ui::ControlArray<ui::Line> Line3{*this, "Line3"};

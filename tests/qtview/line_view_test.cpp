@@ -1,4 +1,4 @@
-// Lines drawn on their container: horizontal and vertical pieces with their colour and width,
+// Lines drawn on their container: horizontal and vertical strokes with their colour and width,
 // hidden ones not at all.
 #include <QImage>
 
