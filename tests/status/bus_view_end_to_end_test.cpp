@@ -2,9 +2,16 @@
 // computer picture, "Bus-Konfiguration ermitteln..." shows one panel per simulated module with
 // good status cells, and `Abbruch` brings the main window's frames back. Real time, every wait
 // bounded.
+#include "status/frm_dravlon_konfiguration.h"
+#include "status/frm_hybrid_konfiguration.h"
+#include "status/frm_kompakt_konfiguration.h"
+#include "status/frm_m_hybridmodul_modulkonfig.h"
+#include "status/frm_m_kopf_stm32_modulkonfig.h"
 #include "status/frm_modul_konfig.h"
+#include "status/frm_stm32_kompakt_modulkonfig.h"
 #include "status/status_windows.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -54,5 +61,65 @@ TEST(BusViewEndToEndTest, TheStandardMachinesModulesShowWithGoodStatusCells) {
     EXPECT_TRUE(f.FrameToolbox.Visible());
     EXPECT_EQ(p.status.ModulKonfigAbbruch, 1);
 }
+
+}  // namespace
+
+namespace {
+
+struct Familienfall {
+    std::string familie;
+    int position;  // of the family scroll bar; -1: found by detection
+    status::Buskonfigurationsansicht& (*ansicht)(shell::Anwendung&);
+    friend void PrintTo(const Familienfall& f, std::ostream* os) { *os << f.familie; }
+};
+
+template <class F>
+status::Buskonfigurationsansicht& Ansicht(shell::Anwendung& a) {
+    return a.Fenster<F>();
+}
+
+class BusViewFamilyEndToEndTest : public ::testing::TestWithParam<Familienfall> {};
+
+TEST_P(BusViewFamilyEndToEndTest, TheMenuOpensTheFamilysViewWithItsPanelsAndAbbruchClosesIt) {
+    const Familienfall& fall = GetParam();
+    endtoend::EchtesProgramm programm({"--com", "1", "--family", fall.familie});
+    ASSERT_TRUE(programm.bereit);
+    status::StatusFensterRegistrieren(programm.anwendung);
+    programm.Starten();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
+    state::Programm& p = programm.anwendung.P();
+    if (fall.position >= 0) f.VScroll.SetValue(fall.position);
+    f.DisplayComputer[0].ClickByUser();
+    const auto bis = programm.uhr.NowMs() + 5000;
+    while (p.maschine.Maschinentyp == -1 && programm.uhr.NowMs() < bis)
+        programm.schleife.DoEvents();
+    ASSERT_EQ(p.verbindung.Online, 1);
+
+    status::Buskonfigurationsansicht* v = &fall.ansicht(programm.anwendung);
+    bool gezeigt = false;
+    programm.schleife.When([&] { return v->Visible() && v->TimerZyklus.Enabled(); },
+                           [&] {
+                               gezeigt = v->Frame_Modul[0].Visible();
+                               v->Abbruch.ClickByUser();
+                           });
+    const auto notbremse = programm.schleife.At(programm.uhr.NowMs() + 10000, [&] {
+        if (v->Visible()) v->Abbruch.ClickByUser();
+    });
+    f.Imagetool[0].ClickByUser();  // the toolbox's bus-configuration icon
+    programm.schleife.Cancel(notbremse);
+    EXPECT_TRUE(gezeigt);
+    EXPECT_FALSE(v->Visible());
+    EXPECT_TRUE(f.Frame_on_offline.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, BusViewFamilyEndToEndTest,
+    ::testing::Values(Familienfall{"hybridmodule", -1, &Ansicht<status::M_Hybridmodul_Modulkonfig>},
+                      Familienfall{"stm32head", -1, &Ansicht<status::M_KopfSTM32_Modulkonfig>},
+                      Familienfall{"hybrid", 1, &Ansicht<status::hybridKonfiguration>},
+                      Familienfall{"compact", 2, &Ansicht<status::kompaktKonfiguration>},
+                      Familienfall{"dravlon", 3, &Ansicht<status::dravlonKonfiguration>},
+                      Familienfall{"stm32compact", 4, &Ansicht<status::STM32_Kompakt_Modulkonfig>}),
+    testsupport::FallName());
 
 }  // namespace
