@@ -236,6 +236,40 @@ TEST_F(CompactViewTest, NoHeadNodeFillsThePanelOnceAndReadsNothing) {
     EXPECT_EQ(Gelesen(), 0u);
 }
 
+// --- the hybrid view's pass -----------------------------------------------------------------
+
+class HybridViewTest : public ViewRig {
+protected:
+    HybridViewTest() : ViewRig(sim::Family::Hybrid, 10) {
+        FamilieWaehlen(1);
+        Klick();
+    }
+};
+
+TEST_F(HybridViewTest, TwoEntriesGiveAPanelEachAndThreeQuartersOfTheScreenAfterThePass) {
+    ASSERT_EQ(p.verbindung.Online, 1);
+    p.module.SingleModulKennung = {128, 128, 0, 0, 0};
+    p.module.SingleModulAdresse = {128, 128, 0, 0, 0};
+    auto& v = Ansicht<status::hybridKonfiguration>();
+    ZeigenBis(
+        v, [&] { return v.TimerZyklus.Enabled(); },
+        [&] { EXPECT_NEAR(v.Height(), 11520 * 0.95 * 0.8, 1); });
+    EXPECT_TRUE(v.Frame_Modul[1].Visible());
+    EXPECT_FALSE(v.Frame_Modul[2].Visible());
+    EXPECT_EQ(v.HelpContextID(), 320);
+}
+
+TEST_F(HybridViewTest, NoMarkedEntryShowsNothingAndReadsNothing) {
+    p.module.SingleModulKennung = {};
+    auto& v = Ansicht<status::hybridKonfiguration>();
+    Maschine().ClearLogs();
+    v.Show();  // returns at once
+    EXPECT_FALSE(v.SchleifeLaeuft());
+    EXPECT_FALSE(v.Frame_Modul[0].Visible());
+    Laufen(1500);
+    EXPECT_TRUE(Lesungen(Maschine(), 7).empty());
+}
+
 // --- the CAN route ---------------------------------------------------------------------------
 
 class DravlonViewTest : public ViewRig {
