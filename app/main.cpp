@@ -22,6 +22,7 @@
 #include "shell/frm_service.h"
 #include "shell/shell_windows.h"
 #include "shell/vendor_libraries.h"
+#include "status/status_windows.h"
 #include "ui/controls.h"
 
 namespace {
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     shell::Anwendung anwendung(app, env, libraries.dlnex, libraries.qtrv);
     shell::ShellFensterRegistrieren(anwendung);
     parameter::ParameterFensterRegistrieren(anwendung);
+    status::StatusFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

@@ -130,6 +130,7 @@ std::unique_ptr<ControlView> CreateControlView(ui::Control& control, ViewContext
             return MakeStatusBarView(static_cast<ui::StatusBar&>(control), ctx, parent);
         case K::FlexGrid: return MakeFlexGridView(static_cast<ui::FlexGrid&>(control), ctx, parent);
         case K::TreeView: return MakeTreeViewView(static_cast<ui::TreeView&>(control), ctx, parent);
+        case K::Line: return MakeLineView(static_cast<ui::Line&>(control), ctx, parent);
         case K::Timer:
         case K::Menu:
         case K::CommonDialog: return nullptr;

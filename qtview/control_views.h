@@ -24,6 +24,7 @@ class Image;
 class StatusBar;
 class FlexGrid;
 class TreeView;
+class Line;
 }  // namespace ui
 
 namespace qtview {
@@ -49,5 +50,6 @@ std::unique_ptr<ControlView> MakeImageView(ui::Image&, ViewContext&, QWidget* pa
 std::unique_ptr<ControlView> MakeStatusBarView(ui::StatusBar&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeTreeViewView(ui::TreeView&, ViewContext&, QWidget* parent);
+std::unique_ptr<ControlView> MakeLineView(ui::Line&, ViewContext&, QWidget* parent);
 
 }  // namespace qtview

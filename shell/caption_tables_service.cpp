@@ -21,8 +21,10 @@ std::vector<Beschriftungsziel> Und(std::vector<Beschriftungsziel> a,
     return a;
 }
 
-constexpr Fenster kKonfiguration{"frmModulKonfig", "M_KopfSTM32_Modulkonfig", "hybridKonfiguration",
-                                 "kompaktKonfiguration", "dravlonKonfiguration"};
+constexpr Fenster kKonfiguration{"frmModulKonfig",           "M_KopfSTM32_Modulkonfig",
+                                 "hybridKonfiguration",      "kompaktKonfiguration",
+                                 "dravlonKonfiguration",     "M_Hybridmodul_Modulkonfig",
+                                 "STM32_Kompakt_Modulkonfig"};
 
 constexpr Fenster kEditoren{"frmparameter_modul", "M_KopfSTM32_Parameter_Modul",
                             "hybridParameter",    "kompaktParameter",

@@ -41,6 +41,7 @@ const KindInfo& InfoOf(ControlKind kind) {
         {"FlexGrid", 4815, 2415, true, Border::FixedSingle, true},
         {"TreeView", 2415, 2415, true, Border::FixedSingle, true},
         {"CommonDialog", 480, 480, false, Border::None, false},
+        {"Line", 0, 0, false, Border::None, false},
     };
     return kInfo[static_cast<int>(kind)];
 }

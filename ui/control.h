@@ -41,6 +41,7 @@ enum class ControlKind {
     FlexGrid,
     TreeView,
     CommonDialog,
+    Line,
 };
 
 const char* KindName(ControlKind kind);

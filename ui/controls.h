@@ -9,6 +9,7 @@
 #include "ui/flex_grid.h"
 #include "ui/form.h"
 #include "ui/form_factory.h"
+#include "ui/line.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
 #include "ui/picture_controls.h"

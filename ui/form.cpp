@@ -513,7 +513,8 @@ bool FocusableInForm(const Control& c) {
            c.Kind() != ControlKind::Label && c.Kind() != ControlKind::Frame &&
            c.Kind() != ControlKind::Image && c.Kind() != ControlKind::Timer &&
            c.Kind() != ControlKind::Menu && c.Kind() != ControlKind::StatusBar &&
-           c.Kind() != ControlKind::ProgressBar && c.Kind() != ControlKind::CommonDialog;
+           c.Kind() != ControlKind::ProgressBar && c.Kind() != ControlKind::CommonDialog &&
+           c.Kind() != ControlKind::Line;
 }
 }  // namespace
 

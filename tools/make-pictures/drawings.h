@@ -33,6 +33,8 @@ QImage ProgramIcon();
 QImage UserIcon();
 QImage DiamondIcon();
 QImage SevenBitIcon();  // the window icon while the 7-bit framing is on
+// The logo of the bus-configuration views, with its mask.
+std::pair<QImage, QImage> BusLogo();
 
 // The serial port settings dialog's samples: logo, notebook and service module with their masks,
 // and the RS232 and USB cables.

@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
         Save(OnOffButton(true), "on.jpg");
         Save(OnOffButton(false), "off.jpg");
         Save(Line(), "linie.jpg");
+        // The logo of the bus-configuration views (sample picture).
+        const auto [busLogo, busLogoMask] = BusLogo();
+        Save(busLogo, "buslogo.jpg");
+        Save(busLogoMask, "buslogomask.jpg", 100);
         const auto [machine, machineMask] = Machine();
         Save(machine, "Maschinen/tv260_470_150Pixel.jpg");
         Save(machineMask, "Maschinen/tv260_470_150PixelMask.jpg", 100);
