@@ -139,7 +139,7 @@ Bytes SampleHybridModuleArchive() {
 
 Bytes SampleStm32HeadArchive(int headKind) {
     // The head's own entries (kind 1) carry seconds, the modules' an MFM temperature in °C;
-    // head code 105 is code 5 of the head's second table.
+    // head code 105 is the head's code 5 counted from 100.
     switch (headKind) {
         case 1:
             return CombinedBlock({{1, 105, 14, 2345, 3},
