@@ -4,6 +4,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "sim/error_archives.h"
+#include "sim/hour_counters.h"
+
 namespace sim {
 namespace {
 
@@ -96,6 +99,8 @@ void InstallFamily(Machine& machine, Family family, int machineType) {
             break;
         case Family::SafetySensor: InstallSafetySensor(machine); break;
     }
+    InstallErrorArchives(machine, family);
+    InstallHourCounters(machine, family);
 }
 
 }  // namespace sim

@@ -32,6 +32,10 @@ struct Fault {
     int times = 1;
     // Only answers to this command byte; any answer when empty.
     std::optional<std::uint8_t> command{};
+    // Answers it lets pass untouched before it takes effect, counted like `times`: with
+    // `command` 11 and `after` 3 the fourth 16-bit write is the first it spoils, so a clear or a
+    // block transfer fails in its middle.
+    int after = 0;
     std::int64_t ms = 0;
     std::size_t bytes = 0;
     std::uint8_t status = 0;  // AnswerStatus only

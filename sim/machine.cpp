@@ -111,6 +111,19 @@ void Machine::PlugCable() {
     Trace("-- cable plugged in");
 }
 
+void Machine::PullCableAtRequest(int nth, std::optional<std::uint8_t> command) {
+    plannedPull_ = nth > 0 ? std::optional<CablePull>(CablePull{nth, command}) : std::nullopt;
+}
+
+bool Machine::PullPlannedAt(const Request& request) {
+    if (!plannedPull_ || (plannedPull_->command && *plannedPull_->command != request.command))
+        return false;
+    if (--plannedPull_->requestsLeft > 0) return false;
+    plannedPull_.reset();
+    PullCable();
+    return true;
+}
+
 void Machine::ClearLogs() {
     requests_.clear();
     answers_.clear();
@@ -123,6 +136,7 @@ void Machine::OnBytesArrived() {
     parser_.Feed(bytes, scheduler_.NowMs(), outcomes);
     for (const auto& outcome : outcomes) {
         if (outcome.kind == RequestParser::Outcome::Kind::Complete) {
+            if (PullPlannedAt(outcome.request)) return;
             Serve(outcome.request);
         } else {
             Report(outcome);
@@ -202,29 +216,37 @@ std::vector<Fault> Machine::TakeFaults(std::uint8_t command) {
         if (fault.command && *fault.command != command) return false;
         return !IsStatusFault(fault.kind) || carriesStatus;
     };
+    // A fault that still lets answers pass counts this one and spoils nothing yet.
+    std::vector<bool> active(faults_.size());
+    for (std::size_t i = 0; i < faults_.size(); ++i) {
+        if (!applies(faults_[i])) continue;
+        if (faults_[i].after > 0) {
+            --faults_[i].after;
+        } else {
+            active[i] = true;
+        }
+    }
     // A silenced or dropped answer spoils nothing else: the other faults wait for the next one.
     std::optional<FaultKind> suppressing;
     for (FaultKind kind : {FaultKind::Silent, FaultKind::DropAnswer}) {
-        if (std::any_of(faults_.begin(), faults_.end(),
-                        [&](const Fault& fault) { return fault.kind == kind && applies(fault); })) {
-            suppressing = kind;
-            break;
+        for (std::size_t i = 0; i < faults_.size() && !suppressing; ++i) {
+            if (active[i] && faults_[i].kind == kind) suppressing = kind;
         }
     }
     std::vector<Fault> taken;
-    for (auto it = faults_.begin(); it != faults_.end();) {
+    std::vector<Fault> kept;
+    for (std::size_t i = 0; i < faults_.size(); ++i) {
+        Fault& fault = faults_[i];
         const bool wanted =
-            suppressing ? it->kind == *suppressing
-                        : it->kind != FaultKind::Silent && it->kind != FaultKind::DropAnswer;
-        if (applies(*it) && wanted) {
-            taken.push_back(*it);
-            if (it->times != kPersistent && --it->times <= 0) {
-                it = faults_.erase(it);
-                continue;
-            }
+            suppressing ? fault.kind == *suppressing
+                        : fault.kind != FaultKind::Silent && fault.kind != FaultKind::DropAnswer;
+        if (active[i] && wanted) {
+            taken.push_back(fault);
+            if (fault.times != kPersistent && --fault.times <= 0) continue;
         }
-        ++it;
+        kept.push_back(fault);
     }
+    faults_ = std::move(kept);
     return taken;
 }
 

@@ -91,6 +91,10 @@ public:
     bool IsSilent() const;
     void PullCable();
     void PlugCable();
+    // Pulls the cable as the `nth` request of `command` (of any command when empty), counted from
+    // now, arrives: that request and everything after it are lost until PlugCable, as when the
+    // cable comes out in the middle of a sequence of writes.
+    void PullCableAtRequest(int nth, std::optional<std::uint8_t> command = std::nullopt);
     bool CablePulled() const { return cablePulled_; }
 
     // What the machine heard and said, for tests; on by default.
@@ -111,6 +115,7 @@ private:
     };
 
     void OnBytesArrived();
+    bool PullPlannedAt(const Request& request);
     void Report(const RequestParser::Outcome& outcome);
     void Serve(const Request& request);
     void Answer(const Request& request, Bytes payload, const std::vector<Fault>& faults);
@@ -138,6 +143,11 @@ private:
     std::map<std::uint8_t, BusySpell> busyBeforeServing_;
     std::int64_t silentUntilMs_ = -1;
     bool cablePulled_ = false;
+    struct CablePull {
+        int requestsLeft = 0;
+        std::optional<std::uint8_t> command;
+    };
+    std::optional<CablePull> plannedPull_;
 
     std::deque<Chunk> transmitQueue_;
     std::optional<platform::CallbackId> transmitTimer_;

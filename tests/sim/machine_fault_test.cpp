@@ -147,6 +147,18 @@ TEST_F(SimMachineFaultTest, CountsPersistsAndFiltersFaults) {
               Hex("AA 02 07 02 4A AA 02 07 02 4A AA 02 07 02 4A AA 02 07 02 4A AA 02 07 01 4B"));
 }
 
+TEST_F(SimMachineFaultTest, LetsTheGivenNumberOfItsAnswersPassFirst) {
+    // Two answers to 7 pass, the third is busy; the polls between them are not counted.
+    machine.InjectFault({.kind = FaultKind::AnswerBusy, .command = 7, .after = 2});
+    for (const char* request : {kRead, kPoll, kRead, kPoll, kRead, kRead}) {
+        Send(request);
+        Run(100);
+    }
+    EXPECT_EQ(Received(), Hex(std::string(kReadAnswer) + " " + kPollAnswer + " " + kReadAnswer +
+                              " " + kPollAnswer + " AA 02 07 02 4A " + kReadAnswer));
+    EXPECT_EQ(machine.ArmedFaults(), 0u);
+}
+
 TEST_F(SimMachineTest, StatusFaultsKeepTheLengthTheToolWaitsFor) {
     machine.Module(2).Write8(0, Hex("11 22 33"));
     Send("AA 04 07 02 00 03 45");
