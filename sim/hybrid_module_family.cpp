@@ -1,7 +1,8 @@
 // The hybrid module: a head (bus module 0; address 15 in its bus configuration) with modules at
 // addresses 1..8 and 11..13, served in the standard command set. From its boot loader it greets
-// with 11.
+// with 11. The head and the modules hold their parameter blocks (hybrid_module_blocks.h).
 #include "sim/family.h"
+#include "sim/hybrid_module_blocks.h"
 #include "sim/module_status.h"
 
 namespace sim {
@@ -9,10 +10,6 @@ namespace {
 
 constexpr std::uint8_t kHeadAddress = 15;
 constexpr std::uint8_t kHeadModule = 0;
-// Word 30 of hybrid module 1's word area (words from address 64 on): a divisor of the module,
-// never 0 in a machine.
-constexpr std::uint8_t kHybridModule1 = 1;
-constexpr std::uint8_t kWord30Address = 64 + 2 * 30;
 // The service counter a fresh machine holds at 16-bit 600: hours since the last service (300)
 // and the service interval (500), each low byte first.
 constexpr std::uint16_t kServiceCounterAddress = 600;
@@ -26,17 +23,24 @@ void InstallHybridModuleFamily(Machine& machine) {
     identity.greetingStatus = 1;
     identity.bootGreetingStatus = 11;
     identity.identificationStatus = 20;
-    // Head, drive module, cleaning module 1 and a module at address 11.
+    // Head, hybrid module 1, drive modules 1 and 2, cleaning module 1, a charger at address 11
+    // (no parameter list) and the service module.
     identity.configuration = {kFamilyCodeStandard,
                               0,
                               50,
-                              {{kHeadAddress, 0, 0x12}, {1, 0, 0x20}, {5, 0, 0x53}, {11, 0, 0x10}},
+                              {{kHeadAddress, 0, 0x12},
+                               {1, 0, 0x20},
+                               {3, 0, 0x21},
+                               {4, 0, 0x21},
+                               {5, 0, 0x53},
+                               {11, 0, 0x10},
+                               {13, 0, 0x23}},
                               std::nullopt};
     machine.Module(kHeadModule).Write16(kServiceCounterAddress, kServiceCounter);
     for (const ModuleSlot& slot : identity.configuration.slots) {
         if (slot.address != kHeadAddress) machine.Module(slot.address);
     }
-    machine.Module(kHybridModule1).Write8(kWord30Address, {100, 0});
+    InstallHybridModuleBlocks(machine);
     ReportModulesReady(machine, StatusLayout::HybridModule);
 }
 

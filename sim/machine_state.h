@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "sim/boot_loader.h"
 #include "sim/bus_monitor_ring.h"
@@ -62,6 +63,8 @@ struct MachineState {
     int downloadEnds = 0;   // answers to 254
     std::map<std::uint8_t, NodeMode> nodes;
     std::optional<Stm32HeadStatus> headStatus;  // set on an STM32 head
+    // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
+    std::vector<Bytes> chargerFollowUps;
     WriteObserver onWrite;
 };
 

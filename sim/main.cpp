@@ -7,6 +7,7 @@
 #include <memory>
 #include <poll.h>
 #include <signal.h>
+#include <stdexcept>
 #include <string>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -61,7 +62,12 @@ int Serve(const sim::SimOptions& options) {
     const int machineType = options.machineType.value_or(sim::DefaultMachineType(options.family));
     sim::InstallFamily(machine, options.family, machineType);
     sim::ApplyIdentificationOptions(options, machine.State().identity);
-    sim::ApplyBehaviourOptions(options, machine);
+    try {
+        sim::ApplyBehaviourOptions(options, machine);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "machine-sim: " << error.what() << '\n';
+        return kExitFailure;
+    }
     // The libraries of the tool open this same port: a hello soon after the route status
     // comes over the route.
     machine.State().identity.route.quietMs = 3000;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "sim/module_editor_hooks.h"
 #include "sim/standard_hooks.h"
 
 namespace sim {
@@ -10,6 +11,10 @@ namespace {
 constexpr int kHighestComPort = 16;
 constexpr int kMostLoadingBusyAnswers = 1000;
 constexpr int kMostLostCommits = 1000;
+constexpr int kHighestBusAddress = 20;
+constexpr int kHighestVariant = 7;
+constexpr std::uint8_t kStm32HeadNode = 1;
+constexpr std::uint8_t kHybridHeadNode = 0;
 
 std::optional<int> NumberOf(const std::string& text) {
     int number = 0;
@@ -24,8 +29,8 @@ std::optional<int> NumberOf(const std::string& text) {
 std::string SimUsage() {
     return "usage: machine-sim --com N [--family NAME] [--type N] [--loading-busy N]\n"
            "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
-           "                   [--add-module N]... [--wrong-checksum N]... [--trace]\n"
-           "                   [--home DIR]\n"
+           "                   [--add-module N]... [--wrong-checksum N]...\n"
+           "                   [--drive-variant N] [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -45,10 +50,15 @@ std::string SimUsage() {
            "                      unanswered and are not carried out\n"
            "  --add-module N      standard family: put the module at bus address N (1..9) on\n"
            "                      the bus as well (3 clean module 2, 7 charger, 9 second\n"
-           "                      drive); may be given more than once\n"
-           "  --wrong-checksum N  standard family: the parameter block of the module at bus\n"
-           "                      address N has a wrong checksum byte; may be given more than\n"
-           "                      once\n"
+           "                      drive); stm32head: a module the head class knows (4 second\n"
+           "                      drive, 6, 8, 10, 11 on class 1); may be given more than once\n"
+           "  --wrong-checksum N  the parameter block of the module at bus address N has a\n"
+           "                      wrong checksum byte (standard; stm32head, 1 the head;\n"
+           "                      hybridmodule, 0 the head; dravlon type 35, 2 the charger);\n"
+           "                      may be given more than once\n"
+           "  --drive-variant N   stm32head: the variant of the drive modules at 3 and 4\n"
+           "                      (2 asynchronous, 3 dual permanent-magnet); hybridmodule:\n"
+           "                      that of hybrid module 1\n"
            "  --trace        print every telegram in hex\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
@@ -63,11 +73,11 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool takesValue = name == "--com" || name == "--family" || name == "--type" ||
-                                name == "--home" || name == "--machine-code" ||
-                                name == "--loading-busy" || name == "--silent-to" ||
-                                name == "--busy-to" || name == "--lose-commits" ||
-                                name == "--add-module" || name == "--wrong-checksum";
+        const bool takesValue =
+            name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
+            name == "--machine-code" || name == "--loading-busy" || name == "--silent-to" ||
+            name == "--busy-to" || name == "--lose-commits" || name == "--add-module" ||
+            name == "--wrong-checksum" || name == "--drive-variant";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -115,10 +125,17 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             options.lostCommits = *commits;
         } else if (name == "--add-module" || name == "--wrong-checksum") {
             const std::optional<int> address = NumberOf(*value);
-            if (!address || *address < 1 || *address > 9)
-                return fail("invalid bus address '" + *value + "' (1..9)");
+            if (!address || *address < 0 || *address > kHighestBusAddress)
+                return fail("invalid bus address '" + *value + "' (0.." +
+                            std::to_string(kHighestBusAddress) + ")");
             (name == "--add-module" ? options.addModules : options.wrongChecksum)
                 .push_back(static_cast<std::uint8_t>(*address));
+        } else if (name == "--drive-variant") {
+            const std::optional<int> variant = NumberOf(*value);
+            if (!variant || *variant < 0 || *variant > kHighestVariant)
+                return fail("invalid drive variant '" + *value + "' (0.." +
+                            std::to_string(kHighestVariant) + ")");
+            options.driveVariant = static_cast<std::uint8_t>(*variant);
         } else if (name == "--boot-loader-only" && !value) {
             options.bootLoaderOnly = true;
         } else if (name == "--home") {
@@ -141,9 +158,20 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                         options.family == Family::Dravlon || options.family == Family::Stm32Compact;
     if ((options.machineCode || options.bootLoaderOnly) && !single)
         return fail("--machine-code and --boot-loader-only are for single controllers only");
-    if ((!options.addModules.empty() || !options.wrongChecksum.empty()) &&
-        options.family != Family::Standard)
-        return fail("--add-module and --wrong-checksum are for the standard family only");
+    if (!options.addModules.empty() && options.family != Family::Standard &&
+        options.family != Family::Stm32Head)
+        return fail("--add-module is for the standard and stm32head families only");
+    const bool checksummed = options.family == Family::Standard ||
+                             options.family == Family::Stm32Head ||
+                             options.family == Family::HybridModule ||
+                             (options.family == Family::Dravlon && options.machineType == 35);
+    if (!options.wrongChecksum.empty() && !checksummed)
+        return fail(
+            "--wrong-checksum is for the standard, stm32head, hybridmodule and dravlon type 35 "
+            "machines only");
+    if (options.driveVariant && options.family != Family::Stm32Head &&
+        options.family != Family::HybridModule)
+        return fail("--drive-variant is for the stm32head and hybridmodule families only");
     return {options, {}};
 }
 
@@ -164,8 +192,24 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
     }
     for (std::uint8_t command : options.busyTo) machine.SetBusyBeforeServing(command, 1);
     LoseCommitSteps(machine, options.lostCommits);
-    for (std::uint8_t address : options.addModules) AddStandardModule(machine, address);
-    for (std::uint8_t address : options.wrongChecksum) SpoilBlockChecksum(machine, address);
+    const bool stm32Head = options.family == Family::Stm32Head;
+    for (std::uint8_t address : options.addModules) {
+        if (stm32Head) {
+            AddHeadModule(machine, address);
+        } else {
+            AddStandardModule(machine, address);
+        }
+    }
+    if (options.driveVariant) SetDriveVariant(machine, *options.driveVariant);
+    const std::uint8_t headNode = stm32Head ? kStm32HeadNode : kHybridHeadNode;
+    const bool headBlock = stm32Head || options.family == Family::HybridModule;
+    for (std::uint8_t address : options.wrongChecksum) {
+        if (headBlock && address == headNode) {
+            SpoilHeadChecksum(machine);
+        } else {
+            SpoilBlockChecksum(machine, address);
+        }
+    }
 }
 
 }  // namespace sim

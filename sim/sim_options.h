@@ -2,7 +2,8 @@
 // Command line of machine-sim:  --com N  [--family NAME]  [--type N]  [--machine-code N]
 //                                [--boot-loader-only]  [--loading-busy N]  [--silent-to N]...
 //                                [--busy-to N]...  [--lose-commits N]  [--add-module N]...
-//                                [--wrong-checksum N]...  [--trace]  [--home DIR]
+//                                [--wrong-checksum N]...  [--drive-variant N]  [--trace]
+//                                [--home DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,10 +32,13 @@ struct SimOptions {
     std::vector<std::uint8_t> busyTo;
     // Commit steps of writes (14, 12) that are lost: heard, neither carried out nor answered.
     int lostCommits = 0;
-    // Standard family: modules put on the bus in addition to the type's (3, 7, 9 ...), and
-    // modules whose block carries a wrong checksum byte.
+    // Standard family and STM32 heads: modules put on the bus in addition to the type's
+    // (3, 7, 9 ...). Standard, STM32 head, hybrid-module and Dravlon T310F machines: modules
+    // (or the head) whose block carries a wrong checksum byte.
     std::vector<std::uint8_t> addModules;
     std::vector<std::uint8_t> wrongChecksum;
+    // STM32 heads and hybrid modules: the variant the drive modules report (2, 3).
+    std::optional<std::uint8_t> driveVariant;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;

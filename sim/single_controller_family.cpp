@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "sim/family.h"
+#include "sim/stm32_head_blocks.h"
 
 namespace sim {
 namespace {
@@ -81,7 +82,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             if (machineType == 35) {  // controller and charger module
                 identity.identification.entries.push_back(
                     {kDravlonChargerNode, kModuleTypeCharger, kChargerMachineCode, 0x35});
-                machine.Module(kDravlonChargerNode);
+                InstallDravlonChargerBlock(machine);
             }
             break;
         }

@@ -56,8 +56,10 @@ void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress) {
         throw std::invalid_argument("no parameter block at bus address " +
                                     std::to_string(busAddress));
     const std::uint8_t length = *module->BlockLength();
-    const std::uint8_t right = ChecksumOf(module->Read8(0, length), 0, length);
-    module->Write8(length, {static_cast<std::uint8_t>(right ^ 0x5A)});
+    const std::uint8_t start = module->BlockStart();
+    const std::uint8_t right = ChecksumOf(module->Read8(start, length), 0, length);
+    module->Write8(static_cast<std::uint8_t>(start + length),
+                   {static_cast<std::uint8_t>(right ^ 0x5A)});
 }
 
 void LoseCommitSteps(Machine& machine, int times) {

@@ -16,8 +16,9 @@ namespace sim {
 // configuration already has ten modules.
 void AddStandardModule(Machine& machine, std::uint8_t busAddress);
 
-// Makes byte 32 of the module's block differ from the checksum of bytes 0..31, until a write
-// of some of those bytes (without byte 32) renews it. Throws std::invalid_argument when no module
+// Makes the checksum byte of the module's block (byte 32; byte 48 of a block from 16) differ from
+// the checksum of the bytes before it, until a write of some of those bytes without the checksum
+// byte renews it. Throws std::invalid_argument when no module
 // with a block is there.
 void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress);
 

@@ -6,6 +6,7 @@
 #include "sim/answers.h"
 #include "sim/family.h"
 #include "sim/modes.h"
+#include "sim/stm32_head_blocks.h"
 #include "sim/stm32_head_modules.h"
 
 namespace sim {
@@ -102,10 +103,15 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
 
     InstallHeadModules(machine);
     InstallHeadStatusPoll(machine);
+    InstallStm32HeadBlocks(machine);
     // Two zero bytes at the tester's output address end the head's test state; at the addresses
-    // of the EEPROM defaults and of the tag copy they are commands, which the head counts.
-    state.onWrite = [&machine](std::uint8_t module, bool sixteenBit, std::uint16_t address,
-                               const Bytes& data) {
+    // of the EEPROM defaults and of the tag copy they are commands, which the head counts. The
+    // charger records what the editor writes at its 16-bit address 2.
+    const std::optional<std::uint8_t> charger = Stm32ChargerAddress(headKind);
+    state.onWrite = [&machine, charger](std::uint8_t module, bool sixteenBit, std::uint16_t address,
+                                        const Bytes& data) {
+        if (charger && module == *charger && sixteenBit && address == kChargerFollowUpAddress)
+            machine.State().chargerFollowUps.push_back(data);
         if (module != kHeadModule || !sixteenBit || data != kTwoZeros) return;
         MachineState& head = machine.State();
         if (address == kEepromDefaultsAddress) ++head.eepromDefaultsLoads;

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "01 07 2F 35 06 10 21 21 02 53 08 23 04 14 05 14 00 00 00 00 00 00 "
                           "03 00 00 00"},
         ConfigurationCase{"HybridModule", Family::HybridModule, 50,
-                          "01 04 0F 12 01 20 05 53 0B 10 00 00 00 00 00 00 00 00 00 00 00 00 "
+                          "01 07 0F 12 01 20 03 21 04 21 05 53 0B 10 0D 23 00 00 00 00 00 00 "
                           "32 00 00 00"},
         // STM32 head: descriptor = variant x 32 + address, head at 1, family byte = kind x 16 + 5.
         ConfigurationCase{"Stm32HeadT350K", Family::Stm32Head, 150,

@@ -82,13 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                   Condition(kStandard, 2, {false, true, false}), "00 01 72 04 00"},
         ReadyCase{"StandardHeadError", kStandard, 0, Condition(kStandard, 15, {true, false, true}),
                   "00 01 76 00 01"},
-        // Drive module 1 and cleaning module 5; module 11 has no ready bit.
-        ReadyCase{"HybridModule", kHybridModule, 50, {}, "00 01 11 00 00"},
+        // Hybrid module 1, drive modules 3 and 4 and cleaning module 5; modules 11 and 13 have
+        // no ready bit.
+        ReadyCase{"HybridModule", kHybridModule, 50, {}, "00 01 1D 00 00"},
         ReadyCase{"HybridModuleBit7IsModule8", kHybridModule, 50,
                   Modules(kHybridModule, {8, 13, 2}), "00 01 82 00 00"},
         // The error bit of a hybrid module's module sits one place above its ready bit.
         ReadyCase{"HybridModuleDriveError", kHybridModule, 50,
-                  Condition(kHybridModule, 1, {true, false, true}), "00 01 11 00 02"}),
+                  Condition(kHybridModule, 1, {true, false, true}), "00 01 1D 00 02"}),
     testsupport::FallName());
 
 TEST(SimModuleConditionTest, KnowsOnlyTheModulesOfItsLayout) {

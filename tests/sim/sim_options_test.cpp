@@ -49,10 +49,16 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
                "--machine-code and --boot-loader-only are for single controllers only"},
           Case{{"--com", "1", "--busy-to", "300"}, "invalid command byte '300'"},
           Case{{"--com", "1", "--lose-commits", "x"}, "invalid commit count 'x'"},
-          Case{{"--com", "1", "--add-module", "10"}, "invalid bus address '10'"},
-          Case{{"--com", "1", "--wrong-checksum", "0"}, "invalid bus address '0'"},
+          Case{{"--com", "1", "--add-module", "21"}, "invalid bus address '21'"},
+          Case{{"--com", "1", "--wrong-checksum", "-1"}, "invalid bus address '-1'"},
           Case{{"--com", "1", "--family", "dravlon", "--add-module", "3"},
-               "--add-module and --wrong-checksum are for the standard family only"}}) {
+               "--add-module is for the standard and stm32head families only"},
+          Case{{"--com", "1", "--family", "dravlon", "--wrong-checksum", "2"},
+               "--wrong-checksum is for the standard, stm32head"},
+          Case{{"--com", "1", "--drive-variant", "2"},
+               "--drive-variant is for the stm32head and hybridmodule families only"},
+          Case{{"--com", "1", "--family", "stm32head", "--drive-variant", "8"},
+               "invalid drive variant '8'"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
