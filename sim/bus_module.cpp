@@ -10,38 +10,63 @@ platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
     return data;
 }
 
-void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
-    bool blockChanged = false;
-    bool checksumWritten = false;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const std::size_t at = (start + i) & 0xFF;
-        memory8_[at] = data[i];
-        if (blockLength_ && at < *blockLength_) blockChanged = true;
-        if (blockLength_ && at == *blockLength_) checksumWritten = true;
-    }
+void BusModule::Store8(std::size_t at, std::uint8_t value, bool& blockChanged,
+                       bool& checksumWritten) {
+    memory8_[at] = value;
+    if (!blockLength_) return;
+    if (at >= blockStart_ && at < std::size_t{blockStart_} + *blockLength_) blockChanged = true;
+    if (at == std::size_t{blockStart_} + *blockLength_) checksumWritten = true;
+}
+
+void BusModule::AfterStores(bool blockChanged, bool checksumWritten) {
     if (blockChanged && !checksumWritten) RenewBlockChecksum();
 }
 
-void BusModule::KeepBlockChecksum(std::uint8_t length) {
+void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
+    bool blockChanged = false;
+    bool checksumWritten = false;
+    for (std::size_t i = 0; i < data.size(); ++i)
+        Store8((start + i) & 0xFF, data[i], blockChanged, checksumWritten);
+    AfterStores(blockChanged, checksumWritten);
+}
+
+void BusModule::KeepBlockChecksum(std::uint8_t length, std::uint8_t start) {
     blockLength_ = length;
+    blockStart_ = start;
     RenewBlockChecksum();
 }
 
 void BusModule::RenewBlockChecksum() {
-    memory8_[*blockLength_] = ChecksumOf(memory8_, 0, *blockLength_);
+    memory8_[(blockStart_ + *blockLength_) & 0xFF] =
+        ChecksumOf(memory8_, blockStart_, std::size_t{blockStart_} + *blockLength_);
 }
 
 platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const {
     platform::Bytes data(count, 0);
-    if (memory16_.empty()) return data;
-    for (std::size_t i = 0; i < count; ++i) data[i] = memory16_[(start + i) & 0xFFFF];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = (start + i) & 0xFFFF;
+        if (lowShared_ && at < memory8_.size()) {
+            data[i] = memory8_[at];
+        } else if (!memory16_.empty()) {
+            data[i] = memory16_[at];
+        }
+    }
     return data;
 }
 
 void BusModule::Write16(std::uint16_t start, const platform::Bytes& data) {
-    if (data.empty()) return;
-    if (memory16_.empty()) memory16_.assign(0x10000, 0);
-    for (std::size_t i = 0; i < data.size(); ++i) memory16_[(start + i) & 0xFFFF] = data[i];
+    bool blockChanged = false;
+    bool checksumWritten = false;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const std::size_t at = (start + i) & 0xFFFF;
+        if (lowShared_ && at < memory8_.size()) {
+            Store8(at, data[i], blockChanged, checksumWritten);
+            continue;
+        }
+        if (memory16_.empty()) memory16_.assign(0x10000, 0);
+        memory16_[at] = data[i];
+    }
+    AfterStores(blockChanged, checksumWritten);
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
 
 namespace sim {
@@ -24,8 +25,8 @@ std::optional<int> NumberOf(const std::string& text) {
 std::string SimUsage() {
     return "usage: machine-sim --com N [--family NAME] [--type N] [--loading-busy N]\n"
            "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
-           "                   [--add-module N]... [--wrong-checksum N]... [--trace]\n"
-           "                   [--home DIR]\n"
+           "                   [--add-module N]... [--wrong-checksum N]... [--software N]\n"
+           "                   [--ignore-service-mode] [--no-route] [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -41,14 +42,18 @@ std::string SimUsage() {
            "  --silent-to N  never answer command byte N (0..255); may be given more than once\n"
            "  --busy-to N    answer each request of command byte N busy once before serving it;\n"
            "                 may be given more than once\n"
-           "  --lose-commits N    the next N commit steps of writes (14 and 12 each) go\n"
+           "  --lose-commits N    the next N commit steps of writes (14, 12 and 28 each) go\n"
            "                      unanswered and are not carried out\n"
            "  --add-module N      standard family: put the module at bus address N (1..9) on\n"
            "                      the bus as well (3 clean module 2, 7 charger, 9 second\n"
            "                      drive); may be given more than once\n"
            "  --wrong-checksum N  standard family: the parameter block of the module at bus\n"
            "                      address N has a wrong checksum byte; may be given more than\n"
-           "                      once\n"
+           "                      once; compact, dravlon, stm32compact: N is 1, the controller\n"
+           "  --software N   single controllers: the head's software byte (hybrid 18 or 19:\n"
+           "                 with or without service mode; compact 32: the technician switches)\n"
+           "  --ignore-service-mode  single controllers: never enter the service mode\n"
+           "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route\n"
            "  --trace        print every telegram in hex\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
@@ -63,11 +68,11 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool takesValue = name == "--com" || name == "--family" || name == "--type" ||
-                                name == "--home" || name == "--machine-code" ||
-                                name == "--loading-busy" || name == "--silent-to" ||
-                                name == "--busy-to" || name == "--lose-commits" ||
-                                name == "--add-module" || name == "--wrong-checksum";
+        const bool takesValue =
+            name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
+            name == "--machine-code" || name == "--loading-busy" || name == "--silent-to" ||
+            name == "--busy-to" || name == "--lose-commits" || name == "--add-module" ||
+            name == "--wrong-checksum" || name == "--software";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -119,6 +124,14 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                 return fail("invalid bus address '" + *value + "' (1..9)");
             (name == "--add-module" ? options.addModules : options.wrongChecksum)
                 .push_back(static_cast<std::uint8_t>(*address));
+        } else if (name == "--software") {
+            options.software = NumberOf(*value);
+            if (!options.software || *options.software < 0 || *options.software > 255)
+                return fail("invalid software byte '" + *value + "' (0..255)");
+        } else if (name == "--ignore-service-mode" && !value) {
+            options.ignoreServiceMode = true;
+        } else if (name == "--no-route" && !value) {
+            options.noRoute = true;
         } else if (name == "--boot-loader-only" && !value) {
             options.bootLoaderOnly = true;
         } else if (name == "--home") {
@@ -141,9 +154,22 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                         options.family == Family::Dravlon || options.family == Family::Stm32Compact;
     if ((options.machineCode || options.bootLoaderOnly) && !single)
         return fail("--machine-code and --boot-loader-only are for single controllers only");
-    if ((!options.addModules.empty() || !options.wrongChecksum.empty()) &&
-        options.family != Family::Standard)
-        return fail("--add-module and --wrong-checksum are for the standard family only");
+    if ((options.software || options.ignoreServiceMode) && !single)
+        return fail("--software and --ignore-service-mode are for single controllers only");
+    if (options.noRoute && options.family != Family::Dravlon &&
+        options.family != Family::Stm32Compact)
+        return fail("--no-route is for the dravlon and stm32compact families only");
+    if (!options.addModules.empty() && options.family != Family::Standard)
+        return fail("--add-module is for the standard family only");
+    const bool keepsChecksum = options.family == Family::Compact ||
+                               options.family == Family::Dravlon ||
+                               options.family == Family::Stm32Compact;
+    for (std::uint8_t address : options.wrongChecksum) {
+        if (options.family == Family::Standard || (keepsChecksum && address == 1)) continue;
+        return fail(
+            "--wrong-checksum is for the standard family, or 1 for the compact, dravlon "
+            "and stm32compact families");
+    }
     return {options, {}};
 }
 
@@ -151,6 +177,9 @@ void ApplyIdentificationOptions(const SimOptions& options, Identity& identity) {
     if (identity.identification.entries.empty()) return;
     IdentEntry& head = identity.identification.entries.front();
     if (options.machineCode) head.machineCode = static_cast<std::uint8_t>(*options.machineCode);
+    if (options.software) head.version = static_cast<std::uint8_t>(*options.software);
+    if (identity.identification.compact && options.software)
+        identity.identification.compact->headVersion = head.version;
     if (options.bootLoaderOnly) {
         head.machineCode = 0;
         head.version = 0;
@@ -166,6 +195,8 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
     LoseCommitSteps(machine, options.lostCommits);
     for (std::uint8_t address : options.addModules) AddStandardModule(machine, address);
     for (std::uint8_t address : options.wrongChecksum) SpoilBlockChecksum(machine, address);
+    if (options.ignoreServiceMode) IgnoreServiceModeRequests(machine);
+    if (options.noRoute) AskForNoRoute(machine);
 }
 
 }  // namespace sim

@@ -16,13 +16,14 @@ namespace sim {
 // configuration already has ten modules.
 void AddStandardModule(Machine& machine, std::uint8_t busAddress);
 
-// Makes byte 32 of the module's block differ from the checksum of bytes 0..31, until a write
-// of some of those bytes (without byte 32) renews it. Throws std::invalid_argument when no module
-// with a block is there.
+// Makes the checksum byte of the module's block (byte 32 of a module of the standard set) differ
+// from the checksum of the block, until a write of some block bytes (without it) renews it. Throws
+// std::invalid_argument when no module with a block is there.
 void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress);
 
-// The next `times` commit steps of each write (14 and 12) are heard but neither carried out nor
-// answered; a later commit step of the same write is carried out. kPersistent loses them all.
+// The next `times` commit steps of each write (14 and 12, and the hybrid controller's 28) are
+// heard but neither carried out nor answered; a later commit step of the same write is carried
+// out. kPersistent loses them all.
 void LoseCommitSteps(Machine& machine, int times);
 
 }  // namespace sim
