@@ -10,17 +10,24 @@ platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
     return data;
 }
 
+void BusModule::Store8(std::size_t at, std::uint8_t value, bool& blockChanged,
+                       bool& checksumWritten) {
+    memory8_[at] = value;
+    if (!blockLength_) return;
+    if (at >= blockStart_ && at < std::size_t{blockStart_} + *blockLength_) blockChanged = true;
+    if (at == std::size_t{blockStart_} + *blockLength_) checksumWritten = true;
+}
+
+void BusModule::AfterStores(bool blockChanged, bool checksumWritten) {
+    if (blockChanged && !checksumWritten) RenewBlockChecksum();
+}
+
 void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
     bool blockChanged = false;
     bool checksumWritten = false;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const std::size_t at = (start + i) & 0xFF;
-        memory8_[at] = data[i];
-        if (!blockLength_) continue;
-        if (at >= blockStart_ && at < blockStart_ + *blockLength_) blockChanged = true;
-        if (at == blockStart_ + *blockLength_) checksumWritten = true;
-    }
-    if (blockChanged && !checksumWritten) RenewBlockChecksum();
+    for (std::size_t i = 0; i < data.size(); ++i)
+        Store8((start + i) & 0xFF, data[i], blockChanged, checksumWritten);
+    AfterStores(blockChanged, checksumWritten);
 }
 
 void BusModule::KeepBlockChecksum(std::uint8_t length, std::uint8_t start) {
@@ -30,15 +37,15 @@ void BusModule::KeepBlockChecksum(std::uint8_t length, std::uint8_t start) {
 }
 
 void BusModule::RenewBlockChecksum() {
-    const std::size_t end = blockStart_ + *blockLength_;
-    memory8_[end & 0xFF] = ChecksumOf(memory8_, blockStart_, end);
+    memory8_[(blockStart_ + *blockLength_) & 0xFF] =
+        ChecksumOf(memory8_, blockStart_, std::size_t{blockStart_} + *blockLength_);
 }
 
 platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const {
     platform::Bytes data(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = (start + i) & 0xFFFF;
-        if (shared_ && at < memory8_.size()) {
+        if (lowShared_ && at < memory8_.size()) {
             data[i] = memory8_[at];
         } else if (!memory16_.empty()) {
             data[i] = memory16_[at];
@@ -48,14 +55,18 @@ platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const 
 }
 
 void BusModule::Write16(std::uint16_t start, const platform::Bytes& data) {
-    for (std::size_t i = 0; i < data.size(); ++i)
-        Cell16(static_cast<std::uint16_t>(start + i)) = data[i];
-}
-
-std::uint8_t& BusModule::Cell16(std::uint16_t at) {
-    if (shared_ && at < memory8_.size()) return memory8_[at];
-    if (memory16_.empty()) memory16_.assign(0x10000, 0);
-    return memory16_[at];
+    bool blockChanged = false;
+    bool checksumWritten = false;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const std::size_t at = (start + i) & 0xFFFF;
+        if (lowShared_ && at < memory8_.size()) {
+            Store8(at, data[i], blockChanged, checksumWritten);
+            continue;
+        }
+        if (memory16_.empty()) memory16_.assign(0x10000, 0);
+        memory16_[at] = data[i];
+    }
+    AfterStores(blockChanged, checksumWritten);
 }
 
 }  // namespace sim

@@ -1,7 +1,7 @@
 #pragma once
 // A module on the machine's bus, as far as the service link sees it: a node address and its
 // byte-addressed memory. The 8-bit space (addresses 0..255) and the 16-bit space (0..65535) are
-// separate unless the module shares them (ShareByteSpaces).
+// separate unless the module shares the low end of its 16-bit space with the 8-bit memory.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,26 +23,28 @@ public:
     platform::Bytes Read16(std::uint16_t start, std::size_t count) const;
     void Write16(std::uint16_t start, const platform::Bytes& data);
 
-    // A module of the standard set keeps its parameter block with a checksum: 8-bit byte
-    // start + `length` holds the checksum of bytes start .. start + length - 1 and is renewed
-    // whenever a write changes one of them. A write that carries the checksum byte itself leaves
-    // it as written.
+    // A module keeps its parameter block with a checksum: 8-bit byte `start + length` holds the
+    // checksum of bytes start..start + length - 1 and is renewed whenever a write (of either
+    // width) changes one of them. A write that carries the checksum byte itself leaves it as
+    // written. Modules of the standard set keep theirs from 0, the single controllers from 16.
     void KeepBlockChecksum(std::uint8_t length, std::uint8_t start = 0);
     std::optional<std::uint8_t> BlockLength() const { return blockLength_; }
     std::uint8_t BlockStart() const { return blockStart_; }
 
-    // One memory behind both widths: 16-bit addresses 0..255 are the 8-bit bytes, as a head
-    // does whose block is read and written with either command.
-    void ShareByteSpaces() { shared_ = true; }
+    // 16-bit addresses 0..255 reach the 8-bit memory (a controller whose CAN route and serial
+    // route see one parameter block).
+    void ShareLow16With8() { lowShared_ = true; }
 
 private:
     void RenewBlockChecksum();
-    std::uint8_t& Cell16(std::uint16_t at);
+    // Stores one byte of the 8-bit memory and notes what it means for the block.
+    void Store8(std::size_t at, std::uint8_t value, bool& blockChanged, bool& checksumWritten);
+    void AfterStores(bool blockChanged, bool checksumWritten);
 
     std::uint8_t address_;
     std::optional<std::uint8_t> blockLength_;
     std::uint8_t blockStart_ = 0;
-    bool shared_ = false;
+    bool lowShared_ = false;
     std::vector<std::uint8_t> memory8_ = std::vector<std::uint8_t>(256, 0);
     // The 16-bit space is allocated on its first write; until then it reads as zeros.
     std::vector<std::uint8_t> memory16_;

@@ -96,11 +96,13 @@ Bytes SampleStandardSlot(int slot) {
 }
 
 Bytes SampleHybridArchive() {
-    // The oldest entry is 2 (100 h, whose hours are also word 30 of the parameter block the
-    // same memory holds), then 3, 0 and 1. Code 75 lies beyond the texts of single codes; the
-    // seconds byte 59 of entry 2 stands for 29 seconds.
+    // The same memory holds words 21..32 of the parameter block, so the entries keep those
+    // words within the list: entry 2's hours are word 30 (100), its seconds and minutes word 29,
+    // entry 3's stamp words 31 and 32 (at most 10 each). The oldest entry is 2, then 3, 0 and 1.
+    // Code 75 lies beyond the texts of single codes; the seconds byte 59 of entry 2 stands for
+    // 29 seconds.
     return Bytes{12,  0,  75,  0, 3,  0,  41,  0, 40, 5,  150, 0,
-                 118, 30, 152, 0, 59, 44, 100, 0, 0,  17, 120, 0};
+                 118, 30, 152, 0, 59, 20, 100, 0, 10, 0,  10,  0};
 }
 
 Bytes SampleShortArchive() {

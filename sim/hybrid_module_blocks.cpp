@@ -80,7 +80,7 @@ void InstallHybridModuleBlock(Machine& machine, std::uint8_t address) {
 
 void InstallHybridModuleBlocks(Machine& machine) {
     BusModule& head = machine.Module(kHybridHeadNode);
-    head.ShareByteSpaces();
+    head.ShareLow16With8();
     head.Write16(0, SampleHybridHeadBlock());
     for (const ModuleSlot& slot : machine.State().identity.configuration.slots) {
         if (slot.address != kHeadAddress) InstallHybridModuleBlock(machine, slot.address);

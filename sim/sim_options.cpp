@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "sim/module_editor_hooks.h"
+#include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
 
 namespace sim {
@@ -30,7 +31,8 @@ std::string SimUsage() {
     return "usage: machine-sim --com N [--family NAME] [--type N] [--loading-busy N]\n"
            "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
            "                   [--add-module N]... [--wrong-checksum N]...\n"
-           "                   [--drive-variant N] [--trace] [--home DIR]\n"
+           "                   [--drive-variant N] [--software N] [--ignore-service-mode]\n"
+           "                   [--no-route] [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -46,7 +48,7 @@ std::string SimUsage() {
            "  --silent-to N  never answer command byte N (0..255); may be given more than once\n"
            "  --busy-to N    answer each request of command byte N busy once before serving it;\n"
            "                 may be given more than once\n"
-           "  --lose-commits N    the next N commit steps of writes (14 and 12 each) go\n"
+           "  --lose-commits N    the next N commit steps of writes (14, 12 and 28 each) go\n"
            "                      unanswered and are not carried out\n"
            "  --add-module N      standard family: put the module at bus address N (1..9) on\n"
            "                      the bus as well (3 clean module 2, 7 charger, 9 second\n"
@@ -54,11 +56,16 @@ std::string SimUsage() {
            "                      drive, 6, 8, 10, 11 on class 1); may be given more than once\n"
            "  --wrong-checksum N  the parameter block of the module at bus address N has a\n"
            "                      wrong checksum byte (standard; stm32head, 1 the head;\n"
-           "                      hybridmodule, 0 the head; dravlon type 35, 2 the charger);\n"
+           "                      hybridmodule, 0 the head; dravlon type 35, 2 the charger;\n"
+           "                      compact, dravlon, stm32compact: 1 the controller);\n"
            "                      may be given more than once\n"
            "  --drive-variant N   stm32head: the variant of the drive modules at 3 and 4\n"
            "                      (2 asynchronous, 3 dual permanent-magnet); hybridmodule:\n"
            "                      that of hybrid module 1\n"
+           "  --software N   single controllers: the head's software byte (hybrid 18 or 19:\n"
+           "                 with or without service mode; compact 32: the technician switches)\n"
+           "  --ignore-service-mode  single controllers: never enter the service mode\n"
+           "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route\n"
            "  --trace        print every telegram in hex\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
@@ -77,7 +84,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
             name == "--machine-code" || name == "--loading-busy" || name == "--silent-to" ||
             name == "--busy-to" || name == "--lose-commits" || name == "--add-module" ||
-            name == "--wrong-checksum" || name == "--drive-variant";
+            name == "--wrong-checksum" || name == "--drive-variant" || name == "--software";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -136,6 +143,14 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                 return fail("invalid drive variant '" + *value + "' (0.." +
                             std::to_string(kHighestVariant) + ")");
             options.driveVariant = static_cast<std::uint8_t>(*variant);
+        } else if (name == "--software") {
+            options.software = NumberOf(*value);
+            if (!options.software || *options.software < 0 || *options.software > 255)
+                return fail("invalid software byte '" + *value + "' (0..255)");
+        } else if (name == "--ignore-service-mode" && !value) {
+            options.ignoreServiceMode = true;
+        } else if (name == "--no-route" && !value) {
+            options.noRoute = true;
         } else if (name == "--boot-loader-only" && !value) {
             options.bootLoaderOnly = true;
         } else if (name == "--home") {
@@ -158,17 +173,27 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                         options.family == Family::Dravlon || options.family == Family::Stm32Compact;
     if ((options.machineCode || options.bootLoaderOnly) && !single)
         return fail("--machine-code and --boot-loader-only are for single controllers only");
+    if ((options.software || options.ignoreServiceMode) && !single)
+        return fail("--software and --ignore-service-mode are for single controllers only");
+    if (options.noRoute && options.family != Family::Dravlon &&
+        options.family != Family::Stm32Compact)
+        return fail("--no-route is for the dravlon and stm32compact families only");
     if (!options.addModules.empty() && options.family != Family::Standard &&
         options.family != Family::Stm32Head)
         return fail("--add-module is for the standard and stm32head families only");
-    const bool checksummed = options.family == Family::Standard ||
-                             options.family == Family::Stm32Head ||
-                             options.family == Family::HybridModule ||
-                             (options.family == Family::Dravlon && options.machineType == 35);
-    if (!options.wrongChecksum.empty() && !checksummed)
+    const bool modulesChecksummed =
+        options.family == Family::Standard || options.family == Family::Stm32Head ||
+        options.family == Family::HybridModule ||
+        (options.family == Family::Dravlon && options.machineType == 35);
+    const bool controllerChecksummed = options.family == Family::Compact ||
+                                       options.family == Family::Dravlon ||
+                                       options.family == Family::Stm32Compact;
+    for (std::uint8_t address : options.wrongChecksum) {
+        if (modulesChecksummed || (controllerChecksummed && address == 1)) continue;
         return fail(
             "--wrong-checksum is for the standard, stm32head, hybridmodule and dravlon type 35 "
-            "machines only");
+            "machines, or 1 for the compact, dravlon and stm32compact controllers");
+    }
     if (options.driveVariant && options.family != Family::Stm32Head &&
         options.family != Family::HybridModule)
         return fail("--drive-variant is for the stm32head and hybridmodule families only");
@@ -179,6 +204,9 @@ void ApplyIdentificationOptions(const SimOptions& options, Identity& identity) {
     if (identity.identification.entries.empty()) return;
     IdentEntry& head = identity.identification.entries.front();
     if (options.machineCode) head.machineCode = static_cast<std::uint8_t>(*options.machineCode);
+    if (options.software) head.version = static_cast<std::uint8_t>(*options.software);
+    if (identity.identification.compact && options.software)
+        identity.identification.compact->headVersion = head.version;
     if (options.bootLoaderOnly) {
         head.machineCode = 0;
         head.version = 0;
@@ -210,6 +238,8 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
             SpoilBlockChecksum(machine, address);
         }
     }
+    if (options.ignoreServiceMode) IgnoreServiceModeRequests(machine);
+    if (options.noRoute) AskForNoRoute(machine);
 }
 
 }  // namespace sim

@@ -2,8 +2,8 @@
 // Command line of machine-sim:  --com N  [--family NAME]  [--type N]  [--machine-code N]
 //                                [--boot-loader-only]  [--loading-busy N]  [--silent-to N]...
 //                                [--busy-to N]...  [--lose-commits N]  [--add-module N]...
-//                                [--wrong-checksum N]...  [--drive-variant N]  [--trace]
-//                                [--home DIR]
+//                                [--wrong-checksum N]...  [--drive-variant N]  [--software N]
+//                                [--ignore-service-mode]  [--no-route]  [--trace]  [--home DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,15 +30,22 @@ struct SimOptions {
     std::vector<std::uint8_t> silentTo;
     // Command bytes each of whose requests is answered busy once before it is served.
     std::vector<std::uint8_t> busyTo;
-    // Commit steps of writes (14, 12) that are lost: heard, neither carried out nor answered.
+    // Commit steps of writes (14, 12, 28) that are lost: heard, neither carried out nor answered.
     int lostCommits = 0;
     // Standard family and STM32 heads: modules put on the bus in addition to the type's
-    // (3, 7, 9 ...). Standard, STM32 head, hybrid-module and Dravlon T310F machines: modules
-    // (or the head) whose block carries a wrong checksum byte.
+    // (3, 7, 9 ...). Standard, STM32 head, hybrid-module and Dravlon T310F machines, and the
+    // compact, Dravlon and STM32 compact controllers (node 1): modules (or the head) whose block
+    // carries a wrong checksum byte.
     std::vector<std::uint8_t> addModules;
     std::vector<std::uint8_t> wrongChecksum;
     // STM32 heads and hybrid modules: the variant the drive modules report (2, 3).
     std::optional<std::uint8_t> driveVariant;
+    // Single controllers: the head's software byte (hybrid 18 or 19, compact 32 ...).
+    std::optional<int> software;
+    // Single controllers: the head never enters the service mode its command word asks for.
+    bool ignoreServiceMode = false;
+    // Dravlon and STM32 compact controllers: the hello does not ask for the CAN route.
+    bool noRoute = false;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
@@ -50,10 +57,11 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
-// Applies --machine-code and --boot-loader-only to an installed single controller.
+// Applies --machine-code, --boot-loader-only and --software to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
-// Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module and
-// --wrong-checksum to an installed machine (std::invalid_argument for a module it cannot take).
+// Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
+// --wrong-checksum, --ignore-service-mode and --no-route to an installed machine
+// (std::invalid_argument for a module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "sim/family.h"
+#include "sim/single_controller_blocks.h"
 #include "sim/stm32_head_blocks.h"
 
 namespace sim {
@@ -13,9 +14,6 @@ constexpr std::uint8_t kHybridHead = 128;
 constexpr std::uint8_t kCompactHead = 1;
 constexpr std::uint8_t kHybridTypeAddress =
     49;  // high nibble: 0 or 1 type 10, 2 type 11, 3 type 12
-// Word 30 of the hybrid parameter block (address 16 + 2 * 30): the reference of the scaled
-// words, which is never 0 in a machine.
-constexpr std::uint8_t kHybridReferenceAddress = 76;
 constexpr std::uint8_t kModuleTypeController = 10;
 constexpr std::uint8_t kModuleTypeStm32Compact = 13;
 // The T310F's charger module: node 2, module type 7, machine code 1.
@@ -56,9 +54,10 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             // The module type is not evaluated for the hybrid head; 0x19 is a version that has
             // a service mode.
             identity.identification = {{{kHybridHead, 1, 0, 0x19}}, std::nullopt};
+            // The parameter block; word 30, the reference of the scaled words, is never 0.
+            InstallSingleControllerBlock(machine, family, machineType);
             const std::uint8_t typeByte = static_cast<std::uint8_t>((machineType - 9) << 4 | 0x05);
-            machine.Module(kHybridHead).Write8(kHybridTypeAddress, {typeByte, 0});
-            machine.Module(kHybridHead).Write8(kHybridReferenceAddress, {100, 0});
+            machine.Module(kHybridHead).Write8(kHybridTypeAddress, {typeByte});
             break;
         }
         case Family::Compact:
@@ -67,7 +66,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.identification = {{{kCompactHead, kModuleTypeController,
                                          static_cast<std::uint8_t>(machineType - 20), 0x38}},
                                        CompactTrailer{false, 0x38}};
-            machine.Module(kCompactHead);
+            InstallSingleControllerBlock(machine, family, machineType);
             break;
         case Family::Dravlon: {
             InstallSingleControllerCommandSet(machine, kCompactHead);
@@ -75,6 +74,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             const std::uint8_t code = DravlonMachineCode(machineType);
             identity.identification = {{{kCompactHead, kModuleTypeController, code, 0x21}},
                                        std::nullopt};
+            InstallSingleControllerBlock(machine, family, machineType);
             BusModule& head = machine.Module(kCompactHead);
             head.Write8(kDravlonCounterAddress, kDravlonCounter);
             head.Write8(kDravlonSerialIntervalAddress, kDravlonSerialInterval);
@@ -91,7 +91,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.greetingStatus = 51;
             identity.identification = {{{kCompactHead, kModuleTypeStm32Compact, 1, 0x10}},
                                        std::nullopt};
-            machine.Module(kCompactHead);
+            InstallSingleControllerBlock(machine, family, machineType);
             break;
         default: throw std::invalid_argument("not a single-controller family");
     }

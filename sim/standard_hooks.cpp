@@ -15,6 +15,7 @@ constexpr std::uint8_t kDriveAddress = 1;
 constexpr std::uint8_t kSecondDriveAddress = 9;
 constexpr std::uint8_t kWrite8Commit = 14;
 constexpr std::uint8_t kWrite16Commit = 12;
+constexpr std::uint8_t kHybridWriteCommit = 28;  // the hybrid controller's parameter write
 
 // The software versions the modules report, by bus address.
 constexpr std::uint8_t kVersions[10] = {0, 0x21, 0x53, 0x53, 0x14, 0x14, 0x10, 0x12, 0x23, 0x21};
@@ -64,7 +65,7 @@ void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress) {
 
 void LoseCommitSteps(Machine& machine, int times) {
     if (times == 0) return;
-    for (std::uint8_t commit : {kWrite8Commit, kWrite16Commit})
+    for (std::uint8_t commit : {kWrite8Commit, kWrite16Commit, kHybridWriteCommit})
         machine.InjectFault({.kind = FaultKind::Silent, .times = times, .command = commit});
 }
 

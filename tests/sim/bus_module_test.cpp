@@ -20,6 +20,24 @@ TEST(SimBusModuleTest, KeepsTwoSeparateAddressSpacesThatWrapAtTheirEnd) {
     EXPECT_EQ(module.Read16(1, 1), Hex("00"));
 }
 
+// A block from 16 whose checksum the module keeps, reached through both widths once the low
+// 16-bit addresses are shared: a write of either width into the block renews the checksum, one
+// that carries the checksum byte leaves it as written.
+TEST(SimBusModuleTest, KeepsTheChecksumOfABlockFrom16ThroughBothWidths) {
+    sim::BusModule module(1);
+    module.ShareLow16With8();
+    module.Write8(16, Hex("01 02 03 04"));
+    module.KeepBlockChecksum(4, 16);
+    EXPECT_EQ(module.Read16(20, 1), Bytes{sim::ChecksumOfSum(10)});
+
+    module.Write16(17, Hex("12"));
+    EXPECT_EQ(module.Read8(16, 5), Concat(Hex("01 12 03 04"), Bytes{sim::ChecksumOfSum(26)}));
+    module.Write16(19, Hex("05 77"));
+    EXPECT_EQ(module.Read8(19, 2), Hex("05 77"));
+    module.Write8(15, Hex("09"));  // before the block
+    EXPECT_EQ(module.Read8(20, 1), Hex("77"));
+}
+
 TEST_F(SimMachineTest, AddsAndRemovesBusModulesByAddress) {
     EXPECT_EQ(machine.FindModule(12), nullptr);  // not on the standard machine's bus
     machine.Module(12).Write8(10, Hex("7F"));

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "0C 14 90 03 05 07 B8 04 16 2D D0 04 03"},
         // Hybrid head, node 128, through its own read 25.
         ArchiveReadCase{"HybridFourEntries", Family::Hybrid, std::nullopt, "19 80 3A 18",
-                        "0C 00 4B 00 03 00 29 00 28 05 96 00 76 1E 98 00 3B 2C 64 00 00 11 78 00"},
+                        "0C 00 4B 00 03 00 29 00 28 05 96 00 76 1E 98 00 3B 14 64 00 0A 00 0A 00"},
         // Dravlon and STM32 compact head, node 1: short archive (7) and long archive (5 as 29).
         ArchiveReadCase{"DravlonShortArchiveWriteIndex4", Family::Dravlon, std::nullopt,
                         "07 01 9F 1F",

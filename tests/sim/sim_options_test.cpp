@@ -58,7 +58,18 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--drive-variant", "2"},
                "--drive-variant is for the stm32head and hybridmodule families only"},
           Case{{"--com", "1", "--family", "stm32head", "--drive-variant", "8"},
-               "invalid drive variant '8'"}}) {
+               "invalid drive variant '8'"},
+
+          Case{{"--com", "1", "--family", "compact", "--wrong-checksum", "2"},
+               "--wrong-checksum is for the standard, stm32head"},
+          Case{{"--com", "1", "--family", "hybrid", "--wrong-checksum", "1"},
+               "--wrong-checksum is for the standard, stm32head"},
+          Case{{"--com", "1", "--software", "19"},
+               "--software and --ignore-service-mode are for single controllers only"},
+          Case{{"--com", "1", "--family", "hybrid", "--software", "256"},
+               "invalid software byte '256'"},
+          Case{{"--com", "1", "--family", "compact", "--no-route"},
+               "--no-route is for the dravlon and stm32compact families only"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
@@ -139,6 +150,46 @@ TEST(SimOptionsTest, ParameterHooksOfTheServedMachine) {
     EXPECT_EQ(rig.Exchange(Frame("0D 09 00 01 00")), Frame("0D 01"));
     EXPECT_EQ(rig.Exchange(Frame("0E")), platform::Bytes{});
     EXPECT_EQ(rig.Exchange(Frame("0E")), Frame("0E 01"));
+}
+
+// The single controllers' variants, applied to a machine and seen in its answers: the hybrid's
+// software byte, the STM32 compact head that never reports service mode, the Dravlon head that
+// asks for no route and the compact block whose checksum byte is wrong.
+TEST(SimOptionsTest, SingleControllerVariantsOfTheServedMachine) {
+    using simtest::Frame;
+    struct Case {
+        Args args;
+        platform::Bytes request;
+        std::size_t at;  // the byte of the last answer that shows the option
+        std::uint8_t shown;
+    };
+    for (const Case& c :
+         {Case{{"--com", "1", "--family", "hybrid", "--software", "19"}, Frame("FB"), 8, 19},
+          Case{{"--com", "1", "--family", "stm32compact", "--ignore-service-mode"},
+               Frame("01"),
+               4,
+               0x01},
+          Case{{"--com", "1", "--family", "stm32compact"}, Frame("01"), 4, 0x10},
+          Case{{"--com", "1", "--family", "dravlon", "--no-route"}, Frame("E6"), 3, 1}}) {
+        const auto parsed = sim::ParseSimOptions(c.args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        simtest::SimMachineRig rig(parsed.options->family);
+        sim::ApplyIdentificationOptions(*parsed.options, rig.machine.State().identity);
+        sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+        rig.Exchange(Frame("0D 01 02 02 02 00"));
+        rig.Exchange(Frame("0E"));
+        const platform::Bytes answer = rig.Exchange(c.request);
+        ASSERT_GT(answer.size(), c.at);
+        EXPECT_EQ(answer[c.at], c.shown);
+    }
+
+    const auto compact =
+        sim::ParseSimOptions({"--com", "1", "--family", "compact", "--wrong-checksum", "1"});
+    ASSERT_TRUE(compact.options) << compact.error;
+    simtest::SimMachineRig rig(sim::Family::Compact, 20);
+    sim::ApplyBehaviourOptions(*compact.options, rig.machine);
+    const platform::Bytes area = rig.machine.Module(1).Read8(16, 33);
+    EXPECT_NE(area[32], sim::ChecksumOf(area, 0, 32));
 }
 
 TEST(SimOptionsTest, RefusesAModuleTheMachineDoesNotHave) {
