@@ -12,6 +12,7 @@
 // routine that posted clears Beschaeftigt and gives the buttons back. The wait for service
 // mode ends at once on Abbruch or closing.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/controls.h"
@@ -115,6 +116,9 @@ private:
     // --- transfers (frm_parameter_modul_transfer.cpp) ---
     // Steps 1..3 of a machine transfer; false when it is not to go on (nothing or cancelled).
     bool ServicemodusHolen(std::uint64_t start);
+    // The common start of a machine read or write: nothing while one runs, in the offline test
+    // mode or for the service module; else the close count it began at, once service mode is on.
+    std::optional<std::uint64_t> MaschinenvorgangBeginnen();
     // Posts a read and waits for its end; true when the answer arrived.
     bool Lesen(std::uint8_t code, std::int32_t adresse, std::int32_t anzahl);
     // The operation begun at close count `start` was cancelled or its window closed.

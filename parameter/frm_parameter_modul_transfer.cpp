@@ -64,20 +64,27 @@ void frmparameter_modul::WieAbbruch() {
     VorgangLaeuft = false;
 }
 
-void frmparameter_modul::ReadMaschine_Click() {
-    if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return;
-    const std::uint8_t typ = ModulTyp();
-    if (typ == kServicemodul) {
+std::optional<std::uint64_t> frmparameter_modul::MaschinenvorgangBeginnen() {
+    if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return std::nullopt;
+    if (ModulTyp() == kServicemodul) {
         Status(Text(45, 6), Statuszeile.BackColor());
-        return;
+        return std::nullopt;
     }
     const std::uint64_t start = schliessungen_;
     Abgebrochen = false;
     VorgangLaeuft = true;
     if (!ServicemodusHolen(start)) {
         Status("", kGrau);
-        return;
+        return std::nullopt;
     }
+    return start;
+}
+
+void frmparameter_modul::ReadMaschine_Click() {
+    const std::uint8_t typ = ModulTyp();
+    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen();
+    if (!begonnen) return;
+    const std::uint64_t start = *begonnen;
     Status(Text(23, 6), kGelb);
     AktionenSperren();
 
@@ -141,19 +148,10 @@ void frmparameter_modul::ReadMaschine_Click() {
 }
 
 void frmparameter_modul::WriteMaschine_Click() {
-    if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return;
     const std::uint8_t typ = ModulTyp();
-    if (typ == kServicemodul) {
-        Status(Text(45, 6), Statuszeile.BackColor());
-        return;
-    }
-    const std::uint64_t start = schliessungen_;
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    if (!ServicemodusHolen(start)) {
-        Status("", kGrau);
-        return;
-    }
+    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen();
+    if (!begonnen) return;
+    const std::uint64_t start = *begonnen;
     AktionenSperren();
     Editierzustand& e = p_.editierung;
     if (Gesetzt(e.WertGeaendert)) {

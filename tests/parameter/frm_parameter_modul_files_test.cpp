@@ -68,7 +68,9 @@ TEST_F(EditorFilesTest, TheMissingDefaultFileIsCreatedOnceAfterItsNotice) {
     // The built-in defaults; the image holds the machine's block read afterwards.
     for (int i = 0; i < 32; ++i) {
         const auto standard = parameter::Standardwert(P(), 2, i);
-        if (standard) EXPECT_EQ(datei.value[static_cast<std::size_t>(i)], *standard) << i;
+        if (standard) {
+            EXPECT_EQ(datei.value[static_cast<std::size_t>(i)], *standard) << i;
+        }
     }
 }
 
