@@ -17,13 +17,15 @@
 namespace simtest {
 
 // One described row of a parameter list: type (1, 2 8-bit; 3, 4 16-bit over this row and the
-// next, low byte first, 4 signed), raw limits, offset and step.
+// next, low byte first; 5, 6 32-bit; the even ones signed), raw limits, offset, step and factor
+// ("" when none).
 struct ListRow {
     int type = 0;
     long min = 0;
     long max = 0;
     long offset = 0;
     long step = 0;
+    std::string factor;
 };
 using ListRows = std::map<int, ListRow>;
 
@@ -48,8 +50,8 @@ inline ListRows ReadListTable(const std::string& name) {
         auto number = [&cells](int column) {
             return cells[column].empty() ? 0L : std::stol(cells[column]);
         };
-        rows[static_cast<int>(number(0))] = {static_cast<int>(number(3)), number(7), number(8),
-                                             number(11), number(12)};
+        rows[static_cast<int>(number(0))] = {
+            static_cast<int>(number(3)), number(7), number(8), number(11), number(12), cells[6]};
     }
     return rows;
 }

@@ -8,58 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/sim/list_limits.h"
 #include "tests/sim/machine_fixture.h"
 #include "tests/support/case_names.h"
 
 namespace simtest {
 namespace {
 
-namespace fs = std::filesystem;
 using sim::Family;
-
-// One described row of a list: its type (1, 2: a byte; 3, 4: two; 5, 6: four; the even ones
-// signed), raw limits and factor ("" when none).
-struct ListRow {
-    int type = 0;
-    long long min = 0;
-    long long max = 0;
-    std::string factor;
-};
-using ListRows = std::map<int, ListRow>;
-
-ListRows ReadListTable(const std::string& name) {
-    const fs::path path =
-        fs::path(ZORVIK_SOURCE_DIR) / "data-src" / "parameterlisten" / (name + ".tsv");
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    ListRows rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        std::vector<std::string> cells;
-        std::stringstream fields(line);
-        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
-        cells.resize(14);
-        auto number = [&cells](int column) {
-            return cells[column].empty() ? 0LL : std::stoll(cells[column]);
-        };
-        rows[static_cast<int>(number(0))] = {static_cast<int>(number(3)), number(7), number(8),
-                                             cells[6]};
-    }
-    return rows;
-}
 
 int WidthOf(int type) { return type >= 5 ? 4 : type >= 3 ? 2 : 1; }
 
