@@ -1,24 +1,21 @@
-// The file and folder chooser as the Qt view shows it (offscreen). No window opens the chooser
-// yet, so the test opens it in save mode over a model folder that holds two value files and
-// keeps a picture of it beside the test program (file_chooser.png).
+// The file and folder chooser as the Qt view shows it (offscreen), opened in save mode over a
+// model folder that holds two value files; a picture of it is kept beside the test program
+// (file_chooser.png).
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
 
-#include "qt_fixture.h"
+#include "qt_program.h"
 #include "shell/frm_file_save_open.h"
-#include "tests/shell/shell_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(FileChooserViewTest, ShowsTheTreeTheFilesAndTheButtons) {
-    TestApplication();
-    TempFolder home;
-    fs::copy(fs::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c", home.path() / "drive_c",
-             fs::copy_options::recursive);
+    QtProgramm programm;
+    TempFolder& home = programm.home;
     const fs::path modell =
         home.path() /
         "drive_c/Quorvell/Zorvik_Service/maschinendaten/Modul_PIC18/tv260_470/modulparameter";
@@ -27,18 +24,12 @@ TEST(FileChooserViewTest, ShowsTheTreeTheFilesAndTheButtons) {
     home.Put(fs::relative(modell / "Kunde_A.cl1", home.path()), std::string(32, '\1'));
     fs::create_directories(modell / "Archiv");
 
-    platform::RealClock clock;
-    ui::Loop loop{clock};
-    ui::App app{loop};
-    app.SetScreenSize(15360, 11520);
-    Bibliotheksprotokoll log;
-    ProtokollDlnex dlnex{log};
-    ProtokollQtrv qtrv{log};
+    shell::Anwendung& anwendung = programm.Starten();
+    qtview::QtView& view = *programm.view;
+    ui::Loop& loop = programm.loop;
+    ui::App& app = programm.app;
+    platform::RealClock& clock = programm.clock;
     {
-        qtview::QtView view(app, platform::HostEnv(home.path()));
-        shell::Anwendung anwendung(app, platform::HostEnv(home.path()), dlnex, qtrv,
-                                   shell::Hashkosten::Minimal());
-        anwendung.SpracheLaden();
         shell::File_SaveOpen& w = anwendung.Fenster<shell::File_SaveOpen>();
 
         QImage bild;

@@ -5,33 +5,17 @@
 #include <QImage>
 #include <QPushButton>
 #include <QWidget>
-#include <filesystem>
 
-#include "qt_fixture.h"
+#include "qt_program.h"
 #include "shell/frm_einstellung.h"
-#include "tests/shell/shell_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(SettingsDialogViewTest, ShowsThePortListTheButtonsAndTheServiceModule) {
-    TestApplication();
-    TempFolder home;
-    fs::copy(fs::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c", home.path() / "drive_c",
-             fs::copy_options::recursive);
-    platform::RealClock clock;
-    ui::Loop loop{clock};
-    ui::App app{loop};
-    app.SetScreenSize(15360, 11520);
-    Bibliotheksprotokoll log;
-    ProtokollDlnex dlnex{log};
-    ProtokollQtrv qtrv{log};
+    QtProgramm programm;
+    shell::Anwendung& anwendung = programm.Starten();
+    qtview::QtView& view = *programm.view;
     {
-        qtview::QtView view(app, platform::HostEnv(home.path()));
-        shell::Anwendung anwendung(app, platform::HostEnv(home.path()), dlnex, qtrv,
-                                   shell::Hashkosten::Minimal());
-        anwendung.SpracheLaden();
         shell::frmEinstellung& d = anwendung.Fenster<shell::frmEinstellung>();
         d.Show();
         view.Sync();
