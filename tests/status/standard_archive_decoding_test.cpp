@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -150,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::FallName{});
 
 TEST(StandardArchiveSlotTest, TextsResolveFromTheLanguageTables) {
-    state::Texttabelle texte;
+    // On the heap, as the program keeps it: the tables are large.
+    const auto tabelle = std::make_unique<state::Texttabelle>();
+    state::Texttabelle& texte = *tabelle;
     texte.Texte[8][12] = "Warnung";
     texte.Fehlertexte[6][0] = "Akku leer";
     const SlotZeile marker = status::ArchivZeile(status::KopfSlot(), {0, 1, 12});
