@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace sim {
 namespace {
@@ -51,7 +52,7 @@ struct CombinedRecord {
     std::uint8_t minutes;
 };
 
-Bytes CombinedBlock(std::initializer_list<CombinedRecord> records) {
+Bytes CombinedBlock(const std::vector<CombinedRecord>& records) {
     Bytes block;
     for (const CombinedRecord& r : records)
         block.insert(block.end(),
@@ -101,8 +102,8 @@ Bytes SampleHybridArchive() {
     // entry 3's stamp words 31 and 32 (at most 10 each). The oldest entry is 2, then 3, 0 and 1.
     // Code 75 lies beyond the texts of single codes; the seconds byte 59 of entry 2 stands for
     // 29 seconds.
-    return Bytes{12,  0,  75,  0, 3,  0,  41,  0, 40, 5,  150, 0,
-                 118, 30, 152, 0, 59, 20, 100, 0, 10, 0,  10,  0};
+    return Bytes{12,  0,  75,  0, 3,  0,  41,  0, 40, 5, 150, 0,
+                 118, 30, 152, 0, 59, 20, 100, 0, 10, 0, 10,  0};
 }
 
 Bytes SampleShortArchive() {
@@ -141,36 +142,25 @@ Bytes SampleHybridModuleArchive() {
 
 Bytes SampleStm32HeadArchive(int headKind) {
     // The head's own entries (kind 1) carry seconds, the modules' an MFM temperature in °C;
-    // head code 105 is the head's code 5 counted from 100.
+    // head code 105 is the head's code 5 counted from 100. Every head kind starts with the
+    // head's and four modules' records; the kinds differ in the modules they know after that.
+    std::vector<CombinedRecord> records{{1, 105, 14, 2345, 3},
+                                        {2, 62, 45, 2336, 50},
+                                        {3, 17, 38, 2304, 12},
+                                        {4, 9, 52, 2256, 59},
+                                        {5, 23, 41, 2208, 1}};
+    const CombinedRecord kind6{6, 5, 36, 2160, 30};
+    const CombinedRecord kind7{7, 11, 60, 2112, 45};
     switch (headKind) {
         case 1:
-            return CombinedBlock({{1, 105, 14, 2345, 3},
-                                  {2, 62, 45, 2336, 50},
-                                  {3, 17, 38, 2304, 12},
-                                  {4, 9, 52, 2256, 59},
-                                  {5, 23, 41, 2208, 1},
-                                  {6, 5, 36, 2160, 30},
-                                  {7, 11, 60, 2112, 45},
-                                  {8, 2, 33, 2064, 8},
-                                  {10, 13, 29, 2016, 20},
-                                  {12, 40, 31, 1968, 0}});
-        case 2:
-            return CombinedBlock({{1, 105, 14, 2345, 3},
-                                  {2, 62, 45, 2336, 50},
-                                  {3, 17, 38, 2304, 12},
-                                  {4, 9, 52, 2256, 59},
-                                  {5, 23, 41, 2208, 1},
-                                  {6, 5, 36, 2160, 30},
-                                  {7, 11, 60, 2112, 45},
-                                  {1, 14, 27, 2064, 8}});
-        default:
-            return CombinedBlock({{1, 105, 14, 2345, 3},
-                                  {2, 62, 45, 2336, 50},
-                                  {3, 17, 38, 2304, 12},
-                                  {4, 9, 52, 2256, 59},
-                                  {5, 23, 41, 2208, 1},
-                                  {1, 30, 27, 2064, 8}});
+            records.insert(
+                records.end(),
+                {kind6, kind7, {8, 2, 33, 2064, 8}, {10, 13, 29, 2016, 20}, {12, 40, 31, 1968, 0}});
+            break;
+        case 2: records.insert(records.end(), {kind6, kind7, {1, 14, 27, 2064, 8}}); break;
+        default: records.push_back({1, 30, 27, 2064, 8}); break;
     }
+    return CombinedBlock(records);
 }
 
 void InstallErrorArchives(Machine& machine, Family family) {
