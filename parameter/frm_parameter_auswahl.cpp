@@ -7,6 +7,7 @@
 #include "comm/mode_control.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_list_reader.h"
+#include "parameter/picture_pairs.h"
 #include "parameter/value_file_names.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
@@ -202,23 +203,11 @@ void frmparameter_auswahl::Auswahl_Anordnen() {
 
 void frmparameter_auswahl::PaarLaden(ui::ControlArray<ui::PictureBox>& paar,
                                      const std::string& ordner, const std::string& datei) {
-    const std::string wurzel = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + ordner;
-    const std::size_t punkt = datei.rfind('.');
-    const std::string maske = datei.substr(0, punkt) + "Mask" + datei.substr(punkt);
-    int i = 0;
-    for (const std::string& name : {datei, maske}) {
-        const std::string pfad = wurzel + name;
-        std::error_code fehler;
-        paar[i++].SetPicture(std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad
-                                                                                         : "");
-    }
+    BildpaarLaden(a_, paar, ordner, datei);
 }
 
 void frmparameter_auswahl::Malen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>& paar) {
-    ziel.Cls();
-    // A missing picture leaves the box empty.
-    if (!paar[0].Picture().empty() && !paar[1].Picture().empty())
-        shell::UeberMaskeMalen(ziel, paar[0], paar[1]);
+    BildpaarMalen(ziel, paar);
 }
 
 void frmparameter_auswahl::OkFreigeben() {

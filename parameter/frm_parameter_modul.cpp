@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/value_file_names.h"
 #include "shell/application.h"
@@ -109,21 +110,8 @@ void frmparameter_modul::OnResize() { ObjektePositionieren(); }
 
 void frmparameter_modul::ObjektePositionieren() {
     if (State() == ui::WindowState::Minimized) return;
-    const ui::Twips breite = ScaleWidth();
-    const ui::Twips hoehe = ScaleHeight();
-    constexpr ui::Twips kStatusHoehe = 300;
-    Statuszeile.Move(0, hoehe - kStatusHoehe - 20, breite * 0.7, kStatusHoehe);
-    Info.Move(breite * 0.7, hoehe - kStatusHoehe - 20, breite * 0.3, kStatusHoehe);
-    Info.SetCaption("");
-    Info.SetBackColor(kGrau);
-    constexpr ui::Twips kKnopfBreite = 1800, kKnopfHoehe = 750;
-    const ui::Twips oben = (hoehe - kKnopfHoehe - kStatusHoehe) * 0.98;
-    const ui::Twips frei = breite - kKnopfBreite;
-    const std::pair<ui::CommandButton*, double> knoepfe[] = {
-        {&ReadMaschine, 0.01},  {&ReadDatei, 0.16},  {&ReadStandard, 0.31},
-        {&WriteMaschine, 0.46}, {&WriteDatei, 0.61}, {&Abbruch, 0.99}};
-    for (const auto& [knopf, anteil] : knoepfe)
-        knopf->Move(frei * anteil, oben, kKnopfBreite, kKnopfHoehe);
+    EditorAnordnen(ScaleWidth(), ScaleHeight(), Statuszeile, Info,
+                   {ReadMaschine, ReadDatei, ReadStandard, WriteMaschine, WriteDatei, Abbruch});
 }
 
 void frmparameter_modul::AktionenSperren() {

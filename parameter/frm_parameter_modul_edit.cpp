@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/number_text.h"
 #include "parameter/system_parameter_conversion.h"
@@ -11,36 +12,6 @@
 namespace parameter {
 
 using namespace state;
-
-namespace {
-
-constexpr int kTasteEnter = 13;
-constexpr int kTasteEscape = 27;
-constexpr int kTasteRueck = 8;
-constexpr int kTasteEntf = 46;
-constexpr int kTasteKomma = 188;
-constexpr int kTastePunkt = 190;
-constexpr int kTasteF12 = 123;
-
-// Moves the grid's cursor without the row-change handler taking it as a person's move.
-class Cursor {
-public:
-    Cursor(ui::FlexGrid& t, Editierzustand& e) : t_(t), e_(e), vorher_(e.TabelleNeuAufbau) {
-        e_.TabelleNeuAufbau = kWahr;
-    }
-    ~Cursor() { e_.TabelleNeuAufbau = vorher_; }
-    void Setzen(int zeile) {
-        if (zeile >= 1 && zeile < t_.Rows()) t_.SetRow(zeile);
-        t_.SetCol(10);
-    }
-
-private:
-    ui::FlexGrid& t_;
-    Editierzustand& e_;
-    VbBool vorher_;
-};
-
-}  // namespace
 
 bool frmparameter_modul::Waehlbar(int parameterZeile) const {
     const std::size_t z = static_cast<std::size_t>(parameterZeile);
@@ -122,17 +93,7 @@ void frmparameter_modul::Tabelle_KeyDown(int& keyCode, int shift) {
         anzeige.clear();
         Status("", kGrau);
     }
-    if (shift == 0) {
-        if (keyCode >= '0' && keyCode <= '9') {
-            anzeige += static_cast<char>(keyCode);
-        } else if (keyCode == kTasteKomma || keyCode == kTastePunkt) {
-            anzeige += '.';
-        } else if (keyCode == kTasteRueck || keyCode == kTasteEntf) {
-            if (!anzeige.empty()) anzeige.pop_back();
-        } else if (keyCode == kTasteEscape) {
-            anzeige.clear();
-        }
-    }
+    if (shift == 0) TasteAnwenden(keyCode, anzeige);
     if (anzeige.empty()) {
         // The entry is withdrawn.
         e.EditierungOffen = kFalsch;

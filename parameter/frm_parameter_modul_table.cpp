@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/number_text.h"
 #include "shell/application.h"
@@ -10,38 +11,6 @@
 namespace parameter {
 
 using namespace state;
-
-namespace {
-
-constexpr int kSpalten = 11;
-constexpr std::array<ui::Twips, kSpalten> kBreite{600, 2100, 700,  8150, 600, 700,
-                                                  700, 650,  1300, 700,  1250};
-constexpr ui::Twips kBeschreibungF12 = 4900;
-constexpr ui::Twips kTabelleHoehe = 8250;
-
-// Columns shown in the F12 view only.
-bool NurF12(int spalte) { return spalte == 2 || spalte == 4 || spalte == 7 || spalte == 8; }
-
-const char* Typwort(int typ) {
-    switch (typ) {
-        case 1: return "uchar";
-        case 2: return "char";
-        case 3: return "uint";
-        case 4: return "int";
-        default: return nullptr;
-    }
-}
-
-const char* Zugriffswort(int zugriff) {
-    switch (zugriff) {
-        case 1: return "R/W";
-        case 2: return "R/S";
-        case 3: return "RO";
-        default: return "";
-    }
-}
-
-}  // namespace
 
 void frmparameter_modul::ZeichnenAus() { Tabelle.SetRedraw(false); }
 
@@ -70,7 +39,7 @@ void frmparameter_modul::Tabelle_Vorbereiten() {
     Tabelle.SetRows(LetzteZeile + 2);
     Tabelle.SetCols(kSpalten);
     for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
-    Tabelle.Move(120, 400, 14300, kTabelleHoehe);
+    Tabelle.Move(120, 400, 14300, kTabellenhoehe);
     ZeilenHoehe = static_cast<std::int16_t>(Tabelle.RowHeight(1));
     Tabelle.SetAllowUserResizing(1);
     Tabellenkopf();
@@ -80,18 +49,8 @@ void frmparameter_modul::Tabellenkopf() {
     Editierzustand& e = p_.editierung;
     e.TabelleNeuAufbau = kWahr;
     ZeichnenAus();
-    const bool f12 = Gesetzt(e.ErweiterteAnsicht);
-    for (int c = 0; c < kSpalten; ++c) {
-        Tabelle.SetFixedAlignment(c, ui::grid_align::kCenterCenter);
-        if (f12 || !NurF12(c)) {
-            Tabelle.SetColWidth(
-                c, c == 3 && f12 ? kBeschreibungF12 : kBreite[static_cast<std::size_t>(c)]);
-            Tabelle.SetTextMatrix(0, c, Text(30 + c, 6));
-        } else {
-            Tabelle.SetColWidth(c, 0);
-            Tabelle.SetTextMatrix(0, c, "");
-        }
-    }
+    SpaltenkopfSetzen(Tabelle, Gesetzt(e.ErweiterteAnsicht),
+                      [this](int index) { return Text(index, 6); });
     Tabelle.SetFixedCols(10);
     Tabelle.SetFixedRows(1);
     TabelleFuellen();
@@ -248,14 +207,8 @@ void frmparameter_modul::TabelleFuellen() {
         AktionenSperren();
     }
     if (State() != ui::WindowState::Minimized && !supervisor) {
-        const int fehlend = 33 - std::min<int>(SichtbareZeilen, 33);
-        const ui::Twips weniger = static_cast<ui::Twips>(fehlend) * ZeilenHoehe;
-        Tabelle.SetHeight(kTabelleHoehe - weniger);
-        if (State() == ui::WindowState::Normal) {
-            const ui::Twips hoehe =
-                (Application().ScreenHeight() * 0.92 - weniger) / p_.shell.SkalierungY;
-            Move(Left(), (Application().ScreenHeight() - hoehe) / 2, Width(), hoehe);
-        }
+        HoeheNachZeilen(*this, Tabelle, SichtbareZeilen, ZeilenHoehe,
+                        kTabellenhoehe - 33 * ZeilenHoehe, p_.shell.SkalierungY);
         ObjektePositionieren();
     }
     Info.SetCaption(Text(f12 ? 28 : 27, 6));
