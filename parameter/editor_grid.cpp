@@ -74,6 +74,19 @@ void HoeheNachZeilen(ui::Form& fenster, ui::FlexGrid& tabelle, int sichtbare, ui
     fenster.Move(fenster.Left(), (app.ScreenHeight() - hoehe) / 2, fenster.Width(), hoehe);
 }
 
+bool WertzelleGestalten(ui::FlexGrid& tabelle, int zeile, bool gruen, bool inhalt,
+                        bool supervisor) {
+    tabelle.SetRow(zeile);
+    tabelle.SetCol(10);
+    tabelle.SetCellBackColor(gruen ? ui::Rgb(128, 255, 128) : ui::Rgb(255, 144, 128));
+    const bool sichtbar = inhalt || supervisor;
+    tabelle.SetRowHeight(zeile, sichtbar ? -1 : 0);
+    tabelle.SetCellAlignment(ui::grid_align::kCenterCenter);
+    tabelle.SetCellFontSize(10);
+    tabelle.SetCellFontBold(true);
+    return sichtbar;
+}
+
 void TasteAnwenden(int taste, std::string& text) {
     constexpr int kRueck = 8, kEscape = 27, kEntf = 46, kKomma = 188, kPunkt = 190;
     if (taste >= '0' && taste <= '9') {

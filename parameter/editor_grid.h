@@ -47,6 +47,11 @@ void EditorAnordnen(ui::Twips breite, ui::Twips hoehe, ui::Label& status, ui::La
 void HoeheNachZeilen(ui::Form& fenster, ui::FlexGrid& tabelle, int sichtbare, ui::Twips zeilenHoehe,
                      ui::Twips rand, double skalierungY);
 
+// The value cell of grid row `zeile`, with the grid's cursor on it: light green when the row
+// may be edited, else light red; centred, 10 point, bold. A row without a parameter is hidden
+// (height 0) outside supervisor mode; true when the row is shown.
+bool WertzelleGestalten(ui::FlexGrid& tabelle, int zeile, bool gruen, bool inhalt, bool supervisor);
+
 // A key of an entry without Shift on the entry text: digits, "." for comma and period,
 // Backspace and Delete take the last character, Escape empties; other keys change nothing.
 void TasteAnwenden(int taste, std::string& text);

@@ -27,7 +27,7 @@ protected:
     int LetzteZeile() const override { return ParameterLaenge - 1; }
     int Gitterzeilen() const override { return ParameterLaenge + 2; }
     ui::Twips Gitterrand() const override { return 330; }
-    int Dateilaenge() const override { return 128; }
+    std::size_t Dateilaenge() const override { return 128; }
     int Speicheranzahl() const override { return 128; }
     Standardfehlt BeiFehlendemStandard() const override { return Standardfehlt::Leeren; }
     int Leerlaenge() const override { return ParameterLaenge; }

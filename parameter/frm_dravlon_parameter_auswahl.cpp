@@ -1,9 +1,5 @@
 #include "parameter/frm_dravlon_parameter_auswahl.h"
 
-#include <initializer_list>
-
-#include "comm/engine.h"
-#include "comm/mode_control.h"
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/parameter_list_reader.h"
 #include "parameter/picture_pairs.h"
@@ -29,63 +25,15 @@ std::string Aufruf(const char* fenster, const char* routine) {
 }  // namespace
 
 DravlonParameter_Auswahl::DravlonParameter_Auswahl(ui::App& app, shell::Anwendung& anwendung)
-    : Form(app, "DravlonParameter_Auswahl"), a_(anwendung), p_(anwendung.P()) {
-    Maschinentyp.OnClick = [this] { Maschinentyp_Click(); };
-    Modultyp.OnClick = [this] { Modultyp_Click(); };
-    ok.OnClick = [this] { ok_Click(); };
-    Abbruch.OnClick = [this] { Abbruch_Click(); };
-}
+    : Auswahlfenster(app, anwendung, "DravlonParameter_Auswahl") {}
 
 void DravlonParameter_Auswahl::Design() {
-    SetCaption("Modulparameter");
-    Maschinentyp.SetStyle(2);
-    Modultyp.SetStyle(2);
-    LabelMaschinentyp.SetCaption("Maschinentyp");
-    LabelModultyp.SetCaption("Modul auswählen");
+    Auswahlfenster::Design();
     for (ui::Label* l : {&LabelMaschinentyp, &LabelModultyp}) {
         l->SetAlignment(ui::Align::Center);
         l->SetBorderStyle(ui::Border::FixedSingle);
     }
-    ok.SetCaption("ok");
-    Abbruch.SetCaption("Abbruch");
-    for (ui::CommandButton* b : {&ok, &Abbruch}) b->SetFont({"Arial", 9.75, true});
-    for (auto* paar : {&PictureMaschine, &PictureModule, &PictureLogo})
-        for (int i = 0; i < 2; ++i) paar->Add(i).SetVisible(false);
-    for (ui::PictureBox* d : {&DisplayMaschine, &DisplayModule, &DisplayLogo}) {
-        d->SetAutoRedraw(true);
-        d->SetBorderStyle(ui::Border::None);
-    }
-    DisplayLogo.Move(0, 0, 1500, 600);
-    Aktiviert = false;
 }
-
-std::string DravlonParameter_Auswahl::Text(int index, int gruppe) const {
-    return p_.texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
-}
-
-void DravlonParameter_Auswahl::OnActivate() {
-    if (Aktiviert && Gesetzt(p_.meldung.AktivierungUnterdruecken)) {
-        p_.meldung.AktivierungUnterdruecken = kFalsch;
-        return;
-    }
-    Aktiviert = true;
-    SetHelpContextID(60);
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&ok, &Abbruch, &LabelMaschinentyp, &LabelModultyp})
-        c->SetFontName("Arial");
-    p_.beschriftungen.AnwendenAuf(*this);
-    if (State() != ui::WindowState::Minimized) {
-        const ui::Twips breite = Application().ScreenWidth() * 0.6 / p_.shell.SkalierungX;
-        const ui::Twips hoehe = Application().ScreenHeight() * 0.7 / p_.shell.SkalierungY;
-        Move((Application().ScreenWidth() - breite) / 2, (Application().ScreenHeight() - hoehe) / 2,
-             breite, hoehe);
-    }
-    BildpaarLaden(a_, PictureLogo, "Grafik\\", "parameterlogo.jpg");
-    Auswahl_Fuellen();
-    Auswahl_Anordnen();
-}
-
-void DravlonParameter_Auswahl::OnResize() { Auswahl_Anordnen(); }
 
 void DravlonParameter_Auswahl::Auswahl_Fuellen() {
     Parameterauswahl& w = p_.auswahl;
@@ -113,11 +61,7 @@ void DravlonParameter_Auswahl::Auswahl_Fuellen() {
 void DravlonParameter_Auswahl::Auswahl_Anordnen() {
     if (State() == ui::WindowState::Minimized) return;
     const ui::Twips breite = ScaleWidth(), hoehe = ScaleHeight();
-    DisplayLogo.Move(breite - 50 - DisplayLogo.Width(), 200);
-    BildpaarMalen(DisplayLogo, PictureLogo);
-    constexpr ui::Twips kKnopfB = 1250, kKnopfH = 600;
-    ok.Move((breite - kKnopfB) * 0.1, (hoehe - kKnopfH) * 0.94, kKnopfB, kKnopfH);
-    Abbruch.Move((breite - kKnopfB) * 0.9, (hoehe - kKnopfH) * 0.94, kKnopfB, kKnopfH);
+    LogoUndKnoepfe(breite, hoehe);
     constexpr ui::Twips kComboB = 3000;
     LabelMaschinentyp.SetTop((hoehe - LabelMaschinentyp.Height()) * 0.12);
     Maschinentyp.Move((breite - kComboB) / 2,
@@ -132,10 +76,6 @@ void DravlonParameter_Auswahl::Auswahl_Anordnen() {
     LabelModultyp.Move(Modultyp.Left(), LabelModultyp.Top(), kComboB, LabelModultyp.Height());
     DisplayModule.Move(LabelModultyp.Left() + LabelModultyp.Width() + 100, LabelModultyp.Top(),
                        2200, 2200);
-}
-
-void DravlonParameter_Auswahl::OkFreigeben() {
-    ok.SetEnabled(p_.auswahl.MaschinenTypAuswahl != -1 && p_.auswahl.ModulTypIndex != -1);
 }
 
 void DravlonParameter_Auswahl::Maschinentyp_Click() {
@@ -212,20 +152,6 @@ void DravlonParameter_Auswahl::Lademodul() {
     }
     a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
     a_.Meldung().MeldungAusblenden();
-}
-
-void DravlonParameter_Auswahl::Abbruch_Click() { (void)Unload(ui::UnloadMode::FormCode); }
-
-void DravlonParameter_Auswahl::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
-    Aktiviert = false;
-    if (p_.verbindung.Online == 1 && !Gesetzt(p_.meldung.AlleFormsEntladen) &&
-        !Gesetzt(p_.modus.ModusNormal)) {
-        comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
-    }
-    if (!Gesetzt(p_.meldung.AlleFormsEntladen)) {
-        cancel = true;
-        Hide();
-    }
 }
 
 }  // namespace parameter

@@ -21,7 +21,7 @@ protected:
     bool Woerter() const override { return true; }
     int LetzteZeile() const override { return 78; }
     int Gitterzeilen() const override { return 100; }
-    int Dateilaenge() const override { return 156; }
+    std::size_t Dateilaenge() const override { return 156; }
     int Speicheranzahl() const override { return 32; }
     Standardfehlt BeiFehlendemStandard() const override { return Standardfehlt::Anlegen; }
     void StandardwerteAnlegen() override;

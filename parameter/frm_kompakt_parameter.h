@@ -24,7 +24,9 @@ protected:
     int Pruefsummenzeile() const override;
     int LetzteZeile() const override { return BereichsLaenge; }
     int Gitterzeilen() const override { return 100; }
-    int Dateilaenge() const override { return Pruefsummenzeile(); }
+    std::size_t Dateilaenge() const override {
+        return static_cast<std::size_t>(Pruefsummenzeile());
+    }
     int Speicheranzahl() const override { return 32; }
     Standardfehlt BeiFehlendemStandard() const override { return Standardfehlt::Anlegen; }
     void StandardwerteAnlegen() override;

@@ -7,102 +7,55 @@
 // The selection (frmparameter_auswahl) has read the list and chosen ModulTyp; it shows this
 // window and each opening creates it afresh (closing unloads it).
 //
-// Transfers: a wait on the machine ends only when the transfer ends (done flag, KommAbbruch, a
-// lost request); Abbruch and closing meanwhile only mark the operation cancelled, and the
-// routine that posted clears Beschaeftigt and gives the buttons back. The wait for service
-// mode ends at once on Abbruch or closing.
+// The wait for service mode ends at once on Abbruch or closing.
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "ui/controls.h"
-
-namespace state {
-struct Programm;
-}
-
-namespace shell {
-class Anwendung;
-}
+#include "parameter/parameter_editor.h"
 
 namespace parameter {
 
-class frmparameter_modul final : public ui::Form {
+class frmparameter_modul final : public Parametereditor {
 public:
     frmparameter_modul(ui::App& app, shell::Anwendung& anwendung);
 
-    ui::FlexGrid Tabelle{*this, "Tabelle"};
-    ui::CommandButton ReadMaschine{*this, "ReadMaschine"};
-    ui::CommandButton ReadDatei{*this, "ReadDatei"};
-    ui::CommandButton ReadStandard{*this, "ReadStandard"};
-    ui::CommandButton WriteMaschine{*this, "WriteMaschine"};
-    ui::CommandButton WriteDatei{*this, "WriteDatei"};
-    ui::CommandButton Abbruch{*this, "Abbruch"};
-    ui::Label Statuszeile{*this, "Statuszeile"};
-    ui::Label Info{*this, "Info"};
-    ui::Label headline{*this, "headline"};
-
     // --- public members ---
-    void ObjektePositionieren();
     std::uint8_t CrcParameter(std::uint8_t modulTyp) const;
     // Loads the module kind's default file (writing the built-in defaults into a short or
     // missing one first); sets ModellOrdner, Rootpfad and Dateiendung.
-    void StandardLoad();
+    bool StandardLoad() override;
     // Dateiendung from ModulTyp, and Rootpfad from ModellOrdner.
     void ModultypDefine();
 
     // --- the table ---
     void Tabelle_Vorbereiten();
-    void Tabellenkopf();
-    void TabelleFuellen();
+    void Tabellenkopf() override;
+    void TabelleFuellen() override;
 
-    // --- button clicks ---
-    void ReadMaschine_Click();
-    void ReadDatei_Click();
-    void ReadStandard_Click();
-    void WriteMaschine_Click();
-    void WriteDatei_Click();
-    void Abbruch_Click();
+    void ReadMaschine_Click() override;
+    void WriteMaschine_Click() override;
 
-    // --- window state (read by tests) ---
-    bool Aktiviert = false;
-    bool Positioniert = false;
-    bool Schliessen = false;
-    bool Abgebrochen = false;
-    bool VorgangLaeuft = false;
-    bool WartetAufServicemodus = false;
-    std::string Dateiendung;
-    std::string Rootpfad;
     std::int16_t LetzteZeile = 32;
-    std::int16_t SichtbareZeilen = 0;
-    std::int16_t ZeilenHoehe = 0;
-    std::string GesicherterText;
     // Grid repaints: each switch of the grid's drawing from off to on (the benchmark reads it).
     std::int64_t Neuzeichnungen = 0;
-
-    // Status line: text and colour.
-    void Status(const std::string& text, ui::Color farbe);
-
-    static constexpr ui::Color kGrau = ui::Rgb(192, 192, 192);
-    static constexpr ui::Color kGelb = ui::Rgb(255, 255, 0);
-    static constexpr ui::Color kHellgruen = ui::Rgb(128, 255, 128);
-    static constexpr ui::Color kHellrot = ui::Rgb(255, 144, 128);
 
 protected:
     void Design() override;
     void OnActivate() override;
-    void OnResize() override;
-    void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+
+    void Eingabe_Pruefen() override;
+    bool Waehlbar(int parameterZeile) const override;
+    int Zeilengrenze() const override { return 32; }
+    std::string& Anzeigetext(int parameterZeile) override;
+    std::string Beschreibung(int parameterZeile) const override;
+    std::size_t Dateilaenge() const override { return 32; }
+    void DateiUebernehmen(const std::vector<std::uint8_t>& bytes) override;
+    void RahmenZurueck() override;
 
 private:
     // --- editing (frm_parameter_modul_edit.cpp) ---
-    void Tabelle_RowColChange();
-    void Tabelle_KeyDown(int& keyCode, int shift);
-    void Tabelle_MouseDown(int button, int shift, ui::Twips x, ui::Twips y);
-    void Tabelle_MouseMove(int button, int shift, ui::Twips x, ui::Twips y);
-    void Eingabe_Pruefen();
     void Kopf_Flagbits(int zeile);
-    bool Waehlbar(int parameterZeile) const;
     // Column 8 of grid row `gridZeile` from the byte of parameter row gridZeile - 1.
     void RohSpalteSchreiben(int gridZeile);
 
@@ -121,29 +74,6 @@ private:
     std::optional<std::uint64_t> MaschinenvorgangBeginnen();
     // Posts a read and waits for its end; true when the answer arrived.
     bool Lesen(std::uint8_t code, std::int32_t adresse, std::int32_t anzahl);
-    // The operation begun at close count `start` was cancelled or its window closed.
-    bool Beendet(std::uint64_t start) const {
-        return Abgebrochen || Schliessen || schliessungen_ != start;
-    }
-    // A machine transfer's wait ended without its result: the buttons come back as on Abbruch.
-    void WieAbbruch();
-
-    // --- buttons ---
-    void AktionenSperren();
-    // Enables the buttons as after a read: ReadMaschine and WriteMaschine while the port is
-    // open; WriteDatei unless the last read's checksum differed.
-    void AktionenFreigeben();
-    bool PortOffen();
-    std::string Text(int index, int gruppe) const;
-    std::uint8_t ModulTyp() const;
-
-    shell::Anwendung& a_;
-    state::Programm& p_;
-    ui::Twips letzteMausY_ = 0;
-    bool maschinenVorgang_ = false;  // a read or write waits on the machine
-    bool dateiGesperrt_ = false;     // the last read's checksum differed: no saving
-    // Closings of the window; not reset by unloading, so a wait still on the stack sees them.
-    std::uint64_t schliessungen_ = 0;
 };
 
 }  // namespace parameter

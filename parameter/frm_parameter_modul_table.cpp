@@ -20,19 +20,8 @@ void frmparameter_modul::ZeichnenEin() {
 }
 
 void frmparameter_modul::Tabelle_Vorbereiten() {
+    KopfUndKnoepfe();
     Editierzustand& e = p_.editierung;
-    e.ZeileEditiert = kFalsch;
-    e.WertGeaendert = kFalsch;
-    headline.SetFontBold(true);
-    headline.SetTop(20);
-    headline.SetLeft((ScaleWidth() - headline.Width()) / 2);
-    ReadDatei.SetEnabled(true);
-    ReadStandard.SetEnabled(true);
-    WriteDatei.SetEnabled(true);
-    Abbruch.SetEnabled(true);
-    const bool offen = PortOffen();
-    ReadMaschine.SetEnabled(offen);
-    WriteMaschine.SetEnabled(offen);
     e.TabelleNeuAufbau = kWahr;
     ZeichnenAus();
     Tabelle.SetFocusRect(2);
@@ -153,20 +142,9 @@ void frmparameter_modul::TabelleFuellen() {
         setzen(9, inhalt ? l.ParameterEinheit[z][m] : "");
 
         // The value cell.
-        Tabelle.SetRow(g);
-        Tabelle.SetCol(10);
         const bool gruen = (inhalt && supervisor) || l.ParameterEditierbar[z][m] == 1 ||
                            (r > 0 && l.ParameterTyp[z - 1][m] > 2 && supervisor);
-        Tabelle.SetCellBackColor(gruen ? kHellgruen : kHellrot);
-        if (!inhalt && !supervisor) {
-            Tabelle.SetRowHeight(g, 0);
-        } else {
-            Tabelle.SetRowHeight(g, -1);
-            ++SichtbareZeilen;
-        }
-        Tabelle.SetCellAlignment(ui::grid_align::kCenterCenter);
-        Tabelle.SetCellFontSize(10);
-        Tabelle.SetCellFontBold(true);
+        if (WertzelleGestalten(Tabelle, g, gruen, inhalt, supervisor)) ++SichtbareZeilen;
         if (!inhalt) continue;
         std::string& anzeige = l.ParameterAnzeige[z][m];
         const double wert = werte[z][m];
@@ -188,30 +166,7 @@ void frmparameter_modul::TabelleFuellen() {
         for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
 
     // The cursor on the first row the user may edit.
-    int erste = 1;
-    for (int r = 0; r <= 31; ++r) {
-        if (Waehlbar(r)) {
-            erste = r + 1;
-            break;
-        }
-    }
-    e.EditZeile = static_cast<std::int16_t>(erste);
-    e.ParameterZeile = static_cast<std::int16_t>(erste - 1);
-    Tabelle.SetRow(erste);
-    Tabelle.SetCol(10);
-    if (State() == ui::WindowState::Normal && Visible() && !Gesetzt(p_.meldung.AlleFormsEntladen))
-        Tabelle.SetFocus();
-
-    if (SichtbareZeilen == 0) {
-        Status(Text(45, 6), kGelb);
-        AktionenSperren();
-    }
-    if (State() != ui::WindowState::Minimized && !supervisor) {
-        HoeheNachZeilen(*this, Tabelle, SichtbareZeilen, ZeilenHoehe,
-                        kTabellenhoehe - 33 * ZeilenHoehe, p_.shell.SkalierungY);
-        ObjektePositionieren();
-    }
-    Info.SetCaption(Text(f12 ? 28 : 27, 6));
+    FuellungAbschliessen(32, kTabellenhoehe - 33 * ZeilenHoehe);
     e.ZeileEditiert = kWahr;
     ZeichnenEin();
     e.TabelleNeuAufbau = kFalsch;

@@ -80,6 +80,7 @@ bool STM32_Kompakt_Parameter::ServiceVorFragen(std::uint64_t start) {
 }
 
 void STM32_Kompakt_Parameter::BeimSchliessen() {
+    Einzeleditor::BeimSchliessen();
     if (p_.verbindung.Online == 1 && !Gesetzt(p_.meldung.AlleFormsEntladen) &&
         !Gesetzt(p_.modus.ModusNormal))
         comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());

@@ -22,7 +22,7 @@ protected:
     int Pruefsummenzeile() const override { return 128; }
     int LetzteZeile() const override { return ListenZeilen; }
     int Gitterzeilen() const override { return ListenZeilen + 2; }
-    int Dateilaenge() const override { return 128; }
+    std::size_t Dateilaenge() const override { return 128; }
     int Speicheranzahl() const override { return 128; }
     Standardfehlt BeiFehlendemStandard() const override { return Standardfehlt::Leeren; }
     int Leerlaenge() const override { return 129; }

@@ -19,72 +19,26 @@
 #include <string>
 #include <vector>
 
+#include "parameter/parameter_editor.h"
 #include "parameter/parameter_list_reader.h"
-#include "ui/controls.h"
-
-namespace state {
-struct Programm;
-}
-
-namespace shell {
-class Anwendung;
-}
 
 namespace parameter {
 
-class Einzeleditor : public ui::Form {
+class Einzeleditor : public Parametereditor {
 public:
     Einzeleditor(ui::App& app, shell::Anwendung& anwendung, const char* name);
 
-    ui::FlexGrid Tabelle{*this, "Tabelle"};
-    ui::CommandButton ReadMaschine{*this, "ReadMaschine"};
-    ui::CommandButton ReadDatei{*this, "ReadDatei"};
-    ui::CommandButton ReadStandard{*this, "ReadStandard"};
-    ui::CommandButton WriteMaschine{*this, "WriteMaschine"};
-    ui::CommandButton WriteDatei{*this, "WriteDatei"};
-    ui::CommandButton Abbruch{*this, "Abbruch"};
-    ui::Label Statuszeile{*this, "Statuszeile"};
-    ui::Label Info{*this, "Info"};
-    ui::Label headline{*this, "headline"};
-
-    // --- public members ---
-    void ObjektePositionieren();
     // The checksum byte of the block: Checksumme of KompaktWerte 0 .. CrcAnzahl - 1.
     std::uint8_t CrcParameter() const;
-    // Loads the model's default file into the image; true when it was taken over.
-    bool StandardLoad();
+    bool StandardLoad() override;
 
     void Tabelle_Vorbereiten();
-    void Tabellenkopf();
-    void TabelleFuellen();
+    void Tabellenkopf() override;
+    void TabelleFuellen() override;
+    void ReadMaschine_Click() override;
+    void WriteMaschine_Click() override;
 
-    void ReadMaschine_Click();
-    void ReadDatei_Click();
-    void ReadStandard_Click();
-    void WriteMaschine_Click();
-    void WriteDatei_Click();
-    void Abbruch_Click();
-
-    // --- window state (read by tests) ---
-    bool Aktiviert = false;
-    bool Positioniert = false;
-    bool Schliessen = false;
-    bool Abgebrochen = false;
-    bool VorgangLaeuft = false;
-    bool WartetAufServicemodus = false;
-    bool HinweisOffen = false;  // a service-mode prompt of a write is shown
-    std::string Dateiendung;
-    std::string Rootpfad;
-    int ListenZeilen = 0;
-    int SichtbareZeilen = 0;
-    ui::Twips ZeilenHoehe = 0;
-    std::string GesicherterText;
-
-    void Status(const std::string& text, ui::Color farbe);
-    static constexpr ui::Color kGrau = ui::Rgb(192, 192, 192);
-    static constexpr ui::Color kGelb = ui::Rgb(255, 255, 0);
-    static constexpr ui::Color kHellgruen = ui::Rgb(128, 255, 128);
-    static constexpr ui::Color kHellrot = ui::Rgb(255, 144, 128);
+    int ListenZeilen = 0;  // complete records of the list
 
 protected:
     // A stretch of the image exchanged with the machine in one request: image bytes
@@ -119,11 +73,11 @@ protected:
     virtual int LetzteZeile() const = 0;                  // rows 0..LetzteZeile are built
     virtual int Gitterzeilen() const = 0;                 // grid rows
     virtual ui::Twips Gitterrand() const { return 100; }  // grid height beyond 33 rows
-    virtual int Dateilaenge() const = 0;                  // bytes of a value or default file
-    virtual int Speicheranzahl() const = 0;               // the count handed to the chooser
+    std::size_t Dateilaenge() const override = 0;         // bytes of a value or default file
+    int Speicheranzahl() const override = 0;              // the count handed to the chooser
     virtual Standardfehlt BeiFehlendemStandard() const = 0;
     virtual void StandardwerteAnlegen() {}  // the built-in defaults into the image
-    virtual int Leerlaenge() const { return Dateilaenge(); }  // bytes cleared by Leeren
+    virtual int Leerlaenge() const { return static_cast<int>(Dateilaenge()); }  // cleared by Leeren
     virtual std::vector<Stueck> Lesestuecke() const = 0;
     virtual std::vector<Stueck> Schreibstuecke() const = 0;
     // Every piece goes out once anything changed (else only the pieces that differ).
@@ -142,40 +96,29 @@ protected:
     virtual void VorErstemStueck() {}
     virtual void ServiceNachSchreiben() {}
     virtual void NachErfolg() {}
-    // Closing: after the main window's frames (STM32 compact leaves service mode).
-    virtual void BeimSchliessen() {}
+    // Closing: the message box goes; STM32 compact also leaves service mode.
+    void BeimSchliessen() override;
     // A prompt to the technician that only OK ends (HinweisOffen while it shows).
     void Hinweis(const std::string& text);
 
     // --- for the policies ---
-    std::string Text(int index, int gruppe) const;
-    bool PortOffen();
-    bool Beendet(std::uint64_t start) const {
-        return Abgebrochen || Schliessen || schliessungen_ != start;
-    }
-    std::uint64_t Schliessungen() const { return schliessungen_; }
     std::uint8_t Byte(int i) const;
     void ByteSetzen(int i, std::uint8_t wert);
     std::uint8_t Maschinenbyte(int i) const;
     void MaschinenbyteSetzen(int i, std::uint8_t wert);
-    shell::Anwendung& a_;
-    state::Programm& p_;
 
-    void Design() override;
     void OnActivate() override;
-    void OnResize() override;
-    void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void Design() override;
+    void Eingabe_Pruefen() override;
+    bool Waehlbar(int zeile) const override;
+    int Zeilengrenze() const override { return ListenZeilen; }
+    bool ZeileAltMerken() const override { return true; }
+    bool MinusErlaubt() const override { return true; }
+    std::string& Anzeigetext(int zeile) override;
+    std::string Beschreibung(int zeile) const override;
+    void DateiUebernehmen(const std::vector<std::uint8_t>& bytes) override;
 
 private:
-    // --- editing (single_editor_edit.cpp) ---
-    void Tabelle_RowColChange();
-    void Tabelle_KeyDown(int& keyCode, int shift);
-    void Tabelle_MouseDown(int button, int shift, ui::Twips x, ui::Twips y);
-    void Tabelle_MouseMove(int button, int shift, ui::Twips x, ui::Twips y);
-    void Eingabe_Pruefen();
-    bool Waehlbar(int zeile) const;
-    bool EntryOffenUebernehmen();
-
     // --- values (single_editor_values.cpp) ---
     int Breite(int typ) const;  // bits of a row's value
     std::uint32_t Rohwert(int zeile) const;
@@ -189,19 +132,6 @@ private:
     // --- transfers (single_editor_transfer.cpp) ---
     bool Lesen(const Stueck& s);
     bool Schreiben(const Stueck& s);
-    bool Nachfragen(std::uint64_t start);
-
-    // --- files (single_editor_files.cpp) ---
-    void Uebernehmen(const std::vector<std::uint8_t>& bytes);
-
-    void AktionenSperren();
-    void AktionenFreigeben();
-    void WieAbbruch();
-
-    ui::Twips letzteMausY_ = 0;
-    bool maschinenVorgang_ = false;
-    bool dateiGesperrt_ = false;
-    std::uint64_t schliessungen_ = 0;
 };
 
 }  // namespace parameter

@@ -1,7 +1,5 @@
-// Editing in the single-controller editor's table: the cursor, the keys (with a leading minus),
-// the value check and the tooltips.
+// The single-controller editor's value check and the rows that take the cursor.
 #include <cmath>
-#include <cstdlib>
 
 #include "parameter/editor_grid.h"
 #include "parameter/number_text.h"
@@ -19,88 +17,12 @@ bool Einzeleditor::Waehlbar(int zeile) const {
     return p_.listen.SingleParamEditierbar[z] != 0 || Gesetzt(p_.shell.SupervisorAktiv);
 }
 
-void Einzeleditor::Tabelle_RowColChange() {
-    Editierzustand& e = p_.editierung;
-    if (Gesetzt(e.TabelleNeuAufbau)) return;
-    if (Gesetzt(e.ZeileEditiert)) {
-        e.ZeileEditiert = kFalsch;
-        e.EditZeile = static_cast<std::int16_t>(Tabelle.Row());
-        e.EditierungOffen = kFalsch;
-        if (Gesetzt(e.WertGeaendert)) {
-            e.WertGeaendert = kFalsch;
-            Eingabe_Pruefen();
-        }
-    }
-    if (Gesetzt(e.WertUngueltig)) {
-        // A refused value holds the row.
-        e.EditZeileAlt = e.EditZeile;
-        e.ZeileEditiert = kWahr;
-        Cursor(Tabelle, e).Setzen(e.ParameterZeile + 1);
-        return;
-    }
-    int zeile = e.EditZeile;
-    if (zeile <= 0 || zeile > ListenZeilen)
-        zeile = e.EditZeileAlt >= 1 && e.EditZeileAlt <= ListenZeilen ? e.EditZeileAlt : 1;
-    const int vorher = e.ParameterZeile + 1;
-    while (!Waehlbar(zeile - 1) && zeile != vorher) {
-        if (zeile > vorher) {
-            zeile = zeile >= ListenZeilen ? vorher : zeile + 1;
-        } else {
-            zeile = zeile <= 1 ? vorher : zeile - 1;
-        }
-    }
-    e.EditZeile = static_cast<std::int16_t>(zeile);
-    e.EditZeileAlt = e.EditZeile;
-    e.ParameterZeile = static_cast<std::int16_t>(zeile - 1);
-    Cursor(Tabelle, e).Setzen(zeile);
-    e.ZeileEditiert = kWahr;
+std::string& Einzeleditor::Anzeigetext(int zeile) {
+    return p_.listen.SingleParamAnzeige[static_cast<std::size_t>(zeile)];
 }
 
-void Einzeleditor::Tabelle_KeyDown(int& keyCode, int shift) {
-    Editierzustand& e = p_.editierung;
-    Tabelle.SetToolTipText("");
-    if (HinweisOffen) return;
-    if (keyCode == kTasteF12) {
-        if (SichtbareZeilen == 0) return;
-        e.ZeileEditiert = kFalsch;
-        e.ErweiterteAnsicht = Gesetzt(e.ErweiterteAnsicht) ? kFalsch : kWahr;
-        Tabellenkopf();
-        Info.SetCaption(Text(Gesetzt(e.ErweiterteAnsicht) ? 28 : 27, 6));
-        return;
-    }
-    if (keyCode == kTasteEnter) {
-        const int zeile = Tabelle.Row();
-        if (zeile >= 1 && zeile < ListenZeilen) Tabelle.SetRow(zeile + 1);
-        return;
-    }
-    std::string& anzeige = p_.listen.SingleParamAnzeige[static_cast<std::size_t>(e.ParameterZeile)];
-    bool minus = false;
-    if (!Gesetzt(e.EditierungOffen)) {
-        e.ZeileEditiert = kWahr;
-        e.EditierungOffen = kWahr;
-        e.WertGeaendert = kWahr;
-        if (Gesetzt(e.WertUngueltig)) {
-            // The key only clears the refusal; the sign of the entry stays.
-            e.WertUngueltig = kFalsch;
-        } else {
-            GesicherterText = anzeige;
-            minus = Minustaste(keyCode);
-            e.EingabeNegativ = minus ? kWahr : kFalsch;
-        }
-        anzeige.clear();
-        Status("", kGrau);
-    }
-    if (minus)
-        anzeige = "-";
-    else if (shift == 0)
-        TasteAnwenden(keyCode, anzeige);
-    if (anzeige.empty()) {
-        // The entry is withdrawn.
-        e.EditierungOffen = kFalsch;
-        e.WertGeaendert = kFalsch;
-        anzeige = GesicherterText;
-    }
-    Tabelle.SetTextMatrix(e.ParameterZeile + 1, 10, anzeige);
+std::string Einzeleditor::Beschreibung(int zeile) const {
+    return p_.listen.SingleParamBeschreibung[static_cast<std::size_t>(zeile)];
 }
 
 // r = the typed number / factor (in steps), plus the offset; signed rows take a negative r as
@@ -140,9 +62,7 @@ void Einzeleditor::Eingabe_Pruefen() {
     gut = gut && roh >= mn && roh <= l.SingleParamMax[z] && gespeichert >= 0 &&
           gespeichert < std::ldexp(1.0, Skaliert(r) ? 16 : breite);
     if (!gut) {
-        e.WertUngueltig = kWahr;
-        Status(Text(19, 6), kHellrot);
-        e.TabelleNeuAufbau = vorher;
+        Ablehnen(vorher);
         return;
     }
     e.WertUngueltig = kFalsch;
@@ -161,36 +81,6 @@ void Einzeleditor::Eingabe_Pruefen() {
     }
     Cursor(Tabelle, e).Setzen(e.EditZeile);
     e.TabelleNeuAufbau = vorher;
-}
-
-void Einzeleditor::Tabelle_MouseDown(int /*button*/, int /*shift*/, ui::Twips /*x*/, ui::Twips y) {
-    if (HinweisOffen) return;
-    const int zeile = Tabelle.MouseRow();
-    std::string tipp;
-    if (zeile >= 1 && zeile < ListenZeilen) {
-        tipp = p_.listen.SingleParamBeschreibung[static_cast<std::size_t>(zeile - 1)];
-    }
-    Tabelle.SetToolTipText(tipp);
-    if (!Gesetzt(p_.editierung.WertUngueltig)) Status("", kGrau);
-    letzteMausY_ = y;
-}
-
-void Einzeleditor::Tabelle_MouseMove(int /*button*/, int /*shift*/, ui::Twips /*x*/, ui::Twips y) {
-    if (std::abs(y - letzteMausY_) > 80) {
-        letzteMausY_ = y;
-        Tabelle.SetToolTipText("");
-    }
-}
-
-bool Einzeleditor::EntryOffenUebernehmen() {
-    Editierzustand& e = p_.editierung;
-    if (Gesetzt(e.WertGeaendert)) {
-        e.ZeileEditiert = kFalsch;
-        e.EditierungOffen = kFalsch;
-        e.WertGeaendert = kFalsch;
-        Eingabe_Pruefen();
-    }
-    return !Gesetzt(e.WertUngueltig);
 }
 
 }  // namespace parameter

@@ -1,9 +1,8 @@
-// The single-controller editor's value files and defaults, through the chooser and the value
-// file helpers. A file must hold the whole block; a shorter one changes nothing and stays.
+// The single-controller editor's defaults and the bytes of a value file. A file must hold the
+// whole block; a shorter one changes nothing and stays.
 #include "parameter/single_editor.h"
 #include "parameter/value_file_names.h"
 #include "shell/application.h"
-#include "shell/frm_file_save_open.h"
 #include "shell/message_box.h"
 #include "shell/value_files.h"
 #include "state/programm.h"
@@ -14,9 +13,9 @@ using namespace state;
 
 // The file's bytes into the image; the machine copy becomes unknown, so the next write sends
 // what the file brought.
-void Einzeleditor::Uebernehmen(const std::vector<std::uint8_t>& bytes) {
+void Einzeleditor::DateiUebernehmen(const std::vector<std::uint8_t>& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) ByteSetzen(static_cast<int>(i), bytes[i]);
-    p_.abbilder.MaschinenkopieBekannt[1] = kFalsch;
+    p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
 }
 
 bool Einzeleditor::StandardLoad() {
@@ -31,11 +30,11 @@ bool Einzeleditor::StandardLoad() {
     Rootpfad = parameter::Rootpfad(p_.auswahl.ModellOrdner);
     const std::string datei = p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner +
                               "modulparameter\\standard." + Dateiendung;
-    const std::size_t laenge = static_cast<std::size_t>(Dateilaenge());
+    const std::size_t laenge = Dateilaenge();
     const shell::Wertdateilesung lesung = shell::WertdateiLesen(a_, datei, laenge);
     bool genommen = lesung.stand == shell::Wertdateistand::Gelesen;
     if (genommen) {
-        Uebernehmen(lesung.bytes);
+        DateiUebernehmen(lesung.bytes);
         Status(Text(20, 6), kHellgruen);
     } else if (BeiFehlendemStandard() == Standardfehlt::Anlegen) {
         a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Keine, Text(16, 6),
@@ -50,7 +49,7 @@ bool Einzeleditor::StandardLoad() {
         platform::Bytes inhalt;
         for (std::size_t i = 0; i < laenge; ++i) inhalt.push_back(Byte(static_cast<int>(i)));
         (void)shell::WertdateiSchreiben(a_, datei, inhalt);
-        p_.abbilder.MaschinenkopieBekannt[1] = kFalsch;
+        p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
         Status(Text(20, 6), kHellgruen);
         genommen = true;
     } else {
@@ -63,71 +62,11 @@ bool Einzeleditor::StandardLoad() {
             ByteSetzen(i, 0);
             MaschinenbyteSetzen(i, 0);
         }
-        p_.abbilder.MaschinenkopieBekannt[1] = kFalsch;
-        p_.abbilder.ParameterGueltig[1] = kFalsch;
+        p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
+        p_.abbilder.ParameterGueltig[ModulTyp()] = kFalsch;
     }
     VorgangLaeuft = warVorgang;
     return genommen;
-}
-
-void Einzeleditor::ReadStandard_Click() {
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    Status("", kGrau);
-    AktionenSperren();
-    const bool genommen = StandardLoad();
-    TabelleFuellen();
-    if (genommen)
-        a_.Meldung().MeldungAnzeigen(shell::Knopfart::Keine, shell::Farbart::Keine, Text(14, 6));
-    AktionenFreigeben();
-    VorgangLaeuft = false;
-}
-
-void Einzeleditor::ReadDatei_Click() {
-    const std::uint64_t start = Schliessungen();
-    Status("", kGrau);
-    AktionenSperren();
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    const std::string pfad = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Open", Dateiendung, 0, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
-    if (pfad != "ABBRUCH") {
-        const shell::Wertdateilesung lesung =
-            pfad.empty() ? shell::Wertdateilesung{}
-                         : shell::WertdateiLesen(a_, pfad, static_cast<std::size_t>(Dateilaenge()));
-        if (lesung.stand == shell::Wertdateistand::Gelesen) {
-            Uebernehmen(lesung.bytes);
-            Status(Text(25, 6), kHellgruen);
-            TabelleFuellen();
-            p_.abbilder.ParameterGueltig[1] = kWahr;
-            dateiGesperrt_ = false;
-        } else {
-            a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
-                                     [this, start] { return Beendet(start); });
-            a_.Meldung().MeldungAusblenden();
-        }
-    }
-    AktionenFreigeben();
-    if (Visible()) Tabelle.SetFocus();
-    VorgangLaeuft = false;
-}
-
-void Einzeleditor::WriteDatei_Click() {
-    Status("", kGrau);
-    AktionenSperren();
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    const std::string ergebnis = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Save", Dateiendung, Speicheranzahl(), p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner,
-        Rootpfad);
-    if (ergebnis == "ok") {
-        Status(Text(26, 6), kHellgruen);
-    } else {
-        Status(Text(43, 6), kHellrot);
-    }
-    AktionenFreigeben();
-    if (Visible()) Tabelle.SetFocus();
-    VorgangLaeuft = false;
 }
 
 }  // namespace parameter

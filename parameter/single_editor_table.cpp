@@ -27,19 +27,7 @@ void Einzeleditor::Tabelle_Vorbereiten() {
         a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
         a_.Meldung().MeldungAusblenden();
     }
-    Editierzustand& e = p_.editierung;
-    e.ZeileEditiert = kFalsch;
-    e.WertGeaendert = kFalsch;
-    headline.SetFontBold(true);
-    headline.SetTop(20);
-    headline.SetLeft((ScaleWidth() - headline.Width()) / 2);
-    ReadDatei.SetEnabled(true);
-    ReadStandard.SetEnabled(true);
-    WriteDatei.SetEnabled(true);
-    Abbruch.SetEnabled(true);
-    const bool offen = PortOffen();
-    ReadMaschine.SetEnabled(offen);
-    WriteMaschine.SetEnabled(offen);
+    KopfUndKnoepfe();
     for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
     Tabellenkopf();
 }
@@ -52,7 +40,7 @@ void Einzeleditor::Tabellenkopf() {
     Tabelle.SetRows(Gitterzeilen());
     Tabelle.SetCols(kSpalten);
     Tabelle.Move(120, 400, 14300, Tabelle.Height());
-    ZeilenHoehe = Tabelle.RowHeight(1);
+    ZeilenHoehe = static_cast<std::int16_t>(Tabelle.RowHeight(1));
     Tabelle.SetHeight(ZeilenHoehe * 33 + Gitterrand());
     Tabelle.SetAllowUserResizing(1);
     SpaltenkopfSetzen(Tabelle, Gesetzt(e.ErweiterteAnsicht),
@@ -124,21 +112,10 @@ void Einzeleditor::TabelleFuellen() {
         setzen(8, Woerter() ? RohwortText(p_.abbilder.HybridWerte[z]) : RohbyteText(Byte(r)));
         setzen(9, inhalt ? Einheit(r) : "");
 
-        Tabelle.SetRow(g);
-        Tabelle.SetCol(10);
         const bool gruen = ((inhalt && supervisor) || l.SingleParamEditierbar[z] == 1 ||
                             (r > 0 && l.SingleParamTyp[z - 1] > 2 && supervisor)) &&
                            Schreibbar(r);
-        Tabelle.SetCellBackColor(gruen ? kHellgruen : kHellrot);
-        if (!inhalt && !supervisor) {
-            Tabelle.SetRowHeight(g, 0);
-        } else {
-            Tabelle.SetRowHeight(g, -1);
-            ++SichtbareZeilen;
-        }
-        Tabelle.SetCellAlignment(ui::grid_align::kCenterCenter);
-        Tabelle.SetCellFontSize(10);
-        Tabelle.SetCellFontBold(true);
+        if (WertzelleGestalten(Tabelle, g, gruen, inhalt, supervisor)) ++SichtbareZeilen;
         if (!inhalt) continue;
         std::string& anzeige = l.SingleParamAnzeige[z];
         if (const std::optional<double> wert = Anzeigewert(r)) anzeige = WertText(*wert);
@@ -147,29 +124,7 @@ void Einzeleditor::TabelleFuellen() {
     if (!f12)
         for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
 
-    int erste = 1;
-    for (int r = 0; r < ListenZeilen; ++r) {
-        if (Waehlbar(r)) {
-            erste = r + 1;
-            break;
-        }
-    }
-    e.EditZeile = static_cast<std::int16_t>(erste);
-    e.ParameterZeile = static_cast<std::int16_t>(erste - 1);
-    if (erste < Tabelle.Rows()) Tabelle.SetRow(erste);
-    Tabelle.SetCol(10);
-    if (State() == ui::WindowState::Normal && Visible() && !Gesetzt(p_.meldung.AlleFormsEntladen))
-        Tabelle.SetFocus();
-    if (SichtbareZeilen == 0) {
-        Status(Text(45, 6), kGelb);
-        AktionenSperren();
-    }
-    if (!supervisor) {
-        HoeheNachZeilen(*this, Tabelle, SichtbareZeilen, ZeilenHoehe, Gitterrand(),
-                        p_.shell.SkalierungY);
-        ObjektePositionieren();
-    }
-    Info.SetCaption(Text(f12 ? 28 : 27, 6));
+    FuellungAbschliessen(ListenZeilen, Gitterrand());
     e.ZeileEditiert = kWahr;
     Tabelle.SetRedraw(true);
     e.TabelleNeuAufbau = kFalsch;

@@ -62,7 +62,7 @@ void Einzeleditor::ReadMaschine_Click() {
         WieAbbruch();
         return;
     }
-    p_.abbilder.MaschinenkopieBekannt[1] = kWahr;
+    p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
     TabelleFuellen();
     dateiGesperrt_ = false;
     if (!GelesenStimmt()) {
@@ -77,26 +77,10 @@ void Einzeleditor::ReadMaschine_Click() {
         }
     } else {
         Status(Text(18, 6), kHellgruen);
-        p_.abbilder.ParameterGueltig[1] = kWahr;
+        p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     }
     AktionenFreigeben();
     VorgangLaeuft = false;
-}
-
-bool Einzeleditor::Nachfragen(std::uint64_t start) {
-    bool ja = true;
-    if (p_.auswahl.MaschinenTypPasst != kWahr)
-        ja = a_.Meldung()
-                 .JaNeinFragen(shell::Farbart::Keine, Text(41, 6),
-                               [this, start] { return Beendet(start); })
-                 .Ja();
-    if (ja && !Beendet(start) && !Gesetzt(p_.abbilder.ParameterGueltig[1]))
-        ja = a_.Meldung()
-                 .JaNeinFragen(shell::Farbart::Keine, Text(42, 6),
-                               [this, start] { return Beendet(start); })
-                 .Ja();
-    a_.Meldung().MeldungAusblenden();
-    return ja;
 }
 
 bool Einzeleditor::Schreiben(const Stueck& s) {
@@ -133,28 +117,11 @@ void Einzeleditor::WriteMaschine_Click() {
         }
         return;
     }
-    AktionenSperren();
-    if (!EntryOffenUebernehmen()) {
-        AktionenFreigeben();
-        if (Visible()) Tabelle.SetFocus();
-        VorgangLaeuft = false;
-        return;
-    }
-    const bool ja = Nachfragen(start);
-    if (Beendet(start)) {
-        Status("", kGrau);
-        return;
-    }
-    if (!ja) {
-        AktionenFreigeben();
-        Status(Text(29, 6), kHellrot);
-        VorgangLaeuft = false;
-        return;
-    }
+    if (!SchreibenBeginnen(start)) return;
     ServiceVorVergleich();
 
     // What differs from the machine, piece by piece; an unknown copy differs everywhere.
-    const bool bekannt = Gesetzt(p_.abbilder.MaschinenkopieBekannt[1]);
+    const bool bekannt = Gesetzt(p_.abbilder.MaschinenkopieBekannt[ModulTyp()]);
     std::vector<Stueck> senden;
     bool geaendert = false;
     for (const Stueck& s : Schreibstuecke()) {
@@ -180,9 +147,9 @@ void Einzeleditor::WriteMaschine_Click() {
         maschinenVorgang_ = false;
         p_.postfach.Beschaeftigt = kFalsch;
         a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
-        if (alleQuittiert) p_.abbilder.MaschinenkopieBekannt[1] = kWahr;
+        if (alleQuittiert) p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
     }
-    if (Schliessen || schliessungen_ != start) return;
+    if (Schliessen || Schliessungen() != start) return;
     if (!alleQuittiert) {
         Status(Text(29, 6), kHellrot);
         WieAbbruch();

@@ -25,6 +25,7 @@
 #include "sim/family.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
+#include "tests/parameter/box_person.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/port_board.h"
@@ -59,32 +60,10 @@ public:
     sim::Machine& M() { return maschine.maschine; }
     shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
-    std::string T(int index, int gruppe) {
-        return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
-    }
-    bool BoxZeigt(const std::string& text) {
-        return A().Erstellt<shell::frmMeldung>() && Box().Visible() &&
-               Box().Labelmeldung.Caption() == text;
-    }
-    // Whenever the box shows `text`, close it (as a person does); once or every time.
-    void SchliessenWenn(const std::string& text) {
-        loop.When([this, text] { return BoxZeigt(text); }, [this] { Box().CloseByUser(); });
-    }
-    void ImmerSchliessen(const std::string& text) {
-        loop.When([this, text] { return BoxZeigt(text); },
-                  [this, text] {
-                      Box().CloseByUser();
-                      ImmerSchliessen(text);
-                  });
-    }
-    void OkWenn(const std::string& text) {
-        loop.When([this, text] { return BoxZeigt(text); },
-                  [this] { Box().Button[0].ClickByUser(); });
-    }
-    void JaWenn(const std::string& text) {
-        loop.When([this, text] { return BoxZeigt(text); },
-                  [this] { Box().Button[1].ClickByUser(); });
-    }
+    std::string T(int index, int gruppe) { return parametertest::Text(P(), index, gruppe); }
+    bool BoxZeigt(const std::string& text) { return parametertest::BoxZeigt(A(), text); }
+    // When the box shows `text`, close it (as a person does).
+    void SchliessenWenn(const std::string& text) { parametertest::SchliessenWenn(A(), loop, text); }
 
     // Starts the program and connects the machine through the computer picture.
     void Starten() {
