@@ -28,7 +28,6 @@ void Einzeleditor::Tabelle_Vorbereiten() {
         a_.Meldung().MeldungAusblenden();
     }
     KopfUndKnoepfe();
-    for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
     Tabellenkopf();
 }
 

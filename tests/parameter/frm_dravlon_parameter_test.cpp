@@ -52,6 +52,7 @@ struct RoutenFall {
     Stuecke gelesen;
     int schreibbefehl;
     Stuecke geschrieben;
+    friend void PrintTo(const RoutenFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class DravlonRouteTest : public ::testing::TestWithParam<RoutenFall> {};
@@ -207,6 +208,7 @@ struct LaderFall {
     const char* name;
     bool supervisor;
     int anzahl;
+    friend void PrintTo(const LaderFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class DravlonChargerTest : public ::testing::TestWithParam<LaderFall>, public DravlonRig {

@@ -65,6 +65,7 @@ struct ServiceFall {
     const char* name;
     int software;
     std::vector<int> moduswoerter;
+    friend void PrintTo(const ServiceFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class HybridServiceModeTest : public ::testing::TestWithParam<ServiceFall> {};
@@ -123,6 +124,7 @@ TEST_F(HybridEditorTest, EnteredValuesComeBackAsTyped) {
 
 TEST_F(HybridEditorTest, ValuesThatDoNotFitTheirRowAreRefused) {
     Verbinden();
+    P().shell.SupervisorAktiv = kWahr;  // the read-only row takes the cursor
     Oeffnen();
     Eingeben(E(), 16, "5");  // read only
     EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
@@ -159,13 +161,17 @@ TEST_F(HybridEditorTest, ListsOf74To79RecordsAreTakenAndTheWriteStopsAtWord77) {
     Oeffnen();
     EXPECT_EQ(E().ListenZeilen, 79);
     Eingeben(E(), 1, "9");
-    Eingeben(E(), 78, "9");
+    Eingeben(E(), 78, "9");  // Enter does not leave the last row: the write takes the entry
+    M().ClearLogs();
+    E().WriteMaschine.ClickByUser();
     EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
+    EXPECT_TRUE(Schreibauftraege().empty());
     int escape = 27;
     E().Tabelle.HandleKeyDown(escape, 0);
     E().WriteMaschine.ClickByUser();
     ASSERT_EQ(Schreibauftraege().size(), 1u);
     EXPECT_EQ(Schreibauftraege()[0].daten.size(), 156u);
+    EXPECT_EQ(Wort(1), 9);
 }
 
 struct ListenFall {
@@ -173,6 +179,7 @@ struct ListenFall {
     int records;
     bool gut;
     int gelesen;
+    friend void PrintTo(const ListenFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class HybridListTest : public ::testing::TestWithParam<ListenFall> {};

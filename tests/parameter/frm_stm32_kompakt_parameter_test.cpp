@@ -42,6 +42,7 @@ struct RoutenFall {
     bool can;
     int lesebefehl;
     int schreibbefehl;
+    friend void PrintTo(const RoutenFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class Stm32RouteTest : public ::testing::TestWithParam<RoutenFall> {};
@@ -123,8 +124,9 @@ TEST_F(Stm32EditorTest, AListOf128LinesIsRefused) {
     ein.close();
     std::ofstream(pfad, std::ios::binary | std::ios::trunc) << text;
     Verbinden();
-    SchliessenWenn(T(15, 6));
-    Oeffnen();
+    parametertest::ImmerSchliessenWenn(A(), loop, T(15, 6));  // the default file, then the list
+    Menue();
+    EXPECT_TRUE(E().Visible());
     EXPECT_EQ(P().datei.ListeOk, kFalsch);
 }
 
