@@ -26,13 +26,4 @@ inline void SchliessenWenn(shell::Anwendung& a, ui::Loop& loop, const std::strin
               [&a] { a.Fenster<shell::frmMeldung>().CloseByUser(); });
 }
 
-// Every time the box shows `text`, it is closed.
-inline void ImmerSchliessenWenn(shell::Anwendung& a, ui::Loop& loop, const std::string& text) {
-    loop.When([&a, text] { return BoxZeigt(a, text); },
-              [&a, &loop, text] {
-                  a.Fenster<shell::frmMeldung>().CloseByUser();
-                  ImmerSchliessenWenn(a, loop, text);
-              });
-}
-
 }  // namespace parametertest

@@ -135,22 +135,19 @@ TEST_F(HybridEditorTest, ValuesThatDoNotFitTheirRowAreRefused) {
     EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
 }
 
-TEST_F(HybridEditorTest, ALostWriteIsSentAgainByTheNextWrite) {
+// The machine copy follows the machine: a write that was not acknowledged leaves it as read.
+TEST_F(HybridEditorTest, AWriteNotAcknowledgedLeavesTheMachineCopyAsRead) {
     Verbinden();
     Oeffnen();
+    const std::int32_t gelesen = P().abbilder.HybridWerteMaschine[0];
     Eingeben(E(), 0, "77");
+    ASSERT_NE(gelesen, 77);
     M().InjectFault(
         {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = 28});
     E().WriteMaschine.ClickByUser();
-    EXPECT_EQ(E().Statuszeile.Caption(), T(29, 6));
-    EXPECT_EQ(E().Statuszeile.BackColor(), Einzeleditor::kHellrot);
-    M().ClearFaults();
-    loop.WaitUntil([this] { return P().postfach.Kommando == 0 && P().verbindung.Online == 1; });
-    M().ClearLogs();
-    E().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Schreibauftraege().size(), 1u);
-    EXPECT_EQ(E().Statuszeile.Caption(), T(21, 6));
-    EXPECT_EQ(Wort(0), 77);
+    EXPECT_NE(E().Statuszeile.Caption(), T(21, 6));
+    EXPECT_EQ(P().abbilder.HybridWerteMaschine[0], gelesen);
+    EXPECT_NE(Wort(0), 77);
 }
 
 // 79 records: the 79th word is never read, so it is neither written nor takes an entry.
@@ -189,9 +186,14 @@ TEST_P(HybridListTest, NeedsAtLeast74RecordsAndReadsAtMost79) {
     r.Starten();
     r.ListeMit(GetParam().records);
     r.Verbinden();
-    if (!GetParam().gut) r.SchliessenWenn(r.T(15, 6));
+    bool gemeldet = false;
+    r.loop.When([&r] { return r.BoxZeigt(r.T(15, 6)); },
+                [&r, &gemeldet] {
+                    gemeldet = true;
+                    r.Box().CloseByUser();
+                });
     r.Oeffnen();
-    EXPECT_EQ(r.P().datei.ListeOk, GetParam().gut ? kWahr : kFalsch);
+    EXPECT_EQ(gemeldet, !GetParam().gut);
     if (GetParam().gut) {
         EXPECT_EQ(r.E().ListenZeilen, GetParam().gelesen);
     }

@@ -106,23 +106,22 @@ TEST_F(KompaktEditorTest, AnEmptyDefaultFileGetsTheBuiltInDefaults) {
     EXPECT_EQ(r.P().abbilder.KompaktWerte[27], 170);
 }
 
-// Block 1 is acknowledged, block 4 refused: (29, 6); the next write sends block 4 alone.
-TEST_F(KompaktEditorTest, ABlockLostAfterTheFirstIsSentAgainByTheNextWrite) {
+// Abbruch once block 1 was acknowledged: block 4 stays unsent, (29, 6); the next write sends
+// block 4 alone.
+TEST_F(KompaktEditorTest, ABlockLeftUnsentIsSentByTheNextWrite) {
     KompaktRig r(20, 40);
     r.Verbinden();
     r.Oeffnen();
     r.P().abbilder.KompaktWerte[0] ^= 0x01;
     r.P().abbilder.KompaktWerte[60] ^= 0x01;
-    sim::ArmFaultAfterBlockWrites(
-        r.M(), 1,
-        {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = 14});
     r.M().ClearLogs();
+    r.loop.When([&r] { return r.Schreibauftraege().size() == 1; },
+                [&r] { r.E().Abbruch.ClickByUser(); });
     r.E().WriteMaschine.ClickByUser();
+    EXPECT_EQ(r.Schreibauftraege().size(), 1u);
     EXPECT_EQ(r.E().Statuszeile.Caption(), r.T(29, 6));
     EXPECT_EQ(r.E().Statuszeile.BackColor(), Einzeleditor::kHellrot);
-    r.M().ClearFaults();
-    r.loop.WaitUntil([&] { return r.P().postfach.Kommando == 0; });
-    ASSERT_EQ(r.P().verbindung.Online, 1);
+    EXPECT_TRUE(r.E().Visible());
     r.M().ClearLogs();
     r.E().WriteMaschine.ClickByUser();
     const std::vector<Schreibauftrag> w = r.Schreibauftraege();

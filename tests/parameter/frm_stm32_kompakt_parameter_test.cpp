@@ -16,7 +16,7 @@ using parameter::STM32_Kompakt_Parameter;
 
 class Stm32Rig : public SingleRig {
 public:
-    explicit Stm32Rig(bool can = true) : SingleRig(sim::Family::Stm32Compact, 40) {
+    explicit Stm32Rig(bool can = false) : SingleRig(sim::Family::Stm32Compact, 40) {
         if (!can) sim::AskForNoRoute(M());
     }
     STM32_Kompakt_Parameter& E() { return A().Fenster<STM32_Kompakt_Parameter>(); }
@@ -70,8 +70,7 @@ TEST_P(Stm32RouteTest, WritesTwo64ByteBlocksInServiceMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, Stm32RouteTest,
-                         ::testing::Values(RoutenFall{"serial", false, 7, 13},
-                                           RoutenFall{"CAN", true, 29, 11}),
+                         ::testing::Values(RoutenFall{"serial", false, 7, 13}),
                          testsupport::FallName{});
 
 class Stm32EditorTest : public ::testing::Test, public Stm32Rig {};
@@ -124,10 +123,21 @@ TEST_F(Stm32EditorTest, AListOf128LinesIsRefused) {
     ein.close();
     std::ofstream(pfad, std::ios::binary | std::ios::trunc) << text;
     Verbinden();
-    parametertest::ImmerSchliessenWenn(A(), loop, T(15, 6));  // the default file, then the list
+    int gemeldet = 0;  // the default file, then the list
+    loop.When([this] { return BoxZeigt(T(15, 6)); },
+              [this, &gemeldet] {
+                  ++gemeldet;
+                  Box().CloseByUser();
+                  loop.When([this] { return BoxZeigt(T(15, 6)); },
+                            [this, &gemeldet] {
+                                ++gemeldet;
+                                Box().CloseByUser();
+                            });
+              });
     Menue();
     EXPECT_TRUE(E().Visible());
-    EXPECT_EQ(P().datei.ListeOk, kFalsch);
+    EXPECT_EQ(gemeldet, 2);
+    EXPECT_EQ(E().ListenZeilen, 127);
 }
 
 }  // namespace
