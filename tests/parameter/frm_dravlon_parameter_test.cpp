@@ -229,6 +229,8 @@ TEST_P(DravlonChargerTest, TheChargerOpensInTheModuleEditorByItsName) {
         Menue();
         ASSERT_TRUE(W().Visible());
         W().Modultyp.SelectItemByUser(1);
+        // The charger's mask carries a capital suffix; it is found all the same.
+        EXPECT_FALSE(W().PictureModule[1].Picture().empty());
         W().ok.ClickByUser();
         Lademodulattrappe& lader = A().Fenster<Lademodulattrappe>();
         EXPECT_TRUE(lader.Visible());
