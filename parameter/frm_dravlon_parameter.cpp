@@ -49,22 +49,17 @@ void DravlonParameter::TypEinrichten() {
             Gesetzt(p_.shell.SupervisorAktiv) || Gesetzt(p_.verbindung.CanGewuenscht) ? 238 : 128;
 }
 
-std::string DravlonParameter::Modellordner() const {
+Einzeleditor::Modelldateien DravlonParameter::Dateien() const {
     const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return m ? std::string("dravlon\\") + m->ordner : "";
+    if (!m) return {};
+    const std::string liste =
+        Gesetzt(p_.verbindung.CanGewuenscht) ? CanListe() : ListenPfad(p_, "Dravlon\\", m->liste);
+    return {std::string("dravlon\\") + m->ordner, m->endung, liste};
 }
 
-std::string DravlonParameter::Endung() const {
+std::string DravlonParameter::CanListe() const {
     const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return m ? m->endung : "";
-}
-
-std::string DravlonParameter::Listendatei() {
-    const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    const std::string name = m ? m->liste : "";
-    CanListenPfad = ListenPfad(p_, "Dravlon\\", name + "_CAN");
-    p_.auswahl.DravlonParameterliste = CanListenPfad;
-    return Gesetzt(p_.verbindung.CanGewuenscht) ? CanListenPfad : ListenPfad(p_, "Dravlon\\", name);
+    return m ? ListenPfad(p_, "Dravlon\\", std::string(m->liste) + "_CAN") : "";
 }
 
 Leseauftrag DravlonParameter::Listenauftrag() const {
@@ -77,6 +72,8 @@ Leseauftrag DravlonParameter::Listenauftrag() const {
 
 // The CAN library reads the descriptions from the CAN list itself.
 void DravlonParameter::ListeGelesen() {
+    CanListenPfad = CanListe();
+    p_.auswahl.DravlonParameterliste = CanListenPfad;
     if (!Gesetzt(p_.verbindung.CanAktiv)) return;
     (void)a_.Dlnex().DLNEX_ConvClearParameterList();
     const std::string pfad = CanListenPfad + "@";

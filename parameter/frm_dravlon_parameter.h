@@ -17,9 +17,7 @@ public:
 protected:
     int HilfeKontext() const override { return 560; }
     void TypEinrichten() override;
-    std::string Modellordner() const override;
-    std::string Endung() const override;
-    std::string Listendatei() override;
+    Modelldateien Dateien() const override;
     Leseauftrag Listenauftrag() const override;
     void ListeGelesen() override;
     bool Mit32Bit() const override { return true; }
@@ -37,6 +35,9 @@ protected:
     std::string Einheit(int zeile) const override;
     void VorErstemStueck() override;
     void ServiceNachSchreiben() override;
+
+private:
+    std::string CanListe() const;
 };
 
 }  // namespace parameter

@@ -42,19 +42,10 @@ hybridParameter::hybridParameter(ui::App& app, shell::Anwendung& anwendung)
 
 void hybridParameter::TypEinrichten() { p_.abbilder.HybridParameterAnzahl = kWoerter; }
 
-std::string hybridParameter::Modellordner() const {
+Einzeleditor::Modelldateien hybridParameter::Dateien() const {
     const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return m ? m->ordner : "";
-}
-
-std::string hybridParameter::Endung() const {
-    const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return m ? m->endung : "";
-}
-
-std::string hybridParameter::Listendatei() {
-    const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return ListenPfad(p_, "Hybrid\\", m ? m->liste : "");
+    if (!m) return {};
+    return {m->ordner, m->endung, ListenPfad(p_, "Hybrid\\", m->liste)};
 }
 
 Leseauftrag hybridParameter::Listenauftrag() const {

@@ -14,9 +14,7 @@ public:
 protected:
     int HilfeKontext() const override { return 360; }
     void TypEinrichten() override;
-    std::string Modellordner() const override;
-    std::string Endung() const override;
-    std::string Listendatei() override;
+    Modelldateien Dateien() const override;
     Leseauftrag Listenauftrag() const override;
     bool Woerter() const override { return true; }
     int LetzteZeile() const override { return 78; }

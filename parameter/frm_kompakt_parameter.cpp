@@ -56,19 +56,10 @@ void kompaktParameter::TypEinrichten() {
 
 int kompaktParameter::Pruefsummenzeile() const { return p_.auswahl.CrcAnzahl; }
 
-std::string kompaktParameter::Modellordner() const {
+Einzeleditor::Modelldateien kompaktParameter::Dateien() const {
     const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return m ? m->ordner : "";
-}
-
-std::string kompaktParameter::Endung() const {
-    const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return m ? m->endung : "";
-}
-
-std::string kompaktParameter::Listendatei() {
-    const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
-    return ListenPfad(p_, "Kompakt\\", m ? m->liste : "");
+    if (!m) return {};
+    return {m->ordner, m->endung, ListenPfad(p_, "Kompakt\\", m->liste)};
 }
 
 Leseauftrag kompaktParameter::Listenauftrag() const {

@@ -17,9 +17,7 @@ public:
 protected:
     int HilfeKontext() const override { return 460; }
     void TypEinrichten() override;
-    std::string Modellordner() const override;
-    std::string Endung() const override;
-    std::string Listendatei() override;
+    Modelldateien Dateien() const override;
     Leseauftrag Listenauftrag() const override;
     int Pruefsummenzeile() const override;
     int LetzteZeile() const override { return BereichsLaenge; }

@@ -31,15 +31,10 @@ void STM32_Kompakt_Parameter::TypEinrichten() {
     p_.auswahl.CrcAnzahl = 128;
 }
 
-std::string STM32_Kompakt_Parameter::Modellordner() const {
-    return p_.auswahl.MaschinenTypAuswahl == kTyp ? "Kompakt_STM32\\t12_16n\\" : "";
-}
-
-std::string STM32_Kompakt_Parameter::Endung() const { return "t1216n"; }
-
-std::string STM32_Kompakt_Parameter::Listendatei() {
-    liste_ = ListenPfad(p_, "Kompakt_STM32\\", "Parameter_TV1216");
-    return liste_;
+Einzeleditor::Modelldateien STM32_Kompakt_Parameter::Dateien() const {
+    if (p_.auswahl.MaschinenTypAuswahl != kTyp) return {};
+    return {"Kompakt_STM32\\t12_16n\\", "t1216n",
+            ListenPfad(p_, "Kompakt_STM32\\", "Parameter_TV1216")};
 }
 
 Leseauftrag STM32_Kompakt_Parameter::Listenauftrag() const {
@@ -54,7 +49,7 @@ Leseauftrag STM32_Kompakt_Parameter::Listenauftrag() const {
 void STM32_Kompakt_Parameter::ListeGelesen() {
     if (!Gesetzt(p_.verbindung.CanAktiv)) return;
     (void)a_.Dlnex().DLNEX_ConvClearParameterList();
-    const std::string pfad = liste_ + "@";
+    const std::string pfad = ListenPfad(p_, "Kompakt_STM32\\", "Parameter_TV1216") + "@";
     (void)a_.Dlnex().DLNEX_ConvAddParameterDescription(
         {reinterpret_cast<const std::uint8_t*>(pfad.data()), pfad.size()}, 0);
 }

@@ -14,9 +14,7 @@ public:
 protected:
     int HilfeKontext() const override { return 460; }
     void TypEinrichten() override;
-    std::string Modellordner() const override;
-    std::string Endung() const override;
-    std::string Listendatei() override;
+    Modelldateien Dateien() const override;
     Leseauftrag Listenauftrag() const override;
     void ListeGelesen() override;
     int Pruefsummenzeile() const override { return 128; }
@@ -31,9 +29,6 @@ protected:
     bool AlleStueckeSenden() const override { return true; }
     bool ServiceVorFragen(std::uint64_t start) override;
     void BeimSchliessen() override;
-
-private:
-    std::string liste_;
 };
 
 }  // namespace parameter

@@ -59,11 +59,15 @@ protected:
     virtual int HilfeKontext() const = 0;
     // Activation: the machine type's settings (CrcAnzahl, lengths) before anything is loaded.
     virtual void TypEinrichten() {}
-    // Per machine type: model folder (below "maschinendaten\") and extension; "" for none.
-    virtual std::string Modellordner() const = 0;
-    virtual std::string Endung() const = 0;
-    // The list: its system path and the reader's call.
-    virtual std::string Listendatei() = 0;
+    // Per machine type: the model folder (below "maschinendaten\"), the files' extension and
+    // the list's system path; an empty folder for a type without a model.
+    struct Modelldateien {
+        std::string ordner;
+        std::string endung;
+        std::string liste;
+    };
+    virtual Modelldateien Dateien() const = 0;
+    // The list reader's call.
     virtual Leseauftrag Listenauftrag() const = 0;
     // A good list was read (the CAN library gets it).
     virtual void ListeGelesen() {}

@@ -22,10 +22,10 @@ bool Einzeleditor::StandardLoad() {
     const std::uint64_t start = Schliessungen();
     const bool warVorgang = VorgangLaeuft;
     VorgangLaeuft = true;
-    const std::string ordner = Modellordner();
-    if (!ordner.empty()) {
-        p_.auswahl.ModellOrdner = ordner;
-        Dateiendung = Endung();
+    const Modelldateien modell = Dateien();
+    if (!modell.ordner.empty()) {
+        p_.auswahl.ModellOrdner = modell.ordner;
+        Dateiendung = modell.endung;
     }
     Rootpfad = parameter::Rootpfad(p_.auswahl.ModellOrdner);
     const std::string datei = p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner +

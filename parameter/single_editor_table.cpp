@@ -16,7 +16,7 @@ using namespace state;
 void Einzeleditor::Tabelle_Vorbereiten() {
     // Each read starts from a good list, whatever the language parser left behind.
     p_.datei.ListeOk = kWahr;
-    const Leseergebnis liste = ListeLesen(a_, Listendatei(), Listenauftrag());
+    const Leseergebnis liste = ListeLesen(a_, Dateien().liste, Listenauftrag());
     ListenZeilen = liste.listenZeilen;
     if (liste.ok) {
         shell::frmService& haupt = a_.Fenster<shell::frmService>();

@@ -23,7 +23,7 @@
 #include "shell/frm_service.h"
 #include "sim/checksum.h"
 #include "state/programm.h"
-#include "tests/parameter/box_person.h"
+#include "tests/parameter/parameter_program.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/simulated_machine.h"
@@ -38,11 +38,7 @@ class EditorRig : public VirtualLoop {
 public:
     explicit EditorRig(int maschinentyp = 0)
         : maschine(loop, platform::LineModel{}, sim::Family::Standard, maschinentyp) {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        app.SetScreenSize(15360, 11520);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        parameter::ParameterFensterRegistrieren(*anwendung);
+        anwendung = parametertest::Parameterprogramm(home.path(), app, dlnex, qtrv);
     }
 
     shell::Anwendung& A() { return *anwendung; }

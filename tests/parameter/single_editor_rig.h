@@ -25,7 +25,7 @@
 #include "sim/family.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
-#include "tests/parameter/box_person.h"
+#include "tests/parameter/parameter_program.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/port_board.h"
@@ -48,11 +48,7 @@ class SingleRig : public VirtualLoop {
 public:
     SingleRig(sim::Family familie, int typ)
         : familie_(familie), maschine(loop, platform::LineModel{}, familie, typ) {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        app.SetScreenSize(15360, 11520);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        parameter::ParameterFensterRegistrieren(*anwendung);
+        anwendung = parametertest::Parameterprogramm(home.path(), app, dlnex, qtrv);
     }
 
     shell::Anwendung& A() { return *anwendung; }
