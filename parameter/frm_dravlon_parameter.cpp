@@ -1,7 +1,6 @@
 #include "parameter/frm_dravlon_parameter.h"
 
 #include "comm/single_service_mode.h"
-#include "platform/vendor/dlnex_library.h"
 #include "shell/application.h"
 #include "state/programm.h"
 
@@ -74,11 +73,7 @@ Leseauftrag DravlonParameter::Listenauftrag() const {
 void DravlonParameter::ListeGelesen() {
     CanListenPfad = CanListe();
     p_.auswahl.DravlonParameterliste = CanListenPfad;
-    if (!Gesetzt(p_.verbindung.CanAktiv)) return;
-    (void)a_.Dlnex().DLNEX_ConvClearParameterList();
-    const std::string pfad = CanListenPfad + "@";
-    (void)a_.Dlnex().DLNEX_ConvAddParameterDescription(
-        {reinterpret_cast<const std::uint8_t*>(pfad.data()), pfad.size()}, 0);
+    CanListeUebergeben(CanListenPfad);
 }
 
 std::vector<Einzeleditor::Stueck> DravlonParameter::Lesestuecke() const {

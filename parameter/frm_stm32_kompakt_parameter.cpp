@@ -3,7 +3,6 @@
 #include "comm/engine.h"
 #include "comm/mode_control.h"
 #include "comm/single_service_mode.h"
-#include "platform/vendor/dlnex_library.h"
 #include "shell/application.h"
 #include "state/programm.h"
 
@@ -46,13 +45,7 @@ Leseauftrag STM32_Kompakt_Parameter::Listenauftrag() const {
 }
 
 // One list serves both routes; the CAN library reads it itself.
-void STM32_Kompakt_Parameter::ListeGelesen() {
-    if (!Gesetzt(p_.verbindung.CanAktiv)) return;
-    (void)a_.Dlnex().DLNEX_ConvClearParameterList();
-    const std::string pfad = ListenPfad(p_, "Kompakt_STM32\\", "Parameter_TV1216") + "@";
-    (void)a_.Dlnex().DLNEX_ConvAddParameterDescription(
-        {reinterpret_cast<const std::uint8_t*>(pfad.data()), pfad.size()}, 0);
-}
+void STM32_Kompakt_Parameter::ListeGelesen() { CanListeUebergeben(Dateien().liste); }
 
 std::vector<Einzeleditor::Stueck> STM32_Kompakt_Parameter::Lesestuecke() const {
     return {{0, 64, 16, Lesecode(p_)}, {64, 64, 80, Lesecode(p_)}};

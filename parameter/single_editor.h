@@ -71,6 +71,8 @@ protected:
     virtual Leseauftrag Listenauftrag() const = 0;
     // A good list was read (the CAN library gets it).
     virtual void ListeGelesen() {}
+    // While the CAN library carries the line: it reads the descriptions from this list itself.
+    void CanListeUebergeben(const std::string& systemPfad);
     virtual bool Woerter() const { return false; }        // the word image HybridWerte
     virtual bool Mit32Bit() const { return false; }       // types 5 and 6 are 32-bit rows
     virtual int Pruefsummenzeile() const { return -1; }   // CrcAnzahl; -1: no checksum row

@@ -4,6 +4,7 @@
 #include "parameter/editor_grid.h"
 #include "parameter/number_text.h"
 #include "parameter/single_editor.h"
+#include "platform/vendor/dlnex_library.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
@@ -29,6 +30,14 @@ void Einzeleditor::Tabelle_Vorbereiten() {
     }
     KopfUndKnoepfe();
     Tabellenkopf();
+}
+
+void Einzeleditor::CanListeUebergeben(const std::string& systemPfad) {
+    if (!Gesetzt(p_.verbindung.CanAktiv)) return;
+    (void)a_.Dlnex().DLNEX_ConvClearParameterList();
+    const std::string pfad = systemPfad + "@";
+    (void)a_.Dlnex().DLNEX_ConvAddParameterDescription(
+        {reinterpret_cast<const std::uint8_t*>(pfad.data()), pfad.size()}, 0);
 }
 
 void Einzeleditor::Tabellenkopf() {
