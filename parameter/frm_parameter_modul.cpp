@@ -1,4 +1,4 @@
-// The editor's life cycle, layout, buttons and public members.
+// The editor's activation, its public members and what closing brings back.
 #include "parameter/frm_parameter_modul.h"
 
 #include "parameter/frm_parameter_auswahl.h"

@@ -1,4 +1,4 @@
-// Editing in the table: the cursor, the keys, the value check and the tooltips.
+// The value check of a typed entry and the rows that take the cursor.
 #include <cmath>
 
 #include "parameter/editor_grid.h"

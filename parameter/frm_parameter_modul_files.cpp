@@ -1,5 +1,4 @@
-// Value files and defaults: reading and saving a file through the chooser, taking over the
-// module kind's defaults.
+// The module kind's defaults and the bytes of a value file taken into the image.
 #include "parameter/default_parameter_tables.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/value_file_names.h"
