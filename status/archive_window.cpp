@@ -1,5 +1,6 @@
 #include "status/archive_window.h"
 
+#include <cmath>
 #include <utility>
 
 #include "comm/mailbox_posting.h"
@@ -243,7 +244,7 @@ void Fehlerarchivfenster::EinzelLayout(int rahmenProzent, std::span<const int> k
     const int letzte = static_cast<int>(koepfe.size()) - 1;
     ui::Twips breite = 0;
     for (int s = 0; s <= letzte; ++s) {
-        const ui::Twips b = (f.Width() * prozent[static_cast<std::size_t>(s)] + 50) / 100;
+        const ui::Twips b = std::round(f.Width() * prozent[static_cast<std::size_t>(s)] / 100.0);
         g.SetColWidth(s, b);
         g.SetColAlignment(s, ui::grid_align::kCenterCenter);
         g.SetFixedAlignment(s, ui::grid_align::kCenterCenter);

@@ -1,6 +1,7 @@
 #include "status/frm_error_archiv.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "state/programm.h"
@@ -71,7 +72,7 @@ void frmErrorArchiv::ArchivLayout() {
         g.SetFixedCols(1);
         ui::Twips breite = 0;
         for (int s = 0; s < kSpalten; ++s) {
-            const ui::Twips b = (f.Width() * kSpaltenProzent[s] + 50) / 100;
+            const ui::Twips b = std::round(f.Width() * kSpaltenProzent[s] / 100.0);
             g.SetColWidth(s, b);
             g.SetColAlignment(s, ui::grid_align::kCenterCenter);
             g.SetFixedAlignment(s, ui::grid_align::kCenterCenter);

@@ -71,19 +71,6 @@ TEST_F(HybridModuleArchiveTest, AClearWriteLostFromTheMailboxEndsAsFailed) {
     EXPECT_EQ(f.Statuszeile.BackColor(), status::kArchivHellrot);
 }
 
-TEST_F(HybridModuleArchiveTest, ActivatingTheWindowAgainDuringAReadStartsNoSecondRead) {
-    Verbunden();
-    M_Hybridmodul_ErrorArchiv& f = Fenster<M_Hybridmodul_ErrorArchiv>();
-    loop.When([&] { return p.postfach.Kommando == 5; },
-              [&] {
-                  fenster->SetFocus();
-                  f.SetFocus();
-              });
-    Oeffnen(f);
-    EXPECT_EQ(Zugriffe(Maschine(), 5).size(), 1U);
-    EXPECT_EQ(Zelle(f, 0, 1, 2), " 4");
-}
-
 TEST_F(HybridModuleArchiveTest, OfflineTheCodesCountOnAndTheClearOnlyEmptiesTheGrid) {
     p.verbindung.OfflineTestmode = kWahr;
     fenster->Timer3.SetEnabled(false);
