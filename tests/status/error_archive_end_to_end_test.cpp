@@ -36,9 +36,22 @@ TEST(ErrorArchiveEndToEndTest, TheStandardArchiveShowsTheSeededRecordsAndClears)
     EXPECT_EQ(archiv.ErrorTabelle[1].TextMatrix(1, 1), p.texte.Texte[8][12]);
 
     shell::frmMeldung& box = a.Fenster<shell::frmMeldung>();
-    const auto frage = programm.schleife.When(
-        [&] { return box.Visible() && box.Labelmeldung.Caption() == p.texte.Texte[4][12]; },
-        [&] { box.Button[1].ClickByUser(); });
+    const auto frageOffen = [&] {
+        return box.Visible() && box.Labelmeldung.Caption() == p.texte.Texte[4][12];
+    };
+    // The question closed by its window counts as no: nothing is cleared.
+    const auto geschlossen = programm.schleife.When(frageOffen, [&] { box.CloseByUser(); });
+    const auto notbremse1 = programm.schleife.At(programm.uhr.NowMs() + 20000, [&] {
+        if (box.Visible()) box.Button[2].ClickByUser();
+    });
+    archiv.ErrorPuffDelButton.ClickByUser();
+    programm.schleife.Cancel(notbremse1);
+    programm.schleife.Cancel(geschlossen);
+    EXPECT_EQ(kopf.TextMatrix(1, 2), " 6");
+    archiv.RefreshButton.ClickByUser();
+    EXPECT_EQ(kopf.TextMatrix(1, 2), " 6");
+
+    const auto frage = programm.schleife.When(frageOffen, [&] { box.Button[1].ClickByUser(); });
     const auto notbremse = programm.schleife.At(programm.uhr.NowMs() + 20000, [&] {
         if (box.Visible()) box.CloseByUser();
     });
