@@ -153,3 +153,28 @@ TEST_F(DravlonArchiveTest, TheStm32CompactWindowTakesItsOwnColumns) {
 
 }  // namespace
 }  // namespace archivtest
+
+namespace archivtest {
+namespace {
+
+// A link lost in the middle of the clear: no further write, and service mode is not left over a
+// closed channel.
+TEST_F(DravlonArchiveTest, AClearCutShortByALostLinkLeavesNoFurtherWrite) {
+    Online(true);
+    dravlonErrorArchiv& f = Fenster<dravlonErrorArchiv>();
+    Oeffnen(f);
+    M().ClearLogs();
+    M().InjectFault(
+        {.kind = sim::FaultKind::Silent, .times = sim::kPersistent, .command = 13, .after = 2});
+    f.ErrorPuffDelButton.ClickByUser();
+    const std::vector<Zugriff> schreibungen = Zugriffe(M(), 13);
+    ASSERT_GE(schreibungen.size(), 3U);
+    EXPECT_EQ(schreibungen[1], (Zugriff{1, 159, 1, {0}}));
+    for (std::size_t i = 2; i < schreibungen.size(); ++i)
+        EXPECT_EQ(schreibungen[i].adresse, 160) << i;
+    EXPECT_EQ(p.postfach.KommAbbruch, 1);
+    EXPECT_EQ(p.postfach.Beschaeftigt, kFalsch);
+}
+
+}  // namespace
+}  // namespace archivtest
