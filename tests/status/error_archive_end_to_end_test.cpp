@@ -3,9 +3,15 @@
 // texts; a clear answered yes empties the archive, which Refresh then shows. Real time, every
 // wait bounded.
 #include "shell/frm_meldung.h"
+#include "status/frm_dravlon_error_archiv.h"
 #include "status/frm_error_archiv.h"
+#include "status/frm_hybrid_error_archiv.h"
+#include "status/frm_m_hybridmodul_error_archiv.h"
+#include "status/frm_m_kopf_stm32_error_archiv.h"
+#include "status/frm_stm32_kompakt_error_archiv.h"
 #include "status/status_windows.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -69,5 +75,76 @@ TEST(ErrorArchiveEndToEndTest, TheStandardArchiveShowsTheSeededRecordsAndClears)
     archiv.CloseByUser();
     EXPECT_FALSE(archiv.Visible());
 }
+
+}  // namespace
+
+namespace {
+
+struct Archivfall {
+    std::string familie;
+    int position;    // of the family scroll bar; -1: found by detection
+    int codespalte;  // the grid column of the code
+    status::Fehlerarchivfenster& (*fenster)(shell::Anwendung&);
+    friend void PrintTo(const Archivfall& f, std::ostream* os) { *os << f.familie; }
+};
+
+template <class F>
+status::Fehlerarchivfenster& Archiv(shell::Anwendung& a) {
+    return a.Fenster<F>();
+}
+
+class ErrorArchiveFamilyEndToEndTest : public ::testing::TestWithParam<Archivfall> {};
+
+// The first record of every seeded archive is filled; the clear empties it in the machine.
+TEST_P(ErrorArchiveFamilyEndToEndTest, TheMenuShowsTheSeededRecordsAndAClearEmptiesTheFirst) {
+    const Archivfall& fall = GetParam();
+    endtoend::EchtesProgramm programm({"--com", "1", "--family", fall.familie});
+    ASSERT_TRUE(programm.bereit);
+    status::StatusFensterRegistrieren(programm.anwendung);
+    programm.Starten();
+    shell::Anwendung& a = programm.anwendung;
+    shell::frmService& f = a.Fenster<shell::frmService>();
+    state::Programm& p = a.P();
+    if (fall.position >= 0) f.VScroll.SetValue(fall.position);
+    f.DisplayComputer[0].ClickByUser();
+    const auto bis = programm.uhr.NowMs() + 5000;
+    while (p.maschine.Maschinentyp == -1 && programm.uhr.NowMs() < bis)
+        programm.schleife.DoEvents();
+    ASSERT_EQ(p.verbindung.Online, 1);
+
+    f.Imagetool[1].ClickByUser();  // the toolbox's error-archive icon
+    status::Fehlerarchivfenster& archiv = fall.fenster(a);
+    ASSERT_TRUE(archiv.Visible());
+    const ui::FlexGrid& g = archiv.ErrorTabelle[0];
+    EXPECT_EQ(archiv.Statuszeile.Caption(), p.texte.Texte[2][12]);
+    EXPECT_FALSE(g.TextMatrix(1, fall.codespalte).empty());
+
+    shell::frmMeldung& box = a.Fenster<shell::frmMeldung>();
+    const auto frage = programm.schleife.When(
+        [&] { return box.Visible() && box.Labelmeldung.Caption() == p.texte.Texte[4][12]; },
+        [&] { box.Button[1].ClickByUser(); });
+    const auto notbremse = programm.schleife.At(programm.uhr.NowMs() + 20000, [&] {
+        if (box.Visible()) box.Button[2].ClickByUser();
+    });
+    archiv.ErrorPuffDelButton.ClickByUser();
+    programm.schleife.Cancel(notbremse);
+    programm.schleife.Cancel(frage);
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+    EXPECT_EQ(g.TextMatrix(1, fall.codespalte), "");
+    archiv.RefreshButton.ClickByUser();
+    EXPECT_EQ(g.TextMatrix(1, fall.codespalte), "");
+    EXPECT_EQ(archiv.Statuszeile.Caption(), p.texte.Texte[2][12]);
+    archiv.CloseByUser();
+    EXPECT_FALSE(archiv.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ErrorArchiveFamilyEndToEndTest,
+    ::testing::Values(Archivfall{"hybridmodule", -1, 2, &Archiv<status::M_Hybridmodul_ErrorArchiv>},
+                      Archivfall{"stm32head", -1, 2, &Archiv<status::M_KopfSTM32_ErrorArchiv>},
+                      Archivfall{"hybrid", 1, 2, &Archiv<status::hybridErrorArchiv>},
+                      Archivfall{"dravlon", 3, 1, &Archiv<status::dravlonErrorArchiv>},
+                      Archivfall{"stm32compact", 4, 1, &Archiv<status::STM32_KompaktErrorArchiv>}),
+    testsupport::FallName());
 
 }  // namespace
