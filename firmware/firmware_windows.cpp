@@ -2,6 +2,7 @@
 
 #include "firmware/converters/frm_outside_converter.h"
 #include "firmware/image/frm_hexkonv.h"
+#include "firmware/standard/frm_software_update.h"
 #include "shell/application.h"
 
 namespace firmware {
@@ -29,6 +30,7 @@ void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
     KonverterRegistrieren<hybridkonverter>(anwendung, "hybridkonverter");
     KonverterRegistrieren<kompaktKonverter>(anwendung, "kompaktKonverter");
     KonverterRegistrieren<M_KopfSTM32_MFM_Konverter>(anwendung, "M_KopfSTM32_MFM_Konverter");
+    anwendung.FensterRegistrieren<frmSoftwareUpdate>("frmSoftwareUpdate");
 }
 
 }  // namespace firmware
