@@ -69,17 +69,18 @@ protected:
         Schreiben(name, k.abbild);
         return k.abbild;
     }
-    void Schreiben(const std::string& name, const platform::Bytes& inhalt) {
-        const fs::path ordner =
-            fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) / "Modul_PIC18/tv260_470/firmware";
+    void Schreiben(const std::string& name, const platform::Bytes& inhalt,
+                   const std::string& modell = "tv260_470") {
+        const fs::path ordner = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) /
+                                "Modul_PIC18" / modell / "firmware";
         fs::create_directories(ordner);
         ASSERT_TRUE(platform::WriteFileAtomic(ordner / name, inhalt).ok());
     }
     // Opens the window (as the menu does, but without its modal wait), chooses the first model
     // and the file.
-    void Waehlen(const std::string& name) {
+    void Waehlen(const std::string& name, int ziel = 0) {
         F().Show();
-        F().Maschinentyp.SelectItemByUser(0);
+        F().Maschinentyp.SelectItemByUser(ziel);
         const int i = F().UpdateFile.FindItem(name);
         ASSERT_GE(i, 0);
         F().UpdateFile.ClickItem(i);
@@ -164,6 +165,51 @@ TEST_F(SoftwareUpdateTest, AbbruchInTheBlocksEndsTheRunAsFailedAndLeavesNoBlockT
     // Now Abbruch closes the window.
     F().abbruch.ClickByUser();
     EXPECT_FALSE(F().Visible());
+}
+
+TEST_F(SoftwareUpdateTest, AOneStepBootLoaderGetsEveryBlockAs212) {
+    Verbinden();
+    M().State().oneStepBootLoader = true;
+    const platform::Bytes bild = Bild("sample_kopf.PIC", 0xDF);
+    Waehlen("sample_kopf.PIC");
+    F().start.ClickByUser();
+    EXPECT_EQ(Anzahl(212), 1833);
+    EXPECT_EQ(Anzahl(210), 0);
+    const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
+    EXPECT_EQ(flash.Read(0x1600, 0x1E000 - 0x1600),
+              platform::Bytes(bild.begin() + 0x1600, bild.begin() + 0x1E000));
+}
+
+TEST_F(SoftwareUpdateTest, AnotherTypeLoadsTheEepromDefaultsFirstAndWaitsLongerAfterwards) {
+    Verbinden();
+    const std::string quelle = firmware_samples::SampleSource(ImageKind::HeadPic, 0xDF);
+    const firmware::Konvertierung k = firmware::IntelHexKonvertieren(
+        ImageKind::HeadPic, platform::Bytes(quelle.begin(), quelle.end()));
+    Schreiben("t330k.PIC", k.abbild, "T330K");
+    Waehlen("t330k.PIC", 1);
+    F().start.ClickByUser();
+    const auto b = Befehle();
+    const auto neun = std::find(b.begin(), b.end(), 9);
+    const auto boot = std::find(b.begin(), b.end(), 233);
+    ASSERT_NE(neun, b.end());
+    EXPECT_LT(neun, boot);
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_EQ(A().Fenster<shell::frmService>().Timer2.Interval(), 35000);
+    EXPECT_EQ(P().firmware.EepromGeloescht, kFalsch);
+    EXPECT_NE(F().Outputwindow.Text().find(T(28, 7)), std::string::npos);
+}
+
+TEST_F(SoftwareUpdateTest, TheOfflineTestModeWalksThroughWithoutATelegram) {
+    A().Start();
+    P().verbindung.OfflineTestmode = kWahr;
+    Bild("sample_kopf.PIC", 0xDF);
+    Waehlen("sample_kopf.PIC");
+    F().start.ClickByUser();
+    EXPECT_TRUE(Befehle().empty());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_EQ(P().modus.BootModusAktiv, kFalsch);
+    EXPECT_EQ(P().modus.ModusNormal, kWahr);
+    EXPECT_TRUE(F().Fertig.Enabled());
 }
 
 TEST_F(SoftwareUpdateTest, TheProgressShowsTheBlockCountAndTheBar) {
