@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "platform/clock.h"
 #include "platform/host_env.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     shell::ShellFensterRegistrieren(anwendung);
     parameter::ParameterFensterRegistrieren(anwendung);
     status::StatusFensterRegistrieren(anwendung);
+    firmware::FirmwareFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

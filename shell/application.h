@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/host_env.h"
 #include "platform/settings_store.h"
 #include "platform/vendor/dlnex_library.h"
@@ -93,6 +94,12 @@ public:
     }
     Fensterverzeichnis& Verzeichnis() { return verzeichnis_; }
 
+    // Today's date: the host's, unless a test fixed its own calendar.
+    platform::CalendarDate Heute() const {
+        return kalender_ ? kalender_() : platform::LocalToday();
+    }
+    void KalenderSetzen(platform::Calendar kalender) { kalender_ = std::move(kalender); }
+
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;
 
@@ -117,6 +124,7 @@ private:
     EngineFensterdienste fensterdienste_{*this};
     Fensterverzeichnis verzeichnis_;
     std::string gespeicherteVersion_;
+    platform::Calendar kalender_;
     int beschriftungsBeobachter_ = 0;
     std::unique_ptr<Kommunikation> kommunikation_;
     // Detection and the connect routines on the engine; goes before it.
