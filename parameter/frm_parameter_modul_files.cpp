@@ -56,9 +56,11 @@ void frmparameter_modul::ReadStandard_Click() {
     VorgangLaeuft = true;
     Status("", kGrau);
     AktionenSperren();
+    StandardUebernommen = true;
     StandardLoad();
     TabelleFuellen();
-    a_.Meldung().MeldungAnzeigen(shell::Knopfart::Keine, shell::Farbart::Keine, Text(14, 6));
+    if (StandardUebernommen)
+        a_.Meldung().MeldungAnzeigen(shell::Knopfart::Keine, shell::Farbart::Keine, Text(14, 6));
     AktionenFreigeben();
     VorgangLaeuft = false;
 }
@@ -97,7 +99,7 @@ void frmparameter_modul::WriteDatei_Click() {
     Abgebrochen = false;
     VorgangLaeuft = true;
     const std::string ergebnis = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Save", Dateiendung, 32, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
+        "Save", Dateiendung, Dateianzahl(), p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
     if (ergebnis == "ok") {
         Status(Text(26, 6), kHellgruen);
     } else {

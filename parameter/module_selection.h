@@ -1,0 +1,78 @@
+#pragma once
+// The module selection of the parameter editors: a machine type, one module of the bus, ok and
+// cancel, with the pictures of both painted over their masks. The families' selections are
+// this window with their own lists, pictures and ok step. Closing one hides it and returns the
+// machine from service mode to normal operation.
+#include <string>
+
+#include "ui/controls.h"
+
+namespace state {
+struct Programm;
+}
+
+namespace shell {
+class Anwendung;
+}
+
+namespace parameter {
+
+class Modulauswahl : public ui::Form {
+public:
+    ui::ComboBox Maschinentyp{*this, "Maschinentyp"};
+    ui::ComboBox Modultyp{*this, "Modultyp"};
+    ui::Label LabelMaschinentyp{*this, "LabelMaschinentyp"};
+    ui::Label LabelModultyp{*this, "LabelModultyp"};
+    ui::CommandButton ok{*this, "ok"};
+    ui::CommandButton Abbruch;
+    ui::PictureBox DisplayMaschine{*this, "DisplayMaschine"};
+    ui::PictureBox DisplayModule{*this, "DisplayModule"};
+    ui::PictureBox DisplayLogo{*this, "DisplayLogo"};
+    ui::ControlArray<ui::PictureBox> PictureMaschine{*this, "PictureMaschine"};
+    ui::ControlArray<ui::PictureBox> PictureModule{*this, "PictureModule"};
+    ui::ControlArray<ui::PictureBox> PictureLogo{*this, "PictureLogo"};
+
+    virtual void Auswahl_Fuellen() = 0;
+    void Auswahl_Anordnen();
+    virtual void Maschinentyp_Click() = 0;
+    virtual void Modultyp_Click() = 0;
+    virtual void ok_Click() = 0;
+    void Abbruch_Click();
+
+    bool Aktiviert = false;
+
+protected:
+    // `abbruchName`: the name of the cancel button in the family's layout.
+    Modulauswahl(ui::App& app, shell::Anwendung& anwendung, const char* formName,
+                 const char* abbruchName);
+
+    // Sizes of the family's layout: the machine-type list's width and its label's height share,
+    // the module list's width.
+    struct Anordnung {
+        ui::Twips maschinenBreite = 2000;
+        double maschinenAnteil = 0.1;
+        ui::Twips modulBreite = 2000;
+    };
+    virtual Anordnung Masse() const { return {}; }
+
+    void Design() override;
+    void OnResize() override;
+    void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+
+    // The first steps of every activation: false for a re-activation that changes nothing.
+    bool Aktivieren();
+    // Size and centre as the selections are shown: 60 % x 70 % of the screen.
+    void Einpassen();
+    // Loads a picture and its mask from the install tree into a hidden pair; a missing file
+    // leaves the pair empty.
+    void PaarLaden(ui::ControlArray<ui::PictureBox>& paar, const std::string& ordner,
+                   const std::string& datei);
+    void Malen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>& paar);
+    void OkFreigeben();
+    std::string Text(int index, int gruppe) const;
+
+    shell::Anwendung& a_;
+    state::Programm& p_;
+};
+
+}  // namespace parameter
