@@ -81,8 +81,8 @@ std::optional<std::uint8_t> Standardwert(const state::Programm& p, std::uint8_t 
     return static_cast<std::uint8_t>(wert);
 }
 
-std::optional<std::uint8_t> HybridmodulStandardwert(const state::Programm& p,
-                                                    std::uint8_t modulTyp, int zeile) {
+std::optional<std::uint8_t> HybridmodulStandardwert(const state::Programm& p, std::uint8_t modulTyp,
+                                                    int zeile) {
     if (modulTyp == 0) {
         if (p.auswahl.MaschinenTypAuswahl != 50 || zeile < 0 || zeile > 262) return std::nullopt;
         const int halb = zeile / 2;

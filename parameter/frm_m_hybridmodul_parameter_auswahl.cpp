@@ -26,11 +26,8 @@ M_Hybridmodul_Parameter_Auswahl::M_Hybridmodul_Parameter_Auswahl(ui::App& app,
 void M_Hybridmodul_Parameter_Auswahl::OnActivate() {
     if (!Aktivieren()) return;
     if (!Gesetzt(p_.verbindung.OfflineTestmode) &&
-        !(p_.maschine.Maschinentyp == kTyp && a_.Fenster<shell::frmService>().getComOpen())) {
-        p_.auswahl.MaschinenTypAuswahl = -1;
-        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Keine, Text(40, 1));
-        a_.Meldung().MeldungAusblenden();
-        (void)Unload(ui::UnloadMode::FormCode);
+        !(p_.maschine.Maschinentyp == kTyp && PortOffen())) {
+        Abweisen();
         return;
     }
     p_.auswahl.MaschinenTypAuswahl = p_.maschine.Maschinentyp;
@@ -41,22 +38,14 @@ void M_Hybridmodul_Parameter_Auswahl::OnActivate() {
 
 void M_Hybridmodul_Parameter_Auswahl::Auswahl_Fuellen() {
     Parameterauswahl& w = p_.auswahl;
-    ok.SetEnabled(false);
-    Abbruch.SetEnabled(true);
-    w.MaschinenTypAuswahl = -1;
-    w.ModulTypIndex = -1;
-    DisplayMaschine.Cls();
-    DisplayModule.Cls();
-    const bool offen = a_.Fenster<shell::frmService>().getComOpen();
-    const std::int16_t verbunden = p_.maschine.Maschinentyp;
-
+    Leeren();
     Maschinentyp.Clear();
     Maschinentyp.AddItem(p_.maschine.TypNamenHybridmodul[1]);
-    if (Gesetzt(p_.verbindung.OfflineTestmode) || offen) {
-        w.MaschinenTypAuswahl = verbunden;
-        if (verbunden == kTyp) Maschinentyp.SetListIndex(verbunden - kTyp);
+    if (Gesetzt(p_.verbindung.OfflineTestmode) || PortOffen()) {
+        w.MaschinenTypAuswahl = p_.maschine.Maschinentyp;
+        if (w.MaschinenTypAuswahl == kTyp) Maschinentyp.SetListIndex(0);
     }
-    w.MaschinenTypPasst = w.MaschinenTypAuswahl == verbunden && offen ? kWahr : kFalsch;
+    PasstSetzen();
 
     Modultyp.Clear();
     std::size_t eintrag = 0;
@@ -67,30 +56,13 @@ void M_Hybridmodul_Parameter_Auswahl::Auswahl_Fuellen() {
     }
 }
 
-void M_Hybridmodul_Parameter_Auswahl::Maschinentyp_Click() {
-    Parameterauswahl& w = p_.auswahl;
-    if (Maschinentyp.ListIndex() < 0) return;
-    w.MaschinenTypAuswahl = static_cast<std::int16_t>(Maschinentyp.ListIndex() + kTyp);
-    w.MaschinenTypPasst = w.MaschinenTypAuswahl == p_.maschine.Maschinentyp &&
-                                  a_.Fenster<shell::frmService>().getComOpen()
-                              ? kWahr
-                              : kFalsch;
-    if (w.MaschinenTypAuswahl == kTyp) {
+void M_Hybridmodul_Parameter_Auswahl::MaschineGewaehlt() {
+    if (p_.auswahl.MaschinenTypAuswahl == kTyp)
         PaarLaden(PictureMaschine, "Grafik\\Maschinen\\", "hybridmodulmaschine_1_40.jpg");
-        Malen(DisplayMaschine, PictureMaschine);
-    }
-    OkFreigeben();
 }
 
-void M_Hybridmodul_Parameter_Auswahl::Modultyp_Click() {
-    Parameterauswahl& w = p_.auswahl;
-    w.ModulTypIndex = static_cast<std::int16_t>(Modultyp.ListIndex());
-    if (w.ModulTypIndex < 0) return;
-    w.ModulTyp =
-        static_cast<std::uint8_t>(w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)]);
-    PaarLaden(PictureModule, "Grafik\\Module\\", HybridmodulEintrag(p_, w.ModulTyp).bild);
-    Malen(DisplayModule, PictureModule);
-    OkFreigeben();
+std::string M_Hybridmodul_Parameter_Auswahl::Modulbild(std::uint8_t modulTyp) const {
+    return HybridmodulEintrag(p_, modulTyp).bild;
 }
 
 void M_Hybridmodul_Parameter_Auswahl::ok_Click() {
@@ -102,8 +74,7 @@ void M_Hybridmodul_Parameter_Auswahl::ok_Click() {
     const Hybridmodul modul = HybridmodulEintrag(p_, typ);
     if (modul.liste.empty()) {
         // No list: no defaults are loaded and no file is made.
-        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
-        a_.Meldung().MeldungAusblenden();
+        EditorZeigen(editor, false);
         return;
     }
     if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
@@ -120,16 +91,7 @@ void M_Hybridmodul_Parameter_Auswahl::ok_Click() {
     auftrag.art = Listenart::Hybridmodul;
     auftrag.parameterAnzahl = w.ParameterAnzahl;
     auftrag.modulTyp = typ;
-    if (ListeLesen(a_, ListenPfad(p_, "hybridmodul\\", modul.liste), auftrag).ok) {
-        Hide();
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
-        editor.Show();
-        return;
-    }
-    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
-    a_.Meldung().MeldungAusblenden();
+    EditorZeigen(editor, ListeLesen(a_, ListenPfad(p_, "hybridmodul\\", modul.liste), auftrag).ok);
 }
 
 }  // namespace parameter

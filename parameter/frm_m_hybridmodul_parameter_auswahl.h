@@ -10,13 +10,14 @@ class M_Hybridmodul_Parameter_Auswahl final : public Modulauswahl {
 public:
     M_Hybridmodul_Parameter_Auswahl(ui::App& app, shell::Anwendung& anwendung);
 
-    void Auswahl_Fuellen() override;
-    void Maschinentyp_Click() override;
-    void Modultyp_Click() override;
     void ok_Click() override;
+    void Auswahl_Fuellen() override;
 
 protected:
     void OnActivate() override;
+    int Typbasis() const override { return 50; }
+    void MaschineGewaehlt() override;
+    std::string Modulbild(std::uint8_t modulTyp) const override;
 };
 
 }  // namespace parameter

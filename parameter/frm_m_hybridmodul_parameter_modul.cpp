@@ -21,9 +21,7 @@ constexpr int kWortbeginn = 64;  // grid row of word 0 of the word area
 constexpr int kWort30 = 30;
 
 // Rows of the word area shown relative to word 30.
-bool Skaliert(int zeile) {
-    return (zeile >= 74 && zeile <= 77) || zeile == 95 || zeile == 96;
-}
+bool Skaliert(int zeile) { return (zeile >= 74 && zeile <= 77) || zeile == 95 || zeile == 96; }
 
 }  // namespace
 
@@ -160,14 +158,7 @@ void M_Hybridmodul_Parameter_Modul::StandardLoad() {
         // The file could not be written: the defaults stand in the image.
         p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
     }
-    if (BlockPruefsumme() !=
-        p_.abbilder.ParameterWerte[static_cast<std::size_t>(CrcPosition)][ModulTyp()]) {
-        Status(Text(17, 6), kHellrot);
-        (void)Melden(17, true, start);
-        return;
-    }
-    Status(Text(20, 6), kHellgruen);
-    VorgangLaeuft = false;
+    StandardPruefen(start);
 }
 
 }  // namespace parameter

@@ -1,5 +1,6 @@
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
@@ -79,20 +80,26 @@ M_KopfSTM32_Parameter_Auswahl::M_KopfSTM32_Parameter_Auswahl(ui::App& app,
                                                              shell::Anwendung& anwendung)
     : Modulauswahl(app, anwendung, "M_KopfSTM32_Parameter_Auswahl", "abbruch") {}
 
-int M_KopfSTM32_Parameter_Auswahl::Basis() const { return Stm32Typbasis(p_).value_or(-1); }
+int M_KopfSTM32_Parameter_Auswahl::Typbasis() const { return Stm32Typbasis(p_).value_or(-1); }
+
+void M_KopfSTM32_Parameter_Auswahl::MaschineGewaehlt() {
+    PaarLaden(PictureMaschine, "Grafik\\Maschinen\\",
+              Stm32Maschinenbild(p_.auswahl.MaschinenTypAuswahl));
+}
+
+std::string M_KopfSTM32_Parameter_Auswahl::Modulbild(std::uint8_t modulTyp) const {
+    return Stm32Modulbild(p_, modulTyp);
+}
 
 void M_KopfSTM32_Parameter_Auswahl::OnActivate() {
     if (!Aktivieren()) return;
     const int typ = p_.maschine.Maschinentyp;
-    const bool offen = a_.Fenster<shell::frmService>().getComOpen();
-    const bool zugelassen = Gesetzt(p_.verbindung.OfflineTestmode) || typ == 150 ||
-                            typ == 151 || typ == 160 || typ == 170 || typ == 171 ||
+    const bool offen = PortOffen();
+    const bool zugelassen = Gesetzt(p_.verbindung.OfflineTestmode) || typ == 150 || typ == 151 ||
+                            typ == 160 || typ == 170 || typ == 171 ||
                             (typ >= 100 && typ <= 115 && offen);
     if (!zugelassen) {
-        p_.auswahl.MaschinenTypAuswahl = -1;
-        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Keine, Text(40, 1));
-        a_.Meldung().MeldungAusblenden();
-        (void)Unload(ui::UnloadMode::FormCode);
+        Abweisen();
         return;
     }
     p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(typ);
@@ -103,27 +110,21 @@ void M_KopfSTM32_Parameter_Auswahl::OnActivate() {
 
 void M_KopfSTM32_Parameter_Auswahl::Auswahl_Fuellen() {
     Parameterauswahl& w = p_.auswahl;
-    ok.SetEnabled(false);
-    Abbruch.SetEnabled(true);
-    w.MaschinenTypAuswahl = -1;
-    w.ModulTypIndex = -1;
-    DisplayMaschine.Cls();
-    DisplayModule.Cls();
-    const bool offen = a_.Fenster<shell::frmService>().getComOpen();
+    Leeren();
     const int verbunden = p_.maschine.Maschinentyp;
 
     Maschinentyp.SetEnabled(false);
     Maschinentyp.Clear();
-    const int basis = Basis();
+    const int basis = Typbasis();
     if (basis >= 0) {
         for (int i = 1; i <= Modellanzahl(basis); ++i)
             Maschinentyp.AddItem(Modellname(p_, basis, i));
-        if (offen || Gesetzt(p_.verbindung.OfflineTestmode)) {
+        if (PortOffen() || Gesetzt(p_.verbindung.OfflineTestmode)) {
             w.MaschinenTypAuswahl = static_cast<std::int16_t>(verbunden);
             Maschinentyp.SetListIndex(verbunden - basis);  // runs the machine-type choice
         }
     }
-    w.MaschinenTypPasst = w.MaschinenTypAuswahl == verbunden && offen ? kWahr : kFalsch;
+    PasstSetzen();
 
     Modultyp.Clear();
     std::size_t eintrag = 0;
@@ -137,31 +138,6 @@ void M_KopfSTM32_Parameter_Auswahl::Auswahl_Fuellen() {
     Abbruch.SetEnabled(true);
 }
 
-void M_KopfSTM32_Parameter_Auswahl::Maschinentyp_Click() {
-    Parameterauswahl& w = p_.auswahl;
-    const int basis = Basis();
-    if (basis < 0 || Maschinentyp.ListIndex() < 0) return;
-    w.MaschinenTypAuswahl = static_cast<std::int16_t>(Maschinentyp.ListIndex() + basis);
-    w.MaschinenTypPasst = w.MaschinenTypAuswahl == p_.maschine.Maschinentyp &&
-                                  a_.Fenster<shell::frmService>().getComOpen()
-                              ? kWahr
-                              : kFalsch;
-    PaarLaden(PictureMaschine, "Grafik\\Maschinen\\", Stm32Maschinenbild(w.MaschinenTypAuswahl));
-    Malen(DisplayMaschine, PictureMaschine);
-    OkFreigeben();
-}
-
-void M_KopfSTM32_Parameter_Auswahl::Modultyp_Click() {
-    Parameterauswahl& w = p_.auswahl;
-    w.ModulTypIndex = static_cast<std::int16_t>(Modultyp.ListIndex());
-    if (w.ModulTypIndex < 0) return;
-    w.ModulTyp =
-        static_cast<std::uint8_t>(w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)]);
-    PaarLaden(PictureModule, "Grafik\\Module\\", Stm32Modulbild(p_, w.ModulTyp));
-    Malen(DisplayModule, PictureModule);
-    OkFreigeben();
-}
-
 void M_KopfSTM32_Parameter_Auswahl::ok_Click() {
     Parameterauswahl& w = p_.auswahl;
     const std::uint8_t typ = w.ModulTyp;
@@ -173,20 +149,18 @@ void M_KopfSTM32_Parameter_Auswahl::ok_Click() {
         a_.Meldung().MeldungAusblenden();
         return;
     }
-    const int basis = Basis();
-    if ((a_.Fenster<shell::frmService>().getComOpen() || Gesetzt(p_.verbindung.OfflineTestmode)) &&
-        basis >= 0) {
+    const Stm32Liste liste = Stm32Parameterliste(p_, typ);
+    if (liste.name.empty()) {
+        // No list: no defaults are loaded and no file is made.
+        EditorZeigen(editor, false);
+        return;
+    }
+    const int basis = Typbasis();
+    if ((PortOffen() || Gesetzt(p_.verbindung.OfflineTestmode)) && basis >= 0) {
         Maschinentyp.SetListIndex(p_.maschine.Maschinentyp - basis);
         w.MaschinenTypAuswahl = static_cast<std::int16_t>(p_.maschine.Maschinentyp);
     } else {
         w.MaschinenTypAuswahl = -1;
-    }
-    const Stm32Liste liste = Stm32Parameterliste(p_, typ);
-    if (liste.name.empty()) {
-        // No list: no defaults are loaded and no file is made.
-        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
-        a_.Meldung().MeldungAusblenden();
-        return;
     }
     if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
         editor.ModultypDefine();
@@ -212,18 +186,13 @@ void M_KopfSTM32_Parameter_Auswahl::ok_Click() {
     auftrag.parameterAnzahl = w.ParameterAnzahl;
     auftrag.crcAnzahl = w.CrcAnzahl;
     auftrag.modulTyp = typ;
-    if (ListeLesen(a_, ListenPfad(p_, liste.ordner, liste.name), auftrag).ok) {
-        Hide();
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
-        if (w.ParameterAnzahl < 33) w.ParameterAnzahl = 33;
+    const bool gut = ListeLesen(a_, ListenPfad(p_, liste.ordner, liste.name), auftrag).ok;
+    if (gut) {
+        // The checksum row 32 of a module is part of the table.
+        w.ParameterAnzahl = std::max<std::int16_t>(w.ParameterAnzahl, 33);
         w.LeseAnzahlGesamt = liste.leseAnzahl;
-        editor.Show();
-        return;
     }
-    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
-    a_.Meldung().MeldungAusblenden();
+    EditorZeigen(editor, gut);
 }
 
 }  // namespace parameter

@@ -13,17 +13,15 @@ public:
     M_KopfSTM32_Parameter_Auswahl(ui::App& app, shell::Anwendung& anwendung);
 
     void Auswahl_Fuellen() override;
-    void Maschinentyp_Click() override;
-    void Modultyp_Click() override;
     void ok_Click() override;
 
 protected:
     void OnActivate() override;
     Anordnung Masse() const override { return {3000, 0.12, 3000}; }
-
-private:
-    // The type of entry 0 of the machine-type list; none without a type group.
-    int Basis() const;
+    // The base of the connected type group; -1 without a group.
+    int Typbasis() const override;
+    void MaschineGewaehlt() override;
+    std::string Modulbild(std::uint8_t modulTyp) const override;
 };
 
 }  // namespace parameter

@@ -24,8 +24,7 @@ constexpr std::int32_t kStueck = 64;
 
 }  // namespace
 
-M_KopfSTM32_Parameter_Modul::M_KopfSTM32_Parameter_Modul(ui::App& app,
-                                                         shell::Anwendung& anwendung)
+M_KopfSTM32_Parameter_Modul::M_KopfSTM32_Parameter_Modul(ui::App& app, shell::Anwendung& anwendung)
     : Blockeditor(app, anwendung, "M_KopfSTM32_Parameter_Modul") {}
 
 bool M_KopfSTM32_Parameter_Modul::DravlonLader() const {
@@ -116,8 +115,7 @@ std::vector<Blockeditor::Stueck> M_KopfSTM32_Parameter_Modul::Schreibstuecke() c
         return s;
     }
     const std::int32_t g = Gesetzt(p_.verbindung.SinglesteuerungModus) ? 16 : 0;
-    const std::int32_t n =
-        Gesetzt(p_.shell.SupervisorAktiv) ? Stm32SupervisorAnzahl(p_, m) : 32;
+    const std::int32_t n = Gesetzt(p_.shell.SupervisorAktiv) ? Stm32SupervisorAnzahl(p_, m) : 32;
     std::vector<Stueck> s{{comm::KommandoSchreibenAnfrage, g, 32, 0, -1, m}};
     // The checksum byte 32 is never written; the lift modules of class 1 go on at 63.
     const bool hub = !DravlonLader() && p_.maschine.KopfUntertyp == 1 && (m == 7 || m == 8);
@@ -128,7 +126,8 @@ std::vector<Blockeditor::Stueck> M_KopfSTM32_Parameter_Modul::Schreibstuecke() c
 
 void M_KopfSTM32_Parameter_Modul::VorSchreiben() {
     // The asynchronous drive keeps byte 7 equal to byte 6.
-    if (Sonderzeilen()) p_.abbilder.ParameterWerte[7][ModulTyp()] = p_.abbilder.ParameterWerte[6][ModulTyp()];
+    if (Sonderzeilen())
+        p_.abbilder.ParameterWerte[7][ModulTyp()] = p_.abbilder.ParameterWerte[6][ModulTyp()];
     Blockeditor::VorSchreiben();
 }
 
@@ -162,8 +161,9 @@ void M_KopfSTM32_Parameter_Modul::StandardLoad() {
     const std::string ordner = OrdnerSetzen();
     const std::size_t m = ModulTyp();
     const int n = CrcPosition;
-    const std::string datei =
-        Dateiendung.empty() || p_.auswahl.ModellOrdner.empty() ? "" : ordner + "standard." + Dateiendung;
+    const std::string datei = Dateiendung.empty() || p_.auswahl.ModellOrdner.empty()
+                                  ? ""
+                                  : ordner + "standard." + Dateiendung;
     OhneCrc = false;
     auto lesen = [&](int anzahl) {
         return datei.empty() ? shell::Wertdateilesung{}
@@ -172,13 +172,7 @@ void M_KopfSTM32_Parameter_Modul::StandardLoad() {
     if (const shell::Wertdateilesung voll = lesen(n + 1);
         voll.stand == shell::Wertdateistand::Gelesen) {
         BlockUebernehmen(voll.bytes, n + 1);
-        if (BlockPruefsumme() != p_.abbilder.ParameterWerte[static_cast<std::size_t>(n)][m]) {
-            Status(Text(17, 6), kHellrot);
-            (void)Melden(17, true, start);
-            return;
-        }
-        Status(Text(20, 6), kHellgruen);
-        VorgangLaeuft = false;
+        StandardPruefen(start);
         return;
     }
     if (const shell::Wertdateilesung ohne = lesen(n);

@@ -1,6 +1,5 @@
 #include "parameter/frm_parameter_auswahl.h"
 
-
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_list_reader.h"
 #include "parameter/value_file_names.h"
@@ -30,7 +29,7 @@ constexpr Maschinenbild kMaschinenbilder[] = {
 };
 
 // The picture of a module type, without its folder and ".jpg".
-std::string Modulbild(const Programm& p, std::uint8_t typ) {
+std::string Modulbildname(const Programm& p, std::uint8_t typ) {
     switch (typ) {
         case 0: return "kopf_cpu_150";
         case 1:
@@ -73,13 +72,8 @@ void frmparameter_auswahl::OnActivate() {
 
 void frmparameter_auswahl::Auswahl_Fuellen() {
     Parameterauswahl& w = p_.auswahl;
-    ok.SetEnabled(false);
-    Abbruch.SetEnabled(true);
-    w.MaschinenTypAuswahl = -1;
-    w.ModulTypIndex = -1;
-    DisplayMaschine.Cls();
-    DisplayModule.Cls();
-    const bool offen = a_.Fenster<shell::frmService>().getComOpen();
+    Leeren();
+    const bool offen = PortOffen();
 
     Maschinentyp.Clear();
     for (int i = 1; i <= 4; ++i)
@@ -116,32 +110,21 @@ void frmparameter_auswahl::Auswahl_Fuellen() {
     w.ModulTypZuordnung[eintrag] = kBetriebsEintrag;
 }
 
-void frmparameter_auswahl::Maschinentyp_Click() {
+void frmparameter_auswahl::MaschineGewaehlt() {
     Parameterauswahl& w = p_.auswahl;
-    w.MaschinenTypAuswahl = static_cast<std::int16_t>(Maschinentyp.ListIndex());
-    w.MaschinenTypPasst = w.MaschinenTypAuswahl == p_.maschine.Maschinentyp &&
-                                  a_.Fenster<shell::frmService>().getComOpen()
-                              ? kWahr
-                              : kFalsch;
     if (w.MaschinenTypAuswahl >= 0 && w.MaschinenTypAuswahl <= 3) {
         w.ModellOrdner = StandardModellOrdner(w.MaschinenTypAuswahl);
         const Maschinenbild& b = kMaschinenbilder[w.MaschinenTypAuswahl];
         PaarLaden(PictureMaschine, "Grafik\\Maschinen\\", b.bild);
     }
-    Malen(DisplayMaschine, PictureMaschine);
-    OkFreigeben();
 }
 
-void frmparameter_auswahl::Modultyp_Click() {
-    Parameterauswahl& w = p_.auswahl;
-    w.ModulTypIndex = static_cast<std::int16_t>(Modultyp.ListIndex());
-    if (w.ModulTypIndex < 0) return;
-    const std::int16_t zuordnung = w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)];
-    w.ModulTyp =
-        zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
-    PaarLaden(PictureModule, "Grafik\\Module\\", Modulbild(p_, w.ModulTyp) + ".jpg");
-    Malen(DisplayModule, PictureModule);
-    OkFreigeben();
+std::uint8_t frmparameter_auswahl::ModulTypVon(std::int16_t zuordnung) const {
+    return zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
+}
+
+std::string frmparameter_auswahl::Modulbild(std::uint8_t modulTyp) const {
+    return Modulbildname(p_, modulTyp) + ".jpg";
 }
 
 void frmparameter_auswahl::ok_Click() {
@@ -168,15 +151,7 @@ void frmparameter_auswahl::ok_Click() {
     auftrag.klemmen = StandardKlemmen(p_, typ);
     const bool gut =
         !liste.name.empty() && ListeLesen(a_, ListenPfad(p_, liste.ordner, liste.name), auftrag).ok;
-    if (gut) {
-        Hide();
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
-        editor.Show();
-        return;
-    }
-    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
+    EditorZeigen(editor, gut);
 }
 
 }  // namespace parameter

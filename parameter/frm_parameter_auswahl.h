@@ -13,12 +13,14 @@ public:
     frmparameter_auswahl(ui::App& app, shell::Anwendung& anwendung);
 
     void Auswahl_Fuellen() override;
-    void Maschinentyp_Click() override;
-    void Modultyp_Click() override;
     void ok_Click() override;
 
 protected:
     void OnActivate() override;
+    void MaschineGewaehlt() override;
+    // The operating values' entry (100) stands for module type 20.
+    std::uint8_t ModulTypVon(std::int16_t zuordnung) const override;
+    std::string Modulbild(std::uint8_t modulTyp) const override;
 };
 
 }  // namespace parameter

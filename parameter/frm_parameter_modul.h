@@ -63,7 +63,7 @@ public:
 
     // --- button clicks ---
     virtual void ReadMaschine_Click();
-    virtual void ReadDatei_Click();
+    void ReadDatei_Click();
     void ReadStandard_Click();
     virtual void WriteMaschine_Click();
     virtual void WriteDatei_Click();
@@ -138,6 +138,15 @@ protected:
                    std::span<const std::uint8_t> daten);
     // The end of a machine transfer: the buttons as after a read.
     void VorgangBeenden();
+    // The end of a machine read: (17, 6) in the status line and a box when the checksum the
+    // machine sent differs, else (18, 6) and the values count as valid.
+    void LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t start);
+    // A value file chosen from the chooser replaces the image; false ends the operation where
+    // it stands (the window closed or Abbruch came during a message).
+    virtual bool WertdateiUebernehmen(const std::string& pfad, std::uint64_t start);
+    // The start and end of ReadDatei and WriteDatei: the chooser's answer, the buttons back.
+    std::string DateiVorgangBeginnen(const char* modus, int anzahl);
+    void DateiVorgangBeenden();
     // StandardLoad took defaults into the image (ReadStandard then reports them).
     bool StandardUebernommen = true;
 

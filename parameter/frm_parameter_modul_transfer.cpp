@@ -135,20 +135,22 @@ void frmparameter_modul::ReadMaschine_Click() {
     const std::uint8_t gelesenePruefsumme = p_.postfach.LeseDaten[32];
     TabelleFuellen();
 
-    dateiGesperrt_ = false;
-    if (Modul(typ) && CrcParameter(typ) != gelesenePruefsumme) {
+    LeseergebnisMelden(Modul(typ) && CrcParameter(typ) != gelesenePruefsumme, start);
+}
+
+void frmparameter_modul::LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t start) {
+    dateiGesperrt_ = pruefsummeFalsch;
+    if (pruefsummeFalsch) {
         Status(Text(17, 6), kHellrot);
-        dateiGesperrt_ = true;
         a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(17, 6),
                                  [this, start] { return Beendet(start); });
         a_.Meldung().MeldungAusblenden();
         if (Beendet(start)) return;
     } else {
         Status(Text(18, 6), kHellgruen);
-        p_.abbilder.ParameterGueltig[typ] = kWahr;
+        p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     }
-    AktionenFreigeben();
-    VorgangLaeuft = false;
+    VorgangBeenden();
 }
 
 bool frmparameter_modul::SchreibenFreigegeben(std::uint64_t start) {
@@ -259,12 +261,12 @@ bool frmparameter_modul::Schreiben(std::uint8_t code, std::uint8_t modul, std::i
     const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, modul, adresse, daten);
     comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
     if (gepostet == comm::Postergebnis::Gepostet) {
-        warte = comm::KommandoAbwarten(p_, a_.Loop(),
-                                       {comm::Kommandocodes::Bereich(
-                                            comm::KommandoSchreiben16Anfrage,
-                                            comm::KommandoSchreibenErgebnis),
-                                        &p_.postfach.SchreibFertig,
-                                        {}});
+        warte =
+            comm::KommandoAbwarten(p_, a_.Loop(),
+                                   {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
+                                                                 comm::KommandoSchreibenErgebnis),
+                                    &p_.postfach.SchreibFertig,
+                                    {}});
     }
     maschinenVorgang_ = false;
     p_.postfach.Beschaeftigt = kFalsch;

@@ -12,9 +12,9 @@ struct Programm;
 namespace parameter {
 
 struct Hybridmodul {
-    std::string eintrag;  // text of the module list
-    std::string bild;     // picture in "Grafik\Module\"
-    std::string liste;    // list in "Parameterlisten\hybridmodul\", without ".txt"; "" none
+    std::string eintrag;      // text of the module list
+    std::string bild;         // picture in "Grafik\Module\"
+    std::string liste;        // list in "Parameterlisten\hybridmodul\", without ".txt"; "" none
     std::int16_t saetze = 0;  // records to read (supervisor mode counted)
     int titel = 0;            // caption Texte(titel, 6)
 };

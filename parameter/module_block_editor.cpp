@@ -5,7 +5,6 @@
 #include "comm/checksum.h"
 #include "parameter/value_file_names.h"
 #include "shell/application.h"
-#include "shell/frm_file_save_open.h"
 #include "shell/message_box.h"
 #include "shell/value_files.h"
 #include "state/programm.h"
@@ -21,9 +20,7 @@ std::uint8_t Blockeditor::CrcParameter(std::uint8_t modulnr, int byteanzahl) con
     return parameter::BlockPruefsumme(p_, modulnr, byteanzahl);
 }
 
-std::uint8_t Blockeditor::BlockPruefsumme() const {
-    return CrcParameter(ModulTyp(), CrcPosition);
-}
+std::uint8_t Blockeditor::BlockPruefsumme() const { return CrcParameter(ModulTyp(), CrcPosition); }
 
 bool Blockeditor::Beschreibbar(int zeile) const {
     for (const Stueck& s : Schreibstuecke())
@@ -49,8 +46,8 @@ void Blockeditor::BlockUebernehmen(const std::vector<std::uint8_t>& bytes, int n
 
 bool Blockeditor::Melden(int index, bool rot, std::uint64_t start) {
     a_.Meldung().AufOkWarten(shell::Knopfart::Keine,
-                             rot ? shell::Farbart::Hellrot : shell::Farbart::Keine,
-                             Text(index, 6), [this, start] { return Beendet(start); });
+                             rot ? shell::Farbart::Hellrot : shell::Farbart::Keine, Text(index, 6),
+                             [this, start] { return Beendet(start); });
     a_.Meldung().MeldungAusblenden();
     if (Beendet(start)) {
         Status("", kGrau);
@@ -109,15 +106,7 @@ void Blockeditor::ReadMaschine_Click() {
     const bool falsch =
         PruefsummeLesen() && empfangen[static_cast<std::size_t>(CrcPosition)] != BlockPruefsumme();
     TabelleFuellen();
-    dateiGesperrt_ = falsch;
-    if (falsch) {
-        Status(Text(17, 6), kHellrot);
-        if (!Melden(17, true, start)) return;
-    } else {
-        Status(Text(18, 6), kHellgruen);
-        p_.abbilder.ParameterGueltig[m] = kWahr;
-    }
-    VorgangBeenden();
+    LeseergebnisMelden(falsch, start);
 }
 
 void Blockeditor::WriteMaschine_Click() {
@@ -159,8 +148,7 @@ void Blockeditor::WriteMaschine_Click() {
                 break;
             }
             for (std::int32_t i = 0; i < s.anzahl; ++i)
-                kopie[static_cast<std::size_t>(s.bild + i)][m] =
-                    daten[static_cast<std::size_t>(i)];
+                kopie[static_cast<std::size_t>(s.bild + i)][m] = daten[static_cast<std::size_t>(i)];
         }
         if (geschrieben) p_.abbilder.MaschinenkopieBekannt[m] = kWahr;
     }
@@ -181,40 +169,38 @@ void Blockeditor::WriteMaschine_Click() {
     VorgangBeenden();
 }
 
-void Blockeditor::ReadDatei_Click() {
-    const std::uint64_t start = schliessungen_;
-    Status("", kGrau);
-    AktionenSperren();
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    const std::string pfad = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Open", Dateiendung, 0, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
-    if (pfad != "ABBRUCH") {
-        const int n = CrcPosition + 1;
-        const shell::Wertdateilesung lesung =
-            pfad.empty() ? shell::Wertdateilesung{}
-                         : shell::WertdateiLesen(a_, pfad, static_cast<std::size_t>(n));
-        if (lesung.stand != shell::Wertdateistand::Gelesen) {
-            // A short or missing file stays as it is, and so does the image.
-            if (!Melden(15, true, start)) return;
-        } else {
-            std::vector<std::uint8_t> summe(lesung.bytes.begin(),
-                                            lesung.bytes.begin() + CrcPosition);
-            if (comm::PruefsummeUeber(summe) != lesung.bytes[static_cast<std::size_t>(CrcPosition)]) {
-                // The image, its copy and its validity stay as they were.
-                Status(Text(17, 6), kHellrot);
-                if (!Melden(17, true, start)) return;
-            } else {
-                BlockUebernehmen(lesung.bytes, n);
-                Status(Text(25, 6), kHellgruen);
-                TabelleFuellen();
-                p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
-                dateiGesperrt_ = false;
-            }
-        }
+bool Blockeditor::WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) {
+    const int n = CrcPosition + 1;
+    const shell::Wertdateilesung lesung =
+        pfad.empty() ? shell::Wertdateilesung{}
+                     : shell::WertdateiLesen(a_, pfad, static_cast<std::size_t>(n));
+    if (lesung.stand != shell::Wertdateistand::Gelesen) {
+        // A short or missing file stays as it is, and so does the image.
+        return Melden(15, true, start);
     }
-    AktionenFreigeben();
-    if (Visible()) Tabelle.SetFocus();
+    const std::span<const std::uint8_t> block(lesung.bytes.data(),
+                                              static_cast<std::size_t>(CrcPosition));
+    if (comm::PruefsummeUeber(block) != lesung.bytes[static_cast<std::size_t>(CrcPosition)]) {
+        // The image, its copy and its validity stay as they were.
+        Status(Text(17, 6), kHellrot);
+        return Melden(17, true, start);
+    }
+    BlockUebernehmen(lesung.bytes, n);
+    Status(Text(25, 6), kHellgruen);
+    TabelleFuellen();
+    p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
+    dateiGesperrt_ = false;
+    return true;
+}
+
+void Blockeditor::StandardPruefen(std::uint64_t start) {
+    if (BlockPruefsumme() !=
+        p_.abbilder.ParameterWerte[static_cast<std::size_t>(CrcPosition)][ModulTyp()]) {
+        Status(Text(17, 6), kHellrot);
+        (void)Melden(17, true, start);
+        return;
+    }
+    Status(Text(20, 6), kHellgruen);
     VorgangLaeuft = false;
 }
 

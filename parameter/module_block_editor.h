@@ -21,19 +21,18 @@ public:
 
     void ReadMaschine_Click() override;
     void WriteMaschine_Click() override;
-    void ReadDatei_Click() override;
 
     // 263 for the head, 32 for a module: the bytes the checksum covers and its own row.
     std::int16_t CrcPosition = 32;
 
     // One request of a transfer.
     struct Stueck {
-        std::uint8_t code = 0;       // command
-        std::int32_t adresse = 0;    // machine address
-        std::int32_t anzahl = 0;     // bytes
-        std::int32_t bild = 0;       // image row of its first byte
-        std::int32_t worte = -1;     // a read of words: the first word of HybridWerte, else -1
-        std::uint8_t modul = 0;      // the module addressed
+        std::uint8_t code = 0;     // command
+        std::int32_t adresse = 0;  // machine address
+        std::int32_t anzahl = 0;   // bytes
+        std::int32_t bild = 0;     // image row of its first byte
+        std::int32_t worte = -1;   // a read of words: the first word of HybridWerte, else -1
+        std::uint8_t modul = 0;    // the module addressed
     };
     virtual std::vector<Stueck> Lesestuecke() const = 0;
     virtual std::vector<Stueck> Schreibstuecke() const = 0;
@@ -53,6 +52,10 @@ protected:
     std::uint8_t BlockPruefsumme() const override;
     bool Beschreibbar(int zeile) const override;
     int Dateianzahl() const override { return CrcPosition; }
+    // A value file of CrcPosition + 1 bytes whose checksum is right replaces the image.
+    bool WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) override;
+    // The end of StandardLoad: the checksum of the loaded block, (17, 6) or (20, 6).
+    void StandardPruefen(std::uint64_t start);
 
     // The defaults' common end: bytes 0..n-1 of `bytes` into the image, the machine copy
     // unknown.

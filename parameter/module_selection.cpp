@@ -6,6 +6,8 @@
 
 #include "comm/mode_control.h"
 #include "shell/application.h"
+#include "shell/frm_service.h"
+#include "shell/message_box.h"
 #include "shell/picture_over_mask.h"
 #include "state/programm.h"
 
@@ -130,6 +132,63 @@ void Modulauswahl::Malen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>&
 
 void Modulauswahl::OkFreigeben() {
     ok.SetEnabled(p_.auswahl.MaschinenTypAuswahl != -1 && p_.auswahl.ModulTypIndex != -1);
+}
+
+bool Modulauswahl::PortOffen() { return a_.Fenster<shell::frmService>().getComOpen(); }
+
+void Modulauswahl::Leeren() {
+    ok.SetEnabled(false);
+    Abbruch.SetEnabled(true);
+    p_.auswahl.MaschinenTypAuswahl = -1;
+    p_.auswahl.ModulTypIndex = -1;
+    DisplayMaschine.Cls();
+    DisplayModule.Cls();
+}
+
+void Modulauswahl::PasstSetzen() {
+    Parameterauswahl& w = p_.auswahl;
+    w.MaschinenTypPasst =
+        w.MaschinenTypAuswahl == p_.maschine.Maschinentyp && PortOffen() ? kWahr : kFalsch;
+}
+
+void Modulauswahl::Abweisen() {
+    p_.auswahl.MaschinenTypAuswahl = -1;
+    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Keine, Text(40, 1));
+    a_.Meldung().MeldungAusblenden();
+    (void)Unload(ui::UnloadMode::FormCode);
+}
+
+void Modulauswahl::EditorZeigen(ui::Form& editor, bool listeGut) {
+    if (listeGut) {
+        Hide();
+        shell::frmService& haupt = a_.Fenster<shell::frmService>();
+        haupt.Frame_on_offline.SetVisible(false);
+        haupt.FrameToolbox.SetVisible(false);
+        editor.Show();
+        return;
+    }
+    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
+    a_.Meldung().MeldungAusblenden();
+}
+
+void Modulauswahl::Maschinentyp_Click() {
+    const int eintrag = Maschinentyp.ListIndex();
+    p_.auswahl.MaschinenTypAuswahl =
+        static_cast<std::int16_t>(eintrag < 0 ? -1 : eintrag + Typbasis());
+    PasstSetzen();
+    MaschineGewaehlt();
+    Malen(DisplayMaschine, PictureMaschine);
+    OkFreigeben();
+}
+
+void Modulauswahl::Modultyp_Click() {
+    Parameterauswahl& w = p_.auswahl;
+    w.ModulTypIndex = static_cast<std::int16_t>(Modultyp.ListIndex());
+    if (w.ModulTypIndex < 0) return;
+    w.ModulTyp = ModulTypVon(w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)]);
+    PaarLaden(PictureModule, "Grafik\\Module\\", Modulbild(w.ModulTyp));
+    Malen(DisplayModule, PictureModule);
+    OkFreigeben();
 }
 
 void Modulauswahl::Abbruch_Click() { (void)Unload(ui::UnloadMode::FormCode); }

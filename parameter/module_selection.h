@@ -3,6 +3,7 @@
 // cancel, with the pictures of both painted over their masks. The families' selections are
 // this window with their own lists, pictures and ok step. Closing one hides it and returns the
 // machine from service mode to normal operation.
+#include <cstdint>
 #include <string>
 
 #include "ui/controls.h"
@@ -34,8 +35,8 @@ public:
 
     virtual void Auswahl_Fuellen() = 0;
     void Auswahl_Anordnen();
-    virtual void Maschinentyp_Click() = 0;
-    virtual void Modultyp_Click() = 0;
+    void Maschinentyp_Click();
+    void Modultyp_Click();
     virtual void ok_Click() = 0;
     void Abbruch_Click();
 
@@ -54,6 +55,15 @@ protected:
         ui::Twips modulBreite = 2000;
     };
     virtual Anordnung Masse() const { return {}; }
+    // The machine type of entry 0 of the machine-type list.
+    virtual int Typbasis() const { return 0; }
+    // The chosen machine type's picture pair is loaded (a type without one keeps the pair).
+    virtual void MaschineGewaehlt() = 0;
+    // The module type of a module-list entry's mapping, and its picture file.
+    virtual std::uint8_t ModulTypVon(std::int16_t zuordnung) const {
+        return static_cast<std::uint8_t>(zuordnung);
+    }
+    virtual std::string Modulbild(std::uint8_t modulTyp) const = 0;
 
     void Design() override;
     void OnResize() override;
@@ -70,6 +80,16 @@ protected:
     void Malen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>& paar);
     void OkFreigeben();
     std::string Text(int index, int gruppe) const;
+    bool PortOffen();
+    // The first steps of filling the lists: nothing chosen, both pictures cleared.
+    void Leeren();
+    // MaschinenTypPasst: the chosen type is the connected one and the port is open.
+    void PasstSetzen();
+    // A wrong or missing machine: (40, 1), then the window closes.
+    void Abweisen();
+    // The end of ok: with a good list this window and the main window's frames give way to the
+    // editor; otherwise (15, 6) and the selection stays.
+    void EditorZeigen(ui::Form& editor, bool listeGut);
 
     shell::Anwendung& a_;
     state::Programm& p_;

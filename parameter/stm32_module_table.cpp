@@ -129,11 +129,11 @@ std::string Stm32Modulbild(const Programm& p, int adresse) {
 
 std::string Stm32Maschinenbild(int typ) {
     static constexpr std::array<const char*, 16> kZW = {
-        "ZW270_260KJ_40.jpg",      "ZW270_260KY_40.jpg",   "ZW270_260KQa_40.jpg",
-        "ZW270_260KQaVemm_40.jpg", "ZW270_280KJ_40.jpg",   "ZW270_280KY_40.jpg",
+        "ZW270_260KJ_40.jpg",      "ZW270_260KY_40.jpg",      "ZW270_260KQa_40.jpg",
+        "ZW270_260KQaVemm_40.jpg", "ZW270_280KJ_40.jpg",      "ZW270_280KY_40.jpg",
         "ZW270_280KQa_40.jpg",     "ZW270_280KQaVemm_40.jpg", "ZW290_300KJ_40.jpg",
-        "ZW290_300KY_40.jpg",      "ZW290_300KQa_40.jpg",  "ZW290_300KTovel_40.jpg",
-        "ZW270_260KNVX_40.jpg",    "ZW270_280KNVX_40.jpg", "ZW290_300KNVX_40.jpg",
+        "ZW290_300KY_40.jpg",      "ZW290_300KQa_40.jpg",     "ZW290_300KTovel_40.jpg",
+        "ZW270_260KNVX_40.jpg",    "ZW270_280KNVX_40.jpg",    "ZW290_300KNVX_40.jpg",
         "ZW290_300KTovel_40.jpg"};
     if (typ >= 100 && typ <= 115) return kZW[static_cast<std::size_t>(typ - 100)];
     switch (typ) {
@@ -181,7 +181,8 @@ Stm32Liste Stm32Parameterliste(const Programm& p, int adresse) {
             case 4: modul("module\\", Fahrliste(Variante(p, adresse)), 2, 264, 240); break;
             case 5:
             case 6:
-                modul("module\\", Neuer(p) ? "cleanmodulparameter" : "CleanmodulKonventionellParameter",
+                modul("module\\",
+                      Neuer(p) ? "cleanmodulparameter" : "CleanmodulKonventionellParameter",
                       adresse == 5 ? 3 : 4, 264, 240);
                 break;
             case 7: modul("module\\", "hubmodulparameter", 5, 264, 240); break;
@@ -289,10 +290,10 @@ std::string Stm32Dateiendung(const Programm& p, int adresse) {
 Stm32Modellordner Stm32Modell(const Programm& p) {
     const int typ = p.maschine.Maschinentyp;
     static constexpr std::array<const char*, 16> kZW = {
-        "ZW270_260KH",      "ZW270_260KY",   "ZW270_260KQa",  "ZW270_260KQaVemm",
-        "ZW270_280KH",      "ZW270_280KY",   "ZW270_280KQa",  "ZW270_280KQaVemm",
-        "ZW290_300KH",      "ZW290_300KY",   "ZW290_300KQa",  "ZW290_300KQaVemm",
-        "ZW270_260KNVX",    "ZW270_280KNVX", "ZW290_300KNVX", "ZW290_300KTovel"};
+        "ZW270_260KH",   "ZW270_260KY",   "ZW270_260KQa",  "ZW270_260KQaVemm",
+        "ZW270_280KH",   "ZW270_280KY",   "ZW270_280KQa",  "ZW270_280KQaVemm",
+        "ZW290_300KH",   "ZW290_300KY",   "ZW290_300KQa",  "ZW290_300KQaVemm",
+        "ZW270_260KNVX", "ZW270_280KNVX", "ZW290_300KNVX", "ZW290_300KTovel"};
     const std::string basis = "Modul_STM32\\";
     if (Gesetzt(p.maschine.TypGruppeZW_Medium) && typ >= 100 && typ <= 115) {
         const std::string m = kZW[static_cast<std::size_t>(typ - 100)];
