@@ -31,9 +31,7 @@ void M_Hybridmodul_Parameter_Auswahl::OnActivate() {
         return;
     }
     p_.auswahl.MaschinenTypAuswahl = p_.maschine.Maschinentyp;
-    Einpassen();
-    Auswahl_Fuellen();
-    Auswahl_Anordnen();
+    Oeffnen();
 }
 
 void M_Hybridmodul_Parameter_Auswahl::Auswahl_Fuellen() {

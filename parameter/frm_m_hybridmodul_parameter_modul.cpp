@@ -134,12 +134,7 @@ void M_Hybridmodul_Parameter_Modul::StandardwerteAnlegen(const std::string& date
 }
 
 void M_Hybridmodul_Parameter_Modul::StandardLoad() {
-    const std::uint64_t start = schliessungen_;
-    VorgangLaeuft = true;
-    Abgebrochen = false;
-    // A closing of an earlier opening does not end this load (its waits count closings).
-    Schliessen = false;
-    StandardUebernommen = true;
+    const std::uint64_t start = StandardBeginnen();
     const std::string datei = OrdnerSetzen();
     const std::size_t n = static_cast<std::size_t>(CrcPosition) + 1;
     shell::Wertdateilesung lesung =

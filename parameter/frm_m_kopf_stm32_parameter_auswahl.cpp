@@ -103,9 +103,7 @@ void M_KopfSTM32_Parameter_Auswahl::OnActivate() {
         return;
     }
     p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(typ);
-    Einpassen();
-    Auswahl_Fuellen();
-    Auswahl_Anordnen();
+    Oeffnen();
 }
 
 void M_KopfSTM32_Parameter_Auswahl::Auswahl_Fuellen() {

@@ -152,12 +152,7 @@ std::string M_KopfSTM32_Parameter_Modul::OrdnerSetzen() {
 void M_KopfSTM32_Parameter_Modul::ModultypDefine() { (void)OrdnerSetzen(); }
 
 void M_KopfSTM32_Parameter_Modul::StandardLoad() {
-    const std::uint64_t start = schliessungen_;
-    VorgangLaeuft = true;
-    StandardUebernommen = true;
-    Abgebrochen = false;
-    // A closing of an earlier opening does not end this load (its waits count closings).
-    Schliessen = false;
+    const std::uint64_t start = StandardBeginnen();
     const std::string ordner = OrdnerSetzen();
     const std::size_t m = ModulTyp();
     const int n = CrcPosition;

@@ -65,9 +65,7 @@ frmparameter_auswahl::frmparameter_auswahl(ui::App& app, shell::Anwendung& anwen
 
 void frmparameter_auswahl::OnActivate() {
     if (!Aktivieren()) return;
-    Einpassen();
-    Auswahl_Fuellen();
-    Auswahl_Anordnen();
+    Oeffnen();
 }
 
 void frmparameter_auswahl::Auswahl_Fuellen() {

@@ -141,6 +141,9 @@ protected:
     // The end of a machine read: (17, 6) in the status line and a box when the checksum the
     // machine sent differs, else (18, 6) and the values count as valid.
     void LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t start);
+    // A machine read ended without its result (cancelled, closed or the link lost): the
+    // buttons come back; true then.
+    bool LesenGescheitert(bool fertig, std::uint64_t start);
     // A value file chosen from the chooser replaces the image; false ends the operation where
     // it stands (the window closed or Abbruch came during a message).
     virtual bool WertdateiUebernehmen(const std::string& pfad, std::uint64_t start);

@@ -115,15 +115,7 @@ void frmparameter_modul::ReadMaschine_Click() {
         anzahl = kModulAnzahl + 1;
         fertig = Lesen(comm::KommandoLesenAnfrage, 0, anzahl);
     }
-    if (Beendet(start)) {
-        Status("", kGrau);
-        WieAbbruch();
-        return;
-    }
-    if (!fertig) {
-        WieAbbruch();
-        return;
-    }
+    if (LesenGescheitert(fertig, start)) return;
     const std::size_t n = static_cast<std::size_t>(anzahl);
     if (typ == 0) {
         ConvertReadSystemParameter(p_);
@@ -136,6 +128,16 @@ void frmparameter_modul::ReadMaschine_Click() {
     TabelleFuellen();
 
     LeseergebnisMelden(Modul(typ) && CrcParameter(typ) != gelesenePruefsumme, start);
+}
+
+bool frmparameter_modul::LesenGescheitert(bool fertig, std::uint64_t start) {
+    if (Beendet(start)) {
+        Status("", kGrau);
+        WieAbbruch();
+        return true;
+    }
+    if (!fertig) WieAbbruch();
+    return !fertig;
 }
 
 void frmparameter_modul::LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t start) {

@@ -93,15 +93,7 @@ void Blockeditor::ReadMaschine_Click() {
             empfangen[z] = b;
         }
     }
-    if (Beendet(start)) {
-        Status("", kGrau);
-        WieAbbruch();
-        return;
-    }
-    if (!fertig) {
-        WieAbbruch();
-        return;
-    }
+    if (LesenGescheitert(fertig, start)) return;
     p_.abbilder.MaschinenkopieBekannt[m] = kWahr;
     const bool falsch =
         PruefsummeLesen() && empfangen[static_cast<std::size_t>(CrcPosition)] != BlockPruefsumme();
@@ -191,6 +183,15 @@ bool Blockeditor::WertdateiUebernehmen(const std::string& pfad, std::uint64_t st
     p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     dateiGesperrt_ = false;
     return true;
+}
+
+std::uint64_t Blockeditor::StandardBeginnen() {
+    VorgangLaeuft = true;
+    StandardUebernommen = true;
+    Abgebrochen = false;
+    // A closing of an earlier opening does not end this load (its waits count closings).
+    Schliessen = false;
+    return schliessungen_;
 }
 
 void Blockeditor::StandardPruefen(std::uint64_t start) {

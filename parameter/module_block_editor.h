@@ -54,6 +54,8 @@ protected:
     int Dateianzahl() const override { return CrcPosition; }
     // A value file of CrcPosition + 1 bytes whose checksum is right replaces the image.
     bool WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) override;
+    // The start of StandardLoad: the close count it began at.
+    std::uint64_t StandardBeginnen();
     // The end of StandardLoad: the checksum of the loaded block, (17, 6) or (20, 6).
     void StandardPruefen(std::uint64_t start);
 

@@ -61,6 +61,12 @@ bool Modulauswahl::Aktivieren() {
     return true;
 }
 
+void Modulauswahl::Oeffnen() {
+    Einpassen();
+    Auswahl_Fuellen();
+    Auswahl_Anordnen();
+}
+
 void Modulauswahl::Einpassen() {
     SetHelpContextID(60);
     for (ui::Control* c :

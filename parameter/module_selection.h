@@ -6,15 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/application.h"
 #include "ui/controls.h"
-
-namespace state {
-struct Programm;
-}
-
-namespace shell {
-class Anwendung;
-}
 
 namespace parameter {
 
@@ -71,6 +64,8 @@ protected:
 
     // The first steps of every activation: false for a re-activation that changes nothing.
     bool Aktivieren();
+    // The rest of an activation: layout, captions, pictures and both lists.
+    void Oeffnen();
     // Size and centre as the selections are shown: 60 % x 70 % of the screen.
     void Einpassen();
     // Loads a picture and its mask from the install tree into a hidden pair; a missing file
