@@ -47,7 +47,8 @@ protected:
     // After the write: a follow-up of the module kind; false when it was not acknowledged.
     virtual bool Nachschreiben() { return true; }
 
-    int CursorGrenze() const override { return LetzteZeile; }
+    // The grid row of the last image row.
+    int CursorGrenze() const override { return LetzteZeile + 1; }
     int PruefsummenZeile() const override { return CrcPosition; }
     std::uint8_t BlockPruefsumme() const override;
     bool Beschreibbar(int zeile) const override;

@@ -8,7 +8,9 @@
 #include "comm/checksum.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
 #include "shell/value_files.h"
+#include "sim/fault.h"
 #include "sim/hybrid_module_blocks.h"
+#include "sim/module_editor_hooks.h"
 #include "tests/parameter/module_editor_rig.h"
 
 namespace {
@@ -98,6 +100,42 @@ TEST_F(HybridModuleEditorTest, HybridModuleOneReadsItsWordsInSupervisorMode) {
     Ed().Tabelle.ClickCell(2, 10);
     EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
     EXPECT_EQ(Status(), T(19, 6));
+}
+
+TEST_F(HybridModuleEditorTest, AWriteThatFailsAfterPieceTwoIsSentAgainByTheNextWrite) {
+    Verbinden();
+    Oeffnen(0);
+    ASSERT_EQ(Status(), T(18, 6));
+    auto& werte = P().abbilder.ParameterWerte;
+    const std::uint8_t alt = werte[200][0];
+    werte[200][0] = static_cast<std::uint8_t>(alt + 1);
+    M().ClearLogs();
+    sim::ArmFaultAfterWrites(
+        M(), 2, {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = k11});
+    Ed().WriteMaschine.ClickByUser();
+    // Not every piece arrived: said so on light red, whatever came after.
+    EXPECT_EQ(Status(), T(29, 6));
+    EXPECT_EQ(Ed().Statuszeile.BackColor(), M_Hybridmodul_Parameter_Modul::kHellrot);
+    EXPECT_EQ(M().Module(0).Read16(200, 1)[0], alt);
+    EXPECT_EQ(P().postfach.Beschaeftigt, state::kFalsch);
+
+    M().ClearFaults();
+    if (P().verbindung.Online != 1) Anbinden();
+    if (!Ed().Visible()) {  // the lost link closed the windows: the edit is made again
+        Modul(0);
+        werte[200][0] = static_cast<std::uint8_t>(alt + 1);
+    }
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(21, 6));
+    EXPECT_EQ(Zugriffe({k11}).size(), 5u);
+    EXPECT_EQ(M().Module(0).Read16(200, 1)[0], werte[200][0]);
+
+    // The machine holds what the image holds: a second write sends nothing.
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(22, 6));
+    EXPECT_TRUE(Zugriffe({k11, k13}).empty());
 }
 
 }  // namespace

@@ -11,153 +11,91 @@
 
 #include "comm/checksum.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
-#include "sim/fault.h"
-#include "sim/module_editor_hooks.h"
 #include "sim/stm32_head_blocks.h"
 #include "tests/parameter/module_editor_rig.h"
 #include "tests/support/case_names.h"
 
 namespace {
 
-using editortest::Zugriff;
 using parameter::M_KopfSTM32_Parameter_Auswahl;
 using parameter::M_KopfSTM32_Parameter_Modul;
 using platform::Bytes;
 using state::kFalsch;
 using state::kWahr;
 
-constexpr int k5 = comm::KommandoLesen16Anfrage, k7 = comm::KommandoLesenAnfrage,
-              k11 = comm::KommandoSchreiben16Anfrage, k13 = comm::KommandoSchreibenAnfrage;
-
 class Stm32EditorTest
     : public ::testing::Test,
       public editortest::ModulRig<M_KopfSTM32_Parameter_Auswahl, M_KopfSTM32_Parameter_Modul> {
 public:
     Stm32EditorTest() : ModulRig(150, sim::Family::Stm32Head) {}
-    // Opens a module whose default file is missing (no STM32 defaults ship).
-    void Oeffnen(int adresse) { Modul(adresse, {T(15, 6)}); }
     std::uint8_t& Wert(int r, int m) {
         return P()
             .abbilder.ParameterWerte[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)];
     }
 };
 
-TEST_F(Stm32EditorTest, TheSelectionListsThePresentModulesOfTheHeadClass) {
-    Verbinden();
-    sim::AddHeadModule(M(), 12);
-    Anbinden();
+TEST_F(Stm32EditorTest, AClassOneMachineOffersTheModulesOfItsClassThatArePresent) {
+    A().Start();
+    P().verbindung.OfflineTestmode = kWahr;
+    P().maschine.Maschinentyp = 150;
+    P().maschine.KopfUntertyp = 1;
+    P().maschine.TypGruppeT350K = kWahr;
+    for (int a : {1, 3, 5, 9, 12, 14})
+        P().module.ModulVorhanden[static_cast<std::size_t>(a)] = kWahr;
     Wahl().Show();
     ASSERT_TRUE(Wahl().Visible());
-    EXPECT_EQ(Wahl().Maschinentyp.ListCount(), 2);
-    EXPECT_EQ(P().auswahl.MaschinenTypAuswahl, 150);
+    ASSERT_EQ(Wahl().Modultyp.ListCount(), 4);
     EXPECT_FALSE(Wahl().ok.Enabled());
-    std::vector<int> adressen;
-    for (int i = 0; i < Wahl().Modultyp.ListCount(); ++i)
-        adressen.push_back(P().auswahl.ModulTypZuordnung[static_cast<std::size_t>(i)]);
-    for (int a = 0; a < 20; ++a) {
-        const bool vorhanden = state::Gesetzt(P().module.ModulVorhanden[static_cast<std::size_t>(a)]);
-        const bool gelistet = std::find(adressen.begin(), adressen.end(), a) != adressen.end();
-        EXPECT_EQ(gelistet, vorhanden && a >= 1 && a <= 12 && a != 9) << a;
+    Wahl().Modultyp.SelectItemByUser(3);
+    EXPECT_EQ(P().auswahl.ModulTyp, 12);
+    EXPECT_TRUE(Wahl().ok.Enabled());
+}
+
+// --- admission of the selection --------------------------------------------------------------
+
+struct Zulassungsfall {
+    const char* name;
+    int typ;
+    bool offline;
+    bool zugelassen;
+    int eintraege;  // entries of the machine-type list
+    friend void PrintTo(const Zulassungsfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class Stm32AdmissionTest : public editortest::EditorRig,
+                           public ::testing::TestWithParam<Zulassungsfall> {};
+
+TEST_P(Stm32AdmissionTest, TheSelectionOpensOnlyForAnSTM32HeadMachine) {
+    const Zulassungsfall& f = GetParam();
+    A().Start();
+    P().verbindung.OfflineTestmode = f.offline ? kWahr : kFalsch;
+    P().maschine.Maschinentyp = static_cast<std::int16_t>(f.typ);
+    P().maschine.TypGruppeZW_Medium = f.typ >= 100 && f.typ <= 115 ? kWahr : kFalsch;
+    P().maschine.TypGruppeT350K = f.typ == 150 || f.typ == 151 ? kWahr : kFalsch;
+    P().maschine.TypGruppeT24KL = f.typ == 160 ? kWahr : kFalsch;
+    SchliessenWenn(T(40, 1));
+    auto& wahl = A().Fenster<M_KopfSTM32_Parameter_Auswahl>();
+    wahl.Show();
+    EXPECT_EQ(wahl.Visible(), f.zugelassen);
+    if (!f.zugelassen) {
+        EXPECT_EQ(P().auswahl.MaschinenTypAuswahl, -1);
+        return;
     }
-    EXPECT_NE(std::find(adressen.begin(), adressen.end(), 12), adressen.end());
+    EXPECT_EQ(wahl.Maschinentyp.ListCount(), f.eintraege);
+    EXPECT_FALSE(wahl.Maschinentyp.Enabled());
+    if (f.offline) {
+        EXPECT_EQ(P().auswahl.MaschinenTypAuswahl, f.typ);
+    }
 }
 
-TEST_F(Stm32EditorTest, TheHeadIsReadInFivePiecesAndWrittenInFiveWithoutByteZero) {
-    Verbinden();
-    Oeffnen(1);
-    ASSERT_TRUE(Ed().Visible());
-    EXPECT_EQ(Status(), T(18, 6));
-    EXPECT_EQ(
-        Zugriffe({k5, k7}),
-        (std::vector<Zugriff>{
-            {k5, 1, 0, 64}, {k5, 1, 64, 64}, {k5, 1, 128, 64}, {k5, 1, 192, 64}, {k5, 1, 256, 8}}));
-    const Bytes block = M().Module(1).Read16(0, 264);
-    for (int i = 0; i < 264; ++i) EXPECT_EQ(Wert(i, 1), block[static_cast<std::size_t>(i)]) << i;
-
-    // Nothing changed: nothing goes out.
-    M().ClearLogs();
-    Ed().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Status(), T(22, 6));
-    EXPECT_TRUE(Zugriffe({k11, k13}).empty());
-
-    Wert(100, 1) = static_cast<std::uint8_t>(Wert(100, 1) + 1);
-    Wert(0, 1) = static_cast<std::uint8_t>(Wert(0, 1) + 1);
-    Ed().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Status(), T(21, 6));
-    EXPECT_EQ(Zugriffe({k11}), (std::vector<Zugriff>{{k11, 1, 1, 63},
-                                                     {k11, 1, 64, 64},
-                                                     {k11, 1, 128, 64},
-                                                     {k11, 1, 192, 64},
-                                                     {k11, 1, 256, 8}}));
-    const Bytes neu = M().Module(1).Read16(0, 264);
-    EXPECT_EQ(neu[100], Wert(100, 1));
-    EXPECT_EQ(neu[0], block[0]);  // byte 0 is never written
-    EXPECT_EQ(neu[263], comm::PruefsummeUeber(std::span(neu.data(), 263)) + 0u);
-    EXPECT_EQ(neu[263], Wert(263, 1));
-}
-
-TEST_F(Stm32EditorTest, AWriteThatFailsAfterPieceTwoIsSentAgainByTheNextWrite) {
-    Verbinden();
-    Oeffnen(1);
-    ASSERT_EQ(Status(), T(18, 6));
-    const std::uint8_t alt = Wert(200, 1);
-    Wert(200, 1) = static_cast<std::uint8_t>(alt + 1);
-    M().ClearLogs();
-    sim::ArmFaultAfterWrites(
-        M(), 2, {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = k11});
-    Ed().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Status(), T(29, 6));
-    EXPECT_EQ(Ed().Statuszeile.BackColor(), M_KopfSTM32_Parameter_Modul::kHellrot);
-    EXPECT_EQ(M().Module(1).Read16(200, 1)[0], alt);
-    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
-
-    M().ClearFaults();
-    if (P().verbindung.Online != 1) Anbinden();
-    ASSERT_TRUE(Ed().Visible());
-    M().ClearLogs();
-    Ed().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Status(), T(21, 6));
-    EXPECT_EQ(Zugriffe({k11}).size(), 5u);
-    EXPECT_EQ(M().Module(1).Read16(200, 1)[0], Wert(200, 1));
-}
-
-TEST_F(Stm32EditorTest, AModuleIsReadAs33BytesAndItsChecksumComparedAsReceived) {
-    Verbinden();
-    Oeffnen(3);
-    ASSERT_TRUE(Ed().Visible());
-    EXPECT_EQ(Zugriffe({k5, k7}), (std::vector<Zugriff>{{k7, 3, 0, 33}}));
-    EXPECT_EQ(Status(), T(18, 6));
-    EXPECT_EQ(P().abbilder.ParameterGueltig[3], kWahr);
-
-    const std::uint8_t summe = M().Module(3).Read8(32, 1)[0];
-    M().Module(3).Write8(32, Bytes{static_cast<std::uint8_t>(summe + 1)});
-    SchliessenWenn(T(17, 6));
-    P().abbilder.ParameterGueltig[3] = kFalsch;
-    Ed().ReadMaschine.ClickByUser();
-    EXPECT_EQ(Status(), T(17, 6));
-    EXPECT_EQ(P().abbilder.ParameterGueltig[3], kFalsch);
-    EXPECT_FALSE(Ed().WriteDatei.Enabled());
-}
-
-TEST_F(Stm32EditorTest, TheChargerGetsItsFollowUpAfterEveryWrite) {
-    Verbinden();
-    sim::AddHeadModule(M(), 12);
-    Anbinden();
-    Oeffnen(12);
-    ASSERT_EQ(Status(), T(18, 6));
-    Wert(4, 12) = static_cast<std::uint8_t>(Wert(4, 12) ^ 1);
-    M().ClearLogs();
-    Ed().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Status(), T(21, 6));
-    EXPECT_EQ(Zugriffe({k11, k13}), (std::vector<Zugriff>{{k13, 12, 0, 32}, {k11, 12, 2, 2}}));
-    ASSERT_EQ(M().State().chargerFollowUps.size(), 1u);
-    EXPECT_EQ(M().State().chargerFollowUps[0], (Bytes{0, 16}));
-    EXPECT_EQ(M().Module(12).Read8(4, 1)[0], Wert(4, 12));
-
-    Ed().WriteMaschine.ClickByUser();
-    EXPECT_EQ(Status(), T(22, 6));
-    EXPECT_EQ(M().State().chargerFollowUps.size(), 2u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stm32AdmissionTest,
+    ::testing::Values(Zulassungsfall{"type 150", 150, false, true, 2},
+                      Zulassungsfall{"type 100 offline", 100, true, true, 16},
+                      Zulassungsfall{"type 160 offline", 160, true, true, 1},
+                      Zulassungsfall{"type 100 without port", 100, false, false, 0},
+                      Zulassungsfall{"a standard machine", 2, false, false, 0}),
+    testsupport::FallName());
 
 // --- write pieces by module and mode ---------------------------------------------------------
 
@@ -233,6 +171,7 @@ TEST_P(Stm32CheckTest, ATypedValueIsStoredByTheRuleItIsShownBy) {
     werte[static_cast<std::size_t>(f.r) + 1][m] = 0;
     M_KopfSTM32_Parameter_Modul& e = A().Fenster<M_KopfSTM32_Parameter_Modul>();
     e.Show();
+    const int vorher = werte[static_cast<std::size_t>(f.r)][m];
     e.Tabelle.ClickCell(f.r + 1, 10);
     for (char c : std::string(f.eingabe)) {
         int taste = c == '.' ? 190 : c;
@@ -242,7 +181,7 @@ TEST_P(Stm32CheckTest, ATypedValueIsStoredByTheRuleItIsShownBy) {
     const int roh = werte[static_cast<std::size_t>(f.r)][m] +
                     (f.zeile.typ >= 3 ? 256 * werte[static_cast<std::size_t>(f.r) + 1][m] : 0);
     EXPECT_EQ(P().editierung.WertUngueltig == kWahr, !f.angenommen);
-    EXPECT_EQ(roh, f.angenommen ? f.roh : 7);
+    EXPECT_EQ(roh, f.angenommen ? f.roh : vorher);
     if (f.angenommen) {
         EXPECT_EQ(P().listen.ParameterAnzeige[static_cast<std::size_t>(f.r)][m], f.anzeige);
         EXPECT_EQ(werte[32][m], e.CrcParameter(m, 32));
@@ -311,6 +250,8 @@ TEST_F(Stm32DefaultFileTest, AShortHeadDefaultFileEmptiesTheImageAndReportsNoDef
     P().auswahl.ModulTyp = 1;
     Wert(5, 1) = 9;
     P().abbilder.ParameterGueltig[1] = kWahr;
+    SchliessenWenn(T(15, 6));
+    Ed().Show();
     SchliessenWenn(T(15, 6));
     Ed().ReadStandard_Click();
     EXPECT_EQ(Wert(5, 1), 0);

@@ -1,6 +1,8 @@
 // The real program against machine-sim (an STM32 head of type 150) on a pseudo-terminal
 // linked as COM1, in real time: "Modulparameter", the head read, a changed value written, and
 // the machine holding it with a right checksum when it is read again. Every wait is bounded.
+#include <chrono>
+
 #include "comm/checksum.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
@@ -26,6 +28,11 @@ TEST(Stm32EndToEndTest, TheHeadIsReadChangedWrittenAndHeldWithItsChecksum) {
     shell::frmService& f = a.Fenster<shell::frmService>();
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
+    // The head's kind and modules come with the detection that follows the connect.
+    const auto erkannt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (p.module.BuskonfigGueltig != state::kWahr && std::chrono::steady_clock::now() < erkannt)
+        programm.schleife.DoEvents();
+    ASSERT_EQ(p.maschine.Maschinentyp, 150);
     f.mnumodparameter.ClickByUser();
     auto& auswahl = a.Fenster<parameter::M_KopfSTM32_Parameter_Auswahl>();
     ASSERT_TRUE(auswahl.Visible());
