@@ -75,13 +75,7 @@ void M_Hybridmodul_Parameter_Auswahl::ok_Click() {
         EditorZeigen(editor, false);
         return;
     }
-    if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
-        editor.ModultypDefine();
-    } else {
-        p_.abbilder.ModulGeladen[typ] = kWahr;
-        editor.StandardLoad();
-    }
-    p_.abbilder.ParameterGueltig[typ] = kFalsch;
+    AbbildVorbereiten(editor, typ);
     editor.SetCaption(Text(modul.titel, 6));
     w.ParameterAnzahl = modul.saetze;
 

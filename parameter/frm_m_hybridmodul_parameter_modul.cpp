@@ -53,15 +53,7 @@ double M_Hybridmodul_Parameter_Modul::AnzeigeWert(int zeile) const {
         if (typ == 4 && w >= 32768) w -= 65536;
         return w * f;
     }
-    const auto& werte = p_.abbilder.ParameterWerte;
-    double x = werte[z][m];
-    if (typ >= 3 && z + 1 < werte.size()) {
-        x += 256.0 * werte[z + 1][m];
-        if (typ == 4 && x >= 32768) x -= 65536;
-    } else if (typ == 2 && x >= 128) {
-        x -= 256;
-    }
-    return (x - p_.listen.ParameterOffset[z][m]) * f;
+    return (VorzeichenRohwert(zeile) - p_.listen.ParameterOffset[z][m]) * f;
 }
 
 std::string M_Hybridmodul_Parameter_Modul::RohText(int zeile) const {

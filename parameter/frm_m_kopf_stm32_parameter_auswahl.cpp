@@ -160,13 +160,8 @@ void M_KopfSTM32_Parameter_Auswahl::ok_Click() {
     } else {
         w.MaschinenTypAuswahl = -1;
     }
-    if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
-        editor.ModultypDefine();
-    } else {
-        if (!Gesetzt(p_.verbindung.OfflineTestmode)) p_.abbilder.ModulGeladen[typ] = kWahr;
-        editor.StandardLoad();
-    }
-    p_.abbilder.ParameterGueltig[typ] = kFalsch;
+    // In the offline test mode the defaults are loaded at every opening.
+    AbbildVorbereiten(editor, typ, !Gesetzt(p_.verbindung.OfflineTestmode));
 
     if (Gesetzt(p_.verbindung.QtrvAktiv)) {
         (void)a_.Qtrv().QTRV_Dll_ClearParameterIndex();

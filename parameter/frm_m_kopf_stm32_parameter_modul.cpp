@@ -66,17 +66,7 @@ bool M_KopfSTM32_Parameter_Modul::Sonderzeilen() const {
 }
 
 double M_KopfSTM32_Parameter_Modul::AnzeigeWert(int zeile) const {
-    const auto& werte = p_.abbilder.ParameterWerte;
-    const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
-    const int typ = p_.listen.ParameterTyp[z][m];
-    double x = werte[z][m];
-    if (typ >= 3 && z + 1 < werte.size()) {
-        x += 256.0 * werte[z + 1][m];
-        if (typ == 4 && x >= 32768) x -= 65536;
-    } else if (typ == 2 && x >= 128) {
-        x -= 256;
-    }
-    return GrenzeAnzeige(zeile, x);
+    return GrenzeAnzeige(zeile, VorzeichenRohwert(zeile));
 }
 
 double M_KopfSTM32_Parameter_Modul::GrenzeAnzeige(int zeile, double roh) const {

@@ -131,13 +131,7 @@ void frmparameter_auswahl::ok_Click() {
     frmparameter_modul& editor = a_.Fenster<frmparameter_modul>();
     editor.Status("", frmparameter_modul::kGrau);
     editor.Info.SetCaption("");
-    if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
-        editor.ModultypDefine();
-    } else {
-        p_.abbilder.ModulGeladen[typ] = kWahr;
-        editor.StandardLoad();
-    }
-    p_.abbilder.ParameterGueltig[typ] = kFalsch;
+    AbbildVorbereiten(editor, typ);
     editor.SetCaption(Text(Titelnummer(typ), 6));
     w.ParameterAnzahl = typ == kBetriebswerte ? 1 : 32;
 

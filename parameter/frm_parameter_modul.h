@@ -116,6 +116,8 @@ protected:
     virtual std::uint8_t BlockPruefsumme() const;
     // The shown value of a row (not a special row) from the image.
     virtual double AnzeigeWert(int zeile) const;
+    // The raw value of a row from the image, signed for types 2 and 4 (a word over two rows).
+    double VorzeichenRohwert(int zeile) const;
     // The shown limit of a row from a raw limit.
     virtual double GrenzeAnzeige(int zeile, double roh) const;
     // The raw value of a typed number (not a special row), before rounding.

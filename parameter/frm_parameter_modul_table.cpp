@@ -119,6 +119,20 @@ double frmparameter_modul::AnzeigeWert(int zeile) const {
     return (roh - p_.listen.ParameterOffset[z][m]) * Faktor(zeile);
 }
 
+double frmparameter_modul::VorzeichenRohwert(int zeile) const {
+    const auto& werte = p_.abbilder.ParameterWerte;
+    const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
+    const int typ = p_.listen.ParameterTyp[z][m];
+    double x = werte[z][m];
+    if (typ >= 3 && z + 1 < werte.size()) {
+        x += 256.0 * werte[z + 1][m];
+        if (typ == 4 && x >= 32768) x -= 65536;
+    } else if (typ == 2 && x >= 128) {
+        x -= 256;
+    }
+    return x;
+}
+
 double frmparameter_modul::GrenzeAnzeige(int zeile, double roh) const {
     return (roh - p_.listen.ParameterOffset[static_cast<std::size_t>(zeile)][ModulTyp()]) *
            Faktor(zeile);

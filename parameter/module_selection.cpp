@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "comm/mode_control.h"
+#include "parameter/frm_parameter_modul.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
@@ -175,6 +176,16 @@ void Modulauswahl::EditorZeigen(ui::Form& editor, bool listeGut) {
     }
     a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
     a_.Meldung().MeldungAusblenden();
+}
+
+void Modulauswahl::AbbildVorbereiten(frmparameter_modul& editor, std::uint8_t typ, bool merken) {
+    if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
+        editor.ModultypDefine();
+    } else {
+        if (merken) p_.abbilder.ModulGeladen[typ] = kWahr;
+        editor.StandardLoad();
+    }
+    p_.abbilder.ParameterGueltig[typ] = kFalsch;
 }
 
 void Modulauswahl::Maschinentyp_Click() {

@@ -11,6 +11,8 @@
 
 namespace parameter {
 
+class frmparameter_modul;
+
 class Modulauswahl : public ui::Form {
 public:
     ui::ComboBox Maschinentyp{*this, "Maschinentyp"};
@@ -85,6 +87,9 @@ protected:
     // The end of ok: with a good list this window and the main window's frames give way to the
     // editor; otherwise (15, 6) and the selection stays.
     void EditorZeigen(ui::Form& editor, bool listeGut);
+    // The module's image for the editor: its defaults the first time after a connect (noted
+    // unless `merken` is false), else only its names; then not yet valid.
+    void AbbildVorbereiten(frmparameter_modul& editor, std::uint8_t typ, bool merken = true);
 
     shell::Anwendung& a_;
     state::Programm& p_;

@@ -214,6 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Stm32DefaultFileTest : public Stm32EditorTest {
 public:
+    // The head of a type-150 machine in the offline test mode.
+    void KopfOffline() {
+        A().Start();
+        P().verbindung.OfflineTestmode = kWahr;
+        P().maschine.Maschinentyp = 150;
+        P().maschine.KopfUntertyp = 1;
+        P().maschine.TypGruppeT350K = kWahr;
+        P().auswahl.ModulTyp = 1;
+    }
     void Standarddatei(std::size_t laenge) {
         const Bytes block = sim::SampleStm32HeadBlock();
         const std::string pfad = P().pfade.MaschinendatenPfad +
@@ -226,12 +235,7 @@ public:
 
 TEST_F(Stm32DefaultFileTest, AHeadDefaultFileWithoutItsChecksumLoadsAndSaysSo) {
     Standarddatei(263);
-    A().Start();
-    P().verbindung.OfflineTestmode = kWahr;
-    P().maschine.Maschinentyp = 150;
-    P().maschine.KopfUntertyp = 1;
-    P().maschine.TypGruppeT350K = kWahr;
-    P().auswahl.ModulTyp = 1;
+    KopfOffline();
     const std::string text = T(20, 6) + " / no CRC";
     SchliessenWenn(text);
     Ed().StandardLoad();
@@ -242,12 +246,7 @@ TEST_F(Stm32DefaultFileTest, AHeadDefaultFileWithoutItsChecksumLoadsAndSaysSo) {
 
 TEST_F(Stm32DefaultFileTest, AShortHeadDefaultFileEmptiesTheImageAndReportsNoDefaultsTaken) {
     Standarddatei(262);
-    A().Start();
-    P().verbindung.OfflineTestmode = kWahr;
-    P().maschine.Maschinentyp = 150;
-    P().maschine.KopfUntertyp = 1;
-    P().maschine.TypGruppeT350K = kWahr;
-    P().auswahl.ModulTyp = 1;
+    KopfOffline();
     Wert(5, 1) = 9;
     P().abbilder.ParameterGueltig[1] = kWahr;
     SchliessenWenn(T(15, 6));
