@@ -1,17 +1,11 @@
 #include "parameter/frm_parameter_auswahl.h"
 
-#include <filesystem>
-#include <initializer_list>
-#include <system_error>
-
-#include "comm/mode_control.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_list_reader.h"
 #include "parameter/value_file_names.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
-#include "shell/picture_over_mask.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -35,7 +29,7 @@ constexpr Maschinenbild kMaschinenbilder[] = {
 };
 
 // The picture of a module type, without its folder and ".jpg".
-std::string Modulbild(const Programm& p, std::uint8_t typ) {
+std::string Modulbildname(const Programm& p, std::uint8_t typ) {
     switch (typ) {
         case 0: return "kopf_cpu_150";
         case 1:
@@ -67,74 +61,17 @@ int Titelnummer(std::uint8_t typ) {
 }  // namespace
 
 frmparameter_auswahl::frmparameter_auswahl(ui::App& app, shell::Anwendung& anwendung)
-    : Form(app, "frmparameter_auswahl"), a_(anwendung), p_(anwendung.P()) {
-    Maschinentyp.OnClick = [this] { Maschinentyp_Click(); };
-    Modultyp.OnClick = [this] { Modultyp_Click(); };
-    ok.OnClick = [this] { ok_Click(); };
-    Abbruch.OnClick = [this] { Abbruch_Click(); };
-    Maschinentyp.OnLostFocus = [this] { Auswahl_Anordnen(); };
-    Modultyp.OnLostFocus = [this] { Auswahl_Anordnen(); };
-}
-
-void frmparameter_auswahl::Design() {
-    SetCaption("Modulparameter");
-    SetMaxButton(false);
-    Maschinentyp.SetStyle(2);
-    Modultyp.SetStyle(2);
-    LabelMaschinentyp.SetCaption("Maschinentyp");
-    LabelModultyp.SetCaption("Modul auswählen");
-    ok.SetCaption("ok");
-    Abbruch.SetCaption("Abbruch");
-    for (ui::CommandButton* b : {&ok, &Abbruch}) b->SetFont({"Arial", 9.75, true});
-    for (auto* paar : {&PictureMaschine, &PictureModule, &PictureLogo})
-        for (int i = 0; i < 2; ++i) paar->Add(i).SetVisible(false);
-    for (ui::PictureBox* d : {&DisplayMaschine, &DisplayModule, &DisplayLogo}) {
-        d->SetAutoRedraw(true);
-        d->SetBorderStyle(ui::Border::None);
-    }
-    DisplayMaschine.Move(0, 0, 3000, 2000);
-    DisplayModule.Move(0, 0, 2250, 2250);
-    DisplayLogo.Move(0, 0, 1500, 600);
-    Aktiviert = false;
-}
-
-std::string frmparameter_auswahl::Text(int index, int gruppe) const {
-    return p_.texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
-}
+    : Modulauswahl(app, anwendung, "frmparameter_auswahl", "Abbruch") {}
 
 void frmparameter_auswahl::OnActivate() {
-    if (Aktiviert && Gesetzt(p_.meldung.AktivierungUnterdruecken)) {
-        p_.meldung.AktivierungUnterdruecken = kFalsch;
-        return;
-    }
-    Aktiviert = true;
-    SetHelpContextID(60);
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&ok, &Abbruch, &LabelMaschinentyp, &LabelModultyp})
-        c->SetFontName("Arial");
-    p_.beschriftungen.AnwendenAuf(*this);
-    if (State() != ui::WindowState::Minimized) {
-        const ui::Twips breite = Application().ScreenWidth() * 0.6 / p_.shell.SkalierungX;
-        const ui::Twips hoehe = Application().ScreenHeight() * 0.7 / p_.shell.SkalierungY;
-        Move((Application().ScreenWidth() - breite) / 2, (Application().ScreenHeight() - hoehe) / 2,
-             breite, hoehe);
-    }
-    PaarLaden(PictureLogo, "Grafik\\", "parameterlogo.jpg");
-    Auswahl_Fuellen();
-    Auswahl_Anordnen();
+    if (!Aktivieren()) return;
+    Oeffnen();
 }
-
-void frmparameter_auswahl::OnResize() { Auswahl_Anordnen(); }
 
 void frmparameter_auswahl::Auswahl_Fuellen() {
     Parameterauswahl& w = p_.auswahl;
-    ok.SetEnabled(false);
-    Abbruch.SetEnabled(true);
-    w.MaschinenTypAuswahl = -1;
-    w.ModulTypIndex = -1;
-    DisplayMaschine.Cls();
-    DisplayModule.Cls();
-    const bool offen = a_.Fenster<shell::frmService>().getComOpen();
+    Leeren();
+    const bool offen = PortOffen();
 
     Maschinentyp.Clear();
     for (int i = 1; i <= 4; ++i)
@@ -171,86 +108,21 @@ void frmparameter_auswahl::Auswahl_Fuellen() {
     w.ModulTypZuordnung[eintrag] = kBetriebsEintrag;
 }
 
-void frmparameter_auswahl::Auswahl_Anordnen() {
-    if (State() == ui::WindowState::Minimized) return;
-    const ui::Twips breite = ScaleWidth(), hoehe = ScaleHeight();
-    DisplayLogo.Move(breite - 50 - DisplayLogo.Width(), 200);
-    Malen(DisplayLogo, PictureLogo);
-    constexpr ui::Twips kKnopfB = 1250, kKnopfH = 600;
-    ok.Move((breite - kKnopfB) * 0.1, (hoehe - kKnopfH) * 0.94, kKnopfB, kKnopfH);
-    Abbruch.Move((breite - kKnopfB) * 0.9, (hoehe - kKnopfH) * 0.94, kKnopfB, kKnopfH);
-
-    Maschinentyp.SetWidth(2000);
-    LabelMaschinentyp.SetWidth(2000);
-    LabelMaschinentyp.SetTop((hoehe - LabelMaschinentyp.Height()) * 0.1);
-    Maschinentyp.Move((breite - Maschinentyp.Width()) / 2,
-                      LabelMaschinentyp.Top() + LabelMaschinentyp.Height() + 10);
-    LabelMaschinentyp.Move(Maschinentyp.Left(), LabelMaschinentyp.Top(), Maschinentyp.Width(),
-                           LabelMaschinentyp.Height());
-    DisplayMaschine.Move(LabelMaschinentyp.Left() - 100 - DisplayMaschine.Width(),
-                         LabelMaschinentyp.Top());
-
-    Modultyp.SetWidth(2000);
-    LabelModultyp.SetWidth(2000);
-    LabelModultyp.SetTop((hoehe - LabelModultyp.Height()) * 0.45);
-    Modultyp.Move((breite - Modultyp.Width()) / 2,
-                  LabelModultyp.Top() + LabelModultyp.Height() + 10);
-    LabelModultyp.Move(Modultyp.Left(), LabelModultyp.Top(), Modultyp.Width(),
-                       LabelModultyp.Height());
-    DisplayModule.Move(LabelModultyp.Left() + LabelModultyp.Width() + 100, LabelModultyp.Top());
-}
-
-void frmparameter_auswahl::PaarLaden(ui::ControlArray<ui::PictureBox>& paar,
-                                     const std::string& ordner, const std::string& datei) {
-    const std::string wurzel = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + ordner;
-    const std::size_t punkt = datei.rfind('.');
-    const std::string maske = datei.substr(0, punkt) + "Mask" + datei.substr(punkt);
-    int i = 0;
-    for (const std::string& name : {datei, maske}) {
-        const std::string pfad = wurzel + name;
-        std::error_code fehler;
-        paar[i++].SetPicture(std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad
-                                                                                         : "");
-    }
-}
-
-void frmparameter_auswahl::Malen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>& paar) {
-    ziel.Cls();
-    // A missing picture leaves the box empty.
-    if (!paar[0].Picture().empty() && !paar[1].Picture().empty())
-        shell::UeberMaskeMalen(ziel, paar[0], paar[1]);
-}
-
-void frmparameter_auswahl::OkFreigeben() {
-    ok.SetEnabled(p_.auswahl.MaschinenTypAuswahl != -1 && p_.auswahl.ModulTypIndex != -1);
-}
-
-void frmparameter_auswahl::Maschinentyp_Click() {
+void frmparameter_auswahl::MaschineGewaehlt() {
     Parameterauswahl& w = p_.auswahl;
-    w.MaschinenTypAuswahl = static_cast<std::int16_t>(Maschinentyp.ListIndex());
-    w.MaschinenTypPasst = w.MaschinenTypAuswahl == p_.maschine.Maschinentyp &&
-                                  a_.Fenster<shell::frmService>().getComOpen()
-                              ? kWahr
-                              : kFalsch;
     if (w.MaschinenTypAuswahl >= 0 && w.MaschinenTypAuswahl <= 3) {
         w.ModellOrdner = StandardModellOrdner(w.MaschinenTypAuswahl);
         const Maschinenbild& b = kMaschinenbilder[w.MaschinenTypAuswahl];
         PaarLaden(PictureMaschine, "Grafik\\Maschinen\\", b.bild);
     }
-    Malen(DisplayMaschine, PictureMaschine);
-    OkFreigeben();
 }
 
-void frmparameter_auswahl::Modultyp_Click() {
-    Parameterauswahl& w = p_.auswahl;
-    w.ModulTypIndex = static_cast<std::int16_t>(Modultyp.ListIndex());
-    if (w.ModulTypIndex < 0) return;
-    const std::int16_t zuordnung = w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)];
-    w.ModulTyp =
-        zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
-    PaarLaden(PictureModule, "Grafik\\Module\\", Modulbild(p_, w.ModulTyp) + ".jpg");
-    Malen(DisplayModule, PictureModule);
-    OkFreigeben();
+std::uint8_t frmparameter_auswahl::ModulTypVon(std::int16_t zuordnung) const {
+    return zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
+}
+
+std::string frmparameter_auswahl::Modulbild(std::uint8_t modulTyp) const {
+    return Modulbildname(p_, modulTyp) + ".jpg";
 }
 
 void frmparameter_auswahl::ok_Click() {
@@ -259,13 +131,7 @@ void frmparameter_auswahl::ok_Click() {
     frmparameter_modul& editor = a_.Fenster<frmparameter_modul>();
     editor.Status("", frmparameter_modul::kGrau);
     editor.Info.SetCaption("");
-    if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
-        editor.ModultypDefine();
-    } else {
-        p_.abbilder.ModulGeladen[typ] = kWahr;
-        editor.StandardLoad();
-    }
-    p_.abbilder.ParameterGueltig[typ] = kFalsch;
+    AbbildVorbereiten(editor, typ);
     editor.SetCaption(Text(Titelnummer(typ), 6));
     w.ParameterAnzahl = typ == kBetriebswerte ? 1 : 32;
 
@@ -277,29 +143,7 @@ void frmparameter_auswahl::ok_Click() {
     auftrag.klemmen = StandardKlemmen(p_, typ);
     const bool gut =
         !liste.name.empty() && ListeLesen(a_, ListenPfad(p_, liste.ordner, liste.name), auftrag).ok;
-    if (gut) {
-        Hide();
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
-        editor.Show();
-        return;
-    }
-    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
-}
-
-void frmparameter_auswahl::Abbruch_Click() { (void)Unload(ui::UnloadMode::FormCode); }
-
-void frmparameter_auswahl::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
-    Aktiviert = false;
-    if (p_.verbindung.Online == 1 && !Gesetzt(p_.meldung.AlleFormsEntladen) &&
-        !Gesetzt(p_.modus.ModusNormal)) {
-        comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
-    }
-    if (!Gesetzt(p_.meldung.AlleFormsEntladen)) {
-        cancel = true;
-        Hide();
-    }
+    EditorZeigen(editor, gut);
 }
 
 }  // namespace parameter

@@ -14,7 +14,11 @@ namespace parameter {
 using namespace state;
 
 frmparameter_modul::frmparameter_modul(ui::App& app, shell::Anwendung& anwendung)
-    : Form(app, "frmparameter_modul"), a_(anwendung), p_(anwendung.P()) {
+    : frmparameter_modul(app, anwendung, "frmparameter_modul") {}
+
+frmparameter_modul::frmparameter_modul(ui::App& app, shell::Anwendung& anwendung,
+                                       const char* formName)
+    : Form(app, formName), a_(anwendung), p_(anwendung.P()) {
     ReadMaschine.OnClick = [this] { ReadMaschine_Click(); };
     ReadDatei.OnClick = [this] { ReadDatei_Click(); };
     ReadStandard.OnClick = [this] { ReadStandard_Click(); };
@@ -99,7 +103,7 @@ void frmparameter_modul::OnActivate() {
         Move((Application().ScreenWidth() - breite) / 2, (Application().ScreenHeight() - hoehe) / 2,
              breite, hoehe);
     }
-    LetzteZeile = Gesetzt(p_.entwickler.AsynchronFahrmodulLesen) ? 199 : 32;
+    LetzteZeile = ZeilenBestimmen();
     ObjektePositionieren();
     Tabelle_Vorbereiten();
     ReadMaschine_Click();
@@ -169,12 +173,18 @@ void frmparameter_modul::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/
     shell::frmService& haupt = a_.Fenster<shell::frmService>();
     if (!haupt.Frame_on_offline.Visible() && !Gesetzt(p_.meldung.AlleFormsEntladen)) {
         Positioniert = false;
-        a_.Fenster<frmparameter_auswahl>().Show();
+        AuswahlZeigen();
         haupt.Frame_on_offline.SetVisible(true);
         haupt.FrameToolbox.SetVisible(true);
     }
     // Closing is never cancelled: the window is unloaded and the next opening starts afresh.
 }
+
+std::int16_t frmparameter_modul::ZeilenBestimmen() const {
+    return Gesetzt(p_.entwickler.AsynchronFahrmodulLesen) ? 199 : 32;
+}
+
+void frmparameter_modul::AuswahlZeigen() { a_.Fenster<frmparameter_auswahl>().Show(); }
 
 std::uint8_t frmparameter_modul::CrcParameter(std::uint8_t modulTyp) const {
     return parameter::CrcParameter(p_, modulTyp);

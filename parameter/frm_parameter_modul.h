@@ -11,8 +11,13 @@
 // lost request); Abbruch and closing meanwhile only mark the operation cancelled, and the
 // routine that posted clears Beschaeftigt and gives the buttons back. The wait for service
 // mode ends at once on Abbruch or closing.
+//
+// The editors of the other module families (STM32 head, hybrid module) are this window with
+// their own policies: they override the virtual members below, the table, keys, cursor, value
+// check, buttons and files stay this window's.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ui/controls.h"
@@ -27,7 +32,7 @@ class Anwendung;
 
 namespace parameter {
 
-class frmparameter_modul final : public ui::Form {
+class frmparameter_modul : public ui::Form {
 public:
     frmparameter_modul(ui::App& app, shell::Anwendung& anwendung);
 
@@ -47,9 +52,9 @@ public:
     std::uint8_t CrcParameter(std::uint8_t modulTyp) const;
     // Loads the module kind's default file (writing the built-in defaults into a short or
     // missing one first); sets ModellOrdner, Rootpfad and Dateiendung.
-    void StandardLoad();
+    virtual void StandardLoad();
     // Dateiendung from ModulTyp, and Rootpfad from ModellOrdner.
-    void ModultypDefine();
+    virtual void ModultypDefine();
 
     // --- the table ---
     void Tabelle_Vorbereiten();
@@ -57,11 +62,11 @@ public:
     void TabelleFuellen();
 
     // --- button clicks ---
-    void ReadMaschine_Click();
+    virtual void ReadMaschine_Click();
     void ReadDatei_Click();
     void ReadStandard_Click();
-    void WriteMaschine_Click();
-    void WriteDatei_Click();
+    virtual void WriteMaschine_Click();
+    virtual void WriteDatei_Click();
     void Abbruch_Click();
 
     // --- window state (read by tests) ---
@@ -89,12 +94,73 @@ public:
     static constexpr ui::Color kHellrot = ui::Rgb(255, 144, 128);
 
 protected:
+    // For the editors built on this one: their own form name.
+    frmparameter_modul(ui::App& app, shell::Anwendung& anwendung, const char* formName);
+
+    // --- policies of the module families ---
+    // LetzteZeile at the first activation.
+    virtual std::int16_t ZeilenBestimmen() const;
+    // The last grid row the cursor may reach after an entry.
+    virtual int CursorGrenze() const { return 32; }
+    // The module kind has no parameters: machine transfers are refused with (45, 6).
+    virtual bool OhneParameter() const;
+    // Asks the machine for service mode (no waiting).
+    virtual void ServiceModusAnfordern();
+    // Shows the selection again when the editor closes.
+    virtual void AuswahlZeigen();
+    // Rows 0, 1, 2, 27 and 28 of the asynchronous drive: in the value check and in the fill.
+    virtual bool Sonderzeilen() const;
+    virtual bool SonderAnzeige() const { return Sonderzeilen(); }
+    // The image row of the block's checksum byte; -1 for a block without one.
+    virtual int PruefsummenZeile() const;
+    virtual std::uint8_t BlockPruefsumme() const;
+    // The shown value of a row (not a special row) from the image.
+    virtual double AnzeigeWert(int zeile) const;
+    // The raw value of a row from the image, signed for types 2 and 4 (a word over two rows).
+    double VorzeichenRohwert(int zeile) const;
+    // The shown limit of a row from a raw limit.
+    virtual double GrenzeAnzeige(int zeile, double roh) const;
+    // The raw value of a typed number (not a special row), before rounding.
+    virtual double RohAusEingabe(int zeile, double eingabe) const;
+    // A write sends the bytes of this row; rows no write sends take no entry.
+    virtual bool Beschreibbar(int /*zeile*/) const { return true; }
+    // Column 8 of a row.
+    virtual std::string RohText(int zeile) const;
+    // After an accepted entry of a row.
+    virtual void Angenommen(int zeile);
+    // The parameter count handed to the chooser when a value file is saved.
+    virtual int Dateianzahl() const { return 32; }
+
+    // --- shared steps for the editors built on this one ---
+    // Steps of a write before anything is sent: an open entry taken over, the questions (41, 6)
+    // and (42, 6). False when nothing is to be written (the window already says why).
+    bool SchreibenFreigegeben(std::uint64_t start);
+    // Posts a write and waits for its end; true when it was acknowledged.
+    bool Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
+                   std::span<const std::uint8_t> daten);
+    // The end of a machine transfer: the buttons as after a read.
+    void VorgangBeenden();
+    // The end of a machine read: (17, 6) in the status line and a box when the checksum the
+    // machine sent differs, else (18, 6) and the values count as valid.
+    void LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t start);
+    // A machine read ended without its result (cancelled, closed or the link lost): the
+    // buttons come back; true then.
+    bool LesenGescheitert(bool fertig, std::uint64_t start);
+    // A value file chosen from the chooser replaces the image; false ends the operation where
+    // it stands (the window closed or Abbruch came during a message).
+    virtual bool WertdateiUebernehmen(const std::string& pfad, std::uint64_t start);
+    // The start and end of ReadDatei and WriteDatei: the chooser's answer, the buttons back.
+    std::string DateiVorgangBeginnen(const char* modus, int anzahl);
+    void DateiVorgangBeenden();
+    // StandardLoad took defaults into the image (ReadStandard then reports them).
+    bool StandardUebernommen = true;
+
     void Design() override;
     void OnActivate() override;
     void OnResize() override;
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
 
-private:
+protected:
     // --- editing (frm_parameter_modul_edit.cpp) ---
     void Tabelle_RowColChange();
     void Tabelle_KeyDown(int& keyCode, int shift);
@@ -107,7 +173,6 @@ private:
     void RohSpalteSchreiben(int gridZeile);
 
     // --- the fill's pieces (frm_parameter_modul_table.cpp) ---
-    bool Sonderzeilen() const;
     double Faktor(int zeile) const;
     std::string Regional(double wert) const;
     void ZeichnenAus();

@@ -56,56 +56,62 @@ void frmparameter_modul::ReadStandard_Click() {
     VorgangLaeuft = true;
     Status("", kGrau);
     AktionenSperren();
+    StandardUebernommen = true;
     StandardLoad();
     TabelleFuellen();
-    a_.Meldung().MeldungAnzeigen(shell::Knopfart::Keine, shell::Farbart::Keine, Text(14, 6));
+    if (StandardUebernommen)
+        a_.Meldung().MeldungAnzeigen(shell::Knopfart::Keine, shell::Farbart::Keine, Text(14, 6));
     AktionenFreigeben();
+    VorgangLaeuft = false;
+}
+
+std::string frmparameter_modul::DateiVorgangBeginnen(const char* modus, int anzahl) {
+    Status("", kGrau);
+    AktionenSperren();
+    Abgebrochen = false;
+    VorgangLaeuft = true;
+    return a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
+        modus, Dateiendung, anzahl, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
+}
+
+void frmparameter_modul::DateiVorgangBeenden() {
+    AktionenFreigeben();
+    if (Visible()) Tabelle.SetFocus();
     VorgangLaeuft = false;
 }
 
 void frmparameter_modul::ReadDatei_Click() {
     const std::uint64_t start = schliessungen_;
-    Status("", kGrau);
-    AktionenSperren();
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    const std::string pfad = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Open", Dateiendung, 0, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
-    if (pfad != "ABBRUCH") {
-        const shell::Wertdateilesung lesung =
-            pfad.empty() ? shell::Wertdateilesung{} : shell::WertdateiLesen(a_, pfad, kBlock);
-        if (lesung.stand == shell::Wertdateistand::Gelesen) {
-            Uebernehmen(p_, lesung.bytes);
-            Status(Text(25, 6), kHellgruen);
-            TabelleFuellen();
-            p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
-            dateiGesperrt_ = false;
-        } else {
-            // A short or missing file stays as it is; the image too.
-            a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
-                                     [this, start] { return Beendet(start); });
-        }
+    const std::string pfad = DateiVorgangBeginnen("Open", 0);
+    if (pfad != "ABBRUCH" && !WertdateiUebernehmen(pfad, start)) return;
+    DateiVorgangBeenden();
+}
+
+bool frmparameter_modul::WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) {
+    const shell::Wertdateilesung lesung =
+        pfad.empty() ? shell::Wertdateilesung{} : shell::WertdateiLesen(a_, pfad, kBlock);
+    if (lesung.stand == shell::Wertdateistand::Gelesen) {
+        Uebernehmen(p_, lesung.bytes);
+        Status(Text(25, 6), kHellgruen);
+        TabelleFuellen();
+        p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
+        dateiGesperrt_ = false;
+    } else {
+        // A short or missing file stays as it is; the image too.
+        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
+                                 [this, start] { return Beendet(start); });
     }
-    AktionenFreigeben();
-    if (Visible()) Tabelle.SetFocus();
-    VorgangLaeuft = false;
+    return true;
 }
 
 void frmparameter_modul::WriteDatei_Click() {
-    Status("", kGrau);
-    AktionenSperren();
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    const std::string ergebnis = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Save", Dateiendung, 32, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
+    const std::string ergebnis = DateiVorgangBeginnen("Save", Dateianzahl());
     if (ergebnis == "ok") {
         Status(Text(26, 6), kHellgruen);
     } else {
         Status(Text(43, 6), kHellrot);
     }
-    AktionenFreigeben();
-    if (Visible()) Tabelle.SetFocus();
-    VorgangLaeuft = false;
+    DateiVorgangBeenden();
 }
 
 }  // namespace parameter
