@@ -177,6 +177,30 @@ def raw_samples(family):
             for size in (8192, 8200):
                 out.append((("kompakt", model, "texte"), "sample_texte_%d.hex" % size,
                             raw(size, 72 + i)))
+    if family == "dravlon":
+        for i, model in enumerate(("t13n", "t13f", "t17f", "t19k", "t21f", "t310f")):
+            firmware = ("dravlon", model, "firmware")
+            folders = [firmware, firmware + ("CAN",)]
+            if model == "t17f":
+                folders += [firmware + ("variante_L",), firmware + ("variante_L", "CAN")]
+            for folder in folders:
+                out.append((folder, "sample_leistungsmodul.L_hex", raw(18432, 100 + i)))
+                out.append((folder, "sample_bedienteil.B_hex", raw(18432, 110 + i)))
+            for group, codes in (("A", ("GB", "D", "F")), ("B", ("GB", "D", "FIN"))):
+                texts = ("dravlon", model, "sprachgruppe_" + group)
+                for slot, code in enumerate(codes):
+                    file_name = "%02d_%s_%s.hex" % (slot, group, code)
+                    out.append((texts, file_name, raw(2048, 120 + slot)))
+                    if group == "A":
+                        out.append((texts + ("CAN",), file_name, raw(2048, 120 + slot)))
+            if model in ("t21f", "t310f"):
+                out.append((("dravlon", model, "picture"), "sample_bild.G_hex", raw(4096, 130)))
+        charger = ("module", "OnboardladerTce")
+        out.append((charger, "BootloaderII_lader_tce.hex", raw(2048, 140)))
+        out.append((charger + ("firmware",), "sample_lader_tce.hex", raw(12800, 141, b"TCELader")))
+    if family == "stm32compact":
+        out.append((("Kompakt_STM32", "t12_16n", "firmware"), "sample_firmware.pic",
+                    raw(18432, 150)))
     if family == "stm32head":
         out.append((("module", "OnboardladerDav", "firmware"), "sample_lader.hex",
                     raw(65536, 80, b"DAVLader")))
