@@ -178,3 +178,42 @@ TEST(SimModuleBootLoaderTest, ABlockFaultSpoilsTheBlockAtItsAddress) {
 
 }  // namespace
 }  // namespace simtest
+
+namespace simtest {
+namespace {
+
+TEST(SimModuleBootLoaderTest, ADravlonWithIncompleteFirmwareIdentifiesFromItsBootLoader) {
+    SimMachineRig rig(Family::Dravlon, 30);
+    RequestMode(rig, 1, 2);
+    WriteHeader(rig, 1, 212);
+    EXPECT_EQ(rig.Exchange(AddressBlock(212, 1024, BlockData(0))), Answer(212, 1));
+    const Bytes ident = rig.Exchange(Frame("FB"));
+    ASSERT_GE(ident.size(), 9u);
+    EXPECT_EQ(ident[7], 0);  // machine code
+    EXPECT_EQ(ident[8], 0);  // version
+}
+
+TEST(SimModuleBootLoaderTest, TheT310FChargerTakesTwoStagesWithoutAModeRequestBetween) {
+    SimMachineRig rig(Family::Dravlon, 35);
+    const Bytes bootLoader = SampleImage(2048, 5);
+    const Bytes firmware = SampleImage(12800, 6);
+    EXPECT_EQ(RequestMode(rig, 1, 8) & 0x04, 0x04);
+    WriteHeader(rig, 1, 213);
+    SendStage(rig, 213, bootLoader, 0x6000);
+    WriteHeader(rig, 1, 213);
+    SendStage(rig, 213, firmware, 0x6100);
+    EXPECT_EQ(sim::NodeFlash(rig.machine, 1, 8).Read(0x6000 * 64, 2048), bootLoader);
+    EXPECT_EQ(sim::NodeFlash(rig.machine, 1, 8).Read(0x6100 * 64, 12800), firmware);
+    EXPECT_EQ(RequestMode(rig, 1, 0), 0);
+}
+
+TEST(SimModuleBootLoaderTest, TheHybridModuleHeadTakesPagesAsTheStm32HeadDoes) {
+    SimMachineRig rig(Family::HybridModule);
+    EXPECT_EQ(rig.Exchange(Frame("E9")), Frame("E9 01"));
+    EXPECT_EQ(rig.Exchange(AddressBlock(212, 88, BlockData(0))), Answer(212, 3));
+    EXPECT_EQ(rig.Exchange(AddressBlock(212, 320 + 64, BlockData(1))), Answer(212, 1));
+    EXPECT_EQ(rig.Exchange(EndBlock(212, BlockData(1))), Answer(212, 1));
+}
+
+}  // namespace
+}  // namespace simtest
