@@ -50,7 +50,8 @@ struct SimOptions {
     // Dravlon and STM32 compact controllers: the hello does not ask for the CAN route.
     bool noRoute = false;
     // Each flash is written into this folder after its end block (file offset = block address
-    // x 64): head.bin, cleanmodule.bin, drivemodule.bin, servicemodule.bin.
+    // x 64): head.bin, cleanmodule.bin, drivemodule.bin, mfm.bin, charger.bin,
+    // servicemodule.bin; a single controller's closed stage as nodeN-modeM-blockA.bin.
     std::optional<std::string> flashDir;
     // servicemodule: the kind with CAN (the whole image in either update mode); the variant that
     // never answers 236.
