@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <poll.h>
@@ -71,6 +72,15 @@ int Serve(const sim::SimOptions& options) {
     } catch (const std::invalid_argument& error) {
         std::cerr << "machine-sim: " << error.what() << '\n';
         return kExitFailure;
+    }
+    if (options.flashDir) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.flashDir, error);
+        if (error) {
+            std::cerr << "machine-sim: cannot make " << *options.flashDir << ": " << error.message()
+                      << '\n';
+            return kExitFailure;
+        }
     }
     // The libraries of the tool open this same port: a hello soon after the route status
     // comes over the route.

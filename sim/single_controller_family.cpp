@@ -79,6 +79,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.identification = {{{kCompactHead, kModuleTypeController, code, 0x21}},
                                        std::nullopt};
             InstallSingleControllerBlock(machine, family, machineType);
+            machine.State().moduleBootLoader.incompleteIdentifiesWithCodeZero = true;
             BusModule& head = machine.Module(kCompactHead);
             head.Write8(kDravlonCounterAddress, kDravlonCounter);
             head.Write8(kDravlonSerialIntervalAddress, kDravlonSerialInterval);
@@ -96,6 +97,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.greetingStatus = 51;
             identity.identification = {{{kCompactHead, kModuleTypeStm32Compact, 1, 0x10}},
                                        std::nullopt};
+            machine.State().moduleBootLoader.incompleteIdentifiesWithCodeZero = true;
             InstallSingleControllerBlock(machine, family, machineType);
             InstallStm32CompactTester(machine);
             break;
