@@ -29,10 +29,12 @@ void AlleZeilenAnkreuzen(tester::Testerfenster& t) {
 
 void TesterMessungVorbereiten(shell::Anwendung& a, int familienPosition) {
     ui::Loop& loop = a.Loop();
-    loop.Post([&a, familienPosition] {
+    // Once the start-up has settled.
+    loop.At(loop.clock().NowMs() + 1500, [&a, familienPosition] {
         shell::frmService& h = a.Fenster<shell::frmService>();
         h.VScroll.SetValue(familienPosition);
-        h.DisplayComputer[0].ClickByUser();
+        // Not through ClickByUser: a start-up notice may still stand in front.
+        if (h.DisplayComputer[0].OnClick) h.DisplayComputer[0].OnClick();
         if (a.P().verbindung.Online != 1) return;
         a.Loop().When([&a] { return GezeigterTester(a) != nullptr; },
                       [&a] { AlleZeilenAnkreuzen(*GezeigterTester(a)); });

@@ -436,7 +436,8 @@ void Testerfenster::NaechsteAnfrage() {
 
 void Testerfenster::Zyklusende() {
     Programm& p = P();
-    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv) &&
+    // A run that is ending opens no new file.
+    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv) && !Gesetzt(p.tester.TesterStop) &&
         (!Gesetzt(p.aufzeichnung.MesswertDateiOffen) || !datei_.Offen()))
         DateiOeffnen();
     datei_.IntervallZaehlen(p.aufzeichnung, p.protokoll.Sekunden2);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +151,57 @@ TEST_F(TesterTest, SlotsFarApartCycleAsFastAsNeighbours) {
     const std::size_t b = lesungen(fern, 16);
     EXPECT_GT(a, 20u);
     EXPECT_NEAR(static_cast<double>(b), static_cast<double>(a), a * 0.1);
+}
+
+}  // namespace
+}  // namespace testertest
+
+namespace testertest {
+namespace {
+
+TEST_F(TesterTest, AnInputStateWithoutTextLeavesTheCell) {
+    Verbinden();
+    Objekt(300, {1, 0});
+    const std::string aktiv = [this] {
+        A().SpracheLaden();
+        return P().texte.ZustandText[13];
+    }();
+    ASSERT_FALSE(aktiv.empty());
+    Oeffnen([this, aktiv] {
+        T().Messwerttabelle[1].ClickCell(2, 0);
+        loop.When([this, aktiv] { return T().Messwerttabelle[1].TextMatrix(2, 2) == aktiv; },
+                  [this] {
+                      Objekt(300, {2, 0});
+                      const std::size_t n = Lesungen().size();
+                      loop.When([this, n] { return Lesungen().size() > n + 3; },
+                                [this] { T().CloseByUser(); });
+                  });
+    });
+    EXPECT_EQ(T().Messwerttabelle[1].TextMatrix(2, 2), aktiv);
+    EXPECT_EQ(P().slots.EingangZustand[0], 2);
+}
+
+TEST_F(TesterTest, ARecordingWritesOneLinePerAnswerIntoTheModelsFile) {
+    Verbinden();
+    Objekt(281, {7, 9});
+    Objekt(256, {0x10, 0x27});
+    P().aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
+    P().aufzeichnung.MesswertDateiname = "MwDatei";
+    Oeffnen([this] {
+        T().Messwerttabelle[0].ClickCell(2, 0);
+        T().Messwerttabelle[0].ClickCell(16, 0);
+        loop.When([this] { return Lesungen().size() >= 6; }, [this] { T().CloseByUser(); });
+    });
+    const std::string pfad = P().aufzeichnung.MesswertDateiname;
+    ASSERT_EQ(pfad.rfind("C:\\Quorvell\\MwDatei_TV12_16N_", 0), 0u) << pfad;
+    std::ifstream datei(A().HostPfad(pfad), std::ios::binary);
+    std::stringstream s;
+    s << datei.rdbuf();
+    const std::string inhalt = s.str();
+    // The word keeps its high byte; the byte type writes its low byte alone.
+    EXPECT_NE(inhalt.find(" 256, 3, 10000,"), std::string::npos) << inhalt;
+    EXPECT_NE(inhalt.find(" 281, 0, 7,"), std::string::npos) << inhalt;
+    EXPECT_EQ(P().aufzeichnung.MesswertDateiOffen, kFalsch);
 }
 
 }  // namespace
