@@ -12,6 +12,7 @@
 #include "sim/boot_loader.h"
 #include "sim/bus_monitor_ring.h"
 #include "sim/identity.h"
+#include "sim/tester_outputs.h"
 #include "sim/tester_values.h"
 
 namespace sim {
@@ -66,6 +67,18 @@ struct MachineState {
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;
     WriteObserver onWrite;
+    // The outputs the tester switches and the log of its commands.
+    TesterOutputs outputs;
 };
+
+// Runs `after` behind what the machine already does after a write.
+inline void AddWriteObserver(MachineState& state, WriteObserver after) {
+    state.onWrite = [before = std::move(state.onWrite), after = std::move(after)](
+                        std::uint8_t module, bool sixteenBit, std::uint16_t address,
+                        const Bytes& data) {
+        if (before) before(module, sixteenBit, address, data);
+        after(module, sixteenBit, address, data);
+    };
+}
 
 }  // namespace sim

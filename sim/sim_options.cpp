@@ -66,7 +66,8 @@ std::string SimUsage() {
            "                 with or without service mode; compact 32: the technician switches)\n"
            "  --ignore-service-mode  single controllers: never enter the service mode\n"
            "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route\n"
-           "  --trace        print every telegram in hex\n"
+           "  --trace        print every telegram in hex (what the tester switches is\n"
+           "                 printed with or without it)\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
 

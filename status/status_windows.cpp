@@ -1,6 +1,7 @@
 #include "status/status_windows.h"
 
 #include "shell/application.h"
+#include "status/archive_window_registration.h"
 #include "status/frm_dravlon_konfiguration.h"
 #include "status/frm_hybrid_konfiguration.h"
 #include "status/frm_kompakt_konfiguration.h"
@@ -19,6 +20,7 @@ void StatusFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<dravlonKonfiguration>("dravlonKonfiguration");
     anwendung.FensterRegistrieren<STM32_Kompakt_Modulkonfig>("STM32_Kompakt_Modulkonfig");
     anwendung.FensterRegistrieren<M_KopfSTM32_Modulkonfig>("M_KopfSTM32_Modulkonfig");
+    ArchivFensterRegistrieren(anwendung);
 }
 
 }  // namespace status
