@@ -78,6 +78,10 @@ TEST_P(TesterStopTest, EveryDriveGoesOffAndTheModeWordIsNormalBeforeTheLinkEnds)
     ASSERT_GE(w.size(), kAllesAus.size());
     EXPECT_EQ(std::vector<Wort>(w.end() - 5, w.end()), kAllesAus);
     EXPECT_EQ(P().tester.TesterKommando, 0);
+    // The machine's own view: drive 1 ran, and nothing runs any more.
+    EXPECT_FALSE(M().State().outputs.AnyDriveOn());
+    EXPECT_FALSE(M().State().outputs.testMode);
+    EXPECT_FALSE(M().State().outputs.log.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
