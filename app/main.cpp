@@ -1,7 +1,9 @@
 // zorvik-service: the service tool with its Qt front end.
 //
-//   zorvik-service [--quit-after MS]
+//   zorvik-service [--quit-after MS] [--poll-tester POSITION]
 //
+// --poll-tester connects the family at scroll-bar POSITION, opens its machine tester and ticks
+// every row (scripts/measure-tester).
 // --quit-after ends the program after MS milliseconds (for scripts and tests that check that it
 // starts and stops cleanly); with ZORVIK_SCREENSHOT=file.png set, the main window is saved there
 // first. ZORVIK_HOME (default ~/.zorvik) holds the install tree and the settings.
@@ -13,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "app/tester_measurement.h"
+#include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "platform/clock.h"
 #include "platform/host_env.h"
@@ -23,25 +27,36 @@
 #include "shell/shell_windows.h"
 #include "shell/vendor_libraries.h"
 #include "status/status_windows.h"
+#include "tester/tester_windows.h"
 #include "ui/controls.h"
 
 namespace {
 
 struct Options {
     std::int64_t quitAfterMs = -1;
+    int testerPosition = -1;
 };
 
 std::optional<Options> ParseOptions(const QStringList& args) {
     Options options;
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString value;
+        if (args[i] == "--poll-tester" && i + 1 < args.size()) {
+            bool ok = false;
+            options.testerPosition = args[++i].toInt(&ok);
+            if (!ok || options.testerPosition < 0) {
+                std::cerr << "zorvik-service: --poll-tester needs a scroll-bar position\n";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (args[i] == "--quit-after" && i + 1 < args.size()) {
             value = args[++i];
         } else if (args[i].startsWith("--quit-after=")) {
             value = args[i].mid(static_cast<qsizetype>(sizeof("--quit-after=") - 1));
         } else {
             std::cerr << "zorvik-service: unknown argument: " << args[i].toStdString() << "\n"
-                      << "usage: zorvik-service [--quit-after MS]\n";
+                      << "usage: zorvik-service [--quit-after MS] [--poll-tester POSITION]\n";
             return std::nullopt;
         }
         bool ok = false;
@@ -82,6 +97,8 @@ int main(int argc, char** argv) {
     shell::ShellFensterRegistrieren(anwendung);
     parameter::ParameterFensterRegistrieren(anwendung);
     status::StatusFensterRegistrieren(anwendung);
+    firmware::FirmwareFensterRegistrieren(anwendung);
+    tester::TesterFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {
@@ -91,6 +108,8 @@ int main(int argc, char** argv) {
                 loop.RequestExit();
             });
         }
+        if (options->testerPosition >= 0)
+            TesterMessungVorbereiten(anwendung, options->testerPosition);
         anwendung.Start();
         for (;;) loop.DoEvents();
     } catch (const ui::ExitRequested&) {

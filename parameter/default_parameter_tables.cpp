@@ -81,6 +81,31 @@ std::optional<std::uint8_t> Standardwert(const state::Programm& p, std::uint8_t 
     return static_cast<std::uint8_t>(wert);
 }
 
+std::optional<std::uint8_t> HybridmodulStandardwert(const state::Programm& p, std::uint8_t modulTyp,
+                                                    int zeile) {
+    if (modulTyp == 0) {
+        if (p.auswahl.MaschinenTypAuswahl != 50 || zeile < 0 || zeile > 262) return std::nullopt;
+        const int halb = zeile / 2;
+        // Halves go to the even neighbour.
+        return static_cast<std::uint8_t>(zeile % 2 == 0 || halb % 2 == 0 ? halb : halb + 1);
+    }
+    const Spalte* spalte = nullptr;
+    switch (modulTyp) {
+        case 1:
+        case 13: spalte = &kNullen; break;
+        case 3:
+        case 4: spalte = &kFahrmodul; break;
+        case 5: spalte = &kCleanmodul1; break;
+        case 6: spalte = &kCleanmodul2; break;
+        case 8: spalte = &kHubmodul; break;
+        case 10: spalte = &kZubehoermodul; break;
+        case 12: spalte = &kLademodul; break;
+        default: return std::nullopt;
+    }
+    if (zeile < 0 || zeile >= kZeilen) return std::nullopt;
+    return static_cast<std::uint8_t>((*spalte)[static_cast<std::size_t>(zeile)]);
+}
+
 void StandardwerteEintragen(state::Programm& p) {
     const std::uint8_t modulTyp = p.auswahl.ModulTyp;
     for (int r = 0; r < kZeilen; ++r) {

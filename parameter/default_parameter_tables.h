@@ -27,6 +27,12 @@ namespace parameter {
 std::optional<std::uint8_t> Standardwert(const state::Programm& p, std::uint8_t modulTyp,
                                          int zeile);
 
+// The default of row r of a hybrid-module machine's module type (the bus address): the head of
+// type 50 r / 2 (halves to even) for rows 0..262; the drive, clean, lift, accessory and charger
+// columns of the standard family for 3 and 4, 5, 6, 8, 10 and 12; zeros for 1 and 13.
+std::optional<std::uint8_t> HybridmodulStandardwert(const state::Programm& p, std::uint8_t modulTyp,
+                                                    int zeile);
+
 // Rows 0..31 of ParameterWerte of ModulTyp set to their defaults; rows without one unchanged.
 void StandardwerteEintragen(state::Programm& p);
 

@@ -2,7 +2,6 @@
 
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_list_reader.h"
-#include "parameter/picture_pairs.h"
 #include "parameter/value_file_names.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
@@ -30,7 +29,7 @@ constexpr Maschinenbild kMaschinenbilder[] = {
 };
 
 // The picture of a module type, without its folder and ".jpg".
-std::string Modulbild(const Programm& p, std::uint8_t typ) {
+std::string Modulbildname(const Programm& p, std::uint8_t typ) {
     switch (typ) {
         case 0: return "kopf_cpu_150";
         case 1:
@@ -62,17 +61,12 @@ int Titelnummer(std::uint8_t typ) {
 }  // namespace
 
 frmparameter_auswahl::frmparameter_auswahl(ui::App& app, shell::Anwendung& anwendung)
-    : Auswahlfenster(app, anwendung, "frmparameter_auswahl") {}
+    : Modulauswahl(app, anwendung, "frmparameter_auswahl", "Abbruch") {}
 
 void frmparameter_auswahl::Auswahl_Fuellen() {
     Parameterauswahl& w = p_.auswahl;
-    ok.SetEnabled(false);
-    Abbruch.SetEnabled(true);
-    w.MaschinenTypAuswahl = -1;
-    w.ModulTypIndex = -1;
-    DisplayMaschine.Cls();
-    DisplayModule.Cls();
-    const bool offen = a_.Fenster<shell::frmService>().getComOpen();
+    Leeren();
+    const bool offen = PortOffen();
 
     Maschinentyp.Clear();
     for (int i = 1; i <= 4; ++i)
@@ -109,57 +103,21 @@ void frmparameter_auswahl::Auswahl_Fuellen() {
     w.ModulTypZuordnung[eintrag] = kBetriebsEintrag;
 }
 
-void frmparameter_auswahl::Auswahl_Anordnen() {
-    if (State() == ui::WindowState::Minimized) return;
-    const ui::Twips breite = ScaleWidth(), hoehe = ScaleHeight();
-    LogoUndKnoepfe(breite, hoehe);
-
-    Maschinentyp.SetWidth(2000);
-    LabelMaschinentyp.SetWidth(2000);
-    LabelMaschinentyp.SetTop((hoehe - LabelMaschinentyp.Height()) * 0.1);
-    Maschinentyp.Move((breite - Maschinentyp.Width()) / 2,
-                      LabelMaschinentyp.Top() + LabelMaschinentyp.Height() + 10);
-    LabelMaschinentyp.Move(Maschinentyp.Left(), LabelMaschinentyp.Top(), Maschinentyp.Width(),
-                           LabelMaschinentyp.Height());
-    DisplayMaschine.Move(LabelMaschinentyp.Left() - 100 - DisplayMaschine.Width(),
-                         LabelMaschinentyp.Top());
-
-    Modultyp.SetWidth(2000);
-    LabelModultyp.SetWidth(2000);
-    LabelModultyp.SetTop((hoehe - LabelModultyp.Height()) * 0.45);
-    Modultyp.Move((breite - Modultyp.Width()) / 2,
-                  LabelModultyp.Top() + LabelModultyp.Height() + 10);
-    LabelModultyp.Move(Modultyp.Left(), LabelModultyp.Top(), Modultyp.Width(),
-                       LabelModultyp.Height());
-    DisplayModule.Move(LabelModultyp.Left() + LabelModultyp.Width() + 100, LabelModultyp.Top());
-}
-
-void frmparameter_auswahl::Maschinentyp_Click() {
+void frmparameter_auswahl::MaschineGewaehlt() {
     Parameterauswahl& w = p_.auswahl;
-    w.MaschinenTypAuswahl = static_cast<std::int16_t>(Maschinentyp.ListIndex());
-    w.MaschinenTypPasst = w.MaschinenTypAuswahl == p_.maschine.Maschinentyp &&
-                                  a_.Fenster<shell::frmService>().getComOpen()
-                              ? kWahr
-                              : kFalsch;
     if (w.MaschinenTypAuswahl >= 0 && w.MaschinenTypAuswahl <= 3) {
         w.ModellOrdner = StandardModellOrdner(w.MaschinenTypAuswahl);
         const Maschinenbild& b = kMaschinenbilder[w.MaschinenTypAuswahl];
-        BildpaarLaden(a_, PictureMaschine, "Grafik\\Maschinen\\", b.bild);
+        PaarLaden(PictureMaschine, "Grafik\\Maschinen\\", b.bild);
     }
-    BildpaarMalen(DisplayMaschine, PictureMaschine);
-    OkFreigeben();
 }
 
-void frmparameter_auswahl::Modultyp_Click() {
-    Parameterauswahl& w = p_.auswahl;
-    w.ModulTypIndex = static_cast<std::int16_t>(Modultyp.ListIndex());
-    if (w.ModulTypIndex < 0) return;
-    const std::int16_t zuordnung = w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)];
-    w.ModulTyp =
-        zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
-    BildpaarLaden(a_, PictureModule, "Grafik\\Module\\", Modulbild(p_, w.ModulTyp) + ".jpg");
-    BildpaarMalen(DisplayModule, PictureModule);
-    OkFreigeben();
+std::uint8_t frmparameter_auswahl::ModulTypVon(std::int16_t zuordnung) const {
+    return zuordnung == kBetriebsEintrag ? kBetriebswerte : static_cast<std::uint8_t>(zuordnung);
+}
+
+std::string frmparameter_auswahl::Modulbild(std::uint8_t modulTyp) const {
+    return Modulbildname(p_, modulTyp) + ".jpg";
 }
 
 void frmparameter_auswahl::ok_Click() {
@@ -168,13 +126,7 @@ void frmparameter_auswahl::ok_Click() {
     frmparameter_modul& editor = a_.Fenster<frmparameter_modul>();
     editor.Status("", frmparameter_modul::kGrau);
     editor.Info.SetCaption("");
-    if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
-        editor.ModultypDefine();
-    } else {
-        p_.abbilder.ModulGeladen[typ] = kWahr;
-        editor.StandardLoad();
-    }
-    p_.abbilder.ParameterGueltig[typ] = kFalsch;
+    AbbildVorbereiten(editor, typ);
     editor.SetCaption(Text(Titelnummer(typ), 6));
     w.ParameterAnzahl = typ == kBetriebswerte ? 1 : 32;
 
@@ -186,15 +138,7 @@ void frmparameter_auswahl::ok_Click() {
     auftrag.klemmen = StandardKlemmen(p_, typ);
     const bool gut =
         !liste.name.empty() && ListeLesen(a_, ListenPfad(p_, liste.ordner, liste.name), auftrag).ok;
-    if (gut) {
-        Hide();
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
-        editor.Show();
-        return;
-    }
-    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));
+    EditorZeigen(editor, gut);
 }
 
 }  // namespace parameter

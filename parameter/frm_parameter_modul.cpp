@@ -11,7 +11,11 @@ namespace parameter {
 using namespace state;
 
 frmparameter_modul::frmparameter_modul(ui::App& app, shell::Anwendung& anwendung)
-    : Parametereditor(app, anwendung, "frmparameter_modul") {}
+    : frmparameter_modul(app, anwendung, "frmparameter_modul") {}
+
+frmparameter_modul::frmparameter_modul(ui::App& app, shell::Anwendung& anwendung,
+                                       const char* formName)
+    : Parametereditor(app, anwendung, formName) {}
 
 void frmparameter_modul::Design() {
     Parametereditor::Design();
@@ -20,7 +24,7 @@ void frmparameter_modul::Design() {
 
 void frmparameter_modul::OnActivate() {
     if (!AktivierungBeginnen(60)) return;
-    LetzteZeile = Gesetzt(p_.entwickler.AsynchronFahrmodulLesen) ? 199 : 32;
+    LetzteZeile = ZeilenBestimmen();
     ObjektePositionieren();
     Tabelle_Vorbereiten();
     ReadMaschine_Click();
@@ -28,6 +32,10 @@ void frmparameter_modul::OnActivate() {
 
 // The selection comes to the front again.
 void frmparameter_modul::RahmenZurueck() { a_.Fenster<frmparameter_auswahl>().Show(); }
+
+std::int16_t frmparameter_modul::ZeilenBestimmen() const {
+    return Gesetzt(p_.entwickler.AsynchronFahrmodulLesen) ? 199 : 32;
+}
 
 std::uint8_t frmparameter_modul::CrcParameter(std::uint8_t modulTyp) const {
     return parameter::CrcParameter(p_, modulTyp);

@@ -48,8 +48,6 @@ void frmparameter_modul::Eingabe_Pruefen() {
 
     const double v = TextAlsZahl(l.ParameterAnzeige[z][m]);
     const double faktor = TextAlsZahl(l.ParameterFaktor[z][m]);
-    const double offset = l.ParameterOffset[z][m];
-    const double schritt = l.ParameterSchritt[z][m];
     const double mn = l.ParameterMin[z][m];
     const double mx = l.ParameterMax[z][m];
     const int typ = l.ParameterTyp[z][m];
@@ -57,8 +55,11 @@ void frmparameter_modul::Eingabe_Pruefen() {
 
     bool gut = false;
     double roh = 0;
-    if (sonder && r <= 2) {
-        const double p25 = werte[25][1];
+    const bool frei = Beschreibbar(r) && (typ < 3 || Beschreibbar(r + 1));
+    if (!frei) {
+        // No write sends this row: it takes no entry.
+    } else if (sonder && r <= 2) {
+        const double p25 = werte[25][m];
         if (p25 != 0 && faktor != 0) {
             const double oben = r == 2 ? 40 : 200, unten = r == 2 ? 6 : 5;
             roh = v * 1000 / p25;
@@ -67,7 +68,7 @@ void frmparameter_modul::Eingabe_Pruefen() {
             gut = v / faktor >= mn && v / faktor <= mx && roh >= unten && roh <= oben;
         }
     } else if (sonder && r == 27) {
-        roh = Gerundet(v * 100 / (werte[15][1] != 0 ? 36 : 24));
+        roh = Gerundet(v * 100 / (werte[15][m] != 0 ? 36 : 24));
         gut = roh >= mn && roh <= mx;
     } else if (sonder && r == 28) {
         const double v27 = TextAlsZahl(l.ParameterAnzeige[27][m]);
@@ -76,8 +77,7 @@ void frmparameter_modul::Eingabe_Pruefen() {
             gut = roh >= mn && roh <= mx;
         }
     } else if (faktor != 0) {
-        roh = schritt < 1 ? v / faktor : schritt * Gerundet(v / faktor / schritt);
-        roh = Gerundet(roh + offset);
+        roh = Gerundet(RohAusEingabe(r, v));
         // An 8-bit row takes no more than a byte, whatever its list allows.
         gut = roh >= mn && roh <= mx && roh <= (typ >= 3 ? 65535 : 255) && roh >= 0;
     }
@@ -93,20 +93,20 @@ void frmparameter_modul::Eingabe_Pruefen() {
         anzeige = WertText(AufEineStelleGerundet(v));
     } else if (typ < 3) {
         werte[z][m] = static_cast<std::uint8_t>(wert);
-        anzeige = WertText((werte[z][m] - offset) * faktor);
-        if (m == 0) Kopf_Flagbits(r);
+        anzeige = WertText(AnzeigeWert(r));
+        Angenommen(r);
     } else {
         werte[z + 1][m] = static_cast<std::uint8_t>(wert / 256);
         werte[z][m] = static_cast<std::uint8_t>(wert - 256 * (wert / 256));
-        anzeige = WertText((werte[z][m] + 256.0 * werte[z + 1][m] - offset) * faktor);
+        anzeige = WertText(AnzeigeWert(r));
     }
     l.ParameterAnzeige[z][m] = anzeige;
     Tabelle.SetTextMatrix(r + 1, 10, anzeige);
     RohSpalteSchreiben(r + 1);
     if (typ >= 3) RohSpalteSchreiben(r + 2);
-    if (m != 0 && m != 20) {
-        werte[32][m] = CrcParameter(ModulTyp());
-        RohSpalteSchreiben(33);
+    if (const int k = PruefsummenZeile(); k >= 0) {
+        werte[static_cast<std::size_t>(k)][m] = BlockPruefsumme();
+        RohSpalteSchreiben(k + 1);
     }
     if (sonder) {
         // The neighbours' shown values follow the special row: refill, keep the cursor.
@@ -121,6 +121,19 @@ void frmparameter_modul::Eingabe_Pruefen() {
         Cursor(Tabelle, e).Setzen(e.EditZeile);
     }
     e.TabelleNeuAufbau = vorher;
+}
+
+double frmparameter_modul::RohAusEingabe(int zeile, double eingabe) const {
+    const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
+    const double faktor = Faktor(zeile);
+    const double schritt = p_.listen.ParameterSchritt[z][m];
+    const double roh =
+        schritt < 1 ? eingabe / faktor : schritt * Gerundet(eingabe / faktor / schritt);
+    return roh + p_.listen.ParameterOffset[z][m];
+}
+
+void frmparameter_modul::Angenommen(int zeile) {
+    if (ModulTyp() == 0) Kopf_Flagbits(zeile);
 }
 
 void frmparameter_modul::Kopf_Flagbits(int zeile) {

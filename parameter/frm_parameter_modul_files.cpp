@@ -22,6 +22,12 @@ void frmparameter_modul::DateiUebernehmen(const std::vector<std::uint8_t>& bytes
 }
 
 bool frmparameter_modul::StandardLoad() {
+    StandardUebernommen = true;
+    StandardLaden();
+    return StandardUebernommen;
+}
+
+void frmparameter_modul::StandardLaden() {
     const std::uint64_t start = Schliessungen();
     const std::uint8_t typ = ModulTyp();
     p_.auswahl.ModellOrdner = StandardModellOrdner(p_.auswahl.MaschinenTypAuswahl);
@@ -36,14 +42,13 @@ bool frmparameter_modul::StandardLoad() {
                                  [this, start] { return Beendet(start); });
         if (Beendet(start)) {
             Status("", kGrau);
-            return true;
+            return;
         }
         // The defaults go into the image and, once, into the file.
         (void)StandardwerteSchreiben(p_, a_, datei);
         p_.abbilder.MaschinenkopieBekannt[typ] = kFalsch;
     }
     Status(Text(20, 6), kHellgruen);
-    return true;
 }
 
 }  // namespace parameter

@@ -51,6 +51,45 @@ bool frmparameter_modul::Sonderzeilen() const {
     return p_.module.ModulVarianteNachAdresse[1] == 2 && ModulTyp() == 1;
 }
 
+int frmparameter_modul::PruefsummenZeile() const {
+    const std::uint8_t m = ModulTyp();
+    return m == 0 || m == 20 || m == 100 ? -1 : 32;
+}
+
+std::uint8_t frmparameter_modul::BlockPruefsumme() const { return CrcParameter(ModulTyp()); }
+
+double frmparameter_modul::AnzeigeWert(int zeile) const {
+    const auto& werte = p_.abbilder.ParameterWerte;
+    const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
+    const int typ = p_.listen.ParameterTyp[z][m];
+    double roh = werte[z][m];
+    if (typ >= 3 && z + 1 < werte.size()) roh += 256.0 * werte[z + 1][m];
+    return (roh - p_.listen.ParameterOffset[z][m]) * Faktor(zeile);
+}
+
+double frmparameter_modul::VorzeichenRohwert(int zeile) const {
+    const auto& werte = p_.abbilder.ParameterWerte;
+    const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
+    const int typ = p_.listen.ParameterTyp[z][m];
+    double x = werte[z][m];
+    if (typ >= 3 && z + 1 < werte.size()) {
+        x += 256.0 * werte[z + 1][m];
+        if (typ == 4 && x >= 32768) x -= 65536;
+    } else if (typ == 2 && x >= 128) {
+        x -= 256;
+    }
+    return x;
+}
+
+double frmparameter_modul::GrenzeAnzeige(int zeile, double roh) const {
+    return (roh - p_.listen.ParameterOffset[static_cast<std::size_t>(zeile)][ModulTyp()]) *
+           Faktor(zeile);
+}
+
+std::string frmparameter_modul::RohText(int zeile) const {
+    return RohbyteText(p_.abbilder.ParameterWerte[static_cast<std::size_t>(zeile)][ModulTyp()]);
+}
+
 double frmparameter_modul::Faktor(int zeile) const {
     return TextAlsZahl(p_.listen.ParameterFaktor[static_cast<std::size_t>(zeile)][ModulTyp()]);
 }
@@ -80,9 +119,10 @@ void frmparameter_modul::TabelleFuellen() {
         return;
     }
 
-    const bool sonder = Sonderzeilen();
-    const double p25 = werte[25][1];
-    const double k27 = werte[15][1] != 0 ? 360 : 240;
+    const bool sonder = SonderAnzeige();
+    const double p25 = werte[25][m];
+    const double k27 = werte[15][m] != 0 ? 360 : 240;
+    const int pruefZeile = PruefsummenZeile();
     double v27 = 0;
     const int letzte = std::min<int>(LetzteZeile, Tabelle.Rows() - 2);
     for (int r = 0; r <= letzte; ++r) {
@@ -103,7 +143,7 @@ void frmparameter_modul::TabelleFuellen() {
         const char* wort = Typwort(typ);
         setzen(2, !inhalt ? "" : wort ? wort : std::to_string(typ));
         std::string beschreibung = inhalt ? l.ParameterBeschreibung[z][m] : "";
-        if (inhalt && r == 32 && m != 0 && m != 20) beschreibung = "Checksumme über Parameter 0-31";
+        if (inhalt && r == 32 && pruefZeile == 32) beschreibung = "Checksumme über Parameter 0-31";
         setzen(3, beschreibung);
         setzen(4, inhalt ? l.ParameterFaktor[z][m] : "");
 
@@ -131,19 +171,20 @@ void frmparameter_modul::TabelleFuellen() {
             minText = ZahlText(AufEineStelleGerundet(l.ParameterMin[z][m] * v27 / 100));
             maxText = ZahlText(AufEineStelleGerundet(l.ParameterMax[z][m] * v27 / 100));
         } else if (inhalt) {
-            minText = Regional((l.ParameterMin[z][m] - offset) * faktor);
-            maxText = Regional((l.ParameterMax[z][m] - offset) * faktor);
+            minText = Regional(GrenzeAnzeige(r, l.ParameterMin[z][m]));
+            maxText = Regional(GrenzeAnzeige(r, l.ParameterMax[z][m]));
         }
         setzen(5, minText);
         setzen(6, maxText);
         setzen(7, inhalt ? Zugriffswort(l.ParameterZugriff[z][m]) : "");
-        if (r == 32 && m != 0 && m != 20 && m != 100) werte[32][m] = CrcParameter(ModulTyp());
-        setzen(8, RohbyteText(werte[z][m]));
+        if (r == pruefZeile) werte[z][m] = BlockPruefsumme();
+        setzen(8, RohText(r));
         setzen(9, inhalt ? l.ParameterEinheit[z][m] : "");
 
         // The value cell.
-        const bool gruen = (inhalt && supervisor) || l.ParameterEditierbar[z][m] == 1 ||
-                           (r > 0 && l.ParameterTyp[z - 1][m] > 2 && supervisor);
+        const bool gruen = ((inhalt && supervisor) || l.ParameterEditierbar[z][m] == 1 ||
+                            (r > 0 && l.ParameterTyp[z - 1][m] > 2 && supervisor)) &&
+                           Beschreibbar(r);
         if (WertzelleGestalten(Tabelle, g, gruen, inhalt, supervisor)) ++SichtbareZeilen;
         if (!inhalt) continue;
         std::string& anzeige = l.ParameterAnzeige[z][m];
@@ -155,10 +196,8 @@ void frmparameter_modul::TabelleFuellen() {
             v27 = TextAlsZahl(anzeige);
         } else if (sonderzeile && r == 28) {
             anzeige = WertText(Abgeschnitten(wert * v27 / 10) / 10);
-        } else if (typ <= 2) {
-            anzeige = WertText((wert - offset) * faktor);
-        } else if (typ <= 4 && z + 1 < werte.size()) {
-            anzeige = WertText((wert + 256.0 * werte[z + 1][m] - offset) * faktor);
+        } else if (typ <= 4) {
+            anzeige = WertText(AnzeigeWert(r));
         }
         Tabelle.SetTextMatrix(g, 10, anzeige);
     }

@@ -33,13 +33,17 @@ bool frmparameter_modul::ServicemodusHolen(std::uint64_t start) {
     if (Gesetzt(p_.modus.ServiceModusAktiv)) return true;
     Status(Text(11, 1) + " " + Text(40, 2), kGelb);
     WartetAufServicemodus = true;
-    comm::ServiceModusEin(p_);
+    ServiceModusAnfordern();
     comm::KommandoAbwarten(p_, a_.Loop(),
                            {comm::Kommandocodes::OhnePruefung(), &p_.modus.ServiceModusAktiv,
                             [this, start] { return Beendet(start); }});
     WartetAufServicemodus = false;
     return !Beendet(start);
 }
+
+void frmparameter_modul::ServiceModusAnfordern() { comm::ServiceModusEin(p_); }
+
+bool frmparameter_modul::OhneParameter() const { return ModulTyp() == kServicemodul; }
 
 bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int32_t anzahl) {
     p_.postfach.Beschaeftigt = kWahr;
@@ -58,7 +62,7 @@ bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int
 
 std::optional<std::uint64_t> frmparameter_modul::MaschinenvorgangBeginnen() {
     if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return std::nullopt;
-    if (ModulTyp() == kServicemodul) {
+    if (OhneParameter()) {
         Status(Text(45, 6), Statuszeile.BackColor());
         return std::nullopt;
     }
@@ -103,15 +107,7 @@ void frmparameter_modul::ReadMaschine_Click() {
         anzahl = kModulAnzahl + 1;
         fertig = Lesen(comm::KommandoLesenAnfrage, 0, anzahl);
     }
-    if (Beendet(start)) {
-        Status("", kGrau);
-        WieAbbruch();
-        return;
-    }
-    if (!fertig) {
-        WieAbbruch();
-        return;
-    }
+    if (LesenGescheitert(fertig, start)) return;
     const std::size_t n = static_cast<std::size_t>(anzahl);
     if (typ == 0) {
         ConvertReadSystemParameter(p_);
@@ -123,20 +119,32 @@ void frmparameter_modul::ReadMaschine_Click() {
     const std::uint8_t gelesenePruefsumme = p_.postfach.LeseDaten[32];
     TabelleFuellen();
 
-    dateiGesperrt_ = false;
-    if (Modul(typ) && CrcParameter(typ) != gelesenePruefsumme) {
+    LeseergebnisMelden(Modul(typ) && CrcParameter(typ) != gelesenePruefsumme, start);
+}
+
+bool frmparameter_modul::LesenGescheitert(bool fertig, std::uint64_t start) {
+    if (Beendet(start)) {
+        Status("", kGrau);
+        WieAbbruch();
+        return true;
+    }
+    if (!fertig) WieAbbruch();
+    return !fertig;
+}
+
+void frmparameter_modul::LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t start) {
+    dateiGesperrt_ = pruefsummeFalsch;
+    if (pruefsummeFalsch) {
         Status(Text(17, 6), kHellrot);
-        dateiGesperrt_ = true;
         a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(17, 6),
                                  [this, start] { return Beendet(start); });
         a_.Meldung().MeldungAusblenden();
         if (Beendet(start)) return;
     } else {
         Status(Text(18, 6), kHellgruen);
-        p_.abbilder.ParameterGueltig[typ] = kWahr;
+        p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     }
-    AktionenFreigeben();
-    VorgangLaeuft = false;
+    VorgangBeenden();
 }
 
 void frmparameter_modul::WriteMaschine_Click() {
@@ -144,7 +152,8 @@ void frmparameter_modul::WriteMaschine_Click() {
     const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen();
     if (!begonnen) return;
     const std::uint64_t start = *begonnen;
-    if (!SchreibenBeginnen(start)) return;
+    AktionenSperren();
+    if (!SchreibenFreigegeben(start)) return;
 
     auto& werte = p_.abbilder.ParameterWerte;
     auto& kopie = p_.abbilder.ParameterWerteMaschine;
@@ -174,25 +183,10 @@ void frmparameter_modul::WriteMaschine_Click() {
         Status(Text(22, 6), kHellrot);
     } else {
         Status(Text(24, 6), kGelb);
-        p_.postfach.Beschaeftigt = kWahr;
-        maschinenVorgang_ = true;
         const std::uint8_t code = typ == kBetriebswerte ? comm::KommandoSchreiben16Anfrage
                                                         : comm::KommandoSchreibenAnfrage;
-        const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, typ, adresse, daten);
-        comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
-        if (gepostet == comm::Postergebnis::Gepostet) {
-            warte = comm::KommandoAbwarten(
-                p_, a_.Loop(),
-                {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
-                                              comm::KommandoSchreibenErgebnis),
-                 &p_.postfach.SchreibFertig,
-                 {}});
-        }
-        maschinenVorgang_ = false;
-        p_.postfach.Beschaeftigt = kFalsch;
-        a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
         // Written only when this write's commit was acknowledged; the copy follows the machine.
-        const bool geschrieben = warte == comm::Warteergebnis::Fertig;
+        const bool geschrieben = Schreiben(code, typ, adresse, daten);
         if (geschrieben) {
             for (std::size_t i = 0; i < daten.size(); ++i) kopie[i][typ] = daten[i];
             p_.abbilder.MaschinenkopieBekannt[typ] = kWahr;
@@ -210,6 +204,30 @@ void frmparameter_modul::WriteMaschine_Click() {
         Status(Text(21, 6), kHellgruen);
     }
     TabelleFuellen();
+    VorgangBeenden();
+}
+
+bool frmparameter_modul::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
+                                   std::span<const std::uint8_t> daten) {
+    p_.postfach.Beschaeftigt = kWahr;
+    maschinenVorgang_ = true;
+    const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, modul, adresse, daten);
+    comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
+    if (gepostet == comm::Postergebnis::Gepostet) {
+        warte =
+            comm::KommandoAbwarten(p_, a_.Loop(),
+                                   {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
+                                                                 comm::KommandoSchreibenErgebnis),
+                                    &p_.postfach.SchreibFertig,
+                                    {}});
+    }
+    maschinenVorgang_ = false;
+    p_.postfach.Beschaeftigt = kFalsch;
+    a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+    return warte == comm::Warteergebnis::Fertig;
+}
+
+void frmparameter_modul::VorgangBeenden() {
     AktionenFreigeben();
     VorgangLaeuft = false;
 }

@@ -285,51 +285,53 @@ void Parametereditor::ReadStandard_Click() {
     VorgangLaeuft = false;
 }
 
-void Parametereditor::ReadDatei_Click() {
-    const std::uint64_t start = schliessungen_;
+std::string Parametereditor::DateiVorgangBeginnen(const char* modus, int anzahl) {
     Status("", kGrau);
     AktionenSperren();
     Abgebrochen = false;
     VorgangLaeuft = true;
-    const std::string pfad = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Open", Dateiendung, 0, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
-    if (pfad != "ABBRUCH") {
-        const shell::Wertdateilesung lesung = pfad.empty()
-                                                  ? shell::Wertdateilesung{}
-                                                  : shell::WertdateiLesen(a_, pfad, Dateilaenge());
-        if (lesung.stand == shell::Wertdateistand::Gelesen) {
-            DateiUebernehmen(lesung.bytes);
-            Status(Text(25, 6), kHellgruen);
-            TabelleFuellen();
-            p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
-            dateiGesperrt_ = false;
-        } else {
-            // A short or missing file stays as it is; the image too.
-            a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
-                                     [this, start] { return Beendet(start); });
-        }
-    }
+    return a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
+        modus, Dateiendung, anzahl, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
+}
+
+void Parametereditor::DateiVorgangBeenden() {
     AktionenFreigeben();
     if (Visible()) Tabelle.SetFocus();
     VorgangLaeuft = false;
 }
 
+void Parametereditor::ReadDatei_Click() {
+    const std::uint64_t start = schliessungen_;
+    const std::string pfad = DateiVorgangBeginnen("Open", 0);
+    if (pfad != "ABBRUCH" && !WertdateiUebernehmen(pfad, start)) return;
+    DateiVorgangBeenden();
+}
+
+bool Parametereditor::WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) {
+    const shell::Wertdateilesung lesung =
+        pfad.empty() ? shell::Wertdateilesung{} : shell::WertdateiLesen(a_, pfad, Dateilaenge());
+    if (lesung.stand == shell::Wertdateistand::Gelesen) {
+        DateiUebernehmen(lesung.bytes);
+        Status(Text(25, 6), kHellgruen);
+        TabelleFuellen();
+        p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
+        dateiGesperrt_ = false;
+    } else {
+        // A short or missing file stays as it is; the image too.
+        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
+                                 [this, start] { return Beendet(start); });
+    }
+    return true;
+}
+
 void Parametereditor::WriteDatei_Click() {
-    Status("", kGrau);
-    AktionenSperren();
-    Abgebrochen = false;
-    VorgangLaeuft = true;
-    const std::string ergebnis = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        "Save", Dateiendung, Speicheranzahl(), p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner,
-        Rootpfad);
+    const std::string ergebnis = DateiVorgangBeginnen("Save", Speicheranzahl());
     if (ergebnis == "ok") {
         Status(Text(26, 6), kHellgruen);
     } else {
         Status(Text(43, 6), kHellrot);
     }
-    AktionenFreigeben();
-    if (Visible()) Tabelle.SetFocus();
-    VorgangLaeuft = false;
+    DateiVorgangBeenden();
 }
 
 // --- the table's events ---

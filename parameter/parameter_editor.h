@@ -89,6 +89,12 @@ protected:
     virtual std::size_t Dateilaenge() const = 0;
     virtual void DateiUebernehmen(const std::vector<std::uint8_t>& bytes) = 0;
     virtual int Speicheranzahl() const { return 32; }
+    // A value file chosen from the chooser replaces the image; false ends the operation where
+    // it stands (the window closed or Abbruch came during a message).
+    virtual bool WertdateiUebernehmen(const std::string& pfad, std::uint64_t start);
+    // The start and end of ReadDatei and WriteDatei: the chooser's answer, the buttons back.
+    std::string DateiVorgangBeginnen(const char* modus, int anzahl);
+    void DateiVorgangBeenden();
     // Closing with the main window's frames hidden: what comes to the front again.
     virtual void RahmenZurueck() {}
     virtual void BeimSchliessen() {}

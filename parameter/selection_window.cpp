@@ -13,7 +13,11 @@ namespace parameter {
 using namespace state;
 
 Auswahlfenster::Auswahlfenster(ui::App& app, shell::Anwendung& anwendung, const char* name)
-    : Form(app, name), a_(anwendung), p_(anwendung.P()) {
+    : Auswahlfenster(app, anwendung, name, "Abbruch") {}
+
+Auswahlfenster::Auswahlfenster(ui::App& app, shell::Anwendung& anwendung, const char* name,
+                               const char* abbruchName)
+    : Form(app, name), Abbruch(*this, abbruchName), a_(anwendung), p_(anwendung.P()) {
     Maschinentyp.OnClick = [this] { Maschinentyp_Click(); };
     Modultyp.OnClick = [this] { Modultyp_Click(); };
     ok.OnClick = [this] { ok_Click(); };
@@ -49,11 +53,26 @@ std::string Auswahlfenster::Text(int index, int gruppe) const {
 }
 
 void Auswahlfenster::OnActivate() {
+    if (!Aktivieren()) return;
+    Oeffnen();
+}
+
+bool Auswahlfenster::Aktivieren() {
     if (Aktiviert && Gesetzt(p_.meldung.AktivierungUnterdruecken)) {
         p_.meldung.AktivierungUnterdruecken = kFalsch;
-        return;
+        return false;
     }
     Aktiviert = true;
+    return true;
+}
+
+void Auswahlfenster::Oeffnen() {
+    Einpassen();
+    Auswahl_Fuellen();
+    Auswahl_Anordnen();
+}
+
+void Auswahlfenster::Einpassen() {
     SetHelpContextID(60);
     for (ui::Control* c :
          std::initializer_list<ui::Control*>{&ok, &Abbruch, &LabelMaschinentyp, &LabelModultyp})
@@ -66,8 +85,6 @@ void Auswahlfenster::OnActivate() {
              breite, hoehe);
     }
     BildpaarLaden(a_, PictureLogo, "Grafik\\", "parameterlogo.jpg");
-    Auswahl_Fuellen();
-    Auswahl_Anordnen();
 }
 
 void Auswahlfenster::OnResize() { Auswahl_Anordnen(); }

@@ -26,7 +26,7 @@ public:
     ui::Label LabelMaschinentyp{*this, "LabelMaschinentyp"};
     ui::Label LabelModultyp{*this, "LabelModultyp"};
     ui::CommandButton ok{*this, "ok"};
-    ui::CommandButton Abbruch{*this, "Abbruch"};
+    ui::CommandButton Abbruch;
     ui::PictureBox DisplayMaschine{*this, "DisplayMaschine"};
     ui::PictureBox DisplayModule{*this, "DisplayModule"};
     ui::PictureBox DisplayLogo{*this, "DisplayLogo"};
@@ -44,10 +44,21 @@ public:
     bool Aktiviert = false;
 
 protected:
+    // `abbruchName`: the name of the cancel button in the family's layout.
+    Auswahlfenster(ui::App& app, shell::Anwendung& anwendung, const char* name,
+                   const char* abbruchName);
+
     void Design() override;
     void OnActivate() override;
     void OnResize() override;
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+
+    // The first steps of every activation: false for a re-activation that changes nothing.
+    bool Aktivieren();
+    // The rest of an activation: layout, captions, pictures and both lists.
+    void Oeffnen();
+    // Size and centre as the selections are shown: 60 % x 70 % of the screen, the logo loaded.
+    void Einpassen();
 
     // The logo at the top right and ok and Abbruch at the bottom of an inner size breite x hoehe.
     void LogoUndKnoepfe(ui::Twips breite, ui::Twips hoehe);

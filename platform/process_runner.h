@@ -2,6 +2,7 @@
 // Starting an outside program and waiting for its end. The program is started from an argument
 // list, never through a shell, so arguments with blanks or quotes arrive as they stand.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@ struct ProgramResult {
 // With `betweenPolls` (the loop's DoEvents) the wait asks for the exit status without blocking
 // and calls it between polls, so windows and timers run meanwhile; it must return now and then
 // (the loop's timers see to that). Without it the wait blocks. If betweenPolls throws (the
-// program ends), the outside program is left to run on.
+// program ends), the outside program is left to run on. With `workingFolder` the program starts
+// in that folder (a folder that cannot be entered: not started, 76); else in ours.
 ProgramResult RunProgram(const std::vector<std::string>& args,
-                         const std::function<void()>& betweenPolls = {});
+                         const std::function<void()>& betweenPolls = {},
+                         const std::filesystem::path& workingFolder = {});
 
 }  // namespace platform

@@ -106,7 +106,10 @@ QDialog* RequestDialogs::MakeFileDialog(ui::Request& request, QWidget* parent) {
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const bool mustExist = (request.flags & ui::dialog_flag::kFileMustExist) != 0;
-    dialog->setFileMode(!save && mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const bool multiple = !save && (request.flags & ui::dialog_flag::kAllowMultiSelect) != 0;
+    dialog->setFileMode(multiple             ? QFileDialog::ExistingFiles
+                        : !save && mustExist ? QFileDialog::ExistingFile
+                                             : QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite,
                       (request.flags & ui::dialog_flag::kOverwritePrompt) == 0);
     const QStringList filters = NameFiltersOf(request.filter);
@@ -129,15 +132,26 @@ QDialog* RequestDialogs::MakeFileDialog(ui::Request& request, QWidget* parent) {
     if (!folder.empty()) dialog->setDirectory(ToQString(folder.string()));
     if (!file.empty()) dialog->selectFile(ToQString(file.filename().string()));
 
-    QObject::connect(dialog, &QDialog::finished, dialog, [this, &request, dialog, filters](int r) {
-        const QStringList chosen = dialog->selectedFiles();
-        if (r != QDialog::Accepted || chosen.isEmpty()) {
-            request.Cancel();
-            return;
-        }
-        const int index = static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1;
-        request.AcceptFile(WindowsPathOf(env_, chosen.front().toStdString()), index);
-    });
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [this, &request, dialog, filters, multiple](int r) {
+            const QStringList chosen = dialog->selectedFiles();
+            if (r != QDialog::Accepted || chosen.isEmpty()) {
+                request.Cancel();
+                return;
+            }
+            const int index = static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1;
+            if (multiple) {
+                // The folder as the program names it, the names as they stand on the disk.
+                const std::filesystem::path first(chosen.front().toStdString());
+                std::vector<std::string> names;
+                for (const QString& file : chosen)
+                    names.push_back(std::filesystem::path(file.toStdString()).filename().string());
+                request.AcceptFiles(WindowsPathOf(env_, first.parent_path()), std::move(names),
+                                    index);
+                return;
+            }
+            request.AcceptFile(WindowsPathOf(env_, chosen.front().toStdString()), index);
+        });
     return dialog;
 }
 

@@ -12,6 +12,7 @@
 //
 // Ending the program is an exit request to the loop: every wait unwinds with
 // ui::ExitRequested, which main() catches.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/host_env.h"
 #include "platform/settings_store.h"
 #include "platform/vendor/dlnex_library.h"
@@ -93,6 +95,22 @@ public:
     }
     Fensterverzeichnis& Verzeichnis() { return verzeichnis_; }
 
+    // Today's date: the host's, unless a test fixed its own calendar.
+    platform::CalendarDate Heute() const {
+        return kalender_ ? kalender_() : platform::LocalToday();
+    }
+    void KalenderSetzen(platform::Calendar kalender) { kalender_ = std::move(kalender); }
+
+    // The link is about to end on purpose (program end, the disconnecting click, the family
+    // scroll bar, the offline test mode, the port search): windows that run against the
+    // machine finish with it first. Not raised inside an engine cycle, where nothing goes out.
+    void VerbindungsendeAbonnieren(std::function<void()> beobachter) {
+        verbindungsende_.push_back(std::move(beobachter));
+    }
+    void VerbindungsendeAnkuendigen() {
+        for (const auto& beobachter : verbindungsende_) beobachter();
+    }
+
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;
 
@@ -117,6 +135,8 @@ private:
     EngineFensterdienste fensterdienste_{*this};
     Fensterverzeichnis verzeichnis_;
     std::string gespeicherteVersion_;
+    platform::Calendar kalender_;
+    std::vector<std::function<void()>> verbindungsende_;
     int beschriftungsBeobachter_ = 0;
     std::unique_ptr<Kommunikation> kommunikation_;
     // Detection and the connect routines on the engine; goes before it.

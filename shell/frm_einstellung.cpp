@@ -232,6 +232,7 @@ void frmEinstellung::ok_Click() {
 void frmEinstellung::Abbruch_Click() { Schliessen(); }
 
 void frmEinstellung::SchnittstelleSuchen() {
+    a_.VerbindungsendeAnkuendigen();
     SucheAngefordert = false;
     PortBelegt = false;
     frmService& h = a_.Fenster<frmService>();

@@ -308,7 +308,12 @@ void frmService::EreignisseVerbinden() {
     ImageFlagge.Wire(
         [this](ui::Image& flagge, int i) { flagge.OnClick = [this, i] { ImageFlagge_Click(i); }; });
     DisplayComputer.Wire([this](ui::PictureBox& bild, int i) {
-        if (i == 0) bild.OnClick = [this] { a_.Erkennung().DisplayComputerKlick(); };
+        if (i == 0) {
+            bild.OnClick = [this] {
+                a_.VerbindungsendeAnkuendigen();
+                a_.Erkennung().DisplayComputerKlick();
+            };
+        }
     });
     mnuFileExit.OnClick = [this] { mnuFileExit_Click(); };
     mnuhilfe.OnClick = [this] { mnuhilfe_Click(); };
@@ -358,6 +363,7 @@ void frmService::OnResize() {
 }
 
 void frmService::VScroll_Change() {
+    a_.VerbindungsendeAnkuendigen();
     // Give up the input focus.
     VScroll.SetEnabled(false);
     VScroll.SetEnabled(true);
@@ -384,13 +390,18 @@ void frmService::mnuhilfe_Click() {
 // --- shutdown -------------------------------------------------------------------------------
 
 void frmService::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
+    a_.VerbindungsendeAnkuendigen();
     p_.shell.ProgrammEnde = 1;
     ProgrammBeenden(a_);
 }
 
-void frmService::OnUnload(bool& /*cancel*/) { ProgrammBeenden(a_); }
+void frmService::OnUnload(bool& /*cancel*/) {
+    a_.VerbindungsendeAnkuendigen();
+    ProgrammBeenden(a_);
+}
 
 void frmService::mnuFileExit_Click() {
+    a_.VerbindungsendeAnkuendigen();
     p_.shell.ProgrammEnde = 1;
     ProgrammBeenden(a_);
 }

@@ -37,6 +37,7 @@ void frmService::mnuofflinemode_Click() {
     p_.datei.AktPfad = p_.pfade.GrafikPfad;
     Verbindungszustand& v = p_.verbindung;
     if (!Gesetzt(v.OfflineTestmode)) {
+        a_.VerbindungsendeAnkuendigen();
         v.OfflineTestmode = kWahr;
         p_.maschine.TypGruppeT470K = kFalsch;
         p_.postfach.Kommando = 0;

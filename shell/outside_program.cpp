@@ -16,7 +16,8 @@ constexpr std::int64_t kAbfrageMs = 10;
 }  // namespace
 
 std::int32_t ShellUndWarten(Anwendung& anwendung, std::vector<std::string> programmUndArgumente,
-                            int /*fensterstil*/, bool ereignisse, const Programmstarter& starter) {
+                            int /*fensterstil*/, bool ereignisse, const Programmstarter& starter,
+                            const std::string& arbeitsordner) {
     if (programmUndArgumente.empty() || programmUndArgumente.front().empty()) {
         return platform::file_error::kInvalidArgument;
     }
@@ -25,11 +26,14 @@ std::int32_t ShellUndWarten(Anwendung& anwendung, std::vector<std::string> progr
     if (programm.is_relative()) programm = std::filesystem::absolute(programm);
     programmUndArgumente.front() = programm.string();
 
+    std::filesystem::path ordner;
+    if (!arbeitsordner.empty()) ordner = anwendung.HostPfad(arbeitsordner);
+
     std::function<void()> zwischen;
     if (ereignisse) zwischen = [&anwendung] { anwendung.Loop().WaitFor(kAbfrageMs); };
     const platform::ProgramResult ergebnis =
-        starter ? starter(programmUndArgumente, zwischen)
-                : platform::RunProgram(programmUndArgumente, zwischen);
+        starter ? starter(programmUndArgumente, ordner, zwischen)
+                : platform::RunProgram(programmUndArgumente, zwischen, ordner);
 
     if (!ergebnis.started || ergebnis.errorNumber != 0) {
         // Not started, or started but not waited for: a failure, never a success.

@@ -9,6 +9,7 @@
 #include "comm/mode_control.h"
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
+#include "shell/counter_text.h"
 #include "shell/settings_keys.h"
 #include "state/programm.h"
 #include "ui/loop.h"
@@ -62,12 +63,6 @@ void Spezialfunktionen::EinfacheSchreibfolge(const std::string& frage, const std
     Schreiben(code, modul, adresse, daten);
     d_.InfoAusblenden();
     if (!Abgebrochen()) d_.Ergebnis(ergebnis);
-}
-
-std::string Spezialfunktionen::Zaehlertext(std::uint8_t minuten, std::uint8_t stundenLow,
-                                           std::uint8_t stundenHigh) {
-    const int stunden = stundenLow + 256 * stundenHigh;
-    return " " + std::to_string(stunden) + "h" + " " + std::to_string(minuten) + "m";
 }
 
 void Spezialfunktionen::WartungszaehlerRuecksetzen() {

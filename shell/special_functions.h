@@ -58,11 +58,6 @@ public:
     void DravlonEepromStandard();
     void RfidTagKopieren();
 
-    // The archive text of an operating-hour counter (minutes, hours low, hours high):
-    // " 1234h 56m".
-    static std::string Zaehlertext(std::uint8_t minuten, std::uint8_t stundenLow,
-                                   std::uint8_t stundenHigh);
-
 private:
     // Posts a write and waits for it; true when it was acknowledged (or simulated).
     bool Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,

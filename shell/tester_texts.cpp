@@ -150,6 +150,9 @@ Zuordnung ZweigS() {
     Folge(z, Feld::AntriebText, 2070, 2073, 0);
     Folge(z, Feld::ZustandText, 50, 57, 0);
     Folge(z, Feld::ZustandText, 60, 76, 10);
+    // The family has no headings of its own: those of the standard family, so the grids
+    // never show the headings of whatever machine was connected before.
+    Folge(z, Feld::TabellenKopf, 200, 219, 0);
     Einzeln(z, Feld::EinzelOptionText, 500, 0);
     return z;
 }

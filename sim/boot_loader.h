@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,24 +24,59 @@ enum class FlashTarget {
     Head,            // 210/211 and 212: the boot loader of the controller on the line
     OperatingPanel,  // 213
     CleanModule,     // 214, passed on by the head
-    PassedOn,        // 215, passed on by the head to the drive module or another module
+    PassedOn,        // 215, passed on by the head to the drive module
+    Mfm,             // 215 on an STM32 head after selector 146, or without a selector
+    Charger,         // 215 on an STM32 head after selector 147: the on-board charger
 };
+inline constexpr std::size_t kFlashTargets = 6;
 
 // A sparse flash image: only the written blocks are kept; the rest reads as erased (0xFF).
+//
+// For long runs (the benchmark) it can instead check each block against an expected image and
+// keep nothing but which blocks came: a block that differs is counted, and reads give the
+// expected bytes of the blocks that came.
 class FlashImage {
 public:
     void WriteBlock(std::uint32_t blockAddress, const Bytes& data);  // data: 64 bytes
     Bytes Read(std::uint32_t offset, std::size_t count) const;
-    bool HasBlock(std::uint32_t blockAddress) const { return blocks_.count(blockAddress) != 0; }
-    std::size_t BlockCount() const { return blocks_.size(); }
+    bool HasBlock(std::uint32_t blockAddress) const;
+    std::size_t BlockCount() const;
+    // One above the highest block address written (0 when empty).
+    std::uint32_t BlockEnd() const;
     bool EndBlockTaken() const { return endBlockTaken_; }
     void MarkEndBlock() { endBlockTaken_ = true; }
     void Erase();
+    // Erases the blocks first..last only (a boot loader restarting one region of its flash).
+    void EraseBlocks(std::uint32_t first, std::uint32_t last);
+
+    // From now on blocks are checked against `expected` (its byte 0 at flash offset
+    // 64 x `firstBlock`) and not kept. Erases what was there.
+    void ExpectOnly(Bytes expected, std::uint32_t firstBlock);
+    bool ChecksOnly() const { return expecting_; }
+    // Blocks that differed from the expected image, or lay outside it.
+    std::size_t DifferingBlocks() const { return differing_; }
 
 private:
     std::map<std::uint32_t, std::array<std::uint8_t, kBlockDataBytes>> blocks_;
     bool endBlockTaken_ = false;
+    bool expecting_ = false;
+    Bytes expected_;
+    std::uint32_t expectedFirst_ = 0;
+    std::map<std::uint32_t, bool> checked_;
+    std::size_t differing_ = 0;
 };
+
+// How a flash compares with the image region that should stand in it.
+struct FlashComparison {
+    std::vector<std::uint32_t> missingBlocks;      // block addresses never written
+    std::optional<std::uint32_t> firstDifference;  // flash offset of the first differing byte
+    bool Equal() const { return missingBlocks.empty() && !firstDifference; }
+};
+
+// `region` is what should stand from block `firstBlock` on (a last partial block is compared
+// over its bytes).
+FlashComparison CompareFlash(const FlashImage& flash, std::uint32_t firstBlock,
+                             const Bytes& region);
 
 struct TakenBlock {
     std::uint8_t command =
@@ -57,9 +93,18 @@ public:
 
     // Stores a block the machine has acknowledged.
     void Take(std::uint8_t command, const Bytes& payload, std::uint8_t filler);
+    // The same into the flash of another target than the command's own.
+    void TakeInto(FlashTarget target, std::uint8_t command, const Bytes& payload,
+                  std::uint8_t filler);
 
     FlashImage& Flash(FlashTarget target) { return flash_[static_cast<int>(target)]; }
     const FlashImage& Flash(FlashTarget target) const { return flash_[static_cast<int>(target)]; }
+    // The flash a single controller's node keeps per download mode (module_boot_loader.h).
+    FlashImage& NodeFlash(std::uint8_t node, std::uint8_t mode) { return nodeFlash_[{node, mode}]; }
+    // The block log alone, for blocks stored elsewhere.
+    void Log(std::uint8_t command, const Bytes& payload, std::uint8_t filler) {
+        taken_.push_back({command, payload, filler});
+    }
 
     // The display data of one command and item byte (text blocks of 200 and 202 share one store),
     // block number b at offset 64 b; blocks that did not come read as 0xFF.
@@ -72,7 +117,8 @@ public:
 private:
     static std::uint8_t DisplayKind(std::uint8_t command) { return command == 200 ? 202 : command; }
 
-    std::array<FlashImage, 4> flash_;
+    std::array<FlashImage, kFlashTargets> flash_;
+    std::map<std::pair<std::uint8_t, std::uint8_t>, FlashImage> nodeFlash_;
     std::map<std::pair<std::uint8_t, std::uint8_t>,
              std::map<std::uint8_t, std::array<std::uint8_t, kBlockDataBytes>>>
         display_;

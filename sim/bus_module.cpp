@@ -6,8 +6,29 @@ namespace sim {
 
 platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
     platform::Bytes data(count);
-    for (std::size_t i = 0; i < count; ++i) data[i] = memory8_[(start + i) & 0xFF];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = (start + i) & 0xFF;
+        const std::optional<std::size_t> object = ObjectAt(at);
+        if (!object) {
+            data[i] = memory8_[at];
+        } else {
+            data[i] = memory16_.empty() ? 0 : memory16_[*object];
+        }
+    }
     return data;
+}
+
+void BusModule::ShowObjectsAt8(std::uint8_t at8, std::uint16_t at16, std::size_t count,
+                               std::function<bool()> active) {
+    objects_ = ObjectWindow{at8, at16, count, std::move(active)};
+}
+
+std::optional<std::size_t> BusModule::ObjectAt(std::size_t at8) const {
+    if (!objects_ || at8 < objects_->at8 || at8 >= objects_->at8 + objects_->count ||
+        !objects_->active()) {
+        return std::nullopt;
+    }
+    return (objects_->at16 + (at8 - objects_->at8)) & 0xFFFF;
 }
 
 void BusModule::Store8(std::size_t at, std::uint8_t value, bool& blockChanged,
@@ -25,8 +46,15 @@ void BusModule::AfterStores(bool blockChanged, bool checksumWritten) {
 void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
     bool blockChanged = false;
     bool checksumWritten = false;
-    for (std::size_t i = 0; i < data.size(); ++i)
-        Store8((start + i) & 0xFF, data[i], blockChanged, checksumWritten);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const std::size_t at = (start + i) & 0xFF;
+        if (const std::optional<std::size_t> object = ObjectAt(at)) {
+            if (memory16_.empty()) memory16_.assign(words16_ ? 0x20000 : 0x10000, 0);
+            memory16_[*object] = data[i];
+            continue;
+        }
+        Store8(at, data[i], blockChanged, checksumWritten);
+    }
     AfterStores(blockChanged, checksumWritten);
 }
 
@@ -48,7 +76,7 @@ platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const 
         if (lowShared_ && at < memory8_.size()) {
             data[i] = memory8_[at];
         } else if (!memory16_.empty()) {
-            data[i] = memory16_[at];
+            data[i] = memory16_[Byte16(start, i)];
         }
     }
     return data;
@@ -63,10 +91,15 @@ void BusModule::Write16(std::uint16_t start, const platform::Bytes& data) {
             Store8(at, data[i], blockChanged, checksumWritten);
             continue;
         }
-        if (memory16_.empty()) memory16_.assign(0x10000, 0);
-        memory16_[at] = data[i];
+        if (memory16_.empty()) memory16_.assign(words16_ ? 0x20000 : 0x10000, 0);
+        memory16_[Byte16(start, i)] = data[i];
     }
     AfterStores(blockChanged, checksumWritten);
+}
+
+std::size_t BusModule::Byte16(std::uint16_t start, std::size_t i) const {
+    if (!words16_) return (start + i) & 0xFFFF;
+    return ((start + i / 2) & 0xFFFF) * 2 + i % 2;
 }
 
 }  // namespace sim

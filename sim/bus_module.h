@@ -3,6 +3,7 @@
 // byte-addressed memory. The 8-bit space (addresses 0..255) and the 16-bit space (0..65535) are
 // separate unless the module shares the low end of its 16-bit space with the 8-bit memory.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,22 @@ public:
     // route see one parameter block).
     void ShareLow16With8() { lowShared_ = true; }
 
+    // A controller whose 16-bit addresses name 16-bit words of its RAM, not bytes: byte i of a
+    // 16-bit access at a is byte i % 2 (low byte first) of the word at a + i / 2.
+    void AddressWords16() { words16_ = true; }
+
+    // Objects that one route reaches at 16-bit addresses and the other at 8-bit ones: while
+    // `active` holds, 8-bit addresses at8 .. at8 + count - 1 reach the 16-bit bytes at16 ..
+    // at16 + count - 1 instead of the 8-bit memory they stand over (which keeps its bytes).
+    void ShowObjectsAt8(std::uint8_t at8, std::uint16_t at16, std::size_t count,
+                        std::function<bool()> active);
+
 private:
+    // Where byte i of a 16-bit access at `start` lies in the 16-bit memory.
+    std::size_t Byte16(std::uint16_t start, std::size_t i) const;
+    // The 16-bit address an 8-bit address reaches through the object window, if it does.
+    std::optional<std::size_t> ObjectAt(std::size_t at8) const;
+
     void RenewBlockChecksum();
     // Stores one byte of the 8-bit memory and notes what it means for the block.
     void Store8(std::size_t at, std::uint8_t value, bool& blockChanged, bool& checksumWritten);
@@ -45,9 +61,17 @@ private:
     std::optional<std::uint8_t> blockLength_;
     std::uint8_t blockStart_ = 0;
     bool lowShared_ = false;
+    bool words16_ = false;
     std::vector<std::uint8_t> memory8_ = std::vector<std::uint8_t>(256, 0);
     // The 16-bit space is allocated on its first write; until then it reads as zeros.
     std::vector<std::uint8_t> memory16_;
+    struct ObjectWindow {
+        std::uint8_t at8 = 0;
+        std::uint16_t at16 = 0;
+        std::size_t count = 0;
+        std::function<bool()> active;
+    };
+    std::optional<ObjectWindow> objects_;
 };
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 #include "sim/memory_commands.h"
 #include "sim/mode_commands.h"
 #include "sim/modes.h"
+#include "sim/module_boot_loader.h"
 
 namespace sim {
 namespace {
@@ -50,7 +51,7 @@ void InstallSingleControllerCommandSet(Machine& machine, std::uint8_t headNode) 
     InstallWrite16(machine, 11, 12);
     InstallWrite16(machine, 31, 32);
     InstallBusMonitor(machine);
-    InstallSingleControllerBlockCommands(machine);
+    InstallModuleBootLoader(machine);
     InstallGreeting(machine, false);
     InstallBootLoaderRequest(machine);
     InstallIdentification(machine);
@@ -60,6 +61,8 @@ void InstallSingleControllerCommandSet(Machine& machine, std::uint8_t headNode) 
     // loads its EEPROM defaults.
     machine.State().onWrite = [&machine, headNode](std::uint8_t module, bool sixteenBit,
                                                    std::uint16_t address, const Bytes& data) {
+        // In download mode the write at address 2 is the header of a stage.
+        if (OpenStageByHeader(machine, module, sixteenBit, address, data)) return;
         if (module != headNode || sixteenBit || address > kCommandWordAddress ||
             address + data.size() <= kCommandWordAddress) {
             return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "sim/answers.h"
 #include "sim/modes.h"
@@ -68,17 +69,27 @@ void InstallStatusPoll(Machine& machine) {
 void InstallTester(Machine& machine) {
     auto output = std::make_shared<std::optional<std::uint8_t>>();
     InstallByteRequest(machine, kOutputRequest, output);
-    machine.SetHandler(kOutputResult,
-                       [&machine, output](const Request& request) -> std::optional<Reply> {
-                           if (!request.data.empty()) return std::nullopt;
-                           if (!*output) return Status(kOutputResult, kStatusRefused);
-                           const std::uint8_t command = **output;
-                           return Done(kOutputResult, [&machine, command] {
-                               machine.State().tester.outputCommands.push_back(command);
-                               if (const std::uint8_t bits = UpdateBitsOfSelector(command))
-                                   mode::Add(machine, bits);
-                           });
-                       });
+    machine.SetHandler(
+        kOutputResult, [&machine, output](const Request& request) -> std::optional<Reply> {
+            if (!request.data.empty()) return std::nullopt;
+            if (!*output) return Status(kOutputResult, kStatusRefused);
+            const std::uint8_t command = **output;
+            TesterValues& tester = machine.State().tester;
+            if (tester.isTestFunction && tester.isTestFunction(command) &&
+                (mode::Bits(machine) & mode::kTest) == 0) {
+                return Status(kOutputResult, kStatusRefused, [&machine, command] {
+                    machine.State().outputs.Note("tester: code " + std::to_string(command) +
+                                                 " refused outside test mode");
+                });
+            }
+            return Done(kOutputResult, [&machine, command] {
+                TesterValues& carried = machine.State().tester;
+                carried.outputCommands.push_back(command);
+                if (const std::uint8_t bits = UpdateBitsOfSelector(command))
+                    mode::Add(machine, bits);
+                if (carried.carryOut) carried.carryOut(command);
+            });
+        });
 
     auto value = std::make_shared<std::optional<std::uint8_t>>();
     InstallByteRequest(machine, kValueRequest, value);

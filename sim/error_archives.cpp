@@ -181,7 +181,8 @@ void InstallErrorArchives(Machine& machine, Family family) {
                          SampleStm32HeadArchive(machine.State().identity.configuration.headKind));
             break;
         case Family::Compact:
-        case Family::SafetySensor: break;
+        case Family::SafetySensor:
+        case Family::ServiceModule: break;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array kFamilies{Family::Standard,     Family::HybridModule, Family::Stm32Head,
                                Family::Hybrid,       Family::Compact,      Family::Dravlon,
-                               Family::Stm32Compact, Family::SafetySensor};
+                               Family::Stm32Compact, Family::SafetySensor, Family::ServiceModule};
 
 }  // namespace
 
@@ -26,6 +26,7 @@ std::string_view FamilyName(Family family) {
         case Family::Dravlon: return "dravlon";
         case Family::Stm32Compact: return "stm32compact";
         case Family::SafetySensor: return "safetysensor";
+        case Family::ServiceModule: return "servicemodule";
     }
     return "";
 }
@@ -60,7 +61,8 @@ std::vector<int> MachineTypesOf(Family family) {
         case Family::Compact: return {20, 21};
         case Family::Dravlon: return {30, 31, 32, 34, 35};
         case Family::Stm32Compact: return {40};
-        case Family::SafetySensor: return {};
+        case Family::SafetySensor:
+        case Family::ServiceModule: return {};
     }
     return {};
 }
@@ -68,7 +70,8 @@ std::vector<int> MachineTypesOf(Family family) {
 int DefaultMachineType(Family family) {
     switch (family) {
         case Family::Stm32Head: return 102;
-        case Family::SafetySensor: return 0;
+        case Family::SafetySensor:
+        case Family::ServiceModule: return 0;
         default: return MachineTypesOf(family).front();
     }
 }
@@ -98,6 +101,7 @@ void InstallFamily(Machine& machine, Family family, int machineType) {
             InstallSingleControllerFamily(machine, family, machineType);
             break;
         case Family::SafetySensor: InstallSafetySensor(machine); break;
+        case Family::ServiceModule: InstallServiceModule(machine); break;
     }
     InstallErrorArchives(machine, family);
     InstallHourCounters(machine, family);

@@ -11,14 +11,15 @@
 namespace sim {
 
 enum class Family {
-    Standard,      // standard controller, types 0..3
-    HybridModule,  // hybrid module, type 50
-    Stm32Head,     // STM32 head CPU, types 99..115, 150, 151, 160, 170, 171
-    Hybrid,        // hybrid controller, types 10..12
-    Compact,       // compact controller, types 20, 21
-    Dravlon,       // Dravlon compact controller, types 30..32, 34, 35
-    Stm32Compact,  // STM32 compact controller, type 40
-    SafetySensor,  // the safety-sensor module, connected in place of a machine
+    Standard,       // standard controller, types 0..3
+    HybridModule,   // hybrid module, type 50
+    Stm32Head,      // STM32 head CPU, types 99..115, 150, 151, 160, 170, 171
+    Hybrid,         // hybrid controller, types 10..12
+    Compact,        // compact controller, types 20, 21
+    Dravlon,        // Dravlon compact controller, types 30..32, 34, 35
+    Stm32Compact,   // STM32 compact controller, type 40
+    SafetySensor,   // the safety-sensor module, connected in place of a machine
+    ServiceModule,  // the service module, connected in place of a machine
 };
 
 // The names the command line uses ("standard", "hybridmodule", ...).
@@ -49,5 +50,6 @@ void InstallHybridModuleFamily(Machine& machine);
 void InstallStm32HeadFamily(Machine& machine, int machineType);
 void InstallSingleControllerFamily(Machine& machine, Family family, int machineType);
 void InstallSafetySensor(Machine& machine);
+void InstallServiceModule(Machine& machine);
 
 }  // namespace sim

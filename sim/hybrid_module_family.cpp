@@ -1,6 +1,8 @@
 // The hybrid module: a head (bus module 0; address 15 in its bus configuration) with modules at
 // addresses 1..8 and 11..13, served in the standard command set. From its boot loader it greets
-// with 11. The head and the modules hold their parameter blocks (hybrid_module_blocks.h).
+// with 11. The head and the modules hold their parameter blocks (hybrid_module_blocks.h). Its
+// head takes the STM32 head's firmware images, so its boot loader checks blocks as that one's.
+#include "sim/block_commands.h"
 #include "sim/family.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_status.h"
@@ -41,6 +43,7 @@ void InstallHybridModuleFamily(Machine& machine) {
         if (slot.address != kHeadAddress) machine.Module(slot.address);
     }
     InstallHybridModuleBlocks(machine);
+    machine.State().blocks.region = Stm32HeadRegions(machine);
     ReportModulesReady(machine, StatusLayout::HybridModule);
 }
 

@@ -75,8 +75,15 @@ void InstallIdentification(Machine& machine) {
             }
             // A machine without an identification has nothing to say to the second step either.
             if (identity.identificationStatus != kStatusDone) return std::nullopt;
-            return WithData(kIdentificationResult, kStatusDone,
-                            IdentificationData(identity.identification));
+            // A node whose firmware stage has not ended answers from its boot loader.
+            Identification identification = identity.identification;
+            const ModuleBootLoader& loader = machine.State().moduleBootLoader;
+            for (IdentEntry& entry : identification.entries) {
+                if (loader.incomplete.count(entry.node) == 0) continue;
+                entry.version = 0;
+                if (loader.incompleteIdentifiesWithCodeZero) entry.machineCode = 0;
+            }
+            return WithData(kIdentificationResult, kStatusDone, IdentificationData(identification));
         });
 }
 

@@ -138,6 +138,7 @@ void Machine::OnBytesArrived() {
         if (outcome.kind == RequestParser::Outcome::Kind::Complete) {
             if (PullPlannedAt(outcome.request)) return;
             Serve(outcome.request);
+            if (cablePulled_) return;  // a handler pulled it: what followed is lost
         } else {
             Report(outcome);
         }

@@ -55,10 +55,14 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     std::int64_t NowMs() const { return scheduler_.NowMs(); }
+    // For what the machine does by itself in time (a lift reaching its end switch).
+    platform::Scheduler& Scheduler() { return scheduler_; }
 
     // Handler table, keyed by the command byte. An empty handler removes the entry.
     void SetHandler(std::uint8_t command, Handler handler);
     bool HasHandler(std::uint8_t command) const;
+    // For a handler that wraps the one installed before it.
+    Handler HandlerOf(std::uint8_t command) const { return handlers_[command]; }
 
     // The five status bytes of the status poll.
     std::uint8_t StatB(int index) const { return statB_.at(index); }

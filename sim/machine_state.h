@@ -9,9 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "sim/block_checks.h"
 #include "sim/boot_loader.h"
 #include "sim/bus_monitor_ring.h"
 #include "sim/identity.h"
+#include "sim/module_stage.h"
+#include "sim/tester_outputs.h"
 #include "sim/tester_values.h"
 
 namespace sim {
@@ -23,6 +26,7 @@ enum class ServiceModuleMode { None, Application, BootLoader };
 struct NodeMode {
     std::uint8_t mode = 0;  // 0 normal, 2 firmware download, 4 display texts, 8 graphics or panel
     bool notReady = false;  // reported in bit 0 of the status high byte
+    std::int64_t notReadyUntilMs = -1;  // and until then after entering a download mode
 };
 
 // The module states an STM32 head reports one nibble per status answer (StatB2) and the error
@@ -47,12 +51,18 @@ using WriteObserver = std::function<void(std::uint8_t module, bool sixteenBit,
 struct MachineState {
     Identity identity;
     BootLoader bootLoader;
+    BlockChecks blocks;                 // what the boot loaders check before they take a block
+    ModuleBootLoader moduleBootLoader;  // single controllers
     TesterValues tester;
     BusMonitorRing busMonitor;
     std::array<std::uint8_t, 5> safetyStatus{};  // answer bytes of the safety-sensor module
     // The head's boot loader takes the one-step block command; reported with the boot mode.
     bool oneStepBootLoader = false;
     ServiceModuleMode serviceModuleMode = ServiceModuleMode::None;
+    // The service module connected in place of a machine: the kind with CAN takes the whole
+    // image in either update mode; a variant never answers 236.
+    bool serviceModuleCan = false;
+    bool serviceModuleIgnoresBootUpdate = false;
     // EEPROM-default loads: each acknowledged 9 of a head of the standard set, two zero bytes at
     // 16-bit 700 of an STM32 head, the command word 64, 101 of a single controller's head.
     int eepromDefaultsLoads = 0;
@@ -66,6 +76,18 @@ struct MachineState {
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;
     WriteObserver onWrite;
+    // The outputs the tester switches and the log of its commands.
+    TesterOutputs outputs;
 };
+
+// Runs `after` behind what the machine already does after a write.
+inline void AddWriteObserver(MachineState& state, WriteObserver after) {
+    state.onWrite = [before = std::move(state.onWrite), after = std::move(after)](
+                        std::uint8_t module, bool sixteenBit, std::uint16_t address,
+                        const Bytes& data) {
+        if (before) before(module, sixteenBit, address, data);
+        after(module, sixteenBit, address, data);
+    };
+}
 
 }  // namespace sim

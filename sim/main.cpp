@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <poll.h>
@@ -17,9 +18,11 @@
 #include "platform/host_env.h"
 #include "sim/com_link.h"
 #include "sim/family.h"
+#include "sim/hybrid_tester.h"
 #include "sim/machine.h"
 #include "sim/pty_port.h"
 #include "sim/sim_options.h"
+#include "sim/value_motion.h"
 #include "ui/loop.h"
 
 namespace {
@@ -62,22 +65,35 @@ int Serve(const sim::SimOptions& options) {
     const int machineType = options.machineType.value_or(sim::DefaultMachineType(options.family));
     sim::InstallFamily(machine, options.family, machineType);
     sim::ApplyIdentificationOptions(options, machine.State().identity);
+    // The hybrid's RAM map follows its software byte.
+    if (options.family == sim::Family::Hybrid && options.software) sim::SeedHybridRam(machine);
     try {
         sim::ApplyBehaviourOptions(options, machine);
     } catch (const std::invalid_argument& error) {
         std::cerr << "machine-sim: " << error.what() << '\n';
         return kExitFailure;
     }
+    if (options.flashDir) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.flashDir, error);
+        if (error) {
+            std::cerr << "machine-sim: cannot make " << *options.flashDir << ": " << error.message()
+                      << '\n';
+            return kExitFailure;
+        }
+    }
     // The libraries of the tool open this same port: a hello soon after the route status
     // comes over the route.
     machine.State().identity.route.quietMs = 3000;
     machine.SetLogging(false);
     const std::int64_t startMs = clock.NowMs();
-    if (options.trace) {
-        machine.SetTrace([&](const std::string& line) {
-            std::cout << Timestamp(clock.NowMs() - startMs) << ' ' << line << std::endl;
-        });
-    }
+    auto print = [&](const std::string& line) {
+        std::cout << Timestamp(clock.NowMs() - startMs) << ' ' << line << std::endl;
+    };
+    if (options.trace) machine.SetTrace(print);
+    // What the tester switches shows with or without the trace.
+    machine.State().outputs.sink = print;
+    sim::StartValueMotion(machine, options.family);
 
     loop.SetIdleHandler([&](std::int64_t maxWaitMs) {
         std::vector<pollfd> fds{{stopFd, POLLIN, 0}};

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "sim/answers.h"
+#include "sim/module_boot_loader.h"
 
 namespace sim {
 namespace {
@@ -92,8 +93,8 @@ constexpr std::size_t kModuleStatusLength = 8;
 constexpr std::uint8_t kCommandWordAddress = 2;
 constexpr std::uint8_t kCommandServiceMode = 0x02;
 
-std::uint8_t StatusHigh(const NodeMode& node) {
-    std::uint8_t bits = node.notReady ? 0x01 : 0x00;
+std::uint8_t StatusHigh(const NodeMode& node, std::int64_t nowMs) {
+    std::uint8_t bits = node.notReady || nowMs < node.notReadyUntilMs ? 0x01 : 0x00;
     if (node.mode == 2 || node.mode == 8) bits |= 0x04;
     if (node.mode == 4) bits |= 0x08;
     return bits;
@@ -123,8 +124,7 @@ void InstallModuleMode(Machine& machine) {
                            const std::uint8_t mode = request.data[2];
                            return Done(kModeRequest, [pending, &machine, node, mode] {
                                *pending = node;
-                               if (machine.FindModule(node))
-                                   machine.State().nodes[node].mode = mode;
+                               if (machine.FindModule(node)) RequestNodeMode(machine, node, mode);
                            });
                        });
     machine.SetHandler(
@@ -136,7 +136,7 @@ void InstallModuleMode(Machine& machine) {
             const std::uint8_t low = (commandWord & kCommandServiceMode) ? 0x10 : 0x00;
             const auto node = machine.State().nodes.find(**pending);
             const std::uint8_t high =
-                node == machine.State().nodes.end() ? 0 : StatusHigh(node->second);
+                node == machine.State().nodes.end() ? 0 : StatusHigh(node->second, machine.NowMs());
             // Echo, status, node, address 0 (the mode request reads no address), one byte nobody
             // reads, status low and high byte, one byte nobody reads.
             return Reply(Bytes{kModuleStatus, kStatusDone, **pending, 0, 0, low, high, 0});

@@ -2,6 +2,7 @@
 
 #include "sim/answers.h"
 #include "sim/modes.h"
+#include "sim/module_boot_loader.h"
 
 namespace sim {
 namespace {
@@ -62,10 +63,8 @@ void InstallBootLoaderRequest(Machine& machine) {
 
 void InstallDownloadEnd(Machine& machine) {
     InstallSimple(machine, kDownloadEnd, [&machine] {
-        MachineState& state = machine.State();
-        ++state.downloadEnds;
-        for (auto& [node, nodeMode] : state.nodes) nodeMode.mode = 0;
-        mode::Enter(machine, mode::kNormal);
+        ++machine.State().downloadEnds;
+        EndDownloads(machine);
     });
 }
 

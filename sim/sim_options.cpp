@@ -14,6 +14,7 @@ constexpr int kMostLoadingBusyAnswers = 1000;
 constexpr int kMostLostCommits = 1000;
 constexpr int kHighestBusAddress = 20;
 constexpr int kHighestVariant = 7;
+constexpr int kLongestWaitMs = 600'000;
 constexpr std::uint8_t kStm32HeadNode = 1;
 constexpr std::uint8_t kHybridHeadNode = 0;
 
@@ -32,7 +33,9 @@ std::string SimUsage() {
            "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
            "                   [--add-module N]... [--wrong-checksum N]...\n"
            "                   [--drive-variant N] [--software N] [--ignore-service-mode]\n"
-           "                   [--no-route] [--trace] [--home DIR]\n"
+           "                   [--no-route] [--flash-dir DIR] [--can] [--no-boot-update]\n"
+           "                   [--erase-time MS] [--not-ready-time MS] [--address2-version N]\n"
+           "                   [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -65,8 +68,23 @@ std::string SimUsage() {
            "  --software N   single controllers: the head's software byte (hybrid 18 or 19:\n"
            "                 with or without service mode; compact 32: the technician switches)\n"
            "  --ignore-service-mode  single controllers: never enter the service mode\n"
-           "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route\n"
-           "  --trace        print every telegram in hex\n"
+           "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route;\n"
+           "                 stm32head: nor for the second library's route\n"
+           "  --flash-dir DIR  write each flash into DIR after its end block (head.bin,\n"
+           "                 cleanmodule.bin, drivemodule.bin, mfm.bin, charger.bin,\n"
+           "                 servicemodule.bin; file offset = block address x 64); single\n"
+           "                 controllers: each closed stage as nodeN-modeM-blockA.bin, from its\n"
+           "                 lowest block A on\n"
+           "  --can          servicemodule: the kind with CAN (whole image in either update mode)\n"
+           "  --no-boot-update  servicemodule: never answer 236 (the boot loader's update)\n"
+           "  --erase-time MS   single controllers: blocks are answered busy for MS after a\n"
+           "                 stage's first block; stm32head: after the MFM module's block 1024\n"
+           "  --not-ready-time MS  single controllers: a node reports \"not ready\" for MS after\n"
+           "                 entering a download mode\n"
+           "  --address2-version N  stm32head: the software version of bus address 2 (default\n"
+           "                 35; 80 or more lets a later-generation head image load)\n"
+           "  --trace        print every telegram in hex (what the tester switches is\n"
+           "                 printed with or without it)\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
 }
 
@@ -84,7 +102,9 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--com" || name == "--family" || name == "--type" || name == "--home" ||
             name == "--machine-code" || name == "--loading-busy" || name == "--silent-to" ||
             name == "--busy-to" || name == "--lose-commits" || name == "--add-module" ||
-            name == "--wrong-checksum" || name == "--drive-variant" || name == "--software";
+            name == "--wrong-checksum" || name == "--drive-variant" || name == "--software" ||
+            name == "--flash-dir" || name == "--erase-time" || name == "--not-ready-time" ||
+            name == "--address2-version";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -153,6 +173,24 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             options.noRoute = true;
         } else if (name == "--boot-loader-only" && !value) {
             options.bootLoaderOnly = true;
+        } else if (name == "--flash-dir") {
+            if (value->empty()) return fail("--flash-dir needs a folder");
+            options.flashDir = *value;
+        } else if (name == "--erase-time" || name == "--not-ready-time") {
+            const std::optional<int> ms = NumberOf(*value);
+            if (!ms || *ms < 0 || *ms > kLongestWaitMs)
+                return fail("invalid time '" + *value + "' (0.." + std::to_string(kLongestWaitMs) +
+                            " ms)");
+            (name == "--erase-time" ? options.eraseMs : options.notReadyMs) = *ms;
+        } else if (name == "--address2-version") {
+            options.address2Version = NumberOf(*value);
+            if (!options.address2Version || *options.address2Version < 0 ||
+                *options.address2Version > 255)
+                return fail("invalid version '" + *value + "' (0..255)");
+        } else if (name == "--can" && !value) {
+            options.can = true;
+        } else if (name == "--no-boot-update" && !value) {
+            options.noBootUpdate = true;
         } else if (name == "--home") {
             options.home = *value;
         } else if (name == "--trace" && !value) {
@@ -176,8 +214,12 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
     if ((options.software || options.ignoreServiceMode) && !single)
         return fail("--software and --ignore-service-mode are for single controllers only");
     if (options.noRoute && options.family != Family::Dravlon &&
-        options.family != Family::Stm32Compact)
-        return fail("--no-route is for the dravlon and stm32compact families only");
+        options.family != Family::Stm32Compact && options.family != Family::Stm32Head)
+        return fail("--no-route is for the dravlon, stm32compact and stm32head families only");
+    if (options.notReadyMs > 0 && !single)
+        return fail("--not-ready-time is for single controllers only");
+    if (options.address2Version && options.family != Family::Stm32Head)
+        return fail("--address2-version is for the stm32head family only");
     if (!options.addModules.empty() && options.family != Family::Standard &&
         options.family != Family::Stm32Head)
         return fail("--add-module is for the standard and stm32head families only");
@@ -194,6 +236,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             "--wrong-checksum is for the standard, stm32head, hybridmodule and dravlon type 35 "
             "machines, or 1 for the compact, dravlon and stm32compact controllers");
     }
+    if ((options.can || options.noBootUpdate) && options.family != Family::ServiceModule)
+        return fail("--can and --no-boot-update are for the servicemodule family only");
     if (options.driveVariant && options.family != Family::Stm32Head &&
         options.family != Family::HybridModule)
         return fail("--drive-variant is for the stm32head and hybridmodule families only");
@@ -240,6 +284,18 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
     }
     if (options.ignoreServiceMode) IgnoreServiceModeRequests(machine);
     if (options.noRoute) AskForNoRoute(machine);
+    if (options.flashDir) machine.State().blocks.flashDir = *options.flashDir;
+    machine.State().serviceModuleCan = options.can;
+    machine.State().serviceModuleIgnoresBootUpdate = options.noBootUpdate;
+    machine.State().moduleBootLoader.eraseMs = options.eraseMs;
+    machine.State().blocks.mfmEraseMs = options.eraseMs;
+    machine.State().moduleBootLoader.notReadyMs = options.notReadyMs;
+    if (options.address2Version) {
+        for (ModuleSlot& slot : machine.State().identity.configuration.slots) {
+            if (slot.address == 2)
+                slot.version = static_cast<std::uint8_t>(*options.address2Version);
+        }
+    }
 }
 
 }  // namespace sim

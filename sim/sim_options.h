@@ -3,7 +3,10 @@
 //                                [--boot-loader-only]  [--loading-busy N]  [--silent-to N]...
 //                                [--busy-to N]...  [--lose-commits N]  [--add-module N]...
 //                                [--wrong-checksum N]...  [--drive-variant N]  [--software N]
-//                                [--ignore-service-mode]  [--no-route]  [--trace]  [--home DIR]
+//                                [--ignore-service-mode]  [--no-route]  [--flash-dir DIR]
+//                                [--can]  [--no-boot-update]  [--erase-time MS]
+//                                [--not-ready-time MS]  [--address2-version N]  [--trace]
+//                                [--home DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +49,21 @@ struct SimOptions {
     bool ignoreServiceMode = false;
     // Dravlon and STM32 compact controllers: the hello does not ask for the CAN route.
     bool noRoute = false;
+    // Each flash is written into this folder after its end block (file offset = block address
+    // x 64): head.bin, cleanmodule.bin, drivemodule.bin, mfm.bin, charger.bin,
+    // servicemodule.bin; a single controller's closed stage as nodeN-modeM-blockA.bin.
+    std::optional<std::string> flashDir;
+    // servicemodule: the kind with CAN (the whole image in either update mode); the variant that
+    // never answers 236.
+    bool can = false;
+    bool noBootUpdate = false;
+    // Single controllers: blocks answered busy this long after a stage's first block; STM32
+    // heads: after the MFM module's first firmware block.
+    std::int64_t eraseMs = 0;
+    // Single controllers: "not ready" this long after entering a download mode.
+    std::int64_t notReadyMs = 0;
+    // STM32 heads: the software version of bus address 2 (0x23 unless set).
+    std::optional<int> address2Version;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
@@ -60,7 +78,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 // Applies --machine-code, --boot-loader-only and --software to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
-// --wrong-checksum, --ignore-service-mode and --no-route to an installed machine
+// --wrong-checksum, --ignore-service-mode, --no-route, --flash-dir, --can and --no-boot-update
+// to an installed machine
 // (std::invalid_argument for a module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();

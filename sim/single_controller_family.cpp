@@ -3,8 +3,11 @@
 // Dravlon and STM32 compact controllers greet with 51: they want the CAN route.
 #include <stdexcept>
 
+#include "sim/dravlon_tester.h"
 #include "sim/family.h"
+#include "sim/hybrid_tester.h"
 #include "sim/single_controller_blocks.h"
+#include "sim/stm32_compact_tester.h"
 #include "sim/stm32_head_blocks.h"
 
 namespace sim {
@@ -58,6 +61,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             InstallSingleControllerBlock(machine, family, machineType);
             const std::uint8_t typeByte = static_cast<std::uint8_t>((machineType - 9) << 4 | 0x05);
             machine.Module(kHybridHead).Write8(kHybridTypeAddress, {typeByte});
+            InstallHybridTester(machine);
             break;
         }
         case Family::Compact:
@@ -75,10 +79,12 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.identification = {{{kCompactHead, kModuleTypeController, code, 0x21}},
                                        std::nullopt};
             InstallSingleControllerBlock(machine, family, machineType);
+            machine.State().moduleBootLoader.incompleteIdentifiesWithCodeZero = true;
             BusModule& head = machine.Module(kCompactHead);
             head.Write8(kDravlonCounterAddress, kDravlonCounter);
             head.Write8(kDravlonSerialIntervalAddress, kDravlonSerialInterval);
             head.Write8(kDravlonCanIntervalAddress, kDravlonCanInterval);
+            InstallDravlonTester(machine, machineType);
             if (machineType == 35) {  // controller and charger module
                 identity.identification.entries.push_back(
                     {kDravlonChargerNode, kModuleTypeCharger, kChargerMachineCode, 0x35});
@@ -91,7 +97,9 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.greetingStatus = 51;
             identity.identification = {{{kCompactHead, kModuleTypeStm32Compact, 1, 0x10}},
                                        std::nullopt};
+            machine.State().moduleBootLoader.incompleteIdentifiesWithCodeZero = true;
             InstallSingleControllerBlock(machine, family, machineType);
+            InstallStm32CompactTester(machine);
             break;
         default: throw std::invalid_argument("not a single-controller family");
     }

@@ -7,6 +7,7 @@
 #include "sim/family.h"
 #include "sim/module_status.h"
 #include "sim/parameter_blocks.h"
+#include "sim/standard_tester.h"
 
 namespace sim {
 namespace {
@@ -72,6 +73,7 @@ void InstallStandardFamily(Machine& machine, int machineType) {
     InstallParameterBlocks(machine, machineType);
     machine.Module(kCleaningModuleAddress).Write8(kBackupHoursAddress, kBackupHours);
     ReportModulesReady(machine, StatusLayout::Standard);
+    InstallStandardTester(machine, machineType);
 }
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/answers.h"
+#include "sim/block_commands.h"
 #include "sim/family.h"
 #include "sim/modes.h"
 #include "sim/stm32_head_blocks.h"
@@ -104,6 +105,7 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     InstallHeadModules(machine);
     InstallHeadStatusPoll(machine);
     InstallStm32HeadBlocks(machine);
+    state.blocks.region = Stm32HeadRegions(machine);
     // Two zero bytes at the tester's output address end the head's test state; at the addresses
     // of the EEPROM defaults and of the tag copy they are commands, which the head counts. The
     // charger records what the editor writes at its 16-bit address 2.

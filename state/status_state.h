@@ -2,6 +2,7 @@
 // Shared state of the status readouts.
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace state {
 
@@ -10,6 +11,9 @@ struct Statuszustand {
     // Bytes 2..11 of the STM32 head's version block (KopfVersionsbyte2 .. KopfVersionsbyte11 by
     // their number; 0 and 1 go to the head's module table slot).
     std::array<std::uint8_t, 12> KopfVersionsbyte{};
+    // The archived operating-hour texts a restore window read when it set itself up.
+    std::string BsKopfCpuArchiv;
+    std::string BsCleanmodulArchiv;
 };
 
 }  // namespace state

@@ -1,5 +1,6 @@
 #pragma once
-// The bus-configuration views of every family, by the names the menus use.
+// The bus-configuration views of every family and the operating-hour counter windows, by the
+// names the menus use.
 namespace shell {
 class Anwendung;
 }

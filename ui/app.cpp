@@ -221,6 +221,33 @@ void Request::AcceptFile(std::string file, int chosenFilterIndex) {
     answered_ = true;
     cancelled_ = false;
     resultFile_ = std::move(file);
+    const auto cut = resultFile_.find_last_of("\\/");
+    resultFolder_ = cut == std::string::npos ? std::string() : resultFile_.substr(0, cut);
+    resultNames_ = {cut == std::string::npos ? resultFile_ : resultFile_.substr(cut + 1)};
+    resultFilterIndex_ = chosenFilterIndex > 0 ? chosenFilterIndex : filterIndex;
+}
+
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    // A host folder ("/home/…") takes "/", the program's own paths ("C:\\…") take "\\".
+    const char separator = folder.front() == '/' ? '/' : '\\';
+    if (folder.back() == separator) return folder + name;
+    return folder + separator + name;
+}
+
+void Request::AcceptFiles(std::string folder, std::vector<std::string> names,
+                          int chosenFilterIndex) {
+    if (answered_) return;
+    if (names.empty()) {
+        Cancel();
+        return;
+    }
+    answered_ = true;
+    cancelled_ = false;
+    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    resultFile_ = JoinedPath(folder, names.front());
+    resultFolder_ = std::move(folder);
+    resultNames_ = std::move(names);
     resultFilterIndex_ = chosenFilterIndex > 0 ? chosenFilterIndex : filterIndex;
 }
 

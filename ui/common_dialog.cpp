@@ -14,6 +14,14 @@ std::string CommonDialog::FileTitle() const {
     return cut == std::string::npos ? d_.fileName : d_.fileName.substr(cut + 1);
 }
 
+std::vector<std::string> CommonDialog::FileNames() const {
+    std::vector<std::string> paths;
+    for (const std::string& name : d_.names) {
+        paths.push_back(JoinedPath(d_.folder, name));
+    }
+    return paths;
+}
+
 void CommonDialog::ShowOpen() { ShowFile(false); }
 void CommonDialog::ShowSave() { ShowFile(true); }
 
@@ -29,10 +37,14 @@ void CommonDialog::ShowFile(bool save) {
     Application().Ask(request);
     if (request.Cancelled()) {
         d_.fileName.clear();
+        d_.folder.clear();
+        d_.names.clear();
         if (d_.cancelError) throw Error(error_number::kCancelSelected, "Cancel was selected.");
         return;
     }
     d_.fileName = request.ResultFile();
+    d_.folder = request.ResultFolder();
+    d_.names = request.ResultNames();
     if (request.ResultFilterIndex() > 0) d_.filterIndex = request.ResultFilterIndex();
 }
 

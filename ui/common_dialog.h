@@ -2,6 +2,7 @@
 // The common dialog control: open and save file dialogs and help, as requests to the App.
 // A cancelled dialog raises error 32755 when CancelError is set, else leaves FileName empty.
 #include <string>
+#include <vector>
 
 #include "ui/control.h"
 
@@ -12,9 +13,21 @@ public:
     CommonDialog(Form& form, std::string name, Control* container = nullptr);
 
     const std::string& FileName() const { return d_.fileName; }
-    void SetFileName(std::string v) { d_.fileName = std::move(v); }
+    // Also forgets a multiple selection.
+    void SetFileName(std::string v) {
+        d_.fileName = std::move(v);
+        d_.folder.clear();
+        d_.names.clear();
+    }
     // The name part of FileName after a dialog.
     std::string FileTitle() const;
+    // After a dialog with dialog_flag::kAllowMultiSelect (and after any other): the chosen
+    // files as full paths, the folder they lie in and their names as they stand. A name that
+    // holds a backslash would, joined to its folder, name another file; FileTitles keeps it
+    // whole so that the caller can refuse it.
+    std::vector<std::string> FileNames() const;
+    const std::string& FileFolder() const { return d_.folder; }
+    const std::vector<std::string>& FileTitles() const { return d_.names; }
     const std::string& Filter() const { return d_.filter; }
     void SetFilter(std::string v) { d_.filter = std::move(v); }
     int FilterIndex() const { return d_.filterIndex; }
@@ -50,6 +63,8 @@ private:
     void ShowFile(bool save);
     struct Props {
         std::string fileName;
+        std::string folder;
+        std::vector<std::string> names;
         std::string filter;
         int filterIndex = 1;
         std::string initDir;

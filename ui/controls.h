@@ -6,6 +6,7 @@
 #include "ui/control.h"
 #include "ui/control_array.h"
 #include "ui/error.h"
+#include "ui/file_list_box.h"
 #include "ui/flex_grid.h"
 #include "ui/form.h"
 #include "ui/form_factory.h"

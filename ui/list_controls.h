@@ -60,7 +60,7 @@ protected:
     bool sorted_ = false;
 };
 
-class ListBox final : public ListControl {
+class ListBox : public ListControl {
 public:
     ListBox(Form& form, std::string name, Control* container = nullptr);
 

@@ -4,6 +4,7 @@
 // and, for dialogs and message boxes, waits in a nested loop until it is answered (timers keep
 // running, as under a real system dialog). Help requests do not wait.
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -18,6 +19,8 @@ inline constexpr long kNoChangeDir = 0x8;
 inline constexpr long kPathMustExist = 0x800;
 inline constexpr long kFileMustExist = 0x1000;
 inline constexpr long kCreatePrompt = 0x2000;
+inline constexpr long kAllowMultiSelect = 0x200;
+inline constexpr long kExplorer = 0x80000;
 }  // namespace dialog_flag
 
 // Message box buttons and results (classic values).
@@ -37,6 +40,9 @@ inline constexpr int kIgnore = 5;
 inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 }  // namespace msgbox
+
+// A folder as a dialog returns it joined with a name from it, by the folder's own separator.
+std::string JoinedPath(const std::string& folder, const std::string& name);
 
 class Request {
 public:
@@ -63,12 +69,18 @@ public:
 
     // Answers (the view or a test). The first answer counts.
     void AcceptFile(std::string file, int chosenFilterIndex = 0);
+    // A multiple selection (kAllowMultiSelect): the folder and the names chosen in it, each
+    // name as it stands (blanks and all).
+    void AcceptFiles(std::string folder, std::vector<std::string> names, int chosenFilterIndex = 0);
     void Cancel();
     void Answer(int result);  // message box result (msgbox::kOk …)
 
     bool Answered() const { return answered_; }
     bool Cancelled() const { return cancelled_; }
     const std::string& ResultFile() const { return resultFile_; }
+    // After AcceptFiles: the folder and the names; after AcceptFile: its folder and its name.
+    const std::string& ResultFolder() const { return resultFolder_; }
+    const std::vector<std::string>& ResultNames() const { return resultNames_; }
     int ResultFilterIndex() const { return resultFilterIndex_; }
     int Result() const { return result_; }
 
@@ -77,6 +89,8 @@ private:
     bool answered_ = false;
     bool cancelled_ = false;
     std::string resultFile_;
+    std::string resultFolder_;
+    std::vector<std::string> resultNames_;
     int resultFilterIndex_ = 0;
     int result_ = 0;
 };

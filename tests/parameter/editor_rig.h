@@ -34,10 +34,33 @@ namespace editortest {
 using state::kFalsch;
 using state::kWahr;
 
+// A row of a parameter list, as a test writes it into the list tables.
+struct Listenzeile {
+    int typ = 1;
+    std::string faktor = "1";
+    int min = 0, max = 255, offset = 0, schritt = 0, editierbar = 1;
+};
+
+inline void ListenzeileSetzen(state::Programm& p, std::uint8_t modulTyp, int r,
+                              const Listenzeile& z) {
+    auto& l = p.listen;
+    const std::size_t i = static_cast<std::size_t>(r);
+    l.ParameterTyp[i][modulTyp] = static_cast<std::uint8_t>(z.typ);
+    l.ParameterName[i][modulTyp] = "P" + std::to_string(r);
+    l.ParameterBeschreibung[i][modulTyp] = "Zeile " + std::to_string(r) + "@zweite";
+    l.ParameterFaktor[i][modulTyp] = z.faktor;
+    l.ParameterMin[i][modulTyp] = z.min;
+    l.ParameterMax[i][modulTyp] = z.max;
+    l.ParameterOffset[i][modulTyp] = z.offset;
+    l.ParameterSchritt[i][modulTyp] = z.schritt;
+    l.ParameterEditierbar[i][modulTyp] = static_cast<std::uint8_t>(z.editierbar);
+    l.ParameterZugriff[i][modulTyp] = 1;
+}
+
 class EditorRig : public VirtualLoop {
 public:
-    explicit EditorRig(int maschinentyp = 0)
-        : maschine(loop, platform::LineModel{}, sim::Family::Standard, maschinentyp) {
+    explicit EditorRig(int maschinentyp = 0, sim::Family familie = sim::Family::Standard)
+        : maschine(loop, platform::LineModel{}, familie, maschinentyp) {
         anwendung = parametertest::Parameterprogramm(home.path(), app, dlnex, qtrv);
     }
 

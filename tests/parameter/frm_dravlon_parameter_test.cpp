@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "parameter/frm_dravlon_parameter_auswahl.h"
+#include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "shell/window_registry.h"
 #include "tests/parameter/single_editor_rig.h"
 #include "tests/support/case_names.h"
@@ -161,12 +162,6 @@ TEST_F(DravlonEditorTest, AShortDefaultFileClearsTheImageAndStays) {
 
 // --- the T310F's selection ----------------------------------------------------------------
 
-// A stand-in for the charger's editor, which the STM32 head family's editors register.
-class Lademodulattrappe final : public ui::Form {
-public:
-    Lademodulattrappe(ui::App& app, shell::Anwendung&) : Form(app, "M_KopfSTM32_Parameter_Modul") {}
-};
-
 class DravlonSelectionTest : public ::testing::Test, public DravlonRig {
 public:
     DravlonSelectionTest() : DravlonRig(35, true) {}
@@ -218,30 +213,31 @@ public:
 
 TEST_P(DravlonChargerTest, TheChargerOpensInTheModuleEditorByItsName) {
     Verbinden();
-    A().FensterRegistrieren<Lademodulattrappe>(DravlonParameter_Auswahl::kLademodulEditor);
-    std::vector<std::string> aufrufe;
-    for (const char* r : {"StandardLoad", "ModultypDefine"}) {
+    for (const char* r : {"StandardLoad", "ModultypDefine", "StatusLeeren"}) {
         const std::string name = std::string(DravlonParameter_Auswahl::kLademodulEditor) + "." + r;
-        A().Verzeichnis().RoutineEintragen(name, [&aufrufe, r] { aufrufe.push_back(r); });
+        EXPECT_TRUE(A().Verzeichnis().Registriert(name)) << name;
     }
     P().shell.SupervisorAktiv = GetParam().supervisor ? kWahr : kFalsch;
+    auto& lader = A().Fenster<parameter::M_KopfSTM32_Parameter_Modul>();
     for (int mal = 0; mal < 2; ++mal) {
         Menue();
         ASSERT_TRUE(W().Visible());
         W().Modultyp.SelectItemByUser(1);
         // The charger's mask carries a capital suffix; it is found all the same.
         EXPECT_FALSE(W().PictureModule[1].Picture().empty());
+        // The defaults are loaded at the first opening only.
+        EXPECT_EQ(state::Gesetzt(P().abbilder.ModulGeladen[2]), mal == 1);
         W().ok.ClickByUser();
-        Lademodulattrappe& lader = A().Fenster<Lademodulattrappe>();
+        EXPECT_TRUE(state::Gesetzt(P().abbilder.ModulGeladen[2]));
         EXPECT_TRUE(lader.Visible());
         EXPECT_FALSE(W().Visible());
         EXPECT_FALSE(Haupt().Frame_on_offline.Visible());
         EXPECT_EQ(lader.Caption(), T(8, 6));
+        EXPECT_FALSE(lader.Dateiendung.empty());
         EXPECT_EQ(P().auswahl.LeseAnzahlGesamt, GetParam().anzahl);
         EXPECT_EQ(P().auswahl.ModulTyp, 2);
         lader.Hide();
     }
-    EXPECT_EQ(aufrufe, (std::vector<std::string>{"StandardLoad", "ModultypDefine"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DravlonChargerTest,

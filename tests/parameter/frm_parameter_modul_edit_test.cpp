@@ -17,11 +17,7 @@ using state::kWahr;
 
 constexpr std::uint8_t kCleanmodul = 2;
 
-struct Zeile {
-    int typ = 1;
-    std::string faktor = "1";
-    int min = 0, max = 255, offset = 0, schritt = 0, editierbar = 1;
-};
+using Zeile = editortest::Listenzeile;
 
 // An editor of module type `typ` whose list the test writes, in offline test mode.
 class Tisch : public EditorRig {
@@ -34,20 +30,7 @@ public:
         P().auswahl.MaschinenTypAuswahl = 0;
         for (int r = 0; r <= 32; ++r) Setzen(r, Zeile{});
     }
-    void Setzen(int r, const Zeile& z) {
-        auto& l = P().listen;
-        const std::size_t i = static_cast<std::size_t>(r);
-        l.ParameterTyp[i][typ_] = static_cast<std::uint8_t>(z.typ);
-        l.ParameterName[i][typ_] = "P" + std::to_string(r);
-        l.ParameterBeschreibung[i][typ_] = "Zeile " + std::to_string(r) + "@zweite";
-        l.ParameterFaktor[i][typ_] = z.faktor;
-        l.ParameterMin[i][typ_] = z.min;
-        l.ParameterMax[i][typ_] = z.max;
-        l.ParameterOffset[i][typ_] = z.offset;
-        l.ParameterSchritt[i][typ_] = z.schritt;
-        l.ParameterEditierbar[i][typ_] = static_cast<std::uint8_t>(z.editierbar);
-        l.ParameterZugriff[i][typ_] = 1;
-    }
+    void Setzen(int r, const Zeile& z) { editortest::ListenzeileSetzen(P(), typ_, r, z); }
     parameter::frmparameter_modul& Oeffnen() {
         Editor().Show();
         return Editor();

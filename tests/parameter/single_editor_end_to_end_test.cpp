@@ -1,12 +1,13 @@
 // The real program against machine-sim simulating a Dravlon T310F on a pseudo-terminal, behind
 // the CAN library's stand-in: the technician opens "Modulparameter", chooses the controller,
 // reads it, changes a value, writes it and reads it back, then chooses the charger, which opens
-// in the module editor registered by its name. Real time, every wait bounded.
+// in the STM32 module editor reached by its name. Real time, every wait bounded.
 #include <chrono>
 #include <initializer_list>
 
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/frm_dravlon_parameter_auswahl.h"
+#include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "parameter/parameter_windows.h"
 #include "tests/shell/real_program.h"
 
@@ -15,19 +16,11 @@ namespace {
 using namespace std::chrono_literals;
 using endtoend::EchtesProgramm;
 
-// Stands for the charger's module editor, which the STM32 head family registers.
-class Ladereditor final : public ui::Form {
-public:
-    Ladereditor(ui::App& app, shell::Anwendung&) : Form(app, "M_KopfSTM32_Parameter_Modul") {}
-};
-
 TEST(SingleEditorEndToEndTest, TheT310FControllerIsReadWrittenAndItsChargerChosen) {
     EchtesProgramm programm({"--com", "1", "--family", "dravlon", "--type", "35"});
     ASSERT_TRUE(programm.bereit);
     shell::Anwendung& a = programm.anwendung;
     parameter::ParameterFensterRegistrieren(a);
-    if (!a.Verzeichnis().Registriert(parameter::DravlonParameter_Auswahl::kLademodulEditor))
-        a.FensterRegistrieren<Ladereditor>(parameter::DravlonParameter_Auswahl::kLademodulEditor);
     programm.Starten();
     shell::frmService& f = a.Fenster<shell::frmService>();
     state::Programm& p = a.P();
@@ -73,6 +66,7 @@ TEST(SingleEditorEndToEndTest, TheT310FControllerIsReadWrittenAndItsChargerChose
     EXPECT_FALSE(auswahl.Visible());
     EXPECT_EQ(p.auswahl.LeseAnzahlGesamt, 33);
     EXPECT_EQ(p.auswahl.ModulTyp, 2);
+    EXPECT_TRUE(a.Fenster<parameter::M_KopfSTM32_Parameter_Modul>().Visible());
 }
 
 }  // namespace

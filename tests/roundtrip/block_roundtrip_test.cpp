@@ -44,6 +44,9 @@ void BlockSenden(Pruefstand& r, std::uint8_t code, const std::array<std::uint8_t
 
 TEST(BlockRoundTripTest, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
     Pruefstand r(Family::Standard);
+    // The boot loader takes every block as it comes: the engine's handling is under test here,
+    // not the order of the blocks.
+    r.maschine.State().blocks.region = {};
     r.maschine.State().oneStepBootLoader = true;
     const auto& pf = r.f.p.postfach;
 
@@ -93,6 +96,7 @@ TEST(BlockRoundTripTest, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
 
 TEST(BlockRoundTripTest, ATwoStepFirmwareBlockRefusedInItsSecondStepEndsWithError108) {
     Pruefstand r(Family::Standard);
+    r.maschine.State().blocks.region = {};
     BlockSenden(r, 210, Firmwareblock(7), 7);
     ASSERT_EQ(r.f.p.postfach.BlockQuittiert, kWahr);
 
@@ -133,6 +137,8 @@ TEST(BlockRoundTripTest, ABusyDisplayBlockIsGivenUpAfterItsNumbersBusyAnswers) {
 // answer's status is handled, whatever the status.
 TEST(BlockRoundTripTest, TheDownloadEndOfASingleControllerResetsTheLinkFirst) {
     Pruefstand r(Family::Compact, 20);
+    // Blocks as they come, without the boot loader's stages: the link reset is under test.
+    r.maschine.State().moduleBootLoader.enabled = false;
     r.Einzelsatz();
     auto& pf = r.f.p.postfach;
     pf.LeseModul = 1;

@@ -107,6 +107,24 @@ void BlockGenommen(Pruefstand& r, std::uint8_t befehl) {
     EXPECT_EQ(genommen[0].filler, 0);
 }
 
+// The boot loaders take firmware blocks only in the mode that lets them, from the first block of
+// their region on.
+Testschritt ImModus(std::uint8_t bits, Testschritt vorbereiten) {
+    return [=](Pruefstand& r) {
+        sim::mode::Enter(r.maschine, bits);
+        vorbereiten(r);
+    };
+}
+
+// A single controller whose boot loader takes every block as it comes, without stages: the
+// engine's side of the row is under test here.
+Testschritt OhneStufen(Testschritt vorbereiten) {
+    return [=](Pruefstand& r) {
+        r.maschine.State().moduleBootLoader.enabled = false;
+        vorbereiten(r);
+    };
+}
+
 Testschritt Firmwareblock(std::uint8_t befehl, sim::FlashTarget ziel) {
     return [=](Pruefstand& r) {
         BlockGenommen(r, befehl);
@@ -310,20 +328,25 @@ std::vector<Zeilenfall> Faelle() {
         // --- blocks ---
         {"S 200/201", Family::Standard, 0, S, 200, {200, 201}, BlockVorbereiten(2, 3),
          Displayblock(200)},
-        {"S 210/211", Family::Standard, 0, S, 210, {210, 211}, BlockVorbereiten(9, 0),
+        {"S 210/211", Family::Standard, 0, S, 210, {210, 211},
+         ImModus(sim::mode::kBoot, BlockVorbereiten(88, 0)),
          Firmwareblock(210, FlashTarget::Head)},
-        {"S 212", Family::Standard, 0, S, 212, {212}, BlockVorbereiten(4, 0),
+        {"S 212", Family::Standard, 0, S, 212, {212},
+         ImModus(sim::mode::kBoot, BlockVorbereiten(88, 0)),
          Firmwareblock(212, FlashTarget::Head)},
         {"S 213", Family::Standard, 0, S, 213, {213}, BlockVorbereiten(5, 0),
          Firmwareblock(213, FlashTarget::OperatingPanel)},
-        {"S 214", Family::Standard, 0, S, 214, {214}, BlockVorbereiten(6, 0),
+        {"S 214", Family::Standard, 0, S, 214, {214},
+         ImModus(sim::mode::kService, BlockVorbereiten(88, 0)),
          Firmwareblock(214, FlashTarget::CleanModule)},
-        {"S 215", Family::Stm32Head, 102, S, 215, {215}, BlockVorbereiten(7, 0),
-         Firmwareblock(215, FlashTarget::PassedOn)},
-        {"K 202", Family::Hybrid, 11, K, 202, {202}, BlockVorbereiten(1, 0), Displayblock(202)},
-        {"K 212", Family::Dravlon, 35, K, 212, {212}, BlockVorbereiten(3, 0),
+        {"S 215", Family::Stm32Head, 102, S, 215, {215},
+         ImModus(sim::mode::kService, BlockVorbereiten(0, 0)),
+         Firmwareblock(215, FlashTarget::Mfm)},  // no selector came: the MFM module
+        {"K 202", Family::Hybrid, 11, K, 202, {202}, OhneStufen(BlockVorbereiten(1, 0)),
+         Displayblock(202)},
+        {"K 212", Family::Dravlon, 35, K, 212, {212}, OhneStufen(BlockVorbereiten(3, 0)),
          Firmwareblock(212, FlashTarget::Head)},
-        {"K 213", Family::Dravlon, 34, K, 213, {213}, BlockVorbereiten(8, 0),
+        {"K 213", Family::Dravlon, 34, K, 213, {213}, OhneStufen(BlockVorbereiten(8, 0)),
          Firmwareblock(213, FlashTarget::OperatingPanel)},
 
         // --- tester, bus monitor, safety sensor ---

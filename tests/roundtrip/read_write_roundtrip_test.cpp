@@ -253,6 +253,8 @@ TEST(SevenBitRoundTripTest, WritesReadsAndBlocksArriveWhole) {
     EXPECT_EQ(Gelesen(r, hoch.size()), hoch);
 
     auto& pf = r.f.p.postfach;
+    // The boot loader takes the block as it comes: the framing is under test, not the block order.
+    r.maschine.State().blocks.region = {};
     pf.BlockDaten.fill(0xAA);
     pf.BlockDaten[1] = 0;
     r.Senden(212, [&pf] { return state::Gesetzt(pf.BlockQuittiert); });

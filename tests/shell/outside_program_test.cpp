@@ -3,6 +3,7 @@
 #include "shell/outside_program.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,14 +25,16 @@ TEST_F(OutsideProgramTest, ShellUndWartenReturnsTheExitCodeOrTheFailure) {
     EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "exit 0"}, 2, true), 0);
 
     // Started but not waited for: a failure, not the success 0.
-    const auto nichtGewartet = [](const std::vector<std::string>&, const std::function<void()>&) {
+    const auto nichtGewartet = [](const std::vector<std::string>&, const fs::path&,
+                                  const std::function<void()>&) {
         return platform::ProgramResult{true, 0, 57};
     };
     EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/true"}, 4, true, nichtGewartet), 57);
 
     // A bare name is the file in the current folder, never one found on the search path.
     std::string gestartet;
-    const auto merken = [&](const std::vector<std::string>& args, const std::function<void()>&) {
+    const auto merken = [&](const std::vector<std::string>& args, const fs::path&,
+                            const std::function<void()>&) {
         gestartet = args.front();
         return platform::ProgramResult{false, 0, 53};
     };
@@ -39,6 +42,20 @@ TEST_F(OutsideProgramTest, ShellUndWartenReturnsTheExitCodeOrTheFailure) {
     EXPECT_EQ(gestartet, (fs::current_path() / "true").string());
     shell::ShellUndWarten(A(), {"C:\\Quorvell\\Zorvik_Service\\qy_stam.exe"}, 4, false, merken);
     EXPECT_EQ(gestartet, (Wurzel() / "qy_stam.exe").string());
+}
+
+TEST_F(OutsideProgramTest, AWorkingFolderIsWhereTheProgramRuns) {
+    const fs::path ordner = Wurzel() / "maschinendaten";
+    const fs::path ausgabe = home.path() / "wo.txt";
+    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/sh", "-c", "pwd > \"$0\"", ausgabe.string()}, 4,
+                                    true, {}, "C:\\Quorvell\\Zorvik_Service\\MASCHINENDATEN"),
+              0);
+    std::ifstream gelesen(ausgabe);
+    std::string zeile;
+    std::getline(gelesen, zeile);
+    EXPECT_EQ(fs::path(zeile), ordner);
+    // A folder that is not there starts nothing.
+    EXPECT_EQ(shell::ShellUndWarten(A(), {"/bin/true"}, 4, false, {}, "C:\\fehlt"), 76);
 }
 
 }  // namespace

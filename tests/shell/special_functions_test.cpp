@@ -294,12 +294,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Eepromfall{"without a cleaning module nothing is archived", false, {}}),
     testsupport::FallName());
 
-TEST(EepromCounterTextTest, HoursAndMinutesWithTheirSignBlanks) {
-    EXPECT_EQ(shell::Spezialfunktionen::Zaehlertext(56, 0xD2, 0x04), " 1234h 56m");
-    EXPECT_EQ(shell::Spezialfunktionen::Zaehlertext(0, 0, 0), " 0h 0m");
-    EXPECT_EQ(shell::Spezialfunktionen::Zaehlertext(59, 0xFF, 0xFF), " 65535h 59m");
-}
-
 class SpecialFunctionEdgeTest : public Rig {};
 
 TEST_F(SpecialFunctionEdgeTest, AnAbortedHeadReadArchivesNothing) {

@@ -38,6 +38,40 @@ TEST(SimBusModuleTest, KeepsTheChecksumOfABlockFrom16ThroughBothWidths) {
     EXPECT_EQ(module.Read8(20, 1), Hex("77"));
 }
 
+// A RAM of words: adjacent 16-bit addresses hold whole words, and a longer access runs on word
+// by word; the 8-bit memory stays apart.
+TEST(SimBusModuleTest, AddressesWordsWhenItsRamHoldsWords) {
+    sim::BusModule module(128);
+    module.AddressWords16();
+    module.Write16(0x8023, Hex("00 80"));
+    module.Write16(0x8024, Hex("04 02"));
+    EXPECT_EQ(module.Read16(0x8023, 2), Hex("00 80"));
+    EXPECT_EQ(module.Read16(0x8023, 4), Hex("00 80 04 02"));
+    EXPECT_EQ(module.Read16(0x8024, 1), Hex("04"));
+    module.Write16(0xFFFF, Hex("11 22 33 44"));  // wraps to word 0
+    EXPECT_EQ(module.Read16(0, 2), Hex("33 44"));
+    EXPECT_EQ(module.Read8(0x23, 2), Hex("00 00"));
+}
+
+// Objects reached at 16-bit addresses and, while the window is open, at 8-bit ones that stand
+// over memory of their own, which comes back when it closes.
+TEST(SimBusModuleTest, ShowsItsObjectsAt8BitAddressesWhileTheWindowIsOpen) {
+    sim::BusModule module(1);
+    module.ShareLow16With8();
+    module.Write8(128, Hex("AA BB CC"));
+    bool open = false;
+    module.ShowObjectsAt8(129, 256, 2, [&open] { return open; });
+    module.Write16(256, Hex("01 02 03"));
+    EXPECT_EQ(module.Read8(128, 3), Hex("AA BB CC"));
+    open = true;
+    EXPECT_EQ(module.Read8(128, 4), Hex("AA 01 02 00"));
+    module.Write8(130, Hex("22 33"));  // the object and the memory after the window
+    EXPECT_EQ(module.Read16(256, 3), Hex("01 22 03"));
+    EXPECT_EQ(module.Read16(129, 3), Hex("BB CC 33"));  // the low 16-bit addresses: memory
+    open = false;
+    EXPECT_EQ(module.Read8(128, 4), Hex("AA BB CC 33"));
+}
+
 TEST_F(SimMachineTest, AddsAndRemovesBusModulesByAddress) {
     EXPECT_EQ(machine.FindModule(12), nullptr);  // not on the standard machine's bus
     machine.Module(12).Write8(10, Hex("7F"));

@@ -11,6 +11,7 @@ using sim::Family;
 using sim::FaultKind;
 
 TEST_F(SimMachineTest, CarriesOutAnOutputCommandWithItsSecondStep) {
+    ASSERT_EQ(Exchange(Frame("EB")), Frame("EB 01"));  // test mode
     EXPECT_EQ(Exchange(Frame("64 65")), Frame("64 01"));
     EXPECT_TRUE(machine.State().tester.outputCommands.empty());
     machine.InjectFault({.kind = FaultKind::AnswerRefused, .command = 101});

@@ -149,6 +149,34 @@ TEST_F(MachineSimProcessTest, ServesComSixteenSilentToTheStatusPoll) {
     EXPECT_NE(Output().find("COM16"), std::string::npos) << Output();
 }
 
+// What the tester switches shows in the output without --trace, so a person sees it beside the
+// tool.
+TEST_F(MachineSimProcessTest, PrintsTheTesterWritesAndTheDrivesTheySwitch) {
+    const fs::path link = home / "dosdevices" / "com6";
+    SimProcess sim(home, {"--com", "6", "--family", "stm32compact"}, home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+    ASSERT_TRUE(sim.Running()) << Output();
+
+    EXPECT_EQ(PollThroughPort(link, Frame("0D 01 02 02 40 0A"), 5), Frame("0D 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("0E"), 5), Frame("0E 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("0D 01 02 02 00 00"), 5), Frame("0D 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("0E"), 5), Frame("0E 01"));
+
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.WaitForExit(5s), 0);
+    const std::string output = Output();
+    const auto write = output.find("tester: mode word 64, 10");
+    const auto drive = output.find("tester: drive 0 on");
+    const auto leave = output.find("tester: mode word 0, 0: tester mode ends");
+    ASSERT_NE(write, std::string::npos) << output;
+    ASSERT_NE(drive, std::string::npos) << output;
+    ASSERT_NE(leave, std::string::npos) << output;
+    EXPECT_LT(write, drive);
+    EXPECT_LT(drive, leave);
+    EXPECT_EQ(output.find("-> AA"), std::string::npos) << output;  // no trace
+}
+
 TEST_F(MachineSimProcessTest, RejectsATypeTheFamilyDoesNotHave) {
     SimProcess sim(home, {"--com", "4", "--family", "hybrid", "--type", "20"}, home / "output.txt");
     ASSERT_TRUE(sim.Started());

@@ -69,7 +69,15 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--family", "hybrid", "--software", "256"},
                "invalid software byte '256'"},
           Case{{"--com", "1", "--family", "compact", "--no-route"},
-               "--no-route is for the dravlon and stm32compact families only"}}) {
+               "--no-route is for the dravlon, stm32compact and stm32head families only"},
+          Case{{"--com", "1", "--can"},
+               "--can and --no-boot-update are for the servicemodule family only"},
+          Case{{"--com", "1", "--flash-dir", ""}, "--flash-dir needs a folder"},
+          Case{{"--com", "1", "--erase-time", "-5"}, "invalid time '-5'"},
+          Case{{"--com", "1", "--not-ready-time", "100"},
+               "--not-ready-time is for single controllers only"},
+          Case{{"--com", "1", "--address2-version", "80"},
+               "--address2-version is for the stm32head family only"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
@@ -93,6 +101,44 @@ TEST(SimOptionsTest, IdentificationOfTheSingleControllerHead) {
     sim::ApplyIdentificationOptions(*boot.options, identity);
     EXPECT_EQ(identity.identification.entries[0].machineCode, 0);
     EXPECT_EQ(identity.identification.entries[0].version, 0);
+}
+
+// The service module's kind and variant and the folder of the flash dumps, applied to a machine.
+TEST(SimOptionsTest, ServiceModuleAndFlashDumpsOfTheServedMachine) {
+    const auto parsed = sim::ParseSimOptions({"--com", "1", "--family", "servicemodule", "--can",
+                                              "--no-boot-update", "--flash-dir", "/tmp/f"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    simtest::SimMachineRig rig(parsed.options->family);
+    sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+    EXPECT_TRUE(rig.machine.State().serviceModuleCan);
+    EXPECT_EQ(rig.machine.State().blocks.flashDir, std::filesystem::path("/tmp/f"));
+    EXPECT_TRUE(rig.Exchange(simtest::Frame("EC")).empty());
+    EXPECT_EQ(rig.Exchange(simtest::Frame("EA")), simtest::Frame("EA 01"));
+}
+
+// The boot loaders' erase and "not ready" times and the version of bus address 2.
+TEST(SimOptionsTest, BootLoaderTimesAndVersionsOfTheServedMachine) {
+    const auto compact = sim::ParseSimOptions(
+        {"--com", "1", "--family", "compact", "--erase-time", "3000", "--not-ready-time=500"});
+    ASSERT_TRUE(compact.options) << compact.error;
+    simtest::SimMachineRig rig(compact.options->family, 21);
+    sim::ApplyBehaviourOptions(*compact.options, rig.machine);
+    EXPECT_EQ(rig.machine.State().moduleBootLoader.eraseMs, 3000);
+    EXPECT_EQ(rig.Exchange(simtest::Frame("03 01 00 02")), simtest::Frame("03 01"));
+    EXPECT_EQ(rig.Exchange(simtest::Frame("04")), simtest::Frame("04 01 01 00 00 00 05 00"));
+    rig.Run(500);
+    EXPECT_EQ(rig.Exchange(simtest::Frame("04")), simtest::Frame("04 01 01 00 00 00 04 00"));
+
+    const auto head = sim::ParseSimOptions(
+        {"--com", "1", "--family", "stm32head", "--address2-version", "80", "--no-route"});
+    ASSERT_TRUE(head.options) << head.error;
+    simtest::SimMachineRig stm32(head.options->family);
+    sim::ApplyBehaviourOptions(*head.options, stm32.machine);
+    const platform::Bytes configuration = stm32.Exchange(simtest::Frame("10"));
+    ASSERT_GE(configuration.size(), 9u);
+    EXPECT_EQ(configuration[7], 2 + 0 * 32);  // descriptor of the second slot: address 2
+    EXPECT_EQ(configuration[8], 80);
+    EXPECT_EQ(stm32.Exchange(simtest::Frame("E6")), simtest::Frame("E6 01"));
 }
 
 // The loading time of the EEPROM defaults and the commands the machine never answers, applied to

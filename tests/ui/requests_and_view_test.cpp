@@ -41,6 +41,32 @@ TEST_F(RequestsTest, OpenDialogAnsweredByTheTestAnswerer) {
     EXPECT_TRUE(app.PendingRequests().empty());
 }
 
+TEST_F(RequestsTest, AMultipleSelectionGivesEveryChosenFileByItsFullPath) {
+    app.SetRequestAnswerer([](ui::Request& r) {
+        EXPECT_EQ(r.flags & ui::dialog_flag::kAllowMultiSelect, ui::dialog_flag::kAllowMultiSelect);
+        r.AcceptFiles("C:\\Daten\\", {"a b.hex", "c.hex"});
+    });
+    dlg.SetFlags(0x80206);
+    dlg.ShowOpen();
+    EXPECT_EQ(dlg.FileNames(),
+              (std::vector<std::string>{"C:\\Daten\\a b.hex", "C:\\Daten\\c.hex"}));
+    EXPECT_EQ(dlg.FileFolder(), "C:\\Daten");
+    EXPECT_EQ(dlg.FileTitles(), (std::vector<std::string>{"a b.hex", "c.hex"}));
+    EXPECT_EQ(dlg.FileName(), "C:\\Daten\\a b.hex");
+
+    // A host folder keeps its own separator; a single answer is a list of one.
+    app.SetRequestAnswerer([](ui::Request& r) { r.AcceptFiles("/srv/x", {"y.hex"}); });
+    dlg.ShowOpen();
+    EXPECT_EQ(dlg.FileNames(), std::vector<std::string>{"/srv/x/y.hex"});
+    app.SetRequestAnswerer([](ui::Request& r) { r.AcceptFile("C:\\Daten\\werte.cl1"); });
+    dlg.ShowOpen();
+    EXPECT_EQ(dlg.FileTitles(), std::vector<std::string>{"werte.cl1"});
+
+    app.SetRequestAnswerer([](ui::Request& r) { r.Cancel(); });
+    dlg.ShowOpen();
+    EXPECT_TRUE(dlg.FileNames().empty());
+}
+
 TEST_F(RequestsTest, CancelRaisesTheCancelErrorOrLeavesTheNameEmpty) {
     app.SetRequestAnswerer([](ui::Request& r) { r.Cancel(); });
     dlg.SetFileName("alt.cl1");

@@ -146,7 +146,38 @@ int main(int argc, char** argv) {
             Save(bild.scaledToWidth(120), QString("Maschinen/") + m.datei + ".jpg");
             Save(maske.scaledToWidth(120), QString("Maschinen/") + m.maske + ".jpg", 100);
         }
+        // Sample pictures of the STM32 head and hybrid-module selections.
+        const Modell auswahlStm32[] = {
+            {"ZW270_260KJ_40", "ZW270_260KJ_40Mask", "ZW270_260KH", gruen},
+            {"ZW270_260KY_40", "ZW270_260KY_40Mask", "ZW270_260KY", gruen},
+            {"ZW270_260KQa_40", "ZW270_260KQa_40Mask", "ZW270_260KQa", gruen},
+            {"ZW270_260KQaVemm_40", "ZW270_260KQaVemm_40Mask", "ZW270_260KQaVemm", gruen},
+            {"ZW270_280KJ_40", "ZW270_280KJ_40Mask", "ZW270_280KH", gruen},
+            {"ZW270_280KY_40", "ZW270_280KY_40Mask", "ZW270_280KY", gruen},
+            {"ZW270_280KQa_40", "ZW270_280KQa_40Mask", "ZW270_280KQa", gruen},
+            {"ZW270_280KQaVemm_40", "ZW270_280KQaVemm_40Mask", "ZW270_280KQaVemm", gruen},
+            {"ZW290_300KJ_40", "ZW290_300KJ_40Mask", "ZW290_300KH", gruen},
+            {"ZW290_300KY_40", "ZW290_300KY_40Mask", "ZW290_300KY", gruen},
+            {"ZW290_300KQa_40", "ZW290_300KQa_40Mask", "ZW290_300KQa", gruen},
+            {"ZW290_300KTovel_40", "ZW290_300KTovel_40Mask", "ZW290_300KTovel", gruen},
+            {"ZW270_260KNVX_40", "ZW270_260KNVX_40Mask", "ZW270_260KNVX", gruen},
+            {"ZW270_280KNVX_40", "ZW270_280KNVX_40Mask", "ZW270_280KNVX", gruen},
+            {"ZW290_300KNVX_40", "ZW290_300KNVX_40Mask", "ZW290_300KNVX", gruen},
+            {"T350K_Orvanex_40", "T350K_Orvanex_40Mask", "T350K", grau},
+            {"T350K_Tellurn_40", "T350K_Tellurn_40Mask", "T350K_TELLURN", grau},
+            {"T24KL_40", "T24KL_40Mask", "T24KL", grau},
+            {"hybridmodulmaschine_1_40", "hybridmodulmaschine_1_40Mask", "Hybridmodul 1", grau},
+        };
+        for (const Modell& m : auswahlStm32) {
+            const auto [bild, maske] = SampleMachine(m.name, m.farbe);
+            Save(bild.scaledToWidth(120), QString("Maschinen/") + m.datei + ".jpg");
+            Save(maske.scaledToWidth(120), QString("Maschinen/") + m.maske + ".jpg", 100);
+        }
         const Modell auswahlModule[] = {
+            {"mfm_fahrmodul_150", "mfm_fahrmodul_150Mask", "MFM-Fahrmodul", orange},
+            {"mfm_cleanmodul_150", "mfm_cleanmodul_150Mask", "MFM-Cleanmodul", blau},
+            {"mfm_hubmodul_150", "mfm_hubmodul_150Mask", "MFM-Hubmodul", gruen},
+            {"mfm_powermodul_150", "mfm_powermodul_150Mask", "Powermodul", rot},
             {"kopf_cpu_150", "kopf_cpu_150Mask", "Kopf-CPU", grau},
             {"dozodozmodul_150", "dozodozmodul_150Mask", "Asynchron", orange},
             {"fahrmodul_150", "fahrmodul_150Mask", "Fahrmodul", orange},

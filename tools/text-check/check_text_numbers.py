@@ -25,11 +25,13 @@ PATTERNS = [
     (re.compile(r"\bOnlineMit\(e,\s*(\d+)\)"), 1),       # "online - " and a mode's text
     (re.compile(r"\bzeigen\((\d+),"), 1),                # a mode's text in the status bar
     (re.compile(r"\{KommFehler\w+,\s*\"\w+\",\s*([1-9]\d*),"), 1),  # link error texts
+    (re.compile(r"\bAusTexte\((\d+),\s*(\d+)"), None),  # a cell of the error-archive grids
 ]
 
 # Text numbers the code computes rather than names.
 COMPUTED = {
     (15, 1), (16, 1), (17, 1), (18, 1),  # the captions of the four status-byte panels
+    (2, 2), (10, 2), (14, 2), (15, 2), (7, 2),  # module names of the hybrid module's archive table
 }
 
 RECORD = re.compile(rb'^(\d+);"([^"]*)";(\d+);"')

@@ -1,0 +1,43 @@
+#include "app/tester_measurement.h"
+
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+#include "tester/tester_core.h"
+#include "ui/loop.h"
+
+namespace {
+
+tester::Testerfenster* GezeigterTester(shell::Anwendung& a) {
+    for (ui::Form* f : a.App().Forms()) {
+        auto* t = dynamic_cast<tester::Testerfenster*>(f);
+        if (t != nullptr && t->Visible() && t->SchleifeLaeuft()) return t;
+    }
+    return nullptr;
+}
+
+void AlleZeilenAnkreuzen(tester::Testerfenster& t) {
+    for (int i = 0; i < 2; ++i) {
+        ui::FlexGrid& g = t.Messwerttabelle[i];
+        for (int r = 2; r < g.Rows(); ++r) {
+            if (!g.TextMatrix(r, 1).empty() && g.TextMatrix(r, 0).empty()) g.ClickCell(r, 0);
+        }
+    }
+}
+
+}  // namespace
+
+void TesterMessungVorbereiten(shell::Anwendung& a, int familienPosition) {
+    ui::Loop& loop = a.Loop();
+    // Once the start-up has settled.
+    loop.At(loop.clock().NowMs() + 1500, [&a, familienPosition] {
+        shell::frmService& h = a.Fenster<shell::frmService>();
+        h.VScroll.SetValue(familienPosition);
+        // Not through ClickByUser: a start-up notice may still stand in front.
+        if (h.DisplayComputer[0].OnClick) h.DisplayComputer[0].OnClick();
+        if (a.P().verbindung.Online != 1) return;
+        a.Loop().When([&a] { return GezeigterTester(a) != nullptr; },
+                      [&a] { AlleZeilenAnkreuzen(*GezeigterTester(a)); });
+        if (h.mnuTestermode.OnClick) h.mnuTestermode.OnClick();
+    });
+}

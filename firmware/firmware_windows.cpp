@@ -1,0 +1,36 @@
+#include "firmware/firmware_windows.h"
+
+#include "firmware/converters/frm_outside_converter.h"
+#include "firmware/image/frm_hexkonv.h"
+#include "firmware/standard/frm_software_update.h"
+#include "shell/application.h"
+
+namespace firmware {
+
+namespace {
+
+// A converter window reached by name is reached by a menu entry, which has set the converter
+// flags just before: the window lays itself out again when they name another kind or mode.
+template <class F>
+void KonverterRegistrieren(shell::Anwendung& anwendung, const char* name) {
+    anwendung.Verzeichnis().FensterEintragen(
+        name,
+        [&anwendung]() -> ui::Form& {
+            F& fenster = anwendung.Fenster<F>();
+            fenster.MenueAufruf();
+            return fenster;
+        },
+        [&anwendung] { return anwendung.Erstellt<F>(); });
+}
+
+}  // namespace
+
+void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
+    KonverterRegistrieren<frmHexkonv>(anwendung, "frmHexkonv");
+    KonverterRegistrieren<hybridkonverter>(anwendung, "hybridkonverter");
+    KonverterRegistrieren<kompaktKonverter>(anwendung, "kompaktKonverter");
+    KonverterRegistrieren<M_KopfSTM32_MFM_Konverter>(anwendung, "M_KopfSTM32_MFM_Konverter");
+    anwendung.FensterRegistrieren<frmSoftwareUpdate>("frmSoftwareUpdate");
+}
+
+}  // namespace firmware

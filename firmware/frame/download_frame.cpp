@@ -1,0 +1,258 @@
+#include "firmware/frame/download_frame.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+
+#include "comm/engine_status_bar.h"
+#include "firmware/frame/activation_step.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "shell/picture_over_mask.h"
+#include "state/programm.h"
+
+namespace firmware {
+
+namespace {
+
+using state::Gesetzt;
+using state::kFalsch;
+using state::kWahr;
+
+const Rahmendaten kRahmen[] = {
+    {"frmSoftwareUpdate", 90, 0.7, 0.7, 50, false, Meldungstimerart::NachErfolg,
+     "tv260_470_150pixel.jpg", "*.pic"},
+    {"frmServicemodulUpdate", 95, 0.7, 0.7, 0, false, Meldungstimerart::Keiner,
+     "tv260_470_150pixel.jpg", "*.pic"},
+};
+
+constexpr ui::Color kGelb = 0x00FFFF;
+
+}  // namespace
+
+const Rahmendaten& RahmendatenVon(std::string_view fenster) {
+    for (const Rahmendaten& r : kRahmen) {
+        if (r.fenster == fenster) return r;
+    }
+    throw std::logic_error("no frame data for " + std::string(fenster));
+}
+
+Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::string name)
+    : ui::Form(app, name), a_(anwendung), p_(anwendung.P()), daten_(RahmendatenVon(name)) {
+    abbruch.OnClick = [this] { abbruch_Click(); };
+    Fertig.OnClick = [this] { Fertig_Click(); };
+    MeldungOkButton.OnClick = [this] { MeldungOkButton_Click(); };
+    UpdateFile.OnClick = [this] { UpdateFile_Click(); };
+    Meldungstimer.OnTimer = [this] { Meldungstimer_Timer(); };
+}
+
+std::string Downloadrahmen::T(int index, int gruppe) const {
+    return p_.texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
+}
+
+ui::Timer& Downloadrahmen::Takt() { return a_.Fenster<shell::frmService>().Timer2; }
+
+void Downloadrahmen::Design() {
+    Meldungsrahmen.SetVisible(false);
+    Meldungsrahmen.SetBackColor(kGelb);
+    Meldungsfenster.SetWordWrap(true);
+    Meldungsfenster.SetAlignment(ui::Align::Center);
+    Meldungsfenster.SetFontName("Arial");
+    Meldungsfenster.SetFontSize(12);
+    Meldungsfenster.SetFontBold(true);
+    Meldungsfenster.SetBackColor(kGelb);
+    MeldungOkButton.SetCaption("Quittiieren");
+    Meldungstimer.SetInterval(1500);
+    Meldungstimer.SetEnabled(false);
+    Outputwindow.SetFontSize(10);
+    Maschinentyp.SetStyle(2);
+    LabelMaschinentyp.SetCaption("Maschinentyp");
+    start.SetCaption("Start");
+    abbruch.SetCaption("Abbruch");
+    Fertig.SetCaption("Fertig");
+    for (int i = 0; i < 2; ++i) {
+        PictureMaschine.Add(i).SetVisible(false);
+        PictureLogo.Add(i).SetVisible(false);
+    }
+    for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.AddPanel(k);
+    for (ui::Line* l :
+         {&RahmenlinieOben, &RahmenlinieUnten, &RahmenlinieLinks, &RahmenlinieRechts}) {
+        l->SetBorderColor(kBlau);
+        l->SetBorderWidth(10);
+    }
+    FensterAktiviert = false;
+    Fortschrittsbalken = std::string(50, ' ');
+    UebertragungLaeuft = false;
+    MeldungQuittiertFenster = true;
+    ausgabeLaenge_ = 0;
+}
+
+void Downloadrahmen::OnActivate() {
+    if (!AktivierungBeginnen(a_, *this, FensterAktiviert, daten_.hilfekontext)) return;
+    p_.beschriftungen.AnwendenAuf(*this);
+    if (State() != ui::WindowState::Minimized) {
+        const ui::Twips b = Application().ScreenWidth() * daten_.breite / p_.shell.SkalierungX;
+        const ui::Twips h = Application().ScreenHeight() * daten_.hoehe / p_.shell.SkalierungY;
+        Move((Application().ScreenWidth() - b) / 2, (Application().ScreenHeight() - h) / 2, b, h);
+    }
+    for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.Panel(k).SetText("");
+    Meldungstimer.SetEnabled(false);
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&abbruch, &start, &Fertig, &LabelMaschinentyp})
+        c->SetFontName("Arial");
+    Layout();
+    FensterInit();
+}
+
+void Downloadrahmen::Layout() {
+    if (State() == ui::WindowState::Minimized) return;
+    const ui::Twips w = ScaleWidth();
+    const ui::Twips h = std::max<ui::Twips>(ScaleHeight() - StatusBar1.Height(), 0);
+    const ui::Twips knopfTop = static_cast<ui::Twips>(h * 0.9) - 300;
+    start.Move(static_cast<ui::Twips>(w * 0.1) - 625, knopfTop, 1250, 600);
+    Fertig.Move(static_cast<ui::Twips>(w * 0.5) - 625, knopfTop, 1250, 600);
+    abbruch.Move(static_cast<ui::Twips>(w * 0.9) - 625, knopfTop, 1250, 600);
+    const ui::Twips listeBreite = static_cast<ui::Twips>(w * 0.47);
+    const ui::Twips listeLinks = static_cast<ui::Twips>(w * 0.95) - listeBreite;
+    LabelMaschinentyp.SetFontSize(12);
+    Maschinentyp.SetFontSize(12);
+    LabelMaschinentyp.Move(listeLinks, static_cast<ui::Twips>(h * 0.2), listeBreite, 360);
+    Maschinentyp.Move(listeLinks, LabelMaschinentyp.Top() + 400, listeBreite, 360);
+    DisplayMaschine.Move(200, static_cast<ui::Twips>(h * 0.2), 2250, 1500);
+    const ui::Twips listenHoehe = static_cast<ui::Twips>(h * 0.22);
+    UpdateFile.Move(listeLinks, static_cast<ui::Twips>(h * 0.65) - listenHoehe, listeBreite,
+                    listenHoehe);
+    Outputwindow.Move(w - listeLinks - listeBreite, UpdateFile.Top(), listeBreite, listenHoehe);
+    DisplayLogo.Move(w - 150 - 1500, 200, 1500, 600);
+    RahmenlinieOben.SetPoints(0, 0, w, 0);
+    RahmenlinieUnten.SetPoints(0, h, w, h);
+    RahmenlinieLinks.SetPoints(0, 0, 0, h);
+    RahmenlinieRechts.SetPoints(w, 0, w, h);
+    Meldungsrahmen.Move(200, 150, std::max<ui::Twips>(w - 400, 0), std::max<ui::Twips>(h - 300, 0));
+    Meldungsfenster.Move(0, 0, Meldungsrahmen.Width(),
+                         static_cast<ui::Twips>(Meldungsrahmen.Height() * 0.55));
+    MeldungOkButton.Move((Meldungsrahmen.Width() - 2000) / 2, Meldungsrahmen.Height() - 800, 2000,
+                         600);
+    const std::string bild = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\Maschinen\\" +
+                             std::string(daten_.bild);
+    std::error_code fehler;
+    PictureMaschine[0].SetPicture(std::filesystem::is_regular_file(a_.HostPfad(bild), fehler) ? bild
+                                                                                              : "");
+    UpdateFile.SetPattern(std::string(daten_.muster));
+    UpdateFile.SetVisible(false);
+    Outputwindow.SetVisible(false);
+    Outputwindow.SetText("");
+}
+
+void Downloadrahmen::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
+    if (UebertragungLaeuft && !Gesetzt(p_.meldung.AlleFormsEntladen)) {
+        // The title bar acts as Abbruch while a transfer runs.
+        cancel = true;
+        abbruch_Click();
+        return;
+    }
+    (void)mode;
+    FensterAktiviert = false;
+    p_.firmware.UpdateAbbruch = kWahr;
+    if (Gesetzt(p_.meldung.AlleFormsEntladen)) return;
+    cancel = true;
+    Hide();
+}
+
+void Downloadrahmen::AusgabeZeile(const std::string& text, ui::Color farbe) {
+    const int einfuege = static_cast<int>(Outputwindow.Text().size());
+    std::string neu = Outputwindow.Text();
+    if (ausgabeLaenge_ != 0) neu += '\r';
+    neu += text;
+    Outputwindow.SetText(neu);
+    ausgabeLaenge_ = static_cast<int>(neu.size());
+    Outputwindow.SetSelStart(einfuege);
+    Outputwindow.SetSelLength(static_cast<int>(neu.size()) - einfuege);
+    Outputwindow.SetSelColor(farbe);
+    Outputwindow.SetSelStart(static_cast<int>(neu.size()));
+    Outputwindow.SetSelLength(0);
+}
+
+void Downloadrahmen::abbruch_Click() {
+    p_.firmware.UpdateAbbruch = kWahr;
+    if (UebertragungLaeuft) {
+        if (daten_.downloadTakt != 0) Takt().SetInterval(500);
+        return;
+    }
+    FensterAktiviert = false;
+    Hide();
+}
+
+void Downloadrahmen::Fertig_Click() {
+    p_.firmware.UpdateAbbruch = kWahr;
+    FensterAktiviert = false;
+    Hide();
+}
+
+void Downloadrahmen::MeldungOkButton_Click() {
+    Meldungsfenster.SetCaption("");
+    Meldungsrahmen.SetVisible(false);
+    MeldungQuittiertFenster = true;
+    p_.firmware.MeldungQuittiert = kWahr;
+}
+
+void Downloadrahmen::UpdateFile_Click() {
+    start.SetEnabled(UpdateFile.ListIndex() >= 0);
+    abbruch.SetEnabled(true);
+}
+
+void Downloadrahmen::Meldungstimer_Timer() {
+    if (!Fertig.Enabled()) return;
+    const std::int64_t takt = Takt().Interval();
+    const bool warten = takt == 10000 || takt == 20000 || takt == 35000;
+    ui::StatusPanel& panel = StatusBar1.Panel("Spalte1");
+    if (warten && !Gesetzt(p_.verbindung.OfflineTestmode) && panel.Text() == T(10, 7)) {
+        panel.SetText(T(27, 7));
+    } else {
+        panel.SetText(T(10, 7));
+    }
+}
+
+void Downloadrahmen::FortschrittZeigen(int block, int gesamt) {
+    StatusBar1.Panel("Spalte1").SetText(T(25, 7) + " " + T(6, 7));
+    std::string zaehler = T(7, 7) + " ";
+    comm::ZahlAnhaengen(zaehler, block);
+    zaehler += "/";
+    comm::ZahlAnhaengen(zaehler, gesamt);
+    StatusBar1.Panel("Spalte2").SetText(zaehler);
+    const double quote = gesamt > 0 ? 100.0 * block / gesamt : 0.0;
+    for (int l = 1; l <= 50; ++l)
+        Fortschrittsbalken[static_cast<std::size_t>(l - 1)] = quote > 2.0 * l ? '\x7F' : ' ';
+    std::string balken = Fortschrittsbalken;
+    comm::ZahlAnhaengen(balken, static_cast<std::int64_t>(quote));
+    StatusBar1.Panel("Spalte3").SetText(balken + " %  " + T(8, 7));
+    if (p_.verbindung.Online == 0 && !Gesetzt(p_.verbindung.OfflineTestmode)) abbruch_Click();
+}
+
+void Downloadrahmen::PanelSetzen(std::string_view schluessel, const std::string& text) {
+    StatusBar1.Panel(schluessel).SetText(text);
+}
+
+void Downloadrahmen::AusgabeLeeren() { Outputwindow.SetText(""); }
+
+void Downloadrahmen::MeldungAbwarten(const std::string& text) {
+    Meldungsfenster.SetCaption(text);
+    Meldungsfenster.SetBackColor(kGelb);
+    Meldungsrahmen.SetVisible(true);
+    MeldungQuittiertFenster = false;
+    p_.firmware.MeldungQuittiert = kFalsch;
+    a_.Loop().WaitUntil([this] { return MeldungQuittiertFenster || !Loaded(); });
+}
+
+void Downloadrahmen::StartSperren() {
+    start.SetEnabled(false);
+    abbruch.SetEnabled(true);
+}
+
+void Downloadrahmen::FertigFreigeben() {
+    Fertig.SetEnabled(true);
+    if (daten_.meldungstimer == Meldungstimerart::NachErfolg) Meldungstimer.SetEnabled(true);
+}
+
+}  // namespace firmware

@@ -1,0 +1,136 @@
+#pragma once
+// The frame every download window shares: the yellow message panel, the coloured output lines,
+// the three status panels with the progress bar, Start, Abbruch and Fertig, closing by hiding.
+// The frame-level differences of the windows are one table (Rahmendaten).
+//
+// One state decides what Abbruch and the title bar do: UebertragungLaeuft, set by the requesting
+// window once a start has passed its file tests and cleared after its end steps. While it is
+// set, Abbruch ends the running transfer and the window stays open (the title bar acts as
+// Abbruch); while it is clear, both hide the window. The unloading of all windows after a lost
+// connection still unloads it.
+#include <string>
+#include <string_view>
+
+#include "ui/controls.h"
+
+namespace shell {
+class Anwendung;
+}
+namespace state {
+struct Programm;
+}
+
+namespace firmware {
+
+inline constexpr ui::Color kBlau = 0xFF0000;
+inline constexpr ui::Color kRot = 255;
+
+enum class Meldungstimerart { NachErfolg, Nie, Keiner };
+
+struct Rahmendaten {
+    std::string_view fenster;
+    int hilfekontext;
+    double breite;  // of the screen
+    double hoehe;
+    int downloadTakt;  // ms; 0: the window handles its own abort
+    bool ablehnungsregel;
+    Meldungstimerart meldungstimer;
+    std::string_view bild;  // default machine picture in "Grafik\Maschinen\"
+    std::string_view muster;
+};
+const Rahmendaten& RahmendatenVon(std::string_view fenster);
+
+// What a transfer reports into the window that requested it; the frame implements it, and so
+// does the STM32 head's hub for the module updates it hands over.
+class Anfragefenster {
+public:
+    virtual ~Anfragefenster() = default;
+    virtual void PanelSetzen(std::string_view schluessel, const std::string& text) = 0;
+    virtual void Ausgabe(const std::string& text, ui::Color farbe) = 0;
+    virtual void AusgabeLeeren() = 0;
+    // The message panel: shows the text and waits until it is acknowledged.
+    virtual void MeldungAbwarten(const std::string& text) = 0;
+    virtual void ZiellisteSperren() = 0;
+    virtual void StartSperren() = 0;
+    // After success: Fertig enabled and the status timer started.
+    virtual void FertigFreigeben() = 0;
+    virtual void AbbruchAusloesen() = 0;
+    virtual void Fortschritt(int block, int gesamt) = 0;
+    virtual void UebertragungSetzen(bool laeuft) = 0;
+};
+
+class Downloadrahmen : public ui::Form, public Anfragefenster {
+public:
+    ui::Frame Meldungsrahmen{*this, "Meldungsrahmen"};
+    ui::Label Meldungsfenster{*this, "Meldungsfenster", &Meldungsrahmen};
+    ui::CommandButton MeldungOkButton{*this, "MeldungOkButton", &Meldungsrahmen};
+    ui::Timer Meldungstimer{*this, "Meldungstimer"};
+    ui::RichTextBox Outputwindow{*this, "Outputwindow"};
+    ui::FileListBox UpdateFile{*this, "UpdateFile"};
+    ui::ComboBox Maschinentyp{*this, "Maschinentyp"};
+    ui::Label LabelMaschinentyp{*this, "LabelMaschinentyp"};
+    ui::CommandButton start{*this, "start"};
+    ui::CommandButton abbruch{*this, "abbruch"};
+    ui::CommandButton Fertig{*this, "Fertig"};
+    ui::ControlArray<ui::PictureBox> PictureMaschine{*this, "PictureMaschine"};
+    ui::PictureBox DisplayMaschine{*this, "DisplayMaschine"};
+    ui::ControlArray<ui::PictureBox> PictureLogo{*this, "PictureLogo"};
+    ui::PictureBox DisplayLogo{*this, "DisplayLogo"};
+    ui::StatusBar StatusBar1{*this, "StatusBar1"};
+    ui::Line RahmenlinieOben{*this, "RahmenlinieOben"};
+    ui::Line RahmenlinieUnten{*this, "RahmenlinieUnten"};
+    ui::Line RahmenlinieLinks{*this, "RahmenlinieLinks"};
+    ui::Line RahmenlinieRechts{*this, "RahmenlinieRechts"};
+
+    bool FensterAktiviert = false;
+    std::string Fortschrittsbalken = std::string(50, ' ');
+    bool UebertragungLaeuft = false;
+    // The message panel was acknowledged.
+    bool MeldungQuittiertFenster = true;
+
+    void AusgabeZeile(const std::string& text, ui::Color farbe);
+    void abbruch_Click();
+    void Fertig_Click();
+    void MeldungOkButton_Click();
+    virtual void UpdateFile_Click();
+    void Meldungstimer_Timer();
+    // The progress display of a block loop (also runs abbruch when the link is down).
+    void FortschrittZeigen(int block, int gesamt);
+
+    // --- Anfragefenster ---
+    void PanelSetzen(std::string_view schluessel, const std::string& text) override;
+    void Ausgabe(const std::string& text, ui::Color farbe) override { AusgabeZeile(text, farbe); }
+    void AusgabeLeeren() override;
+    void MeldungAbwarten(const std::string& text) override;
+    void ZiellisteSperren() override { Maschinentyp.SetEnabled(false); }
+    void StartSperren() override;
+    void FertigFreigeben() override;
+    void AbbruchAusloesen() override { abbruch_Click(); }
+    void Fortschritt(int block, int gesamt) override { FortschrittZeigen(block, gesamt); }
+    void UebertragungSetzen(bool laeuft) override { UebertragungLaeuft = laeuft; }
+
+    const Rahmendaten& Daten() const { return daten_; }
+    // The text (index, group) of the language file.
+    std::string T(int index, int gruppe) const;
+
+protected:
+    Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::string name);
+    void Design() override;
+    void OnActivate() override;
+    void OnResize() override { Layout(); }
+    void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void Layout();
+    // The window's own init, after the layout of a complete activation.
+    virtual void FensterInit() {}
+    // The poll tick of the main window.
+    ui::Timer& Takt();
+
+    shell::Anwendung& a_;
+    state::Programm& p_;
+
+private:
+    const Rahmendaten& daten_;
+    int ausgabeLaenge_ = 0;
+};
+
+}  // namespace firmware

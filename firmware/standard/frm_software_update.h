@@ -1,0 +1,57 @@
+#pragma once
+// The standard head CPU's firmware update and the two module updates that go through the head
+// (Cleanmodul with 214, drive module with 215). The file is tested before anything is asked of
+// the machine; a transfer ending before its acknowledged end block says so with (9, 7) and
+// clears the busy flag, and no block command is left in the mailbox after an abort.
+#include <string>
+
+#include "firmware/frame/download_frame.h"
+#include "platform/download_image.h"
+#include "platform/host_files.h"
+
+namespace firmware {
+
+class frmSoftwareUpdate final : public Downloadrahmen {
+public:
+    frmSoftwareUpdate(ui::App& app, shell::Anwendung& anwendung);
+
+    void SoftwareUpdateInit();
+    void Maschinentyp_Click();
+    void UpdateFile_Click() override;
+    void Start_Click();
+    void SoftwareUpdateMode_On();
+    void FirmwareDownloadKopfCpu();
+    void SendFirmwareUpdateCleanmodul();
+    void SendFirmwareUpdateDozOdoz();
+
+    // The window the module transfers report into: the hub's when one of its request flags is
+    // set, this window otherwise.
+    void AnfragefensterSetzen(Anfragefenster* hub) { hub_ = hub; }
+
+    static constexpr int kAbbruchTakt = 500;
+
+protected:
+    void FensterInit() override { SoftwareUpdateInit(); }
+
+private:
+    enum class Ende { Fertig, Abgebrochen };
+    Anfragefenster& Anfrager();
+    bool HubAnfrage() const;
+    std::string AktDatei() const;
+    // The image, or nothing after its refusal has been shown.
+    bool DateiPruefen(platform::ImageKind art, platform::Bytes& abbild);
+    bool CleanmodulVersionPruefen(const platform::Bytes& abbild);
+    // Sends the passes of the image with `befehl`; true when the end block was acknowledged.
+    bool BloeckeSenden(const platform::Bytes& abbild, platform::ImageKind art, std::uint8_t befehl);
+    // A block command still posted goes once no telegram is in flight.
+    void BlockbefehlEntfernen();
+    void Abgebrochen(Anfragefenster& f);
+    void NeustartNachErfolg(Anfragefenster& f, int wartezeit);
+    void OfflineSimulieren(int index);
+
+    Anfragefenster* hub_ = nullptr;
+    platform::Bytes abbild_;
+    std::uint8_t abbildEndeByte_ = 0;
+};
+
+}  // namespace firmware

@@ -1,0 +1,191 @@
+#include "status/counter_restore_window.h"
+
+#include <vector>
+
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
+#include "comm/single_service_mode.h"
+#include "shell/counter_text.h"
+#include "shell/settings_keys.h"
+#include "state/programm.h"
+#include "status/counter_entry_check.h"
+#include "ui/loop.h"
+
+namespace status {
+
+using namespace state;
+
+namespace {
+
+constexpr std::uint8_t kSchreiben16 = 11;
+constexpr std::uint8_t kLesen16 = 5;
+constexpr std::uint8_t kLesen16Folge = 6;
+constexpr int kFamilieStm32Kompakt = 6;
+constexpr ui::Twips kStundenLinks = 5300;
+constexpr ui::Twips kOptionLinks = 180;
+constexpr ui::Twips kOptionGroesse = 255;
+
+}  // namespace
+
+Zaehlerrestaurierung::Zaehlerrestaurierung(ui::App& app, std::string name,
+                                           std::unique_ptr<Zaehlerumgebung> umgebung,
+                                           const Restaurierungsart& art)
+    : Zaehlerfenster(app, std::move(name), std::move(umgebung)), art_(art) {
+    OptionBS.Wire(
+        [this](ui::OptionButton& o, int i) { o.OnClick = [this, i] { OptionBS_Click(i); }; });
+    TextBoxStunden.Wire([this](ui::TextBox& b, int i) {
+        b.OnKeyUp = [this, i](int& taste, int shift) { TextBoxStunden_KeyUp(i, taste, shift); };
+    });
+    TextBoxMinuten.Wire([this](ui::TextBox& b, int i) {
+        b.OnKeyUp = [this, i](int& taste, int shift) { TextBoxMinuten_KeyUp(i, taste, shift); };
+    });
+    Restaurieren.OnClick = [this] { Restaurieren_Click(); };
+}
+
+void Zaehlerrestaurierung::Design() {
+    Zaehlerfenster::Design();
+    ZeilenEntwerfen(art_.zeilen, "m");
+    static constexpr const char* kBeschriftungen[] = {
+        "manuelle Vorgabe:", "Übernahme aus Kopf-CPU Archiv:", "Übernahme Cleanmodul Back-Up:"};
+    for (int i = 0; i < art_.zeilen; ++i) {
+        LabelBS[i].SetCaption(kBeschriftungen[i]);
+        OptionBS.Add(i);
+    }
+    VorgabeStunden.clear();
+    VorgabeMinuten.clear();
+    KopfCpuStunden.clear();
+    KopfCpuMinuten.clear();
+    CleanmodulStunden.clear();
+    CleanmodulMinuten.clear();
+    schreibt_ = false;
+}
+
+void Zaehlerrestaurierung::BsZaehlerRead() {
+    ZaehlerArchivieren(U(), art_.archiv, art_.schlusszeile);
+}
+
+void Zaehlerrestaurierung::Einrichten() {
+    Einpassen(0.65, 0.65);
+    Programm& p = P();
+    p.status.BsKopfCpuArchiv = U().EinstellungLesen(shell::einstellung::kBsKopfCpu);
+    const shell::Zaehlerarchivtext kopf = shell::ZaehlertextLesen(p.status.BsKopfCpuArchiv);
+    KopfCpuStunden = kopf.Stunden;
+    KopfCpuMinuten = kopf.Minuten;
+    if (art_.zeilen > 2) {
+        p.status.BsCleanmodulArchiv = U().EinstellungLesen(shell::einstellung::kBsCleanmodul);
+        const shell::Zaehlerarchivtext clean = shell::ZaehlertextLesen(p.status.BsCleanmodulArchiv);
+        CleanmodulStunden = clean.Stunden;
+        CleanmodulMinuten = clean.Minuten;
+    }
+    VorgabeStunden = "0";
+    VorgabeMinuten = "0";
+    BsObjektePositionieren();
+}
+
+void Zaehlerrestaurierung::BsObjektePositionieren() {
+    ZeilenAuslegen(art_.zeilen, kStundenLinks);
+    for (int i = 0; i < art_.zeilen; ++i) {
+        ui::OptionButton& option = OptionBS[i];
+        option.Move(
+            kOptionLinks,
+            FrameBS[i].Top() - FrameAuswahl.Top() + (FrameBS[i].Height() - kOptionGroesse) / 2,
+            kOptionGroesse, kOptionGroesse);
+        option.SetValue(false);
+        const bool vorgabe = i == 0;
+        TextBoxStunden[i].SetLocked(!vorgabe);
+        TextBoxMinuten[i].SetLocked(!vorgabe);
+    }
+    const ui::OptionButton& letzte = OptionBS[art_.zeilen - 1];
+    FrameAuswahl.SetHeight(letzte.Top() + letzte.Height() + 200);
+    TextBoxStunden[0].SetText(VorgabeStunden);
+    TextBoxMinuten[0].SetText(VorgabeMinuten);
+    TextBoxStunden[1].SetText(KopfCpuStunden);
+    TextBoxMinuten[1].SetText(KopfCpuMinuten);
+    if (art_.zeilen > 2) {
+        TextBoxStunden[2].SetText(CleanmodulStunden);
+        TextBoxMinuten[2].SetText(CleanmodulMinuten);
+    }
+}
+
+void Zaehlerrestaurierung::OptionBS_Click(int /*index*/) {
+    // Not while a write runs: the button comes back when it is over.
+    if (!schreibt_) Restaurieren.SetEnabled(true);
+}
+
+// Only the manual row can change: a key in any row runs the check on row 0's box.
+void Zaehlerrestaurierung::TextBoxStunden_KeyUp(int /*index*/, int keyCode, int shift) {
+    EingabePruefen(TextBoxStunden[0], VorgabeStunden, keyCode, shift, kStundenGrenze);
+}
+
+void Zaehlerrestaurierung::TextBoxMinuten_KeyUp(int /*index*/, int keyCode, int shift) {
+    EingabePruefen(TextBoxMinuten[0], VorgabeMinuten, keyCode, shift, kMinutenGrenze);
+}
+
+void Zaehlerrestaurierung::GewaehlteTexte(int zeile, std::string& stunden,
+                                          std::string& minuten) const {
+    switch (zeile) {
+        case 0: stunden = VorgabeStunden, minuten = VorgabeMinuten; break;
+        case 1: stunden = KopfCpuStunden, minuten = KopfCpuMinuten; break;
+        default: stunden = CleanmodulStunden, minuten = CleanmodulMinuten; break;
+    }
+}
+
+bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
+    Programm& p = P();
+    Kommandopostfach& m = p.postfach;
+    const bool huelle = art_.stm32KompaktHuelle &&
+                        p.maschine.Steuerungsfamilie == kFamilieStm32Kompakt &&
+                        Gesetzt(p.verbindung.CanGewuenscht);
+    if (huelle && !Gesetzt(p.modus.ServiceModusAktiv))
+        comm::Stm32KompaktServiceModusEin(p, U().Loop());
+    m.Beschaeftigt = kWahr;
+    comm::SchreibenPosten(p, kSchreiben16, art_.modul, art_.adresse, daten);
+    const comm::Warteergebnis e = comm::KommandoAbwarten(
+        p, U().Loop(),
+        {comm::Kommandocodes::MitFolgeschritten(kSchreiben16), &m.SchreibFertig, {}});
+    m.Beschaeftigt = kFalsch;
+    m.SchreibFertig = kFalsch;
+    if (huelle && Gesetzt(p.modus.ServiceModusAktiv))
+        comm::Stm32KompaktServiceModusAus(p, U().Loop());
+    return e == comm::Warteergebnis::Fertig || e == comm::Warteergebnis::OfflineTestmodus;
+}
+
+void Zaehlerrestaurierung::Restaurieren_Click() {
+    int zeile = -1;
+    for (int i = 0; i < art_.zeilen; ++i)
+        if (OptionBS[i].Value()) zeile = i;
+    if (zeile < 0) return;
+    Status(kStatusHellgruen, Text(9, 13));
+    Restaurieren.SetEnabled(false);
+    schreibt_ = true;
+
+    std::string stunden, minuten;
+    GewaehlteTexte(zeile, stunden, minuten);
+    const std::uint32_t h = shell::Ziffernwert(stunden);
+    const std::uint32_t min = shell::Ziffernwert(minuten);
+    if (h > 0xFFFF || min > 0xFF) {
+        Status(kStatusHellrot, Text(16, 13));
+    } else {
+        const std::uint8_t high = static_cast<std::uint8_t>(h / 256);
+        const std::uint8_t low = static_cast<std::uint8_t>(h - 256 * high);
+        std::vector<std::uint8_t> daten;
+        for (int k = 0; k < art_.kopien; ++k)
+            daten.insert(daten.end(), {static_cast<std::uint8_t>(min), low, high});
+        if (Schreiben(daten)) {
+            Status(kStatusGrau, Text(10, 13));
+        } else {
+            Status(kStatusHellrot, Text(15, 13));
+        }
+    }
+    schreibt_ = false;
+    Restaurieren.SetEnabled(true);
+}
+
+bool Zaehlerrestaurierung::LeseLaeuft() {
+    const Programm& p = P();
+    const std::uint8_t k = p.postfach.Kommando;
+    return (k == kLesen16 || k == kLesen16Folge) && !Gesetzt(p.postfach.LeseFertig) &&
+           !Gesetzt(p.verbindung.OfflineTestmode);
+}
+
+}  // namespace status

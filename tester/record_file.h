@@ -1,0 +1,83 @@
+#pragma once
+// The measured-value record file of a tester window: one line per value answer while a line is
+// due, in the folder C:\Quorvell\. The file is an append log: each line goes to disk with one
+// write of its own and the file is synced when it closes, so a crash keeps every line written
+// so far. No recording is ever deleted or truncated: an empty file of the name is reused, else
+// the first free name with "_2", "_3" ... before the extension.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace state {
+struct Messwertaufzeichnung;
+}
+
+namespace tester {
+
+struct Ortszeit {
+    int tag = 1, monat = 1, jahr = 2000;
+    int stunde = 0, minute = 0, sekunde = 0;
+};
+Ortszeit LokaleZeit();
+
+enum class Dateinamenregel {
+    NurBasis,           // standard and hybrid testers: the base alone
+    MitModellUndDatum,  // the others: base_model_dmyyyy.txt
+};
+
+// The part of a typed base that may name a file in the folder: after the last "\" or "/",
+// control characters as "_", "MwDatei" when nothing usable is left.
+std::string DateinameBereinigt(const std::string& basis);
+// A model name inside a file name: separators and control characters as "_".
+std::string ModellnameBereinigt(const std::string& modell);
+// The file name (without folder) by the rule.
+std::string Dateiname(const std::string& basis, Dateinamenregel regel, const std::string& modell,
+                      const Ortszeit& zeit);
+// "name_2.txt" for n = 2 (at the end for a name without extension).
+std::string NameMitNummer(const std::string& name, int n);
+
+class Messwertdatei {
+public:
+    using Uhr = std::function<Ortszeit()>;
+    explicit Messwertdatei(Uhr uhr = LokaleZeit) : uhr_(std::move(uhr)) {}
+    ~Messwertdatei();
+    Messwertdatei(const Messwertdatei&) = delete;
+    Messwertdatei& operator=(const Messwertdatei&) = delete;
+
+    // Opens a file while recording is armed and none is open. `systemOrdner` is "C:\Quorvell\",
+    // `hostOrdner` the same folder on this computer (created when missing). The full system path
+    // goes back into MesswertDateiname; the base it was built from is kept for the next opening.
+    void Oeffnen(state::Messwertaufzeichnung& a, const std::string& systemOrdner,
+                 const std::string& hostOrdner, Dateinamenregel regel, const std::string& modell);
+    // At each wrap of the slot cycle.
+    void IntervallZaehlen(state::Messwertaufzeichnung& a, std::int16_t sekunden2);
+    // The line of one answer, if one is due and the file is open.
+    void ZeileSchreiben(state::Messwertaufzeichnung& a, std::int32_t kennung, int typ,
+                        std::uint32_t roh);
+    // Closes the file (synced) and clears MesswertDateiOffen.
+    void Schliessen(state::Messwertaufzeichnung& a);
+    // A new run: the interval counting starts again and a failed file may be replaced.
+    void Zuruecksetzen();
+
+    bool Offen() const { return fd_ >= 0; }
+    bool ZeileFaellig() const { return zeileFaellig_; }
+    const std::string& HostPfad() const { return hostPfad_; }
+
+private:
+    void Zu();
+    // Our file was closed by someone who cleared the shared flag.
+    void FremdGeschlossen(const state::Messwertaufzeichnung& a);
+
+    Uhr uhr_;
+    int fd_ = -1;
+    bool gescheitert_ = false;
+    bool zeileFaellig_ = false;
+    std::string zeitStempel_;
+    std::int16_t rasterZaehler_ = 0;
+    std::int16_t sekundeAlt_ = 0;
+    std::string hostPfad_;
+    std::string gespeicherterPfad_;  // what went into MesswertDateiname
+    std::string basis_;              // the base that path was built from
+};
+
+}  // namespace tester

@@ -1,0 +1,529 @@
+#include "tester/tester_core.h"
+
+#include <array>
+#include <utility>
+
+#include "comm/mailbox_waiting.h"
+#include "comm/mode_control.h"
+#include "comm/seconds_counter.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+#include "ui/loop.h"
+
+namespace tester {
+
+using namespace state;
+
+namespace {
+
+constexpr std::int32_t kTaktSchnell = 20;   // ms, while a request is pending
+constexpr std::int32_t kTaktRuhig = 500;    // ms, otherwise
+constexpr std::int32_t kWarteSekunden = 2;  // the close waits for a request in flight
+constexpr std::int32_t kStoppSekunden = 5;  // each write of the stop waits at most
+constexpr int kLetzteAnalogzeile = kAnalogSlots + 1;
+constexpr int kLetzteDigitalzeile = 27;
+constexpr const char* kQuorvellOrdner = "C:\\Quorvell\\";
+
+// Analog grid column widths in percent of the frame width.
+constexpr std::array<double, 7> kSpaltenProzent{7, 34, 11.5, 11.5, 11.5, 11.5, 8};
+
+std::size_t I(int n) { return static_cast<std::size_t>(n); }
+
+}  // namespace
+
+Testerfenster::Testerfenster(ui::App& app, shell::Anwendung& anwendung, std::string name)
+    : Form(app, std::move(name)), anwendung_(anwendung) {
+    Abbruch.OnClick = [this] { Abbruch_Click(); };
+}
+
+Programm& Testerfenster::P() const { return anwendung_.P(); }
+
+void Testerfenster::Design() {
+    SetBorderStyle(ui::FormBorder::Sizable);
+    HauptrahmenAntriebe.Add(0);
+    for (int i = 0; i < 1; ++i) {
+        ui::Frame& f = OneOption.Add(i);
+        LabelOneOption.Add(i).SetContainer(&f);
+        OneOptionButton.Add(i).SetContainer(&f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        ui::Frame& f = FrameAntrieb.Add(i);
+        f.Move(200, 1700 + 500 * i, 5100, 450);
+        ui::Label& l = AntriebOnOff.Add(i);
+        l.SetContainer(&f);
+        l.Move(100, 150, 2800, 250);
+        OptionEin.Add(i).SetContainer(&f);
+        OptionAus.Add(i).SetContainer(&f);
+        OptionEin[i].Move(3000, 150, 900, 250);
+        OptionAus[i].Move(4000, 150, 900, 250);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ui::Frame& f = FrameHubmotor.Add(i);
+        LabelHubmotor.Add(i).SetContainer(&f);
+        Heben.Add(i).SetContainer(&f);
+        Senken.Add(i).SetContainer(&f);
+        Halt.Add(i).SetContainer(&f);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ui::Frame& f = FrameMesswerte.Add(i);
+        f.Move(6000, 800 + 5000 * i, 8000, 4500);
+        Messwerttabelle.Add(i).SetContainer(&f);
+        LabelMesswerte.Add(i).SetContainer(&f);
+    }
+    FrameMesswerteheading.Move(8000, 100, 5000, 500);
+    Messwerttabelle.Wire([this](ui::FlexGrid& grid, int i) {
+        grid.OnMouseDown = [this, i](int, int, ui::Twips, ui::Twips) {
+            Messwerttabelle_MouseDown(i);
+        };
+    });
+}
+
+// --- drawing ----------------------------------------------------------------------------------
+
+void Testerfenster::Marke(int tabelle, int zeile, bool an, ui::Color farbe) {
+    ui::FlexGrid& g = Messwerttabelle[tabelle];
+    if (zeile < 0 || zeile >= g.Rows()) return;
+    g.SetTextMatrix(zeile, 0, an ? "X" : "");
+    g.SetRow(zeile);
+    g.SetCol(0);
+    g.SetCellForeColor(an ? farbe : ui::syscolor::kWindowBackground);
+}
+
+std::string Testerfenster::Wertzelle(int slot, double roh, bool aktuell) const {
+    const double x = Skaliert(P().slots, slot, roh);
+    if (!Ganzzahlig(slot)) return Wertetext(x);
+    return aktuell ? Ganzzahltext(x) : Wertetext(x, true);
+}
+
+std::int32_t Testerfenster::AnalogDekodieren(int slot, Werttyp typ, std::uint8_t low,
+                                             std::uint8_t high) {
+    Slottabelle& s = P().slots;
+    const std::int32_t v = RohwertDekodieren(typ, low, high);
+    s.MesswertAktuell[I(slot)] = v;
+    if (Gesetzt(s.MesswertAktiv[I(slot)])) StatistikAktualisieren(s, slot, v);
+    return v;
+}
+
+void Testerfenster::AnalogZeichnen(int slot) {
+    Slottabelle& s = P().slots;
+    if (!Gesetzt(s.MesswertAktiv[I(slot)])) return;
+    const auto gruenWennAktiv = [&](int tabelle, int zeile, int slotDerZeile) {
+        if (zeile > 1 && slotDerZeile >= 0 && slotDerZeile < kSlots + 1 &&
+            Gesetzt(s.MesswertAktiv[I(slotDerZeile)]))
+            Marke(tabelle, zeile, true);
+    };
+    gruenWennAktiv(1, s.LetzteZeileEingaenge, s.LetzteZeileEingaenge + 48);
+    gruenWennAktiv(0, s.LetzteZeileMesswerte, s.LetzteZeileMesswerte - 2);
+    const int zeile = slot + 2;
+    s.LetzteZeileMesswerte = static_cast<std::int16_t>(zeile);
+    Marke(0, zeile, true, kMarkeBlau);
+    ui::FlexGrid& g = Messwerttabelle[0];
+    if (zeile >= g.Rows()) return;
+    g.SetTextMatrix(zeile, 2, Wertzelle(slot, s.MesswertAktuell[I(slot)], true));
+    g.SetTextMatrix(zeile, 3, Wertzelle(slot, s.MesswertMinimum[I(slot)], false));
+    g.SetTextMatrix(zeile, 4, Wertzelle(slot, s.MesswertMaximum[I(slot)], false));
+    g.SetTextMatrix(zeile, 5, Wertzelle(slot, s.MesswertMittel[I(slot)], false));
+}
+
+void Testerfenster::DigitalZeichnen() {
+    Slottabelle& s = P().slots;
+    for (int slot = kErsterDigitalSlot; slot < kSlots; ++slot) {
+        if (!Gesetzt(s.MesswertAktiv[I(slot)])) continue;
+        const int lm = s.LetzteZeileMesswerte;
+        if (lm > 1 && Gesetzt(s.MesswertAktiv[I(lm - 2)])) Marke(0, lm, true);
+        const int le = s.LetzteZeileEingaenge;
+        if (le > 1 && Gesetzt(s.MesswertAktiv[I(le + 48)])) Marke(1, le, true);
+        const int zeile = slot - 48;
+        s.LetzteZeileEingaenge = static_cast<std::int16_t>(zeile);
+        Marke(1, zeile, true);
+        const std::optional<std::string> text =
+            Zustandstext(slot, s.EingangZustand[I(slot - kErsterDigitalSlot)]);
+        if (text && zeile < Messwerttabelle[1].Rows())
+            Messwerttabelle[1].SetTextMatrix(zeile, 2, *text);
+    }
+}
+
+void Testerfenster::Aufzeichnen(std::int32_t kennung, int typ, std::uint32_t roh) {
+    datei_.ZeileSchreiben(P().aufzeichnung, kennung, typ, roh);
+}
+
+void Testerfenster::Ankreuzen(int slot) {
+    Slottabelle& s = P().slots;
+    s.MesswertAktiv[I(slot)] = kWahr;
+    if (slot < kErsterDigitalSlot) {
+        Marke(0, slot + 2, true);
+        StatistikZuruecksetzen(s, slot);
+    } else {
+        Marke(1, slot - 48, true);
+    }
+}
+
+// --- grids ------------------------------------------------------------------------------------
+
+void Testerfenster::AnalogtabelleAufbauen(int zeilen) {
+    ui::FlexGrid& g = Messwerttabelle[0];
+    const ui::Twips breite = FrameMesswerte[0].Width();
+    g.SetRows(zeilen);
+    g.SetCols(7);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetFont({"Arial", 8.25, true});
+    g.SetWordWrap(true);
+    ui::Twips summe = 0;
+    for (int c = 0; c < 7; ++c) {
+        const auto w = static_cast<ui::Twips>(breite * kSpaltenProzent[I(c)] / 100.0);
+        g.SetColWidth(c, w);
+        g.SetColAlignment(c, ui::grid_align::kCenterCenter);
+        summe += w;
+        g.SetTextMatrix(0, c, P().texte.TabellenKopf[I(c)]);
+    }
+    g.SetRowHeight(0, 2 * g.RowHeight(2 < zeilen ? 2 : 0));
+    if (zeilen > 1) g.SetRowHeight(1, 0);
+    const ui::Twips oben = FrameMesswerte[0].Height() / 10;
+    g.Move((breite - summe - breite * 3 / 100) / 2, oben, summe + breite * 3 / 100,
+           FrameMesswerte[0].Height() - oben - 100);
+}
+
+void Testerfenster::DigitaltabelleAufbauen(int zeilen) {
+    ui::FlexGrid& a = Messwerttabelle[0];
+    ui::FlexGrid& g = Messwerttabelle[1];
+    g.SetRows(zeilen);
+    g.SetCols(3);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetFont({"Arial", 8.25, true});
+    g.SetWordWrap(true);
+    g.SetColWidth(0, a.ColWidth(0));
+    g.SetColWidth(1, a.ColWidth(1) + a.ColWidth(2) + a.ColWidth(3) + a.ColWidth(4));
+    g.SetColWidth(2, a.ColWidth(5) + a.ColWidth(6));
+    for (int c = 0; c < 3; ++c) {
+        g.SetColAlignment(c, ui::grid_align::kCenterCenter);
+        g.SetTextMatrix(0, c, P().texte.TabellenKopf[I(10 + c)]);
+    }
+    g.SetRowHeight(0, a.RowHeight(0));
+    if (zeilen > 1) g.SetRowHeight(1, 0);
+    ui::Twips hoehe = 300;
+    for (int r = 0; r < zeilen; ++r) hoehe += g.RowHeight(r);
+    g.Move(a.Left(), a.Top(), a.Width(), hoehe);
+}
+
+void Testerfenster::SlotsZuruecksetzen(const std::vector<bool>& unbenutzt) {
+    Slottabelle& s = P().slots;
+    for (int i = 0; i <= kSlots; ++i) {
+        s.MesswertAktiv[I(i)] = kFalsch;
+        s.MesswertUnbenutzt[I(i)] =
+            i < static_cast<int>(unbenutzt.size()) && unbenutzt[I(i)] ? kWahr : kFalsch;
+    }
+    for (int i = 0; i <= kAnalogSlots; ++i) {
+        s.MesswertAktuell[I(i)] = 0;
+        StatistikZuruecksetzen(s, i);
+    }
+    s.EingangZustand.fill(0);
+}
+
+void Testerfenster::WerteLeeren() {
+    ui::FlexGrid& a = Messwerttabelle[0];
+    for (int r = 1; r < a.Rows(); ++r) {
+        for (int c : {0, 2, 3, 4, 5}) a.SetTextMatrix(r, c, "");
+    }
+    ui::FlexGrid& d = Messwerttabelle[1];
+    for (int r = 1; r < d.Rows(); ++r) {
+        for (int c : {0, 2}) d.SetTextMatrix(r, c, "");
+    }
+}
+
+// --- the grid clicks --------------------------------------------------------------------------
+
+void Testerfenster::Messwerttabelle_MouseDown(int index) {
+    Slottabelle& s = P().slots;
+    ui::FlexGrid& g = Messwerttabelle[index];
+    const int zeile = g.MouseRow();
+    const int spalte = g.MouseCol();
+    if (zeile < 2) return;
+    if (index == 0) {
+        const int slot = zeile - 2;
+        if (slot > kAnalogSlots) return;
+        if (spalte == 0) {
+            if (Gesetzt(s.MesswertUnbenutzt[I(slot)])) return;
+            s.MesswertAktiv[I(slot)] = Gesetzt(s.MesswertAktiv[I(slot)]) ? kFalsch : kWahr;
+            if (Gesetzt(s.MesswertAktiv[I(slot)])) {
+                Marke(0, zeile, true);
+                StatistikZuruecksetzen(s, slot);
+                MittelZuruecksetzen(s, slot);
+            } else {
+                Marke(0, zeile, false);
+                for (int c : {2, 3, 4, 5}) g.SetTextMatrix(zeile, c, "");
+                MittelZuruecksetzen(s, slot);
+            }
+        } else if (spalte == 3) {
+            s.MesswertMinimum[I(slot)] = 0;
+            g.SetTextMatrix(zeile, 3, "");
+        } else if (spalte == 4) {
+            s.MesswertMaximum[I(slot)] = 0;
+            g.SetTextMatrix(zeile, 4, "");
+        } else if (spalte == 5) {
+            MittelZuruecksetzen(s, slot);
+            g.SetTextMatrix(zeile, 5, "");
+        }
+        return;
+    }
+    if (spalte != 0 || zeile > kLetzteDigitalzeile) return;
+    const int slot = zeile + 48;
+    if (Gesetzt(s.MesswertUnbenutzt[I(slot)])) return;
+    s.MesswertAktiv[I(slot)] = Gesetzt(s.MesswertAktiv[I(slot)]) ? kFalsch : kWahr;
+    if (Gesetzt(s.MesswertAktiv[I(slot)])) {
+        Marke(1, zeile, true);
+    } else {
+        Marke(1, zeile, false);
+        g.SetTextMatrix(zeile, 2, "");
+    }
+}
+
+// --- outputs ----------------------------------------------------------------------------------
+
+void Testerfenster::AusgabeKlick(const Ausgabecode& a) {
+    // In the offline test mode a code would wait for the next real machine.
+    if (Gesetzt(P().verbindung.OfflineTestmode)) return;
+    warteschlange_.Klick(a);
+    WarteschlangeGeaendert();
+}
+
+void Testerfenster::AlleAusKlick() {
+    if (Gesetzt(P().verbindung.OfflineTestmode)) return;
+    const std::vector<Ausgabecode> aus = AlleAusCodes();
+    warteschlange_.AlleErsetzen(aus);
+    WarteschlangeGeaendert();
+}
+
+// --- activation and the run -------------------------------------------------------------------
+
+void Testerfenster::DateiOeffnen() {
+    Programm& p = P();
+    datei_.Oeffnen(p.aufzeichnung, kQuorvellOrdner, anwendung_.HostPfad(kQuorvellOrdner),
+                   Namensregel(), p.maschine.MaschinentypName);
+}
+
+void Testerfenster::OnActivate() {
+    Programm& p = P();
+    if (Gesetzt(FensterAktiv) && Gesetzt(p.meldung.AktivierungUnterdruecken)) {
+        p.meldung.AktivierungUnterdruecken = kFalsch;
+        return;
+    }
+    if (!SchleifeLaeuft()) datei_.Zuruecksetzen();
+    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv) &&
+        !Gesetzt(p.aufzeichnung.MesswertDateiOffen))
+        DateiOeffnen();
+    FensterAktiv = kWahr;
+    comm::ModusFlagsLoeschen(p);
+    p.modus.TestmodusAktiv = kWahr;
+    shell::frmService& haupt = anwendung_.Fenster<shell::frmService>();
+    haupt.CommonDialog1.SetHelpFile(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
+    haupt.CommonDialog1.SetHelpCommand(3);
+    SetHelpContextID(Hilfekontext());
+    anwendung_.SpracheLaden();
+    p.beschriftungen.AnwendenAuf(*this);
+    if (!Gesetzt(MaskeAufgebaut)) {
+        p.tester.TesterStop = kFalsch;
+        if (State() == ui::WindowState::Normal) {
+            const ui::Twips schirmB = Application().ScreenWidth();
+            const ui::Twips schirmH = Application().ScreenHeight();
+            SetWidth(static_cast<ui::Twips>(schirmB / p.shell.SkalierungX));
+            SetHeight(static_cast<ui::Twips>(schirmH * 0.98 / p.shell.SkalierungY));
+            Move((schirmB - Width()) / 2, (schirmH - Height()) / 2);
+        }
+        if (!MaskeAufbauen()) return;
+    }
+    WerteLeeren();
+    if (anwendung_.Verzeichnis().GeladenUndMinimiert("frmparameter_modul")) return;
+    MaskeAufgebaut = kWahr;
+    OptionenSperren = kFalsch;
+    for (VbBool& a : p.slots.MesswertAktiv) a = kFalsch;
+    OptionenLoeschen();
+    Testlauf();
+}
+
+void Testerfenster::Testlauf() {
+    Programm& p = P();
+    // A code left from the last run, or clicked offline, must not reach the machine.
+    warteschlange_.Leeren();
+    if (!Gesetzt(p.verbindung.OfflineTestmode)) {
+        const std::vector<Ausgabecode> aus = AlleAusCodes();
+        warteschlange_.AlleErsetzen(aus);
+    }
+    WarteschlangeGeaendert();
+    // The first code goes out at once, so no click can overtake it.
+    if (p.postfach.Kommando == 0 && !warteschlange_.Leer()) {
+        const Ausgabecode a = *warteschlange_.Entnehmen();
+        WarteschlangeGeaendert();
+        (void)AusgabePosten(a);
+    }
+    if (SchleifeLaeuft()) {
+        // The running loop carries the new run: one loop on the stack however often the
+        // window is activated again.
+        neustart_ = true;
+        return;
+    }
+    slotZaehler_ = 0;
+    if (p.postfach.Kommando == 0) AnfrageVerwerfen();
+    Abfrageschleife();
+}
+
+void Testerfenster::Abfrageschleife() {
+    struct Tiefe {
+        int& t;
+        explicit Tiefe(int& tiefe) : t(tiefe) { ++t; }
+        ~Tiefe() { --t; }
+    } tiefe(schleifentiefe_);
+    if (schleifentiefe_ > hoechsteTiefe_) hoechsteTiefe_ = schleifentiefe_;
+    neustart_ = false;
+    // A closed or hidden tester never goes on polling, whoever cleared the stop flag.
+    while (!Gesetzt(P().tester.TesterStop) && Loaded() && Visible()) Durchgang();
+    Takt();
+}
+
+void Testerfenster::Durchgang() {
+    Programm& p = P();
+    Kommandopostfach& pf = p.postfach;
+    anwendung_.Loop().DoEvents();
+    if (neustart_) {
+        neustart_ = false;
+        slotZaehler_ = 0;
+        if (pf.Kommando == 0) AnfrageVerwerfen();
+    }
+    if (Gesetzt(pf.LeseFertig)) {
+        AntwortAuswerten();
+        pf.LeseFertig = kFalsch;
+        pf.AntwortKennung = 0;
+        pf.AntwortKommando = 0;
+        pf.AntwortLowByte = 0;
+        pf.AntwortHighByte = 0;
+    }
+    if (pf.Kommando == 0) {
+        if (!AnfrageVorbereitet()) NaechsteAnfrage();
+        const bool senden = !Gesetzt(p.tester.TesterStop) && !Gesetzt(p.verbindung.OfflineTestmode);
+        if (senden && !warteschlange_.Leer()) {
+            const Ausgabecode a = *warteschlange_.Entnehmen();
+            WarteschlangeGeaendert();
+            (void)AusgabePosten(a);
+        } else if (senden && AnfrageVorbereitet()) {
+            (void)AnfragePosten();
+        }
+    }
+    Takt();
+}
+
+// Walks the unticked slots on to the next request or the end of the cycle, so one pass does
+// what the slot-by-slot walk would do between two yields.
+void Testerfenster::NaechsteAnfrage() {
+    const Slottabelle& s = P().slots;
+    bool gewrappt = false;
+    for (;;) {
+        if (slotZaehler_ > kSlots - 1) {
+            Zyklusende();
+            slotZaehler_ = 0;
+            gewrappt = true;
+        }
+        const int slot = slotZaehler_++;
+        const std::int32_t anfrage = Gesetzt(s.MesswertAktiv[I(slot)]) ? Anfrage(slot) : 0;
+        if (anfrage != 0) {
+            AnfrageVorbereiten(anfrage);
+            return;
+        }
+        if (gewrappt) return;
+    }
+}
+
+void Testerfenster::Zyklusende() {
+    Programm& p = P();
+    // A run that is ending opens no new file.
+    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv) && !Gesetzt(p.tester.TesterStop) &&
+        (!Gesetzt(p.aufzeichnung.MesswertDateiOffen) || !datei_.Offen()))
+        DateiOeffnen();
+    datei_.IntervallZaehlen(p.aufzeichnung, p.protokoll.Sekunden2);
+}
+
+void Testerfenster::Takt() {
+    Programm& p = P();
+    const bool schnell = p.postfach.Kommando >= 2 && !Gesetzt(p.tester.TesterStop) &&
+                         !Gesetzt(p.verbindung.OfflineTestmode);
+    p.postfach.Beschaeftigt = schnell ? kWahr : kFalsch;
+    PollTaktSetzen(schnell ? kTaktSchnell : kTaktRuhig);
+}
+
+void Testerfenster::PollTaktSetzen(std::int32_t ms) {
+    // Writing the interval restarts the tick: only a change is written.
+    ui::Timer& takt = anwendung_.Fenster<shell::frmService>().Timer2;
+    if (takt.Interval() != ms) takt.SetInterval(ms);
+}
+
+// --- closing and the stop ---------------------------------------------------------------------
+
+void Testerfenster::Abbruch_Click() { P().tester.TesterStop = kWahr; }
+
+void Testerfenster::VerbindungEndetBald() {
+    if (!Loaded() || !Visible()) return;
+    if (!anwendung_.Fenster<shell::frmService>().getComOpen()) return;
+    Unload();
+}
+
+void Testerfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
+    Schliessen();
+    // A lost link may have unloaded the window while the stop waited.
+    if (!Loaded()) return;
+    if (!Gesetzt(P().meldung.AlleFormsEntladen)) {
+        cancel = true;
+        Hide();
+    }
+}
+
+void Testerfenster::Schliessen() {
+    Programm& p = P();
+    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv)) datei_.Schliessen(p.aufzeichnung);
+    FensterAktiv = kFalsch;
+    p.tester.TesterStop = kWahr;
+    PollTaktSetzen(kTaktRuhig);
+    {
+        comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
+        while (p.postfach.Kommando != 0 && p.postfach.KommAbbruch == 0 &&
+               p.verbindung.Online == 1 && sekunden.Vergangen() <= kWarteSekunden)
+            anwendung_.Loop().DoEvents();
+    }
+    p.postfach.Beschaeftigt = kFalsch;
+    MaskeAufgebaut = kFalsch;
+    warteschlange_.Leeren();
+    WarteschlangeGeaendert();
+    if (p.verbindung.Online == 1 && !Gesetzt(p.modus.ModusNormal)) {
+        p.modus.TestmodusAktiv = kFalsch;
+        p.modus.ModusNormal = kWahr;
+        if (!Gesetzt(p.verbindung.OfflineTestmode)) AllesAusUndVerlassen();
+    }
+    p.postfach.Beschaeftigt = kFalsch;
+}
+
+bool Testerfenster::Gesendet(comm::Postergebnis gepostet) {
+    if (gepostet != comm::Postergebnis::Gepostet) return false;
+    Programm& p = P();
+    comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
+    const comm::Warteergebnis e = comm::KommandoAbwarten(
+        p, anwendung_.Loop(),
+        {comm::Kommandocodes::Bereich(Ausgabeschritt(), Ausgabeschrittende()),
+         &p.postfach.SchreibFertig,
+         [&] { return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1; }});
+    return e == comm::Warteergebnis::Fertig;
+}
+
+void Testerfenster::AllesAusUndVerlassen() {
+    Programm& p = P();
+    // A request the bounded wait gave up on goes: the off codes must not wait behind it.
+    if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, 0);
+    AnfrageVerwerfen();
+    for (const Ausgabecode& a : AlleAusCodes()) {
+        p.postfach.Beschaeftigt = kWahr;
+        if (!Gesendet(AusgabePosten(a))) return;
+    }
+    p.postfach.Beschaeftigt = kWahr;
+    (void)Gesendet(VerlassenPosten());
+}
+
+}  // namespace tester

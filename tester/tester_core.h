@@ -1,0 +1,166 @@
+#pragma once
+// The window every machine tester is built on: the output frames on the left, the two value
+// grids `Messwerttabelle` on the right (0 analog values with their statistics, 1 digital
+// inputs), the markers and the grid clicks, activation, the polling loop, the record file and
+// the stop of a run.
+//
+// A tester fills in its screen builder, its request and answer tables, its output codes, its
+// send routine and its leave command. The loop runs inside the activation handler and yields
+// once per pass; an activation while it runs restarts the run inside the running loop.
+//
+// The stop of a run (closing the window, or the shell's notice that it is about to end the
+// link) waits a little for the request in flight, then, while the machine is online and in
+// test mode, sends every output's off code and the leave command, each waited for and bounded
+// by five ticks of the seconds counter, so a run never leaves an output switched on. After a
+// connection drop nothing is sent; in the offline test mode nothing ever is.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comm/mailbox_posting.h"
+#include "state/vb_types.h"
+#include "tester/output_queue.h"
+#include "tester/record_file.h"
+#include "tester/slot_values.h"
+#include "ui/controls.h"
+
+namespace shell {
+class Anwendung;
+}
+namespace state {
+struct Programm;
+}
+
+namespace tester {
+
+inline constexpr ui::Color kMarkeGruen = 0x00FF00;  // a ticked row
+inline constexpr ui::Color kMarkeBlau = 0xFF0000;   // the analog row drawn last
+inline constexpr int kSlots = 75;
+inline constexpr int kAnalogSlots = 50;
+inline constexpr int kErsterDigitalSlot = 50;
+
+class Testerfenster : public ui::Form {
+public:
+    Testerfenster(ui::App& app, shell::Anwendung& anwendung, std::string name);
+
+    ui::Frame FrameAggregateheading{*this, "FrameAggregateheading"};
+    ui::Label LabelAggregateheading{*this, "LabelAggregateheading", &FrameAggregateheading};
+    ui::ControlArray<ui::Frame> HauptrahmenAntriebe{*this, "HauptrahmenAntriebe"};
+    ui::ControlArray<ui::Frame> OneOption{*this, "OneOption"};
+    ui::ControlArray<ui::OptionButton> OneOptionButton{*this, "OneOptionButton"};
+    ui::ControlArray<ui::Label> LabelOneOption{*this, "LabelOneOption"};
+    ui::ControlArray<ui::Frame> FrameAntrieb{*this, "FrameAntrieb"};
+    ui::ControlArray<ui::OptionButton> OptionEin{*this, "OptionEin"};
+    ui::ControlArray<ui::OptionButton> OptionAus{*this, "OptionAus"};
+    ui::ControlArray<ui::Label> AntriebOnOff{*this, "AntriebOnOff"};
+    ui::ControlArray<ui::Frame> FrameHubmotor{*this, "FrameHubmotor"};
+    ui::ControlArray<ui::Label> LabelHubmotor{*this, "LabelHubmotor"};
+    ui::ControlArray<ui::OptionButton> Heben{*this, "Heben"};
+    ui::ControlArray<ui::OptionButton> Senken{*this, "Senken"};
+    ui::ControlArray<ui::OptionButton> Halt{*this, "Halt"};
+    ui::Frame FrameMesswerteheading{*this, "FrameMesswerteheading"};
+    ui::Label LabelMesswerteheading{*this, "LabelMesswerteheading", &FrameMesswerteheading};
+    ui::ControlArray<ui::Frame> FrameMesswerte{*this, "FrameMesswerte"};
+    ui::ControlArray<ui::FlexGrid> Messwerttabelle{*this, "Messwerttabelle"};
+    ui::ControlArray<ui::Label> LabelMesswerte{*this, "LabelMesswerte"};
+    ui::CommandButton Abbruch{*this, "Abbruch"};
+
+    state::VbBool FensterAktiv = state::kFalsch;
+    state::VbBool MaskeAufgebaut = state::kFalsch;
+    state::VbBool OptionenSperren = state::kFalsch;  // the code sets options: clicks do nothing
+
+    void Messwerttabelle_MouseDown(int index);
+    void Abbruch_Click();
+    // The shell is about to end the link: a shown tester ends its run and closes.
+    void VerbindungEndetBald();
+
+    // The polling loop is on the stack (never more than once).
+    bool SchleifeLaeuft() const { return schleifentiefe_ > 0; }
+    int HoechsteSchleifentiefe() const { return hoechsteTiefe_; }
+    const Ausgabewarteschlange& Warteschlange() const { return warteschlange_; }
+    Messwertdatei& Datei() { return datei_; }
+
+protected:
+    // --- what a tester supplies ---
+    virtual int Hilfekontext() const = 0;
+    // Builds the screen of the connected model; false when the model has none.
+    virtual bool MaskeAufbauen() = 0;
+    virtual void OptionenLoeschen() = 0;
+    virtual void AlleAntriebeAusAnzeigen() = 0;
+    // Every output's off code, in sending order.
+    virtual std::vector<Ausgabecode> AlleAusCodes() const = 0;
+    // The request of a slot; 0 = the slot is not requested.
+    virtual std::int32_t Anfrage(int slot) const = 0;
+    virtual bool AnfrageVorbereitet() const = 0;
+    virtual void AnfrageVorbereiten(std::int32_t anfrage) = 0;
+    virtual void AnfrageVerwerfen() = 0;
+    virtual comm::Postergebnis AnfragePosten() = 0;
+    // An answer arrived (LeseFertig): decode it, write its line, draw it.
+    virtual void AntwortAuswerten() = 0;
+    // Posts an output code without waiting; the mailbox codes it may occupy.
+    virtual comm::Postergebnis AusgabePosten(const Ausgabecode& a) = 0;
+    virtual comm::Postergebnis VerlassenPosten() = 0;
+    virtual std::uint8_t Ausgabeschritt() const = 0;      // first mailbox code of a write
+    virtual std::uint8_t Ausgabeschrittende() const = 0;  // last mailbox code of a write
+    // The state text of a digital input; none leaves the cell as it is.
+    virtual std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const = 0;
+    // Shown as a whole number (current value without decimals, the others without ".0").
+    virtual bool Ganzzahlig(int /*slot*/) const { return false; }
+    virtual Dateinamenregel Namensregel() const { return Dateinamenregel::MitModellUndDatum; }
+    // The queue changed (a tester that shows it in shared fields mirrors it there).
+    virtual void WarteschlangeGeaendert() {}
+
+    // --- what the core offers a tester ---
+    shell::Anwendung& A() const { return anwendung_; }
+    state::Programm& P() const;
+    // Decodes an analog answer into its slot; the statistics run when the slot is ticked.
+    std::int32_t AnalogDekodieren(int slot, Werttyp typ, std::uint8_t low, std::uint8_t high);
+    // Draws a ticked analog slot: markers and the four value cells.
+    void AnalogZeichnen(int slot);
+    // Redraws every ticked digital row from its stored state.
+    void DigitalZeichnen();
+    // The record line of an answer, when one is due.
+    void Aufzeichnen(std::int32_t kennung, int typ, std::uint32_t roh);
+    // A drive switched on ticks its current: green marker, statistics reset (not the mean).
+    void Ankreuzen(int slot);
+    // A click on an output: queued unless the offline test mode is on.
+    void AusgabeKlick(const Ausgabecode& a);
+    // The all-off click: every output's off code replaces the queue.
+    void AlleAusKlick();
+    // The grids of a screen: row counts, columns, heads, fonts.
+    void AnalogtabelleAufbauen(int zeilen);
+    void DigitaltabelleAufbauen(int zeilen);
+    // Clears the slot arrays and sets every not-in-use mark (true = the row exists unused).
+    void SlotsZuruecksetzen(const std::vector<bool>& unbenutzt);
+    void Marke(int tabelle, int zeile, bool an, ui::Color farbe = kMarkeGruen);
+
+    void Design() override;
+    void OnActivate() override;
+    void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+
+private:
+    void Testlauf();
+    void Abfrageschleife();
+    void Durchgang();
+    void NaechsteAnfrage();
+    void Zyklusende();
+    void Takt();
+    void PollTaktSetzen(std::int32_t ms);
+    void WerteLeeren();
+    void Schliessen();
+    void AllesAusUndVerlassen();
+    bool Gesendet(comm::Postergebnis gepostet);
+    void DateiOeffnen();
+    std::string Wertzelle(int slot, double roh, bool aktuell) const;
+
+    shell::Anwendung& anwendung_;
+    Ausgabewarteschlange warteschlange_;
+    Messwertdatei datei_;
+    int slotZaehler_ = 0;
+    int schleifentiefe_ = 0;
+    int hoechsteTiefe_ = 0;
+    bool neustart_ = false;
+};
+
+}  // namespace tester

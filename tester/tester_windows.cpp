@@ -1,0 +1,25 @@
+#include "tester/tester_windows.h"
+
+#include "shell/application.h"
+#include "tester/frm_stm32_kompakt_testermode.h"
+
+namespace tester {
+
+namespace {
+
+template <class F>
+void Registrieren(shell::Anwendung& anwendung, const char* name) {
+    anwendung.FensterRegistrieren<F>(name);
+    // Only a tester that exists can be running.
+    anwendung.VerbindungsendeAbonnieren([&anwendung] {
+        if (anwendung.Erstellt<F>()) anwendung.Fenster<F>().VerbindungEndetBald();
+    });
+}
+
+}  // namespace
+
+void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
+    Registrieren<STM32_KompaktTestermode>(anwendung, "STM32_KompaktTestermode");
+}
+
+}  // namespace tester

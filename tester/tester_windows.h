@@ -1,0 +1,12 @@
+#pragma once
+// The machine testers by the names the menus use; each ends its run on the shell's notice
+// that the link is about to end.
+namespace shell {
+class Anwendung;
+}
+
+namespace tester {
+
+void TesterFensterRegistrieren(shell::Anwendung& anwendung);
+
+}  // namespace tester

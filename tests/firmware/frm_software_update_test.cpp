@@ -1,0 +1,225 @@
+// The standard head CPU's firmware update against the simulated machine, byte by byte on the
+// virtual clock: the whole image through the boot loader, a refused file that asks nothing of
+// the machine, and Abbruch in the middle of the blocks.
+#include "firmware/standard/frm_software_update.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "firmware/firmware_windows.h"
+#include "firmware/image/intel_hex_conversion.h"
+#include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/port_name.h"
+#include "platform/vendor/qtrv_stand_in.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/install_tree.h"
+#include "tests/support/simulated_machine.h"
+#include "tests/support/virtual_loop.h"
+#include "tools/make-firmware-samples/firmware_samples.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ImageKind;
+using state::kFalsch;
+using state::kWahr;
+
+class SoftwareUpdateTest : public ::testing::Test, public VirtualLoop {
+protected:
+    SoftwareUpdateTest() {
+        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
+        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
+                                                       qtrv, shell::Hashkosten::Minimal());
+        firmware::FirmwareFensterRegistrieren(*anwendung);
+    }
+
+    shell::Anwendung& A() { return *anwendung; }
+    state::Programm& P() { return anwendung->P(); }
+    sim::Machine& M() { return maschine.maschine; }
+    firmware::frmSoftwareUpdate& F() { return A().Fenster<firmware::frmSoftwareUpdate>(); }
+    std::string T(int i, int g) {
+        return P().texte.Texte[static_cast<std::size_t>(i)][static_cast<std::size_t>(g)];
+    }
+
+    void Verbinden() {
+        A().Start();
+        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+        P().verbindung.CanAktiv = kWahr;
+        A().Verbindung().Engine().VerbindungAufbauen();
+        loop.WaitUntil(
+            [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
+        ASSERT_EQ(P().verbindung.Online, 1);
+        M().ClearLogs();
+    }
+
+    // An image of the head in the first model's firmware folder; its bytes.
+    platform::Bytes Bild(const std::string& name, int endeByte) {
+        const std::string quelle = firmware_samples::SampleSource(ImageKind::HeadPic, endeByte);
+        const firmware::Konvertierung k = firmware::IntelHexKonvertieren(
+            ImageKind::HeadPic, platform::Bytes(quelle.begin(), quelle.end()));
+        EXPECT_TRUE(k.ok);
+        Schreiben(name, k.abbild);
+        return k.abbild;
+    }
+    void Schreiben(const std::string& name, const platform::Bytes& inhalt,
+                   const std::string& modell = "tv260_470") {
+        const fs::path ordner = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) /
+                                "Modul_PIC18" / modell / "firmware";
+        fs::create_directories(ordner);
+        ASSERT_TRUE(platform::WriteFileAtomic(ordner / name, inhalt).ok());
+    }
+    // Opens the window (as the menu does, but without its modal wait), chooses the first model
+    // and the file.
+    void Waehlen(const std::string& name, int ziel = 0) {
+        F().Show();
+        F().Maschinentyp.SelectItemByUser(ziel);
+        const int i = F().UpdateFile.FindItem(name);
+        ASSERT_GE(i, 0);
+        F().UpdateFile.ClickItem(i);
+        ASSERT_TRUE(F().start.Enabled());
+    }
+    std::vector<int> Befehle() const {
+        std::vector<int> b;
+        for (const auto& r : maschine.maschine.Requests()) b.push_back(r.command);
+        return b;
+    }
+    int Anzahl(int befehl) const {
+        const auto b = Befehle();
+        return static_cast<int>(std::count(b.begin(), b.end(), befehl));
+    }
+
+    TempFolder home;
+    ui::App app{loop};
+    testsupport::Simulierte maschine{loop};
+    platform::vendor::DlnexStandIn dlnex{
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
+    platform::vendor::QtrvStandIn qtrv{
+        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
+    std::unique_ptr<shell::Anwendung> anwendung;
+};
+
+TEST_F(SoftwareUpdateTest, TheWholeImageGoesThroughTheBootLoaderAndTheMachineIsGreetedAgain) {
+    Verbinden();
+    const platform::Bytes bild = Bild("sample_kopf.PIC", 0xBF);
+    Waehlen("sample_kopf.PIC");
+    F().start.ClickByUser();
+
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_TRUE(F().Fertig.Enabled());
+    EXPECT_FALSE(F().start.Enabled());
+    EXPECT_EQ(Anzahl(233), 1);
+    EXPECT_EQ(Anzahl(210), 1705);  // 1704 blocks and the end block
+    const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
+    EXPECT_TRUE(flash.EndBlockTaken());
+    EXPECT_EQ(flash.Read(0x1600, 0x1C000 - 0x1600),
+              platform::Bytes(bild.begin() + 0x1600, bild.begin() + 0x1C000));
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+    EXPECT_EQ(A().Fenster<shell::frmService>().Timer2.Interval(), 10000);
+    EXPECT_EQ(P().postfach.Kommando, 230);
+}
+
+TEST_F(SoftwareUpdateTest, AShortFileIsRefusedBeforeTheMachineIsAskedAnything) {
+    Verbinden();
+    Schreiben("kurz.PIC", platform::Bytes(0x1E000, 0xFF));
+    P().abbilder.ModulGeladen[3] = kWahr;
+    Waehlen("kurz.PIC");
+    loop.When([this] { return F().Meldungsrahmen.Visible(); },
+              [this] { F().MeldungOkButton.ClickByUser(); });
+    F().start.ClickByUser();
+    EXPECT_EQ(F().Meldungsfenster.Caption(), "");
+    EXPECT_EQ(Anzahl(233), 0);
+    EXPECT_EQ(Anzahl(9), 0);
+    EXPECT_EQ(P().abbilder.ModulGeladen[3], kWahr);
+    EXPECT_FALSE(F().Maschinentyp.Enabled());
+    EXPECT_FALSE(F().start.Enabled());
+    EXPECT_TRUE(F().abbruch.Enabled());
+    EXPECT_FALSE(F().UebertragungLaeuft);
+}
+
+TEST_F(SoftwareUpdateTest, AbbruchInTheBlocksEndsTheRunAsFailedAndLeavesNoBlockToSend) {
+    Verbinden();
+    Bild("sample_kopf.PIC", 0xDF);
+    Waehlen("sample_kopf.PIC");
+    loop.When([this] { return P().postfach.BlockNr == 100; },
+              [this] { F().abbruch.ClickByUser(); });
+    F().start.ClickByUser();
+
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_TRUE(F().Visible());  // the run's abort, not the window's close
+    EXPECT_FALSE(F().Fertig.Enabled());
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+    const int gesendet = Anzahl(210);
+    // Nothing goes out after the abort, also while the machine keeps polling.
+    loop.WaitFor(3000);
+    EXPECT_EQ(Anzahl(210), gesendet);
+    EXPECT_NE(P().postfach.Kommando, 210);
+    EXPECT_NE(P().postfach.Kommando, 211);
+    // Now Abbruch closes the window.
+    F().abbruch.ClickByUser();
+    EXPECT_FALSE(F().Visible());
+}
+
+TEST_F(SoftwareUpdateTest, AOneStepBootLoaderGetsEveryBlockAs212) {
+    Verbinden();
+    M().State().oneStepBootLoader = true;
+    const platform::Bytes bild = Bild("sample_kopf.PIC", 0xDF);
+    Waehlen("sample_kopf.PIC");
+    F().start.ClickByUser();
+    EXPECT_EQ(Anzahl(212), 1833);
+    EXPECT_EQ(Anzahl(210), 0);
+    const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
+    EXPECT_EQ(flash.Read(0x1600, 0x1E000 - 0x1600),
+              platform::Bytes(bild.begin() + 0x1600, bild.begin() + 0x1E000));
+}
+
+TEST_F(SoftwareUpdateTest, AnotherTypeLoadsTheEepromDefaultsFirstAndWaitsLongerAfterwards) {
+    Verbinden();
+    const std::string quelle = firmware_samples::SampleSource(ImageKind::HeadPic, 0xDF);
+    const firmware::Konvertierung k = firmware::IntelHexKonvertieren(
+        ImageKind::HeadPic, platform::Bytes(quelle.begin(), quelle.end()));
+    Schreiben("t330k.PIC", k.abbild, "T330K");
+    Waehlen("t330k.PIC", 1);
+    F().start.ClickByUser();
+    const auto b = Befehle();
+    const auto neun = std::find(b.begin(), b.end(), 9);
+    const auto boot = std::find(b.begin(), b.end(), 233);
+    ASSERT_NE(neun, b.end());
+    EXPECT_LT(neun, boot);
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_EQ(A().Fenster<shell::frmService>().Timer2.Interval(), 35000);
+    EXPECT_EQ(P().firmware.EepromGeloescht, kFalsch);
+    EXPECT_NE(F().Outputwindow.Text().find(T(28, 7)), std::string::npos);
+}
+
+TEST_F(SoftwareUpdateTest, TheOfflineTestModeWalksThroughWithoutATelegram) {
+    A().Start();
+    P().verbindung.OfflineTestmode = kWahr;
+    Bild("sample_kopf.PIC", 0xDF);
+    Waehlen("sample_kopf.PIC");
+    F().start.ClickByUser();
+    EXPECT_TRUE(Befehle().empty());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_EQ(P().modus.BootModusAktiv, kFalsch);
+    EXPECT_EQ(P().modus.ModusNormal, kWahr);
+    EXPECT_TRUE(F().Fertig.Enabled());
+}
+
+TEST_F(SoftwareUpdateTest, TheProgressShowsTheBlockCountAndTheBar) {
+    Verbinden();
+    F().Show();
+    F().FortschrittZeigen(470, 940);
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte2").Text(), T(7, 7) + "  470/ 940");
+    const std::string balken = F().StatusBar1.Panel("Spalte3").Text();
+    EXPECT_EQ(std::count(balken.begin(), balken.end(), '\x7F'), 24);
+    EXPECT_NE(balken.find(" 50 %  "), std::string::npos);
+}
+
+}  // namespace

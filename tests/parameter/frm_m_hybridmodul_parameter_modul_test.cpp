@@ -1,0 +1,141 @@
+// The hybrid-module editor against a simulated type-50 machine at byte level on the virtual
+// clock: the head's read order and write pieces, a module's 33 bytes, hybrid module 1's word
+// reads in supervisor mode, and the default files made from the built-in tables.
+#include "parameter/frm_m_hybridmodul_parameter_modul.h"
+
+#include <gtest/gtest.h>
+
+#include "comm/checksum.h"
+#include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
+#include "shell/value_files.h"
+#include "sim/fault.h"
+#include "sim/hybrid_module_blocks.h"
+#include "sim/module_editor_hooks.h"
+#include "tests/parameter/module_editor_rig.h"
+
+namespace {
+
+using editortest::Zugriff;
+using parameter::M_Hybridmodul_Parameter_Auswahl;
+using parameter::M_Hybridmodul_Parameter_Modul;
+using platform::Bytes;
+using state::kWahr;
+
+constexpr int k5 = comm::KommandoLesen16Anfrage, k7 = comm::KommandoLesenAnfrage,
+              k11 = comm::KommandoSchreiben16Anfrage, k13 = comm::KommandoSchreibenAnfrage;
+
+class HybridModuleEditorTest
+    : public ::testing::Test,
+      public editortest::ModulRig<M_Hybridmodul_Parameter_Auswahl, M_Hybridmodul_Parameter_Modul> {
+public:
+    HybridModuleEditorTest() : ModulRig(50, sim::Family::HybridModule) {}
+    // The first opening makes the module's default file after its notice.
+    void Oeffnen(int adresse) { Modul(adresse, {T(16, 6)}); }
+    std::string Standard(const std::string& endung) {
+        return P().pfade.MaschinendatenPfad + "hybridmodul\\Hybridmaschine_1\\modulparameter\\" +
+               "standard." + endung;
+    }
+};
+
+TEST_F(HybridModuleEditorTest, TheHeadIsReadFromTheTopDownAndWrittenInFivePieces) {
+    Verbinden();
+    Oeffnen(0);
+    ASSERT_TRUE(Ed().Visible());
+    EXPECT_EQ(Status(), T(18, 6));
+    EXPECT_EQ(
+        Zugriffe({k5, k7}),
+        (std::vector<Zugriff>{
+            {k7, 0, 64, 64}, {k7, 0, 128, 64}, {k7, 0, 192, 64}, {k5, 0, 256, 8}, {k7, 0, 0, 64}}));
+    // The head's defaults were made from the table: row r holds r / 2, halves to even.
+    const shell::Wertdateilesung datei = shell::WertdateiLesen(A(), Standard("cpu"), 264);
+    ASSERT_EQ(datei.stand, shell::Wertdateistand::Gelesen);
+    EXPECT_EQ(datei.bytes[5], 2);
+    EXPECT_EQ(datei.bytes[262], 131);
+
+    P().abbilder.ParameterWerte[70][0] ^= 1;
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(21, 6));
+    EXPECT_EQ(Zugriffe({k11, k13}), (std::vector<Zugriff>{{k11, 0, 1, 63},
+                                                          {k11, 0, 64, 64},
+                                                          {k11, 0, 128, 64},
+                                                          {k11, 0, 192, 64},
+                                                          {k11, 0, 256, 8}}));
+    EXPECT_EQ(M().Module(0).Read16(70, 1)[0], P().abbilder.ParameterWerte[70][0]);
+}
+
+TEST_F(HybridModuleEditorTest, AModuleIsRead33BytesAndItsDefaultsCarryTheirChecksum) {
+    Verbinden();
+    Oeffnen(5);
+    ASSERT_TRUE(Ed().Visible());
+    EXPECT_EQ(Zugriffe({k5, k7}), (std::vector<Zugriff>{{k7, 5, 0, 33}}));
+    EXPECT_EQ(Status(), T(18, 6));
+    const shell::Wertdateilesung datei = shell::WertdateiLesen(A(), Standard("cl1"), 33);
+    ASSERT_EQ(datei.stand, shell::Wertdateistand::Gelesen);
+    EXPECT_EQ(datei.bytes[2], 30);  // the clean-1 column
+    EXPECT_EQ(datei.bytes[32], comm::PruefsummeUeber(std::span(datei.bytes.data(), 32)));
+}
+
+TEST_F(HybridModuleEditorTest, HybridModuleOneReadsItsWordsInSupervisorMode) {
+    Verbinden();
+    P().shell.SupervisorAktiv = kWahr;
+    Oeffnen(1);
+    ASSERT_TRUE(Ed().Visible());
+    EXPECT_EQ(
+        Zugriffe({k5, k7}),
+        (std::vector<Zugriff>{{k7, 1, 64, 64}, {k7, 1, 96, 64}, {k7, 1, 128, 64}, {k7, 1, 0, 64}}));
+    // 32 words per answer from entry 0, 32 and 64 on: the later answers overlap the earlier.
+    const Bytes worte = M().Module(1).Read8(64, 128);
+    for (int e : {0, 30, 33, 63, 64, 95}) {
+        const int ab = e < 32 ? 2 * e : e < 64 ? 2 * e - 32 : 2 * e - 64;
+        EXPECT_EQ(
+            P().abbilder.HybridWerte[static_cast<std::size_t>(e)],
+            worte[static_cast<std::size_t>(ab)] + 256 * worte[static_cast<std::size_t>(ab + 1)])
+            << e;
+    }
+    // Word rows take no entry: no write sends them.
+    Ed().Tabelle.ClickCell(95, 10);
+    int eins = '1';
+    Ed().Tabelle.HandleKeyDown(eins, 0);
+    Ed().Tabelle.ClickCell(2, 10);
+    EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
+    EXPECT_EQ(Status(), T(19, 6));
+}
+
+TEST_F(HybridModuleEditorTest, AWriteThatFailsAfterPieceTwoIsSentAgainByTheNextWrite) {
+    Verbinden();
+    Oeffnen(0);
+    ASSERT_EQ(Status(), T(18, 6));
+    auto& werte = P().abbilder.ParameterWerte;
+    const std::uint8_t alt = werte[200][0];
+    werte[200][0] = static_cast<std::uint8_t>(alt + 1);
+    M().ClearLogs();
+    sim::ArmFaultAfterWrites(
+        M(), 2, {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = k11});
+    Ed().WriteMaschine.ClickByUser();
+    // Not every piece arrived: said so on light red, whatever came after.
+    EXPECT_EQ(Status(), T(29, 6));
+    EXPECT_EQ(Ed().Statuszeile.BackColor(), M_Hybridmodul_Parameter_Modul::kHellrot);
+    EXPECT_EQ(M().Module(0).Read16(200, 1)[0], alt);
+    EXPECT_EQ(P().postfach.Beschaeftigt, state::kFalsch);
+
+    M().ClearFaults();
+    if (P().verbindung.Online != 1) Anbinden();
+    if (!Ed().Visible()) {  // the lost link closed the windows: the edit is made again
+        Modul(0);
+        werte[200][0] = static_cast<std::uint8_t>(alt + 1);
+    }
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(21, 6));
+    EXPECT_EQ(Zugriffe({k11}).size(), 5u);
+    EXPECT_EQ(M().Module(0).Read16(200, 1)[0], werte[200][0]);
+
+    // The machine holds what the image holds: a second write sends nothing.
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(22, 6));
+    EXPECT_TRUE(Zugriffe({k11, k13}).empty());
+}
+
+}  // namespace

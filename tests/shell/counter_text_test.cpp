@@ -1,0 +1,81 @@
+// The operating-hour archive text: written from the record bytes, read back from whatever the
+// settings file holds, and the value of a digit text of any length.
+#include "shell/counter_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "tests/support/case_names.h"
+
+namespace {
+
+struct Schreibfall {
+    std::uint8_t minuten, low, high;
+    std::string text;
+    friend void PrintTo(const Schreibfall& f, std::ostream* os) {
+        *os << "bytes " << int(f.minuten) << " " << int(f.low) << " " << int(f.high);
+    }
+};
+
+class CounterTextWriteTest : public ::testing::TestWithParam<Schreibfall> {};
+
+TEST_P(CounterTextWriteTest, HoursThenMinutesEachWithItsSignBlank) {
+    const Schreibfall& f = GetParam();
+    EXPECT_EQ(shell::Zaehlertext(f.minuten, f.low, f.high), f.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CounterTextWriteTest,
+                         ::testing::Values(Schreibfall{0, 0, 0, " 0h 0m"},
+                                           Schreibfall{59, 255, 255, " 65535h 59m"},
+                                           Schreibfall{75, 12, 0, " 12h 75m"}),
+                         testsupport::FallName());
+
+struct Lesefall {
+    std::string name;
+    std::string text;
+    std::string stunden, minuten;
+    friend void PrintTo(const Lesefall& f, std::ostream* os) { *os << f.name; }
+};
+
+class CounterTextReadTest : public ::testing::TestWithParam<Lesefall> {};
+
+TEST_P(CounterTextReadTest, DigitsBeforeTheHAreHoursAndBeforeTheNextMMinutes) {
+    const Lesefall& f = GetParam();
+    EXPECT_EQ(shell::ZaehlertextLesen(f.text), (shell::Zaehlerarchivtext{f.stunden, f.minuten}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CounterTextReadTest,
+    ::testing::Values(Lesefall{"an archived counter", " 1234h 5m", "1234", "5"},
+                      Lesefall{"digits only", "1234", "1234", ""},
+                      Lesefall{"no hours", "h5m", "", "5"}, Lesefall{"a missing key", "", "0", "0"},
+                      Lesefall{"text after the m", " 12h 7m 99h 3m", "12", "7"},
+                      Lesefall{"thirty digits", std::string(30, '9') + "h 5m", std::string(30, '9'),
+                               "5"}),
+    testsupport::FallName());
+
+struct Wertfall {
+    std::string text;
+    std::uint32_t wert;
+    friend void PrintTo(const Wertfall& f, std::ostream* os) { *os << "text " << f.text; }
+};
+
+class DigitValueTest : public ::testing::TestWithParam<Wertfall> {};
+
+TEST_P(DigitValueTest, StopsAtTheLimitInsteadOfOverflowing) {
+    EXPECT_EQ(shell::Ziffernwert(GetParam().text), GetParam().wert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DigitValueTest,
+    ::testing::Values(Wertfall{"", 0}, Wertfall{" 1302", 1302}, Wertfall{"65535", 65535},
+                      Wertfall{"4294967295", shell::kZiffernwertGrenze},
+                      Wertfall{"4294967296", shell::kZiffernwertGrenze},
+                      Wertfall{std::string(30, '9'), shell::kZiffernwertGrenze},
+                      Wertfall{"12x4", 12}),
+    testsupport::FallName());
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "tester/frm_stm32_kompakt_testermode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/case_names.h"
+#include "tests/tester/tester_rig.h"
+#include "ui/loop.h"
+
+namespace testertest {
+namespace {
+
+using Wort = std::pair<int, int>;
+const std::vector<Wort> kAllesAus{{64, 11}, {64, 13}, {64, 15}, {64, 17}, {0, 0}};
+
+TEST_F(TesterTest, TheStartSwitchesEveryDriveOffBeforeTheFirstRead) {
+    Verbinden();
+    Objekt(281, {7, 9});
+    Oeffnen([this] {
+        T().Messwerttabelle[0].ClickCell(16, 0);  // slot 14
+        loop.When([this] { return !T().Messwerttabelle[0].TextMatrix(16, 2).empty(); },
+                  [this] { T().CloseByUser(); });
+    });
+    const std::vector<Wort> w = Moduswoerter();
+    ASSERT_GE(w.size(), 4u);
+    EXPECT_EQ(std::vector<Wort>(w.begin(), w.begin() + 4),
+              (std::vector<Wort>{{64, 11}, {64, 13}, {64, 15}, {64, 17}}));
+    // A byte value: the high byte does not count, and the slot shows whole numbers.
+    EXPECT_EQ(T().Messwerttabelle[0].TextMatrix(16, 2), " 7");
+    EXPECT_EQ(T().Messwerttabelle[0].TextMatrix(16, 3), " 7");
+    EXPECT_EQ(Lesungen().front(), 281);
+}
+
+TEST_F(TesterTest, AClickRightAfterTheStartQueuesBehindTheOffCodes) {
+    Verbinden();
+    Oeffnen([this] {
+        T().OptionEin[0].ClickByUser();
+        loop.When([this] { return Moduswoerter().size() >= 5; }, [this] { T().CloseByUser(); });
+    });
+    const std::vector<Wort> w = Moduswoerter();
+    ASSERT_GE(w.size(), 5u);
+    EXPECT_EQ(std::vector<Wort>(w.begin(), w.begin() + 5),
+              (std::vector<Wort>{{64, 11}, {64, 13}, {64, 15}, {64, 17}, {64, 10}}));
+    // Drive 0 ticks its current.
+    EXPECT_EQ(P().slots.MesswertAktiv[0], kWahr);
+}
+
+// --- the stop of a run ------------------------------------------------------------------------
+
+struct Stoppweg {
+    std::string name;
+    std::function<void(TesterRig&)> tat;
+    friend void PrintTo(const Stoppweg& w, std::ostream* os) { *os << w.name; }
+};
+
+class TesterStopTest : public ::testing::TestWithParam<Stoppweg>, public TesterRig {};
+
+TEST_P(TesterStopTest, EveryDriveGoesOffAndTheModeWordIsNormalBeforeTheLinkEnds) {
+    Verbinden();
+    Oeffnen([this] {
+        T().OptionEin[1].ClickByUser();
+        loop.When(
+            [this] {
+                const auto w = Moduswoerter();
+                return std::find(w.begin(), w.end(), Wort{64, 12}) != w.end();
+            },
+            [this] { GetParam().tat(*this); });
+    });
+    const std::vector<Wort> w = Moduswoerter();
+    ASSERT_GE(w.size(), kAllesAus.size());
+    EXPECT_EQ(std::vector<Wort>(w.end() - 5, w.end()), kAllesAus);
+    EXPECT_EQ(P().tester.TesterKommando, 0);
+    // The machine's own view: drive 1 ran, and nothing runs any more.
+    EXPECT_FALSE(M().State().outputs.AnyDriveOn());
+    EXPECT_FALSE(M().State().outputs.testMode);
+    EXPECT_FALSE(M().State().outputs.log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TesterStopTest,
+    ::testing::Values(
+        Stoppweg{"close box", [](TesterRig& r) { r.T().CloseByUser(); }},
+        Stoppweg{"main window close", [](TesterRig& r) { r.Haupt().CloseByUser(); }},
+        Stoppweg{"file exit", [](TesterRig& r) { r.Haupt().mnuFileExit.ClickByUser(); }},
+        Stoppweg{"disconnect click",
+                 [](TesterRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }},
+        Stoppweg{"family scroll bar", [](TesterRig& r) { r.Haupt().VScroll.SetValue(0); }},
+        Stoppweg{"offline switch on",
+                 [](TesterRig& r) { r.Haupt().mnuofflinemode.ClickByUser(); }}),
+    testsupport::FallName());
+
+TEST_F(TesterTest, ASilentMachineDelaysTheStopByAFewSecondsOnly) {
+    Verbinden();
+    std::int64_t start = 0;
+    Oeffnen([this, &start] {
+        M().GoSilent();
+        start = Now();
+        MeldungenQuittieren();
+        T().CloseByUser();
+    });
+    EXPECT_LE(Now() - start, 9000);
+    EXPECT_FALSE(T().Visible());
+}
+
+TEST_F(TesterTest, OfflineNothingIsPosted) {
+    A().Start();
+    Haupt().VScroll.SetValue(kStm32Position);
+    P().maschine.Maschinentyp = 40;
+    Haupt().mnuofflinemode.ClickByUser();
+    P().maschine.Maschinentyp = 40;
+    M().ClearLogs();
+    Oeffnen([this] {
+        T().OptionEin[0].ClickByUser();
+        T().Messwerttabelle[0].ClickCell(2, 0);
+        loop.At(Now() + 3000, [this] { T().CloseByUser(); });
+    });
+    EXPECT_TRUE(M().Requests().empty());
+    EXPECT_EQ(P().tester.TesterKommando, 0);
+    EXPECT_EQ(P().modus.ModusNormal, kWahr);
+}
+
+TEST_F(TesterTest, ReactivationsRestartTheRunInsideTheRunningLoop) {
+    Verbinden();
+    Oeffnen([this] {
+        for (int i = 0; i < 200; ++i) {
+            Haupt().SetFocus();
+            T().SetFocus();
+        }
+        loop.At(Now() + 1000, [this] { T().CloseByUser(); });
+    });
+    EXPECT_EQ(T().HoechsteSchleifentiefe(), 1);
+}
+
+TEST_F(TesterTest, SlotsFarApartCycleAsFastAsNeighbours) {
+    const auto lesungen = [](TesterRig& r, int zweiterSlot) {
+        r.Verbinden();
+        r.Oeffnen([&r, zweiterSlot] {
+            r.T().Messwerttabelle[0].ClickCell(2, 0);
+            r.T().Messwerttabelle[0].ClickCell(zweiterSlot + 2, 0);
+            r.loop.At(r.Now() + 5000, [&r] { r.T().CloseByUser(); });
+        });
+        return r.Lesungen().size();
+    };
+    TesterRig nah;
+    TesterRig fern;
+    const std::size_t a = lesungen(nah, 1);
+    const std::size_t b = lesungen(fern, 16);
+    EXPECT_GT(a, 20u);
+    EXPECT_NEAR(static_cast<double>(b), static_cast<double>(a), a * 0.1);
+}
+
+}  // namespace
+}  // namespace testertest
+
+namespace testertest {
+namespace {
+
+TEST_F(TesterTest, AnInputStateWithoutTextLeavesTheCell) {
+    Verbinden();
+    Objekt(300, {1, 0});
+    const std::string aktiv = [this] {
+        A().SpracheLaden();
+        return P().texte.ZustandText[13];
+    }();
+    ASSERT_FALSE(aktiv.empty());
+    Oeffnen([this, aktiv] {
+        T().Messwerttabelle[1].ClickCell(2, 0);
+        loop.When([this, aktiv] { return T().Messwerttabelle[1].TextMatrix(2, 2) == aktiv; },
+                  [this] {
+                      Objekt(300, {2, 0});
+                      const std::size_t n = Lesungen().size();
+                      loop.When([this, n] { return Lesungen().size() > n + 3; },
+                                [this] { T().CloseByUser(); });
+                  });
+    });
+    EXPECT_EQ(T().Messwerttabelle[1].TextMatrix(2, 2), aktiv);
+    EXPECT_EQ(P().slots.EingangZustand[0], 2);
+}
+
+TEST_F(TesterTest, ARecordingWritesOneLinePerAnswerIntoTheModelsFile) {
+    Verbinden();
+    Objekt(281, {7, 9});
+    Objekt(256, {0x10, 0x27});
+    P().aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
+    P().aufzeichnung.MesswertDateiname = "MwDatei";
+    Oeffnen([this] {
+        T().Messwerttabelle[0].ClickCell(2, 0);
+        T().Messwerttabelle[0].ClickCell(16, 0);
+        loop.When([this] { return Lesungen().size() >= 6; }, [this] { T().CloseByUser(); });
+    });
+    const std::string pfad = P().aufzeichnung.MesswertDateiname;
+    ASSERT_EQ(pfad.rfind("C:\\Quorvell\\MwDatei_TV12_16N_", 0), 0u) << pfad;
+    std::ifstream datei(A().HostPfad(pfad), std::ios::binary);
+    std::stringstream s;
+    s << datei.rdbuf();
+    const std::string inhalt = s.str();
+    // The word keeps its high byte; the byte type writes its low byte alone.
+    EXPECT_NE(inhalt.find(" 256, 3, 10000,"), std::string::npos) << inhalt;
+    EXPECT_NE(inhalt.find(" 281, 0, 7,"), std::string::npos) << inhalt;
+    EXPECT_EQ(P().aufzeichnung.MesswertDateiOffen, kFalsch);
+}
+
+}  // namespace
+}  // namespace testertest

@@ -1,0 +1,138 @@
+#pragma once
+// The real program on the virtual clock with the tester windows registered and a simulated STM32
+// compact machine on the far end of the line, real bytes in both directions (behind the CAN
+// library's stand-in, which carries the same telegram frames as the serial port).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "comm/engine.h"
+#include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/port_name.h"
+#include "platform/vendor/qtrv_stand_in.h"
+#include "shell/application.h"
+#include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+#include "tester/frm_stm32_kompakt_testermode.h"
+#include "tester/tester_windows.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/install_tree.h"
+#include "tests/support/simulated_machine.h"
+#include "tests/support/virtual_loop.h"
+#include "ui/loop.h"
+
+namespace testertest {
+
+using state::kFalsch;
+using state::kWahr;
+
+// The family scroll bar's position of the STM32 compact family.
+inline constexpr int kStm32Position = 4;
+inline constexpr std::uint8_t kLesen16 = 29;     // the 16-bit read as it goes on the line
+inline constexpr std::uint8_t kSchreiben8 = 13;  // the 8-bit write
+
+class TesterRig : public VirtualLoop {
+public:
+    TesterRig() : maschine(loop, platform::LineModel{}, sim::Family::Stm32Compact, 40) {
+        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
+        app.SetScreenSize(15360, 11520);
+        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
+                                                       qtrv, shell::Hashkosten::Minimal());
+        tester::TesterFensterRegistrieren(*anwendung);
+    }
+
+    shell::Anwendung& A() { return *anwendung; }
+    state::Programm& P() { return anwendung->P(); }
+    sim::Machine& M() { return maschine.maschine; }
+    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
+    tester::STM32_KompaktTestermode& T() { return A().Fenster<tester::STM32_KompaktTestermode>(); }
+
+    // Starts the program and opens the link to the machine as the STM32 compact connect leaves
+    // it: single-controller set, head at node 1, online in normal operation.
+    void Verbinden() {
+        A().Start();
+        Haupt().VScroll.SetValue(kStm32Position);
+        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+        P().verbindung.CanAktiv = kWahr;
+        P().verbindung.SinglesteuerungModus = kWahr;
+        A().Verbindung().Engine().VerbindungAufbauen();
+        P().maschine.Steuerungsfamilie = 6;
+        P().maschine.Maschinentyp = 40;
+        P().maschine.MaschinentypName = "TV12/16N";
+        P().module.KopfAdresse = 1;
+        P().modus.ModusNormal = kWahr;
+        loop.WaitFor(1000);
+        ASSERT_EQ(P().verbindung.Online, 1);
+        M().ClearLogs();
+    }
+
+    // The mode-word writes the machine received, as [high, code].
+    std::vector<std::pair<int, int>> Moduswoerter() const {
+        std::vector<std::pair<int, int>> w;
+        for (const auto& r : maschine.maschine.Requests()) {
+            if (r.command == kSchreiben8 && r.data.size() >= 5 && r.data[1] == 2)
+                w.emplace_back(r.data[3], r.data[4]);
+        }
+        return w;
+    }
+    // The object addresses read, in order.
+    std::vector<int> Lesungen() const {
+        std::vector<int> a;
+        for (const auto& r : maschine.maschine.Requests()) {
+            if (r.command == kLesen16 && r.data.size() >= 3)
+                a.push_back(r.data[1] | r.data[2] << 8);
+        }
+        return a;
+    }
+    // Object bytes of the head node.
+    void Objekt(std::uint16_t adresse, std::vector<std::uint8_t> bytes) {
+        M().Module(P().module.KopfAdresse).Write16(adresse, bytes);
+    }
+    // The offline test mode with the STM32 compact machine simulated.
+    void Offline() {
+        A().Start();
+        Haupt().VScroll.SetValue(kStm32Position);
+        Haupt().mnuofflinemode.ClickByUser();
+        P().maschine.Maschinentyp = 40;
+    }
+    // Opens the tester; `dann` runs once its loop polls, inside it, and must end the run.
+    void Oeffnen(std::function<void()> dann) {
+        loop.When([this] { return Laeuft(); }, std::move(dann));
+        try {
+            T().Show();
+        } catch (const ui::ExitRequested&) {
+        }
+    }
+    // Every message box is answered as a person would (the engine's connection-lost notice).
+    void MeldungenQuittieren() {
+        loop.When(
+            [this] {
+                return A().Erstellt<shell::frmMeldung>() &&
+                       A().Fenster<shell::frmMeldung>().Visible();
+            },
+            [this] {
+                A().Fenster<shell::frmMeldung>().CloseByUser();
+                MeldungenQuittieren();
+            });
+    }
+    bool Laeuft() {
+        return A().Erstellt<tester::STM32_KompaktTestermode>() && T().SchleifeLaeuft();
+    }
+
+    TempFolder home;
+    ui::App app{loop};
+    testsupport::Simulierte maschine;
+    platform::vendor::DlnexStandIn dlnex{
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
+    platform::vendor::QtrvStandIn qtrv{
+        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
+    std::unique_ptr<shell::Anwendung> anwendung;
+};
+
+class TesterTest : public ::testing::Test, public TesterRig {};
+
+}  // namespace testertest
