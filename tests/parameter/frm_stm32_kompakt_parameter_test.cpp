@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Routes, Stm32RouteTest,
                          ::testing::Values(RoutenFall{"serial", false, 7, 13}),
                          testsupport::FallName{});
 
-class Stm32EditorTest : public ::testing::Test, public Stm32Rig {};
+class Stm32CompactEditorTest : public ::testing::Test, public Stm32Rig {};
 
-TEST_F(Stm32EditorTest, ServiceModeComesFirstEvenWithNothingToWrite) {
+TEST_F(Stm32CompactEditorTest, ServiceModeComesFirstEvenWithNothingToWrite) {
     Verbinden();
     Oeffnen();
     M().ClearLogs();
@@ -85,7 +85,7 @@ TEST_F(Stm32EditorTest, ServiceModeComesFirstEvenWithNothingToWrite) {
     EXPECT_EQ(E().Statuszeile.Caption(), T(22, 6));
 }
 
-TEST_F(Stm32EditorTest, AControllerThatNeverReportsServiceModeGetsNothing) {
+TEST_F(Stm32CompactEditorTest, AControllerThatNeverReportsServiceModeGetsNothing) {
     sim::IgnoreServiceModeRequests(M());
     Verbinden();
     Oeffnen();
@@ -99,7 +99,7 @@ TEST_F(Stm32EditorTest, AControllerThatNeverReportsServiceModeGetsNothing) {
     EXPECT_EQ(Schreibauftraege().size(), 0u);
 }
 
-TEST_F(Stm32EditorTest, AbbruchEndsTheWaitForServiceModeAndKeepsTheWindow) {
+TEST_F(Stm32CompactEditorTest, AbbruchEndsTheWaitForServiceModeAndKeepsTheWindow) {
     sim::IgnoreServiceModeRequests(M());
     Verbinden();
     Oeffnen();
@@ -113,7 +113,7 @@ TEST_F(Stm32EditorTest, AbbruchEndsTheWaitForServiceModeAndKeepsTheWindow) {
     EXPECT_EQ(Schreibauftraege().size(), 0u);
 }
 
-TEST_F(Stm32EditorTest, AListOf128LinesIsRefused) {
+TEST_F(Stm32CompactEditorTest, AListOf128LinesIsRefused) {
     Starten();
     const std::string pfad =
         A().HostPfad(parameter::ListenPfad(P(), "Kompakt_STM32\\", "Parameter_TV1216"));
