@@ -95,10 +95,8 @@ void Aussenkonverter::ObjektePositionieren() {
 }
 
 void Aussenkonverter::OnActivate() {
-    if (!AktivierungBeginnen(a_, *this, FensterAktiviert, 0)) return;
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&Command1, &Command2, &Command3, &Command5, &Label1})
-        c->SetFontName("Arial");
+    KonverterAktivieren(a_, *this, FensterAktiviert,
+                        {&Command1, &Command2, &Command3, &Command5, &Label1});
 }
 
 void Aussenkonverter::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
+#include "firmware/frame/activation_step.h"
 #include "state/programm.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -26,6 +28,13 @@ inline void KonverterRahmenAnordnen(ui::Form& fenster, const state::Programm& p,
         knoepfe[i]->Move(static_cast<ui::Twips>(w * mitten[i]) - 950,
                          static_cast<ui::Twips>(h * 0.8), 1900, 700);
     }
+}
+
+// The converters' activation: the shared first step, then their buttons and label in Arial.
+inline void KonverterAktivieren(shell::Anwendung& a, ui::Form& fenster, bool& aktiviert,
+                                std::initializer_list<ui::Control*> steuerelemente) {
+    if (!AktivierungBeginnen(a, fenster, aktiviert, 0)) return;
+    for (ui::Control* c : steuerelemente) c->SetFontName("Arial");
 }
 
 }  // namespace firmware

@@ -122,10 +122,8 @@ void frmHexkonv::KonverterFensterInit() {
 }
 
 void frmHexkonv::OnActivate() {
-    if (!AktivierungBeginnen(a_, *this, FensterAktiviert, 0)) return;
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&Command1, &Command2, &Command3, &Command5, &Label1})
-        c->SetFontName("Arial");
+    KonverterAktivieren(a_, *this, FensterAktiviert,
+                        {&Command1, &Command2, &Command3, &Command5, &Label1});
 }
 
 void frmHexkonv::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
