@@ -219,6 +219,8 @@ TEST_P(DravlonChargerTest, TheChargerOpensInTheModuleEditorByItsName) {
     }
     P().shell.SupervisorAktiv = GetParam().supervisor ? kWahr : kFalsch;
     auto& lader = A().Fenster<parameter::M_KopfSTM32_Parameter_Modul>();
+    // No charger defaults ship: the module editor's notice is answered.
+    SchliessenWenn(T(15, 6));
     for (int mal = 0; mal < 2; ++mal) {
         Menue();
         ASSERT_TRUE(W().Visible());

@@ -36,9 +36,12 @@ TEST(SingleEditorEndToEndTest, TheT310FControllerIsReadWrittenAndItsChargerChose
     };
     // No default image ships: its notice is closed as a person closes it.
     shell::frmMeldung& box = a.Fenster<shell::frmMeldung>();
-    programm.schleife.When(
-        [&] { return box.Visible() && box.Labelmeldung.Caption() == text(15, 6); },
-        [&] { box.CloseByUser(); });
+    auto schliessen = [&] {
+        programm.schleife.When(
+            [&] { return box.Visible() && box.Labelmeldung.Caption() == text(15, 6); },
+            [&] { box.CloseByUser(); });
+    };
+    schliessen();
     f.mnuDravlonKompaktparameter.ClickByUser();
     ASSERT_TRUE(auswahl.Visible());
     ASSERT_GE(auswahl.Modultyp.ListCount(), 2);
@@ -61,6 +64,7 @@ TEST(SingleEditorEndToEndTest, TheT310FControllerIsReadWrittenAndItsChargerChose
     EXPECT_FALSE(editor.Visible());
 
     auswahl.Show();
+    schliessen();  // nor do the charger's
     auswahl.Modultyp.SelectItemByUser(1);
     auswahl.ok.ClickByUser();
     EXPECT_FALSE(auswahl.Visible());
