@@ -285,16 +285,20 @@ void Modulladefenster::SchrittAusfuehren() {
                 if (p_.verbindung.Online != 0) break;
                 Verbinden();
                 p_.firmware.DownloadFertig = kWahr;
-            } else if (SekundeGewechselt() && wechsel_ >= 2) {
-                schritt_ = 14;
+            } else {
+                // A pause: the second pass after the seconds counter left the noted value.
+                if (p_.protokoll.Sekunden2 != notiert_) ++wechsel_;
+                if (wechsel_ >= 2) schritt_ = 14;
             }
             break;
         case 14:
             if (p_.verbindung.Online != 0) break;
             if (Gesetzt(p_.verbindung.OfflineTestmode)) {
-                p_.verbindung.OfflineTestmode = kFalsch;
-                OfflineUmschalten();
-                OfflineUmschalten();
+                // Switched on twice: the simulated type steps on and back.
+                for (int i = 0; i < 2; ++i) {
+                    p_.verbindung.OfflineTestmode = kFalsch;
+                    OfflineUmschalten();
+                }
             } else {
                 Verbinden();
             }

@@ -135,7 +135,9 @@ void Modulladefenster::Maschinentyp_Click() {
     const int index = Maschinentyp.ListIndex();
     p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(index);
     p_.datei.AktPfad = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\Maschinen\\";
-    if (art_.freigabeEintrag >= 0) {
+    if (art_.freigabeEintrag < 0) {
+        UpdateFile.SetEnabled(true);  // a finished run left it disabled
+    } else {
         if (index != art_.freigabeEintrag) {
             UpdateFile.SetEnabled(false);
             Sperrhinweis();

@@ -23,7 +23,6 @@
 #include "platform/vendor/port_name.h"
 #include "platform/vendor/qtrv_stand_in.h"
 #include "shell/application.h"
-#include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "sim/block_checks.h"
 #include "sim/module_boot_loader.h"
@@ -172,20 +171,6 @@ public:
                       MeldungenQuittieren();
                   });
     }
-    // The message box (the engine's connection-lost notice) is closed whenever it shows.
-    void BoxenSchliessen() {
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible();
-            },
-            [this] {
-                gesehen.push_back(A().Fenster<shell::frmMeldung>().Labelmeldung.Caption());
-                A().Fenster<shell::frmMeldung>().CloseByUser();
-                BoxenSchliessen();
-            });
-    }
-
     // The block addresses the machine heard, in order (0xAAAA: an end block).
     std::vector<int> Blockadressen() const {
         std::vector<int> a;
@@ -240,7 +225,6 @@ public:
     platform::vendor::QtrvStandIn qtrv{
         [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
     std::unique_ptr<shell::Anwendung> anwendung;
-    std::vector<std::string> gesehen;  // texts of the closed message boxes
 };
 
 }  // namespace ladetest

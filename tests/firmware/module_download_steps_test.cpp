@@ -180,11 +180,12 @@ TEST(FirstBlockWaitTest, AnEraseLongerThanTheWaitEndsInTheEnginesBusyLimit) {
     r.Verbinden();
     r.Dateien(18432);
     r.M().State().moduleBootLoader.eraseMs = 60000;
-    r.BoxenSchliessen();
     r.Waehlen();
     r.F().start.ClickByUser();
     EXPECT_EQ(r.P().verbindung.Online, 0);
-    EXPECT_NE(std::find(r.gesehen.begin(), r.gesehen.end(), r.T(37, 1)), r.gesehen.end());
+    const std::vector<int> a = r.Blockadressen();
+    EXPECT_GE(std::count(a.begin(), a.end(), 1025), 15) << "the second block went busy";
+    EXPECT_EQ(std::count(a.begin(), a.end(), 1026), 0);
     EXPECT_FALSE(r.Ausgabe(r.T(10, 7)));
     EXPECT_GT(r.M().State().moduleBootLoader.erasingUntilMs, r.Now())
         << "the link went while the controller still erased";
@@ -225,11 +226,11 @@ TEST_P(LostLineTest, EndsTheRunAsTheEngineDropsTheLink) {
     Verbinden();
     Dateien(Hybrid(GetParam().art) ? 32768 : 8192);
     Fehler(GetParam().fehler, Bildstart() + 20);
-    BoxenSchliessen();
     Waehlen();
     F().start.ClickByUser();
     EXPECT_EQ(P().verbindung.Online, 0);
-    EXPECT_NE(std::find(gesehen.begin(), gesehen.end(), T(37, 1)), gesehen.end());
+    const std::vector<int> a = Blockadressen();
+    EXPECT_EQ(a.back(), Bildstart() + 20) << "nothing after the lost block";
     EXPECT_FALSE(Ausgabe(T(10, 7)));
     EXPECT_NE(Panel("Spalte1"), T(10, 7));
     EXPECT_FALSE(F().UebertragungLaeuft);

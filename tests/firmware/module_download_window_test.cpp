@@ -43,13 +43,13 @@ TEST_P(ModuleDownloadLengthTest, RefusesShortFilesUnsentAndSendsOthersWhole) {
     loop.When(
         [this] {
             return F().Schritt() == 3 && P().postfach.BlockDaten[0] == 0xAA &&
-                   P().postfach.Kommando == kBlockbefehl;
+                   P().postfach.BlockDaten[1] == 0xAA && P().postfach.Kommando == kBlockbefehl;
         },
         [&] { bootloaderZaehler = Panel("Spalte2"); });
     loop.When(
         [this] {
             return F().Schritt() == 10 && P().postfach.BlockDaten[0] == 0xAA &&
-                   P().postfach.Kommando == kBlockbefehl;
+                   P().postfach.BlockDaten[1] == 0xAA && P().postfach.Kommando == kBlockbefehl;
         },
         [&] {
             bildZaehler = Panel("Spalte2");
@@ -175,33 +175,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the offline test mode ----------------------------------------------------------------------
 
-class ModuleDownloadOfflineTest : public ::testing::TestWithParam<Fensterart>, public LadeRig {
+struct Offlinefall {
+    Fensterart art;
+    int typAmEnde;  // the simulation's machine type once it is on again
+};
+
+class ModuleDownloadOfflineTest : public ::testing::TestWithParam<Offlinefall>, public LadeRig {
 protected:
-    ModuleDownloadOfflineTest() : LadeRig(GetParam()) {}
+    ModuleDownloadOfflineTest() : LadeRig(GetParam().art) {}
 };
 
 TEST_P(ModuleDownloadOfflineTest, WalksThroughTheFilesWithoutATelegram) {
     Offline();
-    Dateien(Hybrid(GetParam()) ? 32768 : 18432);
-    const int typ = P().maschine.Maschinentyp;
+    Dateien(Hybrid(GetParam().art) ? 32768 : 18432);
     Waehlen();
     F().start.ClickByUser();
     EXPECT_TRUE(M().Requests().empty());
     EXPECT_EQ(P().verbindung.OfflineTestmode, kWahr) << "the simulation is on again";
     EXPECT_EQ(P().verbindung.Online, 1);
-    EXPECT_EQ(P().maschine.Maschinentyp, Hybrid(GetParam()) ? 10 : typ);
+    EXPECT_EQ(P().maschine.Maschinentyp, GetParam().typAmEnde);
     EXPECT_EQ(P().firmware.DownloadFertig, kFalsch);
     EXPECT_EQ(P().modus.BootModusAktiv, kFalsch);
     EXPECT_TRUE(F().Fertig.Enabled());
     EXPECT_FALSE(F().UebertragungLaeuft);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ModuleDownloadOfflineTest,
-                         ::testing::Values(A::HybridFirmware, A::KompaktFirmware, A::HybridTexte,
-                                           A::KompaktTexte),
-                         [](const auto& info) {
-                             return testsupport::AlsTestname(NameVon(info.param));
-                         });
+// The hybrid windows switch the simulation on afresh at their end (the firmware window has
+// forgotten its type by then, the text window steps on to the next); the compact windows switch
+// it on twice, so the type steps on and back.
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ModuleDownloadOfflineTest,
+    ::testing::Values(Offlinefall{A::HybridFirmware, 10}, Offlinefall{A::KompaktFirmware, 21},
+                      Offlinefall{A::HybridTexte, 11}, Offlinefall{A::KompaktTexte, 21}),
+    [](const auto& info) { return testsupport::AlsTestname(NameVon(info.param.art)); });
 
 // --- the compact gate -----------------------------------------------------------------------
 
@@ -258,10 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Sperrfall{"firmware type 20", A::KompaktFirmware, 20, 0x38, false, 14, false, 0},
         Sperrfall{"texts type 20", A::KompaktTexte, 20, 0x38, false, 15, false, 0},
-        Sperrfall{"firmware entry 1 with type 20 connected", A::KompaktFirmware, 20, 0x38, true, 0,
+        Sperrfall{"firmware entry 1 with type 20 connected", A::KompaktFirmware, 20, 0x38, true, 14,
                   false, 14},
-        Sperrfall{"texts entry 1 with type 20 connected", A::KompaktTexte, 20, 0x38, true, 0, false,
-                  15},
+        Sperrfall{"texts entry 1 with type 20 connected", A::KompaktTexte, 20, 0x38, true, 15,
+                  false, 15},
         Sperrfall{"firmware version 0x1F", A::KompaktFirmware, 21, 0x1F, false, 13, false, 0},
         Sperrfall{"texts version 0x20", A::KompaktTexte, 21, 0x20, false, 0, true, 0},
         Sperrfall{"firmware version 0 unknown", A::KompaktFirmware, 21, 0, false, 13, true, 0}),
