@@ -52,6 +52,15 @@ TEST_P(RefusedBlockTest, StepsBackOneBlockAndAbortsAtTheLimit) {
     EXPECT_EQ(F().AblehnungenGesamt, f.gesamt);
     if (f.abgebrochen) {
         EXPECT_EQ(Panel("Spalte1"), T(9, 7));
+        // The count stays on show only after refusals in a row.
+        std::string zaehler;
+        if (F().AblehnungenInFolge >= 3) {
+            zaehler = T(37, 7) + " ";
+            comm::ZahlAnhaengen(zaehler, f.gesamt);
+        }
+        EXPECT_EQ(Panel("Spalte2"), zaehler);
+        // The window says the image is incomplete exactly when the controller holds half of it.
+        EXPECT_EQ(Ausgabe(T(52, 7)), M().State().moduleBootLoader.incomplete.count(Knoten()) == 1);
         EXPECT_FALSE(F().Fertig.Enabled());
     } else {
         EXPECT_EQ(Panel("Spalte1"), T(10, 7));
