@@ -501,16 +501,21 @@ void Testerfenster::Schliessen() {
     p.postfach.Beschaeftigt = kFalsch;
 }
 
-bool Testerfenster::Gesendet(comm::Postergebnis gepostet) {
+comm::Wartebedingung Testerfenster::Ausgabewarten(bool /*verlassen*/) const {
+    return {comm::Kommandocodes::Bereich(Ausgabeschritt(), Ausgabeschrittende()),
+            &P().postfach.SchreibFertig,
+            {}};
+}
+
+bool Testerfenster::Gesendet(comm::Postergebnis gepostet, bool verlassen) {
     if (gepostet != comm::Postergebnis::Gepostet) return false;
     Programm& p = P();
     comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
-    const comm::Warteergebnis e = comm::KommandoAbwarten(
-        p, anwendung_.Loop(),
-        {comm::Kommandocodes::Bereich(Ausgabeschritt(), Ausgabeschrittende()),
-         &p.postfach.SchreibFertig,
-         [&] { return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1; }});
-    return e == comm::Warteergebnis::Fertig;
+    comm::Wartebedingung w = Ausgabewarten(verlassen);
+    w.zusatzende = [&] {
+        return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1;
+    };
+    return comm::KommandoAbwarten(p, anwendung_.Loop(), w) == comm::Warteergebnis::Fertig;
 }
 
 void Testerfenster::AllesAusUndVerlassen() {
@@ -520,10 +525,10 @@ void Testerfenster::AllesAusUndVerlassen() {
     AnfrageVerwerfen();
     for (const Ausgabecode& a : AlleAusCodes()) {
         p.postfach.Beschaeftigt = kWahr;
-        if (!Gesendet(AusgabePosten(a))) return;
+        if (!Gesendet(AusgabePosten(a), false)) return;
     }
     p.postfach.Beschaeftigt = kWahr;
-    (void)Gesendet(VerlassenPosten());
+    (void)Gesendet(VerlassenPosten(), true);
 }
 
 }  // namespace tester

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
 #include "state/vb_types.h"
 #include "tester/output_queue.h"
 #include "tester/record_file.h"
@@ -103,6 +104,9 @@ protected:
     virtual comm::Postergebnis VerlassenPosten() = 0;
     virtual std::uint8_t Ausgabeschritt() const = 0;      // first mailbox code of a write
     virtual std::uint8_t Ausgabeschrittende() const = 0;  // last mailbox code of a write
+    // What the stop waits on after posting an output code or the leave: the codes the mailbox
+    // may hold meanwhile and the done flag (a write by default).
+    virtual comm::Wartebedingung Ausgabewarten(bool verlassen) const;
     // The state text of a digital input; none leaves the cell as it is.
     virtual std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const = 0;
     // Shown as a whole number (current value without decimals, the others without ".0").
@@ -150,7 +154,7 @@ private:
     void WerteLeeren();
     void Schliessen();
     void AllesAusUndVerlassen();
-    bool Gesendet(comm::Postergebnis gepostet);
+    bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     void DateiOeffnen();
     std::string Wertzelle(int slot, double roh, bool aktuell) const;
 
