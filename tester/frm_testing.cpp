@@ -27,6 +27,45 @@ frmtesting::frmtesting(ui::App& app, shell::Anwendung& anwendung)
 void frmtesting::Design() {
     Testerfenster::Design();
     SetCaption("Maschinen Aggregatetest");
+    for (int i = 1; i < 3; ++i) HauptrahmenAntriebe.Add(i);
+    {
+        ui::Frame& f = OneOption.Add(1);
+        LabelOneOption.Add(1).SetContainer(&f);
+        OneOptionButton.Add(1).SetContainer(&f);
+    }
+    for (int i = 0; i < kAntriebsrahmen; ++i) {
+        ui::Frame& f = FrameAntrieb.Add(i);
+        f.Move(220, 1500 + 300 * i, 5000, 300);
+        ui::Label& l = AntriebOnOff.Add(i);
+        l.SetContainer(&f);
+        l.Move(100, 40, 2800, 220);
+        OptionEin.Add(i).SetContainer(&f);
+        OptionAus.Add(i).SetContainer(&f);
+        OptionEin[i].Move(3000, 40, 900, 220);
+        OptionAus[i].Move(4000, 40, 900, 220);
+    }
+    // The lift panels: stop directly in the panel, each mode row in a group of its own.
+    for (int l = 0; l < kHubmotoren; ++l) {
+        ui::Frame& f = FrameHubmotor.Add(l);
+        LabelHubmotor.Add(l).SetContainer(&f);
+        LabelModeES.Add(l).SetContainer(&f);
+        LabelModeBlock.Add(l).SetContainer(&f);
+        Option2ES.Add(l).SetContainer(&f);
+        ui::Frame& es = ThreeOption.Add(2 * l);
+        es.SetContainer(&f);
+        ui::Frame& block = ThreeOption.Add(2 * l + 1);
+        block.SetContainer(&f);
+        Option1ES.Add(l).SetContainer(&es);
+        Option3ES.Add(l).SetContainer(&es);
+        Option1Block.Add(l).SetContainer(&block);
+        Option3Block.Add(l).SetContainer(&block);
+        for (ui::OptionButton* b :
+             {&Option2ES[l], &Option1ES[l], &Option3ES[l], &Option1Block[l], &Option3Block[l]})
+            b->SetWidth(900);
+    }
+    // This window's lifts have five buttons of their own.
+    for (ui::ControlArray<ui::OptionButton>* a : {&Heben, &Senken, &Halt})
+        for (ui::OptionButton* b : a->Items()) b->SetVisible(false);
     OptionEin.Wire(
         [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionEin_Click(i); }; });
     OptionAus.Wire(
@@ -46,10 +85,26 @@ void frmtesting::Design() {
         [this](ui::OptionButton& b, int l) { b.OnClick = [this, l] { Option3Block_Click(l); }; });
 }
 
+// A run already going on, or a minimized or maximized window, is left as it is.
+void frmtesting::OnActivate() {
+    Programm& p = P();
+    if (Gesetzt(FensterAktiv) && Gesetzt(p.meldung.AktivierungUnterdruecken)) {
+        p.meldung.AktivierungUnterdruecken = kFalsch;
+        return;
+    }
+    if (State() != ui::WindowState::Normal || Gesetzt(FensterAktiv)) return;
+    Testerfenster::OnActivate();
+}
+
 bool frmtesting::Typ2() const { return P().maschine.Maschinentyp == 2; }
 
 bool frmtesting::MaskeAufbauen() {
     const std::int16_t typ = P().maschine.Maschinentyp;
+    // What the last screen hid shows again; the screen hides what this machine lacks.
+    for (int i = 1; i < 3; ++i) HauptrahmenAntriebe[i].SetVisible(true);
+    for (int i = 0; i < 2; ++i) OneOption[i].SetVisible(true);
+    for (int i = 0; i < kAntriebsrahmen - 1; ++i) FrameAntrieb[i].SetVisible(true);
+    for (int l = 0; l < kHubmotoren; ++l) FrameHubmotor[l].SetVisible(true);
     if (typ == 0 || typ == 1 || typ == 3) {
         Init_Testermode_Standard();
         return true;
@@ -59,20 +114,6 @@ bool frmtesting::MaskeAufbauen() {
         return true;
     }
     return false;
-}
-
-std::int32_t frmtesting::Kennung(int slot) const {
-    const Programm& p = P();
-    if (slot >= 0 && slot < kAnalogSlots) {
-        if (Typ2()) return slot < static_cast<int>(kAnalogB.size()) ? kAnalogB[I(slot)].code : 0;
-        if (slot >= static_cast<int>(kAnalogA.size())) return 0;
-        const Analogslot& a = kAnalogA[I(slot)];
-        return Gilt(p, a.wann) ? a.code : 0;
-    }
-    const int k = slot - kErsterDigitalSlot;
-    if (k < 0 || k >= static_cast<int>(kDigitalA.size())) return 0;
-    const Digitalslot& d = Typ2() ? kDigitalB[I(k)] : kDigitalA[I(k)];
-    return Gilt(p, d.wann) ? d.code : 0;
 }
 
 // --- outputs ----------------------------------------------------------------------------------
@@ -93,8 +134,16 @@ void frmtesting::OptionEin_Click(int index) {
     OneOptionButton[0].SetValue(false);
     OptionenSperren = kFalsch;
     AusgabeKlick({index, a.ein, 0});
-    for (std::int8_t slot : a.slots)
-        if (slot >= 0) Ankreuzen(slot);
+    // The rows before the last get their marker with their first value.
+    int letzter = -1;
+    for (std::int8_t slot : a.slots) {
+        if (slot < 0) continue;
+        P().slots.MesswertAktiv[I(slot)] = kWahr;
+        StatistikZuruecksetzen(P().slots, slot);
+        Messwerttabelle[0].SetRow(slot + 2);
+        letzter = slot;
+    }
+    if (letzter >= 0) Marke(0, letzter + 2, true);
 }
 
 void frmtesting::OptionAus_Click(int index) {
@@ -134,9 +183,13 @@ void frmtesting::Hubbewegung(int lift, int versatz) {
     Hubknoepfe(lift, versatz);
     AusgabeKlick(
         {kAusgangHub + lift, static_cast<std::int16_t>(kHubBasis + 5 * lift + versatz), 0});
-    Ankreuzen(17 + lift);
-    MittelZuruecksetzen(P().slots, 17 + lift);
-    P().slots.MesswertAktiv[I(61 + lift)] = kWahr;
+    // The current of the lift and its end switches; the current's row is marked with its value.
+    Slottabelle& s = P().slots;
+    s.MesswertAktiv[I(17 + lift)] = kWahr;
+    Messwerttabelle[0].SetRow(19 + lift);
+    StatistikZuruecksetzen(s, 17 + lift);
+    MittelZuruecksetzen(s, 17 + lift);
+    s.MesswertAktiv[I(61 + lift)] = kWahr;
     Marke(1, 13 + lift, true);
 }
 
@@ -178,7 +231,10 @@ void frmtesting::AlleAntriebeAusAnzeigen() {
 std::vector<Ausgabecode> frmtesting::AlleAusCodes() const { return {{kAusgangAlle, kAllesAus, 0}}; }
 
 void frmtesting::WarteschlangeGeaendert() {
-    // The engine sends TesterKommando only when the loop posts 100: it mirrors that post.
+    // TesterKommando holds only the code of a 100 in flight: nothing from an earlier run, a
+    // dropped request or an offline click goes out with the next 100.
+    Programm& p = P();
+    if (p.postfach.Kommando != comm::KommandoTestfunktionAnfrage) p.tester.TesterKommando = 0;
 }
 
 comm::Postergebnis frmtesting::AusgabePosten(const Ausgabecode& a) {
@@ -202,87 +258,14 @@ comm::Postergebnis frmtesting::VerlassenPosten() {
 std::uint8_t frmtesting::Ausgabeschritt() const { return comm::KommandoTestfunktionAnfrage; }
 std::uint8_t frmtesting::Ausgabeschrittende() const { return comm::KommandoTestfunktionErgebnis; }
 
+// The engine chains 101 behind 100 and marks the first step done already: the request is
+// through when the mailbox holds none of its steps any more.
 comm::Wartebedingung frmtesting::Ausgabewarten(bool verlassen) const {
-    if (verlassen)
-        return {comm::Kommandocodes::MitFolgeschritten(comm::KommandoAnmeldung),
-                &P().postfach.KommandoFertig,
-                {}};
-    return {comm::Kommandocodes::Bereich(Ausgabeschritt(), Ausgabeschrittende()),
-            &P().postfach.KommandoFertig,
-            {}};
-}
-
-// --- requests and answers ---------------------------------------------------------------------
-
-bool frmtesting::AnfrageVorbereitet() const { return P().tester.TesterMesswertKennung != 0; }
-
-void frmtesting::AnfrageVorbereiten(std::int32_t anfrage) {
-    P().tester.TesterMesswertKennung = static_cast<std::uint8_t>(anfrage);
-}
-
-void frmtesting::AnfrageVerwerfen() { P().tester.TesterMesswertKennung = 0; }
-
-comm::Postergebnis frmtesting::AnfragePosten() {
-    Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
-    return comm::KommandoPosten(p, comm::KommandoMesswertAnfrage);
-}
-
-void frmtesting::AntwortAuswerten() {
-    Programm& p = P();
-    const Kommandopostfach& pf = p.postfach;
-    if (pf.AntwortKommando != comm::KommandoMesswertErgebnis) return;
-    const std::int32_t kennung = pf.AntwortKennung;
-    std::uint8_t low = pf.AntwortLowByte;
-    std::uint8_t high = pf.AntwortHighByte;
-    const bool b = Typ2();
-    if (kennung == 170 || kennung == 171 || (kennung == 188 && !b)) {
-        for (std::size_t k = 0; k < kDigitalA.size(); ++k) {
-            const Digitalslot& d = b ? kDigitalB[k] : kDigitalA[k];
-            if (d.code != kennung) continue;
-            const std::uint8_t quelle = d.hoch ? high : low;
-            p.slots.EingangZustand[k] = static_cast<std::int16_t>((quelle >> d.schieben) & d.maske);
-        }
-        Aufzeichnen(kennung, 0, static_cast<std::uint32_t>(low + 256 * high));
-        DigitalZeichnen();
-        return;
-    }
-    if (kennung == 186 && !b) {
-        // The controller sends this value 40 up: the signed word is the low byte less 40.
-        high = low < kOffset186 ? 255 : 0;
-        low = static_cast<std::uint8_t>(low - kOffset186);
-    }
-    int slot = -1;
-    if (b) {
-        for (std::size_t s = 0; s < kAnalogB.size(); ++s)
-            if (kAnalogB[s].code == kennung) slot = static_cast<int>(s);
-    } else if (kennung == 151) {
-        slot = p.module.ModulVarianteNachAdresse[1] == 2 ? 11 : 10;
-    } else {
-        for (std::size_t s = 0; s < kAnalogA.size(); ++s)
-            if (kAnalogA[s].code == kennung) slot = static_cast<int>(s);
-    }
-    if (slot < 0) return;
-    const Werttyp typ = b ? kAnalogB[I(slot)].typ : kAnalogA[I(slot)].typ;
-    Aufzeichnen(kennung, static_cast<int>(typ), static_cast<std::uint32_t>(low + 256 * high));
-    (void)AnalogDekodieren(slot, typ, low, high);
-    if (slot == 13 && !b) {
-        Slottabelle& s = p.slots;
-        s.MesswertMaximum[13] = s.MesswertMaximum[14] + s.MesswertMaximum[15];
-        s.MesswertMinimum[13] = s.MesswertMinimum[14] + s.MesswertMinimum[15];
-    }
-    AnalogZeichnen(slot);
-}
-
-std::optional<std::string> frmtesting::Zustandstext(int slot, std::int16_t zustand) const {
-    const int k = slot - kErsterDigitalSlot;
-    if (k < 0 || k >= static_cast<int>(kDigitalA.size()) || zustand < 0) return std::nullopt;
-    const Digitalslot& d = Typ2() ? kDigitalB[I(k)] : kDigitalA[I(k)];
-    if (d.worte[0] == kZahl) return std::to_string(zustand);
-    if (zustand > 3) return std::nullopt;
-    const std::int16_t wort = d.worte[I(zustand)];
-    if (wort < 0) return std::nullopt;
-    return P().texte.ZustandText[I(wort)];
+    const comm::Kommandocodes codes =
+        verlassen ? comm::Kommandocodes::MitFolgeschritten(comm::KommandoAnmeldung)
+                  : comm::Kommandocodes::Bereich(Ausgabeschritt(), Ausgabeschrittende());
+    const Kommandopostfach& pf = P().postfach;
+    return {codes, nullptr, [codes, &pf] { return !codes.Enthaelt(pf.Kommando); }};
 }
 
 }  // namespace tester

@@ -48,17 +48,26 @@ public:
     // The value code a slot requests on the connected model (0 = none).
     std::int32_t Kennung(int slot) const;
 
+    // The answer being evaluated belongs to an output that is not on: no statistics for it.
+    state::VbBool StatistikAussetzen = state::kFalsch;
+    // Each bit word goes out once per slot cycle, however many of its inputs are ticked.
+    state::VbBool Bitwort170Angefordert = state::kFalsch;
+    state::VbBool Bitwort171Angefordert = state::kFalsch;
+
 protected:
     void Design() override;
+    void OnActivate() override;
     int Hilfekontext() const override { return 50; }
     bool MaskeAufbauen() override;
     std::vector<Ausgabecode> AlleAusCodes() const override;
-    std::int32_t Anfrage(int slot) const override { return Kennung(slot); }
+    std::int32_t Anfrage(int slot) const override;
     bool AnfrageVorbereitet() const override;
     void AnfrageVorbereiten(std::int32_t anfrage) override;
     void AnfrageVerwerfen() override;
     comm::Postergebnis AnfragePosten() override;
+    bool AntwortBereit() const override;
     void AntwortAuswerten() override;
+    void ZyklusBeginnt() override;
     comm::Postergebnis AusgabePosten(const Ausgabecode& a) override;
     comm::Postergebnis VerlassenPosten() override;
     std::uint8_t Ausgabeschritt() const override;
@@ -67,10 +76,17 @@ protected:
     std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const override;
     Dateinamenregel Namensregel() const override { return Dateinamenregel::NurBasis; }
     void WarteschlangeGeaendert() override;
+    bool SchliessenWartetAufDieMaschine() const override { return true; }
 
 private:
     bool Typ2() const;
     bool KlickZulaessig() const;
+    // Whether the output an analog slot belongs to runs (true for a slot without one).
+    bool AusgangLaeuft(int slot) const;
+    void AnalogAuswerten(std::int32_t kennung, std::uint8_t low, std::uint8_t high);
+    void BitwortAuswerten(std::int32_t kennung, std::uint8_t low, std::uint8_t high);
+    // A lift whose end switch closed while its row showed no end switch is stopped.
+    void EndschalterStopp();
     void Hubbewegung(int lift, int versatz);
     void Hubknoepfe(int lift, int gewaehlt);
     void Geruest();

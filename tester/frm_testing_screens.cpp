@@ -37,6 +37,10 @@ void frmtesting::Zeilen(int tabelle, const std::vector<Zeilenart>& arten) {
     for (int i = 0; i < daten; ++i) {
         const int zeile = i + 2;
         const Zeilenart art = i < static_cast<int>(arten.size()) ? arten[I(i)] : Zeilenart::Fueller;
+        // Nothing stays from the screen of the machine before.
+        g.SetRowHeight(zeile, -1);
+        g.SetTextMatrix(zeile, 1, "");
+        if (tabelle == 0) g.SetTextMatrix(zeile, 6, "");
         ++gegangen;
         if (art == Zeilenart::Versteckt) {
             g.SetRowHeight(zeile, 0);

@@ -7,6 +7,19 @@ constexpr int kAnalog = 50;
 constexpr int kDigital = 25;
 }  // namespace
 
+Tor TorVon(bool typ2, int slot) {
+    if (!typ2 && slot >= 17 && slot < 20) return {Tor::Art::Hub, slot - 17};
+    const auto suchen = [slot](const auto& antriebe) -> Tor {
+        for (std::size_t i = 0; i < antriebe.size(); ++i) {
+            if (antriebe[i].wann == Wann::Nie) continue;
+            for (std::int8_t s : antriebe[i].slots)
+                if (s == slot) return {Tor::Art::Antrieb, static_cast<int>(i)};
+        }
+        return {};
+    };
+    return typ2 ? suchen(kAntriebeB) : suchen(kAntriebeA);
+}
+
 std::vector<Zeilenart> Analogarten(const state::Programm& p) {
     std::vector<Zeilenart> a(kAnalog, Zeilenart::Fueller);
     if (p.maschine.Maschinentyp == 2) {

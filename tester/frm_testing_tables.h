@@ -190,6 +190,15 @@ inline bool Gilt(const state::Programm& p, Wann w) {
     return false;
 }
 
+// The output whose running gates the statistics of an analog slot: the drive that ticks the
+// slot when switched on, or the lift whose current it is.
+struct Tor {
+    enum class Art { Keins, Antrieb, Hub };
+    Art art = Art::Keins;
+    int index = 0;
+};
+Tor TorVon(bool typ2, int slot);
+
 // How a grid row shows for the connected machine.
 enum class Zeilenart { Benannt, Leer, Versteckt, Fueller };
 

@@ -2,122 +2,263 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
-#include <utility>
+#include <ostream>
+#include <set>
+#include <string>
 #include <vector>
 
-#include "comm/engine.h"
-#include "platform/vendor/dlnex_stand_in.h"
-#include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "shell/application.h"
-#include "shell/frm_service.h"
-#include "state/programm.h"
-#include "tester/tester_windows.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
-#include "ui/loop.h"
+#include "tests/support/case_names.h"
+#include "tests/tester/standard_tester_rig.h"
 
 namespace testertest {
 namespace {
 
 using state::kWahr;
+using Fenster = tester::frmtesting;
 
-constexpr std::uint8_t kTestfunktion = 100;
-constexpr std::uint8_t kMesswert = 150;
-constexpr std::uint8_t kHallo = 230;
+// --- one click each: the code the machine gets, the slots ticked, the rows marked ---------------
 
-// The real program on the virtual clock with a simulated standard machine of type 1.
-class StandardTesterTest : public ::testing::Test, public VirtualLoop {
-public:
-    StandardTesterTest() : maschine(loop, platform::LineModel{}, sim::Family::Standard, 1) {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        app.SetScreenSize(15360, 11520);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        tester::TesterFensterRegistrieren(*anwendung);
-    }
-
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
-    tester::frmtesting& T() { return anwendung->Fenster<tester::frmtesting>(); }
-
-    void Verbinden() {
-        anwendung->Start();
-        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
-        P().verbindung.CanAktiv = kWahr;
-        anwendung->Verbindung().Engine().VerbindungAufbauen();
-        loop.WaitUntil(
-            [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
-        ASSERT_EQ(P().verbindung.Online, 1);
-        M().ClearLogs();
-    }
-    // Opens the tester through the menu; `dann` runs inside its loop and must end the run.
-    void Oeffnen(std::function<void()> dann) {
-        loop.When(
-            [this] { return anwendung->Erstellt<tester::frmtesting>() && T().SchleifeLaeuft(); },
-            std::move(dann));
-        try {
-            anwendung->Fenster<shell::frmService>().mnuTestermode.ClickByUser();
-        } catch (const ui::ExitRequested&) {
-        }
-    }
-    // The data bytes of every request with `command`, in order.
-    std::vector<int> Gesendet(std::uint8_t command) const {
-        std::vector<int> c;
-        for (const auto& r : maschine.maschine.Requests())
-            if (r.command == command && !r.data.empty()) c.push_back(r.data[0]);
-        return c;
-    }
-    bool Hat(std::uint8_t command, int code) const {
-        const std::vector<int> c = Gesendet(command);
-        return std::find(c.begin(), c.end(), code) != c.end();
-    }
-
-    TempFolder home;
-    ui::App app{loop};
-    testsupport::Simulierte maschine;
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
+struct Klick {
+    std::string name;
+    int typ;
+    std::function<void(Fenster&)> klick;
+    int code;
+    std::set<int> angekreuzt;     // slots polled after the click
+    std::set<int> analogMarken;   // rows of the analog grid marked at once
+    std::set<int> digitalMarken;  // rows of the digital grid marked at once
+    friend void PrintTo(const Klick& k, std::ostream* os) { *os << k.name; }
 };
 
-TEST_F(StandardTesterTest, ADriveSwitchedOnIsOffAndTheMachineNormalAfterClosing) {
+class StandardClickTest : public ::testing::TestWithParam<Klick> {};
+
+TEST_P(StandardClickTest, SendsItsCodeTicksItsSlotsAndMarksOnlyTheLastRow) {
+    const Klick& k = GetParam();
+    StandardRig r(k.typ);
+    r.Verbinden();
+    std::set<int> angekreuzt;
+    std::set<int> analog;
+    std::set<int> digital;
+    r.Oeffnen([&] {
+        // The start's all-off first, so the click is the only code in between.
+        r.loop.When([&] { return r.Hat(kTestfunktion, 100) && r.P().postfach.Kommando == 0; },
+                    [&] {
+                        k.klick(r.T());
+                        for (int s = 0; s < tester::kSlots; ++s)
+                            if (r.P().slots.MesswertAktiv[std::size_t(s)] == kWahr)
+                                angekreuzt.insert(s);
+                        for (int z = 2; z < 52; ++z)
+                            if (r.Zelle(0, z, 0) == "X") analog.insert(z);
+                        for (int z = 2; z < 27; ++z)
+                            if (r.Zelle(1, z, 0) == "X") digital.insert(z);
+                        r.loop.When([&] { return r.Hat(kTestfunktion, k.code); },
+                                    [&] { r.T().CloseByUser(); });
+                    });
+    });
+    EXPECT_EQ(r.Gesendet(kTestfunktion), (std::vector<int>{100, k.code, 100}));
+    EXPECT_EQ(angekreuzt, k.angekreuzt);
+    EXPECT_EQ(analog, k.analogMarken);
+    EXPECT_EQ(digital, k.digitalMarken);
+}
+
+Klick Ein(std::string name, int typ, int i, int code, std::set<int> slots, std::set<int> zeilen) {
+    return {std::move(name),
+            typ,
+            [i](Fenster& t) { t.OptionEin[i].ClickByUser(); },
+            code,
+            std::move(slots),
+            std::move(zeilen),
+            {}};
+}
+Klick Taste(std::string name, int typ, std::function<void(Fenster&)> klick, int code,
+            std::set<int> slots = {}, std::set<int> digital = {}) {
+    return {std::move(name), typ, std::move(klick), code, std::move(slots), {}, std::move(digital)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, StandardClickTest,
+    ::testing::Values(
+        Ein("type 1 brush on ticks three currents", 1, 0, 101, {13, 14, 15}, {17}),
+        Ein("type 1 suction turbine on", 1, 1, 103, {16}, {18}),
+        Ein("type 1 water pump on ticks nothing", 1, 2, 105, {}, {}),
+        Ein("type 1 dosing pump cycle start", 1, 4, 109, {}, {}),
+        Ein("type 1 fan on", 1, 11, 123, {30}, {32}), Ein("type 1 brake open", 1, 12, 125, {}, {}),
+        Ein("type 0 side broom on", 0, 7, 115, {21}, {23}),
+        Taste(
+            "type 1 brush off", 1, [](Fenster& t) { t.OptionAus[0].ClickByUser(); }, 102),
+        Taste(
+            "type 1 calibration", 1, [](Fenster& t) { t.OneOptionButton[1].ClickByUser(); }, 129),
+        Taste("type 1 lift 0 up to the end switch", 1,
+              [](Fenster& t) { t.Option1ES[0].ClickByUser(); }, 131, {17, 61}, {13}),
+        Taste("type 1 lift 1 down to the end switch", 1,
+              [](Fenster& t) { t.Option3ES[1].ClickByUser(); }, 137, {18, 62}, {14}),
+        Taste("type 1 lift 0 up in block mode", 1,
+              [](Fenster& t) { t.Option1Block[0].ClickByUser(); }, 133, {17, 61}, {13}),
+        Taste("type 1 lift 1 down in block mode", 1,
+              [](Fenster& t) { t.Option3Block[1].ClickByUser(); }, 139, {18, 62}, {14}),
+        Taste("type 0 lift 2 up", 0, [](Fenster& t) { t.Option1ES[2].ClickByUser(); }, 141,
+              {19, 63}, {15}),
+        Taste(
+            "type 1 lift 0 stop", 1, [](Fenster& t) { t.Option2ES[0].ClickByUser(); }, 130),
+        Ein("type 2 drive 0 on", 2, 0, 101, {2}, {4}),
+        Ein("type 2 drive 3 on", 2, 3, 107, {5}, {7}),
+        Ein("type 2 frame 6 on", 2, 6, 129, {10}, {12}),
+        Ein("type 2 frame 7 open", 2, 7, 131, {}, {}),
+        Taste(
+            "type 2 last frame stop", 2, [](Fenster& t) { t.OptionAus[17].ClickByUser(); }, 128),
+        Taste(
+            "type 2 calibration", 2, [](Fenster& t) { t.OneOptionButton[1].ClickByUser(); }, 135)),
+    testsupport::FallName());
+
+// --- all off, the queue, a stale code -----------------------------------------------------------
+
+class StandardTesterTest : public ::testing::Test, public StandardRig {
+public:
+    StandardTesterTest() : StandardRig(1) {}
+};
+
+TEST_F(StandardTesterTest, AllOffShowsEverythingOffWithoutAnyClickHandlerAndSendsOnly100) {
     Verbinden();
-    Oeffnen([this] {
-        T().OptionEin[1].ClickByUser();
-        loop.When([this] { return M().State().outputs.DriveOn(1) || Hat(kTestfunktion, 103); },
+    bool allesAus = true;
+    std::size_t eintraege = 0;
+    Oeffnen([&] {
+        T().OptionEin[0].ClickByUser();
+        T().Option1ES[0].ClickByUser();
+        T().OptionEin[3].ClickByUser();
+        T().OneOptionButton[0].ClickByUser();
+        for (int i = 0; i < Fenster::kAntriebsrahmen; ++i)
+            allesAus = allesAus && T().OptionAus[i].Value() && !T().OptionEin[i].Value();
+        for (int l = 0; l < Fenster::kHubmotoren; ++l)
+            allesAus = allesAus && T().Option2ES[l].Value() && !T().Option1ES[l].Value();
+        eintraege = T().Warteschlange().Groesse();
+        loop.When([this] { return Anzahl(kTestfunktion, 100) >= 2; },
                   [this] { T().CloseByUser(); });
     });
-    const std::vector<int> codes = Gesendet(kTestfunktion);
-    ASSERT_GE(codes.size(), 3u);
-    // All off at the start, the click, all off at the end.
-    EXPECT_EQ(codes.front(), 100);
-    EXPECT_EQ(codes[1], 103);
-    EXPECT_EQ(codes.back(), 100);
-    EXPECT_FALSE(Gesendet(kHallo).empty());
+    EXPECT_TRUE(allesAus);
+    EXPECT_EQ(eintraege, 1u);
+    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100, 100, 100}));
+}
+
+TEST_F(StandardTesterTest, ClicksQueueByOutputBehindTheRequestInFlight) {
+    Verbinden();
+    Oeffnen([this] {
+        T().Messwerttabelle[0].ClickCell(2, 0);  // slot 0 keeps value requests going
+        // Two drives while a value request is out: both go, in order.
+        loop.When([this] { return P().postfach.Kommando == kMesswert; },
+                  [this] {
+                      T().OptionEin[1].ClickByUser();
+                      T().OptionEin[2].ClickByUser();
+                  });
+        // On, then off, of one drive before it went out: only the off code.
+        loop.When([this] { return Hat(kTestfunktion, 105) && P().postfach.Kommando == kMesswert; },
+                  [this] {
+                      T().OptionEin[3].ClickByUser();
+                      T().OptionAus[3].ClickByUser();
+                  });
+        // A click while a 100 is on its way goes out after it.
+        loop.When(
+            [this] {
+                return P().postfach.Kommando == kTestfunktion && P().tester.TesterKommando == 112;
+            },
+            [this] {
+                T().OptionEin[11].ClickByUser();
+                loop.When([this] { return Hat(kTestfunktion, 123); },
+                          [this] { T().CloseByUser(); });
+            });
+    });
+    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100, 103, 105, 112, 123, 100}));
     EXPECT_FALSE(M().State().outputs.AnyDriveOn());
-    EXPECT_FALSE(M().State().outputs.testMode);
+}
+
+TEST_F(StandardTesterTest, ACodeLeftFromAnEarlierRunNeverReachesTheMachine) {
+    Verbinden();
+    P().tester.TesterKommando = 105;
+    Oeffnen([this] {
+        T().Messwerttabelle[0].ClickCell(2, 0);
+        loop.When([this] { return Anzahl(kMesswert, 150) >= 3; }, [this] { T().CloseByUser(); });
+    });
+    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100, 100}));
     EXPECT_EQ(P().tester.TesterKommando, 0);
 }
 
-TEST_F(StandardTesterTest, ATickedSupplyVoltageIsAskedWith150AndShownInVolts) {
+// --- the stop of a run --------------------------------------------------------------------------
+
+struct Stoppweg {
+    std::string name;
+    std::function<void(StandardRig&)> tat;
+    friend void PrintTo(const Stoppweg& w, std::ostream* os) { *os << w.name; }
+};
+
+class StandardStopTest : public ::testing::TestWithParam<Stoppweg>, public StandardRig {
+public:
+    StandardStopTest() : StandardRig(0) {}
+};
+
+TEST_P(StandardStopTest, EveryOutputIsOffAndTheMachineInNormalOperationBeforeTheLinkEnds) {
     Verbinden();
     Oeffnen([this] {
-        T().Messwerttabelle[0].ClickCell(2, 0);  // slot 0: code 150, mV shown as V
-        loop.When([this] { return !T().Messwerttabelle[0].TextMatrix(2, 2).empty(); },
-                  [this] { T().CloseByUser(); });
+        T().OptionEin[1].ClickByUser();
+        T().Option3Block[1].ClickByUser();
+        loop.When([this] { return Hat(kTestfunktion, 139) && P().postfach.Kommando == 0; },
+                  [this] { GetParam().tat(*this); });
     });
-    EXPECT_TRUE(Hat(kMesswert, 150));
-    const double gezeigt = std::stod(T().Messwerttabelle[0].TextMatrix(2, 2));
-    EXPECT_NEAR(gezeigt, P().slots.MesswertAktuell[0] / 1000.0, 0.05);
-    EXPECT_GT(P().slots.MesswertAktuell[0], 0);
+    // The last two things the machine heard: everything off, then the hello that leaves.
+    std::vector<int> befehle;
+    for (const auto& q : M().Requests())
+        if (q.command == kTestfunktion || q.command == kHallo) befehle.push_back(q.command);
+    ASSERT_GE(befehle.size(), 2u);
+    EXPECT_EQ(std::vector<int>(befehle.end() - 2, befehle.end()),
+              (std::vector<int>{kTestfunktion, kHallo}));
+    EXPECT_EQ(Gesendet(kTestfunktion).back(), 100);
+    EXPECT_FALSE(M().State().outputs.AnyDriveOn())
+        << ::testing::PrintToString(M().State().outputs.log);
+    EXPECT_FALSE(M().State().outputs.AnyLiftMoving());
+    EXPECT_FALSE(M().State().outputs.testMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StandardStopTest,
+    ::testing::Values(Stoppweg{"close box", [](StandardRig& r) { r.T().CloseByUser(); }},
+                      Stoppweg{"main window close",
+                               [](StandardRig& r) { r.Haupt().CloseByUser(); }},
+                      Stoppweg{"disconnect click",
+                               [](StandardRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }}),
+    testsupport::FallName());
+
+TEST_F(StandardTesterTest, InNormalOperationTheCloseSendsNothing) {
+    Verbinden();
+    Oeffnen([&] {
+        loop.When([this] { return Hat(kTestfunktion, 100) && P().postfach.Kommando == 0; },
+                  [&] {
+                      P().modus.ModusNormal = kWahr;
+                      T().CloseByUser();
+                  });
+    });
+    loop.WaitFor(2000);
+    EXPECT_EQ(Gesendet(kTestfunktion), std::vector<int>{100});
+    EXPECT_TRUE(Gesendet(kHallo).empty());
+    EXPECT_FALSE(T().Visible());
+}
+
+TEST_F(StandardTesterTest, ASilentMachineHoldsTheCloseUntilTheLinkIsDroppedAndNothingIsSent) {
+    Verbinden();
+    std::int64_t start = 0;
+    Oeffnen([&] {
+        T().Messwerttabelle[0].ClickCell(2, 0);
+        loop.When([this] { return P().postfach.Kommando == kMesswert; },
+                  [&] {
+                      M().GoSilent();
+                      start = Now();
+                      MeldungenQuittieren();
+                      T().CloseByUser();
+                  });
+    });
+    // No few-seconds bound of its own: the close ends with the engine's drop of the link.
+    EXPECT_NE(P().verbindung.Online, 1);
+    EXPECT_GT(Now() - start, 2000);
+    EXPECT_FALSE(T().Visible());
+    EXPECT_EQ(Gesendet(kTestfunktion), std::vector<int>{100});
+    EXPECT_TRUE(Gesendet(kHallo).empty());
 }
 
 }  // namespace
