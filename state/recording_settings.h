@@ -12,6 +12,7 @@ struct Messwertaufzeichnung {
     std::string MesswertDateiname;               // record file base name ("MwDatei" if empty)
     std::int16_t MesswertRaster = 0;             // recording interval; 0 = every pass
     VbBool MesswertDateiOffen = kFalsch;         // a tester has its record file open
+    std::int16_t MesswertSekundeAlt = 0;         // the seconds counter at the last interval count
 };
 
 }  // namespace state

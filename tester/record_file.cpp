@@ -141,8 +141,8 @@ void Messwertdatei::IntervallZaehlen(state::Messwertaufzeichnung& a, std::int16_
     };
     zeileFaellig_ = a.MesswertRaster == 0;
     if (zeileFaellig_) stempel();
-    if (sekunden2 != sekundeAlt_) {
-        sekundeAlt_ = sekunden2;
+    if (sekunden2 != a.MesswertSekundeAlt) {
+        a.MesswertSekundeAlt = sekunden2;
         ++rasterZaehler_;
         if (rasterZaehler_ >= a.MesswertRaster) {
             rasterZaehler_ = 0;

@@ -74,7 +74,6 @@ private:
     bool zeileFaellig_ = false;
     std::string zeitStempel_;
     std::int16_t rasterZaehler_ = 0;
-    std::int16_t sekundeAlt_ = 0;
     std::string hostPfad_;
     std::string gespeicherterPfad_;  // what went into MesswertDateiname
     std::string basis_;              // the base that path was built from

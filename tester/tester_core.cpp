@@ -1,6 +1,7 @@
 #include "tester/tester_core.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "comm/mailbox_waiting.h"
@@ -365,6 +366,7 @@ void Testerfenster::Testlauf() {
         return;
     }
     slotZaehler_ = 0;
+    ZyklusBeginnt();
     if (p.postfach.Kommando == 0) AnfrageVerwerfen();
     Abfrageschleife();
 }
@@ -389,9 +391,10 @@ void Testerfenster::Durchgang() {
     if (neustart_) {
         neustart_ = false;
         slotZaehler_ = 0;
+        ZyklusBeginnt();
         if (pf.Kommando == 0) AnfrageVerwerfen();
     }
-    if (Gesetzt(pf.LeseFertig)) {
+    if (AntwortBereit()) {
         AntwortAuswerten();
         pf.LeseFertig = kFalsch;
         pf.AntwortKennung = 0;
@@ -413,6 +416,8 @@ void Testerfenster::Durchgang() {
     Takt();
 }
 
+bool Testerfenster::AntwortBereit() const { return Gesetzt(P().postfach.LeseFertig); }
+
 // Walks the unticked slots on to the next request or the end of the cycle, so one pass does
 // what the slot-by-slot walk would do between two yields.
 void Testerfenster::NaechsteAnfrage() {
@@ -422,6 +427,7 @@ void Testerfenster::NaechsteAnfrage() {
         if (slotZaehler_ > kSlots - 1) {
             Zyklusende();
             slotZaehler_ = 0;
+            ZyklusBeginnt();
             gewrappt = true;
         }
         const int slot = slotZaehler_++;
@@ -486,14 +492,16 @@ void Testerfenster::Schliessen() {
     {
         comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
         while (p.postfach.Kommando != 0 && p.postfach.KommAbbruch == 0 &&
-               p.verbindung.Online == 1 && sekunden.Vergangen() <= kWarteSekunden)
+               p.verbindung.Online == 1 && !Gesetzt(p.meldung.AlleFormsEntladen) &&
+               (SchliessenWartetAufDieMaschine() || sekunden.Vergangen() <= kWarteSekunden))
             anwendung_.Loop().DoEvents();
     }
     p.postfach.Beschaeftigt = kFalsch;
     MaskeAufgebaut = kFalsch;
     warteschlange_.Leeren();
     WarteschlangeGeaendert();
-    if (p.verbindung.Online == 1 && !Gesetzt(p.modus.ModusNormal)) {
+    if (p.verbindung.Online == 1 && !Gesetzt(p.meldung.AlleFormsEntladen) &&
+        !Gesetzt(p.modus.ModusNormal)) {
         p.modus.TestmodusAktiv = kFalsch;
         p.modus.ModusNormal = kWahr;
         if (!Gesetzt(p.verbindung.OfflineTestmode)) AllesAusUndVerlassen();
@@ -501,16 +509,28 @@ void Testerfenster::Schliessen() {
     p.postfach.Beschaeftigt = kFalsch;
 }
 
-bool Testerfenster::Gesendet(comm::Postergebnis gepostet) {
+comm::Wartebedingung Testerfenster::Ausgabewarten(bool /*verlassen*/) const {
+    return {comm::Kommandocodes::Bereich(Ausgabeschritt(), Ausgabeschrittende()),
+            &P().postfach.SchreibFertig,
+            {}};
+}
+
+bool Testerfenster::Gesendet(comm::Postergebnis gepostet, bool verlassen) {
     if (gepostet != comm::Postergebnis::Gepostet) return false;
     Programm& p = P();
     comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
-    const comm::Warteergebnis e = comm::KommandoAbwarten(
-        p, anwendung_.Loop(),
-        {comm::Kommandocodes::Bereich(Ausgabeschritt(), Ausgabeschrittende()),
-         &p.postfach.SchreibFertig,
-         [&] { return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1; }});
-    return e == comm::Warteergebnis::Fertig;
+    comm::Wartebedingung w = Ausgabewarten(verlassen);
+    // A tester may know the end of its write better than a done flag does.
+    const std::function<bool()> erledigt = std::move(w.zusatzende);
+    bool fertig = false;
+    w.zusatzende = [&] {
+        if (erledigt && erledigt()) {
+            fertig = true;
+            return true;
+        }
+        return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1;
+    };
+    return comm::KommandoAbwarten(p, anwendung_.Loop(), w) == comm::Warteergebnis::Fertig || fertig;
 }
 
 void Testerfenster::AllesAusUndVerlassen() {
@@ -520,10 +540,10 @@ void Testerfenster::AllesAusUndVerlassen() {
     AnfrageVerwerfen();
     for (const Ausgabecode& a : AlleAusCodes()) {
         p.postfach.Beschaeftigt = kWahr;
-        if (!Gesendet(AusgabePosten(a))) return;
+        if (!Gesendet(AusgabePosten(a), false)) return;
     }
     p.postfach.Beschaeftigt = kWahr;
-    (void)Gesendet(VerlassenPosten());
+    (void)Gesendet(VerlassenPosten(), true);
 }
 
 }  // namespace tester

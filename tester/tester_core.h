@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
 #include "state/vb_types.h"
 #include "tester/output_queue.h"
 #include "tester/record_file.h"
@@ -96,13 +97,21 @@ protected:
     virtual void AnfrageVorbereiten(std::int32_t anfrage) = 0;
     virtual void AnfrageVerwerfen() = 0;
     virtual comm::Postergebnis AnfragePosten() = 0;
-    // An answer arrived (LeseFertig): decode it, write its line, draw it.
+    // An answer is waiting in the answer fields (a read's LeseFertig by default).
+    virtual bool AntwortBereit() const;
+    // An answer arrived: decode it, write its line, draw it.
     virtual void AntwortAuswerten() = 0;
+    // The slot walk starts over (a run starts, or the walk passed the last slot).
+    virtual void ZyklusBeginnt() {}
     // Posts an output code without waiting; the mailbox codes it may occupy.
     virtual comm::Postergebnis AusgabePosten(const Ausgabecode& a) = 0;
     virtual comm::Postergebnis VerlassenPosten() = 0;
     virtual std::uint8_t Ausgabeschritt() const = 0;      // first mailbox code of a write
     virtual std::uint8_t Ausgabeschrittende() const = 0;  // last mailbox code of a write
+    // What the stop waits on after posting an output code or the leave: the codes the mailbox
+    // may hold meanwhile and the done flag (a write by default), or instead of the flag a test
+    // of its own that says the request is through.
+    virtual comm::Wartebedingung Ausgabewarten(bool verlassen) const;
     // The state text of a digital input; none leaves the cell as it is.
     virtual std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const = 0;
     // Shown as a whole number (current value without decimals, the others without ".0").
@@ -110,6 +119,9 @@ protected:
     virtual Dateinamenregel Namensregel() const { return Dateinamenregel::MitModellUndDatum; }
     // The queue changed (a tester that shows it in shared fields mirrors it there).
     virtual void WarteschlangeGeaendert() {}
+    // The close waits for the request in flight until the engine has answered or dropped it,
+    // instead of a few seconds at most.
+    virtual bool SchliessenWartetAufDieMaschine() const { return false; }
 
     // --- what the core offers a tester ---
     shell::Anwendung& A() const { return anwendung_; }
@@ -150,7 +162,7 @@ private:
     void WerteLeeren();
     void Schliessen();
     void AllesAusUndVerlassen();
-    bool Gesendet(comm::Postergebnis gepostet);
+    bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     void DateiOeffnen();
     std::string Wertzelle(int slot, double roh, bool aktuell) const;
 

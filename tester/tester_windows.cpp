@@ -2,6 +2,7 @@
 
 #include "shell/application.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
+#include "tester/frm_testing.h"
 
 namespace tester {
 
@@ -20,6 +21,7 @@ void Registrieren(shell::Anwendung& anwendung, const char* name) {
 
 void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
     Registrieren<STM32_KompaktTestermode>(anwendung, "STM32_KompaktTestermode");
+    Registrieren<frmtesting>(anwendung, "frmtesting");
 }
 
 }  // namespace tester

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tester/frm_stm32_kompakt_testermode.h"
+#include "tester/frm_testing.h"
 #include "tester/tester_windows.h"
 #include "tests/shell/real_program.h"
 #include "ui/loop.h"
@@ -65,6 +66,55 @@ TEST(TesterEndToEndTest, TheSimulatedMachineSeesTheDriveSwitchedAndEverythingOff
         ASSERT_NE(ab, std::string::npos) << "no off code " << code << " after drive 0 on";
     }
     EXPECT_NE(spur.find(Moduswort(0, 0), ab), std::string::npos);
+}
+
+// The standard tester against machine-sim's standard machine: entered through the menu (235),
+// suction turbine on, lift 0 raised until the tool stops it at its end switch, then closed.
+TEST(TesterEndToEndTest, TheStandardMachineRunsTheClicksAndEndsWithEverythingOffInNormalMode) {
+    EchtesProgramm programm({"--com", "1", "--family", "standard", "--trace"});
+    ASSERT_TRUE(programm.bereit);
+    tester::TesterFensterRegistrieren(programm.anwendung);
+    programm.Starten();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
+    state::Programm& p = programm.anwendung.P();
+    f.VScroll.SetValue(0);
+    f.DisplayComputer[0].ClickByUser();
+    ASSERT_EQ(p.verbindung.Online, 1);
+
+    auto& t = programm.anwendung.Fenster<tester::frmtesting>();
+    const auto start = std::chrono::steady_clock::now();
+    const auto vergangen = [start] { return std::chrono::steady_clock::now() - start; };
+    programm.schleife.When([&] { return t.SchleifeLaeuft(); },
+                           [&] {
+                               t.Messwerttabelle[0].ClickCell(2, 0);
+                               t.OptionEin[1].ClickByUser();
+                               t.Option1ES[0].ClickByUser();
+                               programm.schleife.When(
+                                   [&] { return t.Option2ES[0].Value() || vergangen() > 15s; },
+                                   [&] { t.CloseByUser(); });
+                           });
+    ASSERT_TRUE(f.mnuTestermode.OnClick);
+    f.mnuTestermode.OnClick();
+    EXPECT_LT(vergangen(), 25s);
+    EXPECT_TRUE(t.Option2ES[0].Value());
+    EXPECT_FALSE(t.Messwerttabelle[0].TextMatrix(2, 2).empty());
+    programm.sim.Stop();
+
+    std::ifstream log(programm.zuhause.path() / "machine-sim.txt");
+    std::stringstream s;
+    s << log.rdbuf();
+    const std::string spur = s.str();
+    std::size_t ab = 0;
+    for (const char* zeile :
+         {"tester: test mode on", "tester: code 103", "tester: drive 1 on", "tester: code 131",
+          "tester: lift 0 moves", "tester: lift 0 at its upper", "tester: code 130",
+          "tester: lift 0 stopped", "tester: code 100", "tester: drive 1 off",
+          "tester: test mode ends"}) {
+        const std::size_t hier = spur.find(zeile, ab);
+        ASSERT_NE(hier, std::string::npos) << "missing after the last step: " << zeile << "\n"
+                                           << spur.substr(0, 4000);
+        ab = hier;
+    }
 }
 
 }  // namespace

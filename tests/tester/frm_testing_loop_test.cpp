@@ -1,0 +1,186 @@
+// The standard tester's polling against the simulated machine on the virtual clock: what each
+// answer does to the slots, the grids, the statistics, the record file and the lifts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/case_names.h"
+#include "tests/tester/standard_tester_rig.h"
+
+namespace testertest {
+namespace {
+
+using state::kWahr;
+
+// --- decoding by code -------------------------------------------------------------------------
+
+struct Antwortfall {
+    std::string name;
+    int typ;
+    std::uint8_t code;
+    std::uint16_t wert;    // as the machine answers it
+    int slot;              // where the answer lands
+    std::int32_t aktuell;  // MesswertAktuell
+    std::string gezeigt;   // the current-value cell
+    friend void PrintTo(const Antwortfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class StandardAnswerTest : public ::testing::TestWithParam<Antwortfall> {};
+
+TEST_P(StandardAnswerTest, LandsInItsSlotDecodedAndScaled) {
+    const Antwortfall& f = GetParam();
+    StandardRig r(f.typ);
+    r.Verbinden();
+    r.Wert(f.code, f.wert);
+    r.Oeffnen([&] {
+        r.T().Messwerttabelle[0].ClickCell(f.slot + 2, 0);
+        r.loop.When([&] { return r.Anzahl(kMesswert, f.code) >= 2; }, [&] { r.T().CloseByUser(); });
+    });
+    EXPECT_EQ(r.P().slots.MesswertAktuell[std::size_t(f.slot)], f.aktuell);
+    EXPECT_EQ(r.Zelle(0, f.slot + 2, 2), f.gezeigt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, StandardAnswerTest,
+    ::testing::Values(
+        Antwortfall{"151 without the asynchronous drive in slot 10", 1, 151, 12, 10, 12, " 12.0"},
+        Antwortfall{"151 with the asynchronous drive in slot 11", 3, 151, 0xFFF6, 11, -10, "-10.0"},
+        Antwortfall{"lift current 200 is minus 7 amperes", 1, 154, 200, 17, -56, "-7.0"},
+        Antwortfall{"186 low byte 30 is minus 10", 3, 186, 30, 24, -10, "-10.0"},
+        Antwortfall{"186 low byte 50 is 10", 3, 186, 50, 24, 10, " 10.0"},
+        Antwortfall{"throttle byte over ten with the asynchronous drive", 3, 166, 255, 3, 255,
+                    " 10.0"},
+        Antwortfall{"type 2 side broom current in tenths", 2, 155, 37, 5, 37, " 3.7"}),
+    testsupport::FallName());
+
+struct Aufzeichnungsfall {
+    std::string name;
+    std::uint16_t wert;
+    std::string zeile;
+    friend void PrintTo(const Aufzeichnungsfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class StandardRecordTest : public ::testing::TestWithParam<Aufzeichnungsfall> {};
+
+TEST_P(StandardRecordTest, TheMotorTemperatureIsRecordedAfterItsOffsetAsASignedWord) {
+    const Aufzeichnungsfall& f = GetParam();
+    StandardRig r(3);
+    r.Verbinden();
+    r.Wert(186, f.wert);
+    r.P().aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
+    r.P().aufzeichnung.MesswertDateiname = "MwDatei";
+    r.Oeffnen([&] {
+        r.T().Messwerttabelle[0].ClickCell(26, 0);
+        r.loop.When([&] { return r.Anzahl(kMesswert, 186) >= 3; }, [&] { r.T().CloseByUser(); });
+    });
+    const std::string pfad = r.P().aufzeichnung.MesswertDateiname;
+    EXPECT_EQ(pfad, "C:\\Quorvell\\MwDatei");
+    std::ifstream datei(r.A().HostPfad(pfad), std::ios::binary);
+    std::stringstream s;
+    s << datei.rdbuf();
+    EXPECT_NE(s.str().find(f.zeile), std::string::npos) << s.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, StandardRecordTest,
+    ::testing::Values(Aufzeichnungsfall{"below the offset", 30, " 186, 2, 65526,"},
+                      Aufzeichnungsfall{"above the offset", 50, " 186, 2, 10,"}),
+    testsupport::FallName());
+
+// --- gates, bit words, lifts ------------------------------------------------------------------
+
+class StandardLoopTest : public ::testing::Test, public StandardRig {
+public:
+    StandardLoopTest() : StandardRig(1) {}
+};
+
+TEST_F(StandardLoopTest, TheBrushStatisticsRunOnlyWhileTheBrushRunsAndSumBothRollers) {
+    Verbinden();
+    Wert(152, 10);
+    Wert(168, 4);
+    Wert(169, 7);
+    state::Slottabelle& s = P().slots;
+    std::int32_t maxAus = -1;
+    std::int32_t minAus = -1;
+    Oeffnen([&] {
+        T().Messwerttabelle[0].ClickCell(15, 0);  // slot 13 with drive 0 off
+        loop.When([&] { return Anzahl(kMesswert, 152) >= 3; },
+                  [&] {
+                      maxAus = s.MesswertMaximum[13];
+                      minAus = s.MesswertMinimum[13];
+                      T().OptionEin[0].ClickByUser();
+                      const long bisher = Anzahl(kMesswert, 152);
+                      loop.When([&, bisher] { return Anzahl(kMesswert, 152) >= bisher + 3; },
+                                [&] { T().CloseByUser(); });
+                  });
+    });
+    EXPECT_EQ(maxAus, 0);
+    EXPECT_EQ(minAus, 0);
+    EXPECT_EQ(s.MesswertAktuell[13], 10);
+    EXPECT_EQ(s.MesswertMaximum[14], 4);
+    EXPECT_EQ(s.MesswertMaximum[15], 7);
+    EXPECT_EQ(s.MesswertMaximum[13], 11);
+    EXPECT_EQ(s.MesswertMinimum[13], 11);
+}
+
+TEST_F(StandardLoopTest, EachBitWordGoesOutOncePerCycleHoweverManyOfItsInputsAreTicked) {
+    Verbinden();
+    Wert(171, 0x08);  // bit 3: slot 56
+    Oeffnen([this] {
+        T().Messwerttabelle[0].ClickCell(2, 0);  // slot 0: 150
+        for (int zeile : {5, 6, 8, 9, 11}) T().Messwerttabelle[1].ClickCell(zeile, 0);
+        loop.When([this] { return Anzahl(kMesswert, 171) >= 4; }, [this] { T().CloseByUser(); });
+    });
+    // The first cycle may start after slot 0; from the first 150 on, every cycle asks 150, then
+    // 170 for slot 53, then 171 once for slots 54, 56, 57 and 59.
+    std::vector<int> codes = Gesendet(kMesswert);
+    codes.erase(codes.begin(), std::find(codes.begin(), codes.end(), 150));
+    ASSERT_GE(codes.size(), 9u);
+    for (std::size_t i = 0; i + 3 <= codes.size(); i += 3)
+        EXPECT_EQ(std::vector<int>(codes.begin() + long(i), codes.begin() + long(i) + 3),
+                  (std::vector<int>{150, 170, 171}))
+            << "cycle " << i / 3;
+    EXPECT_EQ(Zelle(1, 8, 2), Zustandswort(13));
+    EXPECT_EQ(Zelle(1, 6, 2), Zustandswort(12));
+}
+
+TEST_F(StandardLoopTest, ABitWordAnswerRedrawsTheInputsOfTheOtherWordFromTheirLastState) {
+    Verbinden();
+    Wert(171, 0x01);
+    std::string vorDerAntwort;
+    Oeffnen([&] {
+        T().Messwerttabelle[1].ClickCell(5, 0);  // slot 53: 170
+        T().Messwerttabelle[1].ClickCell(6, 0);  // slot 54: 171
+        loop.When([&] { return !Zelle(1, 5, 2).empty(); },
+                  [&] {
+                      vorDerAntwort = Zelle(1, 6, 2);
+                      loop.When([&] { return Zelle(1, 6, 2) == Zustandswort(13); },
+                                [&] { T().CloseByUser(); });
+                  });
+    });
+    EXPECT_EQ(vorDerAntwort, Zustandswort(12));
+}
+
+TEST_F(StandardLoopTest, ALiftRaisedToItsEndSwitchIsStoppedOnceByTheTool) {
+    Verbinden();
+    Oeffnen([this] {
+        T().Option1ES[0].ClickByUser();
+        loop.When([this] { return Hat(kTestfunktion, 130); },
+                  [this] { loop.At(Now() + 3000, [this] { T().CloseByUser(); }); });
+    });
+    EXPECT_EQ(Anzahl(kTestfunktion, 130), 1);
+    EXPECT_TRUE(T().Option2ES[0].Value());
+    EXPECT_FALSE(T().Option1ES[0].Value());
+    EXPECT_EQ(Zelle(1, 13, 2), Zustandswort(10));
+    const sim::Lift& hub = M().State().outputs.LiftOf(0);
+    EXPECT_EQ(hub.motion, sim::LiftMotion::Stopped);
+    EXPECT_EQ(hub.end, 1);
+}
+
+}  // namespace
+}  // namespace testertest
