@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "firmware/frame/activation_step.h"
+#include "firmware/frame/converter_layout.h"
 #include "firmware/image/intel_hex_conversion.h"
 #include "platform/host_files.h"
 #include "shell/application.h"
@@ -89,21 +90,9 @@ void frmHexkonv::MenueAufruf() {
 }
 
 void frmHexkonv::KonverterFensterInit() {
-    const state::Programm& p = a_.P();
-    const ui::Twips breite = Application().ScreenWidth() * 0.8 / p.shell.SkalierungX;
-    const ui::Twips hoehe = Application().ScreenHeight() * 0.6 / p.shell.SkalierungY;
-    if (State() == ui::WindowState::Normal) {
-        Move((Application().ScreenWidth() - breite) / 2, (Application().ScreenHeight() - hoehe) / 2,
-             breite, hoehe);
-    }
+    KonverterRahmenAnordnen(*this, a_.P(), {&Command1, &Command2, &Command3, &Command5});
     const ui::Twips w = ScaleWidth();
     const ui::Twips h = ScaleHeight();
-    const double mitten[] = {0.15, 0.38, 0.62, 0.85};
-    ui::CommandButton* knoepfe[] = {&Command1, &Command2, &Command3, &Command5};
-    for (int i = 0; i < 4; ++i) {
-        knoepfe[i]->Move(static_cast<ui::Twips>(w * mitten[i]) - 950,
-                         static_cast<ui::Twips>(h * 0.8), 1900, 700);
-    }
     Label1.Move((w - Label1.Width()) / 2, static_cast<ui::Twips>(h * 0.08));
 
     MSFlexGrid1.SetColWidth(0, 800);
@@ -133,10 +122,8 @@ void frmHexkonv::KonverterFensterInit() {
 }
 
 void frmHexkonv::OnActivate() {
-    if (!AktivierungBeginnen(a_, *this, FensterAktiviert, 0)) return;
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&Command1, &Command2, &Command3, &Command5, &Label1})
-        c->SetFontName("Arial");
+    KonverterAktivieren(a_, *this, FensterAktiviert,
+                        {&Command1, &Command2, &Command3, &Command5, &Label1});
 }
 
 void frmHexkonv::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
