@@ -133,13 +133,15 @@ TEST_P(HeadDownloadFailureTest, TheRunEndsFailedSendsNoMoreBlocksAndASecondStart
         sim::ArmBlockFault(M(),
                            sim::BlockFault{fall.art, adresse, fall.mal, 0, fall.zweiterSchritt});
     }
-    // A storm of refusals or busy answers is ended by the user after a while.
+    // Abbruch and the title bar come at the block; a storm of refusals or busy answers is ended
+    // by the user after a while.
+    const std::int64_t nach = fall.stoerung == Stoerung::Blockfehler ? 5000 : 0;
     std::int64_t bei = -1;
-    loop.When(
-        [this, &bei] {
+    const auto eingriff = loop.When(
+        [this, &bei, nach] {
             if (P().postfach.BlockNr != kBlock) return false;
             if (bei < 0) bei = Now();
-            return Now() - bei > 5000;
+            return Now() - bei >= nach;
         },
         [this, &fall] {
             if (fall.stoerung == Stoerung::Titelleiste) {
@@ -149,6 +151,7 @@ TEST_P(HeadDownloadFailureTest, TheRunEndsFailedSendsNoMoreBlocksAndASecondStart
             }
         });
     F().start.ClickByUser();
+    loop.Cancel(eingriff);
 
     const std::string spalte1 = F().StatusBar1.Panel("Spalte1").Text();
     EXPECT_NE(spalte1, T(10, 7));
@@ -174,7 +177,11 @@ TEST_P(HeadDownloadFailureTest, TheRunEndsFailedSendsNoMoreBlocksAndASecondStart
     if (F().Visible()) F().abbruch.ClickByUser();
     EXPECT_FALSE(F().Visible());
     if (P().verbindung.Online != 1) Verbinden();
-    EXPECT_EQ(P().modus.BootModusAktiv, kWahr);  // the head stays in its boot loader
+    // The head stays in its boot loader, as the next status answers say.
+    const std::int64_t jetzt = Now();
+    loop.WaitUntil(
+        [this, jetzt] { return P().modus.BootModusAktiv == kWahr || Now() - jetzt > 5000; });
+    EXPECT_EQ(P().modus.BootModusAktiv, kWahr);
     Waehlen();
     M().ClearLogs();
     F().start.ClickByUser();
