@@ -2,6 +2,7 @@
 
 #include "firmware/converters/frm_outside_converter.h"
 #include "firmware/image/frm_hexkonv.h"
+#include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "shell/application.h"
 
@@ -31,6 +32,7 @@ void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
     KonverterRegistrieren<kompaktKonverter>(anwendung, "kompaktKonverter");
     KonverterRegistrieren<M_KopfSTM32_MFM_Konverter>(anwendung, "M_KopfSTM32_MFM_Konverter");
     anwendung.FensterRegistrieren<frmSoftwareUpdate>("frmSoftwareUpdate");
+    anwendung.FensterRegistrieren<frmServicemodulUpdate>("frmServicemodulUpdate");
 }
 
 }  // namespace firmware
