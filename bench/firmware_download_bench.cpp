@@ -66,6 +66,9 @@ struct Pruefstand {
         testsupport::InstallationsbaumKopieren(heim.Pfad());
         loop.SetVirtualBudget(0);
         maschine.maschine.SetLogging(false);
+        // As in the real program: the libraries record no calls.
+        dlnex.Log().SetRecording(false);
+        qtrv.Log().SetRecording(false);
         anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(heim.Pfad()), dlnex,
                                                        qtrv, shell::Hashkosten::Minimal());
         firmware::FirmwareFensterRegistrieren(*anwendung);
