@@ -169,6 +169,29 @@ INSTANTIATE_TEST_SUITE_P(Files, ServicemodulFileTest, ::testing::ValuesIn(kDatei
 
 class ServicemodulUpdateTest : public ::testing::Test, public ServicemodulRig {};
 
+TEST_F(ServicemodulUpdateTest, TickingAKindShowsItsPictureOverItsMaskAndItsFiles) {
+    F().Show();
+    EXPECT_EQ(F().Hinweisbox.Caption(), T(19, 7));
+    F().TypServmodulNoCan.ClickByUser();
+    F().TypServmodulCan.ClickByUser();
+    EXPECT_EQ(F().TypServmodulNoCan.Value(), 0);
+    EXPECT_EQ(F().Hinweisbox.Caption(), T(20, 7));
+    EXPECT_TRUE(F().UpdateFile.Visible());
+    EXPECT_EQ(F().UpdateFile.ListIndex(), -1);
+    EXPECT_EQ(F().UpdateFile.Path(),
+              P().pfade.MaschinendatenPfad + "module\\servicemodul\\firmware\\can\\");
+    // Both files of the pair are there, the mask found whatever its case.
+    const auto& ops = F().DisplayMaschine.PaintOps();
+    ASSERT_EQ(ops.size(), 2u);
+    for (const auto& op : ops) EXPECT_TRUE(std::filesystem::exists(A().HostPfad(op.file)));
+    EXPECT_NE(ops[1].file.find("servicemodul_150_CAN.jpg"), std::string::npos);
+
+    F().TypServmodulCan.ClickByUser();
+    EXPECT_EQ(F().Hinweisbox.Caption(), T(19, 7));
+    EXPECT_FALSE(F().UpdateFile.Visible());
+    EXPECT_FALSE(F().start.Enabled());
+}
+
 TEST_F(ServicemodulUpdateTest, AModuleThatIgnores236GetsTheApplicationAlone) {
     M().State().serviceModuleIgnoresBootUpdate = true;
     const platform::Bytes datei = Konventionell();
