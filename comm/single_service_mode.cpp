@@ -80,13 +80,14 @@ void KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
     NormalZurueck(p);
 }
 
-bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop) {
+bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop,
+                                 const std::function<bool()>& ende) {
     ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
     ModusFlagsLoeschen(p);
     Sekundenzaehlung sekunden(p.protokoll.Sekunden2);  // never reset by others
     loop.WaitUntil([&] {
         if (p.modus.ServiceModusAktiv == kWahr || p.postfach.KommAbbruch == 1 || Offline(p) ||
-            sekunden.Vergangen() >= Stm32ServiceModusGrenzeSekunden)
+            sekunden.Vergangen() >= Stm32ServiceModusGrenzeSekunden || (ende && ende()))
             return true;
         if (p.postfach.Kommando == 0) p.postfach.Kommando = KommandoStatusAbfrage;
         return false;

@@ -3,6 +3,8 @@
 // written with 2, 0 (service mode) or 0, 0 (normal operation). Each family has its pair; a
 // routine whose condition does not hold does nothing at all. The routines wait by letting the
 // message loop run; a link given up meanwhile (KommAbbruch) ends every wait.
+#include <functional>
+
 namespace state {
 struct Programm;
 }
@@ -24,9 +26,11 @@ void KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // STM32 compact: after the write, status polls until the controller reports service mode.
 // False when it did not within 10 s, when the link was given up or in offline test mode; the
-// caller reports the failure with its own text.
+// caller reports the failure with its own text. `ende` (when given) ends the polling at once,
+// as a failure: the window was closed or its operation cancelled.
 inline constexpr int Stm32ServiceModusGrenzeSekunden = 10;
-bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop);
+bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop,
+                                 const std::function<bool()>& ende = {});
 void Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // Dravlon: machine type 35 with the charger chosen (ModulTyp 2) switches node 2 first. "On"

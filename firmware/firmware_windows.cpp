@@ -3,6 +3,10 @@
 #include "firmware/converters/frm_outside_converter.h"
 #include "firmware/image/frm_hexkonv.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
+#include "firmware/single_controller/frm_hybridsoftwaredownload.h"
+#include "firmware/single_controller/frm_hybridtextdownload.h"
+#include "firmware/single_controller/frm_kompakt_software_download.h"
+#include "firmware/single_controller/frm_kompakt_text_download.h"
 #include "firmware/standard/frm_software_update.h"
 #include "shell/application.h"
 
@@ -33,6 +37,10 @@ void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
     KonverterRegistrieren<M_KopfSTM32_MFM_Konverter>(anwendung, "M_KopfSTM32_MFM_Konverter");
     anwendung.FensterRegistrieren<frmSoftwareUpdate>("frmSoftwareUpdate");
     anwendung.FensterRegistrieren<frmServicemodulUpdate>("frmServicemodulUpdate");
+    anwendung.FensterRegistrieren<hybridsoftwaredownload>("hybridsoftwaredownload");
+    anwendung.FensterRegistrieren<kompaktSoftwareDownload>("kompaktSoftwareDownload");
+    anwendung.FensterRegistrieren<hybridtextdownload>("hybridtextdownload");
+    anwendung.FensterRegistrieren<kompaktTextDownload>("kompaktTextDownload");
 }
 
 }  // namespace firmware

@@ -33,7 +33,7 @@ std::int16_t M_Hybridmodul_Parameter_Modul::ZeilenBestimmen() const {
     return ModulTyp() == 0 || Gesetzt(p_.shell.SupervisorAktiv) ? 264 : 32;
 }
 
-void M_Hybridmodul_Parameter_Modul::AuswahlZeigen() {
+void M_Hybridmodul_Parameter_Modul::RahmenZurueck() {
     a_.Fenster<M_Hybridmodul_Parameter_Auswahl>().Show();
 }
 
@@ -125,7 +125,7 @@ void M_Hybridmodul_Parameter_Modul::StandardwerteAnlegen(const std::string& date
     (void)shell::WertdateiSchreiben(a_, datei, inhalt);
 }
 
-void M_Hybridmodul_Parameter_Modul::StandardLoad() {
+void M_Hybridmodul_Parameter_Modul::StandardLaden() {
     const std::uint64_t start = StandardBeginnen();
     const std::string datei = OrdnerSetzen();
     const std::size_t n = static_cast<std::size_t>(CrcPosition) + 1;

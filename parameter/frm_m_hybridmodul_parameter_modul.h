@@ -12,7 +12,7 @@ class M_Hybridmodul_Parameter_Modul final : public Blockeditor {
 public:
     M_Hybridmodul_Parameter_Modul(ui::App& app, shell::Anwendung& anwendung);
 
-    void StandardLoad() override;
+    void StandardLaden() override;
     void ModultypDefine() override;
 
     std::vector<Stueck> Lesestuecke() const override;
@@ -21,7 +21,7 @@ public:
 protected:
     std::int16_t ZeilenBestimmen() const override;
     bool OhneParameter() const override { return ModulTyp() == 13; }
-    void AuswahlZeigen() override;
+    void RahmenZurueck() override;
     bool SonderAnzeige() const override { return false; }
     double AnzeigeWert(int zeile) const override;
     std::string RohText(int zeile) const override;

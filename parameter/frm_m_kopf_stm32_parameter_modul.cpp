@@ -51,7 +51,7 @@ void M_KopfSTM32_Parameter_Modul::ServiceModusAnfordern() {
     }
 }
 
-void M_KopfSTM32_Parameter_Modul::AuswahlZeigen() {
+void M_KopfSTM32_Parameter_Modul::RahmenZurueck() {
     if (DravlonLader()) {
         (void)a_.Verzeichnis().Zeigen("DravlonParameter_Auswahl", ui::ShowMode::Modeless);
     } else {
@@ -141,7 +141,7 @@ std::string M_KopfSTM32_Parameter_Modul::OrdnerSetzen() {
 
 void M_KopfSTM32_Parameter_Modul::ModultypDefine() { (void)OrdnerSetzen(); }
 
-void M_KopfSTM32_Parameter_Modul::StandardLoad() {
+void M_KopfSTM32_Parameter_Modul::StandardLaden() {
     const std::uint64_t start = StandardBeginnen();
     const std::string ordner = OrdnerSetzen();
     const std::size_t m = ModulTyp();

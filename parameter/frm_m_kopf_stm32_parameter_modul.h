@@ -12,7 +12,7 @@ class M_KopfSTM32_Parameter_Modul final : public Blockeditor {
 public:
     M_KopfSTM32_Parameter_Modul(ui::App& app, shell::Anwendung& anwendung);
 
-    void StandardLoad() override;
+    void StandardLaden() override;
     void ModultypDefine() override;
 
     std::vector<Stueck> Lesestuecke() const override;
@@ -25,7 +25,7 @@ protected:
     std::int16_t ZeilenBestimmen() const override;
     bool OhneParameter() const override;
     void ServiceModusAnfordern() override;
-    void AuswahlZeigen() override;
+    void RahmenZurueck() override;
     bool Sonderzeilen() const override;
     double AnzeigeWert(int zeile) const override;
     double GrenzeAnzeige(int zeile, double roh) const override;

@@ -63,11 +63,6 @@ int Titelnummer(std::uint8_t typ) {
 frmparameter_auswahl::frmparameter_auswahl(ui::App& app, shell::Anwendung& anwendung)
     : Modulauswahl(app, anwendung, "frmparameter_auswahl", "Abbruch") {}
 
-void frmparameter_auswahl::OnActivate() {
-    if (!Aktivieren()) return;
-    Oeffnen();
-}
-
 void frmparameter_auswahl::Auswahl_Fuellen() {
     Parameterauswahl& w = p_.auswahl;
     Leeren();

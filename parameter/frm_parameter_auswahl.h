@@ -16,7 +16,6 @@ public:
     void ok_Click() override;
 
 protected:
-    void OnActivate() override;
     void MaschineGewaehlt() override;
     // The operating values' entry (100) stands for module type 20.
     std::uint8_t ModulTypVon(std::int16_t zuordnung) const override;

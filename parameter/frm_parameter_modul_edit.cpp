@@ -1,7 +1,7 @@
-// Editing in the table: the cursor, the keys, the value check and the tooltips.
+// The value check of a typed entry and the rows that take the cursor.
 #include <cmath>
-#include <cstdlib>
 
+#include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/number_text.h"
 #include "parameter/system_parameter_conversion.h"
@@ -11,36 +11,6 @@
 namespace parameter {
 
 using namespace state;
-
-namespace {
-
-constexpr int kTasteEnter = 13;
-constexpr int kTasteEscape = 27;
-constexpr int kTasteRueck = 8;
-constexpr int kTasteEntf = 46;
-constexpr int kTasteKomma = 188;
-constexpr int kTastePunkt = 190;
-constexpr int kTasteF12 = 123;
-
-// Moves the grid's cursor without the row-change handler taking it as a person's move.
-class Cursor {
-public:
-    Cursor(ui::FlexGrid& t, Editierzustand& e) : t_(t), e_(e), vorher_(e.TabelleNeuAufbau) {
-        e_.TabelleNeuAufbau = kWahr;
-    }
-    ~Cursor() { e_.TabelleNeuAufbau = vorher_; }
-    void Setzen(int zeile) {
-        if (zeile >= 1 && zeile < t_.Rows()) t_.SetRow(zeile);
-        t_.SetCol(10);
-    }
-
-private:
-    ui::FlexGrid& t_;
-    Editierzustand& e_;
-    VbBool vorher_;
-};
-
-}  // namespace
 
 bool frmparameter_modul::Waehlbar(int parameterZeile) const {
     const std::size_t z = static_cast<std::size_t>(parameterZeile);
@@ -58,89 +28,12 @@ void frmparameter_modul::RohSpalteSchreiben(int gridZeile) {
             p_.abbilder.ParameterWerte[static_cast<std::size_t>(gridZeile - 1)][ModulTyp()]));
 }
 
-void frmparameter_modul::Tabelle_RowColChange() {
-    Editierzustand& e = p_.editierung;
-    if (Gesetzt(e.TabelleNeuAufbau)) return;
-    if (Gesetzt(e.ZeileEditiert)) {
-        e.ZeileEditiert = kFalsch;
-        e.EditZeile = static_cast<std::int16_t>(Tabelle.Row());
-        e.EditierungOffen = kFalsch;
-        if (Gesetzt(e.WertGeaendert)) {
-            e.WertGeaendert = kFalsch;
-            Eingabe_Pruefen();
-        }
-    }
-    if (Gesetzt(e.WertUngueltig)) {
-        // A refused value holds the row.
-        e.ZeileEditiert = kWahr;
-        Cursor(Tabelle, e).Setzen(e.ParameterZeile + 1);
-        return;
-    }
-    const int grenze = CursorGrenze();
-    int zeile = e.EditZeile;
-    if (zeile <= 0 || zeile > grenze) zeile = 1;
-    const int vorher = e.ParameterZeile + 1;
-    while (!Waehlbar(zeile - 1) && zeile != vorher) {
-        if (zeile > vorher) {
-            zeile = zeile >= grenze ? vorher : zeile + 1;
-        } else {
-            zeile = zeile <= 1 ? vorher : zeile - 1;
-        }
-    }
-    e.EditZeile = static_cast<std::int16_t>(zeile);
-    e.ParameterZeile = static_cast<std::int16_t>(zeile - 1);
-    Cursor(Tabelle, e).Setzen(zeile);
-    e.ZeileEditiert = kWahr;
+std::string& frmparameter_modul::Anzeigetext(int parameterZeile) {
+    return p_.listen.ParameterAnzeige[static_cast<std::size_t>(parameterZeile)][ModulTyp()];
 }
 
-void frmparameter_modul::Tabelle_KeyDown(int& keyCode, int shift) {
-    Editierzustand& e = p_.editierung;
-    Tabelle.SetToolTipText("");
-    if (keyCode == kTasteF12) {
-        if (SichtbareZeilen == 0) return;
-        e.ZeileEditiert = kFalsch;
-        e.ErweiterteAnsicht = Gesetzt(e.ErweiterteAnsicht) ? kFalsch : kWahr;
-        Tabellenkopf();
-        Info.SetCaption(Text(Gesetzt(e.ErweiterteAnsicht) ? 28 : 27, 6));
-        return;
-    }
-    if (keyCode == kTasteEnter) {
-        const int zeile = Tabelle.Row();
-        if (zeile >= 1 && zeile <= 31) Tabelle.SetRow(zeile + 1);
-        return;
-    }
-    const std::size_t z = static_cast<std::size_t>(e.ParameterZeile);
-    std::string& anzeige = p_.listen.ParameterAnzeige[z][ModulTyp()];
-    if (!Gesetzt(e.EditierungOffen)) {
-        e.ZeileEditiert = kWahr;
-        e.EditierungOffen = kWahr;
-        e.WertGeaendert = kWahr;
-        if (Gesetzt(e.WertUngueltig)) {
-            e.WertUngueltig = kFalsch;
-        } else {
-            GesicherterText = anzeige;
-        }
-        anzeige.clear();
-        Status("", kGrau);
-    }
-    if (shift == 0) {
-        if (keyCode >= '0' && keyCode <= '9') {
-            anzeige += static_cast<char>(keyCode);
-        } else if (keyCode == kTasteKomma || keyCode == kTastePunkt) {
-            anzeige += '.';
-        } else if (keyCode == kTasteRueck || keyCode == kTasteEntf) {
-            if (!anzeige.empty()) anzeige.pop_back();
-        } else if (keyCode == kTasteEscape) {
-            anzeige.clear();
-        }
-    }
-    if (anzeige.empty()) {
-        // The entry is withdrawn.
-        e.EditierungOffen = kFalsch;
-        e.WertGeaendert = kFalsch;
-        anzeige = GesicherterText;
-    }
-    Tabelle.SetTextMatrix(e.ParameterZeile + 1, 10, anzeige);
+std::string frmparameter_modul::Beschreibung(int parameterZeile) const {
+    return p_.listen.ParameterBeschreibung[static_cast<std::size_t>(parameterZeile)][ModulTyp()];
 }
 
 void frmparameter_modul::Eingabe_Pruefen() {
@@ -189,9 +82,7 @@ void frmparameter_modul::Eingabe_Pruefen() {
         gut = roh >= mn && roh <= mx && roh <= (typ >= 3 ? 65535 : 255) && roh >= 0;
     }
     if (!gut) {
-        e.WertUngueltig = kWahr;
-        Status(Text(19, 6), kHellrot);
-        e.TabelleNeuAufbau = vorher;
+        Ablehnen(vorher);
         return;
     }
     e.WertUngueltig = kFalsch;
@@ -249,28 +140,6 @@ void frmparameter_modul::Kopf_Flagbits(int zeile) {
     KopfFlagbitsNachfuehren(p_, zeile);
     RohSpalteSchreiben(31);
     RohSpalteSchreiben(32);
-}
-
-void frmparameter_modul::Tabelle_MouseDown(int /*button*/, int /*shift*/, ui::Twips /*x*/,
-                                           ui::Twips y) {
-    const int zeile = Tabelle.MouseRow();
-    std::string tipp;
-    if (zeile >= 1 && zeile <= 31) {
-        tipp = p_.listen.ParameterBeschreibung[static_cast<std::size_t>(zeile - 1)][ModulTyp()];
-        for (char& c : tipp)
-            if (c == '@') c = '\n';
-    }
-    Tabelle.SetToolTipText(tipp);
-    if (!Gesetzt(p_.editierung.WertUngueltig)) Status("", kGrau);
-    letzteMausY_ = y;
-}
-
-void frmparameter_modul::Tabelle_MouseMove(int /*button*/, int /*shift*/, ui::Twips /*x*/,
-                                           ui::Twips y) {
-    if (std::abs(y - letzteMausY_) > 80) {
-        letzteMausY_ = y;
-        Tabelle.SetToolTipText("");
-    }
 }
 
 }  // namespace parameter

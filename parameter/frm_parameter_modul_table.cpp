@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/number_text.h"
 #include "shell/application.h"
@@ -11,38 +12,6 @@ namespace parameter {
 
 using namespace state;
 
-namespace {
-
-constexpr int kSpalten = 11;
-constexpr std::array<ui::Twips, kSpalten> kBreite{600, 2100, 700,  8150, 600, 700,
-                                                  700, 650,  1300, 700,  1250};
-constexpr ui::Twips kBeschreibungF12 = 4900;
-constexpr ui::Twips kTabelleHoehe = 8250;
-
-// Columns shown in the F12 view only.
-bool NurF12(int spalte) { return spalte == 2 || spalte == 4 || spalte == 7 || spalte == 8; }
-
-const char* Typwort(int typ) {
-    switch (typ) {
-        case 1: return "uchar";
-        case 2: return "char";
-        case 3: return "uint";
-        case 4: return "int";
-        default: return nullptr;
-    }
-}
-
-const char* Zugriffswort(int zugriff) {
-    switch (zugriff) {
-        case 1: return "R/W";
-        case 2: return "R/S";
-        case 3: return "RO";
-        default: return "";
-    }
-}
-
-}  // namespace
-
 void frmparameter_modul::ZeichnenAus() { Tabelle.SetRedraw(false); }
 
 void frmparameter_modul::ZeichnenEin() {
@@ -51,26 +20,15 @@ void frmparameter_modul::ZeichnenEin() {
 }
 
 void frmparameter_modul::Tabelle_Vorbereiten() {
+    KopfUndKnoepfe();
     Editierzustand& e = p_.editierung;
-    e.ZeileEditiert = kFalsch;
-    e.WertGeaendert = kFalsch;
-    headline.SetFontBold(true);
-    headline.SetTop(20);
-    headline.SetLeft((ScaleWidth() - headline.Width()) / 2);
-    ReadDatei.SetEnabled(true);
-    ReadStandard.SetEnabled(true);
-    WriteDatei.SetEnabled(true);
-    Abbruch.SetEnabled(true);
-    const bool offen = PortOffen();
-    ReadMaschine.SetEnabled(offen);
-    WriteMaschine.SetEnabled(offen);
     e.TabelleNeuAufbau = kWahr;
     ZeichnenAus();
     Tabelle.SetFocusRect(2);
     Tabelle.SetRows(LetzteZeile + 2);
     Tabelle.SetCols(kSpalten);
     for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
-    Tabelle.Move(120, 400, 14300, kTabelleHoehe);
+    Tabelle.Move(120, 400, 14300, kTabellenhoehe);
     ZeilenHoehe = static_cast<std::int16_t>(Tabelle.RowHeight(1));
     Tabelle.SetAllowUserResizing(1);
     Tabellenkopf();
@@ -80,18 +38,8 @@ void frmparameter_modul::Tabellenkopf() {
     Editierzustand& e = p_.editierung;
     e.TabelleNeuAufbau = kWahr;
     ZeichnenAus();
-    const bool f12 = Gesetzt(e.ErweiterteAnsicht);
-    for (int c = 0; c < kSpalten; ++c) {
-        Tabelle.SetFixedAlignment(c, ui::grid_align::kCenterCenter);
-        if (f12 || !NurF12(c)) {
-            Tabelle.SetColWidth(
-                c, c == 3 && f12 ? kBeschreibungF12 : kBreite[static_cast<std::size_t>(c)]);
-            Tabelle.SetTextMatrix(0, c, Text(30 + c, 6));
-        } else {
-            Tabelle.SetColWidth(c, 0);
-            Tabelle.SetTextMatrix(0, c, "");
-        }
-    }
+    SpaltenkopfSetzen(Tabelle, Gesetzt(e.ErweiterteAnsicht),
+                      [this](int index) { return Text(index, 6); });
     Tabelle.SetFixedCols(10);
     Tabelle.SetFixedRows(1);
     TabelleFuellen();
@@ -234,21 +182,10 @@ void frmparameter_modul::TabelleFuellen() {
         setzen(9, inhalt ? l.ParameterEinheit[z][m] : "");
 
         // The value cell.
-        Tabelle.SetRow(g);
-        Tabelle.SetCol(10);
         const bool gruen = ((inhalt && supervisor) || l.ParameterEditierbar[z][m] == 1 ||
                             (r > 0 && l.ParameterTyp[z - 1][m] > 2 && supervisor)) &&
                            Beschreibbar(r);
-        Tabelle.SetCellBackColor(gruen ? kHellgruen : kHellrot);
-        if (!inhalt && !supervisor) {
-            Tabelle.SetRowHeight(g, 0);
-        } else {
-            Tabelle.SetRowHeight(g, -1);
-            ++SichtbareZeilen;
-        }
-        Tabelle.SetCellAlignment(ui::grid_align::kCenterCenter);
-        Tabelle.SetCellFontSize(10);
-        Tabelle.SetCellFontBold(true);
+        if (WertzelleGestalten(Tabelle, g, gruen, inhalt, supervisor)) ++SichtbareZeilen;
         if (!inhalt) continue;
         std::string& anzeige = l.ParameterAnzeige[z][m];
         const double wert = werte[z][m];
@@ -268,36 +205,7 @@ void frmparameter_modul::TabelleFuellen() {
         for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
 
     // The cursor on the first row the user may edit.
-    int erste = 1;
-    for (int r = 0; r <= 31; ++r) {
-        if (Waehlbar(r)) {
-            erste = r + 1;
-            break;
-        }
-    }
-    e.EditZeile = static_cast<std::int16_t>(erste);
-    e.ParameterZeile = static_cast<std::int16_t>(erste - 1);
-    Tabelle.SetRow(erste);
-    Tabelle.SetCol(10);
-    if (State() == ui::WindowState::Normal && Visible() && !Gesetzt(p_.meldung.AlleFormsEntladen))
-        Tabelle.SetFocus();
-
-    if (SichtbareZeilen == 0) {
-        Status(Text(45, 6), kGelb);
-        AktionenSperren();
-    }
-    if (State() != ui::WindowState::Minimized && !supervisor) {
-        const int fehlend = 33 - std::min<int>(SichtbareZeilen, 33);
-        const ui::Twips weniger = static_cast<ui::Twips>(fehlend) * ZeilenHoehe;
-        Tabelle.SetHeight(kTabelleHoehe - weniger);
-        if (State() == ui::WindowState::Normal) {
-            const ui::Twips hoehe =
-                (Application().ScreenHeight() * 0.92 - weniger) / p_.shell.SkalierungY;
-            Move(Left(), (Application().ScreenHeight() - hoehe) / 2, Width(), hoehe);
-        }
-        ObjektePositionieren();
-    }
-    Info.SetCaption(Text(f12 ? 28 : 27, 6));
+    FuellungAbschliessen(32, kTabellenhoehe - 33 * ZeilenHoehe);
     e.ZeileEditiert = kWahr;
     ZeichnenEin();
     e.TabelleNeuAufbau = kFalsch;

@@ -60,21 +60,13 @@ bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int
     return gepostet == comm::Postergebnis::Gepostet && Gesetzt(p_.postfach.LeseFertig);
 }
 
-void frmparameter_modul::WieAbbruch() {
-    for (ui::CommandButton* b :
-         {&ReadMaschine, &ReadDatei, &ReadStandard, &WriteMaschine, &WriteDatei, &Abbruch})
-        b->SetEnabled(true);
-    if (Visible()) Tabelle.SetFocus();
-    VorgangLaeuft = false;
-}
-
 std::optional<std::uint64_t> frmparameter_modul::MaschinenvorgangBeginnen() {
     if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return std::nullopt;
     if (OhneParameter()) {
         Status(Text(45, 6), Statuszeile.BackColor());
         return std::nullopt;
     }
-    const std::uint64_t start = schliessungen_;
+    const std::uint64_t start = Schliessungen();
     Abgebrochen = false;
     VorgangLaeuft = true;
     if (!ServicemodusHolen(start)) {
@@ -153,47 +145,6 @@ void frmparameter_modul::LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t
         p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     }
     VorgangBeenden();
-}
-
-bool frmparameter_modul::SchreibenFreigegeben(std::uint64_t start) {
-    const std::uint8_t typ = ModulTyp();
-    Editierzustand& e = p_.editierung;
-    if (Gesetzt(e.WertGeaendert)) {
-        e.ZeileEditiert = kFalsch;
-        e.EditierungOffen = kFalsch;
-        e.WertGeaendert = kFalsch;
-        Eingabe_Pruefen();
-        if (Gesetzt(e.WertUngueltig)) {
-            AktionenFreigeben();
-            if (Visible()) Tabelle.SetFocus();
-            VorgangLaeuft = false;
-            return false;
-        }
-    }
-    bool ja = true;
-    if (p_.auswahl.MaschinenTypPasst != kWahr)
-        ja = a_.Meldung()
-                 .JaNeinFragen(shell::Farbart::Keine, Text(41, 6),
-                               [this, start] { return Beendet(start); })
-                 .Ja();
-    if (ja && !Gesetzt(p_.abbilder.ParameterGueltig[typ])) {
-        ja = a_.Meldung()
-                 .JaNeinFragen(shell::Farbart::Keine, Text(42, 6),
-                               [this, start] { return Beendet(start); })
-                 .Ja();
-        a_.Meldung().MeldungAusblenden();
-    }
-    if (Beendet(start)) {
-        Status("", kGrau);
-        return false;
-    }
-    if (!ja) {
-        AktionenFreigeben();
-        Status(Text(29, 6), kHellrot);
-        VorgangLaeuft = false;
-        return false;
-    }
-    return true;
 }
 
 void frmparameter_modul::WriteMaschine_Click() {

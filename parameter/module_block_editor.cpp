@@ -191,7 +191,7 @@ std::uint64_t Blockeditor::StandardBeginnen() {
     Abgebrochen = false;
     // A closing of an earlier opening does not end this load (its waits count closings).
     Schliessen = false;
-    return schliessungen_;
+    return Schliessungen();
 }
 
 void Blockeditor::StandardPruefen(std::uint64_t start) {

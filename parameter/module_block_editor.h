@@ -48,11 +48,11 @@ protected:
     virtual bool Nachschreiben() { return true; }
 
     // The grid row of the last image row.
-    int CursorGrenze() const override { return LetzteZeile + 1; }
+    int Zeilengrenze() const override { return LetzteZeile + 1; }
     int PruefsummenZeile() const override { return CrcPosition; }
     std::uint8_t BlockPruefsumme() const override;
     bool Beschreibbar(int zeile) const override;
-    int Dateianzahl() const override { return CrcPosition; }
+    int Speicheranzahl() const override { return CrcPosition; }
     // A value file of CrcPosition + 1 bytes whose checksum is right replaces the image.
     bool WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) override;
     // The start of StandardLoad: the close count it began at.

@@ -1,41 +1,22 @@
 #pragma once
-// The module selection of the parameter editors: a machine type, one module of the bus, ok and
-// cancel, with the pictures of both painted over their masks. The families' selections are
-// this window with their own lists, pictures and ok step. Closing one hides it and returns the
-// machine from service mode to normal operation.
+// The module selection of the module families' parameter editors (standard, STM32 head, hybrid
+// module): a machine type and one module of the bus, with the pictures of both painted over
+// their masks. The families' selections are this window with their own lists, pictures and ok
+// step.
 #include <cstdint>
 #include <string>
 
-#include "shell/application.h"
-#include "ui/controls.h"
+#include "parameter/selection_window.h"
 
 namespace parameter {
 
 class frmparameter_modul;
 
-class Modulauswahl : public ui::Form {
+class Modulauswahl : public Auswahlfenster {
 public:
-    ui::ComboBox Maschinentyp{*this, "Maschinentyp"};
-    ui::ComboBox Modultyp{*this, "Modultyp"};
-    ui::Label LabelMaschinentyp{*this, "LabelMaschinentyp"};
-    ui::Label LabelModultyp{*this, "LabelModultyp"};
-    ui::CommandButton ok{*this, "ok"};
-    ui::CommandButton Abbruch;
-    ui::PictureBox DisplayMaschine{*this, "DisplayMaschine"};
-    ui::PictureBox DisplayModule{*this, "DisplayModule"};
-    ui::PictureBox DisplayLogo{*this, "DisplayLogo"};
-    ui::ControlArray<ui::PictureBox> PictureMaschine{*this, "PictureMaschine"};
-    ui::ControlArray<ui::PictureBox> PictureModule{*this, "PictureModule"};
-    ui::ControlArray<ui::PictureBox> PictureLogo{*this, "PictureLogo"};
-
-    virtual void Auswahl_Fuellen() = 0;
-    void Auswahl_Anordnen();
-    void Maschinentyp_Click();
-    void Modultyp_Click();
-    virtual void ok_Click() = 0;
-    void Abbruch_Click();
-
-    bool Aktiviert = false;
+    void Auswahl_Anordnen() final;
+    void Maschinentyp_Click() final;
+    void Modultyp_Click() final;
 
 protected:
     // `abbruchName`: the name of the cancel button in the family's layout.
@@ -60,23 +41,10 @@ protected:
     }
     virtual std::string Modulbild(std::uint8_t modulTyp) const = 0;
 
-    void Design() override;
-    void OnResize() override;
-    void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
-
-    // The first steps of every activation: false for a re-activation that changes nothing.
-    bool Aktivieren();
-    // The rest of an activation: layout, captions, pictures and both lists.
-    void Oeffnen();
-    // Size and centre as the selections are shown: 60 % x 70 % of the screen.
-    void Einpassen();
-    // Loads a picture and its mask from the install tree into a hidden pair; a missing file
-    // leaves the pair empty.
+    // Loads a picture and its mask from the install tree into a hidden pair; a file name
+    // without an extension leaves the pair as it was.
     void PaarLaden(ui::ControlArray<ui::PictureBox>& paar, const std::string& ordner,
                    const std::string& datei);
-    void Malen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>& paar);
-    void OkFreigeben();
-    std::string Text(int index, int gruppe) const;
     bool PortOffen();
     // The first steps of filling the lists: nothing chosen, both pictures cleared.
     void Leeren();
@@ -90,9 +58,6 @@ protected:
     // The module's image for the editor: its defaults the first time after a connect (noted
     // unless `merken` is false), else only its names; then not yet valid.
     void AbbildVorbereiten(frmparameter_modul& editor, std::uint8_t typ, bool merken = true);
-
-    shell::Anwendung& a_;
-    state::Programm& p_;
 };
 
 }  // namespace parameter

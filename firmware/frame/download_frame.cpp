@@ -24,6 +24,11 @@ const Rahmendaten kRahmen[] = {
     {"frmSoftwareUpdate", 90, 0.7, 0.7, 50, false, Meldungstimerart::NachErfolg,
      "tv260_470_150pixel.jpg", "*.pic"},
     {"frmServicemodulUpdate", 95, 0.7, 0.7, 0, false, Meldungstimerart::Keiner, "", "*.pic"},
+    {"hybridsoftwaredownload", 390, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv23.jpg", "*.hex"},
+    {"kompaktSoftwareDownload", 490, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv13_18.jpg",
+     "*.hex"},
+    {"hybridtextdownload", 370, 0.7, 0.7, 50, true, Meldungstimerart::Nie, "tv23.jpg", "*.hex"},
+    {"kompaktTextDownload", 470, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv13_18.jpg", "*.hex"},
 };
 
 constexpr ui::Color kGelb = 0x00FFFF;

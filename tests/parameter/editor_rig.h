@@ -23,6 +23,7 @@
 #include "shell/frm_service.h"
 #include "sim/checksum.h"
 #include "state/programm.h"
+#include "tests/parameter/parameter_program.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/simulated_machine.h"
@@ -60,11 +61,7 @@ class EditorRig : public VirtualLoop {
 public:
     explicit EditorRig(int maschinentyp = 0, sim::Family familie = sim::Family::Standard)
         : maschine(loop, platform::LineModel{}, familie, maschinentyp) {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        app.SetScreenSize(15360, 11520);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        parameter::ParameterFensterRegistrieren(*anwendung);
+        anwendung = parametertest::Parameterprogramm(home.path(), app, dlnex, qtrv);
     }
 
     shell::Anwendung& A() { return *anwendung; }
@@ -76,17 +73,10 @@ public:
     }
     parameter::frmparameter_modul& Editor() { return A().Fenster<parameter::frmparameter_modul>(); }
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
-    std::string T(int index, int gruppe) {
-        return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
-    }
-    bool BoxZeigt(const std::string& text) {
-        return A().Erstellt<shell::frmMeldung>() && Box().Visible() &&
-               Box().Labelmeldung.Caption() == text;
-    }
+    std::string T(int index, int gruppe) { return parametertest::Text(P(), index, gruppe); }
+    bool BoxZeigt(const std::string& text) { return parametertest::BoxZeigt(A(), text); }
     // When the box shows `text`, close it (as a person does).
-    void SchliessenWenn(const std::string& text) {
-        loop.When([this, text] { return BoxZeigt(text); }, [this] { Box().CloseByUser(); });
-    }
+    void SchliessenWenn(const std::string& text) { parametertest::SchliessenWenn(A(), loop, text); }
 
     // Starts the program and connects the machine: online, configuration read, poll running.
     void Verbinden() {

@@ -57,6 +57,7 @@ struct Bestueckung {
     std::vector<int> slots;     // read in this order
     std::vector<int> sichtbar;  // frames shown
     int unterKopf;              // the frame right below frame 0
+    friend void PrintTo(const Bestueckung& b, std::ostream* os) { *os << b.name; }
 };
 
 class StandardArchivePresenceTest : public StandardArchiveTest,

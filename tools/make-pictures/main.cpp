@@ -27,7 +27,7 @@ void Save(const QImage& image, const QString& relative, int quality = 95) {
     QImageWriter writer(path);
     // The tool names some icons with a capital suffix ("Icon.ICO").
     if (relative.endsWith(".ico", Qt::CaseInsensitive)) writer.setFormat("ico");
-    if (relative.endsWith(".jpg")) writer.setQuality(quality);
+    if (relative.endsWith(".jpg", Qt::CaseInsensitive)) writer.setQuality(quality);
     if (!writer.write(image)) {
         throw std::runtime_error("cannot write " + path.toStdString() + ": " +
                                  writer.errorString().toStdString());
@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
             {"lademodul_150", "lademodul_150Mask", "Lademodul", rot},
             {"servicemodul_150", "servicemodul_150Mask", "Servicemodul", grau},
             {"kopf_cpu_top_150", "kopf_cpu_top_150Mask", "Betrieb", grau},
+            {"steuerung_t310f_150", "steuerung_t310f_150Mask", "T310F", rot},
         };
         for (const Modell& m : auswahlModule) {
             const auto [bild, maske] = SampleMachine(m.name, m.farbe);
@@ -196,6 +197,12 @@ int main(int argc, char** argv) {
         // The service module with CAN has no mask of its own: the update window paints it over
         // the plain service module's.
         Save(SampleMachine("Servicemodul CAN", grau).first, "Module/servicemodul_150_CAN.jpg");
+        {
+            // The T310F's charger: its mask carries a capital suffix.
+            const auto [bild, maske] = SampleMachine("T310F-Lader", rot);
+            Save(bild, "Module/lademodul_T310F.jpg");
+            Save(maske, "Module/lademodul_T310FMask.JPG", 100);
+        }
         {
             const auto [logo, logoMaske] = SampleMachine("Zorvik", grau);
             Save(logo.scaledToWidth(100), "parameterlogo.jpg");

@@ -1,0 +1,88 @@
+#pragma once
+// What the module-boot-loader downloads of the hybrid and compact controllers do differently:
+// one row per window. The windows share one step machine (module_download_window.h) that
+// reads everything it does differently from its row, so a further controller is a further row.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace firmware {
+
+// A model of the machine-type list: its folder below "maschinendaten\", its picture in
+// "Grafik\Maschinen\" (the mask adds "Mask"), and the name the offline test mode simulates.
+struct Ladermodell {
+    std::string_view ordner;
+    std::string_view bild;
+    std::string_view name;
+};
+
+// The flag that the mode requests with value 2 wait for before the transfer.
+enum class Startflag { BootModus, DisplaytextModus };
+
+// How the start prepares the mode flags.
+enum class Startvorbereitung {
+    AlleLoeschen,        // mode flags cleared; offline BootModusAktiv set
+    NurBootmodus,        // offline: flags cleared, BootModusAktiv set; else only BootModusAktiv 0
+    DisplaytextOffline,  // BootModusAktiv 0; DisplaytextModus set exactly offline
+};
+
+// What follows the request with 0 after the last stage.
+enum class Rueckkehr {
+    Ohne,              // nothing: the run ends
+    TrennenVerbinden,  // disconnect, and connect anew once offline
+    MitPause,          // disconnect, a pause, connect anew, wait until the machine is identified
+};
+
+struct Ladeart {
+    std::string_view fenster;
+    int familie;
+    std::span<const Ladermodell> modelle;
+    int typBasis;                 // the machine type of list entry 0
+    int listenText;               // group-2 text before each entry's name
+    std::string_view bildordner;  // below the model's folder: "firmware\" or "texte\"
+
+    // Stages: the boot loader ("hybrid\bootloader_II.hex") first, or only the image.
+    bool bootloaderStufe;
+    int bootloaderAnzeige;  // block total shown for the boot loader
+    std::uint16_t bildStart;
+    std::size_t mindestLaenge;  // shorter images are refused
+    int bildAnzeige;            // block total shown; 0: the image's length div 64
+
+    Startvorbereitung vorbereitung;
+    Startflag startflag;
+    std::uint8_t offlineModulStatus;  // what the offline shortcut puts into ModulStatusHigh
+
+    // After the first acknowledged image block: no further block before more than this many
+    // changes of Sekunden2 (0: no wait), then the output line `erstblockText`.
+    int erstblockWechsel;
+    int erstblockText;
+    int gesamtGrenze;  // refusals of a run that abort it (above this; 0: no limit)
+
+    // Output lines of the steps (0: none).
+    int kopfText;               // step 0, after the first header
+    int bootloaderEndeText;     // step 3, after the boot loader's end block
+    int zwischenText;           // step 4
+    bool bildKopfZeile;         // step 7: (25, 7) and (6, 7)
+    int bildStartText;          // step 8
+    bool schritt4LeertAnzeige;  // the display empties at step 4
+    bool zehnImSchritt12;       // (10, 7) follows the request with 0, not the end
+
+    bool modusNullPruefen;  // step 12 waits for bit 2 to clear (and asks again while set)
+    Rueckkehr rueckkehr;
+    bool erfolgMit254;                 // success posts 254 and forgets the machine type
+    bool zuruecksetzenBeiKommAbbruch;  // an aborted link is reset at the end
+
+    // The compact gate: only the type of entry `freigabeEintrag` (or -1: any) is loaded, with
+    // the notice `sperrText` for the others.
+    int freigabeEintrag;
+    int sperrText;
+    bool offlineTypSetzen;  // a list click sets the simulated machine type
+};
+
+const Ladeart& HybridFirmware();
+const Ladeart& KompaktFirmware();
+const Ladeart& HybridTexte();
+const Ladeart& KompaktTexte();
+
+}  // namespace firmware

@@ -1,0 +1,349 @@
+// The step machine of the module-boot-loader downloads. The steps carry the numbers of the
+// hybrid firmware download: 0..3 the boot loader, 4..6 download mode again, 7..10 the image,
+// 11..15 back to normal operation. A window without a boot-loader stage starts at 7; what else
+// differs comes from its row.
+#include <algorithm>
+
+#include "comm/engine_status_bar.h"
+#include "comm/machine_detection.h"
+#include "comm/mailbox_posting.h"
+#include "comm/mode_control.h"
+#include "firmware/single_controller/module_download_window.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+
+namespace firmware {
+
+namespace {
+
+using state::Gesetzt;
+using state::kFalsch;
+using state::kWahr;
+
+constexpr std::uint8_t kBlockbefehl = 212;
+constexpr std::uint8_t kDownloadmodus = 4;  // bit 2 of ModulStatusHigh
+constexpr std::size_t kBlockBytes = 64;
+constexpr int kRuhetakt = 500;
+
+}  // namespace
+
+int Modulladefenster::BildGesamt() const {
+    return art_.bildAnzeige != 0 ? art_.bildAnzeige : static_cast<int>(bild_.size() / kBlockBytes);
+}
+
+void Modulladefenster::Posten(std::uint8_t code) {
+    const comm::Postergebnis r = comm::KommandoPosten(p_, code);
+    if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::Unzulaessig)
+        p_.firmware.UpdateAbbruch = kWahr;
+}
+
+void Modulladefenster::ModusAnfrage(std::uint8_t wert) {
+    state::Kommandopostfach& pf = p_.postfach;
+    pf.LeseModul = p_.module.KopfAdresse;
+    pf.ModusWertHigh = 0;
+    pf.ModusWert = wert;
+    pf.LeseFertig = kFalsch;
+    Posten(3);
+}
+
+void Modulladefenster::KopfSchreiben() {
+    const std::uint8_t kopf[] = {0, kBlockbefehl};
+    const comm::Postergebnis r =
+        comm::SchreibenPosten(p_, 13, p_.module.KopfAdresse, 2, std::span(kopf));
+    if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::Unzulaessig)
+        p_.firmware.UpdateAbbruch = kWahr;
+}
+
+void Modulladefenster::BlockSenden(const platform::Bytes& datei) {
+    state::Kommandopostfach& pf = p_.postfach;
+    const std::size_t ab = kBlockBytes * static_cast<std::size_t>(blockindex_);
+    std::fill(pf.BlockDaten.begin() + 2, pf.BlockDaten.end(), 0xFF);
+    // The end block follows when a block would start at the end of the file.
+    endblockGesendet_ = ab >= datei.size();
+    if (endblockGesendet_) {
+        pf.BlockDaten[0] = 0xAA;
+        pf.BlockDaten[1] = 0xAA;
+    } else {
+        pf.BlockDaten[0] = static_cast<std::uint8_t>(blockadresse_ & 0xFF);
+        pf.BlockDaten[1] = static_cast<std::uint8_t>(blockadresse_ >> 8);
+        const std::size_t n = std::min(kBlockBytes, datei.size() - ab);
+        std::copy_n(datei.begin() + static_cast<std::ptrdiff_t>(ab), n, pf.BlockDaten.begin() + 2);
+    }
+    pf.BlockNr = static_cast<std::int16_t>(blockindex_);
+    pf.BlockQuittiert = kFalsch;
+    pf.BlockAbgelehnt = kFalsch;
+    Posten(kBlockbefehl);
+}
+
+bool Modulladefenster::SekundeGewechselt() {
+    const std::int16_t jetzt = p_.protokoll.Sekunden2;
+    if (jetzt == notiert_) return false;
+    notiert_ = jetzt;
+    ++wechsel_;
+    return true;
+}
+
+void Modulladefenster::Verbinden() {
+    comm::Maschinenerkennung& e = a_.Erkennung();
+    if (art_.familie == 1) {
+        e.HybridVerbinden();
+    } else {
+        e.KompaktVerbinden();
+    }
+}
+
+void Modulladefenster::OfflineUmschalten() {
+    a_.Fenster<shell::frmService>().mnuofflinemode_Click();
+}
+
+void Modulladefenster::Uebertragen() {
+    Fortschrittsbalken = std::string(50, ' ');
+    PanelSetzen("Spalte1", T(25, 7) + " " + T(6, 7));
+    AblehnungenGesamt = 0;
+    ErstblockWarten = false;
+    notiert_ = 0;
+    wechsel_ = 0;
+    nullErneut_ = false;
+    Takt().SetInterval(Daten().downloadTakt);
+    schritt_ = art_.bootloaderStufe ? 0 : 7;
+    state::Kommandopostfach& pf = p_.postfach;
+    while (!Gesetzt(p_.firmware.DownloadFertig) && !Gesetzt(p_.firmware.UpdateAbbruch)) {
+        if (!Gesetzt(p_.protokoll.TelegrammGesendet)) {
+            SchrittAusfuehren();
+            AnzeigeNachSchritt();
+        }
+        if (Gesetzt(p_.verbindung.OfflineTestmode)) {
+            // Every request counts as answered at once.
+            pf.Kommando = 0;
+            Takt().SetEnabled(false);
+            pf.ModulStatusHigh = art_.offlineModulStatus;
+            pf.BlockQuittiert = kWahr;
+            pf.LeseFertig = kWahr;
+            pf.SchreibFertig = kWahr;
+        }
+        if (Gesetzt(p_.firmware.DownloadFertig)) break;
+        a_.Loop().DoEvents();
+    }
+}
+
+Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
+    state::Kommandopostfach& pf = p_.postfach;
+    Antwort antwort = Antwort::Offen;
+    if (Gesetzt(pf.BlockQuittiert) && bildstufe && ErstblockWarten) {
+        // The controller erases its flash after the first block: nothing goes out meanwhile.
+        unvollstaendig_ = true;
+        SekundeGewechselt();
+        if (wechsel_ > art_.erstblockWechsel) {
+            blockindex_ = 0;
+            Fortschrittsbalken = std::string(50, ' ');
+            AusgabeZeile(T(art_.erstblockText, 7), kBlau);
+            ErstblockWarten = false;
+        }
+    } else if (Gesetzt(pf.BlockQuittiert)) {
+        AblehnungenInFolge = 0;
+        unvollstaendig_ = !(endblockGesendet_ && bildstufe);
+        if (endblockGesendet_) return Antwort::Stufenende;
+        ++blockindex_;
+        ++blockadresse_;
+        return Antwort::Weiter;
+    }
+    if (Gesetzt(pf.BlockAbgelehnt)) {
+        ++AblehnungenGesamt;
+        std::string text = T(37, 7) + " ";
+        comm::ZahlAnhaengen(text, AblehnungenGesamt);
+        PanelSetzen("Spalte1", text);
+        ++AblehnungenInFolge;
+        if (AblehnungenInFolge > 2 ||
+            (art_.gesamtGrenze > 0 && AblehnungenGesamt > art_.gesamtGrenze))
+            p_.firmware.UpdateAbbruch = kWahr;
+        // One block back, so a refused block k goes again after k - 1.
+        if (blockindex_ == 0) {
+            blockadresse_ = bildstufe ? art_.bildStart : 0;
+        } else {
+            --blockindex_;
+            --blockadresse_;
+        }
+        antwort = Antwort::Weiter;
+    }
+    return antwort;
+}
+
+void Modulladefenster::SchrittAusfuehren() {
+    state::Kommandopostfach& pf = p_.postfach;
+    switch (schritt_) {
+        case 0:
+            KopfSchreiben();
+            if (art_.kopfText != 0) AusgabeZeile(T(art_.kopfText, 7), kBlau);
+            schritt_ = 1;
+            break;
+        case 1:
+            if (!Gesetzt(pf.SchreibFertig)) break;
+            blockadresse_ = 0;
+            blockindex_ = 0;
+            schritt_ = 2;
+            break;
+        case 2:
+            BlockSenden(bootloader_);
+            schritt_ = 3;
+            break;
+        case 3:
+            switch (Auswerten(false)) {
+                case Antwort::Offen: break;
+                case Antwort::Weiter: schritt_ = 2; break;
+                case Antwort::Stufenende:
+                    notiert_ = p_.protokoll.Sekunden2;
+                    wechsel_ = 0;
+                    Fortschrittsbalken = std::string(50, ' ');
+                    if (art_.bootloaderEndeText != 0)
+                        AusgabeZeile(T(art_.bootloaderEndeText, 7), kBlau);
+                    schritt_ = 4;
+                    break;
+            }
+            break;
+        case 4:
+            if (art_.zwischenText != 0) AusgabeZeile(T(art_.zwischenText, 7), kBlau);
+            schritt_ = 5;
+            break;
+        case 5: {
+            ui::Timer& takt = Takt();
+            takt.SetEnabled(false);
+            takt.SetInterval(Daten().downloadTakt);
+            takt.SetEnabled(true);
+            ModusAnfrage(2);
+            schritt_ = 6;
+            break;
+        }
+        case 6:
+            if (!Gesetzt(pf.LeseFertig)) break;
+            schritt_ = (pf.ModulStatusHigh & kDownloadmodus) != 0 ? 7 : 5;
+            break;
+        case 7:
+            if (art_.bildKopfZeile) AusgabeZeile(T(25, 7) + " " + T(6, 7), kBlau);
+            KopfSchreiben();
+            schritt_ = 8;
+            break;
+        case 8:
+            if (!Gesetzt(pf.SchreibFertig)) break;
+            blockindex_ = 0;
+            blockadresse_ = art_.bildStart;
+            wechsel_ = 0;
+            ErstblockWarten = art_.erstblockWechsel > 0;
+            if (art_.bildStartText != 0) AusgabeZeile(T(art_.bildStartText, 7), kBlau);
+            schritt_ = 9;
+            break;
+        case 9:
+            BlockSenden(bild_);
+            schritt_ = 10;
+            break;
+        case 10:
+            switch (Auswerten(true)) {
+                case Antwort::Offen: break;
+                case Antwort::Weiter: schritt_ = 9; break;
+                case Antwort::Stufenende:
+                    notiert_ = p_.protokoll.Sekunden2;
+                    wechsel_ = 0;
+                    schritt_ = 11;
+                    break;
+            }
+            break;
+        case 11:
+            ModusAnfrage(0);
+            if (!nullErneut_) AusgabeZeile(T(27, 7), kBlau);
+            schritt_ = 12;
+            break;
+        case 12: {
+            if (!Gesetzt(pf.LeseFertig)) break;
+            if (art_.modusNullPruefen && (pf.ModulStatusHigh & kDownloadmodus) != 0) {
+                // Still in download mode: ask again (a wait without a request would never end).
+                nullErneut_ = true;
+                schritt_ = 11;
+                break;
+            }
+            ui::Timer& takt = Takt();
+            takt.SetEnabled(false);
+            takt.SetInterval(kRuhetakt);
+            takt.SetEnabled(true);
+            if (art_.rueckkehr != Rueckkehr::Ohne) {
+                if (Gesetzt(p_.verbindung.OfflineTestmode)) {
+                    OfflineUmschalten();
+                    p_.verbindung.OfflineTestmode = kWahr;
+                } else {
+                    Verbinden();  // the channel is open: this disconnects
+                }
+            }
+            if (art_.zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
+            notiert_ = p_.protokoll.Sekunden2;
+            wechsel_ = 0;
+            schritt_ = 13;
+            break;
+        }
+        case 13:
+            if (art_.rueckkehr == Rueckkehr::Ohne) {
+                p_.firmware.DownloadFertig = kWahr;
+            } else if (art_.rueckkehr == Rueckkehr::TrennenVerbinden) {
+                if (p_.verbindung.Online != 0) break;
+                Verbinden();
+                p_.firmware.DownloadFertig = kWahr;
+            } else {
+                // A pause: the second pass after the seconds counter left the noted value.
+                if (p_.protokoll.Sekunden2 != notiert_) ++wechsel_;
+                if (wechsel_ >= 2) schritt_ = 14;
+            }
+            break;
+        case 14:
+            if (p_.verbindung.Online != 0) break;
+            if (Gesetzt(p_.verbindung.OfflineTestmode)) {
+                // Switched on twice: the simulated type steps on and back.
+                for (int i = 0; i < 2; ++i) {
+                    p_.verbindung.OfflineTestmode = kFalsch;
+                    OfflineUmschalten();
+                }
+            } else {
+                Verbinden();
+            }
+            schritt_ = 15;
+            break;
+        case 15:
+            if (p_.verbindung.Online == 1 && p_.maschine.Maschinentyp != -1)
+                p_.firmware.DownloadFertig = kWahr;
+            break;
+        default: break;
+    }
+}
+
+void Modulladefenster::BalkenZeigen(double prozent) {
+    for (int l = 1; l <= 50; ++l)
+        Fortschrittsbalken[static_cast<std::size_t>(l - 1)] = prozent > 2.0 * l ? '\x7F' : ' ';
+    std::string text = Fortschrittsbalken;
+    comm::ZahlAnhaengen(text, static_cast<std::int64_t>(prozent));
+    PanelSetzen("Spalte3", text + " %  " + T(8, 7));
+}
+
+void Modulladefenster::Anzeige(int block, int gesamt) {
+    std::string zaehler = T(7, 7) + " ";
+    comm::ZahlAnhaengen(zaehler, block);
+    zaehler += "/";
+    comm::ZahlAnhaengen(zaehler, gesamt);
+    PanelSetzen("Spalte2", zaehler);
+    BalkenZeigen(gesamt > 0 ? 100.0 * block / gesamt : 0.0);
+}
+
+void Modulladefenster::AnzeigeNachSchritt() {
+    if (schritt_ >= 1 && schritt_ <= 3) {
+        Anzeige(blockindex_, art_.bootloaderAnzeige);
+    } else if (schritt_ == 4) {
+        if (!art_.schritt4LeertAnzeige) return;
+        PanelSetzen("Spalte2", "");
+        BalkenZeigen(0.0);
+    } else if (schritt_ >= 5 && schritt_ <= 11) {
+        if (ErstblockWarten) {
+            PanelSetzen("Spalte2", "");
+            BalkenZeigen(100.0 * wechsel_ / art_.erstblockWechsel);
+        } else {
+            Anzeige(blockindex_, BildGesamt());
+        }
+    }
+}
+
+}  // namespace firmware

@@ -1,0 +1,344 @@
+// The window side of the module-boot-loader downloads: layout, init, the list, the start with
+// its tests, the end of a run and the close. The step machine is in module_download_steps.cpp.
+#include "firmware/single_controller/module_download_window.h"
+
+#include <filesystem>
+
+#include "comm/engine.h"
+#include "comm/engine_status_bar.h"
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
+#include "comm/mode_control.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "shell/picture_over_mask.h"
+#include "state/programm.h"
+
+namespace firmware {
+
+namespace {
+
+using state::Gesetzt;
+using state::kFalsch;
+using state::kWahr;
+
+constexpr int kRuhetakt = 500;
+constexpr ui::Color kGelb = 0x00FFFF;
+
+}  // namespace
+
+Modulladefenster::Modulladefenster(ui::App& app, shell::Anwendung& anwendung, const Ladeart& art)
+    : Downloadrahmen(app, anwendung, std::string(art.fenster)), art_(art) {
+    start.OnClick = [this] { Starten(); };
+    Maschinentyp.OnClick = [this] { Maschinentyp_Click(); };
+    // The frame hides the window on these without asking QueryUnload; the rule goes first.
+    abbruch.OnClick = [this] {
+        if (!UebertragungLaeuft) AblehnungsregelAnwenden();
+        abbruch_Click();
+    };
+    Fertig.OnClick = [this] {
+        AblehnungsregelAnwenden();
+        Fertig_Click();
+    };
+}
+
+void Modulladefenster::Design() {
+    Downloadrahmen::Design();
+    Maschinentyp.SetStyle(2);
+    AblehnungenInFolge = 0;
+    AblehnungenGesamt = 0;
+    ErstblockWarten = false;
+    schritt_ = 0;
+}
+
+void Modulladefenster::OnResize() { Ladelayout(); }
+
+void Modulladefenster::FensterInit() {
+    Ladelayout();
+    Ladeinit();
+}
+
+void Modulladefenster::Ladelayout() {
+    Layout();
+    if (State() == ui::WindowState::Minimized) return;
+    DisplayMaschine.SetTop(std::max<ui::Twips>(LabelMaschinentyp.Top() - 400, 0));
+}
+
+void Modulladefenster::AblehnungsregelAnwenden() {
+    if (AblehnungenInFolge <= 2) return;
+    AblehnungenInFolge = 0;
+    p_.postfach.KommFehler = 3;
+    p_.postfach.FehlerZaehler = 2;
+    a_.Fenster<shell::frmService>().Timer1.SetEnabled(true);
+}
+
+void Modulladefenster::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
+    if (!UebertragungLaeuft || Gesetzt(p_.meldung.AlleFormsEntladen)) AblehnungsregelAnwenden();
+    Downloadrahmen::OnQueryUnload(cancel, mode);
+}
+
+void Modulladefenster::Sperrhinweis() {
+    const std::string text = T(art_.sperrText, 7);
+    PanelSetzen("Spalte1", text);
+    Meldungsfenster.SetCaption(text);
+    Meldungsfenster.SetBackColor(kGelb);
+    MeldungOkButton.SetVisible(false);
+    Meldungsrahmen.SetVisible(true);
+}
+
+void Modulladefenster::Ladeinit() {
+    p_.postfach.KommFehler = 0;
+    p_.firmware.UpdateAbbruch = kFalsch;
+    UebertragungLaeuft = false;
+    start.SetEnabled(false);
+    Fertig.SetEnabled(false);
+    abbruch.SetEnabled(true);
+    DisplayMaschine.Cls();
+    Maschinentyp.Clear();
+    for (const Ladermodell& m : art_.modelle)
+        Maschinentyp.AddItem(T(art_.listenText, 2) + "  [" + std::string(m.name) + "]");
+    state::Parameterauswahl& w = p_.auswahl;
+    if (Gesetzt(p_.verbindung.OfflineTestmode) || a_.Fenster<shell::frmService>().getComOpen()) {
+        w.MaschinenTypAuswahl = static_cast<std::int16_t>(p_.maschine.Maschinentyp - art_.typBasis);
+        if (w.MaschinenTypAuswahl >= 0 && w.MaschinenTypAuswahl < Maschinentyp.ListCount())
+            Maschinentyp.SetListIndex(w.MaschinenTypAuswahl);
+    } else {
+        w.MaschinenTypAuswahl = -1;
+    }
+    if (art_.freigabeEintrag < 0) {
+        Maschinentyp.SetEnabled(true);
+        return;
+    }
+    // The compact controllers: only the released model, and only with a new enough head.
+    if (w.MaschinenTypAuswahl != art_.freigabeEintrag) {
+        UpdateFile.SetEnabled(false);
+        start.SetEnabled(false);
+        Sperrhinweis();
+        return;
+    }
+    const std::uint8_t version = p_.module.SingleModulVersion[0];
+    if (version != 0 && version < 0x20) {
+        PanelSetzen("Spalte1", T(13, 7));
+        Maschinentyp.SetEnabled(false);
+        UpdateFile.SetEnabled(false);
+        start.SetEnabled(false);
+    } else {
+        if (version == 0) {
+            PanelSetzen("Spalte1", T(13, 7));
+            Meldungsrahmen.SetVisible(false);
+        }
+        Maschinentyp.SetEnabled(true);
+        UpdateFile.SetEnabled(true);
+    }
+}
+
+void Modulladefenster::Maschinentyp_Click() {
+    const int index = Maschinentyp.ListIndex();
+    p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(index);
+    p_.datei.AktPfad = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\Maschinen\\";
+    if (art_.freigabeEintrag < 0) {
+        UpdateFile.SetEnabled(true);  // a finished run left it disabled
+    } else {
+        if (index != art_.freigabeEintrag) {
+            UpdateFile.SetEnabled(false);
+            Sperrhinweis();
+        } else {
+            Meldungsrahmen.SetVisible(false);
+            UpdateFile.SetEnabled(true);
+            PanelSetzen("Spalte1", "");
+        }
+    }
+    if (index < 0 || index >= static_cast<int>(art_.modelle.size())) return;
+    const Ladermodell& modell = art_.modelle[static_cast<std::size_t>(index)];
+    p_.auswahl.ModellOrdner = std::string(modell.ordner);
+    const std::string bild(modell.bild);
+    const std::size_t punkt = bild.rfind('.');
+    const std::string paar[] = {bild, bild.substr(0, punkt) + "Mask" + bild.substr(punkt)};
+    for (int i = 0; i < 2; ++i) {
+        std::error_code fehler;
+        const std::string pfad = p_.datei.AktPfad + paar[i];
+        PictureMaschine[i].SetPicture(
+            std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad : "");
+    }
+    if (Gesetzt(p_.verbindung.OfflineTestmode) && art_.offlineTypSetzen) {
+        const int typ = art_.typBasis + index;
+        p_.maschine.Maschinentyp = static_cast<std::int16_t>(typ);
+        p_.maschine.MaschinentypName = std::string(modell.name);
+        p_.maschine.TypZW23_17KQaezt = typ == 12 ? kWahr : kFalsch;
+    }
+    DisplayMaschine.Cls();
+    if (!PictureMaschine[0].Picture().empty() && !PictureMaschine[1].Picture().empty())
+        shell::UeberMaskeMalen(DisplayMaschine, PictureMaschine[0], PictureMaschine[1]);
+    UpdateFile.SetPath(p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner +
+                       std::string(art_.bildordner));
+    UpdateFile.SetVisible(true);
+    Outputwindow.SetVisible(true);
+    UpdateFile_Click();
+}
+
+void Modulladefenster::Ablehnen(int text) {
+    MeldungOkButton.SetVisible(true);
+    MeldungAbwarten(T(text, 7));
+    Takt().SetInterval(kRuhetakt);
+    Maschinentyp.SetEnabled(false);
+}
+
+bool Modulladefenster::Freigegeben() {
+    if (art_.freigabeEintrag < 0) return true;
+    const std::uint8_t version = p_.module.SingleModulVersion[0];
+    int text = 0;
+    if (p_.maschine.Maschinentyp != art_.typBasis + art_.freigabeEintrag) {
+        text = art_.sperrText;
+    } else if (version != 0 && version < 0x20) {
+        text = 13;
+    }
+    if (text == 0) return true;
+    PanelSetzen("Spalte1", T(text, 7));
+    Ablehnen(text);
+    return false;
+}
+
+bool Modulladefenster::DateienPruefen() {
+    // Read only: a missing or empty file is refused like a short one; nothing is created or
+    // deleted.
+    if (art_.bootloaderStufe) {
+        const auto gelesen = platform::ReadFileBytes(
+            a_.HostPfad(p_.pfade.MaschinendatenPfad + "hybrid\\bootloader_II.hex"));
+        bootloader_ = gelesen.value;
+        if (!gelesen.ok() || bootloader_.empty()) {
+            Ablehnen(22);
+            p_.firmware.UpdateAbbruch = kWahr;
+            return false;
+        }
+    }
+    p_.datei.AktPfad =
+        p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner + std::string(art_.bildordner);
+    p_.datei.AktDatei = p_.datei.AktPfad + UpdateFile.FileName();
+    const auto gelesen = platform::ReadFileBytes(a_.HostPfad(p_.datei.AktDatei));
+    bild_ = gelesen.value;
+    if (!gelesen.ok() || bild_.size() < art_.mindestLaenge) {
+        Ablehnen(22);
+        return false;
+    }
+    return true;
+}
+
+void Modulladefenster::Starten() {
+    start.SetEnabled(false);
+    Fertig.SetEnabled(false);
+    UpdateFile.SetEnabled(false);
+    Maschinentyp.SetEnabled(false);
+    abbruch.SetEnabled(true);
+    p_.firmware.UpdateAbbruch = kFalsch;
+    AblehnungenInFolge = 0;
+    unvollstaendig_ = false;
+    if (!Freigegeben() || !DateienPruefen()) return;
+    p_.abbilder.ModulGeladen.fill(kFalsch);
+    UebertragungLaeuft = true;
+
+    const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
+    state::Modusflags& m = p_.modus;
+    switch (art_.vorbereitung) {
+        case Startvorbereitung::AlleLoeschen:
+            comm::ModusFlagsLoeschen(p_);
+            if (offline) m.BootModusAktiv = kWahr;
+            break;
+        case Startvorbereitung::NurBootmodus:
+            if (offline) comm::ModusFlagsLoeschen(p_);
+            m.BootModusAktiv = offline ? kWahr : kFalsch;
+            break;
+        case Startvorbereitung::DisplaytextOffline:
+            m.BootModusAktiv = kFalsch;
+            m.DisplaytextModus = offline ? kWahr : kFalsch;
+            break;
+    }
+    p_.firmware.DownloadFertig = kFalsch;
+    PanelSetzen("Spalte1", T(27, 7));
+    AusgabeZeile(T(27, 7), kBlau);
+    if (DownloadmodusAnfordern()) Uebertragen();
+    Beenden();
+    UebertragungLaeuft = false;
+}
+
+bool Modulladefenster::DownloadmodusAnfordern() {
+    state::Modusflags& m = p_.modus;
+    state::VbBool& ziel =
+        art_.startflag == Startflag::BootModus ? m.BootModusAktiv : m.DisplaytextModus;
+    auto abgebrochen = [this] { return Gesetzt(p_.firmware.UpdateAbbruch); };
+    while (!Gesetzt(ziel) && !abgebrochen()) {
+        ModusAnfrage(2);
+        if (abgebrochen()) break;
+        comm::KommandoAbwarten(
+            p_, a_.Loop(),
+            {comm::Kommandocodes::MitFolgeschritten(3), &p_.postfach.LeseFertig, abgebrochen});
+        if (p_.postfach.KommAbbruch != 0) p_.firmware.UpdateAbbruch = kWahr;
+        if (Gesetzt(p_.postfach.LeseFertig) && (p_.postfach.ModulStatusHigh & 4) != 0) {
+            comm::ModusFlagsLoeschen(p_);
+            ziel = kWahr;
+        }
+    }
+    return !abgebrochen();
+}
+
+void Modulladefenster::Ende254Posten() {
+    // Not over a telegram in flight: its answer would clear the mailbox again.
+    a_.Loop().WaitUntil(
+        [this] { return p_.postfach.KommandoGesendet == 0 || p_.verbindung.Online != 1; });
+    if (p_.verbindung.Online == 1 && a_.Fenster<shell::frmService>().getComOpen()) Posten(254);
+}
+
+void Modulladefenster::Beenden() {
+    Takt().SetInterval(kRuhetakt);
+    state::Kommandopostfach& pf = p_.postfach;
+    state::Modusflags& m = p_.modus;
+    const bool abgebrochen = !Gesetzt(p_.firmware.DownloadFertig);
+    if (Gesetzt(p_.verbindung.OfflineTestmode)) {
+        pf.LeseFertig = kFalsch;
+        pf.BlockQuittiert = kFalsch;
+        pf.SchreibFertig = kFalsch;
+        m.BootModusAktiv = kFalsch;
+        if (art_.rueckkehr != Rueckkehr::MitPause) {
+            // The simulation is switched on afresh.
+            p_.verbindung.OfflineTestmode = kFalsch;
+            OfflineUmschalten();
+        }
+    } else if (abgebrochen) {
+        Ende254Posten();
+        std::string zaehler;
+        if (AblehnungenInFolge >= 3) {
+            zaehler = T(37, 7) + " ";
+            comm::ZahlAnhaengen(zaehler, AblehnungenGesamt);
+        }
+        PanelSetzen("Spalte2", zaehler);
+        PanelSetzen("Spalte1", T(9, 7));
+        PanelSetzen("Spalte3", "");
+        AusgabeZeile(T(9, 7), kBlau);
+        if (unvollstaendig_) AusgabeZeile(T(52, 7), kRot);
+    } else {
+        if (art_.erfolgMit254) {
+            Ende254Posten();
+            p_.maschine.Maschinentyp = -1;
+        }
+        p_.module.BuskonfigGueltig = kFalsch;
+        PanelSetzen("Spalte1", T(10, 7));
+        PanelSetzen("Spalte2", "");
+        PanelSetzen("Spalte3", "");
+        if (!art_.zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
+    }
+    start.SetEnabled(false);
+    abbruch.SetEnabled(true);
+    p_.firmware.DownloadFertig = kFalsch;
+    m.BootModusAktiv = kFalsch;
+    m.DisplaytextModus = kFalsch;
+    const bool zuruecksetzen =
+        art_.rueckkehr == Rueckkehr::MitPause &&
+        (AblehnungenInFolge > 2 || (art_.zuruecksetzenBeiKommAbbruch && pf.KommAbbruch == 1));
+    if (zuruecksetzen) {
+        a_.Verbindung().Engine().KommunikationZuruecksetzen();
+    } else if (AblehnungenInFolge < 3 && !unvollstaendig_) {
+        m.ModusNormal = kWahr;
+    }
+    if (!Gesetzt(p_.firmware.UpdateAbbruch)) FertigFreigeben();
+}
+
+}  // namespace firmware

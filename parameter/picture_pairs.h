@@ -1,0 +1,21 @@
+#pragma once
+// The picture pairs of the selection windows: a picture and its mask held in two hidden boxes,
+// painted over each other into a visible one.
+#include <string>
+
+#include "ui/controls.h"
+
+namespace shell {
+class Anwendung;
+}
+
+namespace parameter {
+
+// Loads `datei` and its mask ("<name>Mask.<ext>", found whatever the case of its letters) from
+// the install root's folder `ordner` into the pair; a missing file leaves its box empty.
+void BildpaarLaden(const shell::Anwendung& a, ui::ControlArray<ui::PictureBox>& paar,
+                   const std::string& ordner, const std::string& datei);
+// Clears `ziel` and paints the pair into it; a pair not wholly loaded paints nothing.
+void BildpaarMalen(ui::PictureBox& ziel, ui::ControlArray<ui::PictureBox>& paar);
+
+}  // namespace parameter

@@ -1,0 +1,86 @@
+// The single-controller editor's value check and the rows that take the cursor.
+#include <cmath>
+
+#include "parameter/editor_grid.h"
+#include "parameter/number_text.h"
+#include "parameter/single_editor.h"
+#include "shell/application.h"
+#include "state/programm.h"
+
+namespace parameter {
+
+using namespace state;
+
+bool Einzeleditor::Waehlbar(int zeile) const {
+    const std::size_t z = static_cast<std::size_t>(zeile);
+    if (p_.listen.SingleParamTyp[z] == 0) return false;
+    return p_.listen.SingleParamEditierbar[z] != 0 || Gesetzt(p_.shell.SupervisorAktiv);
+}
+
+std::string& Einzeleditor::Anzeigetext(int zeile) {
+    return p_.listen.SingleParamAnzeige[static_cast<std::size_t>(zeile)];
+}
+
+std::string Einzeleditor::Beschreibung(int zeile) const {
+    return p_.listen.SingleParamBeschreibung[static_cast<std::size_t>(zeile)];
+}
+
+// r = the typed number / factor (in steps), plus the offset; signed rows take a negative r as
+// its two's complement. Refused: limits, a read-only row, a row the write never sends, a value
+// that does not fit its row, any failed arithmetic (factor 0, word 30 of 0).
+void Einzeleditor::Eingabe_Pruefen() {
+    Editierzustand& e = p_.editierung;
+    Parameterlisten& l = p_.listen;
+    const int r = e.ParameterZeile;
+    const std::size_t z = static_cast<std::size_t>(r);
+    const VbBool vorher = e.TabelleNeuAufbau;
+    e.TabelleNeuAufbau = kWahr;
+
+    const std::string eingabe = l.SingleParamAnzeige[z];
+    const double v = TextAlsZahl(eingabe == "-" || eingabe == "." ? "0" : eingabe);
+    const double faktor = TextAlsZahl(l.SingleParamFaktor[z]);
+    const double schritt = l.SingleParamSchritt[z];
+    const int typ = l.SingleParamTyp[z];
+    const int breite = Breite(typ);
+    double mn = l.SingleParamMin[z];
+    if (typ == 2 && mn >= 128) mn -= 256;
+    if (typ == 4 && mn > 32767) mn -= 65536;
+
+    bool gut = faktor != 0 && std::isfinite(v) && l.SingleParamZugriff[z] != 3 && Schreibbar(r);
+    double roh = 0;
+    double gespeichert = 0;
+    if (gut && Skaliert(r)) {
+        const double wort30 = p_.abbilder.HybridWerte[30];
+        roh = v;
+        gut = wort30 != 0;
+        if (gut) gespeichert = Gerundet(v * faktor / wort30);
+    } else if (gut) {
+        roh = schritt < 1 ? v / faktor : schritt * Gerundet(v / faktor / schritt);
+        roh = Gerundet(roh + l.SingleParamOffset[z]);
+        gespeichert = roh < 0 ? std::ldexp(1.0, breite) + roh : roh;
+    }
+    gut = gut && roh >= mn && roh <= l.SingleParamMax[z] && gespeichert >= 0 &&
+          gespeichert < std::ldexp(1.0, Skaliert(r) ? 16 : breite);
+    if (!gut) {
+        Ablehnen(vorher);
+        return;
+    }
+    e.WertUngueltig = kFalsch;
+    RohwertSetzen(r, static_cast<std::uint32_t>(gespeichert));
+    std::string anzeige = eingabe;
+    if (!Skaliert(r)) anzeige = WertText(Anzeigewert(r).value_or(0));
+    if (!anzeige.empty() && anzeige.front() == '.') anzeige.insert(0, "0");
+    l.SingleParamAnzeige[z] = anzeige;
+    Tabelle.SetTextMatrix(r + 1, 10, anzeige);
+    const int crc = Pruefsummenzeile();
+    const int bytes = Woerter() ? 1 : breite / 8;
+    for (int b = 0; b < bytes; ++b) RohSpalteSchreiben(r + b);
+    if (crc >= 0) {
+        ByteSetzen(crc, CrcParameter());
+        RohSpalteSchreiben(crc);
+    }
+    Cursor(Tabelle, e).Setzen(e.EditZeile);
+    e.TabelleNeuAufbau = vorher;
+}
+
+}  // namespace parameter

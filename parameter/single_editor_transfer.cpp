@@ -1,0 +1,175 @@
+// The single-controller editor's transfers: the block read in pieces, the changed pieces
+// written, each taken into the machine copy once the machine acknowledged it.
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
+#include "parameter/single_editor.h"
+#include "shell/application.h"
+#include "shell/message_box.h"
+#include "state/programm.h"
+
+namespace parameter {
+
+using namespace state;
+
+namespace {
+
+constexpr std::int32_t kPollRuhe = 500;
+constexpr std::uint8_t kHybridSchreiben = 27;  // its commit step is 28
+
+}  // namespace
+
+bool Einzeleditor::Lesen(const Stueck& s) {
+    const comm::Postergebnis gepostet =
+        comm::LesenPosten(p_, s.code, p_.module.KopfAdresse, s.adresse, s.anzahl);
+    if (gepostet != comm::Postergebnis::Gepostet) return false;
+    comm::KommandoAbwarten(
+        p_, a_.Loop(),
+        {comm::Kommandocodes::MitFolgeschritten(s.code), &p_.postfach.LeseFertig, {}});
+    if (!Gesetzt(p_.postfach.LeseFertig)) return false;
+    for (int i = 0; i < s.anzahl; ++i) {
+        const std::uint8_t b = p_.postfach.LeseDaten[static_cast<std::size_t>(i)];
+        ByteSetzen(s.von + i, b);
+        MaschinenbyteSetzen(s.von + i, b);
+    }
+    return true;
+}
+
+void Einzeleditor::ReadMaschine_Click() {
+    if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return;
+    const std::uint64_t start = Schliessungen();
+    Abgebrochen = false;
+    VorgangLaeuft = true;
+    Status(Text(23, 6), kGelb);
+    AktionenSperren();
+    Abbruch.SetEnabled(true);
+    p_.postfach.Beschaeftigt = kWahr;
+    maschinenVorgang_ = true;
+    bool fertig = true;
+    const std::vector<Stueck> stuecke = Lesestuecke();
+    for (const Stueck& s : stuecke) {
+        fertig = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Lesen(s);
+        if (!fertig) break;
+    }
+    maschinenVorgang_ = false;
+    p_.postfach.Beschaeftigt = kFalsch;
+    a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+    if (Beendet(start)) {
+        Status("", kGrau);
+        if (!Schliessen) WieAbbruch();
+        return;
+    }
+    if (!fertig) {
+        WieAbbruch();
+        return;
+    }
+    p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
+    TabelleFuellen();
+    dateiGesperrt_ = false;
+    if (!GelesenStimmt()) {
+        Status(Text(17, 6), kHellrot);
+        dateiGesperrt_ = true;
+        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(17, 6),
+                                 [this, start] { return Beendet(start); });
+        a_.Meldung().MeldungAusblenden();
+        if (Beendet(start)) {
+            Status("", kGrau);
+            return;
+        }
+    } else {
+        Status(Text(18, 6), kHellgruen);
+        p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
+    }
+    AktionenFreigeben();
+    VorgangLaeuft = false;
+}
+
+bool Einzeleditor::Schreiben(const Stueck& s) {
+    std::vector<std::uint8_t> daten;
+    for (int i = 0; i < s.anzahl; ++i) daten.push_back(Byte(s.von + i));
+    if (comm::SchreibenPosten(p_, s.code, p_.module.KopfAdresse, s.adresse, daten) !=
+        comm::Postergebnis::Gepostet)
+        return false;
+    const comm::Warteergebnis warte = comm::KommandoAbwarten(
+        p_, a_.Loop(),
+        {s.code == kHybridSchreiben ? comm::Kommandocodes::Liste({kHybridSchreiben, 28})
+                                    : comm::Kommandocodes::Bereich(11, 14),
+         &p_.postfach.SchreibFertig,
+         {}});
+    if (warte != comm::Warteergebnis::Fertig) return false;
+    for (int i = 0; i < s.anzahl; ++i)
+        MaschinenbyteSetzen(s.von + i, daten[static_cast<std::size_t>(i)]);
+    return true;
+}
+
+void Einzeleditor::WriteMaschine_Click() {
+    if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return;
+    const std::uint64_t start = Schliessungen();
+    Abgebrochen = false;
+    VorgangLaeuft = true;
+    if (!ServiceVorFragen(start)) {
+        if (Beendet(start)) {
+            Status("", kGrau);
+            if (!Schliessen) WieAbbruch();
+        } else {
+            Status(Text(29, 6), kHellrot);
+            AktionenFreigeben();
+            VorgangLaeuft = false;
+        }
+        return;
+    }
+    if (!SchreibenBeginnen(start)) return;
+    ServiceVorVergleich();
+
+    // What differs from the machine, piece by piece; an unknown copy differs everywhere.
+    const bool bekannt = Gesetzt(p_.abbilder.MaschinenkopieBekannt[ModulTyp()]);
+    std::vector<Stueck> senden;
+    bool geaendert = false;
+    for (const Stueck& s : Schreibstuecke()) {
+        if (s.anzahl <= 0) continue;
+        bool anders = !bekannt;
+        for (int i = 0; i < s.anzahl && !anders; ++i)
+            anders = Byte(s.von + i) != Maschinenbyte(s.von + i);
+        if (anders || AlleStueckeSenden()) senden.push_back(s);
+        geaendert = geaendert || anders;
+    }
+    if (!geaendert) senden.clear();
+
+    bool alleQuittiert = true;
+    if (!senden.empty()) {
+        VorErstemStueck();
+        Status(Text(24, 6), kGelb);
+        p_.postfach.Beschaeftigt = kWahr;
+        maschinenVorgang_ = true;
+        for (const Stueck& s : senden) {
+            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Schreiben(s);
+            if (!alleQuittiert) break;
+        }
+        maschinenVorgang_ = false;
+        p_.postfach.Beschaeftigt = kFalsch;
+        a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+        if (alleQuittiert) p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
+    }
+    if (Schliessen || Schliessungen() != start) return;
+    if (!alleQuittiert) {
+        Status(Text(29, 6), kHellrot);
+        WieAbbruch();
+        return;
+    }
+    if (Abgebrochen) {
+        Status("", kGrau);
+        WieAbbruch();
+        return;
+    }
+    if (senden.empty()) {
+        Status(Text(22, 6), kHellrot);
+    } else {
+        Status(Text(21, 6), kHellgruen);
+        NachErfolg();
+    }
+    TabelleFuellen();
+    if (PortOffen()) ServiceNachSchreiben();
+    AktionenFreigeben();
+    VorgangLaeuft = false;
+}
+
+}  // namespace parameter
