@@ -10,6 +10,7 @@
 
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
+#include "platform/host_files.h"
 #include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
 #include "platform/vendor/qtrv_stand_in.h"

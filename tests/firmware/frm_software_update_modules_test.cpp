@@ -128,15 +128,17 @@ INSTANTIATE_TEST_SUITE_P(Versions, CleanmodulVersionTest, ::testing::ValuesIn(kV
 
 class HubModuleUpdateTest : public ::testing::Test, public testsupport::DownloadRig {
 protected:
-    HubModuleUpdateTest() = default;
+    HubModuleUpdateTest() : DownloadRig(sim::Family::Stm32Head, 150) {
+        // The head is heard over the second library's route.
+        M().State().identity.route.reached = true;
+    }
 
     firmware::frmSoftwareUpdate& F() { return A().Fenster<firmware::frmSoftwareUpdate>(); }
 
     // Connected, the image in place and the request flag set as the hub sets them.
     void Anfordern(state::VbBool& flag, const platform::Bytes& bild) {
         Verbinden();
-        // The hub's family; the head passes the blocks on as the standard head does.
-        P().maschine.Steuerungsfamilie = 5;
+        ASSERT_EQ(P().maschine.Steuerungsfamilie, 5);
         Schreiben("module", "sample.PIC", bild);
         P().firmware.UpdateModulDatei = P().pfade.MaschinendatenPfad + "module\\sample.PIC";
         flag = kWahr;
