@@ -2,6 +2,7 @@
 
 #include "firmware/converters/frm_outside_converter.h"
 #include "firmware/image/frm_hexkonv.h"
+#include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "firmware/single_controller/frm_hybridsoftwaredownload.h"
 #include "firmware/single_controller/frm_hybridtextdownload.h"
 #include "firmware/single_controller/frm_kompakt_software_download.h"
@@ -35,6 +36,7 @@ void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
     KonverterRegistrieren<kompaktKonverter>(anwendung, "kompaktKonverter");
     KonverterRegistrieren<M_KopfSTM32_MFM_Konverter>(anwendung, "M_KopfSTM32_MFM_Konverter");
     anwendung.FensterRegistrieren<frmSoftwareUpdate>("frmSoftwareUpdate");
+    anwendung.FensterRegistrieren<frmServicemodulUpdate>("frmServicemodulUpdate");
     anwendung.FensterRegistrieren<hybridsoftwaredownload>("hybridsoftwaredownload");
     anwendung.FensterRegistrieren<kompaktSoftwareDownload>("kompaktSoftwareDownload");
     anwendung.FensterRegistrieren<hybridtextdownload>("hybridtextdownload");

@@ -23,8 +23,7 @@ using state::kWahr;
 const Rahmendaten kRahmen[] = {
     {"frmSoftwareUpdate", 90, 0.7, 0.7, 50, false, Meldungstimerart::NachErfolg,
      "tv260_470_150pixel.jpg", "*.pic"},
-    {"frmServicemodulUpdate", 95, 0.7, 0.7, 0, false, Meldungstimerart::Keiner,
-     "tv260_470_150pixel.jpg", "*.pic"},
+    {"frmServicemodulUpdate", 95, 0.7, 0.7, 0, false, Meldungstimerart::Keiner, "", "*.pic"},
     {"hybridsoftwaredownload", 390, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv23.jpg", "*.hex"},
     {"kompaktSoftwareDownload", 490, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv13_18.jpg",
      "*.hex"},
@@ -71,7 +70,6 @@ void Downloadrahmen::Design() {
     Meldungstimer.SetInterval(1500);
     Meldungstimer.SetEnabled(false);
     Outputwindow.SetFontSize(10);
-    Maschinentyp.SetStyle(2);
     LabelMaschinentyp.SetCaption("Maschinentyp");
     start.SetCaption("Start");
     abbruch.SetCaption("Abbruch");
@@ -121,9 +119,9 @@ void Downloadrahmen::Layout() {
     const ui::Twips listeBreite = static_cast<ui::Twips>(w * 0.47);
     const ui::Twips listeLinks = static_cast<ui::Twips>(w * 0.95) - listeBreite;
     LabelMaschinentyp.SetFontSize(12);
-    Maschinentyp.SetFontSize(12);
+    Zielliste().SetFontSize(12);
     LabelMaschinentyp.Move(listeLinks, static_cast<ui::Twips>(h * 0.2), listeBreite, 360);
-    Maschinentyp.Move(listeLinks, LabelMaschinentyp.Top() + 400, listeBreite, 360);
+    Zielliste().Move(listeLinks, LabelMaschinentyp.Top() + 400, listeBreite, 360);
     DisplayMaschine.Move(200, static_cast<ui::Twips>(h * 0.2), 2250, 1500);
     const ui::Twips listenHoehe = static_cast<ui::Twips>(h * 0.22);
     UpdateFile.Move(listeLinks, static_cast<ui::Twips>(h * 0.65) - listenHoehe, listeBreite,
@@ -139,11 +137,13 @@ void Downloadrahmen::Layout() {
                          static_cast<ui::Twips>(Meldungsrahmen.Height() * 0.55));
     MeldungOkButton.Move((Meldungsrahmen.Width() - 2000) / 2, Meldungsrahmen.Height() - 800, 2000,
                          600);
-    const std::string bild = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\Maschinen\\" +
-                             std::string(daten_.bild);
-    std::error_code fehler;
-    PictureMaschine[0].SetPicture(std::filesystem::is_regular_file(a_.HostPfad(bild), fehler) ? bild
-                                                                                              : "");
+    if (!daten_.bild.empty()) {
+        const std::string bild = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner +
+                                 "Grafik\\Maschinen\\" + std::string(daten_.bild);
+        std::error_code fehler;
+        PictureMaschine[0].SetPicture(
+            std::filesystem::is_regular_file(a_.HostPfad(bild), fehler) ? bild : "");
+    }
     UpdateFile.SetPattern(std::string(daten_.muster));
     UpdateFile.SetVisible(false);
     Outputwindow.SetVisible(false);
@@ -220,19 +220,26 @@ void Downloadrahmen::Meldungstimer_Timer() {
 }
 
 void Downloadrahmen::FortschrittZeigen(int block, int gesamt) {
+    FortschrittAnzeigen(block, gesamt);
+    if (p_.verbindung.Online == 0 && !Gesetzt(p_.verbindung.OfflineTestmode)) abbruch_Click();
+}
+
+void Downloadrahmen::FortschrittAnzeigen(int block, int gesamt) {
     StatusBar1.Panel("Spalte1").SetText(T(25, 7) + " " + T(6, 7));
     std::string zaehler = T(7, 7) + " ";
     comm::ZahlAnhaengen(zaehler, block);
     zaehler += "/";
     comm::ZahlAnhaengen(zaehler, gesamt);
     StatusBar1.Panel("Spalte2").SetText(zaehler);
-    const double quote = gesamt > 0 ? 100.0 * block / gesamt : 0.0;
+    BalkenZeigen(gesamt > 0 ? 100.0 * block / gesamt : 0.0, T(8, 7));
+}
+
+void Downloadrahmen::BalkenZeigen(double prozent, const std::string& nachsatz) {
     for (int l = 1; l <= 50; ++l)
-        Fortschrittsbalken[static_cast<std::size_t>(l - 1)] = quote > 2.0 * l ? '\x7F' : ' ';
+        Fortschrittsbalken[static_cast<std::size_t>(l - 1)] = prozent > 2.0 * l ? '\x7F' : ' ';
     std::string balken = Fortschrittsbalken;
-    comm::ZahlAnhaengen(balken, static_cast<std::int64_t>(quote));
-    StatusBar1.Panel("Spalte3").SetText(balken + " %  " + T(8, 7));
-    if (p_.verbindung.Online == 0 && !Gesetzt(p_.verbindung.OfflineTestmode)) abbruch_Click();
+    comm::ZahlAnhaengen(balken, static_cast<std::int64_t>(prozent));
+    StatusBar1.Panel("Spalte3").SetText(balken + " %  " + nachsatz);
 }
 
 void Downloadrahmen::PanelSetzen(std::string_view schluessel, const std::string& text) {

@@ -67,7 +67,6 @@ public:
     ui::Timer Meldungstimer{*this, "Meldungstimer"};
     ui::RichTextBox Outputwindow{*this, "Outputwindow"};
     ui::FileListBox UpdateFile{*this, "UpdateFile"};
-    ui::ComboBox Maschinentyp{*this, "Maschinentyp"};
     ui::Label LabelMaschinentyp{*this, "LabelMaschinentyp"};
     ui::CommandButton start{*this, "start"};
     ui::CommandButton abbruch{*this, "abbruch"};
@@ -89,20 +88,24 @@ public:
     bool MeldungQuittiertFenster = true;
 
     void AusgabeZeile(const std::string& text, ui::Color farbe);
-    void abbruch_Click();
-    void Fertig_Click();
+    virtual void abbruch_Click();
+    virtual void Fertig_Click();
     void MeldungOkButton_Click();
     virtual void UpdateFile_Click();
     void Meldungstimer_Timer();
     // The progress display of a block loop (also runs abbruch when the link is down).
     void FortschrittZeigen(int block, int gesamt);
+    // The progress display alone.
+    void FortschrittAnzeigen(int block, int gesamt);
+    // The bar to `prozent` and "Spalte3": the bar, the whole percent, " %  " and `nachsatz`.
+    void BalkenZeigen(double prozent, const std::string& nachsatz);
 
     // --- Anfragefenster ---
     void PanelSetzen(std::string_view schluessel, const std::string& text) override;
     void Ausgabe(const std::string& text, ui::Color farbe) override { AusgabeZeile(text, farbe); }
     void AusgabeLeeren() override;
     void MeldungAbwarten(const std::string& text) override;
-    void ZiellisteSperren() override { Maschinentyp.SetEnabled(false); }
+    void ZiellisteSperren() override { Zielliste().SetEnabled(false); }
     void StartSperren() override;
     void FertigFreigeben() override;
     void AbbruchAusloesen() override { abbruch_Click(); }
@@ -118,8 +121,11 @@ protected:
     void Design() override;
     void OnActivate() override;
     void OnResize() override { Layout(); }
+    // The frame's layout; a window with more controls lays them out after it.
+    virtual void Layout();
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
-    void Layout();
+    // The target control `Maschinentyp`: a drop-down list, or the service module's label.
+    virtual ui::Control& Zielliste() = 0;
     // The window's own init, after the layout of a complete activation.
     virtual void FensterInit() {}
     // The poll tick of the main window.

@@ -44,6 +44,7 @@ Modulladefenster::Modulladefenster(ui::App& app, shell::Anwendung& anwendung, co
 
 void Modulladefenster::Design() {
     Downloadrahmen::Design();
+    Maschinentyp.SetStyle(2);
     AblehnungenInFolge = 0;
     AblehnungenGesamt = 0;
     ErstblockWarten = false;

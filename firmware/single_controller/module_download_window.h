@@ -19,6 +19,8 @@ namespace firmware {
 
 class Modulladefenster : public Downloadrahmen {
 public:
+    ui::ComboBox Maschinentyp{*this, "Maschinentyp"};
+
     // Refused blocks in a row (0 at every acknowledged block and at every start) and of the run.
     int AblehnungenInFolge = 0;
     int AblehnungenGesamt = 0;
@@ -36,6 +38,7 @@ protected:
     void OnResize() override;
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
     void FensterInit() override;
+    ui::Control& Zielliste() override { return Maschinentyp; }
 
     // The frame's layout with the machine picture above the list's label.
     void Ladelayout();

@@ -35,6 +35,8 @@ const Ziel kZiele[] = {
     {"module\\zapi_dozodoz\\", "Grafik\\Module\\", "dozodozmodul_150.jpg"},
 };
 
+constexpr std::uint8_t kStatB0ModulFehler = 0x20;
+
 bool Blockbefehl(std::uint8_t code) {
     return code == 210 || code == 211 || code == 212 || code == 214 || code == 215;
 }
@@ -45,6 +47,11 @@ frmSoftwareUpdate::frmSoftwareUpdate(ui::App& app, shell::Anwendung& anwendung)
     : Downloadrahmen(app, anwendung, "frmSoftwareUpdate") {
     start.OnClick = [this] { Start_Click(); };
     Maschinentyp.OnClick = [this] { Maschinentyp_Click(); };
+}
+
+void frmSoftwareUpdate::Design() {
+    Downloadrahmen::Design();
+    Maschinentyp.SetStyle(2);
 }
 
 bool frmSoftwareUpdate::HubAnfrage() const {
@@ -64,6 +71,8 @@ void frmSoftwareUpdate::SoftwareUpdateInit() {
     start.SetEnabled(false);
     Fertig.SetEnabled(false);
     abbruch.SetEnabled(true);
+    // Start disabled the file list; reopened, the window takes a new start.
+    UpdateFile.SetEnabled(true);
     DisplayMaschine.Cls();
     Maschinentyp.Clear();
     for (int i = 1; i <= 4; ++i)
@@ -264,6 +273,7 @@ void frmSoftwareUpdate::Start_Click() {
         warten(&p_.modus.ServiceModusAktiv);
         if (!Gesetzt(p_.modus.ServiceModusAktiv) || abgebrochen()) {
             Abgebrochen(f);
+            ServiceModusVerlassen();
             f.UebertragungSetzen(false);
             return;
         }
@@ -315,6 +325,14 @@ void frmSoftwareUpdate::Start_Click() {
         }
     }
     FirmwareDownloadKopfCpu();
+}
+
+void frmSoftwareUpdate::ServiceModusVerlassen() {
+    if (p_.verbindung.Online != 1 || Gesetzt(p_.modus.ModusNormal)) return;
+    comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
+    comm::KommandoAbwarten(p_, a_.Loop(),
+                           {comm::Kommandocodes::OhnePruefung(), &p_.modus.ModusNormal,
+                            [this] { return p_.verbindung.Online != 1; }});
 }
 
 void frmSoftwareUpdate::BlockbefehlEntfernen() {
@@ -415,6 +433,33 @@ void frmSoftwareUpdate::FirmwareDownloadKopfCpu() {
     UebertragungLaeuft = false;
 }
 
+bool frmSoftwareUpdate::ModulUpdateModusAbwarten(bool cleanmodul) {
+    // Family 0: the service mode that Start asked for is all the module needs.
+    if (p_.maschine.Steuerungsfamilie != 5) return true;
+    auto abgebrochen = [this] { return Gesetzt(p_.firmware.UpdateAbbruch); };
+    const comm::Kommandocodes beliebig = comm::Kommandocodes::OhnePruefung();
+    if (!Gesetzt(p_.verbindung.OfflineTestmode)) {
+        p_.tester.TesterKommando = cleanmodul ? 148 : 149;
+        comm::KommandoPosten(p_, 100);
+        comm::KommandoAbwarten(p_, a_.Loop(), {beliebig, nullptr, [this, &abgebrochen] {
+                                                   return p_.tester.TesterKommando == 0 ||
+                                                          abgebrochen();
+                                               }});
+    }
+    const state::VbBool* modus =
+        cleanmodul ? &p_.modus.CleanmodulUpdateModus : &p_.modus.ZapiUpdateModus;
+    const comm::Warteergebnis e =
+        comm::KommandoAbwarten(p_, a_.Loop(), {beliebig, modus, [this, &abgebrochen] {
+                                                   // The head reports that the module cannot
+                                                   // take its update.
+                                                   if (p_.modus.StatB0 & kStatB0ModulFehler)
+                                                       p_.firmware.UpdateAbbruch = kWahr;
+                                                   return abgebrochen();
+                                               }});
+    if (e == comm::Warteergebnis::Abgebrochen) p_.firmware.UpdateAbbruch = kWahr;
+    return !abgebrochen();
+}
+
 void frmSoftwareUpdate::SendFirmwareUpdateCleanmodul() {
     Anfragefenster& f = Anfrager();
     state::Firmwarezustand& fw = p_.firmware;
@@ -428,17 +473,14 @@ void frmSoftwareUpdate::SendFirmwareUpdateCleanmodul() {
         f.Ausgabe(T(30, 7), kBlau);
     if (Gesetzt(m.ModulVorhanden[a2]) && (m.Cleanmodul2Version == 0 || m.Cleanmodul2Version > 48))
         f.Ausgabe(T(31, 7), kBlau);
+    const bool bereit = ModulUpdateModusAbwarten(true);
     p_.postfach.Beschaeftigt = kWahr;
-    const bool fertig = BloeckeSenden(abbild_, ImageKind::Cleanmodul, 214);
+    const bool fertig = bereit && BloeckeSenden(abbild_, ImageKind::Cleanmodul, 214);
     p_.postfach.Beschaeftigt = kFalsch;
     if (!fertig) {
         fw.CleanmodulUpdateLaeuft = kFalsch;
         Abgebrochen(f);
-        if (p_.verbindung.Online == 1 && !Gesetzt(p_.modus.ModusNormal)) {
-            comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
-            a_.Loop().WaitUntil(
-                [this] { return Gesetzt(p_.modus.ModusNormal) || p_.verbindung.Online != 1; });
-        }
+        ServiceModusVerlassen();
     } else {
         if (Gesetzt(p_.verbindung.OfflineTestmode)) {
             p_.modus.CleanmodulUpdateModus = kFalsch;
@@ -454,19 +496,16 @@ void frmSoftwareUpdate::SendFirmwareUpdateDozOdoz() {
     state::Firmwarezustand& fw = p_.firmware;
     Takt().SetInterval(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
     Fortschrittsbalken = std::string(50, ' ');
+    const bool bereit = ModulUpdateModusAbwarten(false);
     f.Ausgabe(T(44, 7), kBlau);
     p_.postfach.Beschaeftigt = kWahr;
-    const bool fertig = BloeckeSenden(abbild_, ImageKind::Zapi, 215);
+    const bool fertig = bereit && BloeckeSenden(abbild_, ImageKind::Zapi, 215);
     p_.postfach.Beschaeftigt = kFalsch;
     if (!fertig) {
         fw.ZapiUpdateLaeuft = kFalsch;
         Abgebrochen(f);
         fw.UpdateZapiDualPM = kFalsch;
-        if (p_.verbindung.Online == 1 && !Gesetzt(p_.modus.ModusNormal)) {
-            comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
-            a_.Loop().WaitUntil(
-                [this] { return Gesetzt(p_.modus.ModusNormal) || p_.verbindung.Online != 1; });
-        }
+        ServiceModusVerlassen();
     } else {
         if (Gesetzt(p_.verbindung.OfflineTestmode)) p_.modus.ModusNormal = kWahr;
         NeustartNachErfolg(f, 10000);

@@ -15,6 +15,8 @@ class frmSoftwareUpdate final : public Downloadrahmen {
 public:
     frmSoftwareUpdate(ui::App& app, shell::Anwendung& anwendung);
 
+    ui::ComboBox Maschinentyp{*this, "Maschinentyp"};
+
     void SoftwareUpdateInit();
     void Maschinentyp_Click();
     void UpdateFile_Click() override;
@@ -31,7 +33,9 @@ public:
     static constexpr int kAbbruchTakt = 500;
 
 protected:
+    void Design() override;
     void FensterInit() override { SoftwareUpdateInit(); }
+    ui::Control& Zielliste() override { return Maschinentyp; }
 
 private:
     enum class Ende { Fertig, Abgebrochen };
@@ -43,6 +47,11 @@ private:
     bool CleanmodulVersionPruefen(const platform::Bytes& abbild);
     // Sends the passes of the image with `befehl`; true when the end block was acknowledged.
     bool BloeckeSenden(const platform::Bytes& abbild, platform::ImageKind art, std::uint8_t befehl);
+    // Family 5: asks the head for the module's update mode (148 or 149 through 100) and waits
+    // for it; false when the wait ended aborted.
+    bool ModulUpdateModusAbwarten(bool cleanmodul);
+    // After a module run that ended early: back to normal operation, if the head is still there.
+    void ServiceModusVerlassen();
     // A block command still posted goes once no telegram is in flight.
     void BlockbefehlEntfernen();
     void Abgebrochen(Anfragefenster& f);

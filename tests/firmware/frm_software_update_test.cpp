@@ -126,6 +126,22 @@ TEST_F(SoftwareUpdateTest, TheWholeImageGoesThroughTheBootLoaderAndTheMachineIsG
     EXPECT_EQ(P().postfach.Kommando, 230);
 }
 
+TEST_F(SoftwareUpdateTest, DuringTheRestartWaitTheFirstPanelAlternatesThenStaysDone) {
+    Verbinden();
+    Bild("sample_kopf.PIC", 0xBF);
+    Waehlen("sample_kopf.PIC");
+    F().start.ClickByUser();
+    ASSERT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    loop.WaitFor(1600);
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(27, 7));
+    loop.WaitFor(1500);
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    // After the wait the greeting goes out and the tick is back at 500 ms.
+    loop.WaitUntil([this] { return A().Fenster<shell::frmService>().Timer2.Interval() == 500; });
+    loop.WaitFor(3100);
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+}
+
 TEST_F(SoftwareUpdateTest, AShortFileIsRefusedBeforeTheMachineIsAskedAnything) {
     Verbinden();
     Schreiben("kurz.PIC", platform::Bytes(0x1E000, 0xFF));

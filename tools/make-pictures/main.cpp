@@ -194,6 +194,9 @@ int main(int argc, char** argv) {
             Save(bild, QString("Module/") + m.datei + ".jpg");
             Save(maske, QString("Module/") + m.maske + ".jpg", 100);
         }
+        // The service module with CAN has no mask of its own: the update window paints it over
+        // the plain service module's.
+        Save(SampleMachine("Servicemodul CAN", grau).first, "Module/servicemodul_150_CAN.jpg");
         {
             // The T310F's charger: its mask carries a capital suffix.
             const auto [bild, maske] = SampleMachine("T310F-Lader", rot);

@@ -1,0 +1,192 @@
+// The transfers of the service-module update: the passes of blocks with 212, the waits between
+// them and the end steps.
+#include <algorithm>
+
+#include "comm/mailbox_posting.h"
+#include "comm/mode_control.h"
+#include "firmware/servicemodule/frm_servicemodul_update.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+
+namespace firmware {
+
+namespace {
+
+using platform::ImageKind;
+using state::Gesetzt;
+using state::kFalsch;
+using state::kWahr;
+
+constexpr std::uint8_t kBlockbefehl = 212;
+constexpr ui::Color kGelb = 0x00FFFF;
+
+}  // namespace
+
+void frmServicemodulUpdate::ServicemodulDownload() {
+    start.SetEnabled(false);
+    Fertig.SetEnabled(false);
+    Maschinentyp.SetEnabled(false);
+    abbruch.SetEnabled(true);
+    Fortschrittsbalken = std::string(50, ' ');
+    Uebertragung = true;
+    if (art_ == ImageKind::ServiceCan) {
+        ServicemodulDownloadCan();
+    } else {
+        UebertragungOhneCan();
+    }
+}
+
+void frmServicemodulUpdate::EngineZyklus() { a_.Verbindung().Engine().KommunikationsZyklus(); }
+
+bool frmServicemodulUpdate::Durchgang(const platform::DownloadPass& pass) {
+    state::Kommandopostfach& post = p_.postfach;
+    const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
+    const int gesamt = static_cast<int>(pass.blocks);
+    for (int n = 0; n <= gesamt && !Abgebrochen(); ++n) {
+        const platform::DownloadBlock block =
+            platform::BlockOf(abbild_, pass, static_cast<std::size_t>(n));
+        std::copy(block.begin(), block.end(), post.BlockDaten.begin());
+        post.BlockNr = static_cast<std::int16_t>(n);
+        post.BlockQuittiert = offline ? kWahr : kFalsch;
+        if (!offline) {
+            if (comm::KommandoPosten(p_, kBlockbefehl) != comm::Postergebnis::Gepostet)
+                p_.firmware.UpdateAbbruch = kWahr;
+            // Sent at once, not at the next poll tick.
+            p_.protokoll.PollFlag = 1;
+            EngineZyklus();
+        }
+        while (!Gesetzt(post.BlockQuittiert) && !Abgebrochen()) {
+            FortschrittAnzeigen(n, gesamt);
+            a_.Loop().DoEvents();
+            EngineZyklus();
+        }
+    }
+    if (!Abgebrochen()) return true;
+    BlockbefehlEntfernen();
+    return false;
+}
+
+void frmServicemodulUpdate::BlockbefehlEntfernen() {
+    a_.Loop().WaitUntil([this] {
+        return p_.postfach.KommandoGesendet == 0 || !a_.Fenster<shell::frmService>().getComOpen() ||
+               Gesetzt(p_.verbindung.OfflineTestmode);
+    });
+    if (p_.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p_, 0);
+}
+
+void frmServicemodulUpdate::UebertragungOhneCan() {
+    shell::frmService& h = a_.Fenster<shell::frmService>();
+    a_.Loop().WaitUntil([this] { return p_.postfach.Kommando == 0 || Abgebrochen(); });
+    // With the update mode already on at the start nothing has opened the route yet.
+    RouteOeffnen();
+    Takt().SetInterval(50);
+    Takt().SetEnabled(false);
+    h.Timer3.SetEnabled(false);
+    AusgabeZeile(T(32, 7), kBlau);
+    const std::vector<platform::DownloadPass> passes = platform::PassesOf(art_, abbild_);
+    if (!BootloaderDurchgang) SekundenWarten(2, 2, T(8, 7));
+    if (BootloaderDurchgang && !Abgebrochen()) {
+        AusgabeZeile(T(39, 7), kBlau);
+        p_.postfach.Beschaeftigt = kWahr;
+        MeldungAbwarten(T(4, 14));
+        // The engine's signal is cleared here; a user's abort stands.
+        if (!nutzerAbbruch_) p_.firmware.UpdateAbbruch = kFalsch;
+        if (!Durchgang(passes[0])) {
+            Ende(false);
+            return;
+        }
+        AusgabeZeile(T(41, 7), kBlau);
+        PanelSetzen("Spalte1", T(25, 7) + " " + T(6, 7));
+        Fortschrittsbalken = std::string(50, ' ');
+        SekundenWarten(6, 6, T(8, 7));
+        BootloaderDurchgang = false;
+        p_.modus.ServicemodulUpdateModus = kFalsch;
+        if (!Abgebrochen()) {
+            ServicemodulUpdateMode_On();
+            h.Timer3.SetEnabled(true);
+            a_.Loop().WaitUntil(
+                [this] { return Gesetzt(p_.modus.ServicemodulUpdateModus) || Abgebrochen(); });
+        }
+    }
+    if (Abgebrochen()) {
+        Ende(false);
+        return;
+    }
+    AusgabeZeile(T(40, 7), kBlau);
+    p_.postfach.Beschaeftigt = kWahr;
+    Ende(Durchgang(passes.back()));
+}
+
+void frmServicemodulUpdate::ServicemodulDownloadCan() {
+    shell::frmService& h = a_.Fenster<shell::frmService>();
+    SekundenWarten(3, 2, "");
+    // The module restarts into its update: the route goes down for a while.
+    RouteSchliessen();
+    p_.postfach.FehlerZaehler = 0;
+    comm::ModusFlagsLoeschen(p_);
+    h.VScroll.SetEnabled(true);
+    p_.protokoll.Sekunden = 0;
+    h.Timer1.SetEnabled(false);
+    Takt().SetEnabled(false);
+    p_.protokoll.PollFlag = 0;
+    p_.postfach.Kommando = 0;
+    SekundenWarten(8, 8, "");
+    if (Abgebrochen()) {
+        Ende(false);
+        return;
+    }
+    RouteOeffnen();
+    Takt().SetEnabled(true);
+    AusgabeZeile(T(40, 7), kBlau);
+    p_.postfach.Beschaeftigt = kWahr;
+    const std::vector<platform::DownloadPass> passes = platform::PassesOf(art_, abbild_);
+    Ende(Durchgang(passes.front()), true);
+}
+
+void frmServicemodulUpdate::NeustartHinweis() {
+    // The module writes its flash now: it must stay plugged in.
+    Meldungsrahmen.SetBackColor(kRot);
+    Meldungsfenster.SetBackColor(kRot);
+    Meldungsfenster.SetCaption("please don't remove the service-module for the next 10s!");
+    MeldungOkButton.SetVisible(false);
+    Meldungsrahmen.SetVisible(true);
+    int zaehler = 0;
+    std::int16_t notiert = p_.protokoll.Sekunden2;
+    a_.Loop().WaitUntil([this, &zaehler, &notiert] {
+        if (p_.protokoll.Sekunden2 != notiert) {
+            notiert = p_.protokoll.Sekunden2;
+            ++zaehler;
+        }
+        return zaehler >= kHinweisSekunden || !Loaded();
+    });
+    Meldungsrahmen.SetBackColor(kGelb);
+    Meldungsfenster.SetBackColor(kGelb);
+    Meldungsfenster.SetCaption("");
+    Meldungsrahmen.SetVisible(false);
+    MeldungOkButton.SetVisible(true);
+}
+
+void frmServicemodulUpdate::Ende(bool fertig, bool can) {
+    shell::frmService& h = a_.Fenster<shell::frmService>();
+    Takt().SetInterval(500);
+    Takt().SetEnabled(true);
+    h.Timer3.SetEnabled(true);
+    // Else the main menus stay dead.
+    p_.postfach.Beschaeftigt = kFalsch;
+    p_.firmware.ServicemodulUpdateLaeuft = kFalsch;
+    Uebertragung = false;
+    RouteSchliessen();
+    if (fertig && can) NeustartHinweis();
+    PanelSetzen("Spalte1", T(fertig ? 10 : 9, 7));
+    PanelSetzen("Spalte2", "");
+    PanelSetzen("Spalte3", "");
+    if (fertig) Fertig.SetEnabled(true);
+    AusgabeZeile(T(fertig ? 10 : 9, 7), kBlau);
+    p_.modus.ServicemodulUpdateModus = kFalsch;
+    start.SetEnabled(false);
+    abbruch.SetEnabled(true);
+    UebertragungLaeuft = false;
+}
+
+}  // namespace firmware

@@ -1,0 +1,93 @@
+#pragma once
+// The rig of the download windows' tests: the program with a copy of the install tree in a
+// temporary home, the firmware windows registered, and a simulated machine of one family on
+// the far end of the libraries' stand-ins (COM1), all on the virtual clock.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "firmware/firmware_windows.h"
+#include "firmware/image/intel_hex_conversion.h"
+#include "platform/host_files.h"
+#include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/port_name.h"
+#include "platform/vendor/qtrv_stand_in.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/install_tree.h"
+#include "tests/support/simulated_machine.h"
+#include "tests/support/virtual_loop.h"
+#include "tools/make-firmware-samples/firmware_samples.h"
+
+namespace testsupport {
+
+struct DownloadRig : VirtualLoop {
+    explicit DownloadRig(sim::Family familie = sim::Family::Standard,
+                         std::optional<int> typ = std::nullopt)
+        : maschine(loop, {}, familie, typ) {
+        InstallationsbaumKopieren(home.path(), kAusgelieferterBaum);
+        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
+                                                       qtrv, shell::Hashkosten::Minimal());
+        firmware::FirmwareFensterRegistrieren(*anwendung);
+        anwendung->Start();
+        EXPECT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+        anwendung->P().verbindung.CanAktiv = state::kWahr;
+    }
+
+    shell::Anwendung& A() { return *anwendung; }
+    state::Programm& P() { return anwendung->P(); }
+    sim::Machine& M() { return maschine.maschine; }
+    std::string T(int index, int gruppe) {
+        return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
+    }
+
+    // Online, the bus configuration read, nothing left in the mailbox; the logs emptied.
+    void Verbinden() {
+        // The computer picture connects and detects the family, as a person connects.
+        A().Fenster<shell::frmService>().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] {
+            return P().module.BuskonfigGueltig == state::kWahr && P().postfach.Kommando == 0;
+        });
+        ASSERT_EQ(P().verbindung.Online, 1);
+        M().ClearLogs();
+    }
+
+    // A sample image of a kind, as the converter writes it.
+    static platform::Bytes Abbild(platform::ImageKind art, int variante = 0) {
+        const std::string quelle = firmware_samples::SampleSource(art, variante);
+        const firmware::Konvertierung k =
+            firmware::IntelHexKonvertieren(art, platform::Bytes(quelle.begin(), quelle.end()));
+        EXPECT_TRUE(k.ok);
+        return k.abbild;
+    }
+    // Writes `inhalt` as `name` into `ordner` below the machine-data folder ("a/b").
+    void Schreiben(const std::string& ordner, const std::string& name,
+                   const platform::Bytes& inhalt) {
+        const std::filesystem::path ziel =
+            std::filesystem::path(A().HostPfad(P().pfade.MaschinendatenPfad)) / ordner;
+        std::filesystem::create_directories(ziel);
+        ASSERT_TRUE(platform::WriteFileAtomic(ziel / name, inhalt).ok());
+    }
+
+    int Anzahl(int befehl) const {
+        const auto& r = maschine.maschine.Requests();
+        return static_cast<int>(std::count_if(
+            r.begin(), r.end(), [befehl](const auto& q) { return q.command == befehl; }));
+    }
+
+    TempFolder home;
+    ui::App app{loop};
+    Simulierte maschine;
+    platform::vendor::DlnexStandIn dlnex{
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
+    // Both libraries reach the machine on the same line, as they do over one serial port.
+    platform::vendor::QtrvStandIn qtrv{
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
+    std::unique_ptr<shell::Anwendung> anwendung;
+};
+
+}  // namespace testsupport
