@@ -1,6 +1,7 @@
 #include "tester/tester_windows.h"
 
 #include "shell/application.h"
+#include "tester/frm_dravlon_testermode.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
 
 namespace tester {
@@ -20,6 +21,7 @@ void Registrieren(shell::Anwendung& anwendung, const char* name) {
 
 void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
     Registrieren<STM32_KompaktTestermode>(anwendung, "STM32_KompaktTestermode");
+    Registrieren<DravlonTestermode>(anwendung, "DravlonTestermode");
 }
 
 }  // namespace tester
