@@ -2,6 +2,7 @@
 
 #include "shell/application.h"
 #include "tester/frm_dravlon_testermode.h"
+#include "tester/frm_hybrid_testermode.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
 
 namespace tester {
@@ -22,6 +23,7 @@ void Registrieren(shell::Anwendung& anwendung, const char* name) {
 void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
     Registrieren<STM32_KompaktTestermode>(anwendung, "STM32_KompaktTestermode");
     Registrieren<DravlonTestermode>(anwendung, "DravlonTestermode");
+    Registrieren<HybridTestermode>(anwendung, "HybridTestermode");
 }
 
 }  // namespace tester
