@@ -312,6 +312,29 @@ TEST(HybridSequenceTest, TheTurbineBringsTheBrushWithItAndTheFramesWaitForTheSeq
               (std::vector<int>{0x0002, 0x0006}));
 }
 
+TEST(HybridSequenceTest, AllOffTakesARunningSequenceOverFromItsNextStep) {
+    HybridRig r(11);
+    r.Verbinde();
+    const auto& k = r.Karte();
+    r.Oeffne([&] {
+        r.Nacheinander({Ein(3)}, [] {});
+        // The control word with bit 15 has gone out; the output word not yet.
+        r.Sobald([&] { return r.P().tester.TesterKommando == 39 && r.W().AusgabeSchrittZW23 == 2; },
+                 [&] {
+                     r.W().OneOptionButton[0].ClickByUser();
+                     EXPECT_EQ(r.P().tester.TesterKommando, 110);
+                     r.Sobald([&] { return r.Ruhig(); },
+                              [&] {
+                                  EXPECT_EQ(r.Wort(k.control), kBit15);
+                                  EXPECT_EQ(r.Wort(k.output), 0);
+                                  EXPECT_EQ(r.Schreibungen(sim::kHybridWord1548), 1);
+                                  r.W().CloseByUser();
+                              });
+                 });
+    });
+    EXPECT_TRUE(r.W().OptionAus[3].Value());
+}
+
 // --- the grace of the close -------------------------------------------------------------------
 
 struct Gnadenfall {
