@@ -72,6 +72,14 @@ void HybridTestermode::Design() {
     });
 }
 
+void HybridTestermode::OnActivate() {
+    Programm& p = P();
+    // A run decodes no answer that was left from before it.
+    if (!Gesetzt(FensterAktiv) || !Gesetzt(p.meldung.AktivierungUnterdruecken))
+        p.postfach.LeseFertig = kFalsch;
+    Testerfenster::OnActivate();
+}
+
 bool HybridTestermode::T23() const { return P().maschine.Maschinentyp == 10; }
 bool HybridTestermode::ZW23() const {
     const int typ = P().maschine.Maschinentyp;

@@ -50,6 +50,7 @@ public:
 
 protected:
     void Design() override;
+    void OnActivate() override;
     int Hilfekontext() const override { return 50; }
     bool MaskeAufbauen() override;
     std::vector<Ausgabecode> AlleAusCodes() const override { return {}; }
