@@ -89,12 +89,21 @@ void TesterStandardtexte(Zuordnung& z) {
     Folge(z, Feld::TabellenKopf, 200, 219, 0);
 }
 
+// The hybrid family has no state words or headings of its own: those of the standard family,
+// so the window never shows the words of whatever machine was connected before.
+void HybridStandardtexte(Zuordnung& z) {
+    Folge(z, Feld::ZustandText, 50, 57, 0);
+    Folge(z, Feld::ZustandText, 60, 77, 10);
+    Folge(z, Feld::TabellenKopf, 200, 219, 0);
+}
+
 Zuordnung ZweigH10() {
     Zuordnung z;
     Paare(z, 800, 816, 0);
     Folge(z, Feld::EingangName, 840, 847, 0);
     Folge(z, Feld::AntriebText, 870, 874, 0);
     Einzeln(z, Feld::EinzelOptionText, 500, 0);
+    HybridStandardtexte(z);
     return z;
 }
 
@@ -104,6 +113,7 @@ Zuordnung ZweigH11() {
     Folge(z, Feld::EingangName, 940, 944, 0);
     Folge(z, Feld::AntriebText, 970, 975, 0);
     Einzeln(z, Feld::EinzelOptionText, 500, 0);
+    HybridStandardtexte(z);
     return z;
 }
 
@@ -138,7 +148,9 @@ Zuordnung ZweigD() {
     Folge(z, Feld::AntriebText, 770, 779, 0);
     Folge(z, Feld::HubmotorText, 780, 781, 0);
     Folge(z, Feld::ZustandText, 50, 57, 0);
-    Folge(z, Feld::ZustandText, 60, 76, 10);
+    // 77: the operating state 6, which the Dravlon grid shows as well.
+    Folge(z, Feld::ZustandText, 60, 77, 10);
+    Folge(z, Feld::TabellenKopf, 200, 219, 0);
     Einzeln(z, Feld::EinzelOptionText, 500, 0);
     return z;
 }

@@ -349,16 +349,12 @@ void Testerfenster::Testlauf() {
     // A code left from the last run, or clicked offline, must not reach the machine.
     warteschlange_.Leeren();
     if (!Gesetzt(p.verbindung.OfflineTestmode)) {
-        const std::vector<Ausgabecode> aus = AlleAusCodes();
-        warteschlange_.AlleErsetzen(aus);
+        const std::vector<Ausgabecode> start = StartCodes();
+        warteschlange_.AlleErsetzen(start);
     }
     WarteschlangeGeaendert();
     // The first code goes out at once, so no click can overtake it.
-    if (p.postfach.Kommando == 0 && !warteschlange_.Leer()) {
-        const Ausgabecode a = *warteschlange_.Entnehmen();
-        WarteschlangeGeaendert();
-        (void)AusgabePosten(a);
-    }
+    if (p.postfach.Kommando == 0 && !Gesetzt(p.verbindung.OfflineTestmode)) Ausgeben();
     if (SchleifeLaeuft()) {
         // The running loop carries the new run: one loop on the stack however often the
         // window is activated again.
@@ -405,18 +401,24 @@ void Testerfenster::Durchgang() {
     if (pf.Kommando == 0) {
         if (!AnfrageVorbereitet()) NaechsteAnfrage();
         const bool senden = !Gesetzt(p.tester.TesterStop) && !Gesetzt(p.verbindung.OfflineTestmode);
-        if (senden && !warteschlange_.Leer()) {
-            const Ausgabecode a = *warteschlange_.Entnehmen();
-            WarteschlangeGeaendert();
-            (void)AusgabePosten(a);
-        } else if (senden && AnfrageVorbereitet()) {
-            (void)AnfragePosten();
-        }
+        if (senden) Ausgeben();
+        if (senden && pf.Kommando == 0 && AnfrageVorbereitet()) (void)AnfragePosten();
     }
     Takt();
 }
 
 bool Testerfenster::AntwortBereit() const { return Gesetzt(P().postfach.LeseFertig); }
+
+void Testerfenster::Ausgeben() {
+    if (warteschlange_.Leer()) return;
+    const Ausgabecode a = *warteschlange_.Entnehmen();
+    WarteschlangeGeaendert();
+    (void)AusgabePosten(a);
+}
+
+std::int32_t Testerfenster::Polltakt(bool schnell) const {
+    return schnell ? kTaktSchnell : kTaktRuhig;
+}
 
 // Walks the unticked slots on to the next request or the end of the cycle, so one pass does
 // what the slot-by-slot walk would do between two yields.
@@ -454,7 +456,7 @@ void Testerfenster::Takt() {
     const bool schnell = p.postfach.Kommando >= 2 && !Gesetzt(p.tester.TesterStop) &&
                          !Gesetzt(p.verbindung.OfflineTestmode);
     p.postfach.Beschaeftigt = schnell ? kWahr : kFalsch;
-    PollTaktSetzen(schnell ? kTaktSchnell : kTaktRuhig);
+    PollTaktSetzen(Polltakt(schnell));
 }
 
 void Testerfenster::PollTaktSetzen(std::int32_t ms) {

@@ -91,6 +91,8 @@ protected:
     virtual void AlleAntriebeAusAnzeigen() = 0;
     // Every output's off code, in sending order.
     virtual std::vector<Ausgabecode> AlleAusCodes() const = 0;
+    // The codes that open a run; every output's off code unless the tester says otherwise.
+    virtual std::vector<Ausgabecode> StartCodes() const { return AlleAusCodes(); }
     // The request of a slot; 0 = the slot is not requested.
     virtual std::int32_t Anfrage(int slot) const = 0;
     virtual bool AnfrageVorbereitet() const = 0;
@@ -122,9 +124,17 @@ protected:
     // The close waits for the request in flight until the engine has answered or dropped it,
     // instead of a few seconds at most.
     virtual bool SchliessenWartetAufDieMaschine() const { return false; }
+    // The output work of a pass with an idle mailbox: by default the next queued code goes out.
+    // A request is posted only when the mailbox is still idle afterwards.
+    virtual void Ausgeben();
+    // The stop after the leave flags are set: every off code, then the leave command.
+    virtual void AllesAusUndVerlassen();
+    // The poll tick of a pass; `schnell` while a request is pending.
+    virtual std::int32_t Polltakt(bool schnell) const;
 
     // --- what the core offers a tester ---
     shell::Anwendung& A() const { return anwendung_; }
+    Ausgabewarteschlange& Ausgaben() { return warteschlange_; }
     state::Programm& P() const;
     // Decodes an analog answer into its slot; the statistics run when the slot is ticked.
     std::int32_t AnalogDekodieren(int slot, Werttyp typ, std::uint8_t low, std::uint8_t high);
@@ -161,7 +171,6 @@ private:
     void PollTaktSetzen(std::int32_t ms);
     void WerteLeeren();
     void Schliessen();
-    void AllesAusUndVerlassen();
     bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     void DateiOeffnen();
     std::string Wertzelle(int slot, double roh, bool aktuell) const;

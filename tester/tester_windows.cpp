@@ -1,6 +1,8 @@
 #include "tester/tester_windows.h"
 
 #include "shell/application.h"
+#include "tester/frm_dravlon_testermode.h"
+#include "tester/frm_hybrid_testermode.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
 #include "tester/frm_testing.h"
 
@@ -22,6 +24,8 @@ void Registrieren(shell::Anwendung& anwendung, const char* name) {
 void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
     Registrieren<STM32_KompaktTestermode>(anwendung, "STM32_KompaktTestermode");
     Registrieren<frmtesting>(anwendung, "frmtesting");
+    Registrieren<DravlonTestermode>(anwendung, "DravlonTestermode");
+    Registrieren<HybridTestermode>(anwendung, "HybridTestermode");
 }
 
 }  // namespace tester

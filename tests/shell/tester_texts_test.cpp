@@ -159,7 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
                 [](T& t) { return &t.MesswertName[15]; }},
         Eintrag{"D_757", Maschine{.familie = 3, .typ = 32}, 757,
                 [](T& t) { return &t.EingangName[0]; }},
-        Eintrag{"D_77", Maschine{.familie = 3, .typ = 32}, 77, nullptr},
+        Eintrag{"D_77", Maschine{.familie = 3, .typ = 32}, 77,
+                [](T& t) { return &t.ZustandText[27]; }},
+        Eintrag{"D_205", Maschine{.familie = 3, .typ = 34}, 205,
+                [](T& t) { return &t.TabellenKopf[5]; }},
+        Eintrag{"H10_77", Maschine{.familie = 1, .typ = 10}, 77,
+                [](T& t) { return &t.ZustandText[27]; }},
+        Eintrag{"H11_50", Maschine{.familie = 1, .typ = 12}, 50,
+                [](T& t) { return &t.ZustandText[0]; }},
+        Eintrag{"H11_212", Maschine{.familie = 1, .typ = 11}, 212,
+                [](T& t) { return &t.TabellenKopf[12]; }},
         Eintrag{"S_2032", Maschine{.familie = 6, .typ = 40}, 2032,
                 [](T& t) { return &t.MesswertName[16]; }},
         Eintrag{"T350_1228", Maschine{.familie = 5, .typ = 150, .kopf = 1, .t350 = true}, 1228,
@@ -182,11 +191,11 @@ TEST(TesterTextsTest, CommonEntriesGoToTheBranchWindow) {
 
 TEST(TesterTextsTest, AMachineChangeKeepsEntriesTheNewBranchDoesNotList) {
     auto p = Mit(kTyp0);
-    shell::TestertextAnwenden(*p, 77, "standard27");
+    shell::TestertextAnwenden(*p, 501, "standard1");
     p->maschine.Steuerungsfamilie = 3;
     p->maschine.Maschinentyp = 32;
-    shell::TestertextAnwenden(*p, 77, "dravlon27");
-    EXPECT_EQ(p->texte.ZustandText[27], "standard27");
+    shell::TestertextAnwenden(*p, 501, "dravlon1");
+    EXPECT_EQ(p->texte.EinzelOptionText[1], "standard1");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,9 @@ inline constexpr std::uint8_t kSchreiben8 = 13;  // the 8-bit write
 
 class TesterRig : public VirtualLoop {
 public:
-    TesterRig() : maschine(loop, platform::LineModel{}, sim::Family::Stm32Compact, 40) {
+    TesterRig() : TesterRig(sim::Family::Stm32Compact, 40) {}
+    // A machine of another single-controller family (Dravlon, hybrid) for the testers of those.
+    TesterRig(sim::Family familie, int typ) : maschine(loop, platform::LineModel{}, familie, typ) {
         testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
         app.SetScreenSize(15360, 11520);
         anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
@@ -53,17 +56,20 @@ public:
 
     // Starts the program and opens the link to the machine as the STM32 compact connect leaves
     // it: single-controller set, head at node 1, online in normal operation.
-    void Verbinden() {
+    void Verbinden() { VerbindenAls(kStm32Position, 6, 40, "TV12/16N", 1); }
+    // The same for a machine of the family at the scroll bar's position, with its head node.
+    void VerbindenAls(int position, std::int16_t familie, std::int16_t typ, std::string name,
+                      std::uint8_t kopf) {
         A().Start();
-        Haupt().VScroll.SetValue(kStm32Position);
+        Haupt().VScroll.SetValue(position);
         ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
         P().verbindung.CanAktiv = kWahr;
         P().verbindung.SinglesteuerungModus = kWahr;
         A().Verbindung().Engine().VerbindungAufbauen();
-        P().maschine.Steuerungsfamilie = 6;
-        P().maschine.Maschinentyp = 40;
-        P().maschine.MaschinentypName = "TV12/16N";
-        P().module.KopfAdresse = 1;
+        P().maschine.Steuerungsfamilie = familie;
+        P().maschine.Maschinentyp = typ;
+        P().maschine.MaschinentypName = std::move(name);
+        P().module.KopfAdresse = kopf;
         P().modus.ModusNormal = kWahr;
         loop.WaitFor(1000);
         ASSERT_EQ(P().verbindung.Online, 1);
