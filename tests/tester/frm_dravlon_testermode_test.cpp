@@ -191,12 +191,12 @@ struct Routenfall {
     friend void PrintTo(const Routenfall& f, std::ostream* os) { *os << f.name; }
 };
 
-class DravlonRouteTest : public ::testing::TestWithParam<Routenfall>, public DravlonRig {
+class DravlonTesterRouteTest : public ::testing::TestWithParam<Routenfall>, public DravlonRig {
 public:
-    DravlonRouteTest() : DravlonRig(31) {}
+    DravlonTesterRouteTest() : DravlonRig(31) {}
 };
 
-TEST_P(DravlonRouteTest, TheBatteryIsReadAtTheRoutesAddressAndScaledByIt) {
+TEST_P(DravlonTesterRouteTest, TheBatteryIsReadAtTheRoutesAddressAndScaledByIt) {
     const Routenfall& f = GetParam();
     Verbinde(f.can);
     Oeffne([this] {
@@ -208,7 +208,7 @@ TEST_P(DravlonRouteTest, TheBatteryIsReadAtTheRoutesAddressAndScaledByIt) {
     EXPECT_EQ(Zelle(0, 2, 2), f.batterie);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, DravlonRouteTest,
+INSTANTIATE_TEST_SUITE_P(Routes, DravlonTesterRouteTest,
                          ::testing::Values(Routenfall{"CAN", true, {kLesen16, 257}, " 245.0"},
                                            Routenfall{"serial", false, {7, 129}, " 24.5"}),
                          testsupport::FallName());
