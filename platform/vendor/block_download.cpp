@@ -36,10 +36,10 @@ void BlockDownload::Work(FrameTransport& line, std::int64_t nowMs) {
         if (!outcome) return;
         outstanding_.reset();
         answer_.clear();
-        if (engineFrame_) {
-            // Abandoned meanwhile: the answer is nobody's, the engine's frame goes now.
-            line.SendRaw(*engineFrame_);
-            engineFrame_.reset();
+        if (!engineFrames_.empty()) {
+            // Abandoned meanwhile: the answer is nobody's, the engine's frames go now.
+            for (const Bytes& frame : engineFrames_) line.SendRaw(frame);
+            engineFrames_.clear();
             return;
         }
         if (failure_) return;
@@ -52,7 +52,7 @@ void BlockDownload::Work(FrameTransport& line, std::int64_t nowMs) {
 void BlockDownload::Abandon(Bytes engineFrame, FrameTransport& line) {
     Abandon();
     if (outstanding_) {
-        engineFrame_ = std::move(engineFrame);
+        engineFrames_.push_back(std::move(engineFrame));
     } else {
         line.SendRaw(engineFrame);
     }
@@ -65,7 +65,7 @@ void BlockDownload::Abandon() {
 void BlockDownload::Drop() {
     Abandon();
     outstanding_.reset();
-    engineFrame_.reset();
+    engineFrames_.clear();
     answer_.clear();
 }
 

@@ -9,6 +9,7 @@
 // 4 (not allowed), the download fails with the code of its cause.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/byte_channel.h"
 #include "platform/vendor/download_target.h"
@@ -33,7 +34,8 @@ public:
 
     // Takes the answer when it has come (or timed out) and sends the next telegram when due.
     void Work(FrameTransport& line, std::int64_t nowMs);
-    // An engine frame ends the download; it goes out once no answer is outstanding any more.
+    // An engine frame ends the download; it goes out once no answer is outstanding any more
+    // (frames written meanwhile follow in order).
     void Abandon(Bytes engineFrame, FrameTransport& line);
     // Without a frame to send.
     void Abandon();
@@ -75,7 +77,7 @@ private:
     int spoiled_ = 0;
     bool done_ = false;
     std::optional<std::int32_t> failure_;
-    std::optional<Bytes> engineFrame_;
+    std::vector<Bytes> engineFrames_;  // in the order written
 };
 
 }  // namespace platform::vendor

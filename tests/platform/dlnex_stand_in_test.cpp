@@ -133,10 +133,13 @@ protected:
         }
     }
 
-    // Polls until the percentage passes `percent`.
+    // Polls, 10 ms apart, until the percentage passes `percent`.
     void PollBeyond(Kind kind, std::uint8_t percent) {
         std::uint8_t now = 0;
-        loop.WaitUntil([&] { return Poll(kind, now) != 0 || now > percent; });
+        do {
+            loop.WaitFor(10);
+            ASSERT_EQ(Poll(kind, now), 0);
+        } while (now <= percent);
     }
 
     std::vector<int> Commands() const {
