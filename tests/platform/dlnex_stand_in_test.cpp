@@ -241,6 +241,28 @@ INSTANTIATE_TEST_SUITE_P(CallSites, DlnexCallSiteTest,
                                                     kTextMode, 202, 0x5000, false, 3 * 4096 + 100}),
                          testsupport::FallName{});
 
+TEST_F(DlnexDownloadTest, TheChargersBootLoaderAndFirmwareFollowEachOther) {
+    Connect(35);
+    DownloadMode(kOperatingUnitMode);
+    const Bytes bootLoader = Pattern(3000, 1);
+    const Bytes firmware = Pattern(12800, 2);
+    const std::string bootLoaderPath =
+        Put("module\\OnboardladerTce\\BootloaderII_lader_tce.hex", bootLoader);
+    const std::string firmwarePath = Put("module\\OnboardladerTce\\firmware\\tce.hex", firmware);
+
+    ASSERT_EQ(lib.DLNEX_ConvStartBlockDownloadFile(Argument(bootLoaderPath), 768), 0);
+    EXPECT_EQ(PollToEnd(Kind::Block).last, result::kFinished);
+    ASSERT_EQ(lib.DLNEX_ConvStartBlockDownloadFile(Argument(firmwarePath), 1024), 0);
+    EXPECT_EQ(PollToEnd(Kind::Block).last, result::kFinished);
+
+    const auto& closed = Machine().State().moduleBootLoader.closed;
+    ASSERT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[0].lowest, 0x6000u);
+    EXPECT_EQ(sim::StageBytes(Machine(), closed[0]), Padded(bootLoader));
+    EXPECT_EQ(closed[1].lowest, 0x6100u);
+    EXPECT_EQ(sim::StageBytes(Machine(), closed[1]), firmware);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The machine's answers during a firmware download: retried within the limits, else the code.
 
