@@ -474,6 +474,7 @@ struct Schliessfall {
     std::string datei;
     bool titelleiste;
     bool regel;
+    friend void PrintTo(const Schliessfall& f, std::ostream* os) { *os << f.name; }
 };
 
 class ClosingAfterRefusalsTest : public ::testing::TestWithParam<Schliessfall>, public DravlonRig {

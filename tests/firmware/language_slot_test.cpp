@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/case_names.h"
@@ -18,6 +19,7 @@ struct Slotfall {
     bool passt;
     int slot;               // when it fits
     std::uint16_t adresse;  // when it fits
+    friend void PrintTo(const Slotfall& f, std::ostream* os) { *os << f.name; }
 };
 
 class LanguageSlotTest : public ::testing::TestWithParam<Slotfall> {};
