@@ -1,5 +1,7 @@
 #include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 
+#include <algorithm>
+
 #include "state/programm.h"
 
 namespace firmware {
@@ -22,6 +24,25 @@ void STM32_Kompakt_SoftwareUpdate::ListeGeklickt() {
     Maschinentyp_Click();
     start.SetEnabled(!UpdateFile.FileName().empty());
     abbruch.SetEnabled(true);
+}
+
+void STM32_Kompakt_SoftwareUpdate::Layout() {
+    Modulladefenster::Layout();
+    if (State() == ui::WindowState::Minimized) return;
+    const ui::Twips w = ScaleWidth();
+    Maschinentyp.SetFontSize(10);
+    Maschinentyp.SetWidth(static_cast<ui::Twips>(w * 0.55));
+    UpdateFile.SetFontSize(10);
+    UpdateFile.SetLeft(static_cast<ui::Twips>(w * 0.5));
+    UpdateFile.SetWidth(static_cast<ui::Twips>(w * 0.48));
+    Meldungsrahmen.SetHeight(Meldungsrahmen.Height() + 300);
+    Meldungsfenster.SetHeight(static_cast<ui::Twips>(Meldungsrahmen.Height() * 0.75));
+    MeldungOkButton.SetTop(Meldungsrahmen.Height() - 800);
+    MeldungOkButton.SetFontSize(10);
+    FrameSkipBlock.Move(Outputwindow.Left(),
+                        std::max<ui::Twips>(Outputwindow.Top() - 200 - FrameSkipBlock.Height(), 0));
+    FrameSkipBlock.SetVisible(false);
+    AuswahlSkipBlock.SetValue(1);
 }
 
 bool STM32_Kompakt_SoftwareUpdate::BootloaderModus() const {

@@ -66,7 +66,7 @@ void Modulladefenster::Ladelayout() {
 }
 
 void Modulladefenster::AblehnungsregelAnwenden() {
-    if (AblehnungenInFolge <= 2) return;
+    if (!Daten().ablehnungsregel || AblehnungenInFolge <= 2) return;
     AblehnungenInFolge = 0;
     p_.postfach.KommFehler = 3;
     p_.postfach.FehlerZaehler = 2;

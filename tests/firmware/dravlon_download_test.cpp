@@ -448,5 +448,80 @@ TEST_F(Stm32KompaktTest, LoadsThePowerModuleKindOfImageWithoutReconnecting) {
     EXPECT_EQ(P().verbindung.Online, 1);
 }
 
+TEST_F(Stm32KompaktTest, TheLayoutNarrowsTheListsAndHidesTheSkipBlockChoiceTicked) {
+    Verbinden();
+    auto& f = A().Fenster<firmware::STM32_Kompakt_SoftwareUpdate>();
+    f.Show();
+    const double w = f.ScaleWidth();
+    EXPECT_NEAR(f.Maschinentyp.Width(), w * 0.55, 1);
+    EXPECT_NEAR(f.UpdateFile.Left(), w * 0.5, 1);
+    EXPECT_NEAR(f.UpdateFile.Width(), w * 0.48, 1);
+    EXPECT_EQ(f.UpdateFile.Font().size, 10);
+    EXPECT_EQ(f.Maschinentyp.Font().size, 10);
+    EXPECT_NEAR(f.Meldungsfenster.Height(), f.Meldungsrahmen.Height() * 0.75, 1);
+    EXPECT_FALSE(f.FrameSkipBlock.Visible());
+    EXPECT_EQ(f.AuswahlSkipBlock.Value(), 1);
+    EXPECT_LE(f.FrameSkipBlock.Top() + f.FrameSkipBlock.Height(), f.Outputwindow.Top() - 200);
+}
+
+// Closing after a run that ended on refusals in a row: the Dravlon window makes the engine drop
+// the link, the STM32 compact window leaves it alone.
+struct Schliessfall {
+    std::string name;
+    sim::Family familie;
+    int typ;
+    std::vector<std::string> ordner;
+    std::string datei;
+    bool titelleiste;
+    bool regel;
+    friend void PrintTo(const Schliessfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class ClosingAfterRefusalsTest : public ::testing::TestWithParam<Schliessfall>, public DravlonRig {
+protected:
+    ClosingAfterRefusalsTest() : DravlonRig(GetParam().familie, GetParam().typ, Weg::Kabel) {}
+};
+
+TEST_P(ClosingAfterRefusalsTest, DropsTheLinkOnlyWhereTheWindowHasTheRule) {
+    const Schliessfall& fall = GetParam();
+    Verbinden();
+    Schreiben(fall.ordner, fall.datei, Muster(20000, 5));
+    Fehler(K::Refuse, 1024 + 3, 1000);
+    Waehlen(fall.datei);
+    F().start.ClickByUser();
+    ASSERT_GT(F().AblehnungenInFolge, 2);
+    P().postfach.KommFehler = 0;
+    if (fall.titelleiste) {
+        F().CloseByUser();
+    } else {
+        F().abbruch.ClickByUser();
+    }
+    EXPECT_FALSE(F().Visible());
+    EXPECT_EQ(P().postfach.KommFehler == 3, fall.regel);
+    EXPECT_EQ(F().AblehnungenInFolge == 0, fall.regel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ClosingAfterRefusalsTest,
+    ::testing::Values(Schliessfall{"dravlon by abbruch", sim::Family::Dravlon, 30, kT13nFirmware,
+                                   "probe.L_hex", false, true},
+                      Schliessfall{"dravlon by the title bar", sim::Family::Dravlon, 30,
+                                   kT13nFirmware, "probe.L_hex", true, true},
+                      Schliessfall{"stm32 compact by abbruch",
+                                   sim::Family::Stm32Compact,
+                                   40,
+                                   {"Kompakt_STM32", "t12_16n", "firmware"},
+                                   "probe.pic",
+                                   false,
+                                   false},
+                      Schliessfall{"stm32 compact by the title bar",
+                                   sim::Family::Stm32Compact,
+                                   40,
+                                   {"Kompakt_STM32", "t12_16n", "firmware"},
+                                   "probe.pic",
+                                   true,
+                                   false}),
+    testsupport::FallName{});
+
 }  // namespace
 }  // namespace dravlontest
