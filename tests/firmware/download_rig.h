@@ -4,45 +4,28 @@
 // the far end of the libraries' stand-ins (COM1), all on the virtual clock.
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
 #include "platform/host_files.h"
-#include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "shell/application.h"
 #include "shell/frm_service.h"
-#include "state/programm.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
 
 namespace testsupport {
 
-struct DownloadRig : VirtualLoop {
+// Both libraries reach the machine on the same line, as they do over one serial port.
+struct DownloadRig : ProgrammRig {
     explicit DownloadRig(sim::Family familie = sim::Family::Standard,
                          std::optional<int> typ = std::nullopt)
-        : maschine(loop, {}, familie, typ) {
-        InstallationsbaumKopieren(home.path(), kAusgelieferterBaum);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        firmware::FirmwareFensterRegistrieren(*anwendung);
+        : ProgrammRig(familie, typ, firmware::FirmwareFensterRegistrieren,
+                      Leitungen::BeideBibliotheken) {
         anwendung->Start();
         EXPECT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
         anwendung->P().verbindung.CanAktiv = state::kWahr;
-    }
-
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
-    std::string T(int index, int gruppe) {
-        return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
     }
 
     // Online, the bus configuration read, nothing left in the mailbox; the logs emptied.
@@ -78,16 +61,6 @@ struct DownloadRig : VirtualLoop {
         return static_cast<int>(std::count_if(
             r.begin(), r.end(), [befehl](const auto& q) { return q.command == befehl; }));
     }
-
-    TempFolder home;
-    ui::App app{loop};
-    Simulierte maschine;
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    // Both libraries reach the machine on the same line, as they do over one serial port.
-    platform::vendor::QtrvStandIn qtrv{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 }  // namespace testsupport

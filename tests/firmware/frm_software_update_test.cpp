@@ -13,16 +13,11 @@
 
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
-#include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
 
 namespace {
@@ -32,22 +27,12 @@ using platform::ImageKind;
 using state::kFalsch;
 using state::kWahr;
 
-class SoftwareUpdateTest : public ::testing::Test, public VirtualLoop {
+class SoftwareUpdateTest : public ::testing::Test, public testsupport::ProgrammRig {
 protected:
-    SoftwareUpdateTest() {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        firmware::FirmwareFensterRegistrieren(*anwendung);
-    }
+    SoftwareUpdateTest()
+        : ProgrammRig(sim::Family::Standard, std::nullopt, firmware::FirmwareFensterRegistrieren) {}
 
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
     firmware::frmSoftwareUpdate& F() { return A().Fenster<firmware::frmSoftwareUpdate>(); }
-    std::string T(int i, int g) {
-        return P().texte.Texte[static_cast<std::size_t>(i)][static_cast<std::size_t>(g)];
-    }
 
     void Verbinden() {
         A().Start();
@@ -95,15 +80,6 @@ protected:
         const auto b = Befehle();
         return static_cast<int>(std::count(b.begin(), b.end(), befehl));
     }
-
-    TempFolder home;
-    ui::App app{loop};
-    testsupport::Simulierte maschine{loop};
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 TEST_F(SoftwareUpdateTest, TheWholeImageGoesThroughTheBootLoaderAndTheMachineIsGreetedAgain) {

@@ -14,18 +14,13 @@
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
 #include "firmware/standard/frm_software_update.h"
-#include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
 #include "shell/application.h"
 #include "sim/block_checks.h"
 #include "sim/block_commands.h"
 #include "state/programm.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/support/case_names.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
 
 namespace {
@@ -60,22 +55,13 @@ const Fall kFaelle[] = {
     {"title bar", Stoerung::Titelleiste, sim::BlockFaultKind::Refuse, false, 0},
 };
 
-class HeadDownloadFailureTest : public ::testing::TestWithParam<Fall>, public VirtualLoop {
+class HeadDownloadFailureTest : public ::testing::TestWithParam<Fall>,
+                                public testsupport::ProgrammRig {
 protected:
-    HeadDownloadFailureTest() {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        firmware::FirmwareFensterRegistrieren(*anwendung);
-    }
+    HeadDownloadFailureTest()
+        : ProgrammRig(sim::Family::Standard, std::nullopt, firmware::FirmwareFensterRegistrieren) {}
 
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
     firmware::frmSoftwareUpdate& F() { return A().Fenster<firmware::frmSoftwareUpdate>(); }
-    std::string T(int i, int g) {
-        return P().texte.Texte[static_cast<std::size_t>(i)][static_cast<std::size_t>(g)];
-    }
 
     void Verbinden() {
         P().verbindung.CanAktiv = kWahr;
@@ -109,15 +95,6 @@ protected:
             if (r.command == 210 || r.command == 211 || r.command == 212) ++n;
         return n;
     }
-
-    TempFolder home;
-    ui::App app{loop};
-    testsupport::Simulierte maschine{loop};
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 TEST_P(HeadDownloadFailureTest, TheRunEndsFailedSendsNoMoreBlocksAndASecondStartCompletes) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,18 +18,12 @@
 #include "firmware/single_controller/frm_kompakt_software_download.h"
 #include "firmware/single_controller/frm_kompakt_text_download.h"
 #include "platform/host_files.h"
-#include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "shell/application.h"
 #include "shell/frm_service.h"
 #include "sim/block_checks.h"
 #include "sim/module_boot_loader.h"
 #include "state/programm.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 
 namespace ladetest {
 
@@ -76,27 +69,14 @@ inline Bytes Aufgefuellt(Bytes b) {
     return b;
 }
 
-class LadeRig : public VirtualLoop {
+class LadeRig : public testsupport::ProgrammRig {
 public:
     explicit LadeRig(Fensterart art, int typ = -1)
-        : art_(art),
-          maschine(loop, platform::LineModel{},
-                   Hybrid(art) ? sim::Family::Hybrid : sim::Family::Compact,
-                   typ >= 0 ? typ : (Hybrid(art) ? 10 : 21)) {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        app.SetScreenSize(15360, 11520);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        firmware::FirmwareFensterRegistrieren(*anwendung);
-    }
+        : ProgrammRig(Hybrid(art) ? sim::Family::Hybrid : sim::Family::Compact,
+                      typ >= 0 ? typ : (Hybrid(art) ? 10 : 21),
+                      firmware::FirmwareFensterRegistrieren),
+          art_(art) {}
 
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
-    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
-    std::string T(int i, int g) {
-        return P().texte.Texte[static_cast<std::size_t>(i)][static_cast<std::size_t>(g)];
-    }
     firmware::Modulladefenster& F() {
         switch (art_) {
             case Fensterart::HybridFirmware: return A().Fenster<firmware::hybridsoftwaredownload>();
@@ -217,14 +197,6 @@ public:
     }
 
     Fensterart art_;
-    TempFolder home;
-    ui::App app{loop};
-    testsupport::Simulierte maschine;
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 }  // namespace ladetest

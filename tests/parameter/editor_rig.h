@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,19 +14,13 @@
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_windows.h"
-#include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "shell/application.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "sim/checksum.h"
 #include "state/programm.h"
 #include "tests/parameter/parameter_program.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 
 namespace editortest {
 
@@ -57,23 +50,16 @@ inline void ListenzeileSetzen(state::Programm& p, std::uint8_t modulTyp, int r,
     l.ParameterZugriff[i][modulTyp] = 1;
 }
 
-class EditorRig : public VirtualLoop {
+class EditorRig : public testsupport::ProgrammRig {
 public:
     explicit EditorRig(int maschinentyp = 0, sim::Family familie = sim::Family::Standard)
-        : maschine(loop, platform::LineModel{}, familie, maschinentyp) {
-        anwendung = parametertest::Parameterprogramm(home.path(), app, dlnex, qtrv);
-    }
+        : ProgrammRig(familie, maschinentyp, parameter::ParameterFensterRegistrieren) {}
 
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
-    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
     parameter::frmparameter_auswahl& Auswahl() {
         return A().Fenster<parameter::frmparameter_auswahl>();
     }
     parameter::frmparameter_modul& Editor() { return A().Fenster<parameter::frmparameter_modul>(); }
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
-    std::string T(int index, int gruppe) { return parametertest::Text(P(), index, gruppe); }
     bool BoxZeigt(const std::string& text) { return parametertest::BoxZeigt(A(), text); }
     // When the box shows `text`, close it (as a person does).
     void SchliessenWenn(const std::string& text) { parametertest::SchliessenWenn(A(), loop, text); }
@@ -133,15 +119,6 @@ public:
         bytes.push_back(sim::ChecksumOfSum(summe));
         M().Module(modul).Write8(0, bytes);
     }
-
-    TempFolder home;
-    ui::App app{loop};
-    testsupport::Simulierte maschine;
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 class EditorTest : public ::testing::Test, public EditorRig {};

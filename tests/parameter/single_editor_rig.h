@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,20 +16,14 @@
 #include "parameter/frm_kompakt_parameter.h"
 #include "parameter/frm_stm32_kompakt_parameter.h"
 #include "parameter/parameter_windows.h"
-#include "platform/vendor/dlnex_stand_in.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "shell/application.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "sim/family.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
 #include "tests/parameter/parameter_program.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
 #include "tests/support/port_board.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 
 namespace singletest {
 
@@ -44,19 +37,12 @@ struct Schreibauftrag {
     std::vector<std::uint8_t> daten;
 };
 
-class SingleRig : public VirtualLoop {
+class SingleRig : public testsupport::ProgrammRig {
 public:
     SingleRig(sim::Family familie, int typ)
-        : familie_(familie), maschine(loop, platform::LineModel{}, familie, typ) {
-        anwendung = parametertest::Parameterprogramm(home.path(), app, dlnex, qtrv);
-    }
+        : ProgrammRig(familie, typ, parameter::ParameterFensterRegistrieren), familie_(familie) {}
 
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
-    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
-    std::string T(int index, int gruppe) { return parametertest::Text(P(), index, gruppe); }
     bool BoxZeigt(const std::string& text) { return parametertest::BoxZeigt(A(), text); }
     // When the box shows `text`, close it (as a person does).
     void SchliessenWenn(const std::string& text) { parametertest::SchliessenWenn(A(), loop, text); }
@@ -158,16 +144,8 @@ public:
         return A().HostPfad(P().pfade.MaschinendatenPfad + relativ);
     }
 
-    TempFolder home;
-    ui::App app{loop};
     sim::Family familie_;
-    testsupport::Simulierte maschine;
     testsupport::Portfeld ports;
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.WerkzeugEnde(); }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 }  // namespace singletest

@@ -5,25 +5,18 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "comm/engine.h"
-#include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "shell/application.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
 #include "tester/frm_testing.h"
 #include "tester/tester_windows.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 #include "ui/loop.h"
 
 namespace testertest {
@@ -33,21 +26,11 @@ inline constexpr std::uint8_t kMesswert = 150;
 inline constexpr std::uint8_t kHallo = 230;
 inline constexpr std::uint8_t kTestmodus = 235;
 
-class StandardRig : public VirtualLoop {
+class StandardRig : public testsupport::ProgrammRig {
 public:
     explicit StandardRig(int typ)
-        : maschine(loop, platform::LineModel{}, sim::Family::Standard, typ) {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        app.SetScreenSize(15360, 11520);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        tester::TesterFensterRegistrieren(*anwendung);
-    }
+        : ProgrammRig(sim::Family::Standard, typ, tester::TesterFensterRegistrieren) {}
 
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
-    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
     tester::frmtesting& T() { return A().Fenster<tester::frmtesting>(); }
 
     // Starts the program and connects to the machine: detection, bus configuration, online.
@@ -118,15 +101,6 @@ public:
         return T().Messwerttabelle[tabelle].TextMatrix(zeile, spalte);
     }
     const std::string& Zustandswort(int i) { return P().texte.ZustandText[std::size_t(i)]; }
-
-    TempFolder home;
-    ui::App app{loop};
-    testsupport::Simulierte maschine;
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 }  // namespace testertest

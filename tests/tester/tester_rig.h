@@ -5,25 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "comm/engine.h"
-#include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/port_name.h"
-#include "platform/vendor/qtrv_stand_in.h"
-#include "shell/application.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
 #include "tester/tester_windows.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/support/install_tree.h"
-#include "tests/support/simulated_machine.h"
-#include "tests/support/virtual_loop.h"
+#include "tests/support/program_rig.h"
 #include "ui/loop.h"
 
 namespace testertest {
@@ -36,22 +29,13 @@ inline constexpr int kStm32Position = 4;
 inline constexpr std::uint8_t kLesen16 = 29;     // the 16-bit read as it goes on the line
 inline constexpr std::uint8_t kSchreiben8 = 13;  // the 8-bit write
 
-class TesterRig : public VirtualLoop {
+class TesterRig : public testsupport::ProgrammRig {
 public:
     TesterRig() : TesterRig(sim::Family::Stm32Compact, 40) {}
     // A machine of another single-controller family (Dravlon, hybrid) for the testers of those.
-    TesterRig(sim::Family familie, int typ) : maschine(loop, platform::LineModel{}, familie, typ) {
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
-        app.SetScreenSize(15360, 11520);
-        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
-                                                       qtrv, shell::Hashkosten::Minimal());
-        tester::TesterFensterRegistrieren(*anwendung);
-    }
+    TesterRig(sim::Family familie, int typ)
+        : ProgrammRig(familie, typ, tester::TesterFensterRegistrieren) {}
 
-    shell::Anwendung& A() { return *anwendung; }
-    state::Programm& P() { return anwendung->P(); }
-    sim::Machine& M() { return maschine.maschine; }
-    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
     tester::STM32_KompaktTestermode& T() { return A().Fenster<tester::STM32_KompaktTestermode>(); }
 
     // Starts the program and opens the link to the machine as the STM32 compact connect leaves
@@ -128,15 +112,6 @@ public:
     bool Laeuft() {
         return A().Erstellt<tester::STM32_KompaktTestermode>() && T().SchleifeLaeuft();
     }
-
-    TempFolder home;
-    ui::App app{loop};
-    testsupport::Simulierte maschine;
-    platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
-    platform::vendor::QtrvStandIn qtrv{
-        [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    std::unique_ptr<shell::Anwendung> anwendung;
 };
 
 class TesterTest : public ::testing::Test, public TesterRig {};

@@ -1,0 +1,66 @@
+#pragma once
+// The program as the window tests run it: a copy of the install tree in a temporary home, a
+// simulated machine of one family on the far end of the libraries' stand-ins (COM1), one window
+// family registered, all on the virtual clock. The family rigs add their windows and helpers.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host_files.h"
+#include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/qtrv_stand_in.h"
+#include "shell/application.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/install_tree.h"
+#include "tests/support/simulated_machine.h"
+#include "tests/support/virtual_loop.h"
+
+namespace testsupport {
+
+// Which libraries reach the machine. Over one serial port both do; most rigs leave the second
+// library without a line, so that only the first one's routes can connect.
+enum class Leitungen { NurErsteBibliothek, BeideBibliotheken };
+
+class ProgrammRig : public VirtualLoop {
+public:
+    using Fensterregistrierung = void (*)(shell::Anwendung&);
+
+    ProgrammRig(sim::Family familie, std::optional<int> typ, Fensterregistrierung registrieren,
+                Leitungen leitungen = Leitungen::NurErsteBibliothek)
+        : maschine(loop, platform::LineModel{}, familie, typ),
+          zweiteBibliothekAmKabel_(leitungen == Leitungen::BeideBibliotheken) {
+        InstallationsbaumKopieren(home.path(), kAusgelieferterBaum);
+        app.SetScreenSize(15360, 11520);
+        anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
+                                                       qtrv, shell::Hashkosten::Minimal());
+        registrieren(*anwendung);
+    }
+
+    shell::Anwendung& A() { return *anwendung; }
+    state::Programm& P() { return anwendung->P(); }
+    sim::Machine& M() { return maschine.maschine; }
+    shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
+    std::string T(int index, int gruppe) {
+        return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
+    }
+
+    TempFolder home;
+    ui::App app{loop};
+    Simulierte maschine;
+
+private:
+    bool zweiteBibliothekAmKabel_;
+
+public:
+    platform::vendor::DlnexStandIn dlnex{
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
+    platform::vendor::QtrvStandIn qtrv{[this](int) -> std::shared_ptr<platform::ByteEndpoint> {
+        return zweiteBibliothekAmKabel_ ? maschine.enden.first : nullptr;
+    }};
+    std::unique_ptr<shell::Anwendung> anwendung;
+};
+
+}  // namespace testsupport
