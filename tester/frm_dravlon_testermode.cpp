@@ -141,26 +141,10 @@ void DravlonTestermode::Halt_Click(int index) {
     AusgabeKlick(Code(kAusgangHub + index, dravlon::HaltCode(index)));
 }
 
-void DravlonTestermode::OptionenLoeschen() {
-    const VbBool vorher = OptionenSperren;
-    OptionenSperren = kWahr;
-    OneOptionButton[0].SetValue(false);
-    for (int i = 0; i < dravlon::kAntriebe; ++i) {
-        OptionEin[i].SetValue(false);
-        OptionAus[i].SetValue(false);
-    }
-    OptionenSperren = vorher;
-}
+void DravlonTestermode::OptionenLoeschen() { AntriebsoptionenZeigen(dravlon::kAntriebe, false); }
 
 void DravlonTestermode::AlleAntriebeAusAnzeigen() {
-    const VbBool vorher = OptionenSperren;
-    OptionenSperren = kWahr;
-    OneOptionButton[0].SetValue(false);
-    for (int i = 0; i < dravlon::kAntriebe; ++i) {
-        OptionEin[i].SetValue(false);
-        OptionAus[i].SetValue(true);
-    }
-    OptionenSperren = vorher;
+    AntriebsoptionenZeigen(dravlon::kAntriebe, true);
 }
 
 // The stop: every drive off, and on the models with lifts both lifts stopped, since all-off

@@ -99,30 +99,14 @@ void HybridTestermode::OneOptionButton_Click(int index) {
 // Called at each full activation: the options go, and the run begins anew with the start
 // sequence from its first step.
 void HybridTestermode::OptionenLoeschen() {
-    const VbBool vorher = OptionenSperren;
-    OptionenSperren = kWahr;
-    OneOptionButton[0].SetValue(false);
-    for (int i = 0; i < Antriebe(); ++i) {
-        OptionEin[i].SetValue(false);
-        OptionAus[i].SetValue(false);
-    }
-    OptionenSperren = vorher;
+    AntriebsoptionenZeigen(Antriebe(), false);
     P().tester.TesterKommando = 0;
     AusgabeSchrittT23 = 0;
     AusgabeSchrittZW23 = 0;
     RahmenFreigeben(true);
 }
 
-void HybridTestermode::AlleAntriebeAusAnzeigen() {
-    const VbBool vorher = OptionenSperren;
-    OptionenSperren = kWahr;
-    OneOptionButton[0].SetValue(false);
-    for (int i = 0; i < Antriebe(); ++i) {
-        OptionEin[i].SetValue(false);
-        OptionAus[i].SetValue(true);
-    }
-    OptionenSperren = vorher;
-}
+void HybridTestermode::AlleAntriebeAusAnzeigen() { AntriebsoptionenZeigen(Antriebe(), true); }
 
 void HybridTestermode::TestermodusVerlassen() {
     Programm& p = P();

@@ -112,27 +112,9 @@ void STM32_KompaktTestermode::OneOptionButton_Click(int index) {
     AlleAusKlick();
 }
 
-void STM32_KompaktTestermode::OptionenLoeschen() {
-    const VbBool vorher = OptionenSperren;
-    OptionenSperren = kWahr;
-    OneOptionButton[0].SetValue(false);
-    for (int i = 0; i < kAntriebe; ++i) {
-        OptionEin[i].SetValue(false);
-        OptionAus[i].SetValue(false);
-    }
-    OptionenSperren = vorher;
-}
+void STM32_KompaktTestermode::OptionenLoeschen() { AntriebsoptionenZeigen(kAntriebe, false); }
 
-void STM32_KompaktTestermode::AlleAntriebeAusAnzeigen() {
-    const VbBool vorher = OptionenSperren;
-    OptionenSperren = kWahr;
-    OneOptionButton[0].SetValue(false);
-    for (int i = 0; i < kAntriebe; ++i) {
-        OptionEin[i].SetValue(false);
-        OptionAus[i].SetValue(true);
-    }
-    OptionenSperren = vorher;
-}
+void STM32_KompaktTestermode::AlleAntriebeAusAnzeigen() { AntriebsoptionenZeigen(kAntriebe, true); }
 
 std::vector<Ausgabecode> STM32_KompaktTestermode::AlleAusCodes() const {
     std::vector<Ausgabecode> aus;

@@ -82,6 +82,17 @@ void Testerfenster::Design() {
 
 // --- drawing ----------------------------------------------------------------------------------
 
+void Testerfenster::AntriebsoptionenZeigen(int antriebe, bool aus) {
+    const VbBool vorher = OptionenSperren;
+    OptionenSperren = kWahr;
+    OneOptionButton[0].SetValue(false);
+    for (int i = 0; i < antriebe; ++i) {
+        OptionEin[i].SetValue(false);
+        OptionAus[i].SetValue(aus);
+    }
+    OptionenSperren = vorher;
+}
+
 void Testerfenster::Marke(int tabelle, int zeile, bool an, ui::Color farbe) {
     ui::FlexGrid& g = Messwerttabelle[tabelle];
     if (zeile < 0 || zeile >= g.Rows()) return;

@@ -150,6 +150,9 @@ protected:
     void AusgabeKlick(const Ausgabecode& a);
     // The all-off click: every output's off code replaces the queue.
     void AlleAusKlick();
+    // Shows the first `antriebe` drives' options all clear, or all on "off", and the all-off
+    // option clear, with the option clicks locked meanwhile.
+    void AntriebsoptionenZeigen(int antriebe, bool aus);
     // The grids of a screen: row counts, columns, heads, fonts.
     void AnalogtabelleAufbauen(int zeilen);
     // The heading above the value tables and value frame 0 (its share of the window's height,
