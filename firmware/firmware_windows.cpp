@@ -3,10 +3,12 @@
 #include "firmware/converters/frm_outside_converter.h"
 #include "firmware/image/frm_hexkonv.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
+#include "firmware/single_controller/frm_dravlonsoftwaredownload.h"
 #include "firmware/single_controller/frm_hybridsoftwaredownload.h"
 #include "firmware/single_controller/frm_hybridtextdownload.h"
 #include "firmware/single_controller/frm_kompakt_software_download.h"
 #include "firmware/single_controller/frm_kompakt_text_download.h"
+#include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/hybrid_module_update.h"
 #include "firmware/stm32head/stm32_head_update.h"
@@ -45,6 +47,8 @@ void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<kompaktSoftwareDownload>("kompaktSoftwareDownload");
     anwendung.FensterRegistrieren<hybridtextdownload>("hybridtextdownload");
     anwendung.FensterRegistrieren<kompaktTextDownload>("kompaktTextDownload");
+    anwendung.FensterRegistrieren<dravlonSoftwaredownload>("dravlonSoftwaredownload");
+    anwendung.FensterRegistrieren<STM32_Kompakt_SoftwareUpdate>("STM32_Kompakt_SoftwareUpdate");
 }
 
 }  // namespace firmware

@@ -10,7 +10,7 @@ namespace shell {
 
 struct Herstellerbibliotheken {
     explicit Herstellerbibliotheken(const platform::HostEnv& env)
-        : dlnex(platform::vendor::SerialEndpointFactory(env)),
+        : dlnex(platform::vendor::SerialEndpointFactory(env), env),
           qtrv(platform::vendor::SerialEndpointFactory(env)) {
         // Nobody reads the call logs in the real program.
         dlnex.Log().SetRecording(false);

@@ -116,7 +116,7 @@ void BootLoader::Take(std::uint8_t command, const Bytes& payload, std::uint8_t f
 
 void BootLoader::TakeInto(FlashTarget target, std::uint8_t command, const Bytes& payload,
                           std::uint8_t filler) {
-    taken_.push_back({command, payload, filler});
+    Log(command, payload, filler);
     if (payload.size() < kBlockPayloadBytes) return;
     const Bytes data(payload.begin() + 2, payload.begin() + kBlockPayloadBytes);
     if (IsDisplayCommand(command)) {

@@ -103,8 +103,10 @@ public:
     FlashImage& NodeFlash(std::uint8_t node, std::uint8_t mode) { return nodeFlash_[{node, mode}]; }
     // The block log alone, for blocks stored elsewhere.
     void Log(std::uint8_t command, const Bytes& payload, std::uint8_t filler) {
-        taken_.push_back({command, payload, filler});
+        if (logging_) taken_.push_back({command, payload, filler});
     }
+    // The block log follows the machine's logging, so a long run with logs off keeps no copy.
+    void SetLogging(bool on) { logging_ = on; }
 
     // The display data of one command and item byte (text blocks of 200 and 202 share one store),
     // block number b at offset 64 b; blocks that did not come read as 0xFF.
@@ -123,6 +125,7 @@ private:
              std::map<std::uint8_t, std::array<std::uint8_t, kBlockDataBytes>>>
         display_;
     std::vector<TakenBlock> taken_;
+    bool logging_ = true;
 };
 
 }  // namespace sim

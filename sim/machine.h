@@ -102,7 +102,10 @@ public:
     bool CablePulled() const { return cablePulled_; }
 
     // What the machine heard and said, for tests; on by default.
-    void SetLogging(bool on) { logging_ = on; }
+    void SetLogging(bool on) {
+        logging_ = on;
+        state_.bootLoader.SetLogging(on);
+    }
     const std::vector<Request>& Requests() const { return requests_; }
     // Every answer frame as it was put on the line (after faults), in order.
     const std::vector<Bytes>& Answers() const { return answers_; }

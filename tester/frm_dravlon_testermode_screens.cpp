@@ -157,33 +157,9 @@ void DravlonTestermode::TabellenAufbauen(Modellgruppe g) {
     const Programm& p = P();
     const Texttabelle& t = p.texte;
     const dravlon::Maske& m = dravlon::MaskeVon(g);
-    const ui::Twips breite = Width();
-    const ui::Frame& haupt = HauptrahmenAntriebe[0];
 
-    FrameMesswerteheading.Move(
-        static_cast<ui::Twips>(0.65 * breite) - FrameMesswerteheading.Width() / 2,
-        FrameAggregateheading.Top(), FrameMesswerteheading.Width(), 500);
-    LabelMesswerteheading.SetAlignment(ui::Align::Center);
-    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
-    LabelMesswerteheading.SetForeColor(kMarkeBlau);
-    LabelMesswerteheading.Move(0, FrameMesswerteheading.Top(), FrameMesswerteheading.Width(),
-                               LabelMesswerteheading.Height());
-
-    ui::Frame& f0 = FrameMesswerte[0];
-    const auto b0 = static_cast<ui::Twips>(0.60 * breite);
-    f0.Move(breite - b0 - breite * 3 / 100, haupt.Top() + 100, b0,
-            static_cast<ui::Twips>(0.46 * Height()));
-    AnalogtabelleAufbauen(m.zeilenMesswerte);
-    const auto beschriftung = [&](int i) {
-        ui::Label& l = LabelMesswerte[i];
-        l.SetFont({"Arial", 12, false});
-        l.SetAutoSize(true);
-        l.SetForeColor(kMarkeBlau);
-        l.SetAlignment(ui::Align::Center);
-        l.Move((FrameMesswerte[i].Width() - l.Width()) / 2,
-               (Messwerttabelle[i].Top() - l.Height()) / 2);
-    };
-    beschriftung(0);
+    MesswertkopfAufbauen(FrameMesswerteheading.Top(), 0.46, m.zeilenMesswerte);
+    const ui::Frame& f0 = FrameMesswerte[0];
 
     Slottabelle& s = P().slots;
     ui::FlexGrid& a = Messwerttabelle[0];
@@ -212,7 +188,7 @@ void DravlonTestermode::TabellenAufbauen(Modellgruppe g) {
     DigitaltabelleAufbauen(m.zeilenEingaenge);
     ui::FlexGrid& d = Messwerttabelle[1];
     f1.SetHeight(d.Top() + d.Height() + 100);
-    beschriftung(1);
+    MesswertBeschriftung(1);
     for (int zeile = 2; zeile < d.Rows(); ++zeile) {
         const int index = zeile - 2;
         const int slot = kErsterDigitalSlot + index;

@@ -90,31 +90,8 @@ void HybridTestermode::Maske(bool t23) {
 
     SlotsZuruecksetzen({});
 
-    const ui::Twips breite = Width();
-    FrameMesswerteheading.Move(
-        static_cast<ui::Twips>(0.65 * breite) - FrameMesswerteheading.Width() / 2,
-        FrameAggregateheading.Top(), FrameMesswerteheading.Width(), 500);
-    LabelMesswerteheading.SetAlignment(ui::Align::Center);
-    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
-    LabelMesswerteheading.SetForeColor(kMarkeBlau);
-    LabelMesswerteheading.Move(0, FrameMesswerteheading.Top(), FrameMesswerteheading.Width(),
-                               LabelMesswerteheading.Height());
-
-    ui::Frame& f0 = FrameMesswerte[0];
-    const auto b0 = static_cast<ui::Twips>(0.60 * breite);
-    f0.Move(breite - b0 - breite * 3 / 100, haupt.Top() + 100, b0,
-            static_cast<ui::Twips>(0.36 * Height()));
-    AnalogtabelleAufbauen(kAnalogZeilen);
-    const auto beschriftung = [&](int i) {
-        ui::Label& l = LabelMesswerte[i];
-        l.SetFont({"Arial", 12, false});
-        l.SetAutoSize(true);
-        l.SetForeColor(kMarkeBlau);
-        l.SetAlignment(ui::Align::Center);
-        l.Move((FrameMesswerte[i].Width() - l.Width()) / 2,
-               (Messwerttabelle[i].Top() - l.Height()) / 2);
-    };
-    beschriftung(0);
+    MesswertkopfAufbauen(FrameMesswerteheading.Top(), 0.36, kAnalogZeilen);
+    const ui::Frame& f0 = FrameMesswerte[0];
 
     Slottabelle& s = p.slots;
     ui::FlexGrid& a = Messwerttabelle[0];
@@ -137,7 +114,7 @@ void HybridTestermode::Maske(bool t23) {
     for (int r = 0; r < d.Rows(); ++r) summe += d.RowHeight(r);
     d.SetHeight(summe * 10 / 9);
     f1.SetHeight(d.Top() + d.Height() + 100);
-    beschriftung(1);
+    MesswertBeschriftung(1);
     for (int zeile = 2; zeile < d.Rows(); ++zeile) {
         d.SetTextMatrix(zeile, 1, t.EingangName[I(zeile - 2)]);
         d.SetRow(zeile);

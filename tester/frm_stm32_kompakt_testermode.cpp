@@ -286,31 +286,8 @@ void STM32_KompaktTestermode::Init_Testermode_T12_16() {
     // A fresh screen: no tick, no statistics, and no not-in-use mark of an earlier model.
     SlotsZuruecksetzen({});
 
-    const ui::Twips breite = Width();
-    FrameMesswerteheading.Move(
-        static_cast<ui::Twips>(0.65 * breite) - FrameMesswerteheading.Width() / 2,
-        FrameAggregateheading.Top(), FrameMesswerteheading.Width(), 500);
-    LabelMesswerteheading.SetAlignment(ui::Align::Center);
-    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
-    LabelMesswerteheading.SetForeColor(kMarkeBlau);
-    LabelMesswerteheading.Move(0, 100, FrameMesswerteheading.Width(),
-                               LabelMesswerteheading.Height());
-
-    ui::Frame& f0 = FrameMesswerte[0];
-    const auto b0 = static_cast<ui::Twips>(0.60 * breite);
-    f0.Move(breite - b0 - breite * 3 / 100, haupt.Top() + 100, b0,
-            static_cast<ui::Twips>(0.46 * Height()));
-    AnalogtabelleAufbauen(kAnalogZeilen);
-    const auto beschriftung = [&](int i) {
-        ui::Label& l = LabelMesswerte[i];
-        l.SetFont({"Arial", 12, false});
-        l.SetAutoSize(true);
-        l.SetForeColor(kMarkeBlau);
-        l.SetAlignment(ui::Align::Center);
-        l.Move((FrameMesswerte[i].Width() - l.Width()) / 2,
-               (Messwerttabelle[i].Top() - l.Height()) / 2);
-    };
-    beschriftung(0);
+    MesswertkopfAufbauen(kUeberschriftImRahmen, 0.46, kAnalogZeilen);
+    const ui::Frame& f0 = FrameMesswerte[0];
 
     Slottabelle& s = P().slots;
     ui::FlexGrid& a = Messwerttabelle[0];
@@ -330,7 +307,7 @@ void STM32_KompaktTestermode::Init_Testermode_T12_16() {
     DigitaltabelleAufbauen(kDigitalZeilen);
     ui::FlexGrid& d = Messwerttabelle[1];
     f1.SetHeight(d.Top() + d.Height() + 100);
-    beschriftung(1);
+    MesswertBeschriftung(1);
     for (int k = 0; k < kEingaenge; ++k) {
         const int zeile = k + 2;
         d.SetTextMatrix(zeile, 1, t.EingangName[static_cast<std::size_t>(k)]);

@@ -548,4 +548,34 @@ void Testerfenster::AllesAusUndVerlassen() {
     (void)Gesendet(VerlassenPosten(), true);
 }
 
+// --- the value frames ---------------------------------------------------------------------------
+
+void Testerfenster::MesswertkopfAufbauen(ui::Twips labelOben, double hoehe, int zeilen) {
+    const ui::Twips breite = Width();
+    FrameMesswerteheading.Move(
+        static_cast<ui::Twips>(0.65 * breite) - FrameMesswerteheading.Width() / 2,
+        FrameAggregateheading.Top(), FrameMesswerteheading.Width(), 500);
+    LabelMesswerteheading.SetAlignment(ui::Align::Center);
+    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
+    LabelMesswerteheading.SetForeColor(kMarkeBlau);
+    LabelMesswerteheading.Move(0, labelOben, FrameMesswerteheading.Width(),
+                               LabelMesswerteheading.Height());
+
+    const auto b0 = static_cast<ui::Twips>(0.60 * breite);
+    FrameMesswerte[0].Move(breite - b0 - breite * 3 / 100, HauptrahmenAntriebe[0].Top() + 100, b0,
+                           static_cast<ui::Twips>(hoehe * Height()));
+    AnalogtabelleAufbauen(zeilen);
+    MesswertBeschriftung(0);
+}
+
+void Testerfenster::MesswertBeschriftung(int i) {
+    ui::Label& l = LabelMesswerte[i];
+    l.SetFont({"Arial", 12, false});
+    l.SetAutoSize(true);
+    l.SetForeColor(kMarkeBlau);
+    l.SetAlignment(ui::Align::Center);
+    l.Move((FrameMesswerte[i].Width() - l.Width()) / 2,
+           (Messwerttabelle[i].Top() - l.Height()) / 2);
+}
+
 }  // namespace tester

@@ -152,6 +152,12 @@ protected:
     void AlleAusKlick();
     // The grids of a screen: row counts, columns, heads, fonts.
     void AnalogtabelleAufbauen(int zeilen);
+    // The heading above the value tables and value frame 0 (its share of the window's height,
+    // its analogue rows) beside the drive frames; `labelOben` places the heading's caption.
+    void MesswertkopfAufbauen(ui::Twips labelOben, double hoehe, int zeilen);
+    // Centres the caption of value frame i above its table.
+    void MesswertBeschriftung(int i);
+    static constexpr ui::Twips kUeberschriftImRahmen = 100;
     void DigitaltabelleAufbauen(int zeilen);
     // Clears the slot arrays and sets every not-in-use mark (true = the row exists unused).
     void SlotsZuruecksetzen(const std::vector<bool>& unbenutzt);

@@ -33,6 +33,10 @@ const Rahmendaten kRahmen[] = {
      "*.hex"},
     {"hybridtextdownload", 370, 0.7, 0.7, 50, true, Meldungstimerart::Nie, "tv23.jpg", "*.hex"},
     {"kompaktTextDownload", 470, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv13_18.jpg", "*.hex"},
+    {"dravlonSoftwaredownload", 590, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "t21f.jpg",
+     "*.L_hex"},
+    {"STM32_Kompakt_SoftwareUpdate", 90, 0.7, 0.7, 30, false, Meldungstimerart::Nie,
+     "tv260_470_150pixel.jpg", "*.pic"},
 };
 
 constexpr ui::Color kGelb = 0x00FFFF;

@@ -15,6 +15,7 @@ struct Ladermodell {
     std::string_view ordner;
     std::string_view bild;
     std::string_view name;
+    std::string_view maske = {};  // empty: the picture's name with "Mask" before the extension
 };
 
 // The flag that the mode requests with value 2 wait for before the transfer.
@@ -25,6 +26,8 @@ enum class Startvorbereitung {
     AlleLoeschen,        // mode flags cleared; offline BootModusAktiv set
     NurBootmodus,        // offline: flags cleared, BootModusAktiv set; else only BootModusAktiv 0
     DisplaytextOffline,  // BootModusAktiv 0; DisplaytextModus set exactly offline
+    NurOffline,          // offline as NurBootmodus; online a controller already in its boot
+                         // loader (BootModusAktiv) is not asked again
 };
 
 // What follows the request with 0 after the last stage.
@@ -32,6 +35,7 @@ enum class Rueckkehr {
     Ohne,              // nothing: the run ends
     TrennenVerbinden,  // disconnect, and connect anew once offline
     MitPause,          // disconnect, a pause, connect anew, wait until the machine is identified
+    NurPause,          // the link stays: the run ends once the seconds counter moved on
 };
 
 struct Ladeart {
@@ -40,11 +44,18 @@ struct Ladeart {
     std::span<const Ladermodell> modelle;
     int typBasis;                 // the machine type of list entry 0
     int listenText;               // group-2 text before each entry's name
+    bool namenInKlammern;         // the name follows as "  [name]", else as "   name"
     std::string_view bildordner;  // below the model's folder: "firmware\" or "texte\"
 
     // Stages: the boot loader ("hybrid\bootloader_II.hex") first, or only the image.
     bool bootloaderStufe;
-    int bootloaderAnzeige;  // block total shown for the boot loader
+    int bootloaderAnzeige;  // block total shown for the boot loader (0: its length div 64)
+    std::string_view bootloaderDatei;  // below the machine-data folder
+    std::uint16_t bootloaderStart;
+    bool moduswechselZwischen;  // download mode is asked for again between the stages
+    // The image must carry this text at this offset (empty: no test).
+    std::string_view kennung;
+    std::size_t kennungAb;
     std::uint16_t bildStart;
     std::size_t mindestLaenge;  // shorter images are refused
     int bildAnzeige;            // block total shown; 0: the image's length div 64
@@ -58,6 +69,14 @@ struct Ladeart {
     int erstblockWechsel;
     int erstblockText;
     int gesamtGrenze;  // refusals of a run that abort it (above this; 0: no limit)
+    int folgeGrenze;   // refusals without progress that abort a run (above this)
+    // A refusal steps back only once between two acknowledgements, and only passing the farthest
+    // refused block counts as progress (the count in a row then also shows its highest value).
+    bool einmalZurueck;
+    bool pauseVorKopf;   // two changes of Sekunden2 before the image's header
+    bool bereitPruefen;  // download mode needs bit 0 ("not ready") clear, else asked again later
+    bool aufrufbericht;  // an abort shows the library's call number and result
+    bool bibliothek;     // the CAN library carries the run while it is active
 
     // Output lines of the steps (0: none).
     int kopfText;               // step 0, after the first header
@@ -84,5 +103,8 @@ const Ladeart& HybridFirmware();
 const Ladeart& KompaktFirmware();
 const Ladeart& HybridTexte();
 const Ladeart& KompaktTexte();
+const Ladeart& DravlonFirmware();
+const Ladeart& Stm32KompaktFirmware();
+const Ladeart& TceLader();
 
 }  // namespace firmware

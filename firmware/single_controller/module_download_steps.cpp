@@ -21,7 +21,6 @@ using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 
-constexpr std::uint8_t kBlockbefehl = 212;
 constexpr std::uint8_t kDownloadmodus = 4;  // bit 2 of ModulStatusHigh
 constexpr std::size_t kBlockBytes = 64;
 constexpr int kRuhetakt = 500;
@@ -29,7 +28,8 @@ constexpr int kRuhetakt = 500;
 }  // namespace
 
 int Modulladefenster::BildGesamt() const {
-    return art_.bildAnzeige != 0 ? art_.bildAnzeige : static_cast<int>(bild_.size() / kBlockBytes);
+    return art_->bildAnzeige != 0 ? art_->bildAnzeige
+                                  : static_cast<int>(bild_.size() / kBlockBytes);
 }
 
 void Modulladefenster::Posten(std::uint8_t code) {
@@ -48,7 +48,7 @@ void Modulladefenster::ModusAnfrage(std::uint8_t wert) {
 }
 
 void Modulladefenster::KopfSchreiben() {
-    const std::uint8_t kopf[] = {0, kBlockbefehl};
+    const std::uint8_t kopf[] = {0, ziel_.befehl};
     const comm::Postergebnis r =
         comm::SchreibenPosten(p_, 13, p_.module.KopfAdresse, 2, std::span(kopf));
     if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::Unzulaessig)
@@ -73,7 +73,7 @@ void Modulladefenster::BlockSenden(const platform::Bytes& datei) {
     pf.BlockNr = static_cast<std::int16_t>(blockindex_);
     pf.BlockQuittiert = kFalsch;
     pf.BlockAbgelehnt = kFalsch;
-    Posten(kBlockbefehl);
+    Posten(ziel_.befehl);
 }
 
 bool Modulladefenster::SekundeGewechselt() {
@@ -86,10 +86,11 @@ bool Modulladefenster::SekundeGewechselt() {
 
 void Modulladefenster::Verbinden() {
     comm::Maschinenerkennung& e = a_.Erkennung();
-    if (art_.familie == 1) {
-        e.HybridVerbinden();
-    } else {
-        e.KompaktVerbinden();
+    switch (art_->familie) {
+        case 1: e.HybridVerbinden(); break;
+        case 2: e.KompaktVerbinden(); break;
+        case 3: e.DravlonVerbinden(); break;
+        default: e.Stm32KompaktVerbinden(); break;
     }
 }
 
@@ -101,12 +102,28 @@ void Modulladefenster::Uebertragen() {
     Fortschrittsbalken = std::string(50, ' ');
     PanelSetzen("Spalte1", T(25, 7) + " " + T(6, 7));
     AblehnungenGesamt = 0;
+    AblehnungenMaximum = 0;
+    weitesteAblehnung_ = 0;
+    zurueckGegangen_ = false;
     ErstblockWarten = false;
     notiert_ = 0;
     wechsel_ = 0;
     nullErneut_ = false;
-    Takt().SetInterval(Daten().downloadTakt);
-    schritt_ = art_.bootloaderStufe ? 0 : 7;
+    if (Bibliotheksweg()) {
+        // The library carries the header and the blocks; the return to normal operation is ours.
+        if (!BibliothekUebertragen()) return;
+        if (art_->bootloaderStufe) {
+            // The charger is not switched back on this route.
+            p_.firmware.DownloadFertig = kWahr;
+            return;
+        }
+        schritt_ = 11;
+    } else {
+        Takt().SetInterval(Daten().downloadTakt);
+        const int erster = art_->bootloaderStufe ? 0 : 7;
+        pauseZiel_ = erster;
+        schritt_ = art_->pauseVorKopf ? 16 : erster;
+    }
     state::Kommandopostfach& pf = p_.postfach;
     while (!Gesetzt(p_.firmware.DownloadFertig) && !Gesetzt(p_.firmware.UpdateAbbruch)) {
         if (!Gesetzt(p_.protokoll.TelegrammGesendet)) {
@@ -117,7 +134,7 @@ void Modulladefenster::Uebertragen() {
             // Every request counts as answered at once.
             pf.Kommando = 0;
             Takt().SetEnabled(false);
-            pf.ModulStatusHigh = art_.offlineModulStatus;
+            pf.ModulStatusHigh = art_->offlineModulStatus;
             pf.BlockQuittiert = kWahr;
             pf.LeseFertig = kWahr;
             pf.SchreibFertig = kWahr;
@@ -134,35 +151,50 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
         // The controller erases its flash after the first block: nothing goes out meanwhile.
         unvollstaendig_ = true;
         SekundeGewechselt();
-        if (wechsel_ > art_.erstblockWechsel) {
+        if (wechsel_ > art_->erstblockWechsel) {
             blockindex_ = 0;
             Fortschrittsbalken = std::string(50, ' ');
-            AusgabeZeile(T(art_.erstblockText, 7), kBlau);
+            AusgabeZeile(T(art_->erstblockText, 7), kBlau);
             ErstblockWarten = false;
         }
     } else if (Gesetzt(pf.BlockQuittiert)) {
-        AblehnungenInFolge = 0;
         unvollstaendig_ = !(endblockGesendet_ && bildstufe);
-        if (endblockGesendet_) return Antwort::Stufenende;
-        ++blockindex_;
-        ++blockadresse_;
-        return Antwort::Weiter;
+        if (!endblockGesendet_) {
+            ++blockindex_;
+            ++blockadresse_;
+        }
+        if (!art_->einmalZurueck || blockindex_ > weitesteAblehnung_) AblehnungenInFolge = 0;
+        zurueckGegangen_ = false;
+        return endblockGesendet_ ? Antwort::Stufenende : Antwort::Weiter;
     }
     if (Gesetzt(pf.BlockAbgelehnt)) {
+        weitesteAblehnung_ = std::max(weitesteAblehnung_, blockindex_);
         ++AblehnungenGesamt;
+        ++AblehnungenInFolge;
+        AblehnungenMaximum = std::max(AblehnungenMaximum, AblehnungenInFolge);
         std::string text = T(37, 7) + " ";
         comm::ZahlAnhaengen(text, AblehnungenGesamt);
+        if (art_->einmalZurueck) {
+            text += "  (";
+            comm::ZahlAnhaengen(text, AblehnungenInFolge);
+            text += ", ";
+            comm::ZahlAnhaengen(text, AblehnungenMaximum);
+            text += ")";
+        }
         PanelSetzen("Spalte1", text);
-        ++AblehnungenInFolge;
-        if (AblehnungenInFolge > 2 ||
-            (art_.gesamtGrenze > 0 && AblehnungenGesamt > art_.gesamtGrenze))
+        if (AblehnungenInFolge > art_->folgeGrenze ||
+            (art_->gesamtGrenze > 0 && AblehnungenGesamt > art_->gesamtGrenze))
             p_.firmware.UpdateAbbruch = kWahr;
-        // One block back, so a refused block k goes again after k - 1.
-        if (blockindex_ == 0) {
-            blockadresse_ = bildstufe ? art_.bildStart : 0;
-        } else {
-            --blockindex_;
-            --blockadresse_;
+        // One block back, so a refused block k goes again after k - 1 (where the row says so,
+        // only once until the next acknowledgement).
+        if (!art_->einmalZurueck || !zurueckGegangen_) {
+            if (blockindex_ == 0) {
+                blockadresse_ = bildstufe ? ziel_.start : art_->bootloaderStart;
+            } else {
+                --blockindex_;
+                --blockadresse_;
+            }
+            zurueckGegangen_ = art_->einmalZurueck;
         }
         antwort = Antwort::Weiter;
     }
@@ -174,12 +206,12 @@ void Modulladefenster::SchrittAusfuehren() {
     switch (schritt_) {
         case 0:
             KopfSchreiben();
-            if (art_.kopfText != 0) AusgabeZeile(T(art_.kopfText, 7), kBlau);
+            if (art_->kopfText != 0) AusgabeZeile(T(art_->kopfText, 7), kBlau);
             schritt_ = 1;
             break;
         case 1:
             if (!Gesetzt(pf.SchreibFertig)) break;
-            blockadresse_ = 0;
+            blockadresse_ = art_->bootloaderStart;
             blockindex_ = 0;
             schritt_ = 2;
             break;
@@ -195,14 +227,16 @@ void Modulladefenster::SchrittAusfuehren() {
                     notiert_ = p_.protokoll.Sekunden2;
                     wechsel_ = 0;
                     Fortschrittsbalken = std::string(50, ' ');
-                    if (art_.bootloaderEndeText != 0)
-                        AusgabeZeile(T(art_.bootloaderEndeText, 7), kBlau);
-                    schritt_ = 4;
+                    if (art_->bootloaderEndeText != 0)
+                        AusgabeZeile(T(art_->bootloaderEndeText, 7), kBlau);
+                    // Without a mode request between, the image's pause and header follow.
+                    pauseZiel_ = 7;
+                    schritt_ = art_->moduswechselZwischen ? 4 : 16;
                     break;
             }
             break;
         case 4:
-            if (art_.zwischenText != 0) AusgabeZeile(T(art_.zwischenText, 7), kBlau);
+            if (art_->zwischenText != 0) AusgabeZeile(T(art_->zwischenText, 7), kBlau);
             schritt_ = 5;
             break;
         case 5: {
@@ -210,7 +244,7 @@ void Modulladefenster::SchrittAusfuehren() {
             takt.SetEnabled(false);
             takt.SetInterval(Daten().downloadTakt);
             takt.SetEnabled(true);
-            ModusAnfrage(2);
+            ModusAnfrage(ziel_.modus);
             schritt_ = 6;
             break;
         }
@@ -219,17 +253,17 @@ void Modulladefenster::SchrittAusfuehren() {
             schritt_ = (pf.ModulStatusHigh & kDownloadmodus) != 0 ? 7 : 5;
             break;
         case 7:
-            if (art_.bildKopfZeile) AusgabeZeile(T(25, 7) + " " + T(6, 7), kBlau);
+            if (art_->bildKopfZeile) AusgabeZeile(T(25, 7) + " " + T(6, 7), kBlau);
             KopfSchreiben();
             schritt_ = 8;
             break;
         case 8:
             if (!Gesetzt(pf.SchreibFertig)) break;
             blockindex_ = 0;
-            blockadresse_ = art_.bildStart;
+            blockadresse_ = ziel_.start;
             wechsel_ = 0;
-            ErstblockWarten = art_.erstblockWechsel > 0;
-            if (art_.bildStartText != 0) AusgabeZeile(T(art_.bildStartText, 7), kBlau);
+            ErstblockWarten = art_->erstblockWechsel > 0;
+            if (art_->bildStartText != 0) AusgabeZeile(T(art_->bildStartText, 7), kBlau);
             schritt_ = 9;
             break;
         case 9:
@@ -254,7 +288,7 @@ void Modulladefenster::SchrittAusfuehren() {
             break;
         case 12: {
             if (!Gesetzt(pf.LeseFertig)) break;
-            if (art_.modusNullPruefen && (pf.ModulStatusHigh & kDownloadmodus) != 0) {
+            if (art_->modusNullPruefen && (pf.ModulStatusHigh & kDownloadmodus) != 0) {
                 // Still in download mode: ask again (a wait without a request would never end).
                 nullErneut_ = true;
                 schritt_ = 11;
@@ -264,7 +298,7 @@ void Modulladefenster::SchrittAusfuehren() {
             takt.SetEnabled(false);
             takt.SetInterval(kRuhetakt);
             takt.SetEnabled(true);
-            if (art_.rueckkehr != Rueckkehr::Ohne) {
+            if (art_->rueckkehr != Rueckkehr::Ohne && art_->rueckkehr != Rueckkehr::NurPause) {
                 if (Gesetzt(p_.verbindung.OfflineTestmode)) {
                     OfflineUmschalten();
                     p_.verbindung.OfflineTestmode = kWahr;
@@ -272,16 +306,18 @@ void Modulladefenster::SchrittAusfuehren() {
                     Verbinden();  // the channel is open: this disconnects
                 }
             }
-            if (art_.zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
+            if (art_->zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
             notiert_ = p_.protokoll.Sekunden2;
             wechsel_ = 0;
             schritt_ = 13;
             break;
         }
         case 13:
-            if (art_.rueckkehr == Rueckkehr::Ohne) {
+            if (art_->rueckkehr == Rueckkehr::Ohne) {
                 p_.firmware.DownloadFertig = kWahr;
-            } else if (art_.rueckkehr == Rueckkehr::TrennenVerbinden) {
+            } else if (art_->rueckkehr == Rueckkehr::NurPause) {
+                if (p_.protokoll.Sekunden2 != notiert_) p_.firmware.DownloadFertig = kWahr;
+            } else if (art_->rueckkehr == Rueckkehr::TrennenVerbinden) {
                 if (p_.verbindung.Online != 0) break;
                 Verbinden();
                 p_.firmware.DownloadFertig = kWahr;
@@ -305,8 +341,20 @@ void Modulladefenster::SchrittAusfuehren() {
             schritt_ = 15;
             break;
         case 15:
-            if (p_.verbindung.Online == 1 && p_.maschine.Maschinentyp != -1)
+            if (p_.verbindung.Online == 1 &&
+                (p_.maschine.Maschinentyp != -1 || Gesetzt(p_.maschine.CanBootloaderModus)))
                 p_.firmware.DownloadFertig = kWahr;
+            break;
+        case 16:
+            // A pause before the header: two changes of the seconds counter.
+            notiert_ = p_.protokoll.Sekunden2;
+            wechsel_ = 0;
+            schritt_ = 17;
+            break;
+        case 17:
+            SekundeGewechselt();
+            if (wechsel_ >= 2) schritt_ = pauseZiel_;
+            break;
             break;
         default: break;
     }
@@ -331,15 +379,17 @@ void Modulladefenster::Anzeige(int block, int gesamt) {
 
 void Modulladefenster::AnzeigeNachSchritt() {
     if (schritt_ >= 1 && schritt_ <= 3) {
-        Anzeige(blockindex_, art_.bootloaderAnzeige);
+        Anzeige(blockindex_, art_->bootloaderAnzeige != 0
+                                 ? art_->bootloaderAnzeige
+                                 : static_cast<int>((bootloader_.size() + 63) / 64));
     } else if (schritt_ == 4) {
-        if (!art_.schritt4LeertAnzeige) return;
+        if (!art_->schritt4LeertAnzeige) return;
         PanelSetzen("Spalte2", "");
         BalkenZeigen(0.0);
     } else if (schritt_ >= 5 && schritt_ <= 11) {
         if (ErstblockWarten) {
             PanelSetzen("Spalte2", "");
-            BalkenZeigen(100.0 * wechsel_ / art_.erstblockWechsel);
+            BalkenZeigen(100.0 * wechsel_ / art_->erstblockWechsel);
         } else {
             Anzeige(blockindex_, BildGesamt());
         }

@@ -9,6 +9,7 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
+#include "firmware/single_controller/library_path.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/picture_over_mask.h"
@@ -28,7 +29,7 @@ constexpr ui::Color kGelb = 0x00FFFF;
 }  // namespace
 
 Modulladefenster::Modulladefenster(ui::App& app, shell::Anwendung& anwendung, const Ladeart& art)
-    : Downloadrahmen(app, anwendung, std::string(art.fenster)), art_(art) {
+    : Downloadrahmen(app, anwendung, std::string(art.fenster)), art_(&art) {
     start.OnClick = [this] { Starten(); };
     Maschinentyp.OnClick = [this] { Maschinentyp_Click(); };
     // The frame hides the window on these without asking QueryUnload; the rule goes first.
@@ -65,7 +66,7 @@ void Modulladefenster::Ladelayout() {
 }
 
 void Modulladefenster::AblehnungsregelAnwenden() {
-    if (AblehnungenInFolge <= 2) return;
+    if (!Daten().ablehnungsregel || AblehnungenInFolge <= 2) return;
     AblehnungenInFolge = 0;
     p_.postfach.KommFehler = 3;
     p_.postfach.FehlerZaehler = 2;
@@ -78,7 +79,7 @@ void Modulladefenster::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
 }
 
 void Modulladefenster::Sperrhinweis() {
-    const std::string text = T(art_.sperrText, 7);
+    const std::string text = T(art_->sperrText, 7);
     PanelSetzen("Spalte1", text);
     Meldungsfenster.SetCaption(text);
     Meldungsfenster.SetBackColor(kGelb);
@@ -95,22 +96,25 @@ void Modulladefenster::Ladeinit() {
     abbruch.SetEnabled(true);
     DisplayMaschine.Cls();
     Maschinentyp.Clear();
-    for (const Ladermodell& m : art_.modelle)
-        Maschinentyp.AddItem(T(art_.listenText, 2) + "  [" + std::string(m.name) + "]");
+    for (const Ladermodell& m : art_->modelle)
+        Maschinentyp.AddItem(T(art_->listenText, 2) + (art_->namenInKlammern
+                                                           ? "  [" + std::string(m.name) + "]"
+                                                           : "   " + std::string(m.name)));
     state::Parameterauswahl& w = p_.auswahl;
     if (Gesetzt(p_.verbindung.OfflineTestmode) || a_.Fenster<shell::frmService>().getComOpen()) {
-        w.MaschinenTypAuswahl = static_cast<std::int16_t>(p_.maschine.Maschinentyp - art_.typBasis);
+        w.MaschinenTypAuswahl =
+            static_cast<std::int16_t>(p_.maschine.Maschinentyp - art_->typBasis);
         if (w.MaschinenTypAuswahl >= 0 && w.MaschinenTypAuswahl < Maschinentyp.ListCount())
             Maschinentyp.SetListIndex(w.MaschinenTypAuswahl);
     } else {
         w.MaschinenTypAuswahl = -1;
     }
-    if (art_.freigabeEintrag < 0) {
+    if (art_->freigabeEintrag < 0) {
         Maschinentyp.SetEnabled(true);
         return;
     }
     // The compact controllers: only the released model, and only with a new enough head.
-    if (w.MaschinenTypAuswahl != art_.freigabeEintrag) {
+    if (w.MaschinenTypAuswahl != art_->freigabeEintrag) {
         UpdateFile.SetEnabled(false);
         start.SetEnabled(false);
         Sperrhinweis();
@@ -136,10 +140,10 @@ void Modulladefenster::Maschinentyp_Click() {
     const int index = Maschinentyp.ListIndex();
     p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(index);
     p_.datei.AktPfad = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\Maschinen\\";
-    if (art_.freigabeEintrag < 0) {
+    if (art_->freigabeEintrag < 0) {
         UpdateFile.SetEnabled(true);  // a finished run left it disabled
     } else {
-        if (index != art_.freigabeEintrag) {
+        if (index != art_->freigabeEintrag) {
             UpdateFile.SetEnabled(false);
             Sperrhinweis();
         } else {
@@ -148,20 +152,22 @@ void Modulladefenster::Maschinentyp_Click() {
             PanelSetzen("Spalte1", "");
         }
     }
-    if (index < 0 || index >= static_cast<int>(art_.modelle.size())) return;
-    const Ladermodell& modell = art_.modelle[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(art_->modelle.size())) return;
+    const Ladermodell& modell = art_->modelle[static_cast<std::size_t>(index)];
     p_.auswahl.ModellOrdner = std::string(modell.ordner);
     const std::string bild(modell.bild);
     const std::size_t punkt = bild.rfind('.');
-    const std::string paar[] = {bild, bild.substr(0, punkt) + "Mask" + bild.substr(punkt)};
+    const std::string paar[] = {bild, modell.maske.empty()
+                                          ? bild.substr(0, punkt) + "Mask" + bild.substr(punkt)
+                                          : std::string(modell.maske)};
     for (int i = 0; i < 2; ++i) {
         std::error_code fehler;
         const std::string pfad = p_.datei.AktPfad + paar[i];
         PictureMaschine[i].SetPicture(
             std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad : "");
     }
-    if (Gesetzt(p_.verbindung.OfflineTestmode) && art_.offlineTypSetzen) {
-        const int typ = art_.typBasis + index;
+    if (Gesetzt(p_.verbindung.OfflineTestmode) && art_->offlineTypSetzen) {
+        const int typ = art_->typBasis + index;
         p_.maschine.Maschinentyp = static_cast<std::int16_t>(typ);
         p_.maschine.MaschinentypName = std::string(modell.name);
         p_.maschine.TypZW23_17KQaezt = typ == 12 ? kWahr : kFalsch;
@@ -169,8 +175,7 @@ void Modulladefenster::Maschinentyp_Click() {
     DisplayMaschine.Cls();
     if (!PictureMaschine[0].Picture().empty() && !PictureMaschine[1].Picture().empty())
         shell::UeberMaskeMalen(DisplayMaschine, PictureMaschine[0], PictureMaschine[1]);
-    UpdateFile.SetPath(p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner +
-                       std::string(art_.bildordner));
+    UpdateFile.SetPath(p_.pfade.MaschinendatenPfad + Bildordner());
     UpdateFile.SetVisible(true);
     Outputwindow.SetVisible(true);
     UpdateFile_Click();
@@ -184,11 +189,11 @@ void Modulladefenster::Ablehnen(int text) {
 }
 
 bool Modulladefenster::Freigegeben() {
-    if (art_.freigabeEintrag < 0) return true;
+    if (art_->freigabeEintrag < 0) return true;
     const std::uint8_t version = p_.module.SingleModulVersion[0];
     int text = 0;
-    if (p_.maschine.Maschinentyp != art_.typBasis + art_.freigabeEintrag) {
-        text = art_.sperrText;
+    if (p_.maschine.Maschinentyp != art_->typBasis + art_->freigabeEintrag) {
+        text = art_->sperrText;
     } else if (version != 0 && version < 0x20) {
         text = 13;
     }
@@ -201,9 +206,9 @@ bool Modulladefenster::Freigegeben() {
 bool Modulladefenster::DateienPruefen() {
     // Read only: a missing or empty file is refused like a short one; nothing is created or
     // deleted.
-    if (art_.bootloaderStufe) {
+    if (art_->bootloaderStufe) {
         const auto gelesen = platform::ReadFileBytes(
-            a_.HostPfad(p_.pfade.MaschinendatenPfad + "hybrid\\bootloader_II.hex"));
+            a_.HostPfad(p_.pfade.MaschinendatenPfad + std::string(art_->bootloaderDatei)));
         bootloader_ = gelesen.value;
         if (!gelesen.ok() || bootloader_.empty()) {
             Ablehnen(22);
@@ -211,16 +216,35 @@ bool Modulladefenster::DateienPruefen() {
             return false;
         }
     }
-    p_.datei.AktPfad =
-        p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner + std::string(art_.bildordner);
+    p_.datei.AktPfad = p_.pfade.MaschinendatenPfad + Bildordner();
     p_.datei.AktDatei = p_.datei.AktPfad + UpdateFile.FileName();
     const auto gelesen = platform::ReadFileBytes(a_.HostPfad(p_.datei.AktDatei));
     bild_ = gelesen.value;
-    if (!gelesen.ok() || bild_.size() < art_.mindestLaenge) {
+    // The library would read another name than the one chosen.
+    const bool pfadFehlt =
+        Bibliotheksweg() &&
+        (!BibliotheksPfad(p_.datei.AktDatei) ||
+         (art_->bootloaderStufe &&
+          !BibliotheksPfad(p_.pfade.MaschinendatenPfad + std::string(art_->bootloaderDatei))));
+    const std::string_view kennung = art_->kennung;
+    const bool ohneKennung =
+        !kennung.empty() &&
+        (bild_.size() < art_->kennungAb + kennung.size() ||
+         !std::equal(kennung.begin(), kennung.end(),
+                     bild_.begin() + static_cast<std::ptrdiff_t>(art_->kennungAb)));
+    if (!gelesen.ok() || bild_.size() < art_->mindestLaenge || pfadFehlt || ohneKennung) {
         Ablehnen(22);
         return false;
     }
     return true;
+}
+
+std::string Modulladefenster::Bildordner() const {
+    return p_.auswahl.ModellOrdner + std::string(art_->bildordner);
+}
+
+bool Modulladefenster::Bibliotheksweg() const {
+    return art_->bibliothek && Gesetzt(p_.verbindung.CanAktiv);
 }
 
 void Modulladefenster::Starten() {
@@ -231,14 +255,17 @@ void Modulladefenster::Starten() {
     abbruch.SetEnabled(true);
     p_.firmware.UpdateAbbruch = kFalsch;
     AblehnungenInFolge = 0;
+    AufrufNr = 0;
+    CanRetval = 0;
     unvollstaendig_ = false;
+    ziel_ = Ziel();
     if (!Freigegeben() || !DateienPruefen()) return;
     p_.abbilder.ModulGeladen.fill(kFalsch);
     UebertragungLaeuft = true;
 
     const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
     state::Modusflags& m = p_.modus;
-    switch (art_.vorbereitung) {
+    switch (art_->vorbereitung) {
         case Startvorbereitung::AlleLoeschen:
             comm::ModusFlagsLoeschen(p_);
             if (offline) m.BootModusAktiv = kWahr;
@@ -251,30 +278,52 @@ void Modulladefenster::Starten() {
             m.BootModusAktiv = kFalsch;
             m.DisplaytextModus = offline ? kWahr : kFalsch;
             break;
+        case Startvorbereitung::NurOffline:
+            if (offline) {
+                comm::ModusFlagsLoeschen(p_);
+                m.BootModusAktiv = kWahr;
+            }
+            break;
     }
     p_.firmware.DownloadFertig = kFalsch;
-    PanelSetzen("Spalte1", T(27, 7));
-    AusgabeZeile(T(27, 7), kBlau);
+    if (art_->vorbereitung != Startvorbereitung::NurOffline || !Gesetzt(m.BootModusAktiv)) {
+        PanelSetzen("Spalte1", T(27, 7));
+        AusgabeZeile(T(27, 7), kBlau);
+    }
     if (DownloadmodusAnfordern()) Uebertragen();
     Beenden();
     UebertragungLaeuft = false;
+    if (BootloaderModus()) BootloaderEnde();
 }
 
 bool Modulladefenster::DownloadmodusAnfordern() {
     state::Modusflags& m = p_.modus;
     state::VbBool& ziel =
-        art_.startflag == Startflag::BootModus ? m.BootModusAktiv : m.DisplaytextModus;
+        art_->startflag == Startflag::BootModus ? m.BootModusAktiv : m.DisplaytextModus;
     auto abgebrochen = [this] { return Gesetzt(p_.firmware.UpdateAbbruch); };
     while (!Gesetzt(ziel) && !abgebrochen()) {
-        ModusAnfrage(2);
+        ModusAnfrage(ziel_.modus);
         if (abgebrochen()) break;
         comm::KommandoAbwarten(
             p_, a_.Loop(),
             {comm::Kommandocodes::MitFolgeschritten(3), &p_.postfach.LeseFertig, abgebrochen});
         if (p_.postfach.KommAbbruch != 0) p_.firmware.UpdateAbbruch = kWahr;
-        if (Gesetzt(p_.postfach.LeseFertig) && (p_.postfach.ModulStatusHigh & 4) != 0) {
+        const std::uint8_t status = p_.postfach.ModulStatusHigh;
+        const bool bereit = !art_->bereitPruefen || (status & 1) == 0;
+        if (Gesetzt(p_.postfach.LeseFertig) && (status & 4) != 0 && bereit) {
             comm::ModusFlagsLoeschen(p_);
             ziel = kWahr;
+        } else if (art_->bereitPruefen && !abgebrochen()) {
+            // Not ready yet: ask again after two changes of the seconds counter.
+            std::int16_t zuletzt = p_.protokoll.Sekunden2;
+            int wechsel = 0;
+            a_.Loop().WaitUntil([&] {
+                if (p_.protokoll.Sekunden2 != zuletzt) {
+                    zuletzt = p_.protokoll.Sekunden2;
+                    ++wechsel;
+                }
+                return wechsel >= 2 || abgebrochen();
+            });
         }
     }
     return !abgebrochen();
@@ -297,7 +346,7 @@ void Modulladefenster::Beenden() {
         pf.BlockQuittiert = kFalsch;
         pf.SchreibFertig = kFalsch;
         m.BootModusAktiv = kFalsch;
-        if (art_.rueckkehr != Rueckkehr::MitPause) {
+        if (art_->rueckkehr != Rueckkehr::MitPause && art_->rueckkehr != Rueckkehr::NurPause) {
             // The simulation is switched on afresh.
             p_.verbindung.OfflineTestmode = kFalsch;
             OfflineUmschalten();
@@ -311,11 +360,18 @@ void Modulladefenster::Beenden() {
         }
         PanelSetzen("Spalte2", zaehler);
         PanelSetzen("Spalte1", T(9, 7));
-        PanelSetzen("Spalte3", "");
+        std::string bericht;
+        if (art_->aufrufbericht || Bibliotheksweg()) {
+            bericht = "AufrufNr/canretval:";
+            comm::ZahlAnhaengen(bericht, AufrufNr);
+            bericht += "/";
+            comm::ZahlAnhaengen(bericht, CanRetval);
+        }
+        PanelSetzen("Spalte3", bericht);
         AusgabeZeile(T(9, 7), kBlau);
         if (unvollstaendig_) AusgabeZeile(T(52, 7), kRot);
     } else {
-        if (art_.erfolgMit254) {
+        if (art_->erfolgMit254) {
             Ende254Posten();
             p_.maschine.Maschinentyp = -1;
         }
@@ -323,7 +379,7 @@ void Modulladefenster::Beenden() {
         PanelSetzen("Spalte1", T(10, 7));
         PanelSetzen("Spalte2", "");
         PanelSetzen("Spalte3", "");
-        if (!art_.zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
+        if (!art_->zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
     }
     start.SetEnabled(false);
     abbruch.SetEnabled(true);
@@ -331,11 +387,12 @@ void Modulladefenster::Beenden() {
     m.BootModusAktiv = kFalsch;
     m.DisplaytextModus = kFalsch;
     const bool zuruecksetzen =
-        art_.rueckkehr == Rueckkehr::MitPause &&
-        (AblehnungenInFolge > 2 || (art_.zuruecksetzenBeiKommAbbruch && pf.KommAbbruch == 1));
+        (art_->rueckkehr == Rueckkehr::MitPause || art_->rueckkehr == Rueckkehr::NurPause) &&
+        (AblehnungenInFolge > art_->folgeGrenze ||
+         (art_->zuruecksetzenBeiKommAbbruch && pf.KommAbbruch == 1));
     if (zuruecksetzen) {
         a_.Verbindung().Engine().KommunikationZuruecksetzen();
-    } else if (AblehnungenInFolge < 3 && !unvollstaendig_) {
+    } else if (AblehnungenInFolge <= art_->folgeGrenze && !unvollstaendig_) {
         m.ModusNormal = kWahr;
     }
     if (!Gesetzt(p_.firmware.UpdateAbbruch)) FertigFreigeben();

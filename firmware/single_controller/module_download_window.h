@@ -24,15 +24,37 @@ public:
     // Refused blocks in a row (0 at every acknowledged block and at every start) and of the run.
     int AblehnungenInFolge = 0;
     int AblehnungenGesamt = 0;
+    // The highest count in a row of this run (the rows that step back only once).
+    int AblehnungenMaximum = 0;
     // The first image block was acknowledged and the controller erases its flash.
     bool ErstblockWarten = false;
+    // On the library route: which call gave the last result (1, 2 start; 3, 4 poll), and it.
+    int AufrufNr = 0;
+    std::int32_t CanRetval = 0;
 
     void Maschinentyp_Click();
-    const Ladeart& Art() const { return art_; }
+    const Ladeart& Art() const { return *art_; }
     // The step the transfer stands at (the numbers of the hybrid firmware's table).
     int Schritt() const { return schritt_; }
 
 protected:
+    // Mode value, header and block command, and the first block address of the image.
+    struct Ladeziel {
+        std::uint8_t modus = 2;
+        std::uint8_t befehl = 212;
+        std::uint16_t start = 1024;
+        int blockNummer = 0;  // the library's number of a block download (0: firmware download)
+    };
+    virtual Ladeziel Ziel() const { return {2, 212, art_->bildStart, 0}; }
+    // A window with several kinds of target chooses the row before a start.
+    void ArtWaehlen(const Ladeart& art) { art_ = &art; }
+    // The image's folder below the machine-data folder.
+    virtual std::string Bildordner() const;
+    // The controller answered only from its boot loader: the program ends after a run.
+    virtual bool BootloaderModus() const { return false; }
+    // The run goes through the CAN library.
+    bool Bibliotheksweg() const;
+
     Modulladefenster(ui::App& app, shell::Anwendung& anwendung, const Ladeart& art);
     void Design() override;
     void OnResize() override;
@@ -73,8 +95,15 @@ private:
     // Closing after more than two refusals in a row makes the engine drop the link.
     void AblehnungsregelAnwenden();
     int BildGesamt() const;
+    // The library route: start, progress loop; false when it aborted.
+    bool BibliothekUebertragen();
+    // One file through the library: started as a firmware download (number 0) or a block
+    // download, polled until 100 % (and, `nachlauf`, until the library's non-zero end).
+    bool BibliothekStufe(const std::string& datei, int nummer, int pollNr, bool nachlauf);
+    // After a boot-loader-mode run: (18, 7), then the program ends.
+    void BootloaderEnde();
 
-    const Ladeart& art_;
+    const Ladeart* art_;
     platform::Bytes bootloader_;
     platform::Bytes bild_;
     int schritt_ = 0;
@@ -85,6 +114,10 @@ private:
     int wechsel_ = 0;           // its changes since
     bool nullErneut_ = false;   // the request with 0 goes again
     bool unvollstaendig_ = false;
+    int weitesteAblehnung_ = 0;     // the farthest refused block index of the run
+    bool zurueckGegangen_ = false;  // stepped back since the last acknowledgement
+    Ladeziel ziel_;                 // of the running start
+    int pauseZiel_ = 7;             // the step after the pause before a header
 };
 
 }  // namespace firmware

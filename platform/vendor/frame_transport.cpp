@@ -38,15 +38,27 @@ std::int32_t FrameTransport::Write(std::int32_t highestIndex,
     return transport_result::kOk;
 }
 
-void FrameTransport::TakeArrived() {
+void FrameTransport::Collect() {
     if (endpoint_->Available() == 0) return;
     const Bytes arrived = endpoint_->ReadAll();
     received_.insert(received_.end(), arrived.begin(), arrived.end());
 }
 
+Bytes FrameTransport::TakeArrived() {
+    if (!endpoint_) return {};
+    Collect();
+    Bytes taken(received_.begin(), received_.end());
+    received_.clear();
+    return taken;
+}
+
+void FrameTransport::SendRaw(const Bytes& bytes) {
+    if (endpoint_) endpoint_->Write(bytes);
+}
+
 std::int32_t FrameTransport::ReadByte(std::uint8_t& byte) {
     if (!endpoint_) return transport_result::kNotOpen;
-    if (received_.empty()) TakeArrived();
+    if (received_.empty()) Collect();
     if (received_.empty()) return transport_result::kNoByte;
     byte = received_.front();
     received_.pop_front();
@@ -56,7 +68,7 @@ std::int32_t FrameTransport::ReadByte(std::uint8_t& byte) {
 std::int32_t FrameTransport::ByteCount(std::int32_t& count) {
     count = 0;
     if (!endpoint_) return transport_result::kNotOpen;
-    TakeArrived();
+    Collect();
     count = static_cast<std::int32_t>(
         std::min<std::size_t>(received_.size(), std::numeric_limits<std::int32_t>::max()));
     return transport_result::kOk;

@@ -45,8 +45,13 @@ public:
     std::int32_t ReadByte(std::uint8_t& byte);
     std::int32_t ByteCount(std::int32_t& count);
 
+    // For the library's own telegrams (downloads): every byte received and not yet read, and
+    // bytes sent as they stand. Nothing when no endpoint is open.
+    Bytes TakeArrived();
+    void SendRaw(const Bytes& bytes);
+
 private:
-    void TakeArrived();
+    void Collect();
 
     EndpointFactory factory_;
     std::shared_ptr<ByteEndpoint> endpoint_;

@@ -166,24 +166,14 @@ TEST(PortNameTest, BuildsAndParsesTheInitBytes) {
     }
 }
 
-TEST(DlnexStandInTest, RoutinesNotCarriedYetAreRecordedWithNeutralResults) {
+TEST(DlnexStandInTest, ParameterRoutinesAndRevisionAreRecordedWithNeutralResults) {
     DlnexStandIn lib(nullptr);
     lib.SetRevision({4, 4, 1, 0});
     std::array<std::uint8_t, 4> revision{};
-    std::uint8_t progress = 0;
     EXPECT_EQ(lib.DLNEX_ConvGetSWRevision(3, revision), 0);
     EXPECT_EQ(revision, (std::array<std::uint8_t, 4>{4, 4, 1, 0}));
     EXPECT_EQ(lib.DLNEX_ConvClearParameterList(), 0);
     EXPECT_EQ(lib.DLNEX_ConvAddParameterDescription(Text("C:\\liste.txt@"), 0), 0);
-    EXPECT_EQ(lib.DLNEX_ConvStartFirmwareDownload(Text("C:\\fw.hex@")),
-              DlnexStandIn::kNotSupported);
-    EXPECT_EQ(lib.DLNEX_ConvGetFirmwareDownloadProgress(progress), DlnexStandIn::kNotSupported);
-    EXPECT_EQ(lib.DLNEX_ConvBuildBlockDownloadBinary(Text("C:\\CAN@"), Text("complete.bin@")),
-              DlnexStandIn::kNotSupported);
-    EXPECT_EQ(lib.DLNEX_ConvStartBlockDownloadFile(Text("C:\\CAN\\complete.bin@"), 20480),
-              DlnexStandIn::kNotSupported);
-    EXPECT_EQ(lib.DLNEX_ConvGetBlockDownloadProgress(progress), DlnexStandIn::kNotSupported);
-    EXPECT_EQ(progress, 0);
 
     std::vector<std::string> log;
     for (const auto& call : lib.Log().Calls()) log.push_back(call.ToString());
@@ -191,11 +181,6 @@ TEST(DlnexStandInTest, RoutinesNotCarriedYetAreRecordedWithNeutralResults) {
         "DLNEX_ConvGetSWRevision(3, \"\\x04\\x04\\x01\\x00\") = 0",
         "DLNEX_ConvClearParameterList() = 0",
         "DLNEX_ConvAddParameterDescription(\"C:\\liste.txt@\", 0) = 0",
-        "DLNEX_ConvStartFirmwareDownload(\"C:\\fw.hex@\") = 5",
-        "DLNEX_ConvGetFirmwareDownloadProgress(0) = 5",
-        "DLNEX_ConvBuildBlockDownloadBinary(\"C:\\CAN@\", \"complete.bin@\") = 5",
-        "DLNEX_ConvStartBlockDownloadFile(\"C:\\CAN\\complete.bin@\", 20480) = 5",
-        "DLNEX_ConvGetBlockDownloadProgress(0) = 5",
     };
     EXPECT_EQ(log, expected);
 }
