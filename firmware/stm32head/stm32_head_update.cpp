@@ -187,7 +187,7 @@ void M_KopfSTM32_SoftwareUpdate::Maschinentyp_Click() {
     } else {
         switch (Gewaehlt(index)) {
             case Wahl::Mfm:
-                MfmBasisOrdner = "module\\Mfm\\";
+                MfmBasisOrdner = kMfmBasisOrdner;
                 ordner = k.KopfUntertyp == 3         ? "module\\Mfm\\Verbrenner\\"
                          : Gesetzt(k.TypGruppeT24KL) ? "module\\Mfm\\Bat_T24KL\\"
                                                      : "module\\Mfm\\Bat\\";
@@ -243,8 +243,14 @@ void M_KopfSTM32_SoftwareUpdate::Start_Click() {
     state::Firmwarezustand& fw = p_.firmware;
     switch (Gewaehlt(Maschinentyp.ListIndex())) {
         case Wahl::Kopf: FirmwareDownloadKopfStm32(); return;
-        case Wahl::Mfm: MfmDownload(a_, *this); return;
-        case Wahl::Lader: DavLaderDownload(a_, *this); return;
+        case Wahl::Mfm:
+            GewaehlteDateiSetzen();
+            MfmDownload(a_, *this);
+            return;
+        case Wahl::Lader:
+            GewaehlteDateiSetzen();
+            DavLaderDownload(a_, *this);
+            return;
         case Wahl::ZapiDualPm: Uebergeben(fw.UpdateZapiDualPM); return;
         case Wahl::ZapiAsynchron: Uebergeben(fw.UpdateZapiAsynchron); return;
         case Wahl::Cleanmodul1:
@@ -264,10 +270,14 @@ void M_KopfSTM32_SoftwareUpdate::FirmwareDownloadKopfStm32() {
     KopfDownload(kStm32Kopf);
 }
 
-void M_KopfSTM32_SoftwareUpdate::Uebergeben(state::VbBool& anforderung) {
-    anforderung = kWahr;
+void M_KopfSTM32_SoftwareUpdate::GewaehlteDateiSetzen() {
     p_.datei.AktPfad = p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner + "firmware\\";
     p_.firmware.UpdateModulDatei = p_.datei.AktPfad + UpdateFile.FileName();
+}
+
+void M_KopfSTM32_SoftwareUpdate::Uebergeben(state::VbBool& anforderung) {
+    anforderung = kWahr;
+    GewaehlteDateiSetzen();
     frmSoftwareUpdate& standard = a_.Fenster<frmSoftwareUpdate>();
     standard.AnfragefensterSetzen(this);
     standard.Start_Click();

@@ -56,6 +56,8 @@ private:
     Wahl Gewaehlt(int index) const;
     void CleanmodulWaehlen(int auswahl);
     void Uebergeben(state::VbBool& anforderung);
+    // The module transfers and the standard window read the chosen file from here.
+    void GewaehlteDateiSetzen();
     // Machine type and group flags as they were at activation.
     void Wiederherstellen();
 
