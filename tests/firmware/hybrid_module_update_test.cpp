@@ -79,6 +79,8 @@ TEST_P(HybridModulePageTest, OnlyPagesWithDataAreSentAndTheFlashEqualsTheImage) 
     platform::Bytes bild(kLaenge, 0xFF);
     bild[kBereich + 100 * kSeite + fall.offset] = 0x5A;
     Waehlen(bild, fall.allesSenden);
+    // Every block at the 50 ms tick takes longer than the usual budget.
+    if (fall.allesSenden) loop.SetVirtualBudget(30 * 60 * 1000);
     F().start.ClickByUser();
 
     EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
@@ -103,6 +105,8 @@ TEST_F(HybridModuleUpdateTest, AfterTheRestartWaitTheMachineIsDetectedAgain) {
     EXPECT_EQ(P().maschine.Maschinentyp, -1);
     loop.WaitUntil([this] { return P().module.BuskonfigGueltig == kWahr; });
     EXPECT_EQ(P().maschine.Maschinentyp, 50);
+    // The next status answer reports the head out of its boot loader.
+    loop.WaitFor(2000);
     EXPECT_EQ(P().modus.BootModusAktiv, state::kFalsch);
 }
 
@@ -184,7 +188,11 @@ TEST_P(HybridModuleFailureTest, TheRunEndsFailedAndTheReopenedWindowCompletesIt)
     if (M().CablePulled()) M().PlugCable();
     if (F().Visible()) F().abbruch.ClickByUser();
     EXPECT_FALSE(F().Visible());
-    if (P().verbindung.Online != 1) Verbinden();
+    // From its boot loader the head greets without a bus configuration.
+    if (P().verbindung.Online != 1) {
+        A().Fenster<shell::frmService>().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] { return P().verbindung.Online == 1; });
+    }
     const std::int64_t jetzt = Now();
     loop.WaitUntil(
         [this, jetzt] { return P().modus.BootModusAktiv == kWahr || Now() - jetzt > 5000; });

@@ -25,6 +25,18 @@ class Stm32HeadUpdateTest : public ::testing::Test, public testsupport::Download
 protected:
     Stm32HeadUpdateTest() : DownloadRig(sim::Family::Stm32Head) {}
 
+    // Online over the serial route (the head greets with 1) or, as a head that asks for it, over
+    // the second library's route.
+    void Verbinden(bool zweiteBibliothek = false) {
+        if (zweiteBibliothek) {
+            M().State().identity.route.quietMs = 3000;
+        } else {
+            M().State().identity.greetingStatus = 1;
+        }
+        DownloadRig::Verbinden();
+        ASSERT_EQ(P().verbindung.QtrvGewuenscht, zweiteBibliothek ? kWahr : kFalsch);
+    }
+
     firmware::M_KopfSTM32_SoftwareUpdate& F() {
         return A().Fenster<firmware::M_KopfSTM32_SoftwareUpdate>();
     }
@@ -185,7 +197,7 @@ class Stm32HeadVersionTest : public Stm32HeadUpdateTest,
 
 TEST_P(Stm32HeadVersionTest, TheRuleDecidesBeforeTheHeadIsAskedIntoItsBootLoader) {
     const Versionsfall& fall = GetParam();
-    Verbinden();
+    Verbinden(fall.qtrv);
     platform::Bytes bild = Bild(fall.v1, fall.v2);
     if (fall.v1 == 19) {
         bild[0x7FFFE] = 99;
@@ -194,7 +206,6 @@ TEST_P(Stm32HeadVersionTest, TheRuleDecidesBeforeTheHeadIsAskedIntoItsBootLoader
     Schreiben("Modul_STM32", "KopfCpu_QTRV_Switch.PIC", Bild(9, 9));
     Waehlen(fall.gruppe, fall.ordner, bild);
     P().module.ModulVersionNachAdresse[2] = static_cast<std::uint8_t>(fall.adresse2);
-    P().verbindung.QtrvGewuenscht = fall.qtrv ? kWahr : kFalsch;
     P().shell.SupervisorAktiv = fall.supervisor ? kWahr : kFalsch;
 
     std::vector<std::string> meldungen;
@@ -247,6 +258,8 @@ TEST_F(Stm32HeadUpdateTest, AHeadImageRunsToItsEndBlockAndTheFlashEqualsIt) {
     Verbinden();
     const platform::Bytes bild = Bild(2, 2);
     Waehlen(3, "T24KL", bild);
+    // Every block at the 50 ms tick takes longer than the usual budget.
+    loop.SetVirtualBudget(30 * 60 * 1000);
     F().start.ClickByUser();
 
     EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
