@@ -92,9 +92,14 @@ platform::Bytes Laderabbild(std::size_t n, bool kennung = true) {
     return b;
 }
 
+// A T350K head (kind 1) has the charger at address 12; a T24KL head (kind 2) the MFM module,
+// whose update mode it reports in the status bit that kind 1 uses for the clean module.
+constexpr int kLadermaschine = 150;
+constexpr int kMfmMaschine = 160;
+
 struct ModulRig : ::testing::Test, testsupport::DownloadRig {
-    explicit ModulRig(bool zweiteBibliothek = false)
-        : DownloadRig(sim::Family::Stm32Head, 150), zweiteBibliothek_(zweiteBibliothek) {
+    explicit ModulRig(bool zweiteBibliothek = false, int maschinentyp = kLadermaschine)
+        : DownloadRig(sim::Family::Stm32Head, maschinentyp), zweiteBibliothek_(zweiteBibliothek) {
         // Heard at once: the greeting asks for no route of its own.
         M().State().identity.route.reached = true;
     }
@@ -325,7 +330,10 @@ const Mfmfall kMfmfaelle[] = {
     {"an erase time answered busy", 1000, 32768, 6000},
 };
 
-class MfmDownloadTest : public ModulRig, public ::testing::WithParamInterface<Mfmfall> {};
+class MfmDownloadTest : public ModulRig, public ::testing::WithParamInterface<Mfmfall> {
+protected:
+    MfmDownloadTest() : ModulRig(false, kMfmMaschine) {}
+};
 
 TEST_P(MfmDownloadTest, BootLoaderThenFirmwareWithTheTimedWaitsAndTheFlashEqualToTheFiles) {
     const Mfmfall& fall = GetParam();
@@ -387,7 +395,10 @@ TEST_P(MfmDownloadTest, BootLoaderThenFirmwareWithTheTimedWaitsAndTheFlashEqualT
 INSTANTIATE_TEST_SUITE_P(Files, MfmDownloadTest, ::testing::ValuesIn(kMfmfaelle),
                          testsupport::FallName());
 
-class MfmFailureTest : public ModulRig {};
+class MfmFailureTest : public ModulRig {
+protected:
+    MfmFailureTest() : ModulRig(false, kMfmMaschine) {}
+};
 
 TEST_F(MfmFailureTest, AnEmptyBootLoaderOrAShortFirmwareSendsNothing) {
     Verbinden();
@@ -442,6 +453,79 @@ TEST_F(MfmFailureTest, AbbruchInTheServiceModeWaitEndsTheRunBeforeAnyBlock) {
     EXPECT_EQ(Anzahl(215), 0);
     EXPECT_EQ(hub.panels["Spalte1"], T(9, 7));
     EXPECT_TRUE(hub.rot.empty());
+}
+
+// --- the MFM module over the second library's route
+// ------------------------------------------------
+
+class MfmSecondLibraryTest : public ModulRig {
+protected:
+    MfmSecondLibraryTest() : ModulRig(true, kMfmMaschine) {}
+
+    void Bereit() {
+        Verbinden();
+        ASSERT_EQ(P().maschine.KopfUntertyp, 2);
+        lader = Zufall(640, 1);
+        firmware = Zufall(32768, 2);
+        Schreiben("module/Mfm", "bootloader_II.hex", lader);
+        Bereitstellen("module/Mfm/Bat_T24KL/firmware", "mfm.bin", firmware);
+    }
+    std::optional<std::int64_t> Gesendet(int befehl) const {
+        for (const auto& r : maschine.maschine.Requests())
+            if (r.command == befehl) return r.atMs;
+        return std::nullopt;
+    }
+    bool DeInitGerufen() {
+        const auto& aufrufe = qtrv.Log().Calls();
+        return std::any_of(aufrufe.begin(), aufrufe.end(),
+                           [](const auto& c) { return c.name == std::string("QTRV_Dll_DeInit"); });
+    }
+
+    platform::Bytes lader;
+    platform::Bytes firmware;
+};
+
+TEST_F(MfmSecondLibraryTest, ServiceModeThreeSecondsSelector146AndTheProgramEndsAfterItsText) {
+    Bereit();
+
+    EXPECT_THROW(firmware::MfmDownload(A(), hub), ui::ExitRequested);
+
+    // Service mode first, then about three seconds, then the module named by 146.
+    const auto service = Gesendet(231);
+    const auto auswahl = Gesendet(100);
+    ASSERT_TRUE(service && auswahl);
+    EXPECT_GE(*auswahl - *service, 2000);
+    EXPECT_LT(*auswahl - *service, 4500);
+    EXPECT_EQ(Selektoren(), std::vector<std::uint8_t>{146});
+    const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Mfm);
+    EXPECT_TRUE(sim::CompareFlash(flash, 0, lader).Equal());
+    EXPECT_TRUE(sim::CompareFlash(flash, 1024, firmware).Equal());
+    EXPECT_EQ(hub.panels["Spalte1"], T(10, 7));
+    EXPECT_EQ(hub.meldungen, std::vector<std::string>{T(18, 7)});
+    EXPECT_TRUE(boxText.empty());  // the serial route's closing box is not shown
+    EXPECT_TRUE(DeInitGerufen());
+}
+
+TEST_F(MfmSecondLibraryTest, AnAbortShowsItsTextsAndTheRedLineBeforeTheProgramEndText) {
+    Bereit();
+    loop.When(
+        [this] { return P().postfach.BlockDaten[1] == 4 && P().postfach.BlockDaten[0] == 50; },
+        [this] { hub.AbbruchAusloesen(); });
+
+    EXPECT_THROW(firmware::MfmDownload(A(), hub), ui::ExitRequested);
+
+    EXPECT_EQ(hub.panels["Spalte1"], T(9, 7));
+    EXPECT_TRUE(hub.Zeigte(T(9, 7)));
+    EXPECT_EQ(hub.rot, std::vector<std::string>{T(52, 7)});
+    // The program end waits for its text to be acknowledged, also after the abort.
+    EXPECT_EQ(hub.meldungen, std::vector<std::string>{T(18, 7)});
+    EXPECT_FALSE(hub.fertig);
+    EXPECT_NE(P().postfach.Kommando, 215);
+    // The boot loader went in whole, the firmware did not.
+    const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Mfm);
+    EXPECT_TRUE(sim::CompareFlash(flash, 0, lader).Equal());
+    EXPECT_FALSE(sim::CompareFlash(flash, 1024, firmware).Equal());
+    EXPECT_TRUE(DeInitGerufen());
 }
 
 }  // namespace
