@@ -10,6 +10,8 @@
 #include "firmware/single_controller/frm_kompakt_text_download.h"
 #include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 #include "firmware/standard/frm_software_update.h"
+#include "firmware/stm32head/hybrid_module_update.h"
+#include "firmware/stm32head/stm32_head_update.h"
 #include "shell/application.h"
 
 namespace firmware {
@@ -38,6 +40,8 @@ void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
     KonverterRegistrieren<kompaktKonverter>(anwendung, "kompaktKonverter");
     KonverterRegistrieren<M_KopfSTM32_MFM_Konverter>(anwendung, "M_KopfSTM32_MFM_Konverter");
     anwendung.FensterRegistrieren<frmSoftwareUpdate>("frmSoftwareUpdate");
+    anwendung.FensterRegistrieren<M_KopfSTM32_SoftwareUpdate>("M_KopfSTM32_SoftwareUpdate");
+    anwendung.FensterRegistrieren<M_Hybridmodul_SoftwareUpdate>("M_Hybridmodul_SoftwareUpdate");
     anwendung.FensterRegistrieren<frmServicemodulUpdate>("frmServicemodulUpdate");
     anwendung.FensterRegistrieren<hybridsoftwaredownload>("hybridsoftwaredownload");
     anwendung.FensterRegistrieren<kompaktSoftwareDownload>("kompaktSoftwareDownload");

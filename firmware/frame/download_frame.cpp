@@ -23,6 +23,10 @@ using state::kWahr;
 const Rahmendaten kRahmen[] = {
     {"frmSoftwareUpdate", 90, 0.7, 0.7, 50, false, Meldungstimerart::NachErfolg,
      "tv260_470_150pixel.jpg", "*.pic"},
+    {"M_KopfSTM32_SoftwareUpdate", 90, 0.7, 0.7, 50, false, Meldungstimerart::NachErfolg,
+     "tv260_470_150pixel.jpg", "*.pic"},
+    {"M_Hybridmodul_SoftwareUpdate", 90, 0.7, 0.7, 50, false, Meldungstimerart::NachErfolg, "",
+     "*.pic"},
     {"frmServicemodulUpdate", 95, 0.7, 0.7, 0, false, Meldungstimerart::Keiner, "", "*.pic"},
     {"hybridsoftwaredownload", 390, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv23.jpg", "*.hex"},
     {"kompaktSoftwareDownload", 490, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv13_18.jpg",

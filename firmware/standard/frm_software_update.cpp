@@ -7,6 +7,7 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "firmware/image/firmware_image.h"
+#include "firmware/standard/head_block_loop.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/picture_over_mask.h"
@@ -36,10 +37,6 @@ const Ziel kZiele[] = {
 };
 
 constexpr std::uint8_t kStatB0ModulFehler = 0x20;
-
-bool Blockbefehl(std::uint8_t code) {
-    return code == 210 || code == 211 || code == 212 || code == 214 || code == 215;
-}
 
 }  // namespace
 
@@ -335,44 +332,13 @@ void frmSoftwareUpdate::ServiceModusVerlassen() {
                             [this] { return p_.verbindung.Online != 1; }});
 }
 
-void frmSoftwareUpdate::BlockbefehlEntfernen() {
-    a_.Loop().WaitUntil([this] {
-        return p_.postfach.KommandoGesendet == 0 || p_.verbindung.Online != 1 ||
-               Gesetzt(p_.verbindung.OfflineTestmode);
-    });
-    if (Blockbefehl(p_.postfach.Kommando)) comm::KommandoPosten(p_, 0);
-}
-
 bool frmSoftwareUpdate::BloeckeSenden(const platform::Bytes& abbild, ImageKind art,
                                       std::uint8_t befehl) {
-    auto& post = p_.postfach;
-    const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
     Anfragefenster& f = Anfrager();
     for (const platform::DownloadPass& pass : platform::PassesOf(art, abbild)) {
-        const int gesamt = static_cast<int>(pass.blocks);
-        for (int k = 0; k <= gesamt; ++k) {
-            if (Gesetzt(p_.firmware.UpdateAbbruch)) break;
-            const platform::DownloadBlock block =
-                platform::BlockOf(abbild, pass, static_cast<std::size_t>(k));
-            std::copy(block.begin(), block.end(), post.BlockDaten.begin());
-            post.BlockNr = static_cast<std::int16_t>(k);
-            if (offline) {
-                post.BlockQuittiert = kWahr;
-            } else {
-                post.BlockQuittiert = kFalsch;
-                if (comm::KommandoPosten(p_, befehl) != comm::Postergebnis::Gepostet)
-                    p_.firmware.UpdateAbbruch = kWahr;
-            }
-            while (!Gesetzt(post.BlockQuittiert) && !Gesetzt(p_.firmware.UpdateAbbruch)) {
-                f.Fortschritt(k, gesamt);
-                a_.Loop().DoEvents();
-            }
-        }
-        if (Gesetzt(p_.firmware.UpdateAbbruch)) break;
+        if (!KopfBloeckeSenden(a_, f, abbild, pass, befehl, {})) return false;
     }
-    if (!Gesetzt(p_.firmware.UpdateAbbruch)) return true;
-    BlockbefehlEntfernen();
-    return false;
+    return true;
 }
 
 void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f) {

@@ -52,8 +52,6 @@ private:
     bool ModulUpdateModusAbwarten(bool cleanmodul);
     // After a module run that ended early: back to normal operation, if the head is still there.
     void ServiceModusVerlassen();
-    // A block command still posted goes once no telegram is in flight.
-    void BlockbefehlEntfernen();
     void Abgebrochen(Anfragefenster& f);
     void NeustartNachErfolg(Anfragefenster& f, int wartezeit);
     void OfflineSimulieren(int index);

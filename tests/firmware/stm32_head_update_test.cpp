@@ -1,0 +1,278 @@
+// The STM32 head's update hub: its target list and routing per head kind and bus configuration,
+// the head image's version rule (refused before the head is asked into its boot loader, the
+// switch image first, or the image alone), and a head run to its end against the simulated
+// machine with the flash compared.
+#include "firmware/stm32head/stm32_head_update.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/firmware/download_rig.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+using state::kFalsch;
+using state::kWahr;
+
+constexpr std::size_t kLaenge = 0x80000;
+
+class Stm32HeadUpdateTest : public ::testing::Test, public testsupport::DownloadRig {
+protected:
+    Stm32HeadUpdateTest() : DownloadRig(sim::Family::Stm32Head) {}
+
+    // Online over the serial route (the head greets with 1) or, as a head that asks for it, over
+    // the second library's route.
+    void Verbinden(bool zweiteBibliothek = false) {
+        if (zweiteBibliothek) {
+            M().State().identity.route.quietMs = 3000;
+        } else {
+            M().State().identity.greetingStatus = 1;
+        }
+        DownloadRig::Verbinden();
+        ASSERT_EQ(P().verbindung.QtrvGewuenscht, zweiteBibliothek ? kWahr : kFalsch);
+    }
+
+    firmware::M_KopfSTM32_SoftwareUpdate& F() {
+        return A().Fenster<firmware::M_KopfSTM32_SoftwareUpdate>();
+    }
+    std::vector<std::string> Eintraege() {
+        std::vector<std::string> e;
+        for (int i = 4; i < F().Maschinentyp.ListCount(); ++i)
+            e.push_back(F().Maschinentyp.List(i));
+        return e;
+    }
+    static platform::Bytes Bild(int v1, int v2) {
+        platform::Bytes b(kLaenge, 0xFF);
+        for (std::size_t i = 0x5000; i < 0x5000 + 4096; ++i) b[i] = static_cast<std::uint8_t>(i);
+        b[0x7FFF0] = static_cast<std::uint8_t>(v1);
+        b[0x7FFF1] = static_cast<std::uint8_t>(v2);
+        return b;
+    }
+    void Waehlen(int gruppe, const std::string& ordner, const platform::Bytes& bild) {
+        Schreiben("Modul_STM32/" + ordner + "/firmware", "kopf.PIC", bild);
+        F().Show();
+        F().Maschinentyp.SelectItemByUser(gruppe);
+        const int i = F().UpdateFile.FindItem("kopf.PIC");
+        ASSERT_GE(i, 0);
+        F().UpdateFile.ClickItem(i);
+        ASSERT_TRUE(F().start.Enabled());
+    }
+};
+
+// --- the target list and the folders the entries lead to ---
+
+struct Listenfall {
+    const char* name;
+    int kopfUntertyp;
+    int variante3;
+    int maschinentyp;
+    std::vector<int> vorhanden;
+    int cleanVersion;
+    // (text index of group 2, folder below the machine data) for every entry after the heads
+    std::vector<std::pair<int, std::string>> eintraege;
+};
+void PrintTo(const Listenfall& f, std::ostream* os) { *os << f.name; }
+
+const Listenfall kListenfaelle[] = {
+    {"kind 3 lists only the MFM module even with a charger",
+     3,
+     0,
+     100,
+     {5, 12, 7},
+     0,
+     {{41, "module\\Mfm\\Verbrenner\\"}}},
+    {"kind 2 lists the MFM module and the charger",
+     2,
+     0,
+     160,
+     {7},
+     0,
+     {{41, "module\\Mfm\\Bat\\"}, {6, "module\\OnboardladerDav\\"}}},
+    {"kind 1 with clean modules of a new version and a charger",
+     1,
+     0,
+     170,
+     {5, 6, 12},
+     0x53,
+     {{3, "module\\cleanmodul\\"}, {3, "module\\cleanmodul\\"}, {6, "module\\OnboardladerDav\\"}}},
+    {"kind 1 with a clean module of an old version lists none", 1, 0, 170, {5}, 50, {}},
+    {"a dual PM drive module", 1, 3, 170, {}, 0, {{19, "module\\zapi_dualpmtrac\\"}}},
+    {"an asynchronous drive on a type 150 goes to the dual PM folder",
+     1,
+     2,
+     150,
+     {},
+     0,
+     {{9, "module\\zapi_dualpmtrac\\"}}},
+    {"an asynchronous drive on a type 170", 1, 2, 170, {}, 0, {{9, "module\\zapi_dozodoz\\"}}},
+    {"kind 0 lists the heads only", 0, 3, 170, {5, 6, 7, 12}, 0, {}},
+};
+
+class Stm32HeadListTest : public Stm32HeadUpdateTest,
+                          public ::testing::WithParamInterface<Listenfall> {};
+
+TEST_P(Stm32HeadListTest, TheListFollowsTheBusConfigurationAndEachEntryItsFolder) {
+    const Listenfall& fall = GetParam();
+    state::Programm& p = P();
+    p.maschine.KopfUntertyp = static_cast<std::uint8_t>(fall.kopfUntertyp);
+    p.maschine.Maschinentyp = static_cast<std::int16_t>(fall.maschinentyp);
+    p.module.ModulVarianteNachAdresse[3] = static_cast<std::uint8_t>(fall.variante3);
+    for (int a : fall.vorhanden) p.module.ModulVorhanden[static_cast<std::size_t>(a)] = kWahr;
+    p.module.Cleanmodul1Version = static_cast<std::uint8_t>(fall.cleanVersion);
+    p.module.Cleanmodul2Version = static_cast<std::uint8_t>(fall.cleanVersion);
+    F().Show();
+    ASSERT_EQ(F().Maschinentyp.ListCount(), 4 + static_cast<int>(fall.eintraege.size()));
+    EXPECT_EQ(F().Maschinentyp.List(3), T(1, 2) + "   T24KL");
+    const std::vector<std::string> eintraege = Eintraege();
+    for (std::size_t i = 0; i < fall.eintraege.size(); ++i) {
+        EXPECT_EQ(eintraege[i].rfind(T(fall.eintraege[i].first, 2), 0), 0u) << eintraege[i];
+        F().Maschinentyp.SelectItemByUser(static_cast<int>(4 + i));
+        EXPECT_EQ(p.auswahl.ModellOrdner, fall.eintraege[i].second) << eintraege[i];
+        EXPECT_EQ(p.maschine.Maschinentyp, fall.maschinentyp);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Stm32HeadListTest, ::testing::ValuesIn(kListenfaelle),
+                         testsupport::FallName());
+
+TEST_F(Stm32HeadUpdateTest, ChoosingAHeadGroupChangesTheMachineTypeUntilTheWindowCloses) {
+    P().maschine.Maschinentyp = 171;
+    P().maschine.TypGruppeT470K = kWahr;
+    F().Show();
+    EXPECT_EQ(F().Maschinentyp.ListIndex(), -1);  // no machine, no preselection
+    F().Maschinentyp.SelectItemByUser(3);
+    EXPECT_EQ(P().maschine.Maschinentyp, 160);
+    EXPECT_EQ(P().maschine.TypGruppeT24KL, kWahr);
+    EXPECT_EQ(P().maschine.TypGruppeT470K, kFalsch);
+    EXPECT_EQ(P().auswahl.ModellOrdner, "Modul_STM32\\T24KL\\");
+    F().abbruch.ClickByUser();
+    EXPECT_FALSE(F().Visible());
+    EXPECT_EQ(P().maschine.Maschinentyp, 171);
+    EXPECT_EQ(P().maschine.TypGruppeT470K, kWahr);
+    EXPECT_EQ(P().maschine.TypGruppeT24KL, kFalsch);
+}
+
+// --- the version rule ---
+
+enum class Ausgang { Abgelehnt, Umschaltbild, Direkt };
+
+struct Versionsfall {
+    const char* name;
+    int gruppe;  // list index
+    const char* ordner;
+    int v1, v2;
+    int adresse2;
+    bool qtrv;
+    bool supervisor;
+    Ausgang ausgang;
+};
+void PrintTo(const Versionsfall& f, std::ostream* os) { *os << f.name; }
+
+const Versionsfall kVersionsfaelle[] = {
+    {"T24KL 2.2 over the second route is refused", 3, "T24KL", 2, 2, 0, true, false,
+     Ausgang::Abgelehnt},
+    {"T24KL 2.2 over the serial route loads alone", 3, "T24KL", 2, 2, 0, false, false,
+     Ausgang::Direkt},
+    {"T24KL 2.3 over the serial route needs the switch image", 3, "T24KL", 2, 3, 0, false, false,
+     Ausgang::Umschaltbild},
+    {"T470K serial with address 2 at 0 needs the switch image", 1, "T470K", 5, 0, 0, false, false,
+     Ausgang::Umschaltbild},
+    {"T470K serial in supervisor mode loads alone", 1, "T470K", 5, 0, 80, false, true,
+     Ausgang::Direkt},
+    {"the exempt image never needs the switch image", 1, "T470K", 19, 0, 0, false, false,
+     Ausgang::Direkt},
+    {"address 2 at 79 refuses a later image", 2, "T350K", 3, 0, 79, true, false,
+     Ausgang::Abgelehnt},
+    {"address 2 at 80 takes it over the second route", 2, "T350K", 3, 0, 80, true, false,
+     Ausgang::Direkt},
+};
+
+class Stm32HeadVersionTest : public Stm32HeadUpdateTest,
+                             public ::testing::WithParamInterface<Versionsfall> {};
+
+TEST_P(Stm32HeadVersionTest, TheRuleDecidesBeforeTheHeadIsAskedIntoItsBootLoader) {
+    const Versionsfall& fall = GetParam();
+    Verbinden(fall.qtrv);
+    platform::Bytes bild = Bild(fall.v1, fall.v2);
+    if (fall.v1 == 19) {
+        bild[0x7FFFE] = 99;
+        bild[0x7FFFF] = 255;
+    }
+    Schreiben("Modul_STM32", "KopfCpu_QTRV_Switch.PIC", Bild(9, 9));
+    Waehlen(fall.gruppe, fall.ordner, bild);
+    P().module.ModulVersionNachAdresse[2] = static_cast<std::uint8_t>(fall.adresse2);
+    P().shell.SupervisorAktiv = fall.supervisor ? kWahr : kFalsch;
+
+    std::vector<std::string> meldungen;
+    bool gesendet = false;
+    // Each message is noted and acknowledged; the first block ends the run.
+    std::function<void()> beobachten = [&] {
+        loop.When(
+            [&] {
+                return F().Meldungsrahmen.Visible() ||
+                       F().Outputwindow.Text().find(T(29, 7)) != std::string::npos;
+            },
+            [&] {
+                if (F().Meldungsrahmen.Visible()) {
+                    meldungen.push_back(F().Meldungsfenster.Caption());
+                    if (F().UebertragungLaeuft) F().abbruch.ClickByUser();
+                    F().MeldungOkButton.ClickByUser();
+                    beobachten();
+                } else {
+                    gesendet = true;
+                    F().abbruch.ClickByUser();
+                }
+            });
+    };
+    beobachten();
+    F().start.ClickByUser();
+
+    switch (fall.ausgang) {
+        case Ausgang::Abgelehnt:
+            EXPECT_EQ(meldungen, std::vector<std::string>{T(14, 7)});
+            EXPECT_EQ(Anzahl(233), 0);
+            break;
+        case Ausgang::Umschaltbild:
+            EXPECT_EQ(meldungen, std::vector<std::string>{T(16, 7)});
+            EXPECT_EQ(Anzahl(233), 1);
+            break;
+        case Ausgang::Direkt:
+            EXPECT_TRUE(meldungen.empty());
+            EXPECT_TRUE(gesendet);
+            EXPECT_EQ(Anzahl(233), 1);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VersionRule, Stm32HeadVersionTest, ::testing::ValuesIn(kVersionsfaelle),
+                         testsupport::FallName());
+
+// --- a whole head run ---
+
+TEST_F(Stm32HeadUpdateTest, AHeadImageRunsToItsEndBlockAndTheFlashEqualsIt) {
+    Verbinden();
+    const platform::Bytes bild = Bild(2, 2);
+    Waehlen(3, "T24KL", bild);
+    // Every block at the 50 ms tick takes longer than the usual budget.
+    loop.SetVirtualBudget(30 * 60 * 1000);
+    F().start.ClickByUser();
+
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_TRUE(F().Fertig.Enabled());
+    EXPECT_EQ(Anzahl(233), 1);
+    // Every block is sent in this window, the pages of 0xFF included.
+    EXPECT_EQ(Anzahl(210) + Anzahl(212), 7872 + 1);
+    const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
+    EXPECT_TRUE(flash.EndBlockTaken());
+    EXPECT_EQ(flash.Read(0x5000, kLaenge - 0x5000),
+              platform::Bytes(bild.begin() + 0x5000, bild.end()));
+    EXPECT_EQ(P().postfach.Kommando, 230);
+    EXPECT_EQ(A().Fenster<shell::frmService>().Timer2.Interval(), 10000);
+}
+
+}  // namespace
