@@ -103,14 +103,15 @@ void dravlonTextDownload::DravlonTextLayout() {
         FrameSprachgruppe.SetVisible(!Bibliothek());
         if (Bibliothek()) start.SetEnabled(true);
     }
-    FrameGrafik.Move(UpdateFile.Left(), UpdateFile.Top() - 100 - 1100, 2200, 1100);
-    Text.Move(120, 240, 1900, 300);
-    Grafik.Move(120, 620, 1900, 300);
-    FrameSprachgruppe.Move(FrameGrafik.Left() + FrameGrafik.Width() + 150, FrameGrafik.Top(), 3000,
-                           1100);
-    Sprachgruppe_A.Move(120, 180, 2700, 260);
-    Sprachgruppe_B.Move(120, 460, 2700, 260);
-    AlleSprachen.Move(120, 740, 2700, 260);
+    // Side by side between the machine list and the file list.
+    FrameGrafik.Move(UpdateFile.Left(), UpdateFile.Top() - 60 - 800, 2200, 800);
+    Text.Move(120, 160, 1900, 260);
+    Grafik.Move(120, 460, 1900, 260);
+    FrameSprachgruppe.Move(FrameGrafik.Left() + FrameGrafik.Width() + 150, FrameGrafik.Top(),
+                           3000, 800);
+    Sprachgruppe_A.Move(120, 110, 2700, 220);
+    Sprachgruppe_B.Move(120, 330, 2700, 220);
+    AlleSprachen.Move(120, 550, 2700, 220);
 }
 
 void dravlonTextDownload::DravlonTextInit() {

@@ -182,6 +182,11 @@ TEST_F(DravlonGraphicTest, GoesWithCommand213From0x5000InGraphicMode) {
     Schreiben(Ordner("picture"), "logo.G_hex", bild);
     Oeffnen();
     ASSERT_TRUE(X().Grafik.Enabled());
+    // The two frames sit side by side between the machine list and the file list.
+    EXPECT_EQ(X().FrameSprachgruppe.Top(), X().FrameGrafik.Top());
+    EXPECT_GT(X().FrameSprachgruppe.Left(), X().FrameGrafik.Left() + X().FrameGrafik.Width());
+    EXPECT_GT(X().FrameGrafik.Top(), X().Maschinentyp.Top() + X().Maschinentyp.Height());
+    EXPECT_LT(X().FrameGrafik.Top() + X().FrameGrafik.Height(), X().UpdateFile.Top());
     X().Grafik.ClickByUser();
     EXPECT_FALSE(X().FrameSprachgruppe.Visible());
     DateiWaehlen("logo.G_hex");
@@ -227,6 +232,7 @@ TEST_F(DravlonAllLanguagesTest, SendsEveryFileInListOrderWithinOneModeRequest) {
         erwartet.insert(erwartet.end(), a.begin(), a.end());
         EXPECT_EQ(Flash(4, 0x5000u + slot * 32u, inhalte[i].size()), inhalte[i]) << namen[i];
     }
+    // The controller takes a file's blocks only after that file's own header.
     EXPECT_EQ(Blockadressen(202), erwartet);
     EXPECT_EQ(Modusanfragen(4), 1);
     EXPECT_EQ(Vorkommen(T(10, 7)), 1);
@@ -261,6 +267,44 @@ TEST_F(DravlonAllLanguagesTest, AnEmptyFolderSendsNothingYetReturnsTheController
     EXPECT_EQ(Spalte1(), T(10, 7));
     BackOnline();
 }
+
+// --- the offline test mode ----------------------------------------------------------------------
+
+struct Offlinefall {
+    std::string name;
+    bool bibliothek;
+    friend void PrintTo(const Offlinefall& f, std::ostream* os) { *os << f.name; }
+};
+
+class DravlonTextOfflineTest : public ::testing::TestWithParam<Offlinefall>, public TextRig {
+protected:
+    DravlonTextOfflineTest() : TextRig(30, Weg::Kabel) {}
+};
+
+TEST_P(DravlonTextOfflineTest, RunsThroughWithoutAMachineOrALibraryCall) {
+    A().Start();
+    Haupt().VScroll.SetValue(3);
+    Haupt().mnuofflinemode.ClickByUser();
+    P().maschine.Maschinentyp = 30;
+    if (GetParam().bibliothek) P().verbindung.CanGewuenscht = kWahr;
+    Text("00_A_GB.hex", Muster(2048, 2));
+    Oeffnen();
+    if (!GetParam().bibliothek) DateiWaehlen("00_A_GB.hex");
+    ASSERT_TRUE(X().start.Enabled());
+    X().start.ClickByUser();
+    EXPECT_TRUE(Ausgabe("download finished"));
+    EXPECT_EQ(Spalte1(), T(10, 7));
+    EXPECT_TRUE(X().Fertig.Enabled());
+    EXPECT_EQ(P().verbindung.OfflineTestmode, kWahr) << "the simulation is on again";
+    EXPECT_EQ(P().maschine.Maschinentyp, 30);
+    EXPECT_TRUE(M().Requests().empty());
+    EXPECT_TRUE(bibliothek.aufrufe.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, DravlonTextOfflineTest,
+                         ::testing::Values(Offlinefall{"cable", false},
+                                           Offlinefall{"library", true}),
+                         testsupport::FallName{});
 
 // --- Abbruch and blocks the engine gave up -----------------------------------------------------
 
@@ -372,6 +416,17 @@ TEST_F(DravlonTextLibraryTest, AFailedBuildSendsNothingAndReportsTheBuildCall) {
     EXPECT_EQ(Spalte1(), T(9, 7));
     EXPECT_TRUE(Blockadressen(202).empty());
     EXPECT_EQ(Modusanfragen(0), 0);
+}
+
+TEST_F(DravlonTextLibraryTest, AFolderTheLibraryWouldReadOtherwiseIsRefusedBeforeAnyCall) {
+    Verbinden();
+    P().pfade.MaschinendatenPfad += "kopie@2\\";
+    Text("00_A_GB.hex", Muster(2048, 1), "sprachgruppe_A/CAN");
+    Quittieren();
+    Starten();
+    EXPECT_EQ(meldungen, std::vector<std::string>{T(22, 7)});
+    EXPECT_TRUE(bibliothek.aufrufe.empty());
+    EXPECT_EQ(Modusanfragen(4), 0);
 }
 
 }  // namespace
