@@ -107,8 +107,8 @@ void dravlonTextDownload::DravlonTextLayout() {
     FrameGrafik.Move(UpdateFile.Left(), UpdateFile.Top() - 60 - 800, 2200, 800);
     Text.Move(120, 160, 1900, 260);
     Grafik.Move(120, 460, 1900, 260);
-    FrameSprachgruppe.Move(FrameGrafik.Left() + FrameGrafik.Width() + 150, FrameGrafik.Top(),
-                           3000, 800);
+    FrameSprachgruppe.Move(FrameGrafik.Left() + FrameGrafik.Width() + 150, FrameGrafik.Top(), 3000,
+                           800);
     Sprachgruppe_A.Move(120, 110, 2700, 220);
     Sprachgruppe_B.Move(120, 330, 2700, 220);
     AlleSprachen.Move(120, 550, 2700, 220);
