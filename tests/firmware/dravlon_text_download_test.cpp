@@ -201,6 +201,23 @@ TEST_F(DravlonGraphicTest, GoesWithCommand213From0x5000InGraphicMode) {
     BackOnline();
 }
 
+TEST_F(DravlonGraphicTest, ATickedAllLanguagesBoxSendsOnlyTheChosenGraphic) {
+    Verbinden();
+    const Bytes bild = Muster(2048, 5);
+    Schreiben(Ordner("picture"), "a.G_hex", bild);
+    Schreiben(Ordner("picture"), "b.G_hex", Muster(2048, 6));
+    Oeffnen();
+    X().AlleSprachen.ClickByUser();
+    X().Grafik.ClickByUser();
+    ASSERT_EQ(X().AlleSprachen.Value(), 1);
+    DateiWaehlen("a.G_hex");
+    X().start.ClickByUser();
+    // Every graphic starts at 0x5000: a second one would overwrite the first.
+    EXPECT_EQ(Blockadressen(213), Adressen(0x5000, bild.size()));
+    EXPECT_EQ(Flash(8, 0x5000, bild.size()), bild);
+    EXPECT_EQ(Spalte1(), T(10, 7));
+}
+
 // --- every language of a group ----------------------------------------------------------------
 
 class DravlonAllLanguagesTest : public ::testing::Test, public TextRig {
