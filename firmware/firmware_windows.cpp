@@ -3,6 +3,7 @@
 #include "firmware/converters/frm_outside_converter.h"
 #include "firmware/image/frm_hexkonv.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
+#include "firmware/single_controller/frm_dravlon_text_download.h"
 #include "firmware/single_controller/frm_dravlonsoftwaredownload.h"
 #include "firmware/single_controller/frm_hybridsoftwaredownload.h"
 #include "firmware/single_controller/frm_hybridtextdownload.h"
@@ -48,6 +49,7 @@ void FirmwareFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<hybridtextdownload>("hybridtextdownload");
     anwendung.FensterRegistrieren<kompaktTextDownload>("kompaktTextDownload");
     anwendung.FensterRegistrieren<dravlonSoftwaredownload>("dravlonSoftwaredownload");
+    anwendung.FensterRegistrieren<dravlonTextDownload>("dravlonTextDownload");
     anwendung.FensterRegistrieren<STM32_Kompakt_SoftwareUpdate>("STM32_Kompakt_SoftwareUpdate");
 }
 

@@ -35,6 +35,8 @@ const Rahmendaten kRahmen[] = {
     {"kompaktTextDownload", 470, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "tv13_18.jpg", "*.hex"},
     {"dravlonSoftwaredownload", 590, 0.7, 0.7, 30, true, Meldungstimerart::Nie, "t21f.jpg",
      "*.L_hex"},
+    {"dravlonTextDownload", 570, 0.8, 0.7, 30, true, Meldungstimerart::Nie, "t21f.jpg",
+     "*.hex;*.T_hex"},
     {"STM32_Kompakt_SoftwareUpdate", 90, 0.7, 0.7, 30, false, Meldungstimerart::Nie,
      "tv260_470_150pixel.jpg", "*.pic"},
 };

@@ -57,7 +57,13 @@ bool Modulladefenster::BibliothekStufe(const std::string& datei, int nummer, int
     }
     // From here until 100 % the controller holds part of the image.
     unvollstaendig_ = !offline;
-    if (!nachlauf) AusgabeZeile(T(43, 7), kBlau);
+    if (!nachlauf && art_->bibliothekText != 0) {
+        AusgabeZeile(T(art_->bibliothekText, 7), kBlau);
+    } else if (!nachlauf) {
+        // Without a text of its own the transfer names itself as the serial one does.
+        AusgabeZeile(T(25, 7) + "  " + T(6, 7), kBlau);
+        PanelSetzen("Spalte1", T(25, 7) + " " + T(6, 7));
+    }
     auto abfragen = [&](std::uint8_t& prozent) {
         CanRetval = block ? bibliothek.DLNEX_ConvGetBlockDownloadProgress(prozent)
                           : bibliothek.DLNEX_ConvGetFirmwareDownloadProgress(prozent);
@@ -109,6 +115,11 @@ bool Modulladefenster::BibliothekStufe(const std::string& datei, int nummer, int
         }
     }
     return !Gesetzt(p_.firmware.UpdateAbbruch);
+}
+
+bool Modulladefenster::BibliothekBlockdownload(const std::string& datei, int nummer) {
+    Fortschrittsbalken = std::string(50, ' ');
+    return BibliothekStufe(datei, nummer, 3, false);
 }
 
 void Modulladefenster::BootloaderEnde() {

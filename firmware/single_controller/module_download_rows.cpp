@@ -279,6 +279,7 @@ constexpr Ladeart TceLaderArt() {
     a.mindestLaenge = 12800;
     a.kennung = "TCELader";
     a.kennungAb = 248;
+    a.moduswechselZwischen = false;
     a.bildStartText = 50;
     a.erstblockText = 49;
     a.folgeGrenze = 2;
@@ -288,9 +289,40 @@ constexpr Ladeart TceLaderArt() {
 
 constexpr Ladeart kTceLader = TceLaderArt();
 
+// The Dravlon display texts (block command 202 in display-text mode) and, for the T21F and
+// T310F, the display graphics (213): one file per run, from 0x5000 on (texts by language slot),
+// no wait after the first block; back to normal operation through greeting, disconnect and a
+// ten-second pause.
+constexpr Ladeart DravlonDisplayArt(bool grafik) {
+    Ladeart a = DravlonArt("dravlonTextDownload", 3, kDravlonModelle, 30, 12);
+    a.mindestLaenge = 2048;
+    a.bildStart = 0x5000;
+    a.vorbereitung = Startvorbereitung::DisplaytextOffline;
+    a.startflag = Startflag::DisplaytextModus;
+    a.erstblockWechsel = 0;
+    a.erstblockText = 0;
+    a.folgeGrenze = 2;
+    a.einmalZurueck = false;
+    a.bereitPruefen = false;
+    a.aufrufbericht = false;
+    a.bildKopfZeile = false;
+    a.kopfZeileMitName = true;
+    a.bildStartText = 0;
+    a.modusNullPruefen = grafik;
+    a.rueckkehr = Rueckkehr::ZehnSekunden;
+    a.bibliothekText = 0;
+    a.aufgegebenWiederholen = true;
+    return a;
+}
+
+constexpr Ladeart kDravlonTexte = DravlonDisplayArt(false);
+constexpr Ladeart kDravlonGrafik = DravlonDisplayArt(true);
+
 }  // namespace
 
 const Ladeart& TceLader() { return kTceLader; }
+const Ladeart& DravlonTexte() { return kDravlonTexte; }
+const Ladeart& DravlonGrafik() { return kDravlonGrafik; }
 const Ladeart& DravlonFirmware() { return kDravlonFirmware; }
 const Ladeart& Stm32KompaktFirmware() { return kStm32KompaktFirmware; }
 const Ladeart& HybridFirmware() { return kHybridFirmware; }

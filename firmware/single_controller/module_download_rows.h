@@ -36,6 +36,9 @@ enum class Rueckkehr {
     TrennenVerbinden,  // disconnect, and connect anew once offline
     MitPause,          // disconnect, a pause, connect anew, wait until the machine is identified
     NurPause,          // the link stays: the run ends once the seconds counter moved on
+    // The greeting, disconnect, ten seconds, one connect attempt (the library route tries until
+    // the link is back).
+    ZehnSekunden,
 };
 
 struct Ladeart {
@@ -97,6 +100,10 @@ struct Ladeart {
     int freigabeEintrag;
     int sperrText;
     bool offlineTypSetzen;  // a list click sets the simulated machine type
+
+    int bibliothekText = 43;             // output line once the library took the image (0: none)
+    bool kopfZeileMitName = false;       // step 7's line names the file
+    bool aufgegebenWiederholen = false;  // a block the engine gave up after busy goes again
 };
 
 const Ladeart& HybridFirmware();
@@ -106,5 +113,7 @@ const Ladeart& KompaktTexte();
 const Ladeart& DravlonFirmware();
 const Ladeart& Stm32KompaktFirmware();
 const Ladeart& TceLader();
+const Ladeart& DravlonTexte();
+const Ladeart& DravlonGrafik();
 
 }  // namespace firmware

@@ -73,6 +73,7 @@ void Modulladefenster::BlockSenden(const platform::Bytes& datei) {
     pf.BlockNr = static_cast<std::int16_t>(blockindex_);
     pf.BlockQuittiert = kFalsch;
     pf.BlockAbgelehnt = kFalsch;
+    pf.BlockAufgegeben = kFalsch;
     Posten(ziel_.befehl);
 }
 
@@ -100,7 +101,7 @@ void Modulladefenster::OfflineUmschalten() {
 
 void Modulladefenster::Uebertragen() {
     Fortschrittsbalken = std::string(50, ' ');
-    PanelSetzen("Spalte1", T(25, 7) + " " + T(6, 7));
+    if (laufform_ != Laufform::Abschluss) PanelSetzen("Spalte1", T(25, 7) + " " + T(6, 7));
     AblehnungenGesamt = 0;
     AblehnungenMaximum = 0;
     weitesteAblehnung_ = 0;
@@ -109,7 +110,16 @@ void Modulladefenster::Uebertragen() {
     notiert_ = 0;
     wechsel_ = 0;
     nullErneut_ = false;
-    if (Bibliotheksweg()) {
+    aufgegeben_ = 0;
+    p_.displaytext.DisplaytextWiederholungen = 0;
+    ueberBibliothek_ = Bibliotheksweg();
+    if (laufform_ == Laufform::Abschluss) {
+        // No file: only back to normal operation.
+        Takt().SetInterval(Daten().downloadTakt);
+        blockindex_ = 0;
+        blockadresse_ = 0;
+        schritt_ = 11;
+    } else if (Bibliotheksweg()) {
         // The library carries the header and the blocks; the return to normal operation is ours.
         if (!BibliothekUebertragen()) return;
         if (art_->bootloaderStufe) {
@@ -124,6 +134,17 @@ void Modulladefenster::Uebertragen() {
         pauseZiel_ = erster;
         schritt_ = art_->pauseVorKopf ? 16 : erster;
     }
+    Schrittschleife();
+}
+
+void Modulladefenster::Zuruecksetzen() {
+    ueberBibliothek_ = true;
+    nullErneut_ = false;
+    schritt_ = 11;
+    Schrittschleife();
+}
+
+void Modulladefenster::Schrittschleife() {
     state::Kommandopostfach& pf = p_.postfach;
     while (!Gesetzt(p_.firmware.DownloadFertig) && !Gesetzt(p_.firmware.UpdateAbbruch)) {
         if (!Gesetzt(p_.protokoll.TelegrammGesendet)) {
@@ -147,6 +168,13 @@ void Modulladefenster::Uebertragen() {
 Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
     state::Kommandopostfach& pf = p_.postfach;
     Antwort antwort = Antwort::Offen;
+    if (art_->aufgegebenWiederholen && Gesetzt(pf.BlockAufgegeben)) {
+        // The engine gave the block up after busy answers: it goes again, up to the third time.
+        pf.BlockAufgegeben = kFalsch;
+        ++p_.displaytext.DisplaytextWiederholungen;
+        if (++aufgegeben_ >= 3) p_.firmware.UpdateAbbruch = kWahr;
+        return Antwort::Weiter;
+    }
     if (Gesetzt(pf.BlockQuittiert) && bildstufe && ErstblockWarten) {
         // The controller erases its flash after the first block: nothing goes out meanwhile.
         unvollstaendig_ = true;
@@ -158,6 +186,7 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
             ErstblockWarten = false;
         }
     } else if (Gesetzt(pf.BlockQuittiert)) {
+        aufgegeben_ = 0;
         unvollstaendig_ = !(endblockGesendet_ && bildstufe);
         if (!endblockGesendet_) {
             ++blockindex_;
@@ -254,6 +283,8 @@ void Modulladefenster::SchrittAusfuehren() {
             break;
         case 7:
             if (art_->bildKopfZeile) AusgabeZeile(T(25, 7) + " " + T(6, 7), kBlau);
+            if (art_->kopfZeileMitName)
+                AusgabeZeile(T(25, 7) + "  \"" + bildName_ + "\"  " + T(6, 7), kBlau);
             KopfSchreiben();
             schritt_ = 8;
             break;
@@ -282,6 +313,11 @@ void Modulladefenster::SchrittAusfuehren() {
             }
             break;
         case 11:
+            if (laufform_ == Laufform::Zwischendatei) {
+                // The next file follows in the same download mode.
+                p_.firmware.DownloadFertig = kWahr;
+                break;
+            }
             ModusAnfrage(0);
             if (!nullErneut_) AusgabeZeile(T(27, 7), kBlau);
             schritt_ = 12;
@@ -298,6 +334,18 @@ void Modulladefenster::SchrittAusfuehren() {
             takt.SetEnabled(false);
             takt.SetInterval(kRuhetakt);
             takt.SetEnabled(true);
+            if (art_->rueckkehr == Rueckkehr::ZehnSekunden) {
+                AusgabeZeile("please wait", kBlau);
+                if (Gesetzt(p_.verbindung.OfflineTestmode)) {
+                    if (!ueberBibliothek_) OfflineUmschalten();
+                    p_.verbindung.OfflineTestmode = kWahr;
+                } else {
+                    Posten(230);
+                }
+                p_.protokoll.Sekunden = 0;
+                schritt_ = 20;
+                break;
+            }
             if (art_->rueckkehr != Rueckkehr::Ohne && art_->rueckkehr != Rueckkehr::NurPause) {
                 if (Gesetzt(p_.verbindung.OfflineTestmode)) {
                     OfflineUmschalten();
@@ -355,6 +403,48 @@ void Modulladefenster::SchrittAusfuehren() {
             SekundeGewechselt();
             if (wechsel_ >= 2) schritt_ = pauseZiel_;
             break;
+        case 20:
+            // After the greeting: disconnect.
+            if (pf.Kommando != 0) break;
+            if (Gesetzt(p_.verbindung.OfflineTestmode)) {
+                if (!ueberBibliothek_) {
+                    OfflineUmschalten();
+                    p_.verbindung.OfflineTestmode = kWahr;
+                }
+            } else {
+                Verbinden();
+            }
+            schritt_ = ueberBibliothek_ ? 22 : 21;
+            break;
+        case 21:
+            if (p_.protokoll.Sekunden > 9) schritt_ = 22;
+            break;
+        case 22:
+            if (Gesetzt(p_.verbindung.OfflineTestmode)) {
+                if (!ueberBibliothek_) {
+                    // Switched on twice: the simulated type steps on and back.
+                    for (int i = 0; i < 2; ++i) {
+                        p_.verbindung.OfflineTestmode = kFalsch;
+                        OfflineUmschalten();
+                    }
+                }
+                schritt_ = 23;
+            } else if (ueberBibliothek_) {
+                // The library route tries until the link is back (or the run is aborted).
+                if (p_.verbindung.Online == 1) {
+                    schritt_ = 23;
+                } else {
+                    Verbinden();
+                }
+            } else if (p_.verbindung.Online == 0) {
+                Verbinden();  // one attempt; the run ends either way
+                schritt_ = 23;
+            }
+            break;
+        case 23:
+            AusgabeZeile("download finished", kBlau);
+            if (!ueberBibliothek_) PanelSetzen("Spalte1", "");
+            p_.firmware.DownloadFertig = kWahr;
             break;
         default: break;
     }
@@ -386,6 +476,9 @@ void Modulladefenster::AnzeigeNachSchritt() {
         if (!art_->schritt4LeertAnzeige) return;
         PanelSetzen("Spalte2", "");
         BalkenZeigen(0.0);
+    } else if (schritt_ >= 21 && schritt_ <= 23 && !ueberBibliothek_) {
+        // The ten-second pause as a bar.
+        BalkenZeigen(std::min(100.0, p_.protokoll.Sekunden * 10.0));
     } else if (schritt_ >= 5 && schritt_ <= 11) {
         if (ErstblockWarten) {
             PanelSetzen("Spalte2", "");

@@ -181,6 +181,13 @@ void Modulladefenster::Maschinentyp_Click() {
     UpdateFile_Click();
 }
 
+void Modulladefenster::BildSetzen(platform::Bytes bild, std::string name, Laufform form) {
+    bild_ = std::move(bild);
+    bildName_ = std::move(name);
+    laufform_ = form;
+    ziel_ = Ziel();
+}
+
 void Modulladefenster::Ablehnen(int text) {
     MeldungOkButton.SetVisible(true);
     MeldungAbwarten(T(text, 7));
@@ -220,6 +227,7 @@ bool Modulladefenster::DateienPruefen() {
     p_.datei.AktDatei = p_.datei.AktPfad + UpdateFile.FileName();
     const auto gelesen = platform::ReadFileBytes(a_.HostPfad(p_.datei.AktDatei));
     bild_ = gelesen.value;
+    bildName_ = UpdateFile.FileName();
     // The library would read another name than the one chosen.
     const bool pfadFehlt =
         Bibliotheksweg() &&
@@ -258,6 +266,8 @@ void Modulladefenster::Starten() {
     AufrufNr = 0;
     CanRetval = 0;
     unvollstaendig_ = false;
+    laufform_ = Laufform::Einzeln;
+    laufGestoppt_ = false;
     ziel_ = Ziel();
     if (!Freigegeben() || !DateienPruefen()) return;
     p_.abbilder.ModulGeladen.fill(kFalsch);
@@ -290,10 +300,14 @@ void Modulladefenster::Starten() {
         PanelSetzen("Spalte1", T(27, 7));
         AusgabeZeile(T(27, 7), kBlau);
     }
-    if (DownloadmodusAnfordern()) Uebertragen();
-    Beenden();
+    Laden();
     UebertragungLaeuft = false;
     if (BootloaderModus()) BootloaderEnde();
+}
+
+void Modulladefenster::Laden() {
+    if (DownloadmodusAnfordern()) Uebertragen();
+    Beenden();
 }
 
 bool Modulladefenster::DownloadmodusAnfordern() {
@@ -310,7 +324,8 @@ bool Modulladefenster::DownloadmodusAnfordern() {
         if (p_.postfach.KommAbbruch != 0) p_.firmware.UpdateAbbruch = kWahr;
         const std::uint8_t status = p_.postfach.ModulStatusHigh;
         const bool bereit = !art_->bereitPruefen || (status & 1) == 0;
-        if (Gesetzt(p_.postfach.LeseFertig) && (status & 4) != 0 && bereit) {
+        if (Gesetzt(p_.postfach.LeseFertig) && (status & ziel_.modusMaske) == ziel_.modusBits &&
+            bereit) {
             comm::ModusFlagsLoeschen(p_);
             ziel = kWahr;
         } else if (art_->bereitPruefen && !abgebrochen()) {
@@ -341,12 +356,20 @@ void Modulladefenster::Beenden() {
     state::Kommandopostfach& pf = p_.postfach;
     state::Modusflags& m = p_.modus;
     const bool abgebrochen = !Gesetzt(p_.firmware.DownloadFertig);
+    const bool zehnSekunden = art_->rueckkehr == Rueckkehr::ZehnSekunden;
     if (Gesetzt(p_.verbindung.OfflineTestmode)) {
         pf.LeseFertig = kFalsch;
         pf.BlockQuittiert = kFalsch;
         pf.SchreibFertig = kFalsch;
         m.BootModusAktiv = kFalsch;
-        if (art_->rueckkehr != Rueckkehr::MitPause && art_->rueckkehr != Rueckkehr::NurPause) {
+        if (zehnSekunden) {
+            // The return steps switched the simulation; every file reports its end.
+            PanelSetzen("Spalte1", T(10, 7));
+            PanelSetzen("Spalte2", "");
+            PanelSetzen("Spalte3", "");
+            AusgabeZeile(T(10, 7), kBlau);
+        } else if (art_->rueckkehr != Rueckkehr::MitPause &&
+                   art_->rueckkehr != Rueckkehr::NurPause) {
             // The simulation is switched on afresh.
             p_.verbindung.OfflineTestmode = kFalsch;
             OfflineUmschalten();
@@ -370,32 +393,34 @@ void Modulladefenster::Beenden() {
         PanelSetzen("Spalte3", bericht);
         AusgabeZeile(T(9, 7), kBlau);
         if (unvollstaendig_) AusgabeZeile(T(52, 7), kRot);
-    } else {
+    } else if (laufform_ != Laufform::Zwischendatei) {
         if (art_->erfolgMit254) {
             Ende254Posten();
             p_.maschine.Maschinentyp = -1;
         }
         p_.module.BuskonfigGueltig = kFalsch;
-        PanelSetzen("Spalte1", T(10, 7));
+        const int endText = laufGestoppt_ ? 9 : 10;
+        PanelSetzen("Spalte1", T(endText, 7));
         PanelSetzen("Spalte2", "");
         PanelSetzen("Spalte3", "");
-        if (!art_->zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
+        if (!art_->zehnImSchritt12) AusgabeZeile(T(endText, 7), kBlau);
     }
     start.SetEnabled(false);
     abbruch.SetEnabled(true);
     p_.firmware.DownloadFertig = kFalsch;
     m.BootModusAktiv = kFalsch;
     m.DisplaytextModus = kFalsch;
-    const bool zuruecksetzen =
-        (art_->rueckkehr == Rueckkehr::MitPause || art_->rueckkehr == Rueckkehr::NurPause) &&
-        (AblehnungenInFolge > art_->folgeGrenze ||
-         (art_->zuruecksetzenBeiKommAbbruch && pf.KommAbbruch == 1));
+    const bool zuruecksetzen = (art_->rueckkehr == Rueckkehr::MitPause ||
+                                art_->rueckkehr == Rueckkehr::NurPause || zehnSekunden) &&
+                               (AblehnungenInFolge > art_->folgeGrenze ||
+                                (art_->zuruecksetzenBeiKommAbbruch && pf.KommAbbruch == 1));
     if (zuruecksetzen) {
         a_.Verbindung().Engine().KommunikationZuruecksetzen();
     } else if (AblehnungenInFolge <= art_->folgeGrenze && !unvollstaendig_) {
         m.ModusNormal = kWahr;
     }
-    if (!Gesetzt(p_.firmware.UpdateAbbruch)) FertigFreigeben();
+    if (!Gesetzt(p_.firmware.UpdateAbbruch) && laufform_ != Laufform::Zwischendatei)
+        FertigFreigeben();
 }
 
 }  // namespace firmware

@@ -44,7 +44,13 @@ protected:
         std::uint8_t befehl = 212;
         std::uint16_t start = 1024;
         int blockNummer = 0;  // the library's number of a block download (0: firmware download)
+        // The mode is reached when ModulStatusHigh & modusMaske == modusBits.
+        std::uint8_t modusMaske = 4;
+        std::uint8_t modusBits = 4;
     };
+    // One file of a run that sends several: no mode request after it, no end texts; the closing
+    // run has no file and only returns the controller to normal operation.
+    enum class Laufform { Einzeln, Zwischendatei, Abschluss };
     virtual Ladeziel Ziel() const { return {2, 212, art_->bildStart, 0}; }
     // A window with several kinds of target chooses the row before a start.
     void ArtWaehlen(const Ladeart& art) { art_ = &art; }
@@ -69,21 +75,34 @@ protected:
     void Starten();
     // The transfer after download mode was reached (preparation and step loop).
     void Uebertragen();
+    // Reads and tests the chosen files before the controller is asked anything.
+    virtual bool DateienPruefen();
+    // Download mode, the transfer and the end of the run (after the files passed).
+    virtual void Laden();
+    bool DownloadmodusAnfordern();
+    void Beenden();
+    void Ablehnen(int text);
+    // The image of the next transfer, its name for the output line, and how the run treats it.
+    void BildSetzen(platform::Bytes bild, std::string name, Laufform form);
+    // One file through the library (see BibliothekStufe) with `nummer` and poll call number 3.
+    bool BibliothekBlockdownload(const std::string& datei, int nummer);
+    // The return to normal operation after a library transfer (steps from 11 on).
+    void Zuruecksetzen();
+    // A run of several files stopped at a refused one: the closing run still returns the
+    // controller to normal operation, and the end reports the abort.
+    bool laufGestoppt_ = false;
 
 private:
     enum class Antwort { Offen, Weiter, Stufenende };
 
     bool Freigegeben();
-    bool DateienPruefen();
-    void Ablehnen(int text);
     void Sperrhinweis();
-    bool DownloadmodusAnfordern();
     void SchrittAusfuehren();
     Antwort Auswerten(bool bildstufe);
     void AnzeigeNachSchritt();
     void Anzeige(int block, int gesamt);
     void BalkenZeigen(double prozent);
-    void Beenden();
+    void Schrittschleife();
     void Ende254Posten();
     void ModusAnfrage(std::uint8_t wert);
     void KopfSchreiben();
@@ -118,6 +137,11 @@ private:
     bool zurueckGegangen_ = false;  // stepped back since the last acknowledgement
     Ladeziel ziel_;                 // of the running start
     int pauseZiel_ = 7;             // the step after the pause before a header
+    std::string bildName_;          // the file's name for the header line
+    Laufform laufform_ = Laufform::Einzeln;
+    // Give-ups by the engine of the block at blockindex_ since it last moved on.
+    int aufgegeben_ = 0;
+    bool ueberBibliothek_ = false;  // the run's transfer went through the library
 };
 
 }  // namespace firmware

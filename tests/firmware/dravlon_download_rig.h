@@ -2,7 +2,8 @@
 // The real program on the virtual clock with a simulated Dravlon or STM32 compact controller on
 // the far end, over the cable or behind the CAN library. The library is a recording stand-in:
 // its byte channel is the real stand-in's, its download routines answer from a script and note
-// every call, so a test sees what the windows pass and in which order.
+// every call, so a test sees what the windows pass and in which order. With `durchreichen` the
+// block downloads and the build go to the real stand-in (still noted).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,15 +86,20 @@ public:
     std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t> p,
                                                   std::int32_t n) override {
         aufrufe.push_back({"StartBlock", std::string(p.begin(), p.end()), n});
+        if (durchreichen) return kanal_.DLNEX_ConvStartBlockDownloadFile(p, n);
         return startErgebnis;
     }
     std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t& prozent) override {
+        if (durchreichen) {
+            aufrufe.push_back({"BlockProgress", "", 0});
+            return kanal_.DLNEX_ConvGetBlockDownloadProgress(prozent);
+        }
         return Fortschritt("BlockProgress", prozent);
     }
     std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t> f,
                                                     std::span<const std::uint8_t> n) override {
         aufrufe.push_back({"Build", std::string(f.begin(), f.end()), 0});
-        (void)n;
+        if (durchreichen) return kanal_.DLNEX_ConvBuildBlockDownloadBinary(f, n);
         return 0;
     }
 
@@ -102,6 +108,7 @@ public:
                                               [&](const auto& a) { return a.name == name; }));
     }
 
+    bool durchreichen = false;
     std::int32_t startErgebnis = 0;
     // What the polls answer in turn (percent, result); the last one repeats.
     std::deque<std::pair<std::uint8_t, std::int32_t>> fortschritte{{0, 0}, {40, 0}, {100, 0}};
@@ -253,7 +260,8 @@ public:
     testsupport::Simulierte maschine;
     testsupport::Portfeld ports;
     platform::vendor::DlnexStandIn kanal{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.WerkzeugEnde(); }};
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.WerkzeugEnde(); },
+        clock, platform::HostEnv(home.path())};
     AufzeichnendeBibliothek bibliothek{kanal};
     platform::vendor::QtrvStandIn qtrv{
         [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};

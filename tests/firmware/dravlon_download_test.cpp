@@ -191,9 +191,10 @@ TEST_F(ChargerTest, LoadsTheBootLoaderAndThenTheFirmwareWithoutAModeRequestBetwe
     for (int i = 0; i < 200; ++i) erwartet.push_back(0x6100 + i);
     erwartet.push_back(0xAAAA);
     EXPECT_EQ(Blockadressen(213), erwartet);
-    // Download mode is asked for before the first stage.
+    // Download mode is asked for once, before the first stage.
     ASSERT_GE(ErsteAnfrage(213), 0);
     EXPECT_LT(ErsteAnfrage(3, 8), ErsteAnfrage(213));
+    EXPECT_EQ(Modusanfragen(8), 1);
     EXPECT_EQ(Flash(8, 0x6000, bootloader.size()), bootloader);
     EXPECT_EQ(Flash(8, 0x6100, firmware.size()), firmware);
     EXPECT_EQ(Panel("Spalte1"), T(10, 7));

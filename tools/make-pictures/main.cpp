@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
             {"t13n", "t13nMask", "T13N", rot},
             {"t13f", "t13fMask", "T13F", rot},
             {"t17f", "t17fMask", "T17F", rot},
+            {"t19k", "t19kMask", "T19K", rot},
             {"t21f", "t21fMask", "T21F", rot},
             {"t310f", "t310fMask", "T310F", rot},
             {"T12_16N_150", "T12_16N_150_Mask", "TV12/16N", orange},
@@ -202,6 +203,9 @@ int main(int argc, char** argv) {
             const auto [bild, maske] = SampleMachine("T310F-Lader", rot);
             Save(bild, "Module/lademodul_T310F.jpg");
             Save(maske, "Module/lademodul_T310FMask.JPG", 100);
+            // The Dravlon download window's charger entry: the same pair, its own names.
+            Save(bild, "Module/lademodul_T310F_40.jpg");
+            Save(maske, "Module/lademodul_T310F_40Mask.JPG", 100);
         }
         {
             const auto [logo, logoMaske] = SampleMachine("Zorvik", grau);
