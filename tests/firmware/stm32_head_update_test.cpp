@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "firmware/standard/frm_software_update.h"
+#include "shell/frm_meldung.h"
 #include "sim/answers.h"
 #include "sim/block_checks.h"
 #include "sim/modes.h"
@@ -471,6 +472,43 @@ TEST_F(Stm32HeadUpdateTest, TheOfflineTestModeLoadsTheHeadWithoutATelegram) {
     EXPECT_EQ(P().modus.ModusNormal, kWahr);
     EXPECT_TRUE(F().Fertig.Enabled());
     EXPECT_EQ(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+}
+
+TEST_F(Stm32HeadUpdateTest, AbbruchDuringAnMfmRunAtThirtyMillisecondsKeepsTheWindowAndItsTexts) {
+    Verbinden();
+    ASSERT_EQ(P().maschine.KopfUntertyp, 2);
+    platform::Bytes lader(640, 0x11);
+    Schreiben("module/Mfm", "bootloader_II.hex", lader);
+    Schreiben("module/Mfm/Bat/firmware", "mfm.hex", platform::Bytes(32768, 0x22));
+    F().Show();
+    F().Maschinentyp.SelectItemByUser(4);
+    ASSERT_EQ(P().auswahl.ModellOrdner, "module\\Mfm\\Bat\\");
+    F().UpdateFile.ClickItem(F().UpdateFile.FindItem("mfm.hex"));
+    int takt = 0;
+    loop.When(
+        [this] { return P().postfach.BlockDaten[1] == 4 && P().postfach.BlockDaten[0] == 20; },
+        [this, &takt] {
+            takt = A().Fenster<shell::frmService>().Timer2.Interval();
+            F().abbruch.ClickByUser();
+        });
+    // The closing box of the serial route is answered.
+    loop.When(
+        [this] {
+            return A().Erstellt<shell::frmMeldung>() && A().Fenster<shell::frmMeldung>().Visible();
+        },
+        [this] {
+            shell::frmMeldung& box = A().Fenster<shell::frmMeldung>();
+            loop.Post([&box] { box.Button[0].ClickByUser(); });
+        });
+    F().start.ClickByUser();
+
+    EXPECT_EQ(takt, 30);
+    EXPECT_TRUE(F().Visible());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_NE(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+    EXPECT_NE(F().Outputwindow.Text().find(T(52, 7)), std::string::npos);
+    EXPECT_FALSE(F().Fertig.Enabled());
+    EXPECT_FALSE(F().UebertragungLaeuft);
 }
 
 }  // namespace
