@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "sim/answers.h"
 #include "sim/block_checks.h"
 #include "sim/block_commands.h"
 #include "tests/firmware/download_rig.h"
@@ -122,6 +124,23 @@ TEST_F(HybridModuleUpdateTest, AShortImageIsRefusedBeforeTheHeadIsAskedIntoItsBo
     EXPECT_FALSE(F().start.Enabled());
     EXPECT_TRUE(F().abbruch.Enabled());
     EXPECT_EQ(P().modus.BootModusAktiv, state::kFalsch);
+}
+
+TEST_F(HybridModuleUpdateTest, AbbruchInTheBootModeWaitShowsTheAbortText) {
+    Verbinden();
+    // The head takes the request but stays in its program.
+    M().SetHandler(233,
+                   [](const sim::Request&) -> std::optional<sim::Reply> { return sim::Done(233); });
+    Waehlen(Bild({0}), false);
+    loop.When([this] { return Anzahl(233) > 0; }, [this] { F().abbruch.ClickByUser(); });
+    F().start.ClickByUser();
+
+    EXPECT_TRUE(F().Visible());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_NE(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+    EXPECT_EQ(F().Outputwindow.Text().find(T(52, 7)), std::string::npos);
+    EXPECT_EQ(Bloecke(), 0);
+    EXPECT_FALSE(F().UebertragungLaeuft);
 }
 
 enum class Stoerung { Blockfehler, Abbruch };

@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "firmware/standard/frm_software_update.h"
+#include "shell/frm_meldung.h"
+#include "sim/answers.h"
+#include "sim/block_checks.h"
+#include "sim/modes.h"
 #include "tests/firmware/download_rig.h"
 #include "tests/support/case_names.h"
 
@@ -23,7 +30,8 @@ constexpr std::size_t kLaenge = 0x80000;
 
 class Stm32HeadUpdateTest : public ::testing::Test, public testsupport::DownloadRig {
 protected:
-    Stm32HeadUpdateTest() : DownloadRig(sim::Family::Stm32Head) {}
+    explicit Stm32HeadUpdateTest(std::optional<int> maschinentyp = std::nullopt)
+        : DownloadRig(sim::Family::Stm32Head, maschinentyp) {}
 
     // Online over the serial route (the head greets with 1) or, as a head that asks for it, over
     // the second library's route.
@@ -273,6 +281,234 @@ TEST_F(Stm32HeadUpdateTest, AHeadImageRunsToItsEndBlockAndTheFlashEqualsIt) {
               platform::Bytes(bild.begin() + 0x5000, bild.end()));
     EXPECT_EQ(P().postfach.Kommando, 230);
     EXPECT_EQ(A().Fenster<shell::frmService>().Timer2.Interval(), 10000);
+}
+
+// --- the Cleanmodul selection and the hand-over to the standard window ---
+
+class Stm32HeadCleanmodulTest : public Stm32HeadUpdateTest {
+protected:
+    // A T350K head (kind 1) lists the clean modules.
+    Stm32HeadCleanmodulTest() : Stm32HeadUpdateTest(150) {}
+
+    // Over the second library's route, both clean modules listed, the head's byte pair at 62
+    // known, and the image of the clean module in place.
+    void Bereit() {
+        Verbinden(true);
+        ASSERT_EQ(P().verbindung.QtrvAktiv, kWahr);
+        P().module.ModulVorhanden[5] = kWahr;
+        P().module.ModulVorhanden[6] = kWahr;
+        P().module.Cleanmodul1Version = 0x53;
+        P().module.Cleanmodul2Version = 0x53;
+        M().Module(1).Write16(62, {7, 9});
+        Schreiben("module/cleanmodul/firmware", "clean.PIC",
+                  Abbild(platform::ImageKind::Cleanmodul, 53));
+    }
+    void CleanmodulWaehlen(int modul) {
+        F().Show();
+        const std::string kennung = "/Clone-" + std::to_string(modul);
+        int eintrag = -1;
+        for (int i = 4; i < F().Maschinentyp.ListCount(); ++i)
+            if (F().Maschinentyp.List(i).find(kennung) != std::string::npos) eintrag = i;
+        ASSERT_GE(eintrag, 4);
+        F().Maschinentyp.SelectItemByUser(eintrag);
+        F().UpdateFile.ClickItem(F().UpdateFile.FindItem("clean.PIC"));
+        ASSERT_TRUE(F().start.Enabled());
+    }
+    std::vector<platform::vendor::LibraryCall> IndexAufrufe() {
+        std::vector<platform::vendor::LibraryCall> a;
+        for (const auto& c : qtrv.Log().Calls())
+            if (c.name.find("ParameterIndex") != std::string::npos) a.push_back(c);
+        return a;
+    }
+    std::optional<std::size_t> Zuerst(int befehl) const {
+        const auto& r = maschine.maschine.Requests();
+        for (std::size_t i = 0; i < r.size(); ++i)
+            if (r[i].command == befehl) return i;
+        return std::nullopt;
+    }
+};
+
+struct Cleanfall {
+    const char* name;
+    int modul;
+    std::vector<std::string> aufrufe;
+};
+void PrintTo(const Cleanfall& f, std::ostream* os) { *os << f.name; }
+
+const Cleanfall kCleanfaelle[] = {
+    {"clean module 1 extends the index", 1, {"QTRV_Dll_ExtendParameterIndex"}},
+    {"clean module 2 clears it first",
+     2,
+     {"QTRV_Dll_ClearParameterIndex", "QTRV_Dll_ExtendParameterIndex"}},
+};
+
+class Stm32HeadCleanmodulSelectionTest : public Stm32HeadCleanmodulTest,
+                                         public ::testing::WithParamInterface<Cleanfall> {};
+
+TEST_P(Stm32HeadCleanmodulSelectionTest, TheHeadLearnsTheChoiceAt62AndTheHandOverReportsHere) {
+    const Cleanfall& fall = GetParam();
+    Bereit();
+    CleanmodulWaehlen(fall.modul);
+    // Noted when service mode is asked for: the long transfer after it pushes them out of the log.
+    std::vector<platform::vendor::LibraryCall> aufrufe;
+    loop.When([this] { return Anzahl(231) > 0; }, [&] { aufrufe = IndexAufrufe(); });
+    F().start.ClickByUser();
+
+    std::vector<std::string> namen;
+    for (const auto& c : aufrufe) namen.push_back(c.name);
+    EXPECT_EQ(namen, fall.aufrufe);
+    const std::string pfad = P().pfade.SprachPfad + P().sprache.SprachOrdner +
+                             "Parameterlisten\\Modul_STM32\\"
+                             "Systemparameter_KopfCpuSTM32_T350K.txt@";
+    ASSERT_FALSE(aufrufe.empty());
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(aufrufe.back().args[0]),
+              std::vector<std::uint8_t>(pfad.begin(), pfad.end()));
+    EXPECT_EQ(std::get<std::int64_t>(aufrufe.back().args[1]), 1);
+    // Read, then the choice written beside the byte that was read, then the hand-over.
+    EXPECT_EQ(M().Module(1).Read16(62, 2),
+              (platform::Bytes{static_cast<std::uint8_t>(fall.modul - 1), 9}));
+    const auto lesen = Zuerst(5);
+    const auto schreiben = Zuerst(11);
+    const auto uebergabe = Zuerst(100);
+    ASSERT_TRUE(lesen && schreiben && uebergabe);
+    EXPECT_LT(*lesen, *schreiben);
+    EXPECT_LT(*schreiben, *uebergabe);
+    // The standard window ran hidden and reported into the hub.
+    EXPECT_FALSE(A().Fenster<firmware::frmSoftwareUpdate>().Visible());
+    EXPECT_TRUE(M().State().bootLoader.Flash(sim::FlashTarget::CleanModule).EndBlockTaken());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_NE(F().Outputwindow.Text().find(T(10, 7)), std::string::npos);
+    EXPECT_TRUE(F().Fertig.Enabled());
+    EXPECT_TRUE(F().Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, Stm32HeadCleanmodulSelectionTest,
+                         ::testing::ValuesIn(kCleanfaelle), testsupport::FallName());
+
+TEST_F(Stm32HeadCleanmodulTest, AbbruchInTheServiceModeWaitEndsWithoutReadWriteOrHandOver) {
+    Bereit();
+    // The head leaves normal operation but never reports service mode.
+    M().SetHandler(231, [this](const sim::Request&) -> std::optional<sim::Reply> {
+        return sim::Done(231, [this] { sim::mode::Enter(M(), 0); });
+    });
+    CleanmodulWaehlen(1);
+    loop.When([this] { return Anzahl(231) > 0; }, [this] { F().abbruch.ClickByUser(); });
+    F().start.ClickByUser();
+
+    EXPECT_TRUE(F().Visible());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_NE(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+    EXPECT_FALSE(Zuerst(5));
+    EXPECT_FALSE(Zuerst(11));
+    EXPECT_FALSE(Zuerst(100));
+    EXPECT_EQ(Anzahl(214), 0);
+    EXPECT_EQ(M().Module(1).Read16(62, 2), (platform::Bytes{7, 9}));
+    // Service mode is still left: the hello brings the head back to normal operation.
+    EXPECT_TRUE(Zuerst(230));
+    EXPECT_EQ(P().modus.ModusNormal, kWahr);
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+}
+
+// --- the head's boot-mode wait, abbruch on the fast route, and the offline test mode ---
+
+TEST_F(Stm32HeadUpdateTest, StatB0Bit5InTheBootModeWaitEndsTheStartWithTheAbortText) {
+    Verbinden();
+    // The head takes the request but reports that it cannot enter its boot loader.
+    M().SetHandler(233, [this](const sim::Request&) -> std::optional<sim::Reply> {
+        return sim::Done(233, [this] { M().SetStatB(0, 0x20); });
+    });
+    Waehlen(3, "T24KL", Bild(2, 2));
+    F().start.ClickByUser();
+
+    EXPECT_EQ(Anzahl(233), 1);
+    EXPECT_EQ(Anzahl(210) + Anzahl(212), 0);
+    EXPECT_EQ(P().firmware.UpdateAbbruch, kWahr);
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_NE(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+    EXPECT_EQ(F().Outputwindow.Text().find(T(52, 7)), std::string::npos);
+    EXPECT_TRUE(F().Visible());
+    EXPECT_FALSE(F().start.Enabled());
+    EXPECT_TRUE(F().abbruch.Enabled());
+}
+
+TEST_F(Stm32HeadUpdateTest, AbbruchAtTheFiveMillisecondTickKeepsTheWindowAndItsAbortTexts) {
+    Verbinden(true);
+    P().module.ModulVersionNachAdresse[2] = 80;
+    Waehlen(2, "T350K", Bild(3, 0));
+    int takt = 0;
+    loop.When([this] { return P().postfach.BlockNr == 40; },
+              [this, &takt] {
+                  takt = A().Fenster<shell::frmService>().Timer2.Interval();
+                  F().abbruch.ClickByUser();
+              });
+    F().start.ClickByUser();
+
+    EXPECT_EQ(takt, 5);
+    EXPECT_EQ(A().Fenster<shell::frmService>().Timer2.Interval(), 500);
+    EXPECT_TRUE(F().Visible());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_NE(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+    EXPECT_NE(F().Outputwindow.Text().find(T(52, 7)), std::string::npos);
+    EXPECT_FALSE(F().Fertig.Enabled());
+    const int gesendet = Anzahl(210) + Anzahl(212);
+    EXPECT_LT(gesendet, 50);
+    loop.WaitFor(2000);
+    EXPECT_EQ(Anzahl(210) + Anzahl(212), gesendet);
+    // Once the run is over, abbruch closes the window.
+    F().abbruch.ClickByUser();
+    EXPECT_FALSE(F().Visible());
+}
+
+TEST_F(Stm32HeadUpdateTest, TheOfflineTestModeLoadsTheHeadWithoutATelegram) {
+    P().verbindung.OfflineTestmode = kWahr;
+    P().maschine.Maschinentyp = 160;
+    P().maschine.TypGruppeT24KL = kWahr;
+    Waehlen(3, "T24KL", Bild(2, 2));
+    F().start.ClickByUser();
+
+    EXPECT_TRUE(M().Requests().empty());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_EQ(P().modus.BootModusAktiv, kFalsch);
+    EXPECT_EQ(P().modus.ModusNormal, kWahr);
+    EXPECT_TRUE(F().Fertig.Enabled());
+    EXPECT_EQ(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+}
+
+TEST_F(Stm32HeadUpdateTest, AbbruchDuringAnMfmRunAtThirtyMillisecondsKeepsTheWindowAndItsTexts) {
+    Verbinden();
+    ASSERT_EQ(P().maschine.KopfUntertyp, 2);
+    platform::Bytes lader(640, 0x11);
+    Schreiben("module/Mfm", "bootloader_II.hex", lader);
+    Schreiben("module/Mfm/Bat/firmware", "mfm.hex", platform::Bytes(32768, 0x22));
+    F().Show();
+    F().Maschinentyp.SelectItemByUser(4);
+    ASSERT_EQ(P().auswahl.ModellOrdner, "module\\Mfm\\Bat\\");
+    F().UpdateFile.ClickItem(F().UpdateFile.FindItem("mfm.hex"));
+    int takt = 0;
+    loop.When(
+        [this] { return P().postfach.BlockDaten[1] == 4 && P().postfach.BlockDaten[0] == 20; },
+        [this, &takt] {
+            takt = A().Fenster<shell::frmService>().Timer2.Interval();
+            F().abbruch.ClickByUser();
+        });
+    // The closing box of the serial route is answered.
+    loop.When(
+        [this] {
+            return A().Erstellt<shell::frmMeldung>() && A().Fenster<shell::frmMeldung>().Visible();
+        },
+        [this] {
+            shell::frmMeldung& box = A().Fenster<shell::frmMeldung>();
+            loop.Post([&box] { box.Button[0].ClickByUser(); });
+        });
+    F().start.ClickByUser();
+
+    EXPECT_EQ(takt, 30);
+    EXPECT_TRUE(F().Visible());
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_NE(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+    EXPECT_NE(F().Outputwindow.Text().find(T(52, 7)), std::string::npos);
+    EXPECT_FALSE(F().Fertig.Enabled());
+    EXPECT_FALSE(F().UebertragungLaeuft);
 }
 
 }  // namespace
