@@ -2,11 +2,11 @@
 
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/parameter_list_reader.h"
-#include "parameter/picture_pairs.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "shell/not_yet_realized.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -81,8 +81,8 @@ void DravlonParameter_Auswahl::Auswahl_Anordnen() {
 void DravlonParameter_Auswahl::Maschinentyp_Click() {
     p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(Maschinentyp.ListIndex());
     if (p_.auswahl.MaschinenTypAuswahl == 0)
-        BildpaarLaden(a_, PictureMaschine, "Grafik\\Maschinen\\", "t310f.jpg");
-    BildpaarMalen(DisplayMaschine, PictureMaschine);
+        shell::BildpaarLaden(a_, PictureMaschine, "Grafik\\Maschinen\\", "t310f.jpg");
+    shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
     OkFreigeben();
 }
 
@@ -93,10 +93,10 @@ void DravlonParameter_Auswahl::Modultyp_Click() {
     w.ModulTyp =
         static_cast<std::uint8_t>(w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)]);
     if (w.ModulTyp == kSteuerung)
-        BildpaarLaden(a_, PictureModule, "Grafik\\Module\\", "steuerung_t310f_150.jpg");
+        shell::BildpaarLaden(a_, PictureModule, "Grafik\\Module\\", "steuerung_t310f_150.jpg");
     if (w.ModulTyp == kLademodul)
-        BildpaarLaden(a_, PictureModule, "Grafik\\Module\\", "lademodul_T310F.jpg");
-    BildpaarMalen(DisplayModule, PictureModule);
+        shell::BildpaarLaden(a_, PictureModule, "Grafik\\Module\\", "lademodul_T310F.jpg");
+    shell::BildpaarMalen(DisplayModule, PictureModule);
     OkFreigeben();
 }
 

@@ -2,10 +2,10 @@
 
 #include "comm/mode_control.h"
 #include "parameter/frm_parameter_modul.h"
-#include "parameter/picture_pairs.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -45,7 +45,7 @@ void Modulauswahl::Auswahl_Anordnen() {
 void Modulauswahl::PaarLaden(ui::ControlArray<ui::PictureBox>& paar, const std::string& ordner,
                              const std::string& datei) {
     if (datei.rfind('.') == std::string::npos) return;  // no picture: the pair keeps what it held
-    BildpaarLaden(a_, paar, ordner, datei);
+    shell::BildpaarLaden(a_, paar, ordner, datei);
 }
 
 bool Modulauswahl::PortOffen() { return a_.Fenster<shell::frmService>().getComOpen(); }
@@ -101,7 +101,7 @@ void Modulauswahl::Maschinentyp_Click() {
         static_cast<std::int16_t>(eintrag < 0 ? -1 : eintrag + Typbasis());
     PasstSetzen();
     MaschineGewaehlt();
-    BildpaarMalen(DisplayMaschine, PictureMaschine);
+    shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
     OkFreigeben();
 }
 
@@ -111,7 +111,7 @@ void Modulauswahl::Modultyp_Click() {
     if (w.ModulTypIndex < 0) return;
     w.ModulTyp = ModulTypVon(w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)]);
     PaarLaden(PictureModule, "Grafik\\Module\\", Modulbild(w.ModulTyp));
-    BildpaarMalen(DisplayModule, PictureModule);
+    shell::BildpaarMalen(DisplayModule, PictureModule);
     OkFreigeben();
 }
 

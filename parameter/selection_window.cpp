@@ -4,8 +4,8 @@
 
 #include "comm/engine.h"
 #include "comm/mode_control.h"
-#include "parameter/picture_pairs.h"
 #include "shell/application.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -84,14 +84,14 @@ void Auswahlfenster::Einpassen() {
         Move((Application().ScreenWidth() - breite) / 2, (Application().ScreenHeight() - hoehe) / 2,
              breite, hoehe);
     }
-    BildpaarLaden(a_, PictureLogo, "Grafik\\", "parameterlogo.jpg");
+    shell::BildpaarLaden(a_, PictureLogo, "Grafik\\", "parameterlogo.jpg");
 }
 
 void Auswahlfenster::OnResize() { Auswahl_Anordnen(); }
 
 void Auswahlfenster::LogoUndKnoepfe(ui::Twips breite, ui::Twips hoehe) {
     DisplayLogo.Move(breite - 50 - DisplayLogo.Width(), 200);
-    BildpaarMalen(DisplayLogo, PictureLogo);
+    shell::BildpaarMalen(DisplayLogo, PictureLogo);
     constexpr ui::Twips kKnopfB = 1250, kKnopfH = 600;
     ok.Move((breite - kKnopfB) * 0.1, (hoehe - kKnopfH) * 0.94, kKnopfB, kKnopfH);
     Abbruch.Move((breite - kKnopfB) * 0.9, (hoehe - kKnopfH) * 0.94, kKnopfB, kKnopfH);

@@ -1,13 +1,11 @@
 #include "firmware/servicemodule/frm_servicemodul_update.h"
 
-#include <filesystem>
-
 #include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
-#include "shell/picture_over_mask.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -55,14 +53,9 @@ std::string frmServicemodulUpdate::Firmwareordner() const {
 void frmServicemodulUpdate::BildpaarLaden() {
     const bool can = TypServmodulCan.Value() == 1;
     const std::string ordner = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\Module\\";
-    const std::string paar[] = {can ? "servicemodul_150_CAN.jpg" : "servicemodul_200.jpg",
-                                can ? "servicemodul_150mask.jpg" : "servicemodul_200Mask.jpg"};
-    for (int i = 0; i < 2; ++i) {
-        std::error_code fehler;
-        const std::string pfad = ordner + paar[i];
-        PictureMaschine[i].SetPicture(
-            std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad : "");
-    }
+    shell::BildpaarAusPfadLaden(a_, PictureMaschine, ordner,
+                                can ? "servicemodul_150_CAN.jpg" : "servicemodul_200.jpg",
+                                can ? "servicemodul_150mask.jpg" : "servicemodul_200Mask.jpg");
 }
 
 void frmServicemodulUpdate::ServicemodulUpdateLayout() {
@@ -128,9 +121,7 @@ void frmServicemodulUpdate::ArtGewaehlt(ui::CheckBox& box, ui::CheckBox& andere)
         andere.SetValue(0);
         BildpaarLaden();
         UpdateFile.SetPath(Firmwareordner());
-        DisplayMaschine.Cls();
-        if (!PictureMaschine[0].Picture().empty() && !PictureMaschine[1].Picture().empty())
-            shell::UeberMaskeMalen(DisplayMaschine, PictureMaschine[0], PictureMaschine[1]);
+        shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
         UpdateFile.SetVisible(true);
         UpdateFile.SetListIndex(-1);
         Hinweisbox.SetCaption(T(20, 7));

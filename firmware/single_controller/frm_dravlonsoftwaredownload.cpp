@@ -1,9 +1,7 @@
 #include "firmware/single_controller/frm_dravlonsoftwaredownload.h"
 
-#include <filesystem>
-
 #include "shell/application.h"
-#include "shell/picture_over_mask.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -119,16 +117,9 @@ void dravlonSoftwaredownload::Stm32Gewaehlt() {
 
 void dravlonSoftwaredownload::BilderZeigen(const std::string& ordner, const std::string& bild,
                                            const std::string& maske) {
-    const std::string wo = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + ordner;
-    const std::string paar[] = {wo + bild, wo + maske};
-    for (int i = 0; i < 2; ++i) {
-        std::error_code fehler;
-        PictureMaschine[i].SetPicture(
-            std::filesystem::is_regular_file(a_.HostPfad(paar[i]), fehler) ? paar[i] : "");
-    }
-    DisplayMaschine.Cls();
-    if (!PictureMaschine[0].Picture().empty() && !PictureMaschine[1].Picture().empty())
-        shell::UeberMaskeMalen(DisplayMaschine, PictureMaschine[0], PictureMaschine[1]);
+    shell::BildpaarAusPfadLaden(a_, PictureMaschine,
+                                p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + ordner, bild, maske);
+    shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
     UpdateFile.SetPath(p_.pfade.MaschinendatenPfad + Bildordner());
     UpdateFile.SetVisible(true);
     UpdateFile.SetEnabled(true);

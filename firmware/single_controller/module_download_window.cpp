@@ -2,8 +2,6 @@
 // its tests, the end of a run and the close. The step machine is in module_download_steps.cpp.
 #include "firmware/single_controller/module_download_window.h"
 
-#include <filesystem>
-
 #include "comm/engine.h"
 #include "comm/engine_status_bar.h"
 #include "comm/mailbox_posting.h"
@@ -12,7 +10,7 @@
 #include "firmware/single_controller/library_path.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
-#include "shell/picture_over_mask.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -155,26 +153,15 @@ void Modulladefenster::Maschinentyp_Click() {
     if (index < 0 || index >= static_cast<int>(art_->modelle.size())) return;
     const Ladermodell& modell = art_->modelle[static_cast<std::size_t>(index)];
     p_.auswahl.ModellOrdner = std::string(modell.ordner);
-    const std::string bild(modell.bild);
-    const std::size_t punkt = bild.rfind('.');
-    const std::string paar[] = {bild, modell.maske.empty()
-                                          ? bild.substr(0, punkt) + "Mask" + bild.substr(punkt)
-                                          : std::string(modell.maske)};
-    for (int i = 0; i < 2; ++i) {
-        std::error_code fehler;
-        const std::string pfad = p_.datei.AktPfad + paar[i];
-        PictureMaschine[i].SetPicture(
-            std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad : "");
-    }
+    shell::BildpaarAusPfadLaden(a_, PictureMaschine, p_.datei.AktPfad, std::string(modell.bild),
+                                std::string(modell.maske));
     if (Gesetzt(p_.verbindung.OfflineTestmode) && art_->offlineTypSetzen) {
         const int typ = art_->typBasis + index;
         p_.maschine.Maschinentyp = static_cast<std::int16_t>(typ);
         p_.maschine.MaschinentypName = std::string(modell.name);
         p_.maschine.TypZW23_17KQaezt = typ == 12 ? kWahr : kFalsch;
     }
-    DisplayMaschine.Cls();
-    if (!PictureMaschine[0].Picture().empty() && !PictureMaschine[1].Picture().empty())
-        shell::UeberMaskeMalen(DisplayMaschine, PictureMaschine[0], PictureMaschine[1]);
+    shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
     UpdateFile.SetPath(p_.pfade.MaschinendatenPfad + Bildordner());
     UpdateFile.SetVisible(true);
     Outputwindow.SetVisible(true);

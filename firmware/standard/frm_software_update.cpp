@@ -1,7 +1,6 @@
 #include "firmware/standard/frm_software_update.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -10,7 +9,7 @@
 #include "firmware/standard/head_block_loop.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
-#include "shell/picture_over_mask.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -158,18 +157,8 @@ void frmSoftwareUpdate::Maschinentyp_Click() {
     if (index >= 0 && index < static_cast<int>(std::size(kZiele))) {
         const Ziel& z = kZiele[index];
         p_.auswahl.ModellOrdner = z.ordner;
-        const std::string wurzel = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + z.bildordner;
-        const std::string bild = z.bild;
-        const std::size_t punkt = bild.rfind('.');
-        const std::string paar[] = {bild, bild.substr(0, punkt) + "Mask" + bild.substr(punkt)};
-        for (int i = 0; i < 2; ++i) {
-            std::error_code fehler;
-            const std::string pfad = wurzel + paar[i];
-            PictureMaschine[i].SetPicture(
-                std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad : "");
-        }
-        if (!PictureMaschine[0].Picture().empty() && !PictureMaschine[1].Picture().empty())
-            shell::UeberMaskeMalen(DisplayMaschine, PictureMaschine[0], PictureMaschine[1]);
+        shell::BildpaarLaden(a_, PictureMaschine, z.bildordner, z.bild);
+        shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
         UpdateFile.SetPath(p_.pfade.MaschinendatenPfad + z.ordner + "firmware\\");
     }
     UpdateFile.SetVisible(true);

@@ -7,7 +7,7 @@
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
-#include "shell/picture_over_mask.h"
+#include "shell/picture_pairs.h"
 #include "shell/program_end.h"
 #include "state/programm.h"
 
@@ -39,18 +39,8 @@ void Kopffenster::Design() {
 }
 
 void Kopffenster::BildMalen(const std::string& ordner, const std::string& bild) {
-    DisplayMaschine.Cls();
-    const std::string wurzel = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + ordner;
-    const std::size_t punkt = bild.rfind('.');
-    const std::string paar[] = {bild, bild.substr(0, punkt) + "Mask" + bild.substr(punkt)};
-    for (int i = 0; i < 2; ++i) {
-        std::error_code fehler;
-        const std::string pfad = wurzel + paar[i];
-        PictureMaschine[i].SetPicture(
-            std::filesystem::is_regular_file(a_.HostPfad(pfad), fehler) ? pfad : "");
-    }
-    if (!PictureMaschine[0].Picture().empty() && !PictureMaschine[1].Picture().empty())
-        shell::UeberMaskeMalen(DisplayMaschine, PictureMaschine[0], PictureMaschine[1]);
+    shell::BildpaarLaden(a_, PictureMaschine, ordner, bild);
+    shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
 }
 
 void Kopffenster::SoftwareUpdateMode_On() {
