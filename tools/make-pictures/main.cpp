@@ -174,6 +174,22 @@ int main(int argc, char** argv) {
             Save(bild.scaledToWidth(120), QString("Maschinen/") + m.datei + ".jpg");
             Save(maske.scaledToWidth(120), QString("Maschinen/") + m.maske + ".jpg", 100);
         }
+        // Sample pictures of the STM32 head update's targets: the small modules, and the MFM.
+        const Modell updateModule[] = {
+            {"cleanmodul_40", "cleanmodul_40Mask", "Cleanmodul", blau},
+            {"dozodozmodul_40", "dozodozmodul_40Mask", "Asynchron", orange},
+            {"lademodul_40", "lademodul_40Mask", "Lademodul", rot},
+        };
+        for (const Modell& m : updateModule) {
+            const auto [bild, maske] = SampleMachine(m.name, m.farbe);
+            Save(bild.scaledToWidth(120), QString("Module/") + m.datei + ".jpg");
+            Save(maske.scaledToWidth(120), QString("Module/") + m.maske + ".jpg", 100);
+        }
+        {
+            const auto [bild, maske] = SampleMachine("MFM", orange);
+            Save(bild, "Module/mfm_150.jpg");
+            Save(maske, "Module/mfm_150Mask.jpg", 100);
+        }
         const Modell auswahlModule[] = {
             {"mfm_fahrmodul_150", "mfm_fahrmodul_150Mask", "MFM-Fahrmodul", orange},
             {"mfm_cleanmodul_150", "mfm_cleanmodul_150Mask", "MFM-Cleanmodul", blau},
