@@ -118,6 +118,16 @@ void Downloadrahmen::OnActivate() {
     FensterInit();
 }
 
+void Downloadrahmen::InitBeginnen() {
+    p_.postfach.KommFehler = 0;
+    p_.firmware.UpdateAbbruch = state::kFalsch;
+    UebertragungLaeuft = false;
+    start.SetEnabled(false);
+    Fertig.SetEnabled(false);
+    abbruch.SetEnabled(true);
+    DisplayMaschine.Cls();
+}
+
 void Downloadrahmen::Layout() {
     if (State() == ui::WindowState::Minimized) return;
     const ui::Twips w = ScaleWidth();

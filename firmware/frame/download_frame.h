@@ -128,6 +128,9 @@ protected:
     virtual ui::Control& Zielliste() = 0;
     // The window's own init, after the layout of a complete activation.
     virtual void FensterInit() {}
+    // How every window's init begins: no error, no abort, no transfer running; only abbruch
+    // enabled; the machine picture cleared.
+    void InitBeginnen();
     // The poll tick of the main window.
     ui::Timer& Takt();
 

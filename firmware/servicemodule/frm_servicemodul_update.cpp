@@ -95,15 +95,9 @@ void frmServicemodulUpdate::ServicemodulUpdateLayout() {
 
 void frmServicemodulUpdate::ServicemodulUpdateInit() {
     Maschinentyp.SetFontName("Arial");
-    p_.postfach.KommFehler = 0;
+    InitBeginnen();
     RouteSchliessen();
-    p_.firmware.UpdateAbbruch = kFalsch;
-    UebertragungLaeuft = false;
     nutzerAbbruch_ = false;
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    abbruch.SetEnabled(true);
-    DisplayMaschine.Cls();
     UpdateFile.SetPath(Firmwareordner());
 }
 

@@ -86,13 +86,7 @@ void Modulladefenster::Sperrhinweis() {
 }
 
 void Modulladefenster::Ladeinit() {
-    p_.postfach.KommFehler = 0;
-    p_.firmware.UpdateAbbruch = kFalsch;
-    UebertragungLaeuft = false;
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    abbruch.SetEnabled(true);
-    DisplayMaschine.Cls();
+    InitBeginnen();
     Maschinentyp.Clear();
     for (const Ladermodell& m : art_->modelle)
         Maschinentyp.AddItem(T(art_->listenText, 2) + (art_->namenInKlammern

@@ -61,15 +61,9 @@ Anfragefenster& frmSoftwareUpdate::Anfrager() {
 }
 
 void frmSoftwareUpdate::SoftwareUpdateInit() {
-    p_.postfach.KommFehler = 0;
-    p_.firmware.UpdateAbbruch = kFalsch;
-    UebertragungLaeuft = false;
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    abbruch.SetEnabled(true);
+    InitBeginnen();
     // Start disabled the file list; reopened, the window takes a new start.
     UpdateFile.SetEnabled(true);
-    DisplayMaschine.Cls();
     Maschinentyp.Clear();
     for (int i = 1; i <= 4; ++i)
         Maschinentyp.AddItem(T(1, 2) + "  [" + p_.maschine.TypNamenStandard[i] + "]");

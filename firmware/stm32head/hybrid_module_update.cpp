@@ -36,14 +36,8 @@ void M_Hybridmodul_SoftwareUpdate::Layout() {
 }
 
 void M_Hybridmodul_SoftwareUpdate::HybridmodulUpdateInit() {
-    p_.postfach.KommFehler = 0;
-    p_.firmware.UpdateAbbruch = kFalsch;
-    UebertragungLaeuft = false;
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    abbruch.SetEnabled(true);
+    InitBeginnen();
     UpdateFile.SetEnabled(true);
-    DisplayMaschine.Cls();
     Maschinentyp.Clear();
     Maschinentyp.AddItem(T(1, 2) + "  [" + p_.maschine.TypNamenHybridmodul[1] + "]");
     if (Gesetzt(p_.verbindung.OfflineTestmode) || a_.Fenster<shell::frmService>().getComOpen()) {

@@ -83,15 +83,9 @@ void M_KopfSTM32_SoftwareUpdate::Layout() {
 }
 
 void M_KopfSTM32_SoftwareUpdate::KopfStm32UpdateInit() {
-    p_.postfach.KommFehler = 0;
-    p_.firmware.UpdateAbbruch = kFalsch;
-    UebertragungLaeuft = false;
+    InitBeginnen();
     ServiceUmschaltung = false;
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    abbruch.SetEnabled(true);
     UpdateFile.SetEnabled(true);
-    DisplayMaschine.Cls();
     Maschinentyp.Clear();
     EintragCleanmodul1 = EintragCleanmodul2 = EintragAntrieb = EintragLader = EintragMfm = 0;
     for (const char* gruppe : kGruppenText) Maschinentyp.AddItem(T(1, 2) + gruppe);
