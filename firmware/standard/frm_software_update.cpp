@@ -5,6 +5,7 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
+#include "firmware/frame/restart_greeting.h"
 #include "firmware/image/firmware_image.h"
 #include "firmware/standard/head_block_loop.h"
 #include "shell/application.h"
@@ -336,19 +337,7 @@ void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f) {
 }
 
 void frmSoftwareUpdate::NeustartNachErfolg(Anfragefenster& f, int wartezeit) {
-    ui::Timer& takt = Takt();
-    takt.SetEnabled(false);
-    takt.SetInterval(wartezeit);
-    if (Gesetzt(p_.verbindung.OfflineTestmode)) {
-        p_.modus.BootModusAktiv = kFalsch;
-        p_.modus.ModusNormal = kWahr;
-    } else {
-        p_.maschine.MaschinentypName.clear();
-        p_.maschine.Maschinentyp = -1;
-        p_.module.BuskonfigGueltig = kFalsch;
-        comm::KommandoPosten(p_, 230);
-        takt.SetEnabled(true);
-    }
+    NachNeustartBegruessen(p_, Takt(), wartezeit);
     f.PanelSetzen("Spalte1", T(10, 7));
     f.PanelSetzen("Spalte2", "");
     f.PanelSetzen("Spalte3", "");

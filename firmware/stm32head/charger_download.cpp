@@ -7,6 +7,7 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "firmware/frame/download_frame.h"
+#include "firmware/frame/restart_greeting.h"
 #include "firmware/stm32head/module_transfer_steps.h"
 #include "firmware/stm32head/module_transfers.h"
 #include "shell/application.h"
@@ -133,18 +134,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
         f.MeldungAbwarten(Text(a, 18, 7));
         shell::ProgrammBeenden(a);
     }
-    ui::Timer& takt = PollTakt(a);
-    takt.SetEnabled(false);
-    takt.SetInterval(10000);
-    if (offline) {
-        p.modus.ModusNormal = kWahr;
-    } else {
-        p.maschine.MaschinentypName.clear();
-        p.maschine.Maschinentyp = -1;
-        p.module.BuskonfigGueltig = kFalsch;
-        comm::KommandoPosten(p, 230);
-        takt.SetEnabled(true);
-    }
+    NachNeustartBegruessen(p, PollTakt(a), 10000);
     f.PanelSetzen("Spalte1", Text(a, 10, 7));
     f.PanelSetzen("Spalte2", "");
     f.PanelSetzen("Spalte3", "");

@@ -5,6 +5,7 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
+#include "firmware/frame/restart_greeting.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/picture_pairs.h"
@@ -221,16 +222,7 @@ void Kopffenster::Fertiggestellt(bool umschaltbild) {
         a_.Qtrv().QTRV_Dll_DeInit();
         shell::ProgrammBeenden(a_);
     }
-    if (offline) {
-        p_.modus.BootModusAktiv = kFalsch;
-        p_.modus.ModusNormal = kWahr;
-    } else {
-        p_.maschine.MaschinentypName.clear();
-        p_.maschine.Maschinentyp = -1;
-        p_.module.BuskonfigGueltig = kFalsch;
-        comm::KommandoPosten(p_, 230);
-        takt.SetEnabled(true);
-    }
+    NachNeustartBegruessen(p_, takt, takt.Interval());
     PanelSetzen("Spalte1", T(10, 7));
     PanelSetzen("Spalte2", "");
     PanelSetzen("Spalte3", "");
