@@ -128,6 +128,14 @@ void Downloadrahmen::InitBeginnen() {
     DisplayMaschine.Cls();
 }
 
+void Downloadrahmen::FuerLaufSperren() {
+    start.SetEnabled(false);
+    Fertig.SetEnabled(false);
+    UpdateFile.SetEnabled(false);
+    Zielliste().SetEnabled(false);
+    abbruch.SetEnabled(true);
+}
+
 void Downloadrahmen::Layout() {
     if (State() == ui::WindowState::Minimized) return;
     const ui::Twips w = ScaleWidth();

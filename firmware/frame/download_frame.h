@@ -131,6 +131,8 @@ protected:
     // How every window's init begins: no error, no abort, no transfer running; only abbruch
     // enabled; the machine picture cleared.
     void InitBeginnen();
+    // A run begins: of the buttons and lists only abbruch stays usable.
+    void FuerLaufSperren();
     // The poll tick of the main window.
     ui::Timer& Takt();
 

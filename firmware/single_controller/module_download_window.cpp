@@ -237,11 +237,7 @@ bool Modulladefenster::Bibliotheksweg() const {
 }
 
 void Modulladefenster::Starten() {
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    UpdateFile.SetEnabled(false);
-    Maschinentyp.SetEnabled(false);
-    abbruch.SetEnabled(true);
+    FuerLaufSperren();
     p_.firmware.UpdateAbbruch = kFalsch;
     AblehnungenInFolge = 0;
     AufrufNr = 0;

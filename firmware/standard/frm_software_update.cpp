@@ -224,11 +224,7 @@ void frmSoftwareUpdate::Start_Click() {
         !Gesetzt(p_.modus.BootModusAktiv) && (p_.auswahl.MaschinenTypAuswahl > 3 || hub);
     const bool clean = Gesetzt(fw.UpdateCleanmodul1) || Gesetzt(fw.UpdateCleanmodul2) ||
                        (!hub && p_.auswahl.MaschinenTypAuswahl == 4);
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    UpdateFile.SetEnabled(false);
-    Maschinentyp.SetEnabled(false);
-    abbruch.SetEnabled(true);
+    FuerLaufSperren();
     fw.UpdateAbbruch = kFalsch;
 
     // The file first: a refusal asks nothing of the machine.

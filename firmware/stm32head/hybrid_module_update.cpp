@@ -65,11 +65,7 @@ void M_Hybridmodul_SoftwareUpdate::Maschinentyp_Click() {
 void M_Hybridmodul_SoftwareUpdate::Start_Click() {
     for (int t = 0; t <= 19; ++t)
         p_.abbilder.ModulGeladen[static_cast<std::size_t>(t)] = state::kFalsch;
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    UpdateFile.SetEnabled(false);
-    Maschinentyp.SetEnabled(false);
-    abbruch.SetEnabled(true);
+    FuerLaufSperren();
     FirmwareDownloadHybridmodul();
 }
 

@@ -228,11 +228,7 @@ void M_KopfSTM32_SoftwareUpdate::UpdateFile_Click() {
 
 void M_KopfSTM32_SoftwareUpdate::Start_Click() {
     for (int t = 0; t <= 19; ++t) p_.abbilder.ModulGeladen[static_cast<std::size_t>(t)] = kFalsch;
-    start.SetEnabled(false);
-    Fertig.SetEnabled(false);
-    UpdateFile.SetEnabled(false);
-    Maschinentyp.SetEnabled(false);
-    abbruch.SetEnabled(true);
+    FuerLaufSperren();
     p_.firmware.UpdateAbbruch = kFalsch;
     state::Firmwarezustand& fw = p_.firmware;
     switch (Gewaehlt(Maschinentyp.ListIndex())) {
