@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/single_controller/frm_dravlonsoftwaredownload.h"
 #include "platform/host_files.h"
@@ -38,32 +39,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kByteMs = 10.0 * 1000.0 / 38400.0;
-constexpr double kBlockLeitungMs = (71 + 5) * kByteMs;
+constexpr double kBlockLeitungMs = (71 + 5) * benchsupport::kByteMs;
 constexpr double kTaktMs = 30.0;
 constexpr std::size_t kBildBytes = 128 * 1024;
 constexpr int kErsterBlock = 1024;
 constexpr int kEndblock = 0xAAAA;
-
-platform::Bytes Muster(std::size_t laenge, int saat) {
-    platform::Bytes b(laenge);
-    for (std::size_t i = 0; i < laenge; ++i)
-        b[i] = static_cast<std::uint8_t>(i * 31 + (i >> 8) * 7 + static_cast<std::size_t>(saat));
-    return b;
-}
-
-struct Zuhause {
-    Zuhause() {
-        std::string vorlage = (fs::temp_directory_path() / "zorvik-bench-XXXXXX").string();
-        pfad = mkdtemp(vorlage.data());
-        testsupport::InstallationsbaumKopieren(pfad);
-    }
-    ~Zuhause() {
-        std::error_code fehler;
-        fs::remove_all(pfad, fehler);
-    }
-    fs::path pfad;
-};
 
 // The program connected to a T13N over the cable or, when the controller asks for it, over the
 // CAN library on the same line; the image in the route's folder.
@@ -84,14 +64,14 @@ struct Pruefstand {
             fs::path(anwendung.HostPfad(P().pfade.MaschinendatenPfad)) /
             (bibliothek ? "dravlon/t13n/firmware/CAN" : "dravlon/t13n/firmware");
         fs::create_directories(ordner);
-        bild = Muster(kBildBytes, 5);
+        bild = benchsupport::Muster(kBildBytes, 5);
         geschrieben = platform::WriteFileAtomic(ordner / "bench.L_hex", bild).ok();
         maschine.maschine.SetLogging(true);
         maschine.maschine.ClearLogs();
     }
     state::Programm& P() { return anwendung.P(); }
 
-    Zuhause zuhause;
+    benchsupport::Zuhause zuhause;
     platform::VirtualClock clock;
     ui::Loop loop{clock};
     ui::App app{loop};
@@ -100,10 +80,10 @@ struct Pruefstand {
     testsupport::Portfeld ports;
     platform::vendor::DlnexStandIn dlnex{
         [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.WerkzeugEnde(); },
-        clock, platform::HostEnv(zuhause.pfad)};
+        clock, platform::HostEnv(zuhause.Pfad())};
     platform::vendor::QtrvStandIn qtrv{
         [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    shell::Anwendung anwendung{app, platform::HostEnv(zuhause.pfad), dlnex, qtrv,
+    shell::Anwendung anwendung{app, platform::HostEnv(zuhause.Pfad()), dlnex, qtrv,
                                shell::Hashkosten::Minimal()};
     platform::Bytes bild;
     bool geschrieben = false;

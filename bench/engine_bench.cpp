@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "comm/channel_routes.h"
 #include "comm/command_codes.h"
 #include "comm/engine.h"
@@ -26,7 +27,6 @@ namespace {
 using namespace enginetest;
 
 constexpr int kAustausche = 1000;
-constexpr double kByteMs = 10.0 * 1000.0 / 38400.0;
 
 // The engine, its window and a standard machine on the line, online with the poll tick at 1 ms.
 struct Pruefstand {
@@ -62,7 +62,7 @@ struct Pruefstand {
 };
 
 void Berichten(benchmark::State& state, double virtuellMs, int anfrageBytes, int antwortBytes) {
-    const double leitungMs = (anfrageBytes + antwortBytes) * kByteMs;
+    const double leitungMs = (anfrageBytes + antwortBytes) * benchsupport::kByteMs;
     state.counters["virtual_ms"] = virtuellMs / kAustausche;
     state.counters["line_ms"] = leitungMs;
     state.counters["ratio"] = virtuellMs / kAustausche / leitungMs;

@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "firmware/standard/frm_software_update.h"
@@ -42,28 +43,10 @@ constexpr int kBlockTelegrammBytes = 76;
 
 std::size_t LebenderHeap() { return mallinfo2().uordblks; }
 
-class Heimordner {
-public:
-    Heimordner() {
-        std::string muster =
-            (std::filesystem::temp_directory_path() / "zorvik-bench-XXXXXX").string();
-        if (mkdtemp(muster.data()) != nullptr) pfad_ = muster;
-    }
-    ~Heimordner() {
-        std::error_code fehler;
-        std::filesystem::remove_all(pfad_, fehler);
-    }
-    const std::filesystem::path& Pfad() const { return pfad_; }
-
-private:
-    std::filesystem::path pfad_;
-};
-
 // The program and a machine of a family on the line, the firmware windows registered.
 struct Pruefstand {
     explicit Pruefstand(sim::Family familie)
         : maschine(loop, platform::LineModel{.enabled = true}, familie) {
-        testsupport::InstallationsbaumKopieren(heim.Pfad());
         loop.SetVirtualBudget(0);
         maschine.maschine.SetLogging(false);
         // As in the real program: the libraries record no calls.
@@ -111,7 +94,7 @@ struct Pruefstand {
         return {(ende - beginn) / 1000.0, spitze - basis};
     }
 
-    Heimordner heim;
+    benchsupport::Zuhause heim;
     platform::VirtualClock clock;
     ui::Loop loop{clock};
     ui::App app{loop};

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/single_controller/frm_hybridsoftwaredownload.h"
 #include "platform/host_files.h"
@@ -33,29 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kByteMs = 10.0 * 1000.0 / 38400.0;
-constexpr double kBlockLeitungMs = (71 + 5) * kByteMs;
+constexpr double kBlockLeitungMs = (71 + 5) * benchsupport::kByteMs;
 constexpr double kTaktMs = 30.0;
-
-platform::Bytes Muster(std::size_t laenge, int saat) {
-    platform::Bytes b(laenge);
-    for (std::size_t i = 0; i < laenge; ++i)
-        b[i] = static_cast<std::uint8_t>(i * 31 + (i >> 8) * 7 + static_cast<std::size_t>(saat));
-    return b;
-}
-
-struct Zuhause {
-    Zuhause() {
-        std::string vorlage = (fs::temp_directory_path() / "zorvik-bench-XXXXXX").string();
-        pfad = mkdtemp(vorlage.data());
-        testsupport::InstallationsbaumKopieren(pfad);
-    }
-    ~Zuhause() {
-        std::error_code fehler;
-        fs::remove_all(pfad, fehler);
-    }
-    fs::path pfad;
-};
 
 struct Pruefstand {
     Pruefstand() {
@@ -69,13 +49,14 @@ struct Pruefstand {
         anwendung.Fenster<shell::frmService>().DisplayComputer[0].ClickByUser();
         const fs::path daten = anwendung.HostPfad(anwendung.P().pfade.MaschinendatenPfad);
         fs::create_directories(daten / "hybrid/t23k/firmware");
-        (void)platform::WriteFileAtomic(daten / "hybrid/bootloader_II.hex", Muster(6144, 3));
+        (void)platform::WriteFileAtomic(daten / "hybrid/bootloader_II.hex",
+                                        benchsupport::Muster(6144, 3));
         (void)platform::WriteFileAtomic(daten / "hybrid/t23k/firmware/sample.hex",
-                                        Muster(65536, 9));
+                                        benchsupport::Muster(65536, 9));
         maschine.maschine.ClearLogs();
     }
 
-    Zuhause zuhause;
+    benchsupport::Zuhause zuhause;
     platform::VirtualClock clock;
     ui::Loop loop{clock};
     ui::App app{loop};
@@ -85,7 +66,7 @@ struct Pruefstand {
         [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
     platform::vendor::QtrvStandIn qtrv{
         [](int) -> std::shared_ptr<platform::ByteEndpoint> { return nullptr; }};
-    shell::Anwendung anwendung{app, platform::HostEnv(zuhause.pfad), dlnex, qtrv,
+    shell::Anwendung anwendung{app, platform::HostEnv(zuhause.Pfad()), dlnex, qtrv,
                                shell::Hashkosten::Minimal()};
 };
 

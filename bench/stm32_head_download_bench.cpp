@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/stm32head/stm32_head_update.h"
 #include "platform/host_files.h"
@@ -41,22 +42,6 @@ constexpr int kBloecke = 7872;    // block addresses 320..0x1FFF; then the end b
 constexpr int kAntwortBytes = 5;  // AA, length, echo, status, checksum
 constexpr int kGruppeT470K = 1;   // in the hub's list
 
-class Heimordner {
-public:
-    Heimordner() {
-        std::string muster = (fs::temp_directory_path() / "zorvik-bench-XXXXXX").string();
-        if (mkdtemp(muster.data()) != nullptr) pfad_ = muster;
-    }
-    ~Heimordner() {
-        std::error_code fehler;
-        fs::remove_all(pfad_, fehler);
-    }
-    const fs::path& Pfad() const { return pfad_; }
-
-private:
-    fs::path pfad_;
-};
-
 enum class Weg { Seriell, ZweiteBibliothek };
 
 // The program connected to an STM32 head over the serial route (the head greets with 1) or the
@@ -65,7 +50,6 @@ enum class Weg { Seriell, ZweiteBibliothek };
 struct Pruefstand {
     Pruefstand(Weg weg, bool einschritt)
         : maschine(loop, platform::LineModel{.enabled = true}, sim::Family::Stm32Head) {
-        testsupport::InstallationsbaumKopieren(heim.Pfad());
         loop.SetVirtualBudget(0);
         sim::MachineState& s = maschine.maschine.State();
         if (weg == Weg::ZweiteBibliothek) {
@@ -100,7 +84,7 @@ struct Pruefstand {
         return platform::WriteFileAtomic(ziel / name, inhalt).ok();
     }
 
-    Heimordner heim;
+    benchsupport::Zuhause heim;
     platform::VirtualClock clock;
     ui::Loop loop{clock};
     ui::App app{loop};
