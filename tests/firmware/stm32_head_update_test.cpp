@@ -711,6 +711,33 @@ TEST_F(Stm32HeadUpdateTest, TheOfflineTestModeLoadsTheHeadWithoutATelegram) {
     EXPECT_EQ(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
 }
 
+TEST_F(Stm32HeadCleanmodulTest, AChargerRunOverTheSecondRouteLeavesOnlyTheTextsOkBeforeTheEnd) {
+    Verbinden(true);
+    ASSERT_EQ(P().module.ModulVorhanden[12], kWahr);
+    platform::Bytes lader(65536, 0x33);
+    const std::string kennung = "DAVLader";
+    std::copy(kennung.begin(), kennung.end(), lader.begin() + 0xF8);
+    Schreiben("module/OnboardladerDav/firmware", "lader.pic", lader);
+    F().Show();
+    F().Maschinentyp.SelectItemByUser(F().EintragLader - 1);
+    ASSERT_EQ(P().auswahl.ModellOrdner, "module\\OnboardladerDav\\");
+    F().UpdateFile.ClickItem(F().UpdateFile.FindItem("lader.pic"));
+    bool fertigFrei = true;
+    bool abbruchFrei = true;
+    loop.When([this] { return Zeigt(18); },
+              [&] {
+                  fertigFrei = F().Fertig.Enabled();
+                  abbruchFrei = F().abbruch.Enabled();
+                  F().MeldungOkButton.ClickByUser();
+              });
+
+    EXPECT_THROW(F().start.ClickByUser(), ui::ExitRequested);
+
+    EXPECT_TRUE(M().State().bootLoader.Flash(sim::FlashTarget::Charger).EndBlockTaken());
+    EXPECT_FALSE(fertigFrei);
+    EXPECT_FALSE(abbruchFrei);
+}
+
 TEST_F(Stm32HeadUpdateTest, AbbruchDuringAnMfmRunAtThirtyMillisecondsKeepsTheWindowAndItsTexts) {
     Verbinden();
     ASSERT_EQ(P().maschine.KopfUntertyp, 2);
