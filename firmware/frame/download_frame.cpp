@@ -295,4 +295,9 @@ void Downloadrahmen::FertigFreigeben() {
     if (daten_.meldungstimer == Meldungstimerart::NachErfolg) Meldungstimer.SetEnabled(true);
 }
 
+void Downloadrahmen::FertigUndAbbruchSperren() {
+    Fertig.SetEnabled(false);
+    abbruch.SetEnabled(false);
+}
+
 }  // namespace firmware

@@ -54,6 +54,8 @@ public:
     virtual void StartSperren() = 0;
     // After success: Fertig enabled and the status timer started.
     virtual void FertigFreigeben() = 0;
+    // Before a text after which the program ends: nothing is left to press but its OK.
+    virtual void FertigUndAbbruchSperren() = 0;
     virtual void AbbruchAusloesen() = 0;
     virtual void Fortschritt(int block, int gesamt) = 0;
     virtual void UebertragungSetzen(bool laeuft) = 0;
@@ -108,6 +110,7 @@ public:
     void ZiellisteSperren() override { Zielliste().SetEnabled(false); }
     void StartSperren() override;
     void FertigFreigeben() override;
+    void FertigUndAbbruchSperren() override;
     void AbbruchAusloesen() override { abbruch_Click(); }
     void Fortschritt(int block, int gesamt) override { FortschrittZeigen(block, gesamt); }
     void UebertragungSetzen(bool laeuft) override { UebertragungLaeuft = laeuft; }

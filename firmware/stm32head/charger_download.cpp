@@ -131,6 +131,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
     if (Gesetzt(p.verbindung.QtrvGewuenscht)) {
         if (!offline) VerbindungSchliessen(a);
         f.UebertragungSetzen(false);
+        f.FertigUndAbbruchSperren();
         f.MeldungAbwarten(Text(a, 18, 7));
         shell::ProgrammBeenden(a);
     }

@@ -315,6 +315,7 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
 
     if (route_) {
         // Also after an abort: the text must be seen before the program ends.
+        f_.FertigUndAbbruchSperren();
         f_.MeldungAbwarten(Text(a_, 18, 7));
         shell::ProgrammBeenden(a_);
     }

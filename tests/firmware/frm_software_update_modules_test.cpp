@@ -32,6 +32,7 @@ public:
     void ZiellisteSperren() override { zielGesperrt = true; }
     void StartSperren() override { startGesperrt = true; }
     void FertigFreigeben() override { fertig = true; }
+    void FertigUndAbbruchSperren() override { fertig = false; }
     void AbbruchAusloesen() override { p_.firmware.UpdateAbbruch = kWahr; }
     void Fortschritt(int block, int) override { letzterBlock = block; }
     void UebertragungSetzen(bool laeuft) override { uebertragung = laeuft; }

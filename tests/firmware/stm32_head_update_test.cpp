@@ -1,7 +1,9 @@
 // The STM32 head's update hub: its target list and routing per head kind and bus configuration,
 // the head image's version rule (refused before the head is asked into its boot loader, the
-// switch image first, or the image alone), and a head run to its end against the simulated
-// machine with the flash compared.
+// switch image first, or the image alone), the switch image's two passes with the wait between
+// them, and head runs against the simulated machine with the flash compared: to their end, with
+// a spoiled block answer sent again, and with a lost link that leaves the head in its boot loader
+// for the next start.
 #include "firmware/stm32head/stm32_head_update.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,12 @@
 #include "shell/frm_meldung.h"
 #include "sim/answers.h"
 #include "sim/block_checks.h"
+#include "sim/block_commands.h"
+#include "sim/fault.h"
 #include "sim/modes.h"
 #include "tests/firmware/download_rig.h"
 #include "tests/support/case_names.h"
+#include "ui/loop.h"
 
 namespace {
 
@@ -60,6 +65,33 @@ protected:
         b[0x7FFF0] = static_cast<std::uint8_t>(v1);
         b[0x7FFF1] = static_cast<std::uint8_t>(v2);
         return b;
+    }
+    // The head after the switch image: it restarts within one answer watchdog, so the status
+    // poll between the passes loses at most one answer, and comes back in its boot loader (the
+    // simulated head returns to its program after every image). Runs `beiText` for (17, 7) and
+    // (18, 7) as they show.
+    void Umschalten(std::function<void(int text)> beiText) {
+        M().State().blocks.restartMs = 1500;
+        loop.When([this] { return Zeigt(17); },
+                  [this, beiText] {
+                      sim::mode::EnterBootLoader(M());
+                      beiText(17);
+                  });
+        loop.When([this] { return Zeigt(18); }, [beiText] { beiText(18); });
+    }
+    // The message panel shows text (index, 7).
+    bool Zeigt(int index) {
+        return F().Meldungsrahmen.Visible() && F().Meldungsfenster.Caption() == T(index, 7);
+    }
+    bool KopfflashGleich(const platform::Bytes& bild) {
+        const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
+        return flash.EndBlockTaken() && flash.Read(0x5000, kLaenge - 0x5000) ==
+                                            platform::Bytes(bild.begin() + 0x5000, bild.end());
+    }
+    bool DeInitGerufen() {
+        const auto& aufrufe = qtrv.Log().Calls();
+        return std::any_of(aufrufe.begin(), aufrufe.end(),
+                           [](const auto& c) { return c.name == std::string("QTRV_Dll_DeInit"); });
     }
     void Waehlen(int gruppe, const std::string& ordner, const platform::Bytes& bild) {
         Schreiben("Modul_STM32/" + ordner + "/firmware", "kopf.PIC", bild);
@@ -283,6 +315,211 @@ TEST_F(Stm32HeadUpdateTest, AHeadImageRunsToItsEndBlockAndTheFlashEqualsIt) {
     EXPECT_EQ(A().Fenster<shell::frmService>().Timer2.Interval(), 10000);
 }
 
+// --- the switch image before a later-generation image on the serial route ---
+
+struct Umschaltfall {
+    const char* name;
+    std::optional<std::int64_t> quittiertNach;  // ms after (17, 7) showed; none: never
+    std::int64_t vonMs, bisMs;                  // when the chosen image's first block goes out
+};
+void PrintTo(const Umschaltfall& f, std::ostream* os) { *os << f.name; }
+
+const Umschaltfall kUmschaltfaelle[] = {
+    {"acknowledged at once still waits out six seconds", 0, 6000, 7100},
+    {"acknowledged after eight seconds", 8000, 8000, 8100},
+    {"never acknowledged goes on after nine seconds", std::nullopt, 9000, 10100},
+};
+
+class Stm32HeadSwitchTest : public Stm32HeadUpdateTest,
+                            public ::testing::WithParamInterface<Umschaltfall> {
+protected:
+    // A T470K head (kind 1) whose boot loader takes one-step blocks.
+    Stm32HeadSwitchTest() : Stm32HeadUpdateTest(170) {}
+
+    std::vector<std::int64_t> Erstbloecke() const {
+        std::vector<std::int64_t> t;
+        for (const auto& r : maschine.maschine.Requests())
+            if (r.command == 212 && r.data[0] == 0x40 && r.data[1] == 0x01) t.push_back(r.atMs);
+        return t;
+    }
+};
+
+TEST_P(Stm32HeadSwitchTest, TheSwitchImageGoesFirstAndTheProgramEndsAfterTheChosenImage) {
+    const Umschaltfall& fall = GetParam();
+    Verbinden();
+    M().State().oneStepBootLoader = true;
+    const platform::Bytes umschaltbild = Bild(9, 9);
+    platform::Bytes bild = Bild(5, 0);
+    bild[0x6000] = 0x5A;  // differs from the switch image
+    Schreiben("Modul_STM32", "KopfCpu_QTRV_Switch.PIC", umschaltbild);
+    Waehlen(1, "T470K", bild);
+    P().module.ModulVersionNachAdresse[2] = 80;
+    loop.SetVirtualBudget(60 * 60 * 1000);
+
+    int bloeckeBei16 = -1;
+    loop.When([this] { return Zeigt(16); },
+              [this, &bloeckeBei16] {
+                  bloeckeBei16 = Anzahl(212);
+                  F().MeldungOkButton.ClickByUser();
+              });
+    std::int64_t bei17 = -1;
+    bool ersteImFlash = false;
+    bool zweitesImFlash = false;
+    int onlineBei18 = -1;
+    Umschalten([&](int text) {
+        if (text == 17) {
+            bei17 = Now();
+            ersteImFlash = KopfflashGleich(umschaltbild);
+            if (fall.quittiertNach)
+                loop.At(Now() + *fall.quittiertNach, [this] {
+                    if (Zeigt(17)) F().MeldungOkButton.ClickByUser();
+                });
+        } else {
+            zweitesImFlash = KopfflashGleich(bild);
+            onlineBei18 = P().verbindung.Online;
+            F().MeldungOkButton.ClickByUser();
+        }
+    });
+
+    EXPECT_THROW(F().start.ClickByUser(), ui::ExitRequested);
+
+    EXPECT_EQ(bloeckeBei16, 0);
+    EXPECT_EQ(Anzahl(233), 1);
+    EXPECT_TRUE(ersteImFlash);
+    const std::vector<std::int64_t> erste = Erstbloecke();
+    ASSERT_EQ(erste.size(), 2u);
+    ASSERT_GE(bei17, 0);
+    EXPECT_GE(erste[1] - bei17, fall.vonMs);
+    EXPECT_LT(erste[1] - bei17, fall.bisMs);
+    EXPECT_EQ(Anzahl(212), 2 * (7872 + 1));
+    // The program ends once the chosen image is in and the connection is closed.
+    EXPECT_TRUE(zweitesImFlash);
+    EXPECT_EQ(onlineBei18, 0);
+    EXPECT_EQ(Anzahl(230), 0);
+    EXPECT_TRUE(DeInitGerufen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, Stm32HeadSwitchTest, ::testing::ValuesIn(kUmschaltfaelle),
+                         testsupport::FallName());
+
+// --- faults on the head's blocks over the second library's route ---
+
+class Stm32HeadFaultTest : public Stm32HeadUpdateTest {
+protected:
+    // A later-generation T350K image over the second library's route.
+    void Bereit() {
+        Verbinden(true);
+        bild = Bild(3, 0);
+        Waehlen(2, "T350K", bild);
+        P().module.ModulVersionNachAdresse[2] = 80;
+    }
+    int Bloecke() const { return Anzahl(210) + Anzahl(212); }
+    int Gesendet(std::uint16_t adresse) const {
+        int n = 0;
+        for (const auto& r : maschine.maschine.Requests())
+            if ((r.command == 210 || r.command == 212) && (r.data[0] | r.data[1] << 8) == adresse)
+                ++n;
+        return n;
+    }
+    // The answer to the block command 210 of block kBlock comes with a wrong checksum `mal` times.
+    void PruefsummeVerderben(int mal) {
+        sim::Fault fehler;
+        fehler.kind = sim::FaultKind::CorruptChecksum;
+        fehler.command = 210;
+        fehler.after = kBlock;
+        fehler.times = mal;
+        M().InjectFault(fehler);
+    }
+
+    static constexpr int kBlock = 40;
+    platform::Bytes bild;
+};
+
+TEST_F(Stm32HeadFaultTest, ASpoiledChecksumOnABlockAnswerSendsThatBlockAgain) {
+    Bereit();
+    PruefsummeVerderben(1);
+    F().start.ClickByUser();
+
+    EXPECT_EQ(Gesendet(320 + kBlock), 2);
+    EXPECT_EQ(Gesendet(320 + kBlock + 1), 1);
+    EXPECT_EQ(Bloecke(), 7872 + 1 + 1);
+    EXPECT_TRUE(KopfflashGleich(bild));
+    EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+    EXPECT_EQ(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+}
+
+enum class Kopfstoerung { Kabel, ZweiPruefsummen };
+
+struct Kopfstoerfall {
+    const char* name;
+    Kopfstoerung art;
+};
+void PrintTo(const Kopfstoerfall& f, std::ostream* os) { *os << f.name; }
+
+const Kopfstoerfall kKopfstoerfaelle[] = {
+    {"a pulled cable", Kopfstoerung::Kabel},
+    {"two spoiled checksums in a row", Kopfstoerung::ZweiPruefsummen},
+};
+
+class Stm32HeadFailureTest : public Stm32HeadFaultTest,
+                             public ::testing::WithParamInterface<Kopfstoerfall> {};
+
+TEST_P(Stm32HeadFailureTest, TheRunFailsTheHeadStaysInItsBootLoaderAndTheWindowCompletesIt) {
+    Bereit();
+    if (GetParam().art == Kopfstoerung::Kabel) {
+        sim::ArmBlockFault(M(), {sim::BlockFaultKind::PullCable, 320 + kBlock, 1});
+    } else {
+        PruefsummeVerderben(2);
+    }
+    std::string meldung;
+    loop.When(
+        [this] {
+            return A().Erstellt<shell::frmMeldung>() && A().Fenster<shell::frmMeldung>().Visible();
+        },
+        [&] { meldung = A().Fenster<shell::frmMeldung>().Labelmeldung.Caption(); });
+    F().start.ClickByUser();
+
+    // The link is dropped: the engine's recovery aborts the run, closes the window and says so.
+    EXPECT_EQ(meldung, T(37, 1));
+    EXPECT_NE(P().verbindung.Online, 1);
+    EXPECT_EQ(P().firmware.UpdateAbbruch, kWahr);
+    EXPECT_FALSE(F().Visible());
+    EXPECT_FALSE(F().UebertragungLaeuft);
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+    EXPECT_EQ(Gesendet(320 + kBlock + 1), 0);
+    EXPECT_FALSE(M().State().bootLoader.Flash(sim::FlashTarget::Head).EndBlockTaken());
+    EXPECT_TRUE(sim::mode::InBootLoader(M()));
+
+    M().ClearFaults();
+    if (M().CablePulled()) M().PlugCable();
+    A().Fenster<shell::frmService>().DisplayComputer[0].ClickByUser();
+    const std::int64_t jetzt = Now();
+    loop.WaitUntil(
+        [this, jetzt] { return P().modus.BootModusAktiv == kWahr || Now() - jetzt > 10000; });
+    ASSERT_EQ(P().modus.BootModusAktiv, kWahr);
+    // From its boot loader the head greets over the serial route, where a later-generation
+    // image goes after the switch image, and the program ends.
+    ASSERT_EQ(P().verbindung.QtrvGewuenscht, kFalsch);
+    M().ClearLogs();
+    Schreiben("Modul_STM32", "KopfCpu_QTRV_Switch.PIC", Bild(9, 9));
+    Waehlen(2, "T350K", bild);
+    loop.SetVirtualBudget(60 * 60 * 1000);
+    loop.When([this] { return Zeigt(16); }, [this] { F().MeldungOkButton.ClickByUser(); });
+    bool imFlash = false;
+    Umschalten([&](int text) {
+        if (text == 18) imFlash = KopfflashGleich(bild);
+        F().MeldungOkButton.ClickByUser();
+    });
+
+    EXPECT_THROW(F().start.ClickByUser(), ui::ExitRequested);
+
+    EXPECT_EQ(Anzahl(233), 0);
+    EXPECT_TRUE(imFlash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Stm32HeadFailureTest, ::testing::ValuesIn(kKopfstoerfaelle),
+                         testsupport::FallName());
+
 // --- the Cleanmodul selection and the hand-over to the standard window ---
 
 class Stm32HeadCleanmodulTest : public Stm32HeadUpdateTest {
@@ -472,6 +709,33 @@ TEST_F(Stm32HeadUpdateTest, TheOfflineTestModeLoadsTheHeadWithoutATelegram) {
     EXPECT_EQ(P().modus.ModusNormal, kWahr);
     EXPECT_TRUE(F().Fertig.Enabled());
     EXPECT_EQ(F().Outputwindow.Text().find(T(9, 7)), std::string::npos);
+}
+
+TEST_F(Stm32HeadCleanmodulTest, AChargerRunOverTheSecondRouteLeavesOnlyTheTextsOkBeforeTheEnd) {
+    Verbinden(true);
+    ASSERT_EQ(P().module.ModulVorhanden[12], kWahr);
+    platform::Bytes lader(65536, 0x33);
+    const std::string kennung = "DAVLader";
+    std::copy(kennung.begin(), kennung.end(), lader.begin() + 0xF8);
+    Schreiben("module/OnboardladerDav/firmware", "lader.pic", lader);
+    F().Show();
+    F().Maschinentyp.SelectItemByUser(F().EintragLader - 1);
+    ASSERT_EQ(P().auswahl.ModellOrdner, "module\\OnboardladerDav\\");
+    F().UpdateFile.ClickItem(F().UpdateFile.FindItem("lader.pic"));
+    bool fertigFrei = true;
+    bool abbruchFrei = true;
+    loop.When([this] { return Zeigt(18); },
+              [&] {
+                  fertigFrei = F().Fertig.Enabled();
+                  abbruchFrei = F().abbruch.Enabled();
+                  F().MeldungOkButton.ClickByUser();
+              });
+
+    EXPECT_THROW(F().start.ClickByUser(), ui::ExitRequested);
+
+    EXPECT_TRUE(M().State().bootLoader.Flash(sim::FlashTarget::Charger).EndBlockTaken());
+    EXPECT_FALSE(fertigFrei);
+    EXPECT_FALSE(abbruchFrei);
 }
 
 TEST_F(Stm32HeadUpdateTest, AbbruchDuringAnMfmRunAtThirtyMillisecondsKeepsTheWindowAndItsTexts) {

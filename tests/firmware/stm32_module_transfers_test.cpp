@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "firmware/frame/download_frame.h"
@@ -44,10 +45,20 @@ public:
         if (farbe == firmware::kRot) rot.push_back(text);
     }
     void AusgabeLeeren() override { zeilen.clear(); }
-    void MeldungAbwarten(const std::string& text) override { meldungen.push_back(text); }
+    void MeldungAbwarten(const std::string& text) override {
+        meldungen.push_back(text);
+        knoepfeBeiMeldung[text] = {fertig, abbruchFrei};
+    }
     void ZiellisteSperren() override { zielGesperrt = true; }
-    void StartSperren() override { startGesperrt = true; }
+    void StartSperren() override {
+        startGesperrt = true;
+        abbruchFrei = true;
+    }
     void FertigFreigeben() override { fertig = true; }
+    void FertigUndAbbruchSperren() override {
+        fertig = false;
+        abbruchFrei = false;
+    }
     void AbbruchAusloesen() override { p_.firmware.UpdateAbbruch = kWahr; }
     void Fortschritt(int block, int) override { letzterBlock = block; }
     void UebertragungSetzen(bool laeuft) override {
@@ -66,7 +77,10 @@ public:
     std::vector<std::string> meldungen;
     bool zielGesperrt = false;
     bool startGesperrt = false;
-    bool fertig = false;
+    bool fertig = false;  // Fertig enabled
+    bool abbruchFrei = true;
+    // Per message: whether Fertig and abbruch were enabled while it showed.
+    std::map<std::string, std::pair<bool, bool>> knoepfeBeiMeldung;
     bool uebertragung = false;
     bool begonnen = false;
     int letzterBlock = -1;
@@ -239,6 +253,8 @@ TEST_F(ChargerSecondLibraryTest, ACompleteImageEndsTheProgramWithoutTheCheckRead
     EXPECT_THROW(firmware::DavLaderDownload(A(), hub), ui::ExitRequested);
 
     EXPECT_EQ(hub.meldungen, std::vector<std::string>{T(18, 7)});
+    // Nothing but the text's OK can be pressed before the program ends.
+    EXPECT_EQ(hub.knoepfeBeiMeldung[T(18, 7)], std::make_pair(false, false));
     EXPECT_EQ(Anzahl(5), 0);
     EXPECT_EQ(Anzahl(215), 1025);
     EXPECT_TRUE(sim::CompareFlash(M().State().bootLoader.Flash(sim::FlashTarget::Charger), 0, bild)
@@ -502,6 +518,7 @@ TEST_F(MfmSecondLibraryTest, ServiceModeThreeSecondsSelector146AndTheProgramEnds
     EXPECT_TRUE(sim::CompareFlash(flash, 1024, firmware).Equal());
     EXPECT_EQ(hub.panels["Spalte1"], T(10, 7));
     EXPECT_EQ(hub.meldungen, std::vector<std::string>{T(18, 7)});
+    EXPECT_EQ(hub.knoepfeBeiMeldung[T(18, 7)], std::make_pair(false, false));
     EXPECT_TRUE(boxText.empty());  // the serial route's closing box is not shown
     EXPECT_TRUE(DeInitGerufen());
 }
@@ -519,7 +536,7 @@ TEST_F(MfmSecondLibraryTest, AnAbortShowsItsTextsAndTheRedLineBeforeTheProgramEn
     EXPECT_EQ(hub.rot, std::vector<std::string>{T(52, 7)});
     // The program end waits for its text to be acknowledged, also after the abort.
     EXPECT_EQ(hub.meldungen, std::vector<std::string>{T(18, 7)});
-    EXPECT_FALSE(hub.fertig);
+    EXPECT_EQ(hub.knoepfeBeiMeldung[T(18, 7)], std::make_pair(false, false));
     EXPECT_NE(P().postfach.Kommando, 215);
     // The boot loader went in whole, the firmware did not.
     const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Mfm);
