@@ -282,7 +282,8 @@ void Downloadrahmen::MeldungAbwarten(const std::string& text) {
     Meldungsrahmen.SetVisible(true);
     MeldungQuittiertFenster = false;
     p_.firmware.MeldungQuittiert = kFalsch;
-    a_.Loop().WaitUntil([this] { return MeldungQuittiertFenster || !Loaded(); });
+    // A hidden window's message can no longer be acknowledged: its close ends the wait too.
+    a_.Loop().WaitUntil([this] { return MeldungQuittiertFenster || !Loaded() || !Visible(); });
 }
 
 void Downloadrahmen::StartSperren() {

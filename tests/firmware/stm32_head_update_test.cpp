@@ -527,6 +527,20 @@ protected:
     // A T350K head (kind 1) lists the clean modules.
     Stm32HeadCleanmodulTest() : Stm32HeadUpdateTest(150) {}
 
+    // Over the second library's route, the charger chosen with a complete image.
+    void LaderWaehlen() {
+        Verbinden(true);
+        ASSERT_EQ(P().module.ModulVorhanden[12], kWahr);
+        platform::Bytes lader(65536, 0x33);
+        const std::string kennung = "DAVLader";
+        std::copy(kennung.begin(), kennung.end(), lader.begin() + 0xF8);
+        Schreiben("module/OnboardladerDav/firmware", "lader.pic", lader);
+        F().Show();
+        F().Maschinentyp.SelectItemByUser(F().EintragLader - 1);
+        ASSERT_EQ(P().auswahl.ModellOrdner, "module\\OnboardladerDav\\");
+        F().UpdateFile.ClickItem(F().UpdateFile.FindItem("lader.pic"));
+    }
+
     // Over the second library's route, both clean modules listed, the head's byte pair at 62
     // known, and the image of the clean module in place.
     void Bereit() {
@@ -712,16 +726,7 @@ TEST_F(Stm32HeadUpdateTest, TheOfflineTestModeLoadsTheHeadWithoutATelegram) {
 }
 
 TEST_F(Stm32HeadCleanmodulTest, AChargerRunOverTheSecondRouteLeavesOnlyTheTextsOkBeforeTheEnd) {
-    Verbinden(true);
-    ASSERT_EQ(P().module.ModulVorhanden[12], kWahr);
-    platform::Bytes lader(65536, 0x33);
-    const std::string kennung = "DAVLader";
-    std::copy(kennung.begin(), kennung.end(), lader.begin() + 0xF8);
-    Schreiben("module/OnboardladerDav/firmware", "lader.pic", lader);
-    F().Show();
-    F().Maschinentyp.SelectItemByUser(F().EintragLader - 1);
-    ASSERT_EQ(P().auswahl.ModellOrdner, "module\\OnboardladerDav\\");
-    F().UpdateFile.ClickItem(F().UpdateFile.FindItem("lader.pic"));
+    LaderWaehlen();
     bool fertigFrei = true;
     bool abbruchFrei = true;
     loop.When([this] { return Zeigt(18); },
@@ -736,6 +741,18 @@ TEST_F(Stm32HeadCleanmodulTest, AChargerRunOverTheSecondRouteLeavesOnlyTheTextsO
     EXPECT_TRUE(M().State().bootLoader.Flash(sim::FlashTarget::Charger).EndBlockTaken());
     EXPECT_FALSE(fertigFrei);
     EXPECT_FALSE(abbruchFrei);
+}
+
+// Closed by its title bar while the end text waits, the window can take no OK any more: the
+// program ends as after the OK instead of waiting for ever.
+TEST_F(Stm32HeadCleanmodulTest, ClosingByTheTitleBarAtTheProgramEndTextEndsTheProgram) {
+    LaderWaehlen();
+    loop.When([this] { return Zeigt(18); }, [this] { F().CloseByUser(); });
+
+    EXPECT_THROW(F().start.ClickByUser(), ui::ExitRequested);
+
+    EXPECT_FALSE(F().Visible());
+    EXPECT_TRUE(M().State().bootLoader.Flash(sim::FlashTarget::Charger).EndBlockTaken());
 }
 
 TEST_F(Stm32HeadUpdateTest, AbbruchDuringAnMfmRunAtThirtyMillisecondsKeepsTheWindowAndItsTexts) {
