@@ -11,6 +11,7 @@
 #include "firmware/standard/frm_software_update.h"
 #include "sim/boot_loader.h"
 #include "tests/firmware/download_rig.h"
+#include "tests/firmware/requester_stand_in.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -18,37 +19,6 @@ namespace {
 using platform::ImageKind;
 using state::kFalsch;
 using state::kWahr;
-
-// What the hub's window would show: panels, lines and messages, each message acknowledged.
-class Anfragerattrappe : public firmware::Anfragefenster {
-public:
-    explicit Anfragerattrappe(state::Programm& p) : p_(p) {}
-    void PanelSetzen(std::string_view schluessel, const std::string& text) override {
-        panels[std::string(schluessel)] = text;
-    }
-    void Ausgabe(const std::string& text, ui::Color) override { zeilen.push_back(text); }
-    void AusgabeLeeren() override { zeilen.clear(); }
-    void MeldungAbwarten(const std::string& text) override { meldungen.push_back(text); }
-    void ZiellisteSperren() override { zielGesperrt = true; }
-    void StartSperren() override { startGesperrt = true; }
-    void FertigFreigeben() override { fertig = true; }
-    void FertigUndAbbruchSperren() override { fertig = false; }
-    void AbbruchAusloesen() override { p_.firmware.UpdateAbbruch = kWahr; }
-    void Fortschritt(int block, int) override { letzterBlock = block; }
-    void UebertragungSetzen(bool laeuft) override { uebertragung = laeuft; }
-
-    std::map<std::string, std::string> panels;
-    std::vector<std::string> zeilen;
-    std::vector<std::string> meldungen;
-    bool zielGesperrt = false;
-    bool startGesperrt = false;
-    bool fertig = false;
-    bool uebertragung = false;
-    int letzterBlock = -1;
-
-private:
-    state::Programm& p_;
-};
 
 bool Enthaelt(const std::vector<std::string>& zeilen, const std::string& text) {
     return std::find(zeilen.begin(), zeilen.end(), text) != zeilen.end();
@@ -151,7 +121,7 @@ protected:
         return b;
     }
 
-    Anfragerattrappe hub{P()};
+    testsupport::Anfragerattrappe hub{P()};
 };
 
 TEST_F(HubModuleUpdateTest, TheCleanmodulIsAskedForItsUpdateModeAndTakesTheImage) {

@@ -21,6 +21,7 @@
 #include "sim/block_commands.h"
 #include "sim/boot_loader.h"
 #include "tests/firmware/download_rig.h"
+#include "tests/firmware/requester_stand_in.h"
 #include "tests/support/case_names.h"
 #include "ui/loop.h"
 
@@ -30,65 +31,6 @@ using state::kFalsch;
 using state::kWahr;
 
 constexpr std::uint16_t kEndblock = 0xAAAA;
-
-// What the hub's window would show: panels, lines and messages, each message acknowledged.
-class Anfragerattrappe : public firmware::Anfragefenster {
-public:
-    Anfragerattrappe(state::Programm& p, std::function<std::int64_t()> uhr)
-        : p_(p), uhr_(std::move(uhr)) {}
-    void PanelSetzen(std::string_view schluessel, const std::string& text) override {
-        panels[std::string(schluessel)] = text;
-        if (schluessel == "Spalte1") gesetztUm[text] = uhr_();
-    }
-    void Ausgabe(const std::string& text, ui::Color farbe) override {
-        zeilen.push_back(text);
-        if (farbe == firmware::kRot) rot.push_back(text);
-    }
-    void AusgabeLeeren() override { zeilen.clear(); }
-    void MeldungAbwarten(const std::string& text) override {
-        meldungen.push_back(text);
-        knoepfeBeiMeldung[text] = {fertig, abbruchFrei};
-    }
-    void ZiellisteSperren() override { zielGesperrt = true; }
-    void StartSperren() override {
-        startGesperrt = true;
-        abbruchFrei = true;
-    }
-    void FertigFreigeben() override { fertig = true; }
-    void FertigUndAbbruchSperren() override {
-        fertig = false;
-        abbruchFrei = false;
-    }
-    void AbbruchAusloesen() override { p_.firmware.UpdateAbbruch = kWahr; }
-    void Fortschritt(int block, int) override { letzterBlock = block; }
-    void UebertragungSetzen(bool laeuft) override {
-        uebertragung = laeuft;
-        if (laeuft) begonnen = true;
-    }
-
-    bool Zeigte(const std::string& text) const {
-        return std::find(zeilen.begin(), zeilen.end(), text) != zeilen.end();
-    }
-
-    std::map<std::string, std::string> panels;
-    std::map<std::string, std::int64_t> gesetztUm;  // "Spalte1" texts, when last set
-    std::vector<std::string> zeilen;
-    std::vector<std::string> rot;
-    std::vector<std::string> meldungen;
-    bool zielGesperrt = false;
-    bool startGesperrt = false;
-    bool fertig = false;  // Fertig enabled
-    bool abbruchFrei = true;
-    // Per message: whether Fertig and abbruch were enabled while it showed.
-    std::map<std::string, std::pair<bool, bool>> knoepfeBeiMeldung;
-    bool uebertragung = false;
-    bool begonnen = false;
-    int letzterBlock = -1;
-
-private:
-    state::Programm& p_;
-    std::function<std::int64_t()> uhr_;
-};
 
 platform::Bytes Zufall(std::size_t n, unsigned saat) {
     std::mt19937 g(saat);
@@ -164,7 +106,7 @@ struct ModulRig : ::testing::Test, testsupport::DownloadRig {
     }
 
     bool zweiteBibliothek_;
-    Anfragerattrappe hub{P(), [this] { return Now(); }};
+    testsupport::Anfragerattrappe hub{P(), [this] { return Now(); }};
     std::string boxText;
 };
 
