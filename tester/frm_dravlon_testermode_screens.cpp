@@ -67,17 +67,9 @@ void DravlonTestermode::AntriebsrahmenAufbauen(Modellgruppe g) {
     // Types 30, 31 and 33 stack only the frames they show; the others keep every frame's place.
     const bool alleStapeln = g == Modellgruppe::T17F || g == Modellgruppe::T21F;
 
-    ui::Frame& option = OneOption[0];
-    option.Move(FrameAggregateheading.Left() + 100, kAlleAusOben,
-                FrameAggregateheading.Width() - 200,
-                option.Height() > 0 ? option.Height() : kRahmenHoehe);
-    LabelOneOption[0].SetCaption(t.EinzelOptionText[0]);
-    Arial(LabelOneOption[0]);
-    LabelOneOption[0].SetAutoSize(true);
-    OneOptionButton[0].SetLeft(kAusLinks);
-    OneOptionButton[0].SetCaption(t.ZustandText[0]);
-    Arial(OneOptionButton[0]);
-    OneOptionButton[0].SetValue(false);
+    ui::Frame& option =
+        AlleAusOptionAufbauen(FrameAggregateheading.Left() + 100, kAlleAusOben,
+                              FrameAggregateheading.Width() - 200, kRahmenHoehe, kAusLinks);
 
     for (int i = 0; i < dravlon::kAntriebe; ++i) FrameAntrieb[i].SetVisible(false);
     for (int i = 0; i < dravlon::kHubmotoren; ++i) FrameHubmotor[i].SetVisible(false);

@@ -47,17 +47,9 @@ void HybridTestermode::Maske(bool t23) {
                                LabelAggregateheading.Height());
     OptionenSperren = kWahr;
 
-    ui::Frame& option = OneOption[0];
-    option.Move(FrameAggregateheading.Left() + 100, kAlleAusOben,
-                FrameAggregateheading.Width() - 200,
-                option.Height() > 0 ? option.Height() : kRahmenHoehe);
-    LabelOneOption[0].SetCaption(t.EinzelOptionText[0]);
-    Arial(LabelOneOption[0]);
-    LabelOneOption[0].SetAutoSize(true);
-    OneOptionButton[0].SetLeft(4000);
-    OneOptionButton[0].SetCaption(t.ZustandText[0]);
-    Arial(OneOptionButton[0]);
-    OneOptionButton[0].SetValue(false);
+    ui::Frame& option =
+        AlleAusOptionAufbauen(FrameAggregateheading.Left() + 100, kAlleAusOben,
+                              FrameAggregateheading.Width() - 200, kRahmenHoehe, 4000);
 
     for (int i = 0; i < rahmen; ++i) {
         ui::Frame& f = FrameAntrieb[i];

@@ -227,16 +227,8 @@ void STM32_KompaktTestermode::Init_Testermode_T12_16() {
 
     OptionenSperren = kWahr;
 
-    ui::Frame& option = OneOption[0];
-    option.Move(FrameAggregateheading.Left() + 100, 1000, FrameAggregateheading.Width() - 200,
-                option.Height() > 0 ? option.Height() : 450);
-    LabelOneOption[0].SetCaption(t.EinzelOptionText[0]);
-    arial(LabelOneOption[0]);
-    LabelOneOption[0].SetAutoSize(true);
-    OneOptionButton[0].SetLeft(4000);
-    OneOptionButton[0].SetCaption(t.ZustandText[0]);
-    arial(OneOptionButton[0]);
-    OneOptionButton[0].SetValue(false);
+    ui::Frame& option = AlleAusOptionAufbauen(FrameAggregateheading.Left() + 100, 1000,
+                                              FrameAggregateheading.Width() - 200, 450, 4000);
 
     for (int i = 0; i < kAntriebe; ++i) {
         ui::Frame& f = FrameAntrieb[i];

@@ -64,22 +64,12 @@ void frmtesting::Zeilen(int tabelle, const std::vector<Zeilenart>& arten) {
 }
 
 void frmtesting::Geruest() {
-    const Texttabelle& t = P().texte;
     FrameAggregateheading.Move(100, 100, 5300, FrameAggregateheading.Height());
     LabelAggregateheading.SetAlignment(ui::Align::Center);
     LabelAggregateheading.SetFont({"Arial", 12, false});
     LabelAggregateheading.Move(0, 0, FrameAggregateheading.Width(), FrameAggregateheading.Height());
     OptionenSperren = kWahr;
-    ui::Frame& option = OneOption[0];
-    option.Move(FrameAggregateheading.Left() + 120, 1000, 5000,
-                option.Height() > 0 ? option.Height() : 300);
-    LabelOneOption[0].SetCaption(t.EinzelOptionText[0]);
-    Arial(LabelOneOption[0]);
-    LabelOneOption[0].SetAutoSize(true);
-    OneOptionButton[0].SetLeft(4000);
-    OneOptionButton[0].SetCaption(t.ZustandText[0]);
-    Arial(OneOptionButton[0]);
-    OneOptionButton[0].SetValue(false);
+    AlleAusOptionAufbauen(FrameAggregateheading.Left() + 120, 1000, 5000, 300, 4000);
 }
 
 void frmtesting::Rahmen(int i, ui::Twips oben, ui::Twips links, int textEin, int textAus,

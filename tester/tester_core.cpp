@@ -93,6 +93,21 @@ void Testerfenster::AntriebsoptionenZeigen(int antriebe, bool aus) {
     OptionenSperren = vorher;
 }
 
+ui::Frame& Testerfenster::AlleAusOptionAufbauen(ui::Twips links, ui::Twips oben, ui::Twips breite,
+                                                ui::Twips hoehe, ui::Twips knopfLinks) {
+    const Texttabelle& t = P().texte;
+    ui::Frame& option = OneOption[0];
+    option.Move(links, oben, breite, option.Height() > 0 ? option.Height() : hoehe);
+    LabelOneOption[0].SetCaption(t.EinzelOptionText[0]);
+    LabelOneOption[0].SetFontName("Arial");
+    LabelOneOption[0].SetAutoSize(true);
+    OneOptionButton[0].SetLeft(knopfLinks);
+    OneOptionButton[0].SetCaption(t.ZustandText[0]);
+    OneOptionButton[0].SetFontName("Arial");
+    OneOptionButton[0].SetValue(false);
+    return option;
+}
+
 void Testerfenster::Marke(int tabelle, int zeile, bool an, ui::Color farbe) {
     ui::FlexGrid& g = Messwerttabelle[tabelle];
     if (zeile < 0 || zeile >= g.Rows()) return;

@@ -153,6 +153,10 @@ protected:
     // Shows the first `antriebe` drives' options all clear, or all on "off", and the all-off
     // option clear, with the option clicks locked meanwhile.
     void AntriebsoptionenZeigen(int antriebe, bool aus);
+    // Places the all-off option's frame (its own height, or `hoehe` while it has none) with its
+    // label and its button (left at `knopfLinks`), captioned and clear; returns the frame.
+    ui::Frame& AlleAusOptionAufbauen(ui::Twips links, ui::Twips oben, ui::Twips breite,
+                                     ui::Twips hoehe, ui::Twips knopfLinks);
     // The grids of a screen: row counts, columns, heads, fonts.
     void AnalogtabelleAufbauen(int zeilen);
     // The heading above the value tables and value frame 0 (its share of the window's height,
