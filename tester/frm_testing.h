@@ -4,6 +4,7 @@
 // read with command 150. Types 0, 1 and 3 share one screen; type 2 has its own.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace tester::standard {
 enum class Zeilenart;
+struct Analogslot;
 }
 
 namespace tester {
@@ -89,7 +91,9 @@ private:
     void EndschalterStopp();
     void Hubbewegung(int lift, int versatz);
     void Hubknoepfe(int lift, int gewaehlt);
-    void Geruest();
+    // The screen's frame and all-off option; the slots cleared and given the factors of
+    // `slots`.
+    void Geruest(std::span<const standard::Analogslot> slots);
     void Rahmen(int i, ui::Twips oben, ui::Twips links, int textEin, int textAus, bool gezeigt);
     void Werteseite(bool typ2);
     void Zeilen(int tabelle, const std::vector<standard::Zeilenart>& arten);

@@ -63,13 +63,19 @@ void frmtesting::Zeilen(int tabelle, const std::vector<Zeilenart>& arten) {
     }
 }
 
-void frmtesting::Geruest() {
+void frmtesting::Geruest(std::span<const Analogslot> slots) {
     FrameAggregateheading.Move(100, 100, 5300, FrameAggregateheading.Height());
     LabelAggregateheading.SetAlignment(ui::Align::Center);
     LabelAggregateheading.SetFont({"Arial", 12, false});
     LabelAggregateheading.Move(0, 0, FrameAggregateheading.Width(), FrameAggregateheading.Height());
     OptionenSperren = kWahr;
     AlleAusOptionAufbauen(FrameAggregateheading.Left() + 120, 1000, 5000, 300, 4000);
+    Programm& p = P();
+    SlotsZuruecksetzen(Unbenutzt(Analogarten(p), Digitalarten(p)));
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        p.slots.MesswertFaktor[s] = slots[s].faktor;
+        p.slots.MesswertTeiler[s] = slots[s].teiler;
+    }
 }
 
 void frmtesting::Rahmen(int i, ui::Twips oben, ui::Twips links, int textEin, int textAus,
@@ -127,14 +133,7 @@ void frmtesting::Werteseite(bool typ2) {
 void frmtesting::Init_Testermode_Standard() {
     Programm& p = P();
     const Texttabelle& t = p.texte;
-    Geruest();
-    const std::vector<Zeilenart> analog = Analogarten(p);
-    const std::vector<Zeilenart> digital = Digitalarten(p);
-    SlotsZuruecksetzen(Unbenutzt(analog, digital));
-    for (std::size_t s = 0; s < kAnalogA.size(); ++s) {
-        p.slots.MesswertFaktor[s] = kAnalogA[s].faktor;
-        p.slots.MesswertTeiler[s] = kAnalogA[s].teiler;
-    }
+    Geruest(kAnalogA);
     // With the asynchronous drive slot 3 spans the byte over ten.
     if (p.module.ModulVarianteNachAdresse[1] == 2) {
         p.slots.MesswertFaktor[3] = 10;
@@ -168,8 +167,8 @@ void frmtesting::Init_Testermode_Standard() {
 
     Werteseite(false);
     Messwerttabelle[1].SetScrollBars(2);
-    Zeilen(0, analog);
-    Zeilen(1, digital);
+    Zeilen(0, Analogarten(p));
+    Zeilen(1, Digitalarten(p));
 
     // The lift panels share the height of the digital grid's frame.
     const bool dritter = Gesetzt(p.module.ModulVorhanden[5]);
@@ -223,14 +222,7 @@ void frmtesting::Init_Testermode_Standard() {
 void frmtesting::Init_Testermode_Typ2() {
     Programm& p = P();
     const Texttabelle& t = p.texte;
-    Geruest();
-    const std::vector<Zeilenart> analog = Analogarten(p);
-    const std::vector<Zeilenart> digital = Digitalarten(p);
-    SlotsZuruecksetzen(Unbenutzt(analog, digital));
-    for (std::size_t s = 0; s < kAnalogB.size(); ++s) {
-        p.slots.MesswertFaktor[s] = kAnalogB[s].faktor;
-        p.slots.MesswertTeiler[s] = kAnalogB[s].teiler;
-    }
+    Geruest(kAnalogB);
 
     ui::Twips oben = OneOption[0].Top() + 500;
     const ui::Twips links = OneOption[0].Left();
@@ -263,8 +255,8 @@ void frmtesting::Init_Testermode_Typ2() {
     for (int l = 0; l < kHubmotoren; ++l) FrameHubmotor[l].SetVisible(false);
 
     Werteseite(true);
-    Zeilen(0, analog);
-    Zeilen(1, digital);
+    Zeilen(0, Analogarten(p));
+    Zeilen(1, Digitalarten(p));
 
     HauptrahmenAntriebe[0].Move(
         100, FrameAntrieb[0].Top() - 250, 5300,
