@@ -1,6 +1,7 @@
 #pragma once
-// What the download benchmarks share: the line's byte time, a repeatable image pattern and a
-// temporary home holding a copy of the install tree.
+// What the download benchmarks share: the line's byte and block times, the poll tick, when a
+// block arrived, a repeatable image pattern and a temporary home holding a copy of the install
+// tree.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,12 +10,27 @@
 #include <system_error>
 
 #include "platform/host_files.h"
+#include "sim/machine.h"
 #include "tests/support/install_tree.h"
 
 namespace benchsupport {
 
 // One byte on the line at 38,400 baud: start bit, eight data bits, stop bit.
 inline constexpr double kByteMs = 10.0 * 1000.0 / 38400.0;
+inline constexpr double kByteS = 10.0 / 38400.0;
+// A block telegram and its answer on the line (71 + 5 bytes), and the poll tick a paced transfer
+// waits after every answer.
+inline constexpr double kBlockLeitungMs = (71 + 5) * kByteMs;
+inline constexpr double kTaktMs = 30.0;
+
+// When the block with this address (or the end block) first arrived; -1: never.
+inline std::int64_t Zeitpunkt(const sim::Machine& m, int adresse) {
+    for (const auto& q : m.Requests()) {
+        if (q.command == 212 && q.data.size() >= 2 && (q.data[0] | q.data[1] << 8) == adresse)
+            return q.atMs;
+    }
+    return -1;
+}
 
 // A repeatable pattern standing in for an image: no run of equal bytes, nothing to skip.
 inline platform::Bytes Muster(std::size_t laenge, int saat) {

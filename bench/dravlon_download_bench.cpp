@@ -39,8 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kBlockLeitungMs = (71 + 5) * benchsupport::kByteMs;
-constexpr double kTaktMs = 30.0;
 constexpr std::size_t kBildBytes = 128 * 1024;
 constexpr int kErsterBlock = 1024;
 constexpr int kEndblock = 0xAAAA;
@@ -89,15 +87,6 @@ struct Pruefstand {
     bool geschrieben = false;
 };
 
-// When the block with this address (or the end block) first arrived; -1: never.
-std::int64_t Zeitpunkt(const sim::Machine& m, int adresse) {
-    for (const auto& q : m.Requests()) {
-        if (q.command == 212 && q.data.size() >= 2 && (q.data[0] | q.data[1] << 8) == adresse)
-            return q.atMs;
-    }
-    return -1;
-}
-
 void Messen(benchmark::State& state, bool bibliothek) {
     for (auto _ : state) {
         Pruefstand s(bibliothek);
@@ -117,9 +106,9 @@ void Messen(benchmark::State& state, bool bibliothek) {
         f.start.ClickByUser();
 
         const sim::Machine& m = s.maschine.maschine;
-        const std::int64_t erster = Zeitpunkt(m, kErsterBlock);
-        const std::int64_t zweiter = Zeitpunkt(m, kErsterBlock + 1);
-        const std::int64_t ende = Zeitpunkt(m, kEndblock);
+        const std::int64_t erster = benchsupport::Zeitpunkt(m, kErsterBlock);
+        const std::int64_t zweiter = benchsupport::Zeitpunkt(m, kErsterBlock + 1);
+        const std::int64_t ende = benchsupport::Zeitpunkt(m, kEndblock);
         int telegramme = 0;
         for (const auto& q : m.Requests())
             telegramme += q.command == 212 && q.atMs >= erster && q.atMs <= ende ? 1 : 0;
@@ -137,10 +126,12 @@ void Messen(benchmark::State& state, bool bibliothek) {
         state.counters["telegrams"] = telegramme;
         state.counters["virtual_s"] = virtuell / 1000.0;
         state.counters["virtual_ms"] = jeTelegramm;
-        state.counters["line_ms"] = kBlockLeitungMs;
-        state.counters["ratio"] = jeTelegramm / kBlockLeitungMs;
-        state.counters["ratio_tick"] = jeTelegramm / (kBlockLeitungMs + kTaktMs);
-        const double schranke = bibliothek ? kBlockLeitungMs : kBlockLeitungMs + kTaktMs;
+        state.counters["line_ms"] = benchsupport::kBlockLeitungMs;
+        state.counters["ratio"] = jeTelegramm / benchsupport::kBlockLeitungMs;
+        state.counters["ratio_tick"] =
+            jeTelegramm / (benchsupport::kBlockLeitungMs + benchsupport::kTaktMs);
+        const double schranke = bibliothek ? benchsupport::kBlockLeitungMs
+                                           : benchsupport::kBlockLeitungMs + benchsupport::kTaktMs;
         if (jeTelegramm / schranke > 1.25) {
             state.SkipWithError(bibliothek ? "slower than 1.25 x line time per telegram"
                                            : "slower than 1.25 x (line time + one tick) per "

@@ -24,22 +24,20 @@
 
 namespace {
 
-using namespace enginetest;
-
 constexpr int kAustausche = 1000;
 
 // The engine, its window and a standard machine on the line, online with the poll tick at 1 ms.
-struct Pruefstand {
-    Pruefstand() {
-        TextePlatzhalter(p);
+struct EnginePruefstand {
+    EnginePruefstand() {
+        enginetest::TextePlatzhalter(p);
         fenster->kanal = &kanal;
-        EngineTimerBinden(*fenster, engine);
+        enginetest::EngineTimerBinden(*fenster, engine);
         fenster->Show();
         fenster->Timer3.SetEnabled(true);
         maschine.maschine.SetLogging(false);
         engine.VerbindungAufbauen();
         loop.WaitUntil(
-            [&] { return p.module.BuskonfigGueltig == kWahr && p.postfach.Kommando == 0; });
+            [&] { return p.module.BuskonfigGueltig == state::kWahr && p.postfach.Kommando == 0; });
         fenster->Timer2.SetInterval(1);
     }
 
@@ -48,14 +46,15 @@ struct Pruefstand {
     ui::App app{loop};
     std::unique_ptr<state::Programm> programm = std::make_unique<state::Programm>();
     state::Programm& p = *programm;
-    std::unique_ptr<Testhauptfenster> fenster = ui::MakeForm<Testhauptfenster>(app, p);
-    Simulierte maschine{loop, platform::LineModel{.enabled = true}, sim::Family::Standard,
-                        std::nullopt};
-    EndpunktBauteil bauteil{maschine.enden.first};
+    std::unique_ptr<enginetest::Testhauptfenster> fenster =
+        ui::MakeForm<enginetest::Testhauptfenster>(app, p);
+    testsupport::Simulierte maschine{loop, platform::LineModel{.enabled = true},
+                                     sim::Family::Standard, std::nullopt};
+    enginetest::EndpunktBauteil bauteil{maschine.enden.first};
     platform::vendor::DlnexStandIn dlnex{nullptr};
     platform::vendor::QtrvStandIn qtrv{nullptr};
     comm::Kanalrouten kanal{p, bauteil, dlnex, qtrv};
-    Testmeldungen meldungen{loop};
+    enginetest::Testmeldungen meldungen{loop};
     testsupport::AufgezeichneteRoutinen routinen;
     comm::Protokollengine engine{
         comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
@@ -71,7 +70,7 @@ void Berichten(benchmark::State& state, double virtuellMs, int anfrageBytes, int
 // 1,000 status polls: AA 01 01 53 out, nine bytes back.
 void BM_EngineStatusPolls(benchmark::State& state) {
     for (auto _ : state) {
-        Pruefstand s;
+        EnginePruefstand s;
         const std::int16_t vorher = s.p.postfach.KommFehler;
         int beantwortet = 0;
         bool warGesendet = false;
@@ -93,15 +92,15 @@ BENCHMARK(BM_EngineStatusPolls)->Iterations(1)->Unit(benchmark::kMillisecond);
 // (5 bytes), posted one after the other as a download window does.
 void BM_EngineBlockTelegrams(benchmark::State& state) {
     for (auto _ : state) {
-        Pruefstand s;
-        s.p.postfach.Beschaeftigt = kWahr;
+        EnginePruefstand s;
+        s.p.postfach.Beschaeftigt = state::kWahr;
         const std::int64_t start = s.clock.NowMs();
         for (int i = 0; i < kAustausche; ++i) {
             s.p.postfach.BlockDaten[0] = static_cast<std::uint8_t>(i & 0xFF);
             s.p.postfach.BlockDaten[1] = static_cast<std::uint8_t>(i >> 8);
             for (int b = 2; b < 66; ++b)
                 s.p.postfach.BlockDaten[b] = static_cast<std::uint8_t>(b + i);
-            s.p.postfach.BlockQuittiert = kFalsch;
+            s.p.postfach.BlockQuittiert = state::kFalsch;
             s.p.postfach.Kommando = comm::KommandoFirmwareblock;
             s.loop.WaitUntil([&] {
                 return state::Gesetzt(s.p.postfach.BlockQuittiert) || s.p.postfach.KommAbbruch == 1;

@@ -37,15 +37,14 @@
 
 namespace {
 
-constexpr double kByteS = 10.0 / 38400.0;
 // A block telegram on the line: the request with its 66 payload bytes and the answer.
 constexpr int kBlockTelegrammBytes = 76;
 
 std::size_t LebenderHeap() { return mallinfo2().uordblks; }
 
 // The program and a machine of a family on the line, the firmware windows registered.
-struct Pruefstand {
-    explicit Pruefstand(sim::Family familie)
+struct FirmwarePruefstand {
+    explicit FirmwarePruefstand(sim::Family familie)
         : maschine(loop, platform::LineModel{.enabled = true}, familie) {
         loop.SetVirtualBudget(0);
         maschine.maschine.SetLogging(false);
@@ -114,7 +113,7 @@ sim::Bytes Muster(std::size_t groesse) {
     return b;
 }
 
-void Berichten(benchmark::State& state, const Pruefstand::Messung& m, double grenzeS,
+void Berichten(benchmark::State& state, const FirmwarePruefstand::Messung& m, double grenzeS,
                std::size_t bildBytes) {
     state.counters["virtual_s"] = m.sekunden;
     state.counters["bound_s"] = grenzeS;
@@ -126,7 +125,7 @@ void Berichten(benchmark::State& state, const Pruefstand::Messung& m, double gre
 // The CAN service module's whole image: 2,048 blocks and the end block, unpaced.
 void BM_DownloadServicemodulCan(benchmark::State& state) {
     for (auto _ : state) {
-        Pruefstand s(sim::Family::ServiceModule);
+        FirmwarePruefstand s(sim::Family::ServiceModule);
         s.maschine.maschine.State().serviceModuleCan = true;
         sim::Bytes bild = Muster(0x20000);
         std::copy(platform::kServiceCanText.begin(), platform::kServiceCanText.end(),
@@ -142,12 +141,12 @@ void BM_DownloadServicemodulCan(benchmark::State& state) {
         f.Show();
         f.TypServmodulCan.ClickByUser();
         f.UpdateFile.ClickItem(f.UpdateFile.FindItem("bench.PIC"));
-        const Pruefstand::Messung m = s.Messen(2048, [&] { f.start.ClickByUser(); });
+        const FirmwarePruefstand::Messung m = s.Messen(2048, [&] { f.start.ClickByUser(); });
         if (!flash.EndBlockTaken() || flash.DifferingBlocks() != 0) {
             state.SkipWithError("the module's flash differs from the image");
             return;
         }
-        Berichten(state, m, 2049 * kBlockTelegrammBytes * kByteS, bild.size());
+        Berichten(state, m, 2049 * kBlockTelegrammBytes * benchsupport::kByteS, bild.size());
     }
 }
 BENCHMARK(BM_DownloadServicemodulCan)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -156,7 +155,7 @@ BENCHMARK(BM_DownloadServicemodulCan)->Unit(benchmark::kMillisecond)->Iterations
 // 50 ms poll tick after each answer.
 void BM_DownloadKopfCpuLang(benchmark::State& state) {
     for (auto _ : state) {
-        Pruefstand s(sim::Family::Standard);
+        FirmwarePruefstand s(sim::Family::Standard);
         s.maschine.maschine.State().oneStepBootLoader = true;
         sim::Bytes bild = Muster(0x20000);
         bild[platform::kHeadPicEndByteOffset] = 0xDF;
@@ -175,12 +174,13 @@ void BM_DownloadKopfCpuLang(benchmark::State& state) {
         f.Show();
         f.Maschinentyp.SelectItemByUser(0);
         f.UpdateFile.ClickItem(f.UpdateFile.FindItem("bench.PIC"));
-        const Pruefstand::Messung m = s.Messen(1832, [&] { f.start.ClickByUser(); });
+        const FirmwarePruefstand::Messung m = s.Messen(1832, [&] { f.start.ClickByUser(); });
         if (!flash.EndBlockTaken() || flash.DifferingBlocks() != 0) {
             state.SkipWithError("the head's flash differs from the image");
             return;
         }
-        Berichten(state, m, 1833 * (kBlockTelegrammBytes * kByteS + 0.050), bild.size());
+        Berichten(state, m, 1833 * (kBlockTelegrammBytes * benchsupport::kByteS + 0.050),
+                  bild.size());
     }
 }
 BENCHMARK(BM_DownloadKopfCpuLang)->Unit(benchmark::kMillisecond)->Iterations(1);

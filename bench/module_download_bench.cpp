@@ -34,11 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kBlockLeitungMs = (71 + 5) * benchsupport::kByteMs;
-constexpr double kTaktMs = 30.0;
-
-struct Pruefstand {
-    Pruefstand() {
+struct HybridPruefstand {
+    HybridPruefstand() {
         app.SetScreenSize(15360, 11520);
         maschine.maschine.SetLogging(true);
         firmware::FirmwareFensterRegistrieren(anwendung);
@@ -70,17 +67,9 @@ struct Pruefstand {
                                shell::Hashkosten::Minimal()};
 };
 
-std::int64_t Zeitpunkt(const sim::Machine& m, int adresse) {
-    for (const auto& q : m.Requests()) {
-        if (q.command == 212 && q.data.size() >= 2 && (q.data[0] | q.data[1] << 8) == adresse)
-            return q.atMs;
-    }
-    return -1;
-}
-
 void BM_ModuleDownloadHybridFirmware(benchmark::State& state) {
     for (auto _ : state) {
-        Pruefstand s;
+        HybridPruefstand s;
         firmware::hybridsoftwaredownload& f =
             s.anwendung.Fenster<firmware::hybridsoftwaredownload>();
         f.Show();
@@ -88,9 +77,9 @@ void BM_ModuleDownloadHybridFirmware(benchmark::State& state) {
         std::int64_t ende = -1;
         s.loop.When([&f] { return f.Schritt() == 11; }, [&] { ende = s.clock.NowMs(); });
         f.start.ClickByUser();
-        const std::int64_t erster = Zeitpunkt(s.maschine.maschine, 0);
-        const std::int64_t warten =
-            Zeitpunkt(s.maschine.maschine, 1025) - Zeitpunkt(s.maschine.maschine, 1024);
+        const std::int64_t erster = benchsupport::Zeitpunkt(s.maschine.maschine, 0);
+        const std::int64_t warten = benchsupport::Zeitpunkt(s.maschine.maschine, 1025) -
+                                    benchsupport::Zeitpunkt(s.maschine.maschine, 1024);
         int telegramme = 0;
         for (const auto& q : s.maschine.maschine.Requests())
             telegramme += q.command == 212 && q.atMs <= ende ? 1 : 0;
@@ -103,10 +92,11 @@ void BM_ModuleDownloadHybridFirmware(benchmark::State& state) {
         const double jeTelegramm = virtuell / (telegramme - 1);
         state.counters["telegrams"] = telegramme;
         state.counters["virtual_ms"] = jeTelegramm;
-        state.counters["line_ms"] = kBlockLeitungMs;
-        state.counters["ratio"] = jeTelegramm / kBlockLeitungMs;
-        state.counters["ratio_tick"] = jeTelegramm / (kBlockLeitungMs + kTaktMs);
-        if (jeTelegramm / (kBlockLeitungMs + kTaktMs) > 1.25)
+        state.counters["line_ms"] = benchsupport::kBlockLeitungMs;
+        state.counters["ratio"] = jeTelegramm / benchsupport::kBlockLeitungMs;
+        state.counters["ratio_tick"] =
+            jeTelegramm / (benchsupport::kBlockLeitungMs + benchsupport::kTaktMs);
+        if (jeTelegramm / (benchsupport::kBlockLeitungMs + benchsupport::kTaktMs) > 1.25)
             state.SkipWithError("slower than 1.25 x (line time + one tick) per telegram");
     }
 }

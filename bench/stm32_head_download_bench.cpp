@@ -35,8 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kByteS = 10.0 / 38400.0;
-constexpr std::size_t kBildBytes = 0x80000;
+constexpr std::size_t kKopfbildBytes = 0x80000;
 constexpr std::size_t kBereich = 0x5000;
 constexpr int kBloecke = 7872;    // block addresses 320..0x1FFF; then the end block
 constexpr int kAntwortBytes = 5;  // AA, length, echo, status, checksum
@@ -47,8 +46,8 @@ enum class Weg { Seriell, ZweiteBibliothek };
 // The program connected to an STM32 head over the serial route (the head greets with 1) or the
 // second library's route (it asks for it); the head's boot loader takes 212 in one step or
 // 210 and 211.
-struct Pruefstand {
-    Pruefstand(Weg weg, bool einschritt)
+struct KopfPruefstand {
+    KopfPruefstand(Weg weg, bool einschritt)
         : maschine(loop, platform::LineModel{.enabled = true}, sim::Family::Stm32Head) {
         loop.SetVirtualBudget(0);
         sim::MachineState& s = maschine.maschine.State();
@@ -99,8 +98,8 @@ struct Pruefstand {
 
 // Every page holds code; the head version 5.0 at 0x7FFF0.
 sim::Bytes Bild() {
-    sim::Bytes b(kBildBytes, 0xFF);
-    for (std::size_t i = kBereich; i < kBildBytes; ++i)
+    sim::Bytes b(kKopfbildBytes, 0xFF);
+    for (std::size_t i = kBereich; i < kKopfbildBytes; ++i)
         b[i] = static_cast<std::uint8_t>((i * 7 + i / 64) & 0xFF);
     b[0x7FFF0] = 5;
     b[0x7FFF1] = 0;
@@ -109,7 +108,7 @@ sim::Bytes Bild() {
 
 void Messen(benchmark::State& state, Weg weg, bool einschritt, double taktS) {
     for (auto _ : state) {
-        Pruefstand s(weg, einschritt);
+        KopfPruefstand s(weg, einschritt);
         if (!s.verbunden) {
             state.SkipWithError("the head did not connect on the route asked for");
             return;
@@ -144,7 +143,7 @@ void Messen(benchmark::State& state, Weg weg, bool einschritt, double taktS) {
         const sim::FlashImage& flash =
             s.maschine.maschine.State().bootLoader.Flash(sim::FlashTarget::Head);
         if (beginn < 0 || ende <= beginn || !flash.EndBlockTaken() ||
-            flash.Read(kBereich, kBildBytes - kBereich) !=
+            flash.Read(kBereich, kKopfbildBytes - kBereich) !=
                 sim::Bytes(bild.begin() + kBereich, bild.end())) {
             state.SkipWithError("the head's flash differs from the image");
             return;
@@ -154,7 +153,7 @@ void Messen(benchmark::State& state, Weg weg, bool einschritt, double taktS) {
         for (const auto& q : s.maschine.maschine.Requests()) {
             if (q.command < 210 || q.command > 212 || q.atMs < beginn || q.atMs > ende) continue;
             ++telegramme;
-            leitungS += static_cast<double>(q.raw.size() + kAntwortBytes) * kByteS;
+            leitungS += static_cast<double>(q.raw.size() + kAntwortBytes) * benchsupport::kByteS;
         }
         const double virtuellS = static_cast<double>(ende - beginn) / 1000.0;
         const double grenzeS = leitungS + telegramme * taktS;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/controller_families.h"
 #include "comm/error_codes.h"
 #include "comm/previous_machine.h"
 #include "comm/version_text.h"
@@ -27,8 +28,6 @@ constexpr std::size_t Version(int slot) { return 6 + 2 * static_cast<std::size_t
 
 constexpr std::uint8_t FamiliencodeStandard = 0;
 constexpr std::uint8_t FamiliencodeStm32Kopf = 5;
-constexpr std::int16_t FamilieHybridmodul = 4;
-constexpr std::int16_t FamilieStm32Kopf = 5;
 constexpr std::int16_t TypHybridmodul = 50;
 constexpr std::uint8_t AdresseKopfCpu = 15;  // in a 4-bit descriptor
 constexpr std::size_t MaxBusAdresse = 20;    // the tables by bus address hold 0..20

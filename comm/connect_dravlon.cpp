@@ -16,9 +16,7 @@ namespace {
 
 constexpr std::int32_t PollTaktDravlon = 1000;
 constexpr std::int16_t RouteWartenSekunden = 10;
-constexpr std::int16_t KennungWartenSekunden = 9;  // the wait ends once Sekunden is above it
-constexpr int PositionKompakt = 2;
-constexpr int PositionDravlon = 3;
+constexpr std::int16_t KennungWartenSekundenDravlon = 9;  // the wait ends once Sekunden is above it
 
 }  // namespace
 
@@ -76,7 +74,7 @@ void Maschinenerkennung::DravlonVerbinden() {
     a_.fenster.PollTaktNeuStarten();
     p.protokoll.Sekunden = 0;
     Warten([&] {
-        return pf.KommAbbruch != 0 || p.protokoll.Sekunden > KennungWartenSekunden ||
+        return pf.KommAbbruch != 0 || p.protokoll.Sekunden > KennungWartenSekundenDravlon ||
                p.verbindung.SinglesteuerungModus == kWahr;
     });
     p.erkennung.BitteWarten = kFalsch;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::int32_t PollTaktHello = 500;
 constexpr std::int16_t KennungWartenSekunden = 5;  // the wait ends once Sekunden is above it
-constexpr std::uint8_t HybridTypAdresse = 49;
 
 // The redraw of the main window is off while a routine runs and on at every exit.
 class NeuZeichnenAus {

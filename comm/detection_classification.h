@@ -14,6 +14,12 @@ struct Einzeltyp {
     std::string_view name;  // MaschinentypName
 };
 
+// Positions of the family scroll bar.
+inline constexpr int PositionHybrid = 1;
+inline constexpr int PositionKompakt = 2;
+inline constexpr int PositionDravlon = 3;
+inline constexpr int PositionStm32Kompakt = 4;
+
 // Module types in the identification of a compact-protocol controller.
 inline constexpr std::uint8_t ModultypSteuerung = 10;
 inline constexpr std::uint8_t ModultypStm32Kompakt = 13;
@@ -33,6 +39,7 @@ std::optional<Einzeltyp> TypDerStm32Kompakt(std::uint8_t maschinenKennung);
 // The hybrid controller's byte at address 49: high nibble 0 or 1 T23K, 2 ZW23/17, 3 the
 // ZW23/17KQa ezt; any other value names no type.
 std::optional<Einzeltyp> TypDesHybrids(std::uint8_t typByte);
+inline constexpr std::uint8_t HybridTypAdresse = 49;
 inline constexpr std::int16_t TypZW23_17KQaezt = 12;
 
 }  // namespace comm

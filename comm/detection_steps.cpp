@@ -31,11 +31,6 @@ namespace {
 constexpr std::int16_t ZeitGrenzeSekunden = 29;      // above it: the final steps 210..212
 constexpr std::int16_t ZeitGrenzeEndeSekunden = 34;  // above it: step 212 at once
 constexpr int KanalPauseSekunden = 10;
-constexpr std::int32_t PollTaktRuhe = 500;
-constexpr std::uint8_t HybridTypAdresse = 49;
-constexpr int PositionHybrid = 1;
-constexpr int PositionDravlon = 3;
-constexpr int PositionStm32Kompakt = 4;
 
 }  // namespace
 

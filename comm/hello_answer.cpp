@@ -1,6 +1,7 @@
 #include "comm/hello_answer.h"
 
 #include "comm/command_codes.h"
+#include "comm/controller_families.h"
 #include "comm/error_codes.h"
 #include "comm/mode_control.h"
 #include "comm/previous_machine.h"
@@ -11,10 +12,6 @@ namespace comm {
 using namespace state;
 
 namespace {
-
-constexpr std::int16_t FamilieStandard = 0;
-constexpr std::int16_t FamilieHybridmodul = 4;
-constexpr std::int16_t FamilieStm32Kopf = 5;
 
 // Only the answers that decide the mailbox's next code need it to still hold the hello; a
 // window that posted another code meanwhile makes the answer a fatal wrong one.

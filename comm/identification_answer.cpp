@@ -1,5 +1,6 @@
 #include "comm/identification_answer.h"
 
+#include "comm/controller_families.h"
 #include "comm/version_text.h"
 #include "state/programm.h"
 
@@ -21,10 +22,6 @@ constexpr std::size_t PosKopfVersion = 24;
 constexpr std::int32_t PollTaktNachAnfrage = 500;
 constexpr std::int32_t PollTaktNachKennung = 30;
 
-constexpr std::int16_t FamilieHybrid = 1;
-constexpr std::int16_t FamilieKompakt = 2;
-constexpr std::int16_t FamilieDravlon = 3;
-constexpr std::int16_t FamilieStm32Kompakt = 6;
 constexpr std::uint8_t KopfHybrid = 128;
 constexpr std::uint8_t KopfKompakt = 1;
 constexpr std::uint8_t KennungMitDreiEintraegen = 12;

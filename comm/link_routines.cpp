@@ -13,7 +13,6 @@ using namespace state;
 
 namespace {
 
-constexpr std::int32_t PollTaktRuhe = 500;
 constexpr std::size_t ModulGeladenEintraege = 20;
 
 void ModulGeladenLoeschen(state::Programm& p) {

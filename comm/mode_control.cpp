@@ -13,7 +13,6 @@ using namespace state;
 
 namespace {
 
-constexpr std::int32_t PollTaktRuhe = 500;
 constexpr std::array<std::int32_t, 5> EinmaligeIntervalle{1000, 6000, 10000, 20000, 35000};
 constexpr std::int16_t DravlonT310F = 35;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The mode flags and the routines that enter and leave the machine's special modes, and the
 // poll tick that paces the engine.
+#include <cstdint>
+
 #include "comm/answer_services.h"
 
 namespace state {
@@ -8,6 +10,9 @@ struct Programm;
 }
 
 namespace comm {
+
+// The poll interval in ms outside the one-shot intervals.
+inline constexpr std::int32_t PollTaktRuhe = 500;
 
 // Clears ModusNormal, ServiceModusAktiv, DisplaytextModus, BootModusAktiv,
 // ServicemodulUpdateModus, CleanmodulUpdateModus, ZapiUpdateModus, MfmUpdateModus,

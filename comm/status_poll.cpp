@@ -1,5 +1,6 @@
 #include "comm/status_poll.h"
 
+#include "comm/controller_families.h"
 #include "comm/mode_control.h"
 #include "state/programm.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::uint8_t Bit(int n) { return static_cast<std::uint8_t>(1u << n); }
 constexpr std::uint8_t StatB0Abgelehnt = Bit(6);
-constexpr std::int16_t FamilieStm32Kopf = 5;
 // Error numbers are shown once this many status answers have arrived.
 constexpr std::int16_t AntwortenBisFehlernummernKomplett = 50;
 

@@ -16,7 +16,7 @@ using namespace state;
 namespace {
 
 constexpr std::uint8_t kSteuerung = 1;
-constexpr std::uint8_t kLademodul = 2;
+constexpr std::uint8_t kLademodulAdresse = 2;
 
 std::string Aufruf(const char* fenster, const char* routine) {
     return std::string(fenster) + "." + routine;
@@ -52,8 +52,8 @@ void DravlonParameter_Auswahl::Auswahl_Fuellen() {
     for (std::size_t adresse = 0; adresse <= 19; ++adresse) {
         if (!Gesetzt(p_.module.ModulVorhanden[adresse])) continue;
         if (adresse == kSteuerung) Modultyp.AddItem(Text(12, 2));
-        if (adresse == kLademodul) Modultyp.AddItem(Text(6, 2));
-        if (adresse == kSteuerung || adresse == kLademodul)
+        if (adresse == kLademodulAdresse) Modultyp.AddItem(Text(6, 2));
+        if (adresse == kSteuerung || adresse == kLademodulAdresse)
             w.ModulTypZuordnung[eintrag++] = static_cast<std::int16_t>(adresse);
     }
 }
@@ -94,7 +94,7 @@ void DravlonParameter_Auswahl::Modultyp_Click() {
         static_cast<std::uint8_t>(w.ModulTypZuordnung[static_cast<std::size_t>(w.ModulTypIndex)]);
     if (w.ModulTyp == kSteuerung)
         shell::BildpaarLaden(a_, PictureModule, "Grafik\\Module\\", "steuerung_t310f_150.jpg");
-    if (w.ModulTyp == kLademodul)
+    if (w.ModulTyp == kLademodulAdresse)
         shell::BildpaarLaden(a_, PictureModule, "Grafik\\Module\\", "lademodul_T310F.jpg");
     shell::BildpaarMalen(DisplayModule, PictureModule);
     OkFreigeben();
@@ -124,13 +124,13 @@ void DravlonParameter_Auswahl::Lademodul() {
     Parameterauswahl& w = p_.auswahl;
     w.MaschinenTypPasst = kWahr;
     (void)v.Aufrufen(Aufruf(kLademodulEditor, "StatusLeeren"));
-    if (Gesetzt(p_.abbilder.ModulGeladen[kLademodul])) {
+    if (Gesetzt(p_.abbilder.ModulGeladen[kLademodulAdresse])) {
         (void)v.Aufrufen(Aufruf(kLademodulEditor, "ModultypDefine"));
     } else {
-        p_.abbilder.ModulGeladen[kLademodul] = kWahr;
+        p_.abbilder.ModulGeladen[kLademodulAdresse] = kWahr;
         (void)v.Aufrufen(Aufruf(kLademodulEditor, "StandardLoad"));
     }
-    p_.abbilder.ParameterGueltig[kLademodul] = kFalsch;
+    p_.abbilder.ParameterGueltig[kLademodulAdresse] = kFalsch;
     (void)v.Beschriften(kLademodulEditor, Text(8, 6));
     w.CrcAnzahl = 32;
     w.ParameterAnzahl = Gesetzt(p_.shell.SupervisorAktiv) ? 239 : 32;
@@ -138,7 +138,7 @@ void DravlonParameter_Auswahl::Lademodul() {
     auftrag.art = Listenart::DravlonLademodul;
     auftrag.parameterAnzahl = w.ParameterAnzahl;
     auftrag.crcAnzahl = 32;
-    auftrag.modulTyp = kLademodul;
+    auftrag.modulTyp = kLademodulAdresse;
     p_.datei.ListeOk = kWahr;
     if (ListeLesen(a_, ListenPfad(p_, "module\\", "LademodulTCE_Parameter"), auftrag).ok) {
         Hide();

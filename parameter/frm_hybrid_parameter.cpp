@@ -17,20 +17,20 @@ constexpr std::uint8_t kLesen = 25;
 constexpr std::uint8_t kSchreiben = 27;
 constexpr std::int32_t kAdresse = 16;
 
-struct Modell {
+struct HybridModell {
     int typ;
     const char* ordner;
     const char* endung;
     const char* liste;
 };
-constexpr Modell kModelle[] = {
+constexpr HybridModell kHybridModelle[] = {
     {10, "hybrid\\t23k\\", "t23k", "Parameter_T23K"},
     {11, "hybrid\\zw23_17\\", "zw2317", "Parameter_ZW23_17"},
     {12, "hybrid\\zw23_17KQaezt\\", "zw2317KQaezt", "Parameter_ZW23_17KQaezt"},
 };
 
-const Modell* ModellVon(int typ) {
-    for (const Modell& m : kModelle)
+const HybridModell* HybridModellVon(int typ) {
+    for (const HybridModell& m : kHybridModelle)
         if (m.typ == typ) return &m;
     return nullptr;
 }
@@ -43,7 +43,7 @@ hybridParameter::hybridParameter(ui::App& app, shell::Anwendung& anwendung)
 void hybridParameter::TypEinrichten() { p_.abbilder.HybridParameterAnzahl = kWoerter; }
 
 Einzeleditor::Modelldateien hybridParameter::Dateien() const {
-    const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
+    const HybridModell* m = HybridModellVon(p_.auswahl.MaschinenTypAuswahl);
     if (!m) return {};
     return {m->ordner, m->endung, ListenPfad(p_, "Hybrid\\", m->liste)};
 }

@@ -12,10 +12,10 @@ using namespace state;
 
 namespace {
 
-constexpr std::uint8_t kLesen = 7;
-constexpr std::uint8_t kSchreiben = 13;
+constexpr std::uint8_t kKompaktLesen = 7;
+constexpr std::uint8_t kKompaktSchreiben = 13;
 
-struct Modell {
+struct KompaktModell {
     int typ;
     int crcAnzahl;
     int bereich;
@@ -23,13 +23,13 @@ struct Modell {
     const char* ordner;
     const char* endung;
 };
-constexpr Modell kModelle[] = {
+constexpr KompaktModell kKompaktModelle[] = {
     {20, 32, 66, "Parameter_TV1318", "kompakt\\tv13_18\\", "tv1318"},
     {21, 42, 85, "Parameter_TV1213", "kompakt\\tv12_13\\", "tv1213"},
 };
 
-const Modell* ModellVon(int typ) {
-    for (const Modell& m : kModelle)
+const KompaktModell* KompaktModellVon(int typ) {
+    for (const KompaktModell& m : kKompaktModelle)
         if (m.typ == typ) return &m;
     return nullptr;
 }
@@ -48,7 +48,7 @@ kompaktParameter::kompaktParameter(ui::App& app, shell::Anwendung& anwendung)
     : Einzeleditor(app, anwendung, "kompaktParameter") {}
 
 void kompaktParameter::TypEinrichten() {
-    if (const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl)) {
+    if (const KompaktModell* m = KompaktModellVon(p_.auswahl.MaschinenTypAuswahl)) {
         p_.auswahl.CrcAnzahl = static_cast<std::int16_t>(m->crcAnzahl);
         BereichsLaenge = m->bereich;
     }
@@ -57,7 +57,7 @@ void kompaktParameter::TypEinrichten() {
 int kompaktParameter::Pruefsummenzeile() const { return p_.auswahl.CrcAnzahl; }
 
 Einzeleditor::Modelldateien kompaktParameter::Dateien() const {
-    const Modell* m = ModellVon(p_.auswahl.MaschinenTypAuswahl);
+    const KompaktModell* m = KompaktModellVon(p_.auswahl.MaschinenTypAuswahl);
     if (!m) return {};
     return {m->ordner, m->endung, ListenPfad(p_, "Kompakt\\", m->liste)};
 }
@@ -78,13 +78,15 @@ void kompaktParameter::StandardwerteAnlegen() {
 }
 
 std::vector<Einzeleditor::Stueck> kompaktParameter::Lesestuecke() const {
-    return {{0, BereichsLaenge, 16, kLesen}};
+    return {{0, BereichsLaenge, 16, kKompaktLesen}};
 }
 
 // Image byte i lies at address 16 + i. The checksum byte and the gaps are never written, nor a
 // byte the read does not cover (type 21's block 5 ends at byte 84).
 std::vector<Einzeleditor::Stueck> kompaktParameter::Schreibstuecke() const {
-    auto block = [](int von, int bis) { return Stueck{von, bis - von + 1, 16 + von, kSchreiben}; };
+    auto block = [](int von, int bis) {
+        return Stueck{von, bis - von + 1, 16 + von, kKompaktSchreiben};
+    };
     if (p_.auswahl.MaschinenTypAuswahl == 21)
         return {block(0, 41), block(44, 51), block(54, 56), block(58, 69), block(74, 84)};
     return {block(0, 31), block(34, 41), block(44, 53), block(58, 65)};

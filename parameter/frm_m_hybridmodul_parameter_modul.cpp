@@ -16,7 +16,6 @@ using namespace state;
 
 namespace {
 
-constexpr std::int32_t kStueck = 64;
 constexpr int kWortbeginn = 64;  // grid row of word 0 of the word area
 constexpr int kWort30 = 30;
 

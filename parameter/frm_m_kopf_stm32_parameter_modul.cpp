@@ -17,13 +17,6 @@ namespace parameter {
 
 using namespace state;
 
-namespace {
-
-constexpr int kDravlonLader = 35;
-constexpr std::int32_t kStueck = 64;
-
-}  // namespace
-
 M_KopfSTM32_Parameter_Modul::M_KopfSTM32_Parameter_Modul(ui::App& app, shell::Anwendung& anwendung)
     : Blockeditor(app, anwendung, "M_KopfSTM32_Parameter_Modul") {}
 

@@ -15,7 +15,6 @@ using namespace state;
 namespace {
 
 constexpr std::int16_t kBetriebsEintrag = 100;
-constexpr std::uint8_t kBetriebswerte = 20;
 
 struct Maschinenbild {
     const char* bild;

@@ -21,6 +21,9 @@
 
 namespace parameter {
 
+// The module type of the head's operating values.
+inline constexpr std::uint8_t kBetriebswerte = 20;
+
 class frmparameter_modul : public Parametereditor {
 public:
     frmparameter_modul(ui::App& app, shell::Anwendung& anwendung);

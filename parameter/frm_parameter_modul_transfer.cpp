@@ -19,11 +19,9 @@ using namespace state;
 namespace {
 
 constexpr std::uint8_t kServicemodul = 8;
-constexpr std::uint8_t kBetriebswerte = 20;
 constexpr std::int32_t kBetriebswerteAdresse = 973;
 constexpr std::int32_t kBetriebswerteAnzahl = 9;
 constexpr std::int32_t kModulAnzahl = 32;  // the checksum byte 32 is read, never written
-constexpr std::int32_t kPollRuhe = 500;
 
 bool Modul(std::uint8_t typ) { return typ >= 1 && typ <= 9; }
 

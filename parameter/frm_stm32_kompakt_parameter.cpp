@@ -12,7 +12,7 @@ using namespace state;
 
 namespace {
 
-constexpr int kTyp = 40;
+constexpr int kStm32KompaktTyp = 40;
 
 std::uint8_t Lesecode(const Programm& p) { return Gesetzt(p.verbindung.CanGewuenscht) ? 5 : 7; }
 std::uint8_t Schreibcode(const Programm& p) {
@@ -25,13 +25,13 @@ STM32_Kompakt_Parameter::STM32_Kompakt_Parameter(ui::App& app, shell::Anwendung&
     : Einzeleditor(app, anwendung, "STM32_Kompakt_Parameter") {}
 
 void STM32_Kompakt_Parameter::TypEinrichten() {
-    if (p_.auswahl.MaschinenTypAuswahl != kTyp) return;
+    if (p_.auswahl.MaschinenTypAuswahl != kStm32KompaktTyp) return;
     p_.auswahl.ModulTyp = 1;
     p_.auswahl.CrcAnzahl = 128;
 }
 
 Einzeleditor::Modelldateien STM32_Kompakt_Parameter::Dateien() const {
-    if (p_.auswahl.MaschinenTypAuswahl != kTyp) return {};
+    if (p_.auswahl.MaschinenTypAuswahl != kStm32KompaktTyp) return {};
     return {"Kompakt_STM32\\t12_16n\\", "t1216n",
             ListenPfad(p_, "Kompakt_STM32\\", "Parameter_TV1216")};
 }

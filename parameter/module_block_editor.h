@@ -34,6 +34,8 @@ public:
         std::int32_t worte = -1;   // a read of words: the first word of HybridWerte, else -1
         std::uint8_t modul = 0;    // the module addressed
     };
+    // The bytes of a full piece.
+    static constexpr std::int32_t kStueck = 64;
     virtual std::vector<Stueck> Lesestuecke() const = 0;
     virtual std::vector<Stueck> Schreibstuecke() const = 0;
 

@@ -114,6 +114,8 @@ protected:
     void AktionenFreigeben();
     // A transfer's wait ended without its result: the buttons come back as on Abbruch.
     void WieAbbruch();
+    // The poll interval (ms) once a machine transfer has ended.
+    static constexpr std::int32_t kPollRuhe = 500;
     // An entry still open is checked; false when it was refused.
     bool EintragUebernehmen();
     // The end of every fill: the cursor on the first row below `bis` that takes it (else row

@@ -13,7 +13,6 @@ using namespace state;
 
 namespace {
 
-constexpr std::int32_t kPollRuhe = 500;
 constexpr std::uint8_t kHybridSchreiben = 27;  // its commit step is 28
 
 }  // namespace

@@ -10,8 +10,6 @@ using namespace state;
 
 namespace {
 
-constexpr int kDravlonLader = 35;
-
 std::string T(const Programm& p, int index, int gruppe) {
     return p.texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
 }

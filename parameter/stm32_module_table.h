@@ -15,6 +15,9 @@ struct Programm;
 
 namespace parameter {
 
+// The machine type of the Dravlon charger.
+inline constexpr int kDravlonLader = 35;
+
 // The entry text of an address in the module list; none where the head class lists none.
 std::optional<std::string> Stm32Eintrag(const state::Programm& p, int adresse);
 

@@ -12,7 +12,7 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
@@ -101,16 +101,16 @@ std::optional<std::string> TakeQuoted(std::string_view& line) {
 
 // A quoted token that must be followed by nothing but blanks, or the trimmed bare rest.
 std::optional<std::string> TakeLastToken(std::string_view rest) {
-    rest = Trim(rest);
+    rest = TrimBlanks(rest);
     if (rest.empty() || rest.front() != '"') return std::string(rest);
     auto token = TakeQuoted(rest);
-    if (!token || !Trim(rest).empty()) return std::nullopt;
+    if (!token || !TrimBlanks(rest).empty()) return std::nullopt;
     return token;
 }
 
 // True when nothing but blanks or a comment follows.
 bool EndsCleanly(std::string_view rest) {
-    rest = Trim(rest);
+    rest = TrimBlanks(rest);
     return rest.empty() || rest.front() == ';' || rest.front() == '#';
 }
 
@@ -121,12 +121,12 @@ struct Header {
 
 // A line starting with '['.
 Header ParseHeader(std::string_view line) {
-    const std::string_view rest = Trim(line.substr(1));
+    const std::string_view rest = TrimBlanks(line.substr(1));
     const bool quoted = !rest.empty() && rest.front() == '"';
     if (quoted) {
         std::string_view after = rest;
         if (auto name = TakeQuoted(after)) {
-            after = Trim(after);
+            after = TrimBlanks(after);
             const bool closed = !after.empty() && after.front() == ']';
             return {std::move(*name), closed && EndsCleanly(after.substr(1))};
         }
@@ -136,14 +136,14 @@ Header ParseHeader(std::string_view line) {
     const std::size_t close = rest.find(']');
     const bool exact =
         !quoted && close != std::string_view::npos && EndsCleanly(rest.substr(close + 1));
-    std::string_view name =
-        Trim(rest.substr(0, close != std::string_view::npos ? close : rest.find_first_of(";#")));
+    std::string_view name = TrimBlanks(
+        rest.substr(0, close != std::string_view::npos ? close : rest.find_first_of(";#")));
     if (quoted) {
         // A broken quote around the name is not part of it.
         name.remove_prefix(1);
         if (!name.empty() && name.back() == '"') name.remove_suffix(1);
     }
-    return {std::string(Trim(name)), exact};
+    return {std::string(TrimBlanks(name)), exact};
 }
 
 std::optional<std::pair<std::string, std::string>> ParseEntryLine(std::string_view line) {
@@ -152,13 +152,13 @@ std::optional<std::pair<std::string, std::string>> ParseEntryLine(std::string_vi
         auto quoted = TakeQuoted(line);
         if (!quoted) return std::nullopt;
         key = std::move(*quoted);
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() != '=') return std::nullopt;
         line.remove_prefix(1);
     } else {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) return std::nullopt;
-        key = std::string(Trim(line.substr(0, eq)));
+        key = std::string(TrimBlanks(line.substr(0, eq)));
         if (key.empty()) return std::nullopt;
         line.remove_prefix(eq + 1);
     }
@@ -196,7 +196,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
             endSeen = true;
         }
         Line line{Kind::Unparsed, std::string(raw), std::string(end), {}, {}};
-        const std::string_view content = Trim(raw);
+        const std::string_view content = TrimBlanks(raw);
         if (content.empty()) {
             line.kind = Kind::Blank;
         } else if (content.front() == ';' || content.front() == '#') {

@@ -7,7 +7,7 @@ ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
 ZORVIK_SANITIZER_BUILD=${ZORVIK_SANITIZER_BUILD:-$ZORVIK_BUILD-asan}
 ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev
                  libbenchmark-dev libsodium-dev libudev-dev xvfb xauth fonts-liberation
-                 clang libclang-rt-dev)
+                 clang libclang-rt-dev mold)
 
 zorvik_install_packages() {
     local missing=()
@@ -26,10 +26,14 @@ zorvik_install_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-zorvik_build() {
+zorvik_configure() {
     if [ ! -f "$ZORVIK_BUILD/build.ninja" ]; then
         cmake -S "$ZORVIK_SRC" -B "$ZORVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
+}
+
+zorvik_build() {
+    zorvik_configure "$@"
     cmake --build "$ZORVIK_BUILD" --parallel "$(nproc)"
 }
 
@@ -42,12 +46,49 @@ zorvik_sanitizer_env() {
     export LSAN_OPTIONS=suppressions=$ZORVIK_SRC/tests/lsan_suppressions.txt:print_suppressions=0
 }
 
-zorvik_build_sanitized() {
+zorvik_configure_sanitized() {
     if [ ! -f "$ZORVIK_SANITIZER_BUILD/build.ninja" ]; then
         cmake -S "$ZORVIK_SRC" -B "$ZORVIK_SANITIZER_BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
             -DZORVIK_SANITIZE=ON -DZORVIK_BUILD_FUZZERS=ON -DZORVIK_BUILD_BENCHMARKS=OFF
     fi
+}
+
+zorvik_build_sanitized() {
+    zorvik_configure_sanitized
     zorvik_sanitizer_env
     cmake --build "$ZORVIK_SANITIZER_BUILD" --parallel "$(nproc)"
+}
+
+# Phase timing: `zorvik_timed NAME COMMAND...` runs the command and notes its wall time and the
+# processor time (user + system) of everything it started; `zorvik_phase_report` prints the notes,
+# one line a phase. The processor time is read from the shell's own account of its waited-for
+# children, so the command must run in this shell, not in a pipeline or the background.
+ZORVIK_PHASES=()
+
+zorvik_children_cpu_ticks() {
+    local stat fields
+    stat=$(< "/proc/$$/stat")
+    read -r -a fields <<< "${stat##*) }"
+    # After the command name: cutime and cstime are the 14th and 15th fields.
+    echo $(( fields[13] + fields[14] ))
+}
+
+zorvik_timed() {
+    local name=$1; shift
+    local start_ns start_ticks status=0
+    start_ns=$(date +%s%N)
+    start_ticks=$(zorvik_children_cpu_ticks)
+    "$@" || status=$?
+    local wall_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
+    local cpu_ms=$(( ($(zorvik_children_cpu_ticks) - start_ticks) * 1000 / $(getconf CLK_TCK) ))
+    ZORVIK_PHASES+=("$(printf '%-18s %8.1f s wall %9.1f s cpu' "$name" \
+        "$(( wall_ms / 1000 )).$(( wall_ms % 1000 / 100 ))" \
+        "$(( cpu_ms / 1000 )).$(( cpu_ms % 1000 / 100 ))")")
+    return $status
+}
+
+zorvik_phase_report() {
+    echo "Phase times:"
+    printf '  %s\n' "${ZORVIK_PHASES[@]}" "$@"
 }

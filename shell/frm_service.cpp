@@ -16,9 +16,6 @@ using namespace state;
 
 namespace {
 
-constexpr int kFlaggen = 18;
-constexpr int kWerkzeuge = 16;
-
 struct Panelvorgabe {
     const char* schluessel;
     const char* tooltip;

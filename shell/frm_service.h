@@ -257,6 +257,9 @@ protected:
     void OnUnload(bool& cancel) override;
 
 private:
+    static constexpr int kFlaggen = 18;    // the language flags
+    static constexpr int kWerkzeuge = 16;  // the tool frames
+
     void DesignMenues();
     void DesignFlaggen();
     void DesignLinkesFeld();

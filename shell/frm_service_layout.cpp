@@ -15,11 +15,9 @@ using namespace state;
 
 namespace {
 
-constexpr int kFlaggen = 18;
-constexpr int kWerkzeuge = 16;
 constexpr ui::Color kGrau128 = ui::Rgb(128, 128, 128);
 constexpr ui::Color kGrau192 = ui::Rgb(192, 192, 192);
-constexpr ui::Color kGelb = ui::Rgb(255, 255, 0);
+constexpr ui::Color kLabelGelb = ui::Rgb(255, 255, 0);
 
 // The icon files of the tools 0..7.
 constexpr const char* kWerkzeugsymbole[] = {
@@ -99,7 +97,8 @@ void frmService::HauptfensterStandard() {
     LabelSteuerung.SetAlignment(ui::Align::Center);
     LabelSteuerung.SetWordWrap(true);
     LabelSteuerung.SetWidth(0.3 * pb);
-    LabelSteuerung.SetBackColor(state::Gesetzt(p_.shell.OnlineSimulationMode) ? kGelb : kGrau128);
+    LabelSteuerung.SetBackColor(state::Gesetzt(p_.shell.OnlineSimulationMode) ? kLabelGelb
+                                                                              : kGrau128);
     FamilienLabelZeigen();
     LabelSteuerung.Move(0, (FrameSteuerung.Height() - LabelSteuerung.Height()) / 2);
     VScroll.SetMax(4);
@@ -259,7 +258,7 @@ void frmService::WerkzeugeAuslegen(std::initializer_list<int> symbole) {
             text.Move(0, 0.85 * hoehe, breite, 0.15 * hoehe);
             text.SetAlignment(ui::Align::Center);
             text.SetBorderStyle(ui::Border::FixedSingle);
-            text.SetBackColor(kGelb);
+            text.SetBackColor(kLabelGelb);
             text.SetFont({"Arial", 11, true});
         }
     }

@@ -14,8 +14,8 @@ using namespace state;
 
 namespace {
 
-constexpr ui::Twips kKnopfHoehe = 500;
-constexpr ui::Twips kKnopfBreite = 1800;
+constexpr ui::Twips kMeldungKnopfHoehe = 500;
+constexpr ui::Twips kMeldungKnopfBreite = 1800;
 
 // Background of the text by colour kind; false for kinds that keep the colour.
 bool FarbeZuArt(Farbart farbArt, ui::Color& farbe) {
@@ -231,8 +231,8 @@ void Meldungen::Auslegen(Aufruf& a) {
     label.SetForeColor(a.darstellung.textFarbe);
 
     for (ui::CommandButton* knopf : box.Button.Items()) {
-        knopf->SetHeight(kKnopfHoehe);
-        knopf->SetWidth(kKnopfBreite);
+        knopf->SetHeight(kMeldungKnopfHoehe);
+        knopf->SetWidth(kMeldungKnopfBreite);
         knopf->SetEnabled(false);
         knopf->SetVisible(false);
         knopf->SetFontName("Arial");
@@ -256,26 +256,27 @@ void Meldungen::Auslegen(Aufruf& a) {
     label.SetBackColor(a.farbe);
 
     if (a.knopfArt == Knopfart::Ok) {
-        box.SetHeight(box.Height() + kKnopfHoehe + 100);
+        box.SetHeight(box.Height() + kMeldungKnopfHoehe + 100);
         ui::CommandButton& ok = box.Button[0];
-        ok.Move((box.ScaleWidth() - kKnopfBreite) / 2, box.ScaleHeight() - kKnopfHoehe - 100);
+        ok.Move((box.ScaleWidth() - kMeldungKnopfBreite) / 2,
+                box.ScaleHeight() - kMeldungKnopfHoehe - 100);
         ok.SetVisible(true);
         ok.SetEnabled(true);
         ok.SetCancel(true);
     } else if (a.knopfArt == Knopfart::JaNein) {
-        if (4 * kKnopfBreite > box.Width()) {
-            box.SetWidth(4 * kKnopfBreite);
+        if (4 * kMeldungKnopfBreite > box.Width()) {
+            box.SetWidth(4 * kMeldungKnopfBreite);
             label.SetLeft((box.ScaleWidth() - label.Width()) / 2);
         }
-        box.SetHeight(box.Height() + kKnopfHoehe + 100);
-        const ui::Twips top = box.ScaleHeight() - kKnopfHoehe - 100;
-        const ui::Twips mitte = (box.ScaleWidth() - kKnopfBreite) / 2;
+        box.SetHeight(box.Height() + kMeldungKnopfHoehe + 100);
+        const ui::Twips top = box.ScaleHeight() - kMeldungKnopfHoehe - 100;
+        const ui::Twips mitte = (box.ScaleWidth() - kMeldungKnopfBreite) / 2;
         ui::CommandButton& ja = box.Button[1];
-        ja.Move(mitte - kKnopfBreite, top);
+        ja.Move(mitte - kMeldungKnopfBreite, top);
         ja.SetVisible(true);
         ja.SetEnabled(true);
         ui::CommandButton& nein = box.Button[2];
-        nein.Move(mitte + kKnopfBreite, top);
+        nein.Move(mitte + kMeldungKnopfBreite, top);
         nein.SetVisible(true);
         nein.SetEnabled(true);
         nein.SetDefault(true);

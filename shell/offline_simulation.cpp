@@ -58,17 +58,17 @@ void Einzelsteuerung(Programm& p, int modulTyp, int maschinenKennung, int versio
 
 // --- the STM32 head family ------------------------------------------------------------------
 
-enum class Gruppe { ZW_Medium, T350K, T24KL, T470K };
+enum class Typgruppe { ZW_Medium, T350K, T24KL, T470K };
 
 // Every group flag 0 except the row's.
-void GruppeSetzen(Programm& p, Gruppe g, bool verbrenner = false) {
+void GruppeSetzen(Programm& p, Typgruppe g, bool verbrenner = false) {
     Maschinenidentitaet& m = p.maschine;
-    m.TypGruppeZW_Medium = g == Gruppe::ZW_Medium ? kWahr : kFalsch;
+    m.TypGruppeZW_Medium = g == Typgruppe::ZW_Medium ? kWahr : kFalsch;
     m.TypGruppeZW_MediumVerbrenner = verbrenner ? kWahr : kFalsch;
     m.TypGruppeZW_MediumBat = kFalsch;
-    m.TypGruppeT350K = g == Gruppe::T350K ? kWahr : kFalsch;
-    m.TypGruppeT24KL = g == Gruppe::T24KL ? kWahr : kFalsch;
-    m.TypGruppeT470K = g == Gruppe::T470K ? kWahr : kFalsch;
+    m.TypGruppeT350K = g == Typgruppe::T350K ? kWahr : kFalsch;
+    m.TypGruppeT24KL = g == Typgruppe::T24KL ? kWahr : kFalsch;
+    m.TypGruppeT470K = g == Typgruppe::T470K ? kWahr : kFalsch;
 }
 
 // The combustion models of the medium range step through these types; only the name and the
@@ -197,7 +197,7 @@ void Stm32KopfGruppenschritt(Programm& p) {
     if (typ >= 100 && typ <= 114) {
         Typ(p, 150, "T350K");
         m.KopfUntertyp = 1;
-        GruppeSetzen(p, Gruppe::T350K);
+        GruppeSetzen(p, Typgruppe::T350K);
         t.ModulAnzahl = 5;
         Slots(p, {1, 3, 5, 7, 8, 12});
         Vorhanden(p, {1, 3, 5, 7, 8, 12});
@@ -209,7 +209,7 @@ void Stm32KopfGruppenschritt(Programm& p) {
     } else if (typ == 150 || typ == 151) {
         Typ(p, 160, "T24KL");
         m.KopfUntertyp = 2;
-        GruppeSetzen(p, Gruppe::T24KL);
+        GruppeSetzen(p, Typgruppe::T24KL);
         t.ModulAnzahl = 6;
         Slots(p, {1, 2, 3, 4, 5, 7});
         SlotsLeerenAb(p, 6);
@@ -217,7 +217,7 @@ void Stm32KopfGruppenschritt(Programm& p) {
     } else if (typ == 160) {
         Typ(p, 170, "T470K");
         m.KopfUntertyp = 1;
-        GruppeSetzen(p, Gruppe::T470K);
+        GruppeSetzen(p, Typgruppe::T470K);
         p.shell.T470KSimVariante1 = kWahr;
         p.shell.T470KSimVariante2 = kFalsch;
         p.shell.T470KSimVariante3 = kFalsch;
@@ -235,7 +235,7 @@ void Stm32KopfGruppenschritt(Programm& p) {
     } else if (typ == 170 || typ == 171) {
         Typ(p, 100, "ZW270_260KH");
         m.KopfUntertyp = 3;
-        GruppeSetzen(p, Gruppe::ZW_Medium, true);
+        GruppeSetzen(p, Typgruppe::ZW_Medium, true);
         t.ModulAnzahl = 5;
         Slots(p, {1, 2, 3, 4, 5});
         Vorhanden(p, {1, 2, 3, 4, 5});

@@ -8,6 +8,7 @@
 #include "sim/answers.h"
 #include "sim/modes.h"
 #include "sim/module_boot_loader.h"
+#include "sim/stm32_head_blocks.h"
 
 namespace sim {
 namespace {
@@ -23,7 +24,6 @@ constexpr std::uint32_t kDriveModuleLast = 1919;
 constexpr std::uint32_t kStm32HeadFirst = 320;
 constexpr std::uint32_t kStm32HeadLast = 0x1FFF;
 constexpr std::uint32_t kStm32PageBlocks = 32;
-constexpr std::uint8_t kStm32HeadNode = 1;
 constexpr std::uint8_t kSelectorMfm = 146;
 constexpr std::uint8_t kSelectorCharger = 147;
 constexpr std::uint8_t kSelectorDriveModule = 149;

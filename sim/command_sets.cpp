@@ -1,6 +1,7 @@
 // The two command sets: what every head of the standard set answers and what every single
 // controller answers, each under its own command bytes.
 #include "sim/block_commands.h"
+#include "sim/command_word.h"
 #include "sim/diagnostic_commands.h"
 #include "sim/family.h"
 #include "sim/identity_commands.h"
@@ -12,13 +13,10 @@
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kCommandWordAddress = 2;
-constexpr std::uint8_t kCommandServiceMode = 0x02;
 // The command word that loads the EEPROM defaults. It is a command, not a mode: the head counts
 // the load and puts back the word of the mode it is in, so the service mode stays as it was.
 const Bytes kCommandEepromDefaults{64, 101};
 const Bytes kWordService{kCommandServiceMode, 0};
-const Bytes kWordNormal{0, 0};
 
 }  // namespace
 

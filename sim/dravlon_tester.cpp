@@ -10,12 +10,6 @@
 namespace sim {
 namespace {
 
-struct DriveCodes {
-    int frame;
-    std::uint8_t on;
-    std::uint8_t off;
-};
-
 constexpr DriveCodes kDrives[] = {{0, 1, 2},   {1, 3, 4},   {2, 5, 6},   {3, 7, 8},  {4, 9, 10},
                                   {6, 20, 21}, {7, 22, 23}, {8, 24, 25}, {9, 26, 27}};
 // Types 30 and 31 have no frame 2: 5 and 6 switch frame 3.

@@ -10,7 +10,6 @@
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kHeadAddress = 15;  // in the bus configuration
 constexpr std::size_t kWordAreaEnd = 192;  // words 0..63
 
 // clang-format off
@@ -83,7 +82,7 @@ void InstallHybridModuleBlocks(Machine& machine) {
     head.ShareLow16With8();
     head.Write16(0, SampleHybridHeadBlock());
     for (const ModuleSlot& slot : machine.State().identity.configuration.slots) {
-        if (slot.address != kHeadAddress) InstallHybridModuleBlock(machine, slot.address);
+        if (slot.address != kStandardHeadAddress) InstallHybridModuleBlock(machine, slot.address);
     }
 }
 

@@ -10,8 +10,6 @@
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kHeadAddress = 15;
-constexpr std::uint8_t kHeadModule = 0;
 // The service counter a fresh machine holds at 16-bit 600: hours since the last service (300)
 // and the service interval (500), each low byte first.
 constexpr std::uint16_t kServiceCounterAddress = 600;
@@ -30,7 +28,7 @@ void InstallHybridModuleFamily(Machine& machine) {
     identity.configuration = {kFamilyCodeStandard,
                               0,
                               50,
-                              {{kHeadAddress, 0, 0x12},
+                              {{kStandardHeadAddress, 0, 0x12},
                                {1, 0, 0x20},
                                {3, 0, 0x21},
                                {4, 0, 0x21},
@@ -38,9 +36,9 @@ void InstallHybridModuleFamily(Machine& machine) {
                                {11, 0, 0x10},
                                {13, 0, 0x23}},
                               std::nullopt};
-    machine.Module(kHeadModule).Write16(kServiceCounterAddress, kServiceCounter);
+    machine.Module(kHybridHeadNode).Write16(kServiceCounterAddress, kServiceCounter);
     for (const ModuleSlot& slot : identity.configuration.slots) {
-        if (slot.address != kHeadAddress) machine.Module(slot.address);
+        if (slot.address != kStandardHeadAddress) machine.Module(slot.address);
     }
     InstallHybridModuleBlocks(machine);
     machine.State().blocks.region = Stm32HeadRegions(machine);

@@ -20,6 +20,9 @@ struct ModuleSlot {
 
 inline constexpr std::uint8_t kFamilyCodeStandard = 0;  // standard controller and hybrid module
 inline constexpr std::uint8_t kFamilyCodeStm32Head = 5;
+// Where the head of the standard controller and of the hybrid module (bus module 0) stands in
+// its bus configuration.
+inline constexpr std::uint8_t kStandardHeadAddress = 15;
 inline constexpr std::size_t kConfigurationSlots = 10;
 
 struct BusConfiguration {

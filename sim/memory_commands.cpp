@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "sim/answers.h"
+#include "sim/command_word.h"
 #include "sim/module_boot_loader.h"
 
 namespace sim {
@@ -90,8 +91,6 @@ void InstallWrite(Machine& machine, std::uint8_t requestByte, std::uint8_t resul
 constexpr std::uint8_t kModeRequest = 3;
 constexpr std::uint8_t kModuleStatus = 4;
 constexpr std::size_t kModuleStatusLength = 8;
-constexpr std::uint8_t kCommandWordAddress = 2;
-constexpr std::uint8_t kCommandServiceMode = 0x02;
 
 std::uint8_t StatusHigh(const NodeMode& node, std::int64_t nowMs) {
     std::uint8_t bits = node.notReady || nowMs < node.notReadyUntilMs ? 0x01 : 0x00;

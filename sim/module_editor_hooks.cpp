@@ -14,7 +14,7 @@ namespace sim {
 namespace {
 
 constexpr std::uint8_t kHybridModuleType = 50;
-constexpr std::uint8_t kHybridModule1 = 1;
+constexpr std::uint8_t kHybridModule1Address = 1;
 constexpr std::uint8_t kDrive = 3;
 constexpr std::uint8_t kSecondDrive = 4;
 constexpr std::uint16_t kHeadChecksumAddress = kHeadBlockLength - 1;
@@ -65,7 +65,8 @@ void AddHeadModule(Machine& machine, std::uint8_t address) {
 void SetDriveVariant(Machine& machine, std::uint8_t variant) {
     BusConfiguration& configuration = machine.State().identity.configuration;
     if (IsHybridModule(machine)) {
-        if (ModuleSlot* slot = SlotAt(configuration, kHybridModule1)) slot->variant = variant;
+        if (ModuleSlot* slot = SlotAt(configuration, kHybridModule1Address))
+            slot->variant = variant;
         return;
     }
     if (!IsStm32Head(machine)) throw std::invalid_argument("no drive variants on this machine");

@@ -11,12 +11,12 @@ namespace {
 // clang-format off
 
 // Acceleration 110, top reverse speed 100, brake delay 5, 500 hours until service (bytes 16, 17).
-const Bytes kDrive{110, 130, 168, 98, 50, 12, 125, 100, 70, 180,   0,  40,  45,   0,   5,  80,
-                   244,   1, 199,  3, 94,  0,   0,   1,  1, 255, 255, 255, 255, 255, 255, 255};
+const Bytes kDrive1{110, 130, 168, 98, 50, 12, 125, 100, 70, 180,   0,  40,  45,   0,   5,  80,
+                    244,   1, 199,  3, 94,  0,   0,   1,  1, 255, 255, 255, 255, 255, 255, 255};
 // Acceleration 50, deceleration 60, emergency brake 20 (within the drive's own limits 5..200 and
 // 6..40), cut-off temperature 80, pole pairs 4, slip 30.
-const Bytes kAsynchronousDrive{50, 60, 20, 0, 0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 80,
-                                0,  0,  0, 0, 0, 0, 0, 0, 0, 36, 0, 4, 30, 0, 0,  0};
+const Bytes kAsynchronousDrive1{50, 60, 20, 0, 0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 80,
+                                 0,  0,  0, 0, 0, 0, 0, 0, 0, 36, 0, 4, 30, 0, 0,  0};
 // The second drive differs from the first in its acceleration.
 const Bytes kDrive2{105, 130, 168, 98, 50, 12, 125, 100, 70, 180,   0,  40,  45,   0,   5,  80,
                     244,   1, 199,  3, 94,  0,   0,   1,  1, 255, 255, 255, 255, 255, 255, 255};
@@ -80,7 +80,7 @@ const Bytes kOperatingValues{1, 0, 0, 0, 0, 0, 0, 0, 0};
 Bytes SampleModuleBlock(std::uint8_t busAddress, std::uint8_t driveVariant) {
     const bool asynchronous = driveVariant == kAsynchronousDriveVariant;
     switch (busAddress) {
-        case 1: return asynchronous ? kAsynchronousDrive : kDrive;
+        case 1: return asynchronous ? kAsynchronousDrive1 : kDrive1;
         case 2: return kClean1;
         case 3: return kClean2;
         case 4: return kLift1;

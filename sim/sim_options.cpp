@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
 #include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
+#include "sim/stm32_head_blocks.h"
 
 namespace sim {
 namespace {
@@ -15,8 +17,6 @@ constexpr int kMostLostCommits = 1000;
 constexpr int kHighestBusAddress = 20;
 constexpr int kHighestVariant = 7;
 constexpr int kLongestWaitMs = 600'000;
-constexpr std::uint8_t kStm32HeadNode = 1;
-constexpr std::uint8_t kHybridHeadNode = 0;
 
 std::optional<int> NumberOf(const std::string& text) {
     int number = 0;

@@ -2,14 +2,12 @@
 
 #include <memory>
 
+#include "sim/command_word.h"
 #include "sim/modes.h"
 #include "sim/single_controller_blocks.h"
 
 namespace sim {
 namespace {
-
-constexpr std::uint8_t kCommandWordAddress = 2;
-const Bytes kWordNormal{0, 0};
 
 std::uint8_t HeadNode(const Machine& machine) {
     const auto& entries = machine.State().identity.identification.entries;

@@ -12,8 +12,7 @@
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kHeadAddress = 15;
-constexpr std::uint8_t kHeadModule = 0;
+constexpr std::uint8_t kStandardHeadModule = 0;
 constexpr std::uint8_t kServiceModuleAddress = 8;
 constexpr std::uint8_t kCleaningModuleAddress = 2;
 
@@ -21,10 +20,10 @@ constexpr std::uint8_t kCleaningModuleAddress = 2;
 // low, hours high: 1234 h 56 min), its service counter at 16-bit 561 (three 16-bit values, none
 // of them zero) and the cleaning module's backup of the hours at 8-bit 45 (1224 h 12 min).
 constexpr std::uint16_t kOperatingHoursAddress = 512;
-constexpr std::uint16_t kServiceCounterAddress = 561;
+constexpr std::uint16_t kStandardServiceCounterAddress = 561;
 constexpr std::uint8_t kBackupHoursAddress = 45;
 const Bytes kOperatingHours{56, 0xD2, 0x04};
-const Bytes kServiceCounter{0xF4, 0x01, 0xC8, 0x00, 0x2C, 0x01};
+const Bytes kStandardServiceCounter{0xF4, 0x01, 0xC8, 0x00, 0x2C, 0x01};
 const Bytes kBackupHours{12, 0xC8, 0x04};
 
 // The drive module's variant: 1 on type 0, 2 (asynchronous drive) on type 3.
@@ -43,7 +42,7 @@ std::uint8_t HeadVariantOf(int machineType) { return DriveVariantOf(machineType)
 // Head, accessory module, drive module, cleaning module 1, service module, and the lift modules
 // as far as the type has them.
 std::vector<ModuleSlot> SlotsOfType(int machineType) {
-    std::vector<ModuleSlot> slots{{kHeadAddress, HeadVariantOf(machineType), 0x35},
+    std::vector<ModuleSlot> slots{{kStandardHeadAddress, HeadVariantOf(machineType), 0x35},
                                   {6, 0, 0x10},
                                   {1, DriveVariantOf(machineType), 0x21},
                                   {2, 0, 0x53},
@@ -62,11 +61,11 @@ void InstallStandardFamily(Machine& machine, int machineType) {
     identity.identificationStatus = 20;  // no identification: that is the single controllers'
     identity.configuration = {kFamilyCodeStandard, 0, static_cast<std::uint8_t>(machineType),
                               SlotsOfType(machineType), std::nullopt};
-    BusModule& head = machine.Module(kHeadModule);
+    BusModule& head = machine.Module(kStandardHeadModule);
     head.Write16(kOperatingHoursAddress, kOperatingHours);
-    head.Write16(kServiceCounterAddress, kServiceCounter);
+    head.Write16(kStandardServiceCounterAddress, kStandardServiceCounter);
     for (const ModuleSlot& slot : identity.configuration.slots) {
-        if (slot.address != kHeadAddress) machine.Module(slot.address);
+        if (slot.address != kStandardHeadAddress) machine.Module(slot.address);
         // The service module answers the identification's second step, busy, with its version.
         if (slot.address == kServiceModuleAddress) identity.serviceModuleVersion = slot.version;
     }

@@ -13,13 +13,7 @@ namespace {
 constexpr std::uint8_t kTestMode = 235;
 constexpr std::uint8_t kHello = 230;
 
-struct DriveCodes {
-    int frame;
-    std::uint8_t on;
-    std::uint8_t off;
-};
-
-constexpr DriveCodes kDrives[] = {
+constexpr DriveCodes kStandardDrives[] = {
     {0, 101, 102},  {1, 103, 104},  {2, 105, 106},  {3, 111, 112},  {4, 109, 110},
     {5, 107, 108},  {6, 113, 114},  {7, 115, 116},  {8, 117, 118},  {9, 119, 120},
     {10, 121, 122}, {11, 123, 124}, {12, 125, 126}, {13, 127, 128},
@@ -32,17 +26,17 @@ constexpr DriveCodes kDrivesType2[] = {
 
 constexpr std::uint8_t kCalibration = 129;
 constexpr std::uint8_t kCalibrationType2 = 135;
-constexpr std::uint8_t kFirstLiftCode = 130;
-constexpr int kLifts = 3;
+constexpr std::uint8_t kFirstStandardLiftCode = 130;
+constexpr int kStandardLifts = 3;
 constexpr int kLiftCodes = 5;  // stop, up and down to the end switch, up and down in block mode
 // Where each lift's end switches stand in the high byte of bit word 170.
-constexpr int kLiftBitShift[kLifts] = {4, 2, 6};
+constexpr int kStandardLiftBitShift[kStandardLifts] = {4, 2, 6};
 
-bool HasLifts(int machineType) { return machineType != 2; }
+bool HasLiftModules(int machineType) { return machineType != 2; }
 
-std::span<const DriveCodes> DrivesOf(int machineType) {
+std::span<const DriveCodes> DriveCodesOf(int machineType) {
     if (machineType == 2) return kDrivesType2;
-    return kDrives;
+    return kStandardDrives;
 }
 
 std::uint8_t CalibrationOf(int machineType) {
@@ -55,45 +49,45 @@ int MachineTypeOf(const Machine& machine) {
 
 bool IsTestFunction(int machineType, std::uint8_t code) {
     if (code == kAllOffCode || code == CalibrationOf(machineType)) return true;
-    for (const DriveCodes& drive : DrivesOf(machineType)) {
+    for (const DriveCodes& drive : DriveCodesOf(machineType)) {
         if (code == drive.on || code == drive.off) return true;
     }
-    return HasLifts(machineType) && code >= kFirstLiftCode &&
-           code < kFirstLiftCode + kLifts * kLiftCodes;
+    return HasLiftModules(machineType) && code >= kFirstStandardLiftCode &&
+           code < kFirstStandardLiftCode + kStandardLifts * kLiftCodes;
 }
 
 // The end switches of the lifts into bit word 170; its other bits stay.
-void ReportLiftEnds(Machine& machine) {
+void ReportLiftEndsInBitWord(Machine& machine) {
     std::uint16_t word = machine.State().tester.ValueOf(kBitWord170);
-    for (int l = 0; l < kLifts; ++l) {
-        const int shift = 8 + kLiftBitShift[l];
+    for (int l = 0; l < kStandardLifts; ++l) {
+        const int shift = 8 + kStandardLiftBitShift[l];
         const int end = machine.State().outputs.LiftOf(l).end;
         word = static_cast<std::uint16_t>((word & ~(3 << shift)) | end << shift);
     }
     machine.State().tester.values[kBitWord170] = word;
 }
 
-void MoveLift(Machine& machine, int lift, LiftMotion motion) {
+void MoveLiftToEnd(Machine& machine, int lift, LiftMotion motion) {
     TesterOutputs& outputs = machine.State().outputs;
     outputs.MoveLift(lift, motion);
-    ReportLiftEnds(machine);
+    ReportLiftEndsInBitWord(machine);
     const int journey = outputs.LiftOf(lift).journey;
     machine.Scheduler().After(kLiftTravelMs, [&machine, lift, motion, journey] {
         TesterOutputs& now = machine.State().outputs;
         const Lift& state = now.LiftOf(lift);
         if (state.journey != journey || state.motion != motion) return;
         now.ReachEnd(lift);
-        ReportLiftEnds(machine);
+        ReportLiftEndsInBitWord(machine);
     });
 }
 
-void CarryOut(Machine& machine, int machineType, std::uint8_t code) {
+void CarryOutTestFunction(Machine& machine, int machineType, std::uint8_t code) {
     if (!IsTestFunction(machineType, code)) return;
     TesterOutputs& outputs = machine.State().outputs;
     outputs.Note("tester: code " + std::to_string(code));
     if (code == kAllOffCode) {
         outputs.AllDrivesOff();
-        for (int l = 0; HasLifts(machineType) && l < kLifts; ++l) outputs.StopLift(l);
+        for (int l = 0; HasLiftModules(machineType) && l < kStandardLifts; ++l) outputs.StopLift(l);
         return;
     }
     if (code == CalibrationOf(machineType)) {
@@ -101,20 +95,20 @@ void CarryOut(Machine& machine, int machineType, std::uint8_t code) {
         outputs.Note("tester: calibration started");
         return;
     }
-    for (const DriveCodes& drive : DrivesOf(machineType)) {
+    for (const DriveCodes& drive : DriveCodesOf(machineType)) {
         if (code == drive.on || code == drive.off) {
             outputs.SetDrive(drive.frame, code == drive.on);
             return;
         }
     }
-    if (!HasLifts(machineType) || code < kFirstLiftCode) return;
-    const int lift = (code - kFirstLiftCode) / kLiftCodes;
-    if (lift >= kLifts) return;
-    switch ((code - kFirstLiftCode) % kLiftCodes) {
+    if (!HasLiftModules(machineType) || code < kFirstStandardLiftCode) return;
+    const int lift = (code - kFirstStandardLiftCode) / kLiftCodes;
+    if (lift >= kStandardLifts) return;
+    switch ((code - kFirstStandardLiftCode) % kLiftCodes) {
         case 0: outputs.StopLift(lift); break;
         case 1:
-        case 3: MoveLift(machine, lift, LiftMotion::Up); break;
-        default: MoveLift(machine, lift, LiftMotion::Down); break;
+        case 3: MoveLiftToEnd(machine, lift, LiftMotion::Up); break;
+        default: MoveLiftToEnd(machine, lift, LiftMotion::Down); break;
     }
 }
 
@@ -148,8 +142,8 @@ constexpr Current kCurrents[] = {{152, false, 0}, {168, false, 0}, {169, false, 
                                  {158, false, 7}, {159, false, 8}, {167, false, 11}};
 constexpr Current kCurrentsType2[] = {
     {152, false, 0}, {153, false, 1}, {154, false, 2}, {155, false, 3}, {167, false, 6}};
-constexpr int kCurrentRise = 3;
-constexpr int kCurrentTop = 60;
+constexpr int kStandardCurrentRise = 3;
+constexpr int kStandardCurrentTop = 60;
 
 bool IsBitWord(std::uint8_t code) {
     return code == kBitWord170 || code == kBitWord171 || code == 188;
@@ -179,7 +173,7 @@ void InstallStandardTester(Machine& machine, int machineType) {
         return IsTestFunction(machineType, code);
     };
     tester.carryOut = [&machine, machineType](std::uint8_t code) {
-        CarryOut(machine, machineType, code);
+        CarryOutTestFunction(machine, machineType, code);
     };
     LogTestModeChanges(machine, kTestMode);
     LogTestModeChanges(machine, kHello);
@@ -203,9 +197,9 @@ void MoveStandardValues(Machine& machine, int step) {
                                             LiftMotion::Stopped
                                   : outputs.DriveOn(current->index);
             const int now = tester.ValueOf(code);
-            tester.values[code] =
-                static_cast<std::uint16_t>(runs ? std::min(now + kCurrentRise, kCurrentTop)
-                                                : std::max(now - 3 * kCurrentRise, 0));
+            tester.values[code] = static_cast<std::uint16_t>(
+                runs ? std::min(now + kStandardCurrentRise, kStandardCurrentTop)
+                     : std::max(now - 3 * kStandardCurrentRise, 0));
             continue;
         }
         if (IsBitWord(code) || sample >= 0x8000) continue;

@@ -24,10 +24,10 @@ constexpr Value kValues[] = {
     {273, false, 85}, {275, true, 24100}, {277, true, 12050}, {279, true, 5000}, {281, false, 7},
     {282, false, 42}, {283, false, 1},
 };
-const Bytes kSampleInputs{1, 0, 1, 0};
+const Bytes kSampleInputBytes{1, 0, 1, 0};
 
-constexpr std::uint16_t kCurrentRise = 7;   // per step while the drive runs
-constexpr std::uint16_t kCurrentTop = 180;  // 18.0 A
+constexpr std::uint16_t kDriveCurrentRise = 7;   // per step while the drive runs
+constexpr std::uint16_t kDriveCurrentTop = 180;  // 18.0 A
 
 void Put(BusModule& head, const Value& value, std::uint16_t v) {
     if (value.word) {
@@ -46,13 +46,13 @@ bool IsCurrent(std::uint16_t address) {
 }  // namespace
 
 Bytes SampleStm32CompactValues() {
-    Bytes bytes(kStm32CompactInputs + kSampleInputs.size() - kStm32CompactValues, 0);
+    Bytes bytes(kStm32CompactInputs + kSampleInputBytes.size() - kStm32CompactValues, 0);
     for (const Value& value : kValues) {
         const std::size_t at = value.address - kStm32CompactValues;
         bytes[at] = static_cast<std::uint8_t>(value.sample);
         if (value.word) bytes[at + 1] = static_cast<std::uint8_t>(value.sample >> 8);
     }
-    std::copy(kSampleInputs.begin(), kSampleInputs.end(),
+    std::copy(kSampleInputBytes.begin(), kSampleInputBytes.end(),
               bytes.begin() + (kStm32CompactInputs - kStm32CompactValues));
     return bytes;
 }
@@ -76,8 +76,8 @@ void MoveStm32CompactValues(Machine& machine, int step) {
             const Bytes now = head.Read16(value.address, 2);
             const int current = now[0] | now[1] << 8;
             const int next = outputs.DriveOn(drive)
-                                 ? std::min<int>(current + kCurrentRise, kCurrentTop)
-                                 : std::max(current - 3 * kCurrentRise, 0);
+                                 ? std::min<int>(current + kDriveCurrentRise, kDriveCurrentTop)
+                                 : std::max(current - 3 * kDriveCurrentRise, 0);
             Put(head, value, static_cast<std::uint16_t>(next));
             continue;
         }

@@ -14,8 +14,9 @@ namespace {
 // Head bytes 0..31: machine variant 2, drive program 3, service interval 500 h (bytes 2, 3),
 // display language 1, vacuum run-on 15.0 s, tank temperature 60 °C (raw 80), tilt limit -15.0°
 // (bytes 8, 9, signed), horn on, no flashing light, head parameters 1..20.
-const Bytes kHeadStart{2, 3, 0xF4, 0x01, 1, 150, 80, 0, 0x6A, 0xFF, 1, 0, 10, 20, 30, 40,
-                       50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200};
+const Bytes kStm32HeadStart{
+    2, 3, 0xF4, 0x01, 1, 150, 80, 0, 0x6A, 0xFF, 1, 0, 10, 20, 30, 40,
+    50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200};
 
 // The MFM modules of head kinds 2 and 3: bytes 0..23 settings, 24 and 25 a word (hours, max.
 // 5000), 26 one more setting.
@@ -97,7 +98,7 @@ Bytes SampleModuleExtension() {
 }
 
 Bytes SampleStm32HeadBlock() {
-    Bytes block = kHeadStart;
+    Bytes block = kStm32HeadStart;
     // Bytes 32..262 hold their own address (low byte).
     for (std::size_t address = block.size(); address < kHeadBlockLength - 1; ++address)
         block.push_back(static_cast<std::uint8_t>(address));

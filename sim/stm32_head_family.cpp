@@ -16,8 +16,8 @@ namespace {
 constexpr std::uint8_t kHeadModule = 1;
 constexpr std::uint16_t kTestEndAddresses[] = {1100, 2100};
 // The service counter a fresh head holds at 16-bit 600 (three bytes, none of them zero).
-constexpr std::uint16_t kServiceCounterAddress = 600;
-const Bytes kServiceCounter{0x2C, 0x01, 0x07};
+constexpr std::uint16_t kStm32ServiceCounterAddress = 600;
+const Bytes kStm32ServiceCounter{0x2C, 0x01, 0x07};
 // Two zero bytes at 16-bit 700 load the head's EEPROM defaults; at 16-bit 405 they start the
 // copy of an RFID key tag, which the machine's display then guides.
 constexpr std::uint16_t kEepromDefaultsAddress = 700;
@@ -100,7 +100,7 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
                                     static_cast<std::uint8_t>(machineType), SlotsOfKind(headKind),
                                     std::nullopt};
     for (const ModuleSlot& slot : state.identity.configuration.slots) machine.Module(slot.address);
-    machine.Module(kHeadModule).Write16(kServiceCounterAddress, kServiceCounter);
+    machine.Module(kHeadModule).Write16(kStm32ServiceCounterAddress, kStm32ServiceCounter);
 
     InstallHeadModules(machine);
     InstallHeadStatusPoll(machine);

@@ -10,50 +10,50 @@ namespace {
 
 constexpr int Bit(int byte, int bit) { return byte * 8 + bit; }
 
-struct Row {
+struct HeadModuleRow {
     std::uint8_t address;
     HeadModuleBits bits;
 };
 
-constexpr HeadModuleBits kHead{kNoBit, kNoBit, Bit(0, 0), kNoBit};
-constexpr HeadModuleBits kServiceModule{};
+constexpr HeadModuleBits kHeadBits{kNoBit, kNoBit, Bit(0, 0), kNoBit};
+constexpr HeadModuleBits kServiceModuleBits{};
 
 // Module 10 reports the same bit in all three images; the others' error bits stand apart.
 constexpr std::array kKind1{
-    Row{1, kHead},
-    Row{2, kServiceModule},
-    Row{3, {Bit(0, 1), Bit(0, 1), Bit(0, 3), 3}},
-    Row{4, {Bit(0, 2), Bit(0, 2), Bit(0, 4), 4}},
-    Row{5, {Bit(0, 3), Bit(0, 3), Bit(0, 5), 5}},
-    Row{6, {Bit(0, 4), Bit(0, 4), Bit(0, 6), 6}},
-    Row{7, {Bit(0, 5), Bit(0, 5), Bit(0, 7), 7}},
-    Row{8, {Bit(0, 6), Bit(0, 6), Bit(1, 0), 8}},
-    Row{9, {Bit(0, 7), Bit(0, 7), Bit(1, 1), 9}},
-    Row{10, {Bit(1, 2), Bit(1, 2), Bit(1, 2), 10}},
-    Row{12, {Bit(2, 0), Bit(2, 0), Bit(1, 4), 12}},
+    HeadModuleRow{1, kHeadBits},
+    HeadModuleRow{2, kServiceModuleBits},
+    HeadModuleRow{3, {Bit(0, 1), Bit(0, 1), Bit(0, 3), 3}},
+    HeadModuleRow{4, {Bit(0, 2), Bit(0, 2), Bit(0, 4), 4}},
+    HeadModuleRow{5, {Bit(0, 3), Bit(0, 3), Bit(0, 5), 5}},
+    HeadModuleRow{6, {Bit(0, 4), Bit(0, 4), Bit(0, 6), 6}},
+    HeadModuleRow{7, {Bit(0, 5), Bit(0, 5), Bit(0, 7), 7}},
+    HeadModuleRow{8, {Bit(0, 6), Bit(0, 6), Bit(1, 0), 8}},
+    HeadModuleRow{9, {Bit(0, 7), Bit(0, 7), Bit(1, 1), 9}},
+    HeadModuleRow{10, {Bit(1, 2), Bit(1, 2), Bit(1, 2), 10}},
+    HeadModuleRow{12, {Bit(2, 0), Bit(2, 0), Bit(1, 4), 12}},
 };
 
 // The battery head's lift module at 6 reports where kind 1's lift module at 7 does, its charger
 // at 7 where kind 1's charger at 12 does.
 constexpr std::array kKind2{
-    Row{1, kHead},
-    Row{2, kServiceModule},
-    Row{3, {Bit(1, 0), Bit(1, 0), Bit(0, 3), 3}},
-    Row{4, {Bit(1, 6), Bit(1, 6), Bit(0, 4), 4}},
-    Row{5, {Bit(1, 7), Bit(1, 7), Bit(0, 5), 5}},
-    Row{6, {Bit(0, 5), Bit(0, 5), Bit(0, 7), 7}},
-    Row{7, {Bit(2, 0), Bit(2, 0), Bit(1, 4), 12}},
+    HeadModuleRow{1, kHeadBits},
+    HeadModuleRow{2, kServiceModuleBits},
+    HeadModuleRow{3, {Bit(1, 0), Bit(1, 0), Bit(0, 3), 3}},
+    HeadModuleRow{4, {Bit(1, 6), Bit(1, 6), Bit(0, 4), 4}},
+    HeadModuleRow{5, {Bit(1, 7), Bit(1, 7), Bit(0, 5), 5}},
+    HeadModuleRow{6, {Bit(0, 5), Bit(0, 5), Bit(0, 7), 7}},
+    HeadModuleRow{7, {Bit(2, 0), Bit(2, 0), Bit(1, 4), 12}},
 };
 
 constexpr std::array kKind3{
-    Row{1, kHead},
-    Row{2, kServiceModule},
-    Row{3, {Bit(1, 5), Bit(1, 5), Bit(0, 3), 3}},
-    Row{4, {Bit(1, 6), Bit(1, 6), Bit(0, 4), 4}},
-    Row{5, {Bit(1, 7), Bit(1, 7), Bit(0, 5), 5}},
+    HeadModuleRow{1, kHeadBits},
+    HeadModuleRow{2, kServiceModuleBits},
+    HeadModuleRow{3, {Bit(1, 5), Bit(1, 5), Bit(0, 3), 3}},
+    HeadModuleRow{4, {Bit(1, 6), Bit(1, 6), Bit(0, 4), 4}},
+    HeadModuleRow{5, {Bit(1, 7), Bit(1, 7), Bit(0, 5), 5}},
 };
 
-std::span<const Row> RowsOf(int headKind) {
+std::span<const HeadModuleRow> RowsOf(int headKind) {
     switch (headKind) {
         case 1: return kKind1;
         case 2: return kKind2;
@@ -91,7 +91,7 @@ int BitOf(Machine& machine, std::uint8_t address, int HeadModuleBits::*which) {
 }  // namespace
 
 std::optional<HeadModuleBits> HeadModuleBitsOf(int headKind, std::uint8_t address) {
-    for (const Row& row : RowsOf(headKind)) {
+    for (const HeadModuleRow& row : RowsOf(headKind)) {
         if (row.address == address) return row.bits;
     }
     return std::nullopt;

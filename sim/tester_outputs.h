@@ -23,6 +23,13 @@ struct Lift {
     int journey = 0;
 };
 
+// A drive frame and the tester codes that switch it on and off.
+struct DriveCodes {
+    int frame;
+    std::uint8_t on;
+    std::uint8_t off;
+};
+
 struct TesterOutputs {
     bool testMode = false;            // a tester command came and no leave since
     std::map<int, bool> drives;       // by output index; a missing drive is off

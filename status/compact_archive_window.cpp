@@ -12,8 +12,8 @@ using namespace state;
 
 namespace {
 
-constexpr std::array<int, 5> kKoepfe{0, 2, 1, 3, 4};
-constexpr std::array<int, 5> kProzent{7, 7, 24, 20, 42};
+constexpr std::array<int, 5> kKompaktKoepfe{0, 2, 1, 3, 4};
+constexpr std::array<int, 5> kKompaktProzent{7, 7, 24, 20, 42};
 
 }  // namespace
 
@@ -43,8 +43,9 @@ void Kompaktarchivfenster::BeiAktivierung() {
 
 void Kompaktarchivfenster::KompaktArchivLayout() {
     const bool lang = Lang();
-    EinzelLayout(90, kKoepfe, kProzent, (lang ? kLangarchivEintraege : kKurzarchivEintraege) + 1,
-                 lang ? 250 : 600, "  " + Text(12, 2) + "  ");
+    EinzelLayout(90, kKompaktKoepfe, kKompaktProzent,
+                 (lang ? kLangarchivEintraege : kKurzarchivEintraege) + 1, lang ? 250 : 600,
+                 "  " + Text(12, 2) + "  ");
 }
 
 std::string Kompaktarchivfenster::Lesetext() const {

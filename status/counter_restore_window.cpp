@@ -22,8 +22,6 @@ constexpr std::uint8_t kLesen16 = 5;
 constexpr std::uint8_t kLesen16Folge = 6;
 constexpr int kFamilieStm32Kompakt = 6;
 constexpr ui::Twips kStundenLinks = 5300;
-constexpr ui::Twips kOptionLinks = 180;
-constexpr ui::Twips kOptionGroesse = 255;
 
 }  // namespace
 

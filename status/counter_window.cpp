@@ -27,8 +27,8 @@ constexpr ui::Twips kStundenBreite = 1000;
 constexpr ui::Twips kEinheitAbstand = 30;
 constexpr ui::Twips kKastenAbstand = 100;
 constexpr ui::Twips kStatusHoehe = 375;
-constexpr ui::Twips kKnopfBreite = 2775;
-constexpr ui::Twips kKnopfHoehe = 375;
+constexpr ui::Twips kZaehlerKnopfBreite = 2775;
+constexpr ui::Twips kZaehlerKnopfHoehe = 375;
 constexpr ui::Twips kKnopfUeberStatus = 1200;
 
 const ui::TextFont kArial12{"Arial", 12};
@@ -131,8 +131,9 @@ void Zaehlerfenster::ZeilenAuslegen(int zeilen, ui::Twips stundenLinks) {
     LabelStatus.Move(0, ScaleHeight() - kStatusHoehe, ScaleWidth(), kStatusHoehe);
     const ui::Twips knopfOben = LabelStatus.Top() - kKnopfUeberStatus;
     Restaurieren.SetEnabled(false);
-    Restaurieren.Move(kZeilenLinks, knopfOben, kKnopfBreite, kKnopfHoehe);
-    Abbruch.Move(kZeilenLinks + kZeilenBreite - kKnopfBreite, knopfOben, kKnopfBreite, kKnopfHoehe);
+    Restaurieren.Move(kZeilenLinks, knopfOben, kZaehlerKnopfBreite, kZaehlerKnopfHoehe);
+    Abbruch.Move(kZeilenLinks + kZeilenBreite - kZaehlerKnopfBreite, knopfOben, kZaehlerKnopfBreite,
+                 kZaehlerKnopfHoehe);
     Abbruch.SetFont(Restaurieren.Font());
 }
 

@@ -60,6 +60,9 @@ protected:
     // The box kinds a row may hold; the seconds belong to the Dravlon window.
     static void Kasten(ui::TextBox& box, ui::Twips links, ui::Twips breite);
     static void Einheit(ui::Label& label, const ui::TextBox& box);
+    // The selector of each row: its left edge in the selection frame and its size.
+    static constexpr ui::Twips kOptionLinks = 180;
+    static constexpr ui::Twips kOptionGroesse = 255;
 
     // Per window: what the activation does before the captions, the set-up of an opening, and
     // whether a read of the window is still on its way (the closing waits for it).

@@ -24,9 +24,7 @@ constexpr std::uint8_t kSchreiben8 = 13;
 constexpr std::int32_t kZaehlerAdresse = 110;
 constexpr std::int32_t kZaehlerLaenge = 4;  // seconds, minutes, hours low, hours high
 constexpr int kTypStm32Kompakt = 40;
-constexpr ui::Twips kStundenLinks = 4500;
-constexpr ui::Twips kOptionLinks = 180;
-constexpr ui::Twips kOptionGroesse = 255;
+constexpr ui::Twips kDravlonStundenLinks = 4500;
 
 // The parameter list of a machine type below the language folder; nullptr for other types.
 const char* Liste(int typ) {
@@ -98,7 +96,7 @@ void DravlonBsZaehler::Einrichten() {
 }
 
 void DravlonBsZaehler::BsObjektePositionieren() {
-    ZeilenAuslegen(kZeilen, kStundenLinks);
+    ZeilenAuslegen(kZeilen, kDravlonStundenLinks);
     for (int i = 0; i < kZeilen; ++i) {
         ui::TextBox& sekunden = TextBoxSekunden[i];
         Kasten(sekunden, Rechts(LabelMin[i]), 500);

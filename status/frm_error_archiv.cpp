@@ -12,14 +12,14 @@ using namespace state;
 
 namespace {
 
-constexpr int kSpalten = 5;
-constexpr int kZeilen = 7;
-constexpr int kKoepfe[kSpalten] = {0, 1, 2, 3, 4};
-constexpr int kSpaltenProzent[kSpalten] = {8, 13, 10, 17, 51};
+constexpr int kStandardSpalten = 5;
+constexpr int kStandardZeilen = 7;
+constexpr int kStandardKoepfe[kStandardSpalten] = {0, 1, 2, 3, 4};
+constexpr int kSpaltenProzent[kStandardSpalten] = {8, 13, 10, 17, 51};
 constexpr int kSchreibBlock = 64;
 
 // Counters of the slot readers.
-enum Zaehler { kKopf, kFahr, kAsynchron, kFahr2, kClean1, kClean2, kHub1, kHub2, kZubehoer };
+enum Zaehler { kKopfCpu, kFahr, kAsynchron, kFahr2, kClean1, kClean2, kHub1, kHub2, kZubehoer };
 
 }  // namespace
 
@@ -67,11 +67,11 @@ void frmErrorArchiv::ArchivLayout() {
         ui::Frame& f = FrameErrortabelle[i];
         LabelSetzen(i, "  " + namen[i]);
         ui::FlexGrid& g = ErrorTabelle[i];
-        Grundbeschriftung(g, kKoepfe, kZeilen);
+        Grundbeschriftung(g, kStandardKoepfe, kStandardZeilen);
         g.SetFixedRows(1);
         g.SetFixedCols(1);
         ui::Twips breite = 0;
-        for (int s = 0; s < kSpalten; ++s) {
+        for (int s = 0; s < kStandardSpalten; ++s) {
             const ui::Twips b = std::round(f.Width() * kSpaltenProzent[s] / 100.0);
             g.SetColWidth(s, b);
             g.SetColAlignment(s, ui::grid_align::kCenterCenter);
@@ -80,8 +80,8 @@ void frmErrorArchiv::ArchivLayout() {
         }
         g.SetRowHeight(0, 2 * g.RowHeight(1));
         ui::Twips hoehe = 0;
-        for (int z = 0; z < kZeilen; ++z) hoehe += g.RowHeight(z);
-        for (int z = 1; z < kZeilen; ++z) {
+        for (int z = 0; z < kStandardZeilen; ++z) hoehe += g.RowHeight(z);
+        for (int z = 1; z < kStandardZeilen; ++z) {
             g.SetRow(z);
             g.SetCol(4);
             g.SetCellAlignment(ui::grid_align::kLeftCenter);
@@ -117,7 +117,7 @@ void frmErrorArchiv::FehlerarchivLesen() {
         int zaehler;
     };
     const std::vector<Schritt> schritte{
-        {0, {}, KopfSlot(), kKopf},
+        {0, {}, KopfSlot(), kKopfCpu},
         {1, variante == 2 ? Text(9, 2) : Text(2, 2), FahrSlot(variante),
          variante == 2 ? kAsynchron : kFahr},
         {9, Text(2, 2) + "/-2", Fahr2Slot(), kFahr2},
@@ -167,8 +167,8 @@ void frmErrorArchiv::ArchivSlotLesen(const ArchivSlot& slot, int zaehler) {
 
 void frmErrorArchiv::ZeilenLeeren() {
     for (int i = 0; i < kGitter; ++i) {
-        for (int z = 1; z < kZeilen; ++z) {
-            for (int s = 1; s < kSpalten; ++s) ErrorTabelle[i].SetTextMatrix(z, s, "");
+        for (int z = 1; z < kStandardZeilen; ++z) {
+            for (int s = 1; s < kStandardSpalten; ++s) ErrorTabelle[i].SetTextMatrix(z, s, "");
         }
     }
 }

@@ -10,9 +10,9 @@ using namespace state;
 
 namespace {
 
-constexpr int kZeilen = kHybridEintraege + 1;
-constexpr std::array<int, 5> kKoepfe{0, 1, 2, 3, 4};
-constexpr std::array<int, 5> kProzent{8, 26, 0, 20, 45};
+constexpr int kHybridZeilen = kHybridEintraege + 1;
+constexpr std::array<int, 5> kHybridKoepfe{0, 1, 2, 3, 4};
+constexpr std::array<int, 5> kHybridProzent{8, 26, 0, 20, 45};
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void hybridErrorArchiv::BeiAktivierung() {
 }
 
 void hybridErrorArchiv::HybridArchivLayout() {
-    EinzelLayout(90, kKoepfe, kProzent, kZeilen, 600, "  " + Text(10, 2) + "  ");
+    EinzelLayout(90, kHybridKoepfe, kHybridProzent, kHybridZeilen, 600, "  " + Text(10, 2) + "  ");
 }
 
 std::string hybridErrorArchiv::Lesetext() const {
@@ -60,7 +60,7 @@ void hybridErrorArchiv::HybridArchivLesen() {
 }
 
 void hybridErrorArchiv::ZeilenLeeren() {
-    for (int z = 1; z < kZeilen; ++z) {
+    for (int z = 1; z < kHybridZeilen; ++z) {
         for (int s = 1; s < 5; ++s) ErrorTabelle[0].SetTextMatrix(z, s, "");
     }
 }

@@ -6,7 +6,7 @@ namespace status {
 
 namespace {
 
-const Restaurierungsart kArt{
+const Restaurierungsart kStm32KopfArt{
     .zeilen = 2,
     .modul = 1,
     .adresse = 620,
@@ -23,6 +23,6 @@ M_KopfSTM32_BsZaehler::M_KopfSTM32_BsZaehler(ui::App& app, shell::Anwendung& anw
 
 M_KopfSTM32_BsZaehler::M_KopfSTM32_BsZaehler(ui::App& app,
                                              std::unique_ptr<Zaehlerumgebung> umgebung)
-    : Zaehlerrestaurierung(app, "M_KopfSTM32_BsZaehler", std::move(umgebung), kArt) {}
+    : Zaehlerrestaurierung(app, "M_KopfSTM32_BsZaehler", std::move(umgebung), kStm32KopfArt) {}
 
 }  // namespace status

@@ -18,7 +18,7 @@ constexpr std::uint8_t kZweiterKnoten = 2;
 constexpr std::uint8_t kFehlerbyteAdresse = 4;
 constexpr std::uint8_t kHybridFehlerAdresse = 2;
 constexpr int kEintraege = 5;  // entries of the identification table
-constexpr int kRevisionsauswahl = 3;
+constexpr int kCanRevisionsauswahl = 3;
 // Module names of language group 2 that caption the panels.
 constexpr int kNameHybrid = 10;
 constexpr int kNameKompakt = 11;
@@ -127,7 +127,7 @@ bool Einzelsteuerungsansicht::Aufbauen() {
     if (CanRevision() && !Gesetzt(p.verbindung.OfflineTestmode)) {
         // The library's answer code is of no use here: an untouched buffer shows zeros.
         canRevision_ = {};
-        (void)U().Dlnex().DLNEX_ConvGetSWRevision(kRevisionsauswahl, canRevision_);
+        (void)U().Dlnex().DLNEX_ConvGetSWRevision(kCanRevisionsauswahl, canRevision_);
     }
     AllesVerbergen();
     const std::array<std::string, 5> beschriftungen{Text(3, 4), Text(8, 4), Text(4, 4), Text(9, 4),

@@ -4,6 +4,7 @@
 
 #include "comm/command_codes.h"
 #include "state/programm.h"
+#include "tester/mode_word.h"
 
 namespace tester {
 
@@ -12,15 +13,10 @@ using dravlon::Modellgruppe;
 
 namespace {
 
-// The mode word of the head: [64, code] is a tester command, [0, 0] normal operation.
-constexpr std::int32_t kModuswortAdresse = 2;
-constexpr std::uint8_t kTesterbefehl = 64;
 constexpr std::int16_t kBasisCan = 256;
 constexpr std::int16_t kBasisSeriell = 128;
 constexpr int kHubZustandRuhe = 12;  // ZustandText of a lift between its ends
 constexpr const char* kConfig = "Config";
-
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
 
 bool Wort(Werttyp t) { return t == Werttyp::WortMit || t == Werttyp::WortOhne; }
 

@@ -12,23 +12,17 @@ using dravlon::Modellgruppe;
 
 namespace {
 
-constexpr ui::Twips kAlleAusOben = 1000;
 constexpr ui::Twips kErsterAbstand = 700;
 constexpr ui::Twips kAbstand = 500;
 constexpr ui::Twips kEinLinks = 3000;
 constexpr ui::Twips kAusLinks = 4000;
-constexpr ui::Twips kRahmenHoehe = 450;
 constexpr int kQuieskRahmen = 5;
 constexpr int kStapelRahmen = 8;  // frames 0..7 keep their places on types 32, 34 and 35
 constexpr int kRahmen4 = 4;
 
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
-
 bool Enthalten(const std::vector<int>& v, int x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
-
-void Arial(ui::Control& c) { c.SetFontName("Arial"); }
 
 }  // namespace
 

@@ -40,12 +40,10 @@ constexpr std::array<Werttyp, 9> kTyp{Werttyp::WortOhne, Werttyp::WortMit, Wertt
                                       Werttyp::WortMit,  Werttyp::WortMit, Werttyp::WortOhne,
                                       Werttyp::WortMit,  Werttyp::WortMit, Werttyp::WortMit};
 
-constexpr std::int32_t kTaktLauf = 30;    // ms, the whole run
-constexpr std::int32_t kTaktRuhig = 500;  // ms, once the loop has ended
+constexpr std::int32_t kTaktLauf = 30;  // ms, the whole run
 constexpr std::int32_t kGnadeSekunden = 4;
 constexpr int kAntriebeT23 = 5;   // drive frames 0..4
 constexpr int kAntriebeZW23 = 6;  // drive frames 0..5
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
 
 // Input state 0: bits 0..2 of the input word, translated.
 constexpr std::array<std::int16_t, 8> kZustand0{1, 8, 4, 5, 2, 7, 3, 6};

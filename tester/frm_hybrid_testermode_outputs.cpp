@@ -14,7 +14,6 @@ using namespace state;
 
 namespace {
 
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
 constexpr std::uint16_t Bit(int n) { return static_cast<std::uint16_t>(1u << n); }
 
 constexpr std::uint16_t kBit15 = 0x8000;

@@ -12,8 +12,6 @@ using namespace state;
 
 namespace {
 
-constexpr ui::Twips kAlleAusOben = 1000;
-constexpr ui::Twips kRahmenHoehe = 450;
 constexpr int kAnalogZeilen = 11;
 constexpr int kAntriebsrahmen = 10;
 
@@ -23,9 +21,6 @@ struct Skala {
 };
 constexpr std::array<Skala, 9> kSkala{
     {{1, 100}, {1, 10}, {1, 10}, {1, 10}, {1, 10}, {1, 100}, {14, 10000}, {1, 1}, {1, 1}}};
-
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
-void Arial(ui::Control& c) { c.SetFontName("Arial"); }
 
 }  // namespace
 

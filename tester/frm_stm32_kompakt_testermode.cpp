@@ -4,6 +4,7 @@
 
 #include "comm/command_codes.h"
 #include "state/programm.h"
+#include "tester/mode_word.h"
 
 namespace tester {
 
@@ -11,17 +12,13 @@ using namespace state;
 
 namespace {
 
-// The mode word of the controller: [64, code] is a tester command, [0, 0] normal operation.
-constexpr std::int32_t kModuswortAdresse = 2;
-constexpr std::uint8_t kTesterbefehl = 64;
-
-struct Analogslot {
+struct KompaktAnalogslot {
     std::int32_t adresse;
     Werttyp typ;
     std::int16_t teiler;
 };
 
-constexpr std::array<Analogslot, 17> kAnalog{{
+constexpr std::array<KompaktAnalogslot, 17> kAnalog{{
     {256, Werttyp::WortOhne, 10},
     {258, Werttyp::ByteOhne, 1},
     {259, Werttyp::WortOhne, 10},
@@ -49,8 +46,8 @@ constexpr std::int16_t EinCode(int i) { return static_cast<std::int16_t>(10 + 2 
 constexpr std::int16_t AusCode(int i) { return static_cast<std::int16_t>(11 + 2 * i); }
 constexpr std::array<int, 2> kStromSlot{0, 2};
 
-constexpr int kAnalogZeilen = 19;
-constexpr int kDigitalZeilen = 6;
+constexpr int kKompaktAnalogZeilen = 19;
+constexpr int kKompaktDigitalZeilen = 6;
 
 }  // namespace
 
@@ -260,7 +257,7 @@ void STM32_KompaktTestermode::Init_Testermode_T12_16() {
     // A fresh screen: no tick, no statistics, and no not-in-use mark of an earlier model.
     SlotsZuruecksetzen({});
 
-    MesswertkopfAufbauen(kUeberschriftImRahmen, 0.46, kAnalogZeilen);
+    MesswertkopfAufbauen(kUeberschriftImRahmen, 0.46, kKompaktAnalogZeilen);
     const ui::Frame& f0 = FrameMesswerte[0];
 
     Slottabelle& s = P().slots;
@@ -278,7 +275,7 @@ void STM32_KompaktTestermode::Init_Testermode_T12_16() {
 
     ui::Frame& f1 = FrameMesswerte[1];
     f1.Move(f0.Left(), f0.Top() + f0.Height() + 300, f0.Width(), f1.Height());
-    DigitaltabelleAufbauen(kDigitalZeilen);
+    DigitaltabelleAufbauen(kKompaktDigitalZeilen);
     ui::FlexGrid& d = Messwerttabelle[1];
     f1.SetHeight(d.Top() + d.Height() + 100);
     MesswertBeschriftung(1);

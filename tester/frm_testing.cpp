@@ -12,13 +12,6 @@
 namespace tester {
 
 using namespace state;
-
-namespace {
-
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
-
-}  // namespace
-
 using namespace standard;
 
 frmtesting::frmtesting(ui::App& app, shell::Anwendung& anwendung)

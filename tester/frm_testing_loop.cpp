@@ -12,12 +12,6 @@ namespace tester {
 using namespace state;
 using namespace standard;
 
-namespace {
-
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
-
-}  // namespace
-
 std::int32_t frmtesting::Kennung(int slot) const {
     const Programm& p = P();
     if (slot >= 0 && slot < kAnalogSlots) {

@@ -12,14 +12,10 @@ using namespace state;
 
 namespace {
 
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
-
-constexpr int kAnalogZeilen = 52;
-constexpr int kDigitalZeilen = 27;
+constexpr int kStandardAnalogZeilen = 52;
+constexpr int kStandardDigitalZeilen = 27;
 constexpr int kMindestAnalog = 16;
 constexpr int kMindestDigital = 14;
-
-void Arial(ui::Control& c) { c.SetFontName("Arial"); }
 
 }  // namespace
 
@@ -106,7 +102,7 @@ void frmtesting::Werteseite(bool typ2) {
     const ui::Twips links = 5600;
     f0.Move(links, FrameMesswerteheading.Top() + FrameMesswerteheading.Height() + 200,
             breite - links - 200, static_cast<ui::Twips>(0.45 * Height()));
-    AnalogtabelleAufbauen(kAnalogZeilen);
+    AnalogtabelleAufbauen(kStandardAnalogZeilen);
     const auto beschriftung = [&](int i) {
         ui::Label& l = LabelMesswerte[i];
         if (typ2) l.SetCaption(i == 0 ? "Analogwerte" : "Digitalwerte");
@@ -126,7 +122,7 @@ void frmtesting::Werteseite(bool typ2) {
     LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
     LabelMesswerteheading.SetForeColor(kMarkeBlau);
     LabelMesswerteheading.Move(0, 0, FrameMesswerteheading.Width(), LabelMesswerteheading.Height());
-    DigitaltabelleAufbauen(kDigitalZeilen);
+    DigitaltabelleAufbauen(kStandardDigitalZeilen);
     beschriftung(1);
 }
 

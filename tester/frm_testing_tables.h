@@ -20,45 +20,46 @@ struct Analogslot {
     Wann wann;
 };
 
-inline constexpr Werttyp B0 = Werttyp::ByteOhne;
-inline constexpr Werttyp B1 = Werttyp::ByteMit;
-inline constexpr Werttyp W2 = Werttyp::WortMit;
-inline constexpr Werttyp W3 = Werttyp::WortOhne;
+// The value types in short: byte or word, without or with sign.
+inline constexpr Werttyp BO = Werttyp::ByteOhne;
+inline constexpr Werttyp BM = Werttyp::ByteMit;
+inline constexpr Werttyp WM = Werttyp::WortMit;
+inline constexpr Werttyp WO = Werttyp::WortOhne;
 
 // Types 0, 1 and 3; slots 34 and 35 are shown blank and never polled.
 inline constexpr std::array<Analogslot, 36> kAnalogA{{
-    {150, W3, 1, 1000, Wann::Immer},      {178, W3, 1, 10, Wann::Variante2},
-    {179, W3, 1, 10, Wann::Variante2},    {166, B0, 1, 10, Wann::Immer},
-    {180, W3, 1, 10, Wann::Variante2},    {181, W3, 1, 10, Wann::Variante2},
-    {182, W2, 1, 100, Wann::Variante2},   {183, W2, 1, 100, Wann::Variante2},
-    {184, W2, 1, 100, Wann::Variante2},   {187, W2, 1, 1000, Wann::Variante2},
-    {151, W2, 1, 1, Wann::OhneVariante2}, {151, W2, 1, 1, Wann::Variante2},
-    {185, W3, 1, 100, Wann::Variante2},   {152, B0, 1, 1, Wann::Immer},
-    {168, B0, 1, 1, Wann::Immer},         {169, B0, 1, 1, Wann::Immer},
-    {153, B0, 1, 1, Wann::Immer},         {154, B1, 125, 1000, Wann::Immer},
-    {155, B1, 125, 1000, Wann::Immer},    {156, B1, 125, 1000, Wann::Modul5},
-    {157, B0, 1, 1, Wann::Modul3},        {158, B0, 1, 1, Wann::Modul5},
-    {159, B0, 1, 1, Wann::Modul3},        {160, B1, 1, 1, Wann::Immer},
-    {186, W2, 1, 1, Wann::Variante2},     {161, B0, 1, 1, Wann::Immer},
-    {162, B1, 1, 1, Wann::Immer},         {163, B1, 1, 1, Wann::Modul6},
-    {164, B0, 1, 1, Wann::Modul3},        {165, B1, 1, 1, Wann::Modul5},
-    {167, B0, 1, 1, Wann::Immer},         {176, B0, 1, 1, Wann::Variante2},
-    {177, B0, 1, 1, Wann::Variante2},     {175, B0, 1, 1, Wann::Variante2},
-    {173, B0, 1, 10, Wann::Nie},          {174, B0, 1, 10, Wann::Nie},
+    {150, WO, 1, 1000, Wann::Immer},      {178, WO, 1, 10, Wann::Variante2},
+    {179, WO, 1, 10, Wann::Variante2},    {166, BO, 1, 10, Wann::Immer},
+    {180, WO, 1, 10, Wann::Variante2},    {181, WO, 1, 10, Wann::Variante2},
+    {182, WM, 1, 100, Wann::Variante2},   {183, WM, 1, 100, Wann::Variante2},
+    {184, WM, 1, 100, Wann::Variante2},   {187, WM, 1, 1000, Wann::Variante2},
+    {151, WM, 1, 1, Wann::OhneVariante2}, {151, WM, 1, 1, Wann::Variante2},
+    {185, WO, 1, 100, Wann::Variante2},   {152, BO, 1, 1, Wann::Immer},
+    {168, BO, 1, 1, Wann::Immer},         {169, BO, 1, 1, Wann::Immer},
+    {153, BO, 1, 1, Wann::Immer},         {154, BM, 125, 1000, Wann::Immer},
+    {155, BM, 125, 1000, Wann::Immer},    {156, BM, 125, 1000, Wann::Modul5},
+    {157, BO, 1, 1, Wann::Modul3},        {158, BO, 1, 1, Wann::Modul5},
+    {159, BO, 1, 1, Wann::Modul3},        {160, BM, 1, 1, Wann::Immer},
+    {186, WM, 1, 1, Wann::Variante2},     {161, BO, 1, 1, Wann::Immer},
+    {162, BM, 1, 1, Wann::Immer},         {163, BM, 1, 1, Wann::Modul6},
+    {164, BO, 1, 1, Wann::Modul3},        {165, BM, 1, 1, Wann::Modul5},
+    {167, BO, 1, 1, Wann::Immer},         {176, BO, 1, 1, Wann::Variante2},
+    {177, BO, 1, 1, Wann::Variante2},     {175, BO, 1, 1, Wann::Variante2},
+    {173, BO, 1, 10, Wann::Nie},          {174, BO, 1, 10, Wann::Nie},
 }};
 
 inline constexpr std::array<Analogslot, 11> kAnalogB{{
-    {150, W3, 1, 1000, Wann::Immer},
-    {151, W2, 1, 1, Wann::Immer},
-    {152, B0, 1, 1, Wann::Immer},
-    {153, B0, 1, 1, Wann::Immer},
-    {154, B0, 1, 1, Wann::Immer},
-    {155, B0, 1, 10, Wann::Immer},
-    {160, B1, 1, 1, Wann::Immer},
-    {161, B0, 1, 1, Wann::Immer},
-    {163, B1, 1, 1, Wann::Immer},
-    {166, B0, 1, 10, Wann::Immer},
-    {167, B0, 1, 1, Wann::Immer},
+    {150, WO, 1, 1000, Wann::Immer},
+    {151, WM, 1, 1, Wann::Immer},
+    {152, BO, 1, 1, Wann::Immer},
+    {153, BO, 1, 1, Wann::Immer},
+    {154, BO, 1, 1, Wann::Immer},
+    {155, BO, 1, 10, Wann::Immer},
+    {160, BM, 1, 1, Wann::Immer},
+    {161, BO, 1, 1, Wann::Immer},
+    {163, BM, 1, 1, Wann::Immer},
+    {166, BO, 1, 10, Wann::Immer},
+    {167, BO, 1, 1, Wann::Immer},
 }};
 
 // A state word: a ZustandText index, the number itself, or the cell left as it is.

@@ -19,7 +19,6 @@ using namespace state;
 namespace {
 
 constexpr std::int32_t kTaktSchnell = 20;   // ms, while a request is pending
-constexpr std::int32_t kTaktRuhig = 500;    // ms, otherwise
 constexpr std::int32_t kWarteSekunden = 2;  // the close waits for a request in flight
 constexpr std::int32_t kStoppSekunden = 5;  // each write of the stop waits at most
 constexpr int kLetzteAnalogzeile = kAnalogSlots + 1;
@@ -28,8 +27,6 @@ constexpr const char* kQuorvellOrdner = "C:\\Quorvell\\";
 
 // Analog grid column widths in percent of the frame width.
 constexpr std::array<double, 7> kSpaltenProzent{7, 34, 11.5, 11.5, 11.5, 11.5, 8};
-
-std::size_t I(int n) { return static_cast<std::size_t>(n); }
 
 }  // namespace
 

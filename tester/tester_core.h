@@ -13,6 +13,7 @@
 // test mode, sends every output's off code and the leave command, each waited for and bounded
 // by five ticks of the seconds counter, so a run never leaves an output switched on. After a
 // connection drop nothing is sent; in the offline test mode nothing ever is.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ inline constexpr ui::Color kMarkeBlau = 0xFF0000;   // the analog row drawn last
 inline constexpr int kSlots = 75;
 inline constexpr int kAnalogSlots = 50;
 inline constexpr int kErsterDigitalSlot = 50;
+
+// A row, slot or frame number as an index into the tables.
+inline std::size_t I(int n) { return static_cast<std::size_t>(n); }
 
 class Testerfenster : public ui::Form {
 public:
@@ -131,6 +135,7 @@ protected:
     virtual void AllesAusUndVerlassen();
     // The poll tick of a pass; `schnell` while a request is pending.
     virtual std::int32_t Polltakt(bool schnell) const;
+    static constexpr std::int32_t kTaktRuhig = 500;  // ms, the poll tick at rest
 
     // --- what the core offers a tester ---
     shell::Anwendung& A() const { return anwendung_; }
@@ -157,6 +162,11 @@ protected:
     // label and its button (left at `knopfLinks`), captioned and clear; returns the frame.
     ui::Frame& AlleAusOptionAufbauen(ui::Twips links, ui::Twips oben, ui::Twips breite,
                                      ui::Twips hoehe, ui::Twips knopfLinks);
+    // The all-off option's top, and the height of a frame that has none of its own.
+    static constexpr ui::Twips kAlleAusOben = 1000;
+    static constexpr ui::Twips kRahmenHoehe = 450;
+    // The font of the screens' captions and options.
+    static void Arial(ui::Control& c) { c.SetFontName("Arial"); }
     // The grids of a screen: row counts, columns, heads, fonts.
     void AnalogtabelleAufbauen(int zeilen);
     // The heading above the value tables and value frame 0 (its share of the window's height,

@@ -3,6 +3,7 @@
 // system's error paths test for numbers (the message box unloads every window on any error).
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -35,6 +36,15 @@ public:
 private:
     int number_;
 };
+
+// The errors a control raises for a rejected property value and for a key it does not know.
+[[noreturn]] inline void InvalidValue(const std::string& name) {
+    throw Error(error_number::kInvalidPropertyValue, name + ": Invalid property value");
+}
+
+[[noreturn]] inline void NotFound(std::string_view key) {
+    throw Error(error_number::kElementNotFound, "Element not found (" + std::string(key) + ")");
+}
 
 // A scripted or view input that a person could not have given: the control is hidden or
 // disabled, its window is not shown, or another window is shown modal. The view catches and

@@ -9,10 +9,6 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void InvalidValue(const std::string& name) {
-    throw Error(error_number::kInvalidPropertyValue, name + ": Invalid property value");
-}
-
 [[noreturn]] void Subscript(const std::string& name) {
     throw Error(error_number::kInvalidPropertyIndex, name + ": Subscript out of range");
 }

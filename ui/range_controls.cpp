@@ -6,14 +6,6 @@
 
 namespace ui {
 
-namespace {
-
-[[noreturn]] void InvalidValue(const std::string& name) {
-    throw Error(error_number::kInvalidPropertyValue, name + ": Invalid property value");
-}
-
-}  // namespace
-
 // --- RangeControl ---------------------------------------------------------------------------
 
 RangeControl::RangeControl(Form& form, ControlKind kind, std::string name, Control* container,

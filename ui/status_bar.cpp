@@ -7,14 +7,6 @@
 
 namespace ui {
 
-namespace {
-
-[[noreturn]] void NotFound(std::string_view what) {
-    throw Error(error_number::kElementNotFound, "Element not found (" + std::string(what) + ")");
-}
-
-}  // namespace
-
 // --- StatusPanel ----------------------------------------------------------------------------
 
 int StatusPanel::Index() const {

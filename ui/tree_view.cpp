@@ -9,10 +9,6 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void NotFound(std::string_view key) {
-    throw Error(error_number::kElementNotFound, "Element not found (" + std::string(key) + ")");
-}
-
 // Every ancestor expanded: a person can see (and click) the node.
 bool Shown(const TreeNode& node) {
     for (const TreeNode* p = node.Parent(); p != nullptr; p = p->Parent()) {

@@ -19,10 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using state::Gesetzt;
 
-const std::string kWurzel = "C:\\Quorvell\\Zorvik_Service\\maschinendaten";
-
-constexpr int kMitte = 4;  // flexAlignCenterCenter
-constexpr int kLinks = 1;  // flexAlignLeftCenter
 constexpr int kSichtbareZeilen = 5;
 
 bool EndetAuf(const std::string& text, std::string_view ende) {
@@ -72,12 +68,12 @@ void Aussenkonverter::ObjektePositionieren() {
     Label1.SetCaption(std::string(DatenVon(eingerichtet_).label));
     Label1.Move((w - Label1.Width()) / 2, static_cast<ui::Twips>(h * 0.08));
 
-    MSFlexGrid1.SetFixedAlignment(0, kMitte);
-    MSFlexGrid1.SetFixedAlignment(1, kMitte);
-    MSFlexGrid1.SetFixedAlignment(2, kMitte);
-    MSFlexGrid1.SetColAlignment(0, kMitte);
-    MSFlexGrid1.SetColAlignment(1, kLinks);
-    MSFlexGrid1.SetColAlignment(2, kLinks);
+    MSFlexGrid1.SetFixedAlignment(0, ui::grid_align::kCenterCenter);
+    MSFlexGrid1.SetFixedAlignment(1, ui::grid_align::kCenterCenter);
+    MSFlexGrid1.SetFixedAlignment(2, ui::grid_align::kCenterCenter);
+    MSFlexGrid1.SetColAlignment(0, ui::grid_align::kCenterCenter);
+    MSFlexGrid1.SetColAlignment(1, ui::grid_align::kLeftCenter);
+    MSFlexGrid1.SetColAlignment(2, ui::grid_align::kLeftCenter);
     MSFlexGrid1.SetWordWrap(true);
     MSFlexGrid1.SetRowHeight(0, 500);
     for (int r = 1; r <= zeilen_; ++r) MSFlexGrid1.SetRowHeight(r, 450);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <string>
 
 #include "firmware/frame/activation_step.h"
 #include "state/programm.h"
@@ -9,6 +10,10 @@
 #include "ui/form.h"
 
 namespace firmware {
+
+// The machine-data folder the converters start in: fixed, not built from the install-root
+// settings.
+inline const std::string kWurzel = "C:\\Quorvell\\Zorvik_Service\\maschinendaten";
 
 // The converters' common frame: centred at 80 % by 60 % of the screen (unless minimized or
 // maximized) with their four buttons spread along the bottom.

@@ -41,8 +41,6 @@ const Rahmendaten kRahmen[] = {
      "tv260_470_150pixel.jpg", "*.pic"},
 };
 
-constexpr ui::Color kGelb = 0x00FFFF;
-
 }  // namespace
 
 const Rahmendaten& RahmendatenVon(std::string_view fenster) {

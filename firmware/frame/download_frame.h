@@ -24,6 +24,7 @@ namespace firmware {
 
 inline constexpr ui::Color kBlau = 0xFF0000;
 inline constexpr ui::Color kRot = 255;
+inline constexpr ui::Color kGelb = 0x00FFFF;
 
 enum class Meldungstimerart { NachErfolg, Nie, Keiner };
 

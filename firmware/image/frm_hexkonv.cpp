@@ -17,13 +17,8 @@ namespace {
 
 using state::Gesetzt;
 
-// Fixed, not built from the install-root settings.
-const std::string kWurzel = "C:\\Quorvell\\Zorvik_Service\\maschinendaten";
 const std::string kCleanmodulOrdner = "\\module\\cleanmodul\\firmware";
 const std::string kServicemodulOrdner = "\\module\\servicemodul\\firmware";
-
-constexpr int kMitte = 4;  // flexAlignCenterCenter
-constexpr int kLinks = 1;  // flexAlignLeftCenter
 
 }  // namespace
 
@@ -101,10 +96,10 @@ void frmHexkonv::KonverterFensterInit() {
     MSFlexGrid1.SetRowHeight(0, 500);
     for (int r = 1; r <= kDateizeilen; ++r) MSFlexGrid1.SetRowHeight(r, 450);
     MSFlexGrid1.SetWordWrap(true);
-    for (int c = 0; c < 3; ++c) MSFlexGrid1.SetFixedAlignment(c, kMitte);
-    MSFlexGrid1.SetColAlignment(0, kMitte);
-    MSFlexGrid1.SetColAlignment(1, kLinks);
-    MSFlexGrid1.SetColAlignment(2, kLinks);
+    for (int c = 0; c < 3; ++c) MSFlexGrid1.SetFixedAlignment(c, ui::grid_align::kCenterCenter);
+    MSFlexGrid1.SetColAlignment(0, ui::grid_align::kCenterCenter);
+    MSFlexGrid1.SetColAlignment(1, ui::grid_align::kLeftCenter);
+    MSFlexGrid1.SetColAlignment(2, ui::grid_align::kLeftCenter);
     const ui::Twips gitterBreite = 800 + 4000 + 6500;
     const ui::Twips gitterHoehe = 500 + 450 * kDateizeilen;
     const ui::Twips gitterOben = static_cast<ui::Twips>(h * 0.3);

@@ -17,7 +17,6 @@ using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 
-constexpr ui::Color kGelb = 0x00FFFF;
 // The boot block of the conventional image, which its converter guarantees.
 constexpr std::uint8_t kKennung[] = {0x14, 0xEF, 0x00, 0xF0, 0xFF, 0xFF};
 // Both 0xFF: the image holds no boot loader.

@@ -19,7 +19,6 @@ using state::kFalsch;
 using state::kWahr;
 
 constexpr std::uint8_t kBlockbefehl = 212;
-constexpr ui::Color kGelb = 0x00FFFF;
 
 }  // namespace
 

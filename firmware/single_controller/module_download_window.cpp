@@ -21,9 +21,6 @@ using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 
-constexpr int kRuhetakt = 500;
-constexpr ui::Color kGelb = 0x00FFFF;
-
 }  // namespace
 
 Modulladefenster::Modulladefenster(ui::App& app, shell::Anwendung& anwendung, const Ladeart& art)

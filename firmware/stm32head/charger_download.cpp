@@ -27,13 +27,13 @@ using state::kWahr;
 constexpr std::size_t kLaderBytes = 65536;
 constexpr int kLaderBloecke = 1024;
 constexpr std::size_t kKennungBei = 0xF8;
-constexpr std::string_view kKennung = "DAVLader";
+constexpr std::string_view kLaderKennung = "DAVLader";
 constexpr std::int32_t kPruefAdresse = 900;
 constexpr int kPruefSekunden = 9;
 
 bool LaderAbbild(const platform::Bytes& abbild) {
     return abbild.size() >= kLaderBytes &&
-           std::equal(kKennung.begin(), kKennung.end(), abbild.begin() + kKennungBei);
+           std::equal(kLaderKennung.begin(), kLaderKennung.end(), abbild.begin() + kKennungBei);
 }
 
 }  // namespace
@@ -73,7 +73,8 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
                 post.BlockQuittiert = kWahr;
             } else {
                 post.BlockQuittiert = kFalsch;
-                if (comm::KommandoPosten(p, kBlockbefehl) != comm::Postergebnis::Gepostet)
+                if (comm::KommandoPosten(p, stm32modul::kBlockbefehl) !=
+                    comm::Postergebnis::Gepostet)
                     p.firmware.UpdateAbbruch = kWahr;
             }
             while (!Gesetzt(post.BlockQuittiert) && !Abgebrochen(a)) {
@@ -112,7 +113,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
     post.Beschaeftigt = kFalsch;
 
     if (Abgebrochen(a)) {
-        BlockbefehlEntfernen(a);
+        stm32modul::BlockbefehlEntfernen(a);
         p.firmware.ZapiUpdateLaeuft = kFalsch;
         PollTakt(a).SetInterval(kAbbruchTakt);
         f.PanelSetzen("Spalte1", Text(a, 9, 7));

@@ -8,6 +8,7 @@
 #include "firmware/frame/download_frame.h"
 #include "firmware/stm32head/module_transfer_steps.h"
 #include "firmware/stm32head/module_transfers.h"
+#include "platform/download_image.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
@@ -24,7 +25,6 @@ using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 
-constexpr std::size_t kBlockBytes = 64;
 constexpr std::size_t kFirmwareMindestens = 32768;
 constexpr std::uint16_t kFirmwareErsteAdresse = 1024;
 constexpr std::uint16_t kEndblock = 0xAAAA;
@@ -59,8 +59,8 @@ bool MfmUebertragung::DateienPruefen() {
         f_.ZiellisteSperren();
         return false;
     }
-    bootloaderBloecke_ = static_cast<int>(bootloader_.size() / kBlockBytes);
-    firmwareBloecke_ = static_cast<int>(firmware_.size() / kBlockBytes);
+    bootloaderBloecke_ = static_cast<int>(bootloader_.size() / platform::kBlockBytes);
+    firmwareBloecke_ = static_cast<int>(firmware_.size() / platform::kBlockBytes);
     return true;
 }
 
@@ -119,13 +119,13 @@ void MfmUebertragung::TickZaehlen() {
 void MfmUebertragung::BlockBauen(const platform::Bytes& datei) {
     auto& daten = a_.P().postfach.BlockDaten;
     std::fill(daten.begin() + 2, daten.end(), 0xFF);
-    const std::size_t von = kBlockBytes * static_cast<std::size_t>(index_);
+    const std::size_t von = platform::kBlockBytes * static_cast<std::size_t>(index_);
     endblock_ = von >= datei.size();
     const std::uint16_t adresse = endblock_ ? kEndblock : blockadresse_;
     daten[0] = static_cast<std::uint8_t>(adresse);
     daten[1] = static_cast<std::uint8_t>(adresse >> 8);
     if (!endblock_) {
-        const std::size_t n = std::min(kBlockBytes, datei.size() - von);
+        const std::size_t n = std::min(platform::kBlockBytes, datei.size() - von);
         std::copy_n(datei.begin() + static_cast<std::ptrdiff_t>(von), n, daten.begin() + 2);
     }
     a_.P().postfach.BlockNr = static_cast<std::int16_t>(index_);
@@ -136,7 +136,7 @@ void MfmUebertragung::BlockSenden() {
     p.postfach.BlockQuittiert = kFalsch;
     p.postfach.BlockAbgelehnt = kFalsch;
     if (Offline(a_)) return;
-    if (comm::KommandoPosten(p, kBlockbefehl) == comm::Postergebnis::Abgebrochen)
+    if (comm::KommandoPosten(p, stm32modul::kBlockbefehl) == comm::Postergebnis::Abgebrochen)
         p.firmware.UpdateAbbruch = kWahr;
 }
 
@@ -280,7 +280,7 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
         // Switches the offline test mode on again with a fresh simulated machine.
         a_.Fenster<shell::frmService>().mnuofflinemode_Click();
     } else if (abgebrochen) {
-        BlockbefehlEntfernen(a_);
+        stm32modul::BlockbefehlEntfernen(a_);
         f_.PanelSetzen("Spalte2", MfmAblehnungenInFolge <= kFolgeGrenze
                                       ? std::string()
                                       : Text(a_, 37, 7) + " " + Zahl(MfmAblehnungenGesamt));

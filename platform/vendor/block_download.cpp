@@ -7,13 +7,6 @@
 
 namespace platform::vendor {
 
-namespace {
-
-constexpr std::uint8_t kWriteRequest = 13;
-constexpr std::uint8_t kWriteCommit = 14;
-
-}  // namespace
-
 BlockDownload::BlockDownload(DownloadTarget target, Bytes file, std::int64_t nowMs)
     : target_(target), file_(std::move(file)), sendAtMs_(nowMs + kPauseBeforeHeaderMs) {}
 

@@ -7,8 +7,6 @@ namespace platform::vendor {
 namespace {
 
 constexpr std::uint8_t kStartByte = 0xAA;
-constexpr std::uint8_t kWriteRequest = 13;
-constexpr std::uint8_t kWriteCommit = 14;
 constexpr std::uint8_t kHeaderAddress = 2;
 constexpr std::uint8_t kBetweenPayloadAndChecksum = 0;
 

@@ -13,6 +13,9 @@ namespace platform::vendor {
 inline constexpr std::size_t kBlockBytes = 64;
 inline constexpr std::uint16_t kEndBlockAddress = 0xAAAA;
 inline constexpr std::size_t kStatusAnswerBytes = 5;
+// The commands of the header write and of its commit.
+inline constexpr std::uint8_t kWriteRequest = 13;
+inline constexpr std::uint8_t kWriteCommit = 14;
 
 std::uint8_t TelegramChecksum(std::span<const std::uint8_t> bytes);
 

@@ -11,11 +11,11 @@ namespace {
 
 using namespace commtest;
 
-struct Eintrag {
+struct Moduleintrag {
     std::uint8_t adresse, typ, kennung, version;
 };
 
-Bytes Kennung(std::uint8_t status, const std::vector<Eintrag>& eintraege,
+Bytes Kennung(std::uint8_t status, const std::vector<Moduleintrag>& eintraege,
               std::uint8_t dVariante = 0, std::uint8_t kopfVersion = 0) {
     Bytes b(23, 0);  // positions 3..25
     b[0] = status;

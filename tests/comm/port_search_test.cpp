@@ -17,7 +17,7 @@
 namespace enginetest {
 namespace {
 
-const std::string kStatusabfrage = "AA 01 01 53";
+const std::string kStatusabfrageText = "AA 01 01 53";
 const std::string kDownloadEnde = "AA 01 FE 55";
 const std::string kAnmeldung = "AA 01 E6 6D";
 
@@ -122,9 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PortSearchTest, AStandardMachineAnswersProbeAOnly) {
     sim::Machine& m = MaschineAn(3);
     EXPECT_EQ(Suchen().gefunden, 3);
-    EXPECT_EQ(Verkehr(3), (std::vector<std::string>{"open 3", "3: " + kStatusabfrage, "close 3"}));
+    EXPECT_EQ(Verkehr(3),
+              (std::vector<std::string>{"open 3", "3: " + kStatusabfrageText, "close 3"}));
     ASSERT_EQ(m.Requests().size(), 1u);
-    EXPECT_EQ(m.Requests()[0].raw, Hex(kStatusabfrage));
+    EXPECT_EQ(m.Requests()[0].raw, Hex(kStatusabfrageText));
     // Ports without a device were never opened.
     EXPECT_EQ(Verkehr(1), std::vector<std::string>{});
 }
@@ -140,7 +141,7 @@ TEST_F(PortSearchTest, AMachineAnsweringOnlyTheDownloadEndIsFoundByProbeBAndHear
     // Probe A waits one watchdog interval for its answer before probe B goes out; the greeting
     // follows the answer to probe B while the port is still open.
     EXPECT_EQ(Verkehr(6),
-              (std::vector<std::string>{"open 6", "6: " + kStatusabfrage, "close 6", "open 6",
+              (std::vector<std::string>{"open 6", "6: " + kStatusabfrageText, "close 6", "open 6",
                                         "6: " + kDownloadEnde, "6: " + kAnmeldung, "close 6"}));
     ASSERT_EQ(m.Requests().size(), 3u);
     EXPECT_EQ(m.Requests()[2].raw, Hex(kAnmeldung));
@@ -162,7 +163,7 @@ TEST_F(PortSearchTest, APortWithoutAMachineCostsOneWatchdogIntervalPerProbe) {
 
     EXPECT_EQ(Suchen().gefunden, 3);
 
-    EXPECT_EQ(Verkehr(2), (std::vector<std::string>{"open 2", "2: " + kStatusabfrage, "close 2",
+    EXPECT_EQ(Verkehr(2), (std::vector<std::string>{"open 2", "2: " + kStatusabfrageText, "close 2",
                                                     "open 2", "2: " + kDownloadEnde, "close 2"}));
     EXPECT_GE(Now() - anfang, 1000);
     EXPECT_LT(Now() - anfang, 1200);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "firmware/image/intel_hex_conversion.h"
+#include "tests/firmware/source_bytes.h"
 #include "tests/support/case_names.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
 
@@ -18,16 +19,15 @@ namespace {
 using firmware::Abbildart;
 using firmware::Konvertierung;
 using firmware::Stm32Option;
+using testsupport::Quellbytes;
 namespace samples = firmware_samples;
 namespace text = firmware::konvertertext;
-
-firmware::Bytes Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 Konvertierung Konvertiere(Abbildart art, const samples::SourceData& daten,
                           Stm32Option option = Stm32Option::Qtrv,
                           const std::vector<std::string>& extra = {}) {
     return firmware::IntelHexKonvertieren(
-        art, Bytes(samples::HexOf(daten, samples::SegmentBaseOf(art), extra)), option);
+        art, Quellbytes(samples::HexOf(daten, samples::SegmentBaseOf(art), extra)), option);
 }
 
 std::uint16_t Wort(const firmware::Bytes& b, std::size_t o) {
@@ -74,7 +74,7 @@ class ImageKindTest : public ::testing::TestWithParam<Artfall> {};
 TEST_P(ImageKindTest, ASampleSourceGivesTheKindsImage) {
     const Artfall& f = GetParam();
     const Konvertierung k = firmware::IntelHexKonvertieren(
-        f.art, Bytes(samples::SampleSource(f.art, f.variante)), f.option);
+        f.art, Quellbytes(samples::SampleSource(f.art, f.variante)), f.option);
     ASSERT_TRUE(k.ok) << k.meldung;
     ASSERT_EQ(k.abbild.size(), f.groesse);
     EXPECT_EQ(k.abbild[f.fillProbe], f.fill);
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ImageKindTest,
 TEST(FirmwareImageTest, RelocationsCopyTheirSourceBeforeTheSum) {
     // Cleanmodul: the boot block twice, the copy inside the sum.
     const Konvertierung clean = firmware::IntelHexKonvertieren(
-        Abbildart::Cleanmodul, Bytes(samples::SampleSource(Abbildart::Cleanmodul, 52)));
+        Abbildart::Cleanmodul, Quellbytes(samples::SampleSource(Abbildart::Cleanmodul, 52)));
     ASSERT_TRUE(clean.ok);
     EXPECT_TRUE(std::equal(clean.abbild.begin(), clean.abbild.begin() + 0x1600,
                            clean.abbild.begin() + 0xD800));

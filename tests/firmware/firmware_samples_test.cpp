@@ -12,6 +12,7 @@
 #include "firmware/image/firmware_image.h"
 #include "firmware/image/intel_hex_conversion.h"
 #include "platform/host_files.h"
+#include "tests/firmware/source_bytes.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 namespace samples = firmware_samples;
 namespace text = firmware::konvertertext;
 using platform::ImageKind;
-
-firmware::Bytes Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+using testsupport::Quellbytes;
 
 TEST(FirmwareSamplesTest, DamagedSourcesFailWithTheirOwnText) {
     const std::pair<samples::Damage, std::string_view> faelle[] = {
@@ -33,7 +33,7 @@ TEST(FirmwareSamplesTest, DamagedSourcesFailWithTheirOwnText) {
     };
     for (const auto& [schaden, erwartet] : faelle) {
         EXPECT_EQ(firmware::IntelHexKonvertieren(ImageKind::HeadPic,
-                                                 Bytes(samples::DamagedSource(schaden)))
+                                                 Quellbytes(samples::DamagedSource(schaden)))
                       .meldung,
                   erwartet)
             << samples::NameOf(schaden);

@@ -76,44 +76,45 @@ platform::Bytes Gekuerzt(platform::Bytes b, std::size_t laenge) {
     return b;
 }
 
-enum class Ergebnis { Konventionell, Can, Abgelehnt, OhneBootloader };
+enum class Dateiergebnis { Konventionell, Can, Abgelehnt, OhneBootloader };
 
 struct Dateifall {
     const char* name;
     std::function<platform::Bytes()> datei;
     bool canModul;  // the simulated module is the kind with CAN
-    Ergebnis ergebnis;
+    Dateiergebnis ergebnis;
     std::size_t gesendet;  // bytes of the file that reach the flash
 };
 
 void PrintTo(const Dateifall& f, std::ostream* os) { *os << f.name; }
 
 const Dateifall kDateien[] = {
-    {"the conventional image", Konventionell, false, Ergebnis::Konventionell, 64768},
-    {"64769 bytes", [] { return Gekuerzt(Konventionell(), 64769); }, false, Ergebnis::Konventionell,
-     64768},
-    {"64768 bytes", [] { return Gekuerzt(Konventionell(), 64768); }, false, Ergebnis::Abgelehnt, 0},
-    {"a CAN image under the kind without CAN", MitCan, true, Ergebnis::Can, 131072},
+    {"the conventional image", Konventionell, false, Dateiergebnis::Konventionell, 64768},
+    {"64769 bytes", [] { return Gekuerzt(Konventionell(), 64769); }, false,
+     Dateiergebnis::Konventionell, 64768},
+    {"64768 bytes", [] { return Gekuerzt(Konventionell(), 64768); }, false,
+     Dateiergebnis::Abgelehnt, 0},
+    {"a CAN image under the kind without CAN", MitCan, true, Dateiergebnis::Can, 131072},
     {"131072 bytes without the identification",
      [] {
          platform::Bytes b = MitCan();
          b[platform::kServiceCanTextOffset] = 'X';
          return b;
      },
-     true, Ergebnis::Abgelehnt, 0},
+     true, Dateiergebnis::Abgelehnt, 0},
     {"a Cleanmodul image",
      [] { return testsupport::DownloadRig::Abbild(ImageKind::Cleanmodul, 53); }, false,
-     Ergebnis::Abgelehnt, 0},
+     Dateiergebnis::Abgelehnt, 0},
     {"an STM32 head image", [] { return testsupport::DownloadRig::Abbild(ImageKind::HeadStm32); },
-     false, Ergebnis::Abgelehnt, 0},
-    {"an empty file", [] { return platform::Bytes{}; }, false, Ergebnis::Abgelehnt, 0},
+     false, Dateiergebnis::Abgelehnt, 0},
+    {"an empty file", [] { return platform::Bytes{}; }, false, Dateiergebnis::Abgelehnt, 0},
     {"an image without its boot loader",
      [] {
          platform::Bytes b = Konventionell();
          b[12] = b[13] = 0xFF;
          return b;
      },
-     false, Ergebnis::OhneBootloader, 0},
+     false, Dateiergebnis::OhneBootloader, 0},
 };
 
 class ServicemodulFileTest : public ::testing::TestWithParam<Dateifall>, public ServicemodulRig {};
@@ -125,9 +126,10 @@ TEST_P(ServicemodulFileTest, TheFileDecidesTheTransferAndARefusedOneSendsNothing
     Waehlen("sample.PIC", datei);
     F().start.ClickByUser();
 
-    if (fall.ergebnis == Ergebnis::Abgelehnt || fall.ergebnis == Ergebnis::OhneBootloader) {
+    if (fall.ergebnis == Dateiergebnis::Abgelehnt ||
+        fall.ergebnis == Dateiergebnis::OhneBootloader) {
         ASSERT_EQ(meldungen.size(), 1u);
-        EXPECT_EQ(meldungen[0], fall.ergebnis == Ergebnis::Abgelehnt ? T(22, 7) : T(3, 14));
+        EXPECT_EQ(meldungen[0], fall.ergebnis == Dateiergebnis::Abgelehnt ? T(22, 7) : T(3, 14));
         EXPECT_TRUE(M().Requests().empty());
         EXPECT_FALSE(F().UebertragungLaeuft);
         EXPECT_FALSE(F().start.Enabled());
@@ -144,7 +146,7 @@ TEST_P(ServicemodulFileTest, TheFileDecidesTheTransferAndARefusedOneSendsNothing
     EXPECT_FALSE(F().UebertragungLaeuft);
     EXPECT_FALSE(RouteOffen());
     EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
-    if (fall.ergebnis == Ergebnis::Can) {
+    if (fall.ergebnis == Dateiergebnis::Can) {
         EXPECT_EQ(Anzahl(212), 2049);
         EXPECT_EQ(Anzahl(234), 0);
     } else {

@@ -32,7 +32,7 @@ using state::kWahr;
 
 enum class Stoerung { Blockfehler, Abbruch, Titelleiste };
 
-struct Fall {
+struct Ladefehlerfall {
     const char* name;
     Stoerung stoerung;
     sim::BlockFaultKind art;
@@ -40,12 +40,12 @@ struct Fall {
     int mal;
 };
 
-void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Ladefehlerfall& f, std::ostream* os) { *os << f.name; }
 
 constexpr int kBlock = 100;
 constexpr int kImmer = 1000000;
 
-const Fall kFaelle[] = {
+const Ladefehlerfall kFaelle[] = {
     {"refused block", Stoerung::Blockfehler, sim::BlockFaultKind::Refuse, false, kImmer},
     {"refused second step", Stoerung::Blockfehler, sim::BlockFaultKind::Refuse, true, kImmer},
     {"busy storm", Stoerung::Blockfehler, sim::BlockFaultKind::Busy, false, kImmer},
@@ -55,7 +55,7 @@ const Fall kFaelle[] = {
     {"title bar", Stoerung::Titelleiste, sim::BlockFaultKind::Refuse, false, 0},
 };
 
-class HeadDownloadFailureTest : public ::testing::TestWithParam<Fall>,
+class HeadDownloadFailureTest : public ::testing::TestWithParam<Ladefehlerfall>,
                                 public testsupport::ProgrammRig {
 protected:
     HeadDownloadFailureTest()
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_P(HeadDownloadFailureTest, TheRunEndsFailedSendsNoMoreBlocksAndASecondStartCompletes) {
-    const Fall& fall = GetParam();
+    const Ladefehlerfall& fall = GetParam();
     A().Start();
     ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
     Verbinden();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using endtoend::BeispieleSchreiben;
 using endtoend::EchtesProgramm;
 
 constexpr std::size_t kBereich = 0x5000;  // the first byte the head's blocks carry
@@ -29,14 +29,6 @@ constexpr int kErsterBlock = 320;         // its block address
 constexpr int kSeitenBloecke = 32;
 constexpr std::size_t kSeite = kSeitenBloecke * 64;
 constexpr int kEndblock = 0xAAAA;
-
-// The samples `scripts/run --simulated-machine FAMILY` lays into the home before the tool starts.
-bool BeispieleSchreiben(const fs::path& zuhause, const std::string& familie) {
-    const std::string befehl = std::string("python3 '") + ZORVIK_SOURCE_DIR +
-                               "/tools/make-firmware-samples/make_firmware_samples.py' --home '" +
-                               zuhause.string() + "' " + familie;
-    return std::system(befehl.c_str()) == 0;
-}
 
 // The one file in `ordner` whose name starts with `anfang` (empty: none).
 fs::path DateiMitAnfang(const fs::path& ordner, const std::string& anfang) {

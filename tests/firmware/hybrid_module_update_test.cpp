@@ -19,9 +19,9 @@ namespace {
 
 using state::kWahr;
 
-constexpr std::size_t kBereich = 0x5000;
-constexpr std::size_t kLaenge = 0x80000;
-constexpr std::size_t kSeite = 2048;
+constexpr std::size_t kKopfBereich = 0x5000;
+constexpr std::size_t kKopfLaenge = 0x80000;
+constexpr std::size_t kKopfSeite = 2048;
 
 class HybridModuleUpdateTest : public ::testing::Test, public testsupport::DownloadRig {
 protected:
@@ -32,10 +32,10 @@ protected:
     }
     // 0xFF everywhere but in the pages `seiten` (page 0 begins at 0x5000), which hold a pattern.
     platform::Bytes Bild(std::initializer_list<std::size_t> seiten) {
-        platform::Bytes b(kLaenge, 0xFF);
+        platform::Bytes b(kKopfLaenge, 0xFF);
         for (std::size_t s : seiten) {
-            for (std::size_t i = 0; i < kSeite; ++i)
-                b[kBereich + s * kSeite + i] = static_cast<std::uint8_t>(i * 7 + s);
+            for (std::size_t i = 0; i < kKopfSeite; ++i)
+                b[kKopfBereich + s * kKopfSeite + i] = static_cast<std::uint8_t>(i * 7 + s);
         }
         return b;
     }
@@ -53,8 +53,8 @@ protected:
     void FlashGleichBild(const platform::Bytes& bild) {
         const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
         EXPECT_TRUE(flash.EndBlockTaken());
-        EXPECT_EQ(flash.Read(kBereich, kLaenge - kBereich),
-                  platform::Bytes(bild.begin() + kBereich, bild.end()));
+        EXPECT_EQ(flash.Read(kKopfBereich, kKopfLaenge - kKopfBereich),
+                  platform::Bytes(bild.begin() + kKopfBereich, bild.end()));
     }
 };
 
@@ -68,7 +68,7 @@ void PrintTo(const Seitenfall& f, std::ostream* os) { *os << f.name; }
 
 const Seitenfall kSeitenfaelle[] = {
     {"one byte at a page's first offset sends that page", 0, false, 32 + 1},
-    {"one byte at a page's last offset sends that page", kSeite - 1, false, 32 + 1},
+    {"one byte at a page's last offset sends that page", kKopfSeite - 1, false, 32 + 1},
     {"every block when the option is ticked", 0, true, 7872 + 1},
 };
 
@@ -78,8 +78,8 @@ class HybridModulePageTest : public HybridModuleUpdateTest,
 TEST_P(HybridModulePageTest, OnlyPagesWithDataAreSentAndTheFlashEqualsTheImage) {
     const Seitenfall& fall = GetParam();
     Verbinden();
-    platform::Bytes bild(kLaenge, 0xFF);
-    bild[kBereich + 100 * kSeite + fall.offset] = 0x5A;
+    platform::Bytes bild(kKopfLaenge, 0xFF);
+    bild[kKopfBereich + 100 * kKopfSeite + fall.offset] = 0x5A;
     Waehlen(bild, fall.allesSenden);
     // Every block at the 50 ms tick takes longer than the usual budget.
     if (fall.allesSenden) loop.SetVirtualBudget(30 * 60 * 1000);
@@ -114,7 +114,7 @@ TEST_F(HybridModuleUpdateTest, AfterTheRestartWaitTheMachineIsDetectedAgain) {
 
 TEST_F(HybridModuleUpdateTest, AShortImageIsRefusedBeforeTheHeadIsAskedIntoItsBootLoader) {
     Verbinden();
-    Waehlen(platform::Bytes(kLaenge - 1, 0xFF), false);
+    Waehlen(platform::Bytes(kKopfLaenge - 1, 0xFF), false);
     loop.When([this] { return F().Meldungsrahmen.Visible(); },
               [this] { F().MeldungOkButton.ClickByUser(); });
     F().start.ClickByUser();
@@ -143,23 +143,23 @@ TEST_F(HybridModuleUpdateTest, AbbruchInTheBootModeWaitShowsTheAbortText) {
     EXPECT_FALSE(F().UebertragungLaeuft);
 }
 
-enum class Stoerung { Blockfehler, Abbruch };
+enum class Hybridstoerung { Blockfehler, Abbruch };
 
 struct Fehlerfall {
     const char* name;
-    Stoerung stoerung;
+    Hybridstoerung stoerung;
     sim::BlockFaultKind art;
     int mal;
 };
 void PrintTo(const Fehlerfall& f, std::ostream* os) { *os << f.name; }
 
-constexpr int kImmer = 1000000;
+constexpr int kDauerhaft = 1000000;
 const Fehlerfall kFehlerfaelle[] = {
-    {"refused block", Stoerung::Blockfehler, sim::BlockFaultKind::Refuse, kImmer},
-    {"busy storm", Stoerung::Blockfehler, sim::BlockFaultKind::Busy, kImmer},
-    {"silence", Stoerung::Blockfehler, sim::BlockFaultKind::Silent, 1},
-    {"cable pulled", Stoerung::Blockfehler, sim::BlockFaultKind::PullCable, 1},
-    {"abbruch", Stoerung::Abbruch, sim::BlockFaultKind::Refuse, 0},
+    {"refused block", Hybridstoerung::Blockfehler, sim::BlockFaultKind::Refuse, kDauerhaft},
+    {"busy storm", Hybridstoerung::Blockfehler, sim::BlockFaultKind::Busy, kDauerhaft},
+    {"silence", Hybridstoerung::Blockfehler, sim::BlockFaultKind::Silent, 1},
+    {"cable pulled", Hybridstoerung::Blockfehler, sim::BlockFaultKind::PullCable, 1},
+    {"abbruch", Hybridstoerung::Abbruch, sim::BlockFaultKind::Refuse, 0},
 };
 
 class HybridModuleFailureTest : public HybridModuleUpdateTest,
@@ -172,9 +172,9 @@ TEST_P(HybridModuleFailureTest, TheRunEndsFailedAndTheReopenedWindowCompletesIt)
     Waehlen(bild, false);
     // The fifth block of the second page.
     constexpr int kBlock = 32 + 5;
-    if (fall.stoerung == Stoerung::Blockfehler)
+    if (fall.stoerung == Hybridstoerung::Blockfehler)
         sim::ArmBlockFault(M(), sim::BlockFault{fall.art, 320 + kBlock, fall.mal, 0, false});
-    const std::int64_t nach = fall.stoerung == Stoerung::Blockfehler ? 5000 : 0;
+    const std::int64_t nach = fall.stoerung == Hybridstoerung::Blockfehler ? 5000 : 0;
     std::int64_t bei = -1;
     const auto eingriff = loop.When(
         [this, &bei, nach] {

@@ -5,7 +5,6 @@
 // bounded.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,17 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using endtoend::BeispieleSchreiben;
 using endtoend::EchtesProgramm;
 
 constexpr const char* kBeispiel = "sample_firmware.pic";
-
-// The samples `scripts/run --simulated-machine FAMILY` lays into the home before the tool starts.
-bool BeispieleSchreiben(const fs::path& zuhause, const std::string& familie) {
-    const std::string befehl = std::string("python3 '") + ZORVIK_SOURCE_DIR +
-                               "/tools/make-firmware-samples/make_firmware_samples.py' --home '" +
-                               zuhause.string() + "' " + familie;
-    return std::system(befehl.c_str()) == 0;
-}
 
 TEST(Stm32CompactEndToEndTest, TheSampleGoesThroughTheCanLibraryAndTheDumpEqualsIt) {
     TempFolder dumps;

@@ -106,7 +106,7 @@ protected:
 
 // --- the target list and the folders the entries lead to ---
 
-struct Listenfall {
+struct Ziellistenfall {
     const char* name;
     int kopfUntertyp;
     int variante3;
@@ -116,9 +116,9 @@ struct Listenfall {
     // (text index of group 2, folder below the machine data) for every entry after the heads
     std::vector<std::pair<int, std::string>> eintraege;
 };
-void PrintTo(const Listenfall& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Ziellistenfall& f, std::ostream* os) { *os << f.name; }
 
-const Listenfall kListenfaelle[] = {
+const Ziellistenfall kListenfaelle[] = {
     {"kind 3 lists only the MFM module even with a charger",
      3,
      0,
@@ -154,10 +154,10 @@ const Listenfall kListenfaelle[] = {
 };
 
 class Stm32HeadListTest : public Stm32HeadUpdateTest,
-                          public ::testing::WithParamInterface<Listenfall> {};
+                          public ::testing::WithParamInterface<Ziellistenfall> {};
 
 TEST_P(Stm32HeadListTest, TheListFollowsTheBusConfigurationAndEachEntryItsFolder) {
-    const Listenfall& fall = GetParam();
+    const Ziellistenfall& fall = GetParam();
     state::Programm& p = P();
     p.maschine.KopfUntertyp = static_cast<std::uint8_t>(fall.kopfUntertyp);
     p.maschine.Maschinentyp = static_cast<std::int16_t>(fall.maschinentyp);
@@ -201,7 +201,7 @@ TEST_F(Stm32HeadUpdateTest, ChoosingAHeadGroupChangesTheMachineTypeUntilTheWindo
 
 enum class Ausgang { Abgelehnt, Umschaltbild, Direkt };
 
-struct Versionsfall {
+struct Kopfversionsfall {
     const char* name;
     int gruppe;  // list index
     const char* ordner;
@@ -211,9 +211,9 @@ struct Versionsfall {
     bool supervisor;
     Ausgang ausgang;
 };
-void PrintTo(const Versionsfall& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Kopfversionsfall& f, std::ostream* os) { *os << f.name; }
 
-const Versionsfall kVersionsfaelle[] = {
+const Kopfversionsfall kVersionsfaelle[] = {
     {"T24KL 2.2 over the second route is refused", 3, "T24KL", 2, 2, 0, true, false,
      Ausgang::Abgelehnt},
     {"T24KL 2.2 over the serial route loads alone", 3, "T24KL", 2, 2, 0, false, false,
@@ -233,10 +233,10 @@ const Versionsfall kVersionsfaelle[] = {
 };
 
 class Stm32HeadVersionTest : public Stm32HeadUpdateTest,
-                             public ::testing::WithParamInterface<Versionsfall> {};
+                             public ::testing::WithParamInterface<Kopfversionsfall> {};
 
 TEST_P(Stm32HeadVersionTest, TheRuleDecidesBeforeTheHeadIsAskedIntoItsBootLoader) {
-    const Versionsfall& fall = GetParam();
+    const Kopfversionsfall& fall = GetParam();
     Verbinden(fall.qtrv);
     platform::Bytes bild = Bild(fall.v1, fall.v2);
     if (fall.v1 == 19) {

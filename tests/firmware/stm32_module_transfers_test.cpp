@@ -30,7 +30,7 @@ namespace {
 using state::kFalsch;
 using state::kWahr;
 
-constexpr std::uint16_t kEndblock = 0xAAAA;
+constexpr std::uint16_t kEndblockAdresse = 0xAAAA;
 
 platform::Bytes Zufall(std::size_t n, unsigned saat) {
     std::mt19937 g(saat);
@@ -154,7 +154,7 @@ TEST_P(ChargerDownloadTest, TheImageGoesAfterSelector147AndTheHeadCheckDecides) 
     const auto bloecke = Bloecke();
     ASSERT_EQ(bloecke.size(), 1025u);
     for (std::uint16_t k = 0; k < 1024; ++k) ASSERT_EQ(Adresse(*bloecke[k]), k);
-    EXPECT_EQ(Adresse(*bloecke.back()), kEndblock);
+    EXPECT_EQ(Adresse(*bloecke.back()), kEndblockAdresse);
     const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Charger);
     EXPECT_TRUE(flash.EndBlockTaken());
     EXPECT_TRUE(
@@ -209,21 +209,21 @@ TEST_F(ChargerSecondLibraryTest, ACompleteImageEndsTheProgramWithoutTheCheckRead
 
 // --- failures during the charger's blocks -------------------------------------------------------
 
-enum class Stoerung { Abgelehnt, Beschaeftigt, Stille, Kabel, Abbruch };
+enum class Laderstoerung { Abgelehnt, Beschaeftigt, Stille, Kabel, Abbruch };
 
 struct Stoerfall {
     const char* name;
-    Stoerung art;
+    Laderstoerung art;
 };
 
 void PrintTo(const Stoerfall& f, std::ostream* os) { *os << f.name; }
 
 const Stoerfall kStoerfaelle[] = {
-    {"a refused block", Stoerung::Abgelehnt},
-    {"busy without end", Stoerung::Beschaeftigt},
-    {"silence", Stoerung::Stille},
-    {"a pulled cable", Stoerung::Kabel},
-    {"abbruch", Stoerung::Abbruch},
+    {"a refused block", Laderstoerung::Abgelehnt},
+    {"busy without end", Laderstoerung::Beschaeftigt},
+    {"silence", Laderstoerung::Stille},
+    {"a pulled cable", Laderstoerung::Kabel},
+    {"abbruch", Laderstoerung::Abbruch},
 };
 
 class ChargerFailureTest : public ModulRig, public ::testing::WithParamInterface<Stoerfall> {};
@@ -234,19 +234,19 @@ TEST_P(ChargerFailureTest, TheRunEndsAbortedWithTheRedLineAndNoBlockLeftPosted) 
     Verbinden();
     Bereitstellen("module/OnboardladerDav/firmware", "lader.bin", Laderabbild(65536));
     switch (fall.art) {
-        case Stoerung::Abgelehnt:
+        case Laderstoerung::Abgelehnt:
             sim::ArmBlockFault(M(), {sim::BlockFaultKind::Refuse, kBlock, 1});
             break;
-        case Stoerung::Beschaeftigt:
+        case Laderstoerung::Beschaeftigt:
             sim::ArmBlockFault(M(), {sim::BlockFaultKind::Busy, kBlock, 100000});
             break;
-        case Stoerung::Stille:
+        case Laderstoerung::Stille:
             sim::ArmBlockFault(M(), {sim::BlockFaultKind::Silent, kBlock, 1, 0});
             break;
-        case Stoerung::Kabel:
+        case Laderstoerung::Kabel:
             sim::ArmBlockFault(M(), {sim::BlockFaultKind::PullCable, kBlock, 1});
             break;
-        case Stoerung::Abbruch:
+        case Laderstoerung::Abbruch:
             loop.When([this] { return P().postfach.BlockNr == kBlock; },
                       [this] { hub.AbbruchAusloesen(); });
             break;
@@ -325,10 +325,10 @@ TEST_P(MfmDownloadTest, BootLoaderThenFirmwareWithTheTimedWaitsAndTheFlashEqualT
     EXPECT_GE(Bloecke().size(), datenbloecke + 2);
 
     // The timed limits, in second ticks after the acknowledged end blocks.
-    const auto bootEnde = Ankunft(kEndblock, 1);
+    const auto bootEnde = Ankunft(kEndblockAdresse, 1);
     const auto erster = Ankunft(1024);
     const auto zweiter = Ankunft(1025);
-    const auto fwEnde = Ankunft(kEndblock, 2);
+    const auto fwEnde = Ankunft(kEndblockAdresse, 2);
     ASSERT_TRUE(bootEnde && erster && zweiter && fwEnde);
     EXPECT_GE(*erster - *bootEnde, 5000);
     EXPECT_LT(*erster - *bootEnde, 8000);

@@ -22,18 +22,18 @@ using state::kWahr;
 
 // --- the module list, without a machine --------------------------------------------------
 
-struct Listenfall {
+struct Modullistenfall {
     const char* name;
     std::vector<int> adressen;  // bus addresses that answered
     // Expected entries: (index, group) of the name and the suffix.
     std::vector<std::tuple<int, int, const char*>> eintraege;
-    friend void PrintTo(const Listenfall& f, std::ostream* os) { *os << f.name; }
+    friend void PrintTo(const Modullistenfall& f, std::ostream* os) { *os << f.name; }
 };
 
-class SelectionListTest : public ::testing::TestWithParam<Listenfall>, public EditorRig {};
+class SelectionListTest : public ::testing::TestWithParam<Modullistenfall>, public EditorRig {};
 
 TEST_P(SelectionListTest, ListsTheModulesInBusOrderAndTheOperatingParametersLast) {
-    const Listenfall& f = GetParam();
+    const Modullistenfall& f = GetParam();
     A().Start();
     for (int a : f.adressen) P().module.ModulVorhanden[static_cast<std::size_t>(a)] = kWahr;
     Auswahl().Show();
@@ -53,13 +53,14 @@ TEST_P(SelectionListTest, ListsTheModulesInBusOrderAndTheOperatingParametersLast
 INSTANTIATE_TEST_SUITE_P(
     Machines, SelectionListTest,
     ::testing::Values(
-        Listenfall{"DriveBothCleanModulesAndCharger",
-                   {0, 1, 2, 3, 7},
-                   {{1, 5, ""}, {2, 2, ""}, {3, 2, "-1"}, {3, 2, "-2"}, {6, 2, ""}, {2, 5, ""}}},
-        Listenfall{"SecondDriveAfterTheServiceModule",
-                   {0, 1, 8, 9},
-                   {{1, 5, ""}, {2, 2, ""}, {7, 2, ""}, {2, 2, "-2"}, {2, 5, ""}}},
-        Listenfall{"NoModuleStillOffersTheOperatingParameters", {}, {{2, 5, ""}}}),
+        Modullistenfall{
+            "DriveBothCleanModulesAndCharger",
+            {0, 1, 2, 3, 7},
+            {{1, 5, ""}, {2, 2, ""}, {3, 2, "-1"}, {3, 2, "-2"}, {6, 2, ""}, {2, 5, ""}}},
+        Modullistenfall{"SecondDriveAfterTheServiceModule",
+                        {0, 1, 8, 9},
+                        {{1, 5, ""}, {2, 2, ""}, {7, 2, ""}, {2, 2, "-2"}, {2, 5, ""}}},
+        Modullistenfall{"NoModuleStillOffersTheOperatingParameters", {}, {{2, 5, ""}}}),
     testsupport::FallName());
 
 // --- with the machine ------------------------------------------------------------------------

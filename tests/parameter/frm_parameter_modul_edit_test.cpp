@@ -54,20 +54,20 @@ public:
 
 // --- the value check -------------------------------------------------------------------------
 
-struct Pruefall {
+struct Wertpruefall {
     const char* name;
     Zeile zeile;
     const char* eingabe;
     bool angenommen;
     int roh;              // raw word stored (low + 256 * high for 16-bit rows)
     const char* anzeige;  // display text after the check
-    friend void PrintTo(const Pruefall& f, std::ostream* os) { *os << f.name; }
+    friend void PrintTo(const Wertpruefall& f, std::ostream* os) { *os << f.name; }
 };
 
-class ValueCheckTest : public ::testing::TestWithParam<Pruefall>, public Tisch {};
+class ValueCheckTest : public ::testing::TestWithParam<Wertpruefall>, public Tisch {};
 
 TEST_P(ValueCheckTest, TakesOverOrRefusesTheTypedValue) {
-    const Pruefall& f = GetParam();
+    const Wertpruefall& f = GetParam();
     Setzen(5, f.zeile);
     Wert(5) = 3;
     Wert(6) = 0;
@@ -92,20 +92,21 @@ TEST_P(ValueCheckTest, TakesOverOrRefusesTheTypedValue) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ValueCheckTest,
     ::testing::Values(
-        Pruefall{"StepRoundsToWholeSteps", {1, "0.1", 0, 255, 0, 5}, "12.3", true, 125, "12.5"},
-        Pruefall{"NoStepTakesTheValue", {1, "0.1", 0, 255, 0, 0}, "12.3", true, 123, "12.3"},
-        Pruefall{"OffsetOnAByteRow", {1, "0.5", 0, 255, 10, 0}, "7", true, 24, "7"},
-        Pruefall{
+        Wertpruefall{"StepRoundsToWholeSteps", {1, "0.1", 0, 255, 0, 5}, "12.3", true, 125, "12.5"},
+        Wertpruefall{"NoStepTakesTheValue", {1, "0.1", 0, 255, 0, 0}, "12.3", true, 123, "12.3"},
+        Wertpruefall{"OffsetOnAByteRow", {1, "0.5", 0, 255, 10, 0}, "7", true, 24, "7"},
+        Wertpruefall{
             "OffsetOnAWordRowShowsWhatWasTyped", {3, "0.5", 0, 65535, 10, 0}, "7", true, 24, "7"},
-        Pruefall{
+        Wertpruefall{
             "WordRowSplitsIntoLowAndHighByte", {3, "1", 0, 2000, 0, 0}, "300", true, 300, "300"},
-        Pruefall{"CommaListFactorReadsAsPoint", {1, "0,5", 0, 255, 0, 0}, "2.5", true, 5, "2.5"},
-        Pruefall{"HalfGoesToTheEvenRaw", {1, "0.5", 0, 255, 0, 0}, "1.25", true, 2, "1"},
-        Pruefall{"AboveMaxIsRefused", {1, "1", 0, 100, 0, 0}, "101", false, 0, ""},
-        Pruefall{"BelowMinIsRefused", {1, "1", 20, 100, 0, 0}, "19", false, 0, ""},
-        Pruefall{"ZeroFactorIsRefused", {1, "0", 0, 255, 0, 0}, "5", false, 0, ""},
-        Pruefall{"EmptyFactorIsRefused", {1, "", 0, 255, 0, 0}, "5", false, 0, ""},
-        Pruefall{"AByteRowTakesNoMoreThanAByte", {1, "1", 0, 1000, 0, 0}, "300", false, 0, ""}),
+        Wertpruefall{
+            "CommaListFactorReadsAsPoint", {1, "0,5", 0, 255, 0, 0}, "2.5", true, 5, "2.5"},
+        Wertpruefall{"HalfGoesToTheEvenRaw", {1, "0.5", 0, 255, 0, 0}, "1.25", true, 2, "1"},
+        Wertpruefall{"AboveMaxIsRefused", {1, "1", 0, 100, 0, 0}, "101", false, 0, ""},
+        Wertpruefall{"BelowMinIsRefused", {1, "1", 20, 100, 0, 0}, "19", false, 0, ""},
+        Wertpruefall{"ZeroFactorIsRefused", {1, "0", 0, 255, 0, 0}, "5", false, 0, ""},
+        Wertpruefall{"EmptyFactorIsRefused", {1, "", 0, 255, 0, 0}, "5", false, 0, ""},
+        Wertpruefall{"AByteRowTakesNoMoreThanAByte", {1, "1", 0, 1000, 0, 0}, "300", false, 0, ""}),
     testsupport::FallName());
 
 // --- the head's flag bits ------------------------------------------------------------------------

@@ -37,15 +37,15 @@ public:
     }
 };
 
-struct RoutenFall {
+struct Stm32RoutenFall {
     const char* name;
     bool can;
     int lesebefehl;
     int schreibbefehl;
-    friend void PrintTo(const RoutenFall& f, std::ostream* os) { *os << f.name; }
+    friend void PrintTo(const Stm32RoutenFall& f, std::ostream* os) { *os << f.name; }
 };
 
-class Stm32RouteTest : public ::testing::TestWithParam<RoutenFall> {};
+class Stm32RouteTest : public ::testing::TestWithParam<Stm32RoutenFall> {};
 
 TEST_P(Stm32RouteTest, WritesTwo64ByteBlocksInServiceMode) {
     Stm32Rig r(GetParam().can);
@@ -70,7 +70,7 @@ TEST_P(Stm32RouteTest, WritesTwo64ByteBlocksInServiceMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, Stm32RouteTest,
-                         ::testing::Values(RoutenFall{"serial", false, 7, 13}),
+                         ::testing::Values(Stm32RoutenFall{"serial", false, 7, 13}),
                          testsupport::FallName{});
 
 class Stm32CompactEditorTest : public ::testing::Test, public Stm32Rig {};

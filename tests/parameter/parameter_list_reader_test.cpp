@@ -30,11 +30,11 @@ std::string Saetze(int n, bool offen = false) {
     return s;
 }
 
-shell::Textdatei Datei(const std::string& text) {
+shell::Textdatei Listendatei(const std::string& text) {
     return shell::Textdatei(platform::Bytes(text.begin(), text.end()));
 }
 
-struct Fall {
+struct Leserfall {
     const char* name;
     Leseauftrag auftrag;
     std::string text;
@@ -46,7 +46,7 @@ using parametertest::Auftrag;
 
 const std::string kZuLang = "\"" + std::string(256, 'x') + "\"";
 
-std::vector<Fall> Faelle() {
+std::vector<Leserfall> Faelle() {
     const auto S = Listenart::Standard;
     const auto K5 = Listenart::KopfSTM32;
     const auto L = Listenart::DravlonLademodul;
@@ -124,12 +124,12 @@ std::vector<Fall> Faelle() {
     };
 }
 
-class ListReaderCasesTest : public ::testing::TestWithParam<Fall> {};
+class ListReaderCasesTest : public ::testing::TestWithParam<Leserfall> {};
 
 TEST_P(ListReaderCasesTest, AcceptsOrRefusesTheList) {
-    const Fall& f = GetParam();
+    const Leserfall& f = GetParam();
     auto p = std::make_unique<state::Programm>();
-    auto datei = Datei(f.text);
+    auto datei = Listendatei(f.text);
     // The callers refuse a file shorter than the rule's smallest before reading.
     const bool lang = datei.Laenge() >= parameter::Regel(f.auftrag.art).kleinsteDatei;
     const auto e = lang ? parameter::Listenleser(datei, f.auftrag, p->listen, p->datei)
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ListReaderCasesTest, ::testing::ValuesIn(Faelle(
 TEST(ListReaderTest, RecordsInAnyOrderFillTheirRowsAndLeaveTheOthers) {
     auto p = std::make_unique<state::Programm>();
     p->listen.ParameterName[3][2] = "before";
-    auto datei = Datei(Satz(5, "\"five\";1;;\"0,5\";0;9;1;;;;") +
-                       Satz(2, "\"two\";3;;;0;9;1;;7;2;0") + std::string(40, ' '));
+    auto datei = Listendatei(Satz(5, "\"five\";1;;\"0,5\";0;9;1;;;;") +
+                             Satz(2, "\"two\";3;;;0;9;1;;7;2;0") + std::string(40, ' '));
     Leseauftrag a = Auftrag(Listenart::Standard, 2);
     a.modulTyp = 2;
     ASSERT_TRUE(parameter::Listenleser(datei, a, p->listen, p->datei).ok);
@@ -166,8 +166,8 @@ TEST(ListReaderTest, RecordsInAnyOrderFillTheirRowsAndLeaveTheOthers) {
 TEST(ListReaderTest, ABadListLeavesTheTablesAsTheyWere) {
     auto p = std::make_unique<state::Programm>();
     p->listen.SingleParamName[0] = "old";
-    auto datei = Datei(Satz(0, "\"new\";1;;;0;1;1;;0;0;1") + Satz(1, "\"N\";9;;;0;1;1;;0;0;1") +
-                       Saetze(130));
+    auto datei = Listendatei(Satz(0, "\"new\";1;;;0;1;1;;0;0;1") +
+                             Satz(1, "\"N\";9;;;0;1;1;;0;0;1") + Saetze(130));
     EXPECT_FALSE(
         parameter::Listenleser(datei, Auftrag(Listenart::Dravlon), p->listen, p->datei).ok);
     EXPECT_EQ(p->listen.SingleParamName[0], "old");
@@ -175,15 +175,16 @@ TEST(ListReaderTest, ABadListLeavesTheTablesAsTheyWere) {
 
 TEST(ListReaderTest, WideRowsAndTheSpareRow) {
     auto p = std::make_unique<state::Programm>();
-    auto datei =
-        Datei(Satz(0, "\"N\";3;;;0;500000;1;;65535;65535;1") +
-              Satz(999, "\"spare\";0;;;0;0;0;;0;0;0") + Satz(264, "\"beyond\";0;;;0;0;0;;0;0;0"));
+    auto datei = Listendatei(Satz(0, "\"N\";3;;;0;500000;1;;65535;65535;1") +
+                             Satz(999, "\"spare\";0;;;0;0;0;;0;0;0") +
+                             Satz(264, "\"beyond\";0;;;0;0;0;;0;0;0"));
     Leseauftrag a = Auftrag(Listenart::KopfSTM32, 264);
     a.modulTyp = 7;
     const auto e = parameter::Listenleser(datei, a, p->listen, p->datei);
     EXPECT_FALSE(e.ok);  // 3 of 264 records: too short, but the fields were valid
-    datei = Datei(Satz(0, "\"N\";3;;;0;500000;1;;65535;65535;1") +
-                  Satz(999, "\"spare\";0;;;0;0;0;;0;0;0") + Satz(2, "\"beyond\";0;;;0;0;0;;0;0;0"));
+    datei = Listendatei(Satz(0, "\"N\";3;;;0;500000;1;;65535;65535;1") +
+                        Satz(999, "\"spare\";0;;;0;0;0;;0;0;0") +
+                        Satz(2, "\"beyond\";0;;;0;0;0;;0;0;0"));
     a.parameterAnzahl = 2;
     ASSERT_TRUE(parameter::Listenleser(datei, a, p->listen, p->datei).ok);
     EXPECT_EQ(p->listen.ParameterOffset[0][7], 65535);
@@ -195,7 +196,7 @@ TEST(ListReaderTest, WideRowsAndTheSpareRow) {
 
 TEST(ListReaderTest, SingleControllerOffsetMayBeNegative) {
     auto p = std::make_unique<state::Programm>();
-    auto datei = Datei(Saetze(74) + Satz(77, "\"N\";4;;;0;500;1;;-65535;0;1"));
+    auto datei = Listendatei(Saetze(74) + Satz(77, "\"N\";4;;;0;500;1;;-65535;0;1"));
     const auto e = parameter::Listenleser(datei, Auftrag(Listenart::Hybrid), p->listen, p->datei);
     ASSERT_TRUE(e.ok);
     EXPECT_EQ(e.listenZeilen, 75);
@@ -215,8 +216,8 @@ class StandardClampsTest : public ::testing::TestWithParam<Klemmfall> {};
 TEST_P(StandardClampsTest, LowerTheMax) {
     const Klemmfall& k = GetParam();
     auto p = std::make_unique<state::Programm>();
-    auto datei = Datei(Satz(k.zeile, "\"N\";1;;;0;" + std::to_string(k.max) + ";1;;0;0;1") +
-                       std::string(40, ' '));
+    auto datei = Listendatei(Satz(k.zeile, "\"N\";1;;;0;" + std::to_string(k.max) + ";1;;0;0;1") +
+                             std::string(40, ' '));
     Leseauftrag a = Auftrag(Listenart::Standard, 1);
     a.klemmen = {k.fahrVariante0, k.kopfAbVersion3};
     ASSERT_TRUE(parameter::Listenleser(datei, a, p->listen, p->datei).ok);

@@ -26,18 +26,18 @@ const fs::path kSprachen =
 
 using parametertest::Auftrag;
 
-struct Liste {
+struct Parameterliste {
     std::string ordner;
     std::string name;
     std::vector<Leseauftrag> leser;  // every reader of the list, normal and supervisor counts
     int letzteZeile;
 };
 
-std::vector<Liste> Listen() {
+std::vector<Parameterliste> Listen() {
     const auto S = Listenart::Standard;
     const auto K5 = Listenart::KopfSTM32;
     const auto HM = Listenart::Hybridmodul;
-    std::vector<Liste> l;
+    std::vector<Parameterliste> l;
     for (const char* n : {"systemparameter_tv260_470", "systemparameter_dorvanix",
                           "systemparameter_zw310_350", "systemparameter_t470k"}) {
         l.push_back({"Modul_PIC18", n, {Auftrag(S, 32)}, 31});
@@ -96,12 +96,12 @@ std::vector<Liste> Listen() {
     return l;
 }
 
-fs::path Pfad(const std::string& sprache, const Liste& l) {
+fs::path Pfad(const std::string& sprache, const Parameterliste& l) {
     return kSprachen / sprache / "Parameterlisten" / l.ordner / (l.name + ".txt");
 }
 
 // A record as the file holds it, read independently of the list reader.
-struct Satz {
+struct Dateisatz {
     std::vector<std::string> text;  // fields as read
     long Zahl(std::size_t i) const { return static_cast<long>(shell::FeldZahl(text[i])); }
     int Zeile() const { return static_cast<int>(Zahl(0)); }
@@ -114,12 +114,12 @@ struct Satz {
     int Editierbar() const { return static_cast<int>(Zahl(11)); }
 };
 
-std::vector<Satz> Saetze(const fs::path& pfad) {
+std::vector<Dateisatz> Dateisaetze(const fs::path& pfad) {
     auto datei = shell::Textdatei::Oeffnen(pfad);
-    std::vector<Satz> s;
+    std::vector<Dateisatz> s;
     if (!datei.ok()) return s;
     state::Dateizustand feld;
-    Satz satz;
+    Dateisatz satz;
     while (shell::TextdateiFeldLesen(datei.value, feld) == shell::Feldlesung::Gelesen) {
         satz.text.push_back(feld.FeldText);
         if (state::Gesetzt(feld.ZeilenEnde)) {
@@ -131,7 +131,7 @@ std::vector<Satz> Saetze(const fs::path& pfad) {
 }
 
 TEST(ShippedParameterListsTest, EveryReaderTakesEveryList) {
-    for (const Liste& l : Listen()) {
+    for (const Parameterliste& l : Listen()) {
         for (const char* sprache : {"deutsch", "englisch"}) {
             SCOPED_TRACE(Pfad(sprache, l).string());
             auto datei = shell::Textdatei::Oeffnen(Pfad(sprache, l));
@@ -149,10 +149,10 @@ TEST(ShippedParameterListsTest, EveryReaderTakesEveryList) {
 }
 
 TEST(ShippedParameterListsTest, OneRecordPerRowAndTheLanguagesDifferOnlyInTexts) {
-    for (const Liste& l : Listen()) {
+    for (const Parameterliste& l : Listen()) {
         SCOPED_TRACE(l.name);
-        const auto de = Saetze(Pfad("deutsch", l));
-        const auto en = Saetze(Pfad("englisch", l));
+        const auto de = Dateisaetze(Pfad("deutsch", l));
+        const auto en = Dateisaetze(Pfad("englisch", l));
         ASSERT_EQ(de.size(), static_cast<std::size_t>(l.letzteZeile + 1));
         ASSERT_EQ(en.size(), de.size());
         const std::size_t felder =
@@ -171,9 +171,9 @@ TEST(ShippedParameterListsTest, OneRecordPerRowAndTheLanguagesDifferOnlyInTexts)
 }
 
 TEST(ShippedParameterListsTest, ContentRules) {
-    for (const Liste& l : Listen()) {
+    for (const Parameterliste& l : Listen()) {
         SCOPED_TRACE(l.name);
-        const auto s = Saetze(Pfad("deutsch", l));
+        const auto s = Dateisaetze(Pfad("deutsch", l));
         ASSERT_EQ(s.size(), static_cast<std::size_t>(l.letzteZeile + 1));
         auto typ = [&](int z) { return s[static_cast<std::size_t>(z)].Typ(); };
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -246,7 +246,8 @@ Spalte Werte(std::initializer_list<int> w, int laenge = 32) {
 
 void PrueftGrenzen(const std::string& ordner, const std::string& name, const Spalte& d) {
     SCOPED_TRACE(name);
-    const auto s = Saetze(kSprachen / "deutsch" / "Parameterlisten" / ordner / (name + ".txt"));
+    const auto s =
+        Dateisaetze(kSprachen / "deutsch" / "Parameterlisten" / ordner / (name + ".txt"));
     ASSERT_GE(s.size(), d.size());
     for (std::size_t r = 0; r < d.size(); ++r) {
         const int t = s[r].Typ();

@@ -16,7 +16,7 @@ namespace {
 using state::kWahr;
 
 // The program state of a head class and machine type (on the heap: the text table is large).
-std::unique_ptr<state::Programm> Maschine(int klasse, int typ) {
+std::unique_ptr<state::Programm> Stm32Maschine(int klasse, int typ) {
     auto p = std::make_unique<state::Programm>();
     p->maschine.KopfUntertyp = static_cast<std::uint8_t>(klasse);
     p->maschine.Maschinentyp = static_cast<std::int16_t>(typ);
@@ -39,7 +39,7 @@ class Stm32RegistrationTest : public ::testing::TestWithParam<Registrierfall> {}
 
 TEST_P(Stm32RegistrationTest, EachHeadClassRegistersItsModulesListsInIndexOrder) {
     const Registrierfall& f = GetParam();
-    const auto p = Maschine(f.klasse, f.typ);
+    const auto p = Stm32Maschine(f.klasse, f.typ);
     std::vector<int> indizes;
     std::string index3;
     for (const auto& [index, datei] : parameter::Stm32Registrierungen(*p)) {
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::FallName());
 
 TEST(Stm32ModuleTableTest, ClassThreeRegistersTheLiftListForIndexFourAndEditsTheCleanList) {
-    const auto p = Maschine(3, 100);
+    const auto p = Stm32Maschine(3, 100);
     const auto r = parameter::Stm32Registrierungen(*p);
     ASSERT_GE(r.size(), 3u);
     EXPECT_EQ(r[2], (std::pair<int, std::string>{4, "Mfm\\MFM_Parameter_Hub"}));
@@ -91,7 +91,7 @@ class Stm32ListTest : public ::testing::TestWithParam<Listenfall> {};
 
 TEST_P(Stm32ListTest, TheListCountsAndExtensionFollowVariantVersionTypeAndMode) {
     const Listenfall& f = GetParam();
-    const auto p = Maschine(f.klasse, f.typ);
+    const auto p = Stm32Maschine(f.klasse, f.typ);
     const auto a = static_cast<std::size_t>(f.adresse);
     p->module.ModulVarianteNachAdresse[a] = f.variante;
     p->module.ModulVersionNachAdresse[5] = f.version;
@@ -133,12 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::FallName());
 
 TEST(Stm32ModuleTableTest, ModelFoldersFollowTheTypeGroup) {
-    EXPECT_EQ(parameter::Stm32Modell(*Maschine(1, 150)).ordner,
+    EXPECT_EQ(parameter::Stm32Modell(*Stm32Maschine(1, 150)).ordner,
               "Modul_STM32\\T350K\\modulparameter\\T350K\\");
-    EXPECT_EQ(parameter::Stm32Modell(*Maschine(2, 160)).ordner,
+    EXPECT_EQ(parameter::Stm32Modell(*Stm32Maschine(2, 160)).ordner,
               "Modul_STM32\\T24KL\\modulparameter\\");
-    EXPECT_EQ(parameter::Stm32Modell(*Maschine(3, 115)).modell, "ZW290_300KTovel");
-    EXPECT_EQ(parameter::Stm32Modell(*Maschine(0, 35)).ordner, "dravlon\\t310f\\modulparameter\\");
+    EXPECT_EQ(parameter::Stm32Modell(*Stm32Maschine(3, 115)).modell, "ZW290_300KTovel");
+    EXPECT_EQ(parameter::Stm32Modell(*Stm32Maschine(0, 35)).ordner,
+              "dravlon\\t310f\\modulparameter\\");
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ namespace {
 
 constexpr std::uint8_t kFremd = 0xA5;  // a value no conversion writes in these tests
 
-struct Kopf {
+struct Kopfprogramm {
     std::unique_ptr<state::Programm> p = std::make_unique<state::Programm>();
 
-    explicit Kopf(int maschinenTyp) {
+    explicit Kopfprogramm(int maschinenTyp) {
         p->auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(maschinenTyp);
         p->auswahl.ModulTyp = 0;
         p->postfach.LeseAdresse = parameter::kKopfAdresse;
@@ -54,7 +54,7 @@ class HeadReadTest : public ::testing::TestWithParam<Lesefall> {};
 
 TEST_P(HeadReadTest, RowsFromTheBlock) {
     const Lesefall& f = GetParam();
-    Kopf k(f.maschinenTyp);
+    Kopfprogramm k(f.maschinenTyp);
     k.Block(f.byte5, f.byte6);
     k.Gelesen(4) = f.byte4;
     parameter::ConvertReadSystemParameter(*k.p);
@@ -150,7 +150,7 @@ class HeadWriteTest : public ::testing::TestWithParam<Schreibfall> {};
 
 TEST_P(HeadWriteTest, BlockFromTheRows) {
     const Schreibfall& f = GetParam();
-    Kopf k(f.maschinenTyp);
+    Kopfprogramm k(f.maschinenTyp);
     for (int r = 0; r < 32; ++r) k.Zeile(r) = 0;
     for (const auto& [zeile, wert] : f.zeilen) k.Zeile(zeile) = static_cast<std::uint8_t>(wert);
     parameter::ConvertWriteSystemParameter(*k.p);
@@ -214,7 +214,7 @@ TEST(HeadConversionTest, EveryLayoutCoversEachWholeByteOnce) {
 TEST(HeadConversionTest, ReadThenWriteGivesTheBlockBack) {
     for (const int typ : {0, 1, 2, 3}) {
         for (const std::uint8_t byte4 : {std::uint8_t{5}, std::uint8_t{6}, std::uint8_t{40}}) {
-            Kopf k(typ);
+            Kopfprogramm k(typ);
             k.Block(0xB7, 0x6D);
             k.Gelesen(4) = byte4;
             parameter::ConvertReadSystemParameter(*k.p);
@@ -238,7 +238,7 @@ TEST(HeadConversionTest, AnEditedFlagRowFollowsIntoTheFlagBytes) {
           Fall{0, 14, 2, 0x0F, 0xF0}, Fall{2, 3, 1, 0x0F, 0xF1}, Fall{2, 11, 0, 0x0F, 0xE0},
           Fall{2, 10, 2, 0x2F, 0xF0}, Fall{2, 10, 9, 0x0F, 0xF0}, Fall{0, 10, 1, 0x0F, 0xF0},
           Fall{5, 13, 1, 0x0F, 0xF0}}) {
-        Kopf k(f.typ);
+        Kopfprogramm k(f.typ);
         k.Zeile(30) = 0x0F;
         k.Zeile(31) = 0xF0;
         k.Zeile(f.zeile) = static_cast<std::uint8_t>(f.wert);
@@ -246,7 +246,7 @@ TEST(HeadConversionTest, AnEditedFlagRowFollowsIntoTheFlagBytes) {
         EXPECT_EQ(k.Zeile(30), f.zeile30) << "type " << f.typ << " row " << f.zeile;
         EXPECT_EQ(k.Zeile(31), f.zeile31) << "type " << f.typ << " row " << f.zeile;
     }
-    Kopf modul(0);
+    Kopfprogramm modul(0);
     modul.p->auswahl.ModulTyp = 1;
     modul.p->abbilder.ParameterWerte[13][1] = 1;
     parameter::KopfFlagbitsNachfuehren(*modul.p, 13);

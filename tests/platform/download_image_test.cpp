@@ -16,12 +16,12 @@ namespace {
 
 using platform::ImageKind;
 
-std::vector<std::uint8_t> Datei(std::size_t laenge, std::uint8_t fill = 0xFF) {
+std::vector<std::uint8_t> Fuelldatei(std::size_t laenge, std::uint8_t fill = 0xFF) {
     return std::vector<std::uint8_t>(laenge, fill);
 }
 
 std::vector<std::uint8_t> MitCanText(std::size_t laenge) {
-    std::vector<std::uint8_t> d = Datei(laenge);
+    std::vector<std::uint8_t> d = Fuelldatei(laenge);
     if (laenge >= platform::kServiceCanTextOffset + platform::kServiceCanText.size()) {
         std::copy(platform::kServiceCanText.begin(), platform::kServiceCanText.end(),
                   d.begin() + platform::kServiceCanTextOffset);
@@ -42,7 +42,7 @@ class DownloadImageLengthTest : public ::testing::TestWithParam<Laengenfall> {};
 
 TEST_P(DownloadImageLengthTest, TheReaderAcceptsExactlyByItsLengthRule) {
     const Laengenfall& f = GetParam();
-    const auto datei = f.canText ? MitCanText(f.laenge) : Datei(f.laenge);
+    const auto datei = f.canText ? MitCanText(f.laenge) : Fuelldatei(f.laenge);
     EXPECT_EQ(platform::Accepts(f.art, datei), f.angenommen);
     EXPECT_EQ(platform::PassesOf(f.art, datei).empty(), !f.angenommen);
 }
@@ -148,9 +148,9 @@ TEST(DownloadImageTest, BlocksCarryTheirAddressLowByteFirstAndTheEndBlockRepeats
 
 TEST(DownloadImageTest, TheServiceModuleKindFollowsTheFileAlone) {
     EXPECT_EQ(platform::ServiceKindOf(MitCanText(0x20000)), ImageKind::ServiceCan);
-    EXPECT_EQ(platform::ServiceKindOf(Datei(0x20000)), std::nullopt);
-    EXPECT_EQ(platform::ServiceKindOf(Datei(0x10000)), ImageKind::ServiceConventional);
-    EXPECT_EQ(platform::ServiceKindOf(Datei(0xFD00)), std::nullopt);
+    EXPECT_EQ(platform::ServiceKindOf(Fuelldatei(0x20000)), std::nullopt);
+    EXPECT_EQ(platform::ServiceKindOf(Fuelldatei(0x10000)), ImageKind::ServiceConventional);
+    EXPECT_EQ(platform::ServiceKindOf(Fuelldatei(0xFD00)), std::nullopt);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using platform::vendor::EndpointFactory;
 using platform::vendor::QtrvStandIn;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Text(std::string_view s) { return {s.begin(), s.end()}; }
+Bytes TextBytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 // The same telegram routines under the two libraries' names.
 struct Dlnex {
@@ -120,8 +120,8 @@ TYPED_TEST(LibraryStandInTest, FailsCleanlyWithoutAStartedLibrary) {
     EXPECT_EQ(count, 0);
     EXPECT_NE(Api::Read(lib, byte), 0);
 
-    EXPECT_NE(Api::Init(lib, Text("\\\\.\\LPT1@")), 0);
-    EXPECT_NE(Api::Init(lib, Text("\\\\.\\COM3")), 0);  // no "@": the text never ends
+    EXPECT_NE(Api::Init(lib, TextBytes("\\\\.\\LPT1@")), 0);
+    EXPECT_NE(Api::Init(lib, TextBytes("\\\\.\\COM3")), 0);  // no "@": the text never ends
     EXPECT_TRUE(this->requestedPorts.empty());
     EXPECT_NE(Api::Init(lib, ComPortName(16)), 0);
     EXPECT_FALSE(lib.IsStarted());
@@ -158,11 +158,11 @@ TEST(PortNameTest, BuildsAndParsesTheInitBytes) {
     EXPECT_EQ(Bytes(twelve.end() - 3, twelve.end()), (Bytes{0x31, 0x32, 0x40}));
     for (int port = 1; port <= 16; ++port) EXPECT_EQ(ComPortFromName(ComPortName(port)), port);
 
-    EXPECT_EQ(ComPortFromName(Text("\\\\.\\com7@")), 7);
-    EXPECT_EQ(ComPortFromName(Text("COM4@ignored after the end")), 4);
+    EXPECT_EQ(ComPortFromName(TextBytes("\\\\.\\com7@")), 7);
+    EXPECT_EQ(ComPortFromName(TextBytes("COM4@ignored after the end")), 4);
     for (const char* bad : {"\\\\.\\COM3", "\\\\.\\COM@", "\\\\.\\COM0@", "\\\\.\\LPT1@",
                             "\\\\.\\COM1234@", "\\\\.\\COM3 @", "@", ""}) {
-        EXPECT_FALSE(ComPortFromName(Text(bad)).has_value()) << bad;
+        EXPECT_FALSE(ComPortFromName(TextBytes(bad)).has_value()) << bad;
     }
 }
 
@@ -173,7 +173,7 @@ TEST(DlnexStandInTest, ParameterRoutinesAndRevisionAreRecordedWithNeutralResults
     EXPECT_EQ(lib.DLNEX_ConvGetSWRevision(3, revision), 0);
     EXPECT_EQ(revision, (std::array<std::uint8_t, 4>{4, 4, 1, 0}));
     EXPECT_EQ(lib.DLNEX_ConvClearParameterList(), 0);
-    EXPECT_EQ(lib.DLNEX_ConvAddParameterDescription(Text("C:\\liste.txt@"), 0), 0);
+    EXPECT_EQ(lib.DLNEX_ConvAddParameterDescription(TextBytes("C:\\liste.txt@"), 0), 0);
 
     std::vector<std::string> log;
     for (const auto& call : lib.Log().Calls()) log.push_back(call.ToString());
@@ -191,7 +191,7 @@ TEST(QtrvStandInTest, ParameterIndexAndRevisionAreRecorded) {
     EXPECT_EQ(lib.QTRV_Dll_ConvGetSWRevision(3, revision), 0);
     EXPECT_EQ(revision, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(lib.QTRV_Dll_ClearParameterIndex(), 0);
-    EXPECT_EQ(lib.QTRV_Dll_ExtendParameterIndex(Text("C:\\Modul_STM32\\liste.txt@"), 1), 0);
+    EXPECT_EQ(lib.QTRV_Dll_ExtendParameterIndex(TextBytes("C:\\Modul_STM32\\liste.txt@"), 1), 0);
     ASSERT_EQ(lib.Log().Named("QTRV_Dll_ExtendParameterIndex").size(), 1u);
     EXPECT_EQ(lib.Log().Named("QTRV_Dll_ExtendParameterIndex")[0].ToString(),
               "QTRV_Dll_ExtendParameterIndex(\"C:\\Modul_STM32\\liste.txt@\", 1) = 0");

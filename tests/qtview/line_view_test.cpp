@@ -33,8 +33,6 @@ protected:
     }
 };
 
-std::string Hex(QRgb c) { return QColor(c).name().toStdString(); }
-
 TEST_F(QtViewTest, LinesShowOnTheirContainerWithTheirColourAndWidth) {
     auto form = ui::MakeForm<LineForm>(app);
     form->Show();

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -28,6 +30,9 @@ inline QApplication& TestApplication() {
     }();
     return *app;
 }
+
+// A pixel's colour as "#rrggbb", so that a failing comparison shows it readably.
+inline std::string Hex(QRgb c) { return QColor(c).name().toStdString(); }
 
 class QtViewTest : public ::testing::Test {
 protected:

@@ -54,8 +54,6 @@ bool Near(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) <= 8;
 }
 
-std::string Hex(QRgb c) { return QColor(c).name().toStdString(); }
-
 TEST_F(QtViewTest, GrabShowsLabelColourAndPicturePaintedOverItsMask) {
     const QString maskFile = home.filePath("sprite_mask.bmp");
     const QString pictureFile = home.filePath("sprite.jpg");

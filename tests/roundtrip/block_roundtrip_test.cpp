@@ -14,7 +14,7 @@ using sim::Family;
 using sim::FaultKind;
 using sim::FlashTarget;
 
-std::array<std::uint8_t, 66> Firmwareblock(std::uint16_t adresse) {
+std::array<std::uint8_t, 66> Musterblock(std::uint16_t adresse) {
     std::array<std::uint8_t, 66> b{};
     b[0] = static_cast<std::uint8_t>(adresse);
     b[1] = static_cast<std::uint8_t>(adresse >> 8);
@@ -56,21 +56,21 @@ TEST(BlockRoundTripTest, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
     ASSERT_EQ(r.f.p.modus.BootModusAktiv, kWahr);
     ASSERT_EQ(r.f.p.modus.BootloaderEinschritt, kWahr);
 
-    BlockSenden(r, 212, Firmwareblock(0), 0);
+    BlockSenden(r, 212, Musterblock(0), 0);
     EXPECT_EQ(pf.BlockQuittiert, kWahr);
 
     r.maschine.InjectFault({.kind = FaultKind::AnswerBusy, .times = 1, .command = 212});
-    BlockSenden(r, 212, Firmwareblock(1), 1);
+    BlockSenden(r, 212, Musterblock(1), 1);
     EXPECT_EQ(pf.BlockQuittiert, kWahr);
     EXPECT_EQ(pf.BusyZaehler, 1);
 
     r.maschine.InjectFault({.kind = FaultKind::AnswerRefused, .times = 1, .command = 212});
-    BlockSenden(r, 212, Firmwareblock(2), 2);
+    BlockSenden(r, 212, Musterblock(2), 2);
     EXPECT_EQ(pf.BlockAbgelehnt, kWahr);
     EXPECT_EQ(pf.BlockQuittiert, kFalsch);
     EXPECT_EQ(pf.KommFehler, 0);  // refused is no error here: the window decides
 
-    BlockSenden(r, 212, Firmwareblock(3), 3);
+    BlockSenden(r, 212, Musterblock(3), 3);
     EXPECT_EQ(pf.BlockQuittiert, kWahr);
 
     std::array<std::uint8_t, 66> ende{};
@@ -83,7 +83,7 @@ TEST(BlockRoundTripTest, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
     const sim::FlashImage& flash = r.maschine.State().bootLoader.Flash(FlashTarget::Head);
     EXPECT_EQ(flash.BlockCount(), 3u);
     for (std::uint16_t adresse : {0, 1, 3})
-        EXPECT_EQ(flash.Read(64u * adresse, 64), Daten(Firmwareblock(adresse))) << adresse;
+        EXPECT_EQ(flash.Read(64u * adresse, 64), Daten(Musterblock(adresse))) << adresse;
     EXPECT_FALSE(flash.HasBlock(2));
     EXPECT_TRUE(flash.EndBlockTaken());
     for (const sim::TakenBlock& b : r.maschine.State().bootLoader.Taken()) EXPECT_EQ(b.filler, 0);
@@ -97,11 +97,11 @@ TEST(BlockRoundTripTest, AOneStepFirmwareDownloadWithABusyAndARefusedBlock) {
 TEST(BlockRoundTripTest, ATwoStepFirmwareBlockRefusedInItsSecondStepEndsWithError108) {
     Pruefstand r(Family::Standard);
     r.maschine.State().blocks.region = {};
-    BlockSenden(r, 210, Firmwareblock(7), 7);
+    BlockSenden(r, 210, Musterblock(7), 7);
     ASSERT_EQ(r.f.p.postfach.BlockQuittiert, kWahr);
 
     r.maschine.InjectFault({.kind = FaultKind::AnswerRefused, .times = 1, .command = 211});
-    BlockSenden(r, 210, Firmwareblock(8), 8);
+    BlockSenden(r, 210, Musterblock(8), 8);
 
     EXPECT_EQ(r.GehoerteBytes(), (std::vector<std::uint8_t>{210, 211, 210, 211}));
     EXPECT_EQ(r.f.p.postfach.KommFehler, comm::KommFehlerAbgelehnt);
@@ -145,7 +145,7 @@ TEST(BlockRoundTripTest, TheDownloadEndOfASingleControllerResetsTheLinkFirst) {
     pf.ModusWert = 2;
     r.Senden(comm::KommandoModulModusAnfrage);
     ASSERT_EQ(r.maschine.State().nodes[1].mode, 2);
-    BlockSenden(r, 212, Firmwareblock(0), 0);
+    BlockSenden(r, 212, Musterblock(0), 0);
     ASSERT_EQ(pf.BlockQuittiert, kWahr);
 
     r.maschine.InjectFault({.kind = FaultKind::AnswerRefused, .times = 1, .command = 254});

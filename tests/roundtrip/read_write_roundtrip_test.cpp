@@ -12,20 +12,20 @@ namespace {
 
 using sim::Family;
 
-Bytes Muster(std::size_t n, std::uint8_t erstes) {
+Bytes Datenmuster(std::size_t n, std::uint8_t erstes) {
     Bytes b(n);
     for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(erstes + 3 * i);
     return b;
 }
 
-Bytes Gelesen(const Pruefstand& r, std::size_t n) {
+Bytes Lesedaten(const Pruefstand& r, std::size_t n) {
     const auto& daten = r.f.p.postfach.LeseDaten;
     return Bytes(daten.begin(), daten.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 TEST(ReadRoundTripTest, An8BitReadGoesOutAsTwoTelegramsAndBringsTheModulesBytes) {
     Pruefstand r(Family::Standard);
-    const Bytes daten = Muster(10, 0x41);
+    const Bytes daten = Datenmuster(10, 0x41);
     r.maschine.Module(2).Write8(40, daten);
 
     ASSERT_EQ(comm::LesenPosten(r.f.p, 7, 2, 40, 10), comm::Postergebnis::Gepostet);
@@ -43,7 +43,7 @@ TEST(ReadRoundTripTest, An8BitReadGoesOutAsTwoTelegramsAndBringsTheModulesBytes)
     EXPECT_EQ(Bytes(s[1].antwort.begin() + 7, s[1].antwort.begin() + 17), daten);
 
     EXPECT_EQ(r.f.p.postfach.LeseFertig, state::kWahr);
-    EXPECT_EQ(Gelesen(r, 10), daten);
+    EXPECT_EQ(Lesedaten(r, 10), daten);
     EXPECT_EQ(r.f.p.postfach.Kommando, 0);
     EXPECT_EQ(r.f.fenster.gesetzteIntervalle, std::vector<std::int32_t>{1000});
 }
@@ -51,7 +51,7 @@ TEST(ReadRoundTripTest, An8BitReadGoesOutAsTwoTelegramsAndBringsTheModulesBytes)
 TEST(ReadRoundTripTest, A16BitReadOfTheSingleControllersGoesOutAs29And30) {
     Pruefstand r(Family::Compact, 21);
     r.Einzelsatz();
-    const Bytes daten = Muster(40, 0x05);
+    const Bytes daten = Datenmuster(40, 0x05);
     r.maschine.Module(1).Write16(0x2100, daten);
 
     ASSERT_EQ(comm::LesenPosten(r.f.p, 5, 1, 0x2100, 40), comm::Postergebnis::Gepostet);
@@ -60,7 +60,7 @@ TEST(ReadRoundTripTest, A16BitReadOfTheSingleControllersGoesOutAs29And30) {
     EXPECT_EQ(r.GesendeteCodes(), (std::vector<std::uint8_t>{5, 6}));  // the mailbox codes
     EXPECT_EQ(r.GehoerteBytes(), (std::vector<std::uint8_t>{29, 30}));
     EXPECT_EQ(r.treiber.Schritte()[0].anfrage, (Bytes{0xAA, 0x05, 29, 0x01, 0x00, 0x21, 40, 0xE8}));
-    EXPECT_EQ(Gelesen(r, 40), daten);
+    EXPECT_EQ(Lesedaten(r, 40), daten);
     const auto& pf = r.f.p.postfach;
     EXPECT_EQ(Bytes(pf.KopfDatenblock.begin(), pf.KopfDatenblock.begin() + 40), daten);
     EXPECT_EQ(pf.AntwortAdresse, 0x2100);
@@ -85,7 +85,7 @@ TEST(ReadRoundTripTest, TheLongestReadsOfBothAddressWidthsComeBackWhole) {
         Pruefstand r(g.familie);
         if (g.einzelsatz) r.Einzelsatz();
         const std::uint8_t modul = g.familie == Family::Hybrid ? 128 : 1;
-        const Bytes daten = Muster(static_cast<std::size_t>(g.anzahl), 0x11);
+        const Bytes daten = Datenmuster(static_cast<std::size_t>(g.anzahl), 0x11);
         if (g.code == 7 || g.code == 25)
             r.maschine.Module(modul).Write8(static_cast<std::uint8_t>(g.adresse), daten);
         else
@@ -98,7 +98,7 @@ TEST(ReadRoundTripTest, TheLongestReadsOfBothAddressWidthsComeBackWhole) {
         ASSERT_EQ(r.treiber.Schritte().size(), 2u);
         EXPECT_EQ(r.treiber.Schritte()[1].antwort.size(), 255u);
         EXPECT_EQ(r.f.p.postfach.KommFehler, 0);
-        EXPECT_EQ(Gelesen(r, daten.size()), daten);
+        EXPECT_EQ(Lesedaten(r, daten.size()), daten);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(WriteRoundTripTest, The8BitWritesOfBothSetsChangeTheModuleUpToTheLongestReq
         SCOPED_TRACE(int{f.code} * 1000 + static_cast<int>(f.anzahl));
         Pruefstand r(f.familie);
         if (f.einzelsatz) r.Einzelsatz();
-        const Bytes daten = Muster(f.anzahl, 0x80);
+        const Bytes daten = Datenmuster(f.anzahl, 0x80);
 
         ASSERT_EQ(comm::SchreibenPosten(r.f.p, f.code, f.modul, 4, daten),
                   comm::Postergebnis::Gepostet);
@@ -242,7 +242,7 @@ TEST(ReadWriteRoundTripTest, BusyRefusedAndNotAllowedAnswersOfTheMachine) {
 TEST(SevenBitRoundTripTest, WritesReadsAndBlocksArriveWhole) {
     Pruefstand r(Family::Standard);
     r.f.p.verbindung.SiebenBitModus = state::kWahr;
-    const Bytes hoch = Muster(40, 0xAA);
+    const Bytes hoch = Datenmuster(40, 0xAA);
 
     comm::SchreibenPosten(r.f.p, 11, 1, 0xFF80, hoch);
     r.treiber.Ablauf();
@@ -250,7 +250,7 @@ TEST(SevenBitRoundTripTest, WritesReadsAndBlocksArriveWhole) {
 
     comm::LesenPosten(r.f.p, 5, 1, 0xFF80, static_cast<std::int32_t>(hoch.size()));
     r.treiber.Ablauf();
-    EXPECT_EQ(Gelesen(r, hoch.size()), hoch);
+    EXPECT_EQ(Lesedaten(r, hoch.size()), hoch);
 
     auto& pf = r.f.p.postfach;
     // The boot loader takes the block as it comes: the framing is under test, not the block order.

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-struct Fall {
+struct Sprachdateifall {
     const char* name;
     int sprache;
     std::string datei;  // the language file of that language
@@ -39,7 +39,7 @@ TEST_F(BadLanguageFileTest, TheBoxShowsATextAndTheToolRunsOn) {
     const std::string zuLang = "1;\"M\";1;\"" + std::string(300, 'x') + "\"\n";
     const std::string eigenerText = "1;\"M\";28;\"Eigener Text\"\n";
     const std::string builtIn = "Die Sprachdatei ist fehlerhaft!";
-    const std::vector<Fall> faelle = {
+    const std::vector<Sprachdateifall> faelle = {
         {"ByteOrderMark", 0, "\xEF\xBB\xBF" + deutsch, builtIn, true},
         {"BadFirstLine", 0, "kaputt\n" + deutsch, builtIn, true},
         {"FewerThanEightRecords", 0, "1;\"M\";1;\"a\"\n1;\"M\";2;\"b\"\n1;\"M\";3;\"c\"\n", builtIn,
@@ -49,7 +49,7 @@ TEST_F(BadLanguageFileTest, TheBoxShowsATextAndTheToolRunsOn) {
         {"EnglishByteOrderMark", 1, "\xEF\xBB\xBF" + englisch, "The language file is corrupt!",
          true},
     };
-    for (const Fall& fall : faelle) {
+    for (const Sprachdateifall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         EigenesProgramm programm(Installationsbaum());
         const char* pfad = fall.sprache == 0 ? "deutsch/formular.dsch" : "englisch/formular.eng";

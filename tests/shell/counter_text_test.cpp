@@ -12,49 +12,50 @@
 
 namespace {
 
-struct Schreibfall {
+struct Zaehlerschreibfall {
     std::uint8_t minuten, low, high;
     std::string text;
-    friend void PrintTo(const Schreibfall& f, std::ostream* os) {
+    friend void PrintTo(const Zaehlerschreibfall& f, std::ostream* os) {
         *os << "bytes " << int(f.minuten) << " " << int(f.low) << " " << int(f.high);
     }
 };
 
-class CounterTextWriteTest : public ::testing::TestWithParam<Schreibfall> {};
+class CounterTextWriteTest : public ::testing::TestWithParam<Zaehlerschreibfall> {};
 
 TEST_P(CounterTextWriteTest, HoursThenMinutesEachWithItsSignBlank) {
-    const Schreibfall& f = GetParam();
+    const Zaehlerschreibfall& f = GetParam();
     EXPECT_EQ(shell::Zaehlertext(f.minuten, f.low, f.high), f.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CounterTextWriteTest,
-                         ::testing::Values(Schreibfall{0, 0, 0, " 0h 0m"},
-                                           Schreibfall{59, 255, 255, " 65535h 59m"},
-                                           Schreibfall{75, 12, 0, " 12h 75m"}),
+                         ::testing::Values(Zaehlerschreibfall{0, 0, 0, " 0h 0m"},
+                                           Zaehlerschreibfall{59, 255, 255, " 65535h 59m"},
+                                           Zaehlerschreibfall{75, 12, 0, " 12h 75m"}),
                          testsupport::FallName());
 
-struct Lesefall {
+struct Zaehlerlesefall {
     std::string name;
     std::string text;
     std::string stunden, minuten;
-    friend void PrintTo(const Lesefall& f, std::ostream* os) { *os << f.name; }
+    friend void PrintTo(const Zaehlerlesefall& f, std::ostream* os) { *os << f.name; }
 };
 
-class CounterTextReadTest : public ::testing::TestWithParam<Lesefall> {};
+class CounterTextReadTest : public ::testing::TestWithParam<Zaehlerlesefall> {};
 
 TEST_P(CounterTextReadTest, DigitsBeforeTheHAreHoursAndBeforeTheNextMMinutes) {
-    const Lesefall& f = GetParam();
+    const Zaehlerlesefall& f = GetParam();
     EXPECT_EQ(shell::ZaehlertextLesen(f.text), (shell::Zaehlerarchivtext{f.stunden, f.minuten}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CounterTextReadTest,
-    ::testing::Values(Lesefall{"an archived counter", " 1234h 5m", "1234", "5"},
-                      Lesefall{"digits only", "1234", "1234", ""},
-                      Lesefall{"no hours", "h5m", "", "5"}, Lesefall{"a missing key", "", "0", "0"},
-                      Lesefall{"text after the m", " 12h 7m 99h 3m", "12", "7"},
-                      Lesefall{"thirty digits", std::string(30, '9') + "h 5m", std::string(30, '9'),
-                               "5"}),
+    ::testing::Values(Zaehlerlesefall{"an archived counter", " 1234h 5m", "1234", "5"},
+                      Zaehlerlesefall{"digits only", "1234", "1234", ""},
+                      Zaehlerlesefall{"no hours", "h5m", "", "5"},
+                      Zaehlerlesefall{"a missing key", "", "0", "0"},
+                      Zaehlerlesefall{"text after the m", " 12h 7m 99h 3m", "12", "7"},
+                      Zaehlerlesefall{"thirty digits", std::string(30, '9') + "h 5m",
+                                      std::string(30, '9'), "5"}),
     testsupport::FallName());
 
 struct Wertfall {

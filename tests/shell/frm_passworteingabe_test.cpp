@@ -219,13 +219,15 @@ TEST_F(PasswordDialogTest, EnterConfirmsInEnterModeAndMovesOnInChangeMode) {
     EXPECT_EQ(A().Passwort().Pruefen("Neues-7"), shell::Passwortpruefung::Supervisor);
 }
 
-struct Familienfall {
+struct Passwortfamilienfall {
     int familie;
     bool rfid;
-    friend void PrintTo(const Familienfall& f, std::ostream* os) { *os << "family " << f.familie; }
+    friend void PrintTo(const Passwortfamilienfall& f, std::ostream* os) {
+        *os << "family " << f.familie;
+    }
 };
 
-class PasswordFamilyTest : public ::testing::TestWithParam<Familienfall> {};
+class PasswordFamilyTest : public ::testing::TestWithParam<Passwortfamilienfall> {};
 
 TEST_P(PasswordFamilyTest, AcceptanceUnlocksTheSupervisorMenusAndIcon) {
     PasswortProgramm prog;
@@ -249,7 +251,8 @@ TEST_P(PasswordFamilyTest, AcceptanceUnlocksTheSupervisorMenusAndIcon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PasswordFamilyTest,
-                         ::testing::Values(Familienfall{0, false}, Familienfall{5, true}),
+                         ::testing::Values(Passwortfamilienfall{0, false},
+                                           Passwortfamilienfall{5, true}),
                          testsupport::FallName());
 
 }  // namespace

@@ -176,7 +176,7 @@ private:
     platform::CallbackId beobachter_{};
 };
 
-struct Fall {
+struct Menuefall {
     const char* klick;
     int familie;
     int typ;
@@ -194,7 +194,7 @@ void Gruppe(state::Programm& p, state::VbBool state::Maschinenidentitaet::*g) {
 TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
     AllesRegistrieren();
     using M = state::Maschinenidentitaet;
-    const Fall faelle[] = {
+    const Menuefall faelle[] = {
         // bus configuration
         {"mnuBuskonfiguration", 0, 2, true, false, false, "modeless frmModulKonfig"},
         {"mnuBuskonfiguration", 0, 2, false, false, false, "NC"},
@@ -329,7 +329,7 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"mnupasswortenter", 0, 0, false, true, false, "nothing"},
         {"mnusingle", 1, 10, false, true, false, "modeless DravlonEntwicklerTest"},
     };
-    for (const Fall& f : faelle) {
+    for (const Menuefall& f : faelle) {
         SCOPED_TRACE(std::string(f.klick) + ", family " + std::to_string(f.familie) + ", type " +
                      std::to_string(f.typ) + (f.online ? ", online" : "") +
                      (f.beschaeftigt ? ", busy" : "") + (f.offline ? ", offline mode" : ""));

@@ -35,7 +35,7 @@ std::string Vorhanden(const state::Programm& p) {
 }
 
 // The machine as the module table shows it: type, name, count, slots 0..8, present addresses.
-std::string Maschine(const state::Programm& p) {
+std::string Maschinenzeile(const state::Programm& p) {
     std::ostringstream s;
     s << p.maschine.Maschinentyp << " " << p.maschine.MaschinentypName << " | n "
       << int(p.module.ModulAnzahl) << " | slots " << Liste(p.module.ModulAdresse, 9)
@@ -114,7 +114,7 @@ TEST(OfflineSimulationTest, SwitchingOnSetsUpTheMachineOfEachFamily) {
         auto p = std::make_unique<state::Programm>();
         p->maschine.Steuerungsfamilie = static_cast<std::int16_t>(f.familie);
         shell::OfflineMaschineEinrichten(*p);
-        EXPECT_EQ(Maschine(*p), f.maschine);
+        EXPECT_EQ(Maschinenzeile(*p), f.maschine);
         EXPECT_EQ(Kopf(*p), f.kopf);
         EXPECT_EQ(Versionen(*p), f.versionen);
         EXPECT_EQ(p->maschine.Steuerungsfamilie, f.familie);
@@ -329,7 +329,7 @@ TEST(OfflineSimulationTest, StatusBarClicksStepTheSimulatedMachine) {
         else
             shell::OfflineStatusleisteKlick(*p);
         if (*f.maschine) {
-            EXPECT_EQ(Maschine(*p), f.maschine);
+            EXPECT_EQ(Maschinenzeile(*p), f.maschine);
         }
         if (f.pruefen) f.pruefen(*p);
     }
@@ -348,7 +348,7 @@ TEST(OfflineSimulationTest, ThreeClicksAtTheT470KRunThroughItsVariants) {
         SCOPED_TRACE(i);
         p->module.ModulVorhanden.fill(kFalsch);
         shell::OfflineStatusleisteKlick(*p);
-        EXPECT_EQ(Maschine(*p), erwartet[i]);
+        EXPECT_EQ(Maschinenzeile(*p), erwartet[i]);
         EXPECT_EQ(p->shell.T470KSimVariante1, i == 2 ? kWahr : kFalsch);
         EXPECT_EQ(p->shell.T470KSimVariante2, i == 0 ? kWahr : kFalsch);
         EXPECT_EQ(p->shell.T470KSimVariante3, i == 1 ? kWahr : kFalsch);
@@ -361,7 +361,8 @@ TEST(OfflineSimulationTest, StandardModuleTablesToggleTheModuleAtAddress3) {
     shell::OfflineModultabelleSetzen(*p);
     EXPECT_EQ(p->module.ModulAnzahl, 7);
     shell::OfflineModultabelleSetzen(*p);  // without clearing: removed again
-    EXPECT_EQ(Maschine(*p), "3 T470K | n 6 | slots 15,6,1,2,8,4,5,0,0 | present 0,1,2,4,5,6,8");
+    EXPECT_EQ(Maschinenzeile(*p),
+              "3 T470K | n 6 | slots 15,6,1,2,8,4,5,0,0 | present 0,1,2,4,5,6,8");
 
     Typ(*p, 0, 2);
     p->module.ModulVorhanden.fill(kWahr);

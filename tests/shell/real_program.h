@@ -3,6 +3,7 @@
 // arguments name, given here too), in real time: the simulator as a child process, and a program
 // with its libraries carried over the same port, as the real program runs. Every wait of a test
 // using it is bounded.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,5 +39,13 @@ struct EchtesProgramm {
     platform::vendor::QtrvStandIn qtrv{platform::vendor::SerialEndpointFactory(env)};
     shell::Anwendung anwendung{app, env, dlnex, qtrv, shell::Hashkosten::Minimal()};
 };
+
+// The samples `scripts/run --simulated-machine FAMILY` lays into the home before the tool starts.
+inline bool BeispieleSchreiben(const std::filesystem::path& zuhause, const std::string& familie) {
+    const std::string befehl = std::string("python3 '") + ZORVIK_SOURCE_DIR +
+                               "/tools/make-firmware-samples/make_firmware_samples.py' --home '" +
+                               zuhause.string() + "' " + familie;
+    return std::system(befehl.c_str()) == 0;
+}
 
 }  // namespace endtoend

@@ -109,7 +109,7 @@ public:
 
 // --- the writes of each routine ------------------------------------------------------------
 
-struct Schreibfall {
+struct Routinenfall {
     const char* name;
     sim::Family familie;
     int steuerungsfamilie;
@@ -119,16 +119,16 @@ struct Schreibfall {
     std::uint16_t adresse;
     Bytes erwartet;
     std::vector<std::string> meldungen;
-    friend void PrintTo(const Schreibfall& f, std::ostream* os) { *os << f.name; }
+    friend void PrintTo(const Routinenfall& f, std::ostream* os) { *os << f.name; }
 };
 
-class SpecialFunctionWriteTest : public Rig, public ::testing::WithParamInterface<Schreibfall> {
+class SpecialFunctionWriteTest : public Rig, public ::testing::WithParamInterface<Routinenfall> {
 protected:
     SpecialFunctionWriteTest() : Rig(GetParam().familie) {}
 };
 
 TEST_P(SpecialFunctionWriteTest, WritesItsBytesAndShowsItsTexts) {
-    const Schreibfall& f = GetParam();
+    const Routinenfall& f = GetParam();
     Verbunden();
     p.maschine.Steuerungsfamilie = static_cast<std::int16_t>(f.steuerungsfamilie);
     p.shell.SupervisorAktiv = f.supervisor ? kWahr : kFalsch;
@@ -153,52 +153,53 @@ const std::vector<std::string> kZaehlerTexte{"frage (6,13)", "info (7,13)", "aus
 INSTANTIATE_TEST_SUITE_P(
     Routines, SpecialFunctionWriteTest,
     ::testing::Values(
-        Schreibfall{"standard reset without supervisor", sim::Family::Standard, 0,
-                    &shell::Spezialfunktionen::WartungszaehlerRuecksetzen, false, 0, 561,
-                    Bytes(6, 0), kZaehlerTexte},
-        Schreibfall{"standard reset with supervisor",
-                    sim::Family::Standard,
-                    0,
-                    &shell::Spezialfunktionen::WartungszaehlerRuecksetzen,
-                    true,
-                    0,
-                    561,
-                    {0x34, 0x12, 0x34, 0x12, 0x34, 0x12},
-                    kZaehlerTexte},
-        Schreibfall{"hybrid module reset without supervisor", sim::Family::HybridModule, 4,
-                    &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen, false, 0, 600,
-                    Bytes(4, 0), kZaehlerTexte},
-        Schreibfall{"hybrid module reset with supervisor",
-                    sim::Family::HybridModule,
-                    4,
-                    &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen,
-                    true,
-                    0,
-                    600,
-                    {0, 0, 0x34, 0x12},
-                    kZaehlerTexte},
-        Schreibfall{"STM32 head reset writes zeros even for the supervisor", sim::Family::Stm32Head,
-                    5, &shell::Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen, true, 1, 600,
-                    Bytes(3, 0), kZaehlerTexte},
-        Schreibfall{"STM32 head EEPROM defaults",
-                    sim::Family::Stm32Head,
-                    5,
-                    &shell::Spezialfunktionen::KopfStm32EepromStandard,
-                    false,
-                    1,
-                    700,
-                    Bytes(2, 0),
-                    {"frage (16,5)", "info (15,5)", "aus", "ergebnis (13,5)"}},
-        Schreibfall{"RFID tag copy",
-                    sim::Family::Stm32Head,
-                    5,
-                    &shell::Spezialfunktionen::RfidTagKopieren,
-                    true,
-                    1,
-                    405,
-                    Bytes(2, 0),
-                    {"frage RFID Schlüssel kopieren?",
-                     "info RFID-Tag wird kopiert, Displayanweisungen beachten", "aus"}}),
+        Routinenfall{"standard reset without supervisor", sim::Family::Standard, 0,
+                     &shell::Spezialfunktionen::WartungszaehlerRuecksetzen, false, 0, 561,
+                     Bytes(6, 0), kZaehlerTexte},
+        Routinenfall{"standard reset with supervisor",
+                     sim::Family::Standard,
+                     0,
+                     &shell::Spezialfunktionen::WartungszaehlerRuecksetzen,
+                     true,
+                     0,
+                     561,
+                     {0x34, 0x12, 0x34, 0x12, 0x34, 0x12},
+                     kZaehlerTexte},
+        Routinenfall{"hybrid module reset without supervisor", sim::Family::HybridModule, 4,
+                     &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen, false, 0,
+                     600, Bytes(4, 0), kZaehlerTexte},
+        Routinenfall{"hybrid module reset with supervisor",
+                     sim::Family::HybridModule,
+                     4,
+                     &shell::Spezialfunktionen::HybridmodulWartungszaehlerRuecksetzen,
+                     true,
+                     0,
+                     600,
+                     {0, 0, 0x34, 0x12},
+                     kZaehlerTexte},
+        Routinenfall{"STM32 head reset writes zeros even for the supervisor",
+                     sim::Family::Stm32Head, 5,
+                     &shell::Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen, true, 1, 600,
+                     Bytes(3, 0), kZaehlerTexte},
+        Routinenfall{"STM32 head EEPROM defaults",
+                     sim::Family::Stm32Head,
+                     5,
+                     &shell::Spezialfunktionen::KopfStm32EepromStandard,
+                     false,
+                     1,
+                     700,
+                     Bytes(2, 0),
+                     {"frage (16,5)", "info (15,5)", "aus", "ergebnis (13,5)"}},
+        Routinenfall{"RFID tag copy",
+                     sim::Family::Stm32Head,
+                     5,
+                     &shell::Spezialfunktionen::RfidTagKopieren,
+                     true,
+                     1,
+                     405,
+                     Bytes(2, 0),
+                     {"frage RFID Schlüssel kopieren?",
+                      "info RFID-Tag wird kopiert, Displayanweisungen beachten", "aus"}}),
     testsupport::FallName());
 
 // --- every routine in the offline test mode, and after a "no" -------------------------------

@@ -104,7 +104,7 @@ TEST_P(TesterTextEntryTest, LandsInItsEntryOrNowhere) {
 using T = state::Texttabelle;
 constexpr Maschine kTyp0{.familie = 0, .typ = 0};
 constexpr Maschine kTyp0Modul3{.familie = 0, .typ = 0, .modul3 = true};
-constexpr Maschine kKopf3{.familie = 5, .typ = 100, .kopf = 3};
+constexpr Maschine kTyp100Kopf3{.familie = 5, .typ = 100, .kopf = 3};
 constexpr Maschine kT470{.familie = 5, .typ = 170, .kopf = 1, .t470 = true};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,15 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
         Eintrag{"A_608_WithModule3", kTyp0Modul3, 608, nullptr},
         Eintrag{"A_77", kTyp0, 77, [](T& t) { return &t.ZustandText[27]; }},
         Eintrag{"A_501", kTyp0, 501, [](T& t) { return &t.EinzelOptionText[1]; }},
-        Eintrag{"K3_1000", kKopf3, 1000, [](T& t) { return &t.MesswertName[3]; }},
-        Eintrag{"K3_1001", kKopf3, 1001, [](T& t) { return &t.MesswertEinheit[3]; }},
-        Eintrag{"K3_1008", kKopf3, 1008, [](T& t) { return &t.MesswertName[0]; }},
-        Eintrag{"K3_1070", kKopf3, 1070, [](T& t) { return &t.MesswertName[24]; }},
-        Eintrag{"K3_1161", kKopf3, 1161, [](T& t) { return &t.AntriebText[13]; }},
-        Eintrag{"K3_1176", kKopf3, 1176, [](T& t) { return &t.HubmotorText[6]; }},
-        Eintrag{"K3_55", kKopf3, 55, [](T& t) { return &t.ZustandText[5]; }},
-        Eintrag{"K3_77", kKopf3, 77, nullptr},
-        Eintrag{"K3_219", kKopf3, 219, [](T& t) { return &t.TabellenKopf[19]; }},
+        Eintrag{"K3_1000", kTyp100Kopf3, 1000, [](T& t) { return &t.MesswertName[3]; }},
+        Eintrag{"K3_1001", kTyp100Kopf3, 1001, [](T& t) { return &t.MesswertEinheit[3]; }},
+        Eintrag{"K3_1008", kTyp100Kopf3, 1008, [](T& t) { return &t.MesswertName[0]; }},
+        Eintrag{"K3_1070", kTyp100Kopf3, 1070, [](T& t) { return &t.MesswertName[24]; }},
+        Eintrag{"K3_1161", kTyp100Kopf3, 1161, [](T& t) { return &t.AntriebText[13]; }},
+        Eintrag{"K3_1176", kTyp100Kopf3, 1176, [](T& t) { return &t.HubmotorText[6]; }},
+        Eintrag{"K3_55", kTyp100Kopf3, 55, [](T& t) { return &t.ZustandText[5]; }},
+        Eintrag{"K3_77", kTyp100Kopf3, 77, nullptr},
+        Eintrag{"K3_219", kTyp100Kopf3, 219, [](T& t) { return &t.TabellenKopf[19]; }},
         Eintrag{"T470_77", kT470, 77, [](T& t) { return &t.ZustandText[27]; }},
         Eintrag{"T470_1686", kT470, 1686, [](T& t) { return &t.MesswertName[33]; }},
         Eintrag{"T470_1688", kT470, 1688, [](T& t) { return &t.MesswertName[44]; }},

@@ -6,6 +6,13 @@
 
 namespace simtest {
 
+// One block telegram of a case and the status it gets.
+struct Step {
+    std::uint8_t command;
+    std::uint32_t address;  // 0xAAAA: the end block
+    std::uint8_t status;
+};
+
 // 64 data bytes that differ from block to block.
 inline Bytes BlockData(int seed) {
     Bytes data(64);

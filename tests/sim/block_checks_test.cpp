@@ -20,13 +20,8 @@ using sim::BlockFault;
 using sim::BlockFaultKind;
 using sim::FlashTarget;
 
-// One block telegram and the status it gets; address kEnd sends the end block.
+// A step to address kEnd sends the end block.
 constexpr std::uint32_t kEnd = 0xAAAA;
-struct Step {
-    std::uint8_t command;
-    std::uint32_t address;
-    std::uint8_t status;
-};
 
 struct CheckCase {
     const char* name;

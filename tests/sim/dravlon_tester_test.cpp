@@ -11,6 +11,7 @@
 
 #include "sim/single_controller_hooks.h"
 #include "sim/value_motion.h"
+#include "tests/sim/lift_motions.h"
 #include "tests/sim/machine_fixture.h"
 #include "tests/support/case_names.h"
 
@@ -107,10 +108,6 @@ TEST_P(SimDravlonCodeTest, SwitchesTheOutputsOfItsType) {
         if (line.find("unknown") != std::string::npos) unknown.push_back(line);
     EXPECT_EQ(unknown, c.unknown);
 }
-
-constexpr LiftMotion S = LiftMotion::Stopped;
-constexpr LiftMotion U = LiftMotion::Up;
-constexpr LiftMotion D = LiftMotion::Down;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimDravlonCodeTest,

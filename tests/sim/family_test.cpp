@@ -14,8 +14,6 @@ namespace {
 using sim::Family;
 using sim::FaultKind;
 
-constexpr const char* kPoll = "AA 01 01 53";
-
 // A request (command and data) and the answer payload it gets, "" for no answer.
 using Exchanges = std::vector<std::pair<const char*, const char*>>;
 

@@ -12,8 +12,6 @@ namespace {
 using sim::Fault;
 using sim::FaultKind;
 
-constexpr const char* kPoll = "AA 01 01 53";
-constexpr const char* kPollAnswer = "AA 06 01 00 01 76 00 00 D6";
 constexpr const char* kRead = "AA 01 07 4D";  // a command whose answer carries a status byte
 constexpr const char* kReadAnswer = "AA 02 07 01 4B";
 
@@ -25,7 +23,7 @@ protected:
     }
 };
 
-struct FaultCase {
+struct SpoilCase {
     const char* name;
     Fault fault;
     const char* request;
@@ -33,13 +31,13 @@ struct FaultCase {
     std::int64_t arrivalMs;  // when its first byte arrives (line model off)
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SpoilCase& c, std::ostream* out) { *out << c.name; }
 
 class SimSpoiledAnswerTest : public SimMachineFaultTest,
-                             public ::testing::WithParamInterface<FaultCase> {};
+                             public ::testing::WithParamInterface<SpoilCase> {};
 
 TEST_P(SimSpoiledAnswerTest, SpoilsTheNextAnswerOnly) {
-    const FaultCase& c = GetParam();
+    const SpoilCase& c = GetParam();
     machine.InjectFault(c.fault);
 
     Send(c.request);
@@ -60,30 +58,30 @@ TEST_P(SimSpoiledAnswerTest, SpoilsTheNextAnswerOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimSpoiledAnswerTest,
     ::testing::Values(
-        FaultCase{"Drop", {.kind = FaultKind::DropAnswer}, kPoll, "", 0},
-        FaultCase{"CorruptChecksum",
+        SpoilCase{"Drop", {.kind = FaultKind::DropAnswer}, kPoll, "", 0},
+        SpoilCase{"CorruptChecksum",
                   {.kind = FaultKind::CorruptChecksum},
                   kPoll,
                   "AA 06 01 00 01 76 00 00 29",
                   2},
-        FaultCase{
+        SpoilCase{
             "WrongEcho", {.kind = FaultKind::WrongEcho}, kPoll, "AA 06 02 00 01 76 00 00 D5", 2},
-        FaultCase{"Busy", {.kind = FaultKind::AnswerBusy}, kRead, "AA 02 07 02 4A", 2},
-        FaultCase{"Refused", {.kind = FaultKind::AnswerRefused}, kRead, "AA 02 07 03 49", 2},
-        FaultCase{"NotAllowed", {.kind = FaultKind::AnswerNotAllowed}, kRead, "AA 02 07 04 48", 2},
-        FaultCase{"AnyStatus",
+        SpoilCase{"Busy", {.kind = FaultKind::AnswerBusy}, kRead, "AA 02 07 02 4A", 2},
+        SpoilCase{"Refused", {.kind = FaultKind::AnswerRefused}, kRead, "AA 02 07 03 49", 2},
+        SpoilCase{"NotAllowed", {.kind = FaultKind::AnswerNotAllowed}, kRead, "AA 02 07 04 48", 2},
+        SpoilCase{"AnyStatus",
                   {.kind = FaultKind::AnswerStatus, .status = 20},
                   kRead,
                   "AA 02 07 14 38",
                   2},
-        FaultCase{"Silent", {.kind = FaultKind::Silent}, kPoll, "", 0},
-        FaultCase{"Truncate",
+        SpoilCase{"Silent", {.kind = FaultKind::Silent}, kPoll, "", 0},
+        SpoilCase{"Truncate",
                   {.kind = FaultKind::TruncateAnswer, .bytes = 5},
                   kPoll,
                   "AA 06 01 00 01",
                   2},
-        FaultCase{"Delay", {.kind = FaultKind::DelayAnswer, .ms = 300}, kPoll, kPollAnswer, 302},
-        FaultCase{"Split",
+        SpoilCase{"Delay", {.kind = FaultKind::DelayAnswer, .ms = 300}, kPoll, kPollAnswer, 302},
+        SpoilCase{"Split",
                   {.kind = FaultKind::SplitAnswer, .ms = 30, .bytes = 4},
                   kPoll,
                   kPollAnswer,

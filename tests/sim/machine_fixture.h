@@ -4,6 +4,7 @@
 // with its time.
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ inline Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+// The checksum a module's block carries at byte 32: over the 32 bytes before it.
+inline std::uint8_t ChecksumOfBlock(const Bytes& block) {
+    return sim::ChecksumOfSum(std::accumulate(block.begin(), block.begin() + 32, 0u));
+}
+
+// The status poll and a standard machine's answer to it.
+inline constexpr const char* kPoll = "AA 01 01 53";
+inline constexpr const char* kPollAnswer = "AA 06 01 00 01 76 00 00 D6";
 
 struct Arrival {
     std::int64_t atMs;

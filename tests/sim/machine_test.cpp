@@ -71,8 +71,6 @@ TEST_P(SimMachineInputTest, HearsAndAnswersOnlyWhatItCanRead) {
     EXPECT_EQ(Received(), Hex(GetParam().answer));
 }
 
-constexpr const char* kPollAnswer = "AA 06 01 00 01 76 00 00 D6";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimMachineInputTest,
     ::testing::Values(InputCase{"BadChecksum", "AA 01 01 54", 0, ""},

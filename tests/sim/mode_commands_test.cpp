@@ -10,8 +10,6 @@ namespace {
 using sim::Family;
 using sim::FaultKind;
 
-constexpr const char* kPoll = "AA 01 01 53";
-
 struct ModeCase {
     const char* name;
     Family family;

@@ -71,13 +71,6 @@ TEST(SimModuleBootLoaderTest, LoadsAHybridInTwoStagesAndLeavesDownloadModeAfterw
     EXPECT_EQ(sim::mode::Bits(rig.machine), sim::mode::kNormal);
 }
 
-// One block telegram of a case and the status it gets.
-struct Step {
-    std::uint8_t command;
-    std::uint32_t address;  // 0xAAAA: the end block
-    std::uint8_t status;
-};
-
 struct StageCase {
     const char* name;
     bool header;  // a stage for 212 is opened first

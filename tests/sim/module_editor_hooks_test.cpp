@@ -18,13 +18,13 @@ namespace {
 
 using sim::Family;
 
-std::uint8_t ChecksumOver(const Bytes& bytes, std::size_t end) {
+std::uint8_t ChecksumBefore(const Bytes& bytes, std::size_t end) {
     return sim::ChecksumOfSum(std::accumulate(bytes.begin(), bytes.begin() + end, 0u));
 }
 
 // Data of an 8-bit read (7, 8) or a 16-bit read (5, 6); empty when it was not answered in full.
-Bytes Read(SimMachineRig& rig, std::uint8_t node, unsigned address, std::uint8_t count,
-           bool sixteenBit = false) {
+Bytes ReadInFull(SimMachineRig& rig, std::uint8_t node, unsigned address, std::uint8_t count,
+                 bool sixteenBit = false) {
     const Bytes first = sixteenBit ? Bytes{5, node, static_cast<std::uint8_t>(address & 0xFF),
                                            static_cast<std::uint8_t>(address >> 8), count}
                                    : Bytes{7, node, static_cast<std::uint8_t>(address), count};
@@ -54,14 +54,14 @@ TEST(SimModuleEditorHooksTest, PutsModulesOfTheHeadClassOnTheBus) {
     EXPECT_EQ(ConfigurationPairs(rig),
               Hex("01 21 02 23 43 14 05 53 07 12 0C 10 44 14 06 53 08 12 0A 10"));
     for (std::uint8_t address : {4, 6, 8, 10}) {
-        const Bytes block = Read(rig, address, 0, 33);
+        const Bytes block = ReadInFull(rig, address, 0, 33);
         ASSERT_EQ(block.size(), 33u);
-        EXPECT_EQ(block[32], ChecksumOver(block, 32)) << int{address};
+        EXPECT_EQ(block[32], ChecksumBefore(block, 32)) << int{address};
     }
     // Both drives hold an asynchronous drive's block.
     for (std::uint8_t address : {3, 4}) {
         const Bytes sample = sim::SampleHeadModuleBlock(1, address, sim::kAsynchronousDrive);
-        EXPECT_EQ(Read(rig, address, 0, 33), Bytes(sample.begin(), sample.begin() + 33));
+        EXPECT_EQ(ReadInFull(rig, address, 0, 33), Bytes(sample.begin(), sample.begin() + 33));
         EXPECT_NE(sample, sim::SampleHeadModuleBlock(1, address, 0));
     }
 
@@ -91,11 +91,11 @@ TEST(SimModuleEditorHooksTest, SpoilsTheHeadChecksum) {
         Bytes block;
         for (unsigned at = 0; at < 264; at += 64) {
             const Bytes part =
-                Read(rig, node, at, static_cast<std::uint8_t>(std::min(64u, 264 - at)), true);
+                ReadInFull(rig, node, at, static_cast<std::uint8_t>(std::min(64u, 264 - at)), true);
             block.insert(block.end(), part.begin(), part.end());
         }
         ASSERT_EQ(block.size(), 264u);
-        EXPECT_NE(block[263], ChecksumOver(block, 263)) << sim::FamilyName(family);
+        EXPECT_NE(block[263], ChecksumBefore(block, 263)) << sim::FamilyName(family);
     }
     SimMachineRig standard(Family::Standard);
     EXPECT_THROW(sim::SpoilHeadChecksum(standard.machine), std::invalid_argument);
@@ -119,7 +119,7 @@ TEST(SimModuleEditorHooksTest, ArmsAFaultAfterSomeWrites) {
     EXPECT_EQ(piece(128), Bytes{});
     EXPECT_EQ(piece(128), Frame("0B 01"));
     EXPECT_EQ(commit(), Frame("0C 01"));
-    EXPECT_EQ(Read(rig, 1, 128, 2, true), (Bytes{0x11, 0x22}));
+    EXPECT_EQ(ReadInFull(rig, 1, 128, 2, true), (Bytes{0x11, 0x22}));
     EXPECT_EQ(rig.machine.ArmedFaults(), 0u);
 }
 
@@ -135,27 +135,27 @@ TEST(SimModuleEditorHooksTest, MachineSimOptionsApplyTheHooks) {
     const Bytes pairs = ConfigurationPairs(rig);
     EXPECT_EQ(Bytes(pairs.begin() + 4, pairs.begin() + 6), Hex("63 14"));  // 3 × 32 + 3
     EXPECT_EQ(Bytes(pairs.begin() + 12, pairs.begin() + 14), Hex("64 14"));
-    const Bytes charger = Read(rig, 12, 0, 33);
+    const Bytes charger = ReadInFull(rig, 12, 0, 33);
     ASSERT_EQ(charger.size(), 33u);
-    EXPECT_NE(charger[32], ChecksumOver(charger, 32));
+    EXPECT_NE(charger[32], ChecksumBefore(charger, 32));
 
     const auto hybrid = sim::ParseSimOptions({"--com", "1", "--family", "hybridmodule",
                                               "--wrong-checksum", "0", "--wrong-checksum", "3"});
     ASSERT_TRUE(hybrid.options) << hybrid.error;
     SimMachineRig hybridRig(Family::HybridModule);
     sim::ApplyBehaviourOptions(*hybrid.options, hybridRig.machine);
-    const Bytes drive = Read(hybridRig, 3, 0, 33);
+    const Bytes drive = ReadInFull(hybridRig, 3, 0, 33);
     ASSERT_EQ(drive.size(), 33u);
-    EXPECT_NE(drive[32], ChecksumOver(drive, 32));
+    EXPECT_NE(drive[32], ChecksumBefore(drive, 32));
 
     const auto dravlon = sim::ParseSimOptions(
         {"--com", "1", "--family", "dravlon", "--type", "35", "--wrong-checksum", "2"});
     ASSERT_TRUE(dravlon.options) << dravlon.error;
     SimMachineRig dravlonRig(Family::Dravlon, 35);
     sim::ApplyBehaviourOptions(*dravlon.options, dravlonRig.machine);
-    const Bytes tce = Read(dravlonRig, 2, 16, 33);
+    const Bytes tce = ReadInFull(dravlonRig, 2, 16, 33);
     ASSERT_EQ(tce.size(), 33u);
-    EXPECT_NE(tce[32], ChecksumOver(tce, 32));
+    EXPECT_NE(tce[32], ChecksumBefore(tce, 32));
 }
 
 }  // namespace

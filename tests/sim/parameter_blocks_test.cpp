@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,17 +31,13 @@ Bytes Read8(SimMachineRig& rig, std::uint8_t node, std::uint8_t address, std::ui
     return Bytes(answer.begin() + 7, answer.begin() + 7 + count);
 }
 
-std::uint8_t ChecksumOfBlock(const Bytes& block) {
-    return sim::ChecksumOfSum(std::accumulate(block.begin(), block.begin() + 32, 0u));
-}
-
 // The head version (0x35, major version 3) lowers the max of row 0 to 17; a drive of variant 0
 // has its top speeds lowered; the asynchronous drive limits its rows 0..2.
 const Limits kHeadLimits{{0, {0, 17}}};
 const Limits kVariant0Drive{{6, {0, 125}}, {7, {0, 125}}, {8, {0, 70}}};
 const Limits kAsynchronousDrive{{0, {5, 200}}, {1, {5, 200}}, {2, {6, 40}}};
 
-struct BlockCase {
+struct ParameterBlockCase {
     const char* name;
     int machineType;
     std::uint8_t address;
@@ -50,10 +45,10 @@ struct BlockCase {
     Limits tighter;
 };
 
-void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ParameterBlockCase& c, std::ostream* out) { *out << c.name; }
 
 class SimParameterBlockTest : public SimMachineTest,
-                              public ::testing::WithParamInterface<BlockCase> {
+                              public ::testing::WithParamInterface<ParameterBlockCase> {
 protected:
     SimParameterBlockTest() : SimMachineTest({}, sim::Family::Standard, GetParam().machineType) {
         for (std::uint8_t address : {3, 7, 9}) sim::AddStandardModule(machine, address);
@@ -63,7 +58,7 @@ protected:
 // The editor reads 33 bytes at 0; a drive is also read 64 bytes at a time (the developer's
 // long read of 0..191).
 TEST_P(SimParameterBlockTest, HoldsABlockWithinItsListAndItsChecksum) {
-    const BlockCase& c = GetParam();
+    const ParameterBlockCase& c = GetParam();
     const ListRows list = ReadListTable(c.list);
     const Bytes block = Read8(*this, c.address, 0, 33);
     ASSERT_EQ(block.size(), 33u);
@@ -87,19 +82,21 @@ TEST_P(SimParameterBlockTest, HoldsABlockWithinItsListAndItsChecksum) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimParameterBlockTest,
     ::testing::Values(
-        BlockCase{"DriveOfType0", 0, 1, "fahrmodul", {}},
-        BlockCase{"DriveOfVariant0OnType1", 1, 1, "fahrmodul", kVariant0Drive},
-        BlockCase{"AsynchronousDriveOfType3", 3, 1, "fahrmodul_dozodoz", kAsynchronousDrive},
-        BlockCase{"CleanModule1", 0, 2, "cleanmodul", {}},
-        BlockCase{"CleanModule2", 0, 3, "cleanmodul", {}},
-        BlockCase{"LiftModule1", 0, 4, "hubmodul", {}},
-        BlockCase{"LiftModule2", 3, 5, "hubmodul", {}},
-        BlockCase{"AccessoryModule", 2, 6, "zubehoermodul", {}},
-        BlockCase{"Charger", 1, 7, "lademodul", {}},
-        BlockCase{"ServiceModule", 0, 8, "servicemodul", {}},
-        BlockCase{"SecondDriveOfType0", 0, 9, "fahrmodul", {}},
-        BlockCase{"SecondDriveOfVariant0OnType2", 2, 9, "fahrmodul", kVariant0Drive},
-        BlockCase{"SecondAsynchronousDrive", 3, 9, "fahrmodul_dozodoz", kAsynchronousDrive}),
+        ParameterBlockCase{"DriveOfType0", 0, 1, "fahrmodul", {}},
+        ParameterBlockCase{"DriveOfVariant0OnType1", 1, 1, "fahrmodul", kVariant0Drive},
+        ParameterBlockCase{"AsynchronousDriveOfType3", 3, 1, "fahrmodul_dozodoz",
+                           kAsynchronousDrive},
+        ParameterBlockCase{"CleanModule1", 0, 2, "cleanmodul", {}},
+        ParameterBlockCase{"CleanModule2", 0, 3, "cleanmodul", {}},
+        ParameterBlockCase{"LiftModule1", 0, 4, "hubmodul", {}},
+        ParameterBlockCase{"LiftModule2", 3, 5, "hubmodul", {}},
+        ParameterBlockCase{"AccessoryModule", 2, 6, "zubehoermodul", {}},
+        ParameterBlockCase{"Charger", 1, 7, "lademodul", {}},
+        ParameterBlockCase{"ServiceModule", 0, 8, "servicemodul", {}},
+        ParameterBlockCase{"SecondDriveOfType0", 0, 9, "fahrmodul", {}},
+        ParameterBlockCase{"SecondDriveOfVariant0OnType2", 2, 9, "fahrmodul", kVariant0Drive},
+        ParameterBlockCase{"SecondAsynchronousDrive", 3, 9, "fahrmodul_dozodoz",
+                           kAsynchronousDrive}),
     testsupport::FallName());
 
 // Where a head row lies in EEPROM bytes 4..24: a whole byte, one bit of it, or (layout B row 10)
@@ -136,21 +133,22 @@ Bytes TableRows(const Bytes& eeprom, const Layout& layout) {
     return rows;
 }
 
-struct HeadCase {
+struct HeadEepromCase {
     int machineType;
     const char* list;
     const Layout* layout;
 };
 
-void PrintTo(const HeadCase& c, std::ostream* out) { *out << "Type" << c.machineType; }
+void PrintTo(const HeadEepromCase& c, std::ostream* out) { *out << "Type" << c.machineType; }
 
-class SimHeadEepromTest : public SimMachineTest, public ::testing::WithParamInterface<HeadCase> {
+class SimHeadEepromTest : public SimMachineTest,
+                          public ::testing::WithParamInterface<HeadEepromCase> {
 protected:
     SimHeadEepromTest() : SimMachineTest({}, sim::Family::Standard, GetParam().machineType) {}
 };
 
 TEST_P(SimHeadEepromTest, HoldsBytes4To24WithinTheListOfItsLayout) {
-    const HeadCase& c = GetParam();
+    const HeadEepromCase& c = GetParam();
     const Bytes eeprom = Read8(*this, 0, 4, 21);
     ASSERT_EQ(eeprom.size(), 21u);
     const Bytes rows = TableRows(eeprom, *c.layout);
@@ -160,10 +158,10 @@ TEST_P(SimHeadEepromTest, HoldsBytes4To24WithinTheListOfItsLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SimHeadEepromTest,
-                         ::testing::Values(HeadCase{0, "systemparameter_a", &kLayoutA},
-                                           HeadCase{1, "systemparameter_a", &kLayoutA},
-                                           HeadCase{2, "systemparameter_b", &kLayoutB},
-                                           HeadCase{3, "systemparameter_a", &kLayoutA}),
+                         ::testing::Values(HeadEepromCase{0, "systemparameter_a", &kLayoutA},
+                                           HeadEepromCase{1, "systemparameter_a", &kLayoutA},
+                                           HeadEepromCase{2, "systemparameter_b", &kLayoutB},
+                                           HeadEepromCase{3, "systemparameter_a", &kLayoutA}),
                          testsupport::FallName());
 
 // Node 20, 16-bit address 973 (CD 03), nine bytes; the list describes the first.

@@ -12,7 +12,7 @@
 namespace simtest {
 namespace {
 
-struct WriteCase {
+struct ParameterWriteCase {
     const char* name;
     std::uint8_t node;
     bool sixteenBit;
@@ -24,14 +24,14 @@ struct WriteCase {
     int machineType = 0;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ParameterWriteCase& c, std::ostream* out) { *out << c.name; }
 
 class SimParameterWriteTest : public SimMachineTest,
-                              public ::testing::WithParamInterface<WriteCase> {
+                              public ::testing::WithParamInterface<ParameterWriteCase> {
 protected:
     SimParameterWriteTest() : SimMachineTest({}, sim::Family::Standard, GetParam().machineType) {}
 
-    Bytes Read(const WriteCase& c) {
+    Bytes Read(const ParameterWriteCase& c) {
         const auto low = static_cast<std::uint8_t>(c.readAddress);
         const auto high = static_cast<std::uint8_t>(c.readAddress >> 8);
         const Bytes first = c.sixteenBit ? Bytes{5, c.node, low, high, c.readCount}
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_P(SimParameterWriteTest, ChangesTheBytesAndKeepsTheBlockChecksum) {
-    const WriteCase& c = GetParam();
+    const ParameterWriteCase& c = GetParam();
     const Bytes before = Read(c);
     const Bytes data = Hex(c.data);
     const auto count = static_cast<std::uint8_t>(data.size());
@@ -77,26 +77,29 @@ TEST_P(SimParameterWriteTest, ChangesTheBytesAndKeepsTheBlockChecksum) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimParameterWriteTest,
     ::testing::Values(
-        WriteCase{"OneByteOfTheDrive", 1, false, 0, "78", true, 0, 33},
-        WriteCase{"SixteenBitRowOfCleanModule1", 2, false, 12, "F4 01", true, 0, 33},
+        ParameterWriteCase{"OneByteOfTheDrive", 1, false, 0, "78", true, 0, 33},
+        ParameterWriteCase{"SixteenBitRowOfCleanModule1", 2, false, 12, "F4 01", true, 0, 33},
         // The editor's write: bytes 0..31, without the checksum byte.
-        WriteCase{"WholeBlockOfTheAccessoryModule", 6, false, 0,
-                  "00 01 78 23 07 00 00 00 00 00 00 00 00 00 00 00 "
-                  "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
-                  true, 0, 33},
+        ParameterWriteCase{"WholeBlockOfTheAccessoryModule", 6, false, 0,
+                           "00 01 78 23 07 00 00 00 00 00 00 00 00 00 00 00 "
+                           "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+                           true, 0, 33},
         // A checksum byte sent along is taken as it is, right or not.
-        WriteCase{"BlockWithAChecksumByteSentAlong", 4, false, 0,
-                  "0A 0A 64 14 64 14 05 64 0A 64 14 64 1E 0A 0A 0A "
-                  "64 0A 12 12 32 00 00 00 00 00 00 00 00 00 00 00 77",
-                  true, 0, 33},
-        WriteCase{"ExtensionOfTheDriveLeavesTheChecksum", 1, false, 40, "55 66", true, 0, 64},
-        WriteCase{"UncommittedWriteChangesNothing", 2, false, 0, "01", false, 0, 33},
-        WriteCase{"HeadEepromOfType0", 0, false, 4,
-                  "00 04 04 00 1E 0F 28 1E 32 28 07 00 00 00 00 B4 9B D2 64 12 00", true, 4, 21},
-        WriteCase{"HeadEepromOfType2", 0, false, 4,
-                  "00 1C 00 00 1E 02 05 00 00 00 00 00 00 00 00 B4 9B D2 00 64 0C", true, 4, 21, 2},
-        WriteCase{"OperatingValuesAtNode20", 20, true, 973, "00 00 00 00 00 00 00 00 00", true, 973,
-                  9}),
+        ParameterWriteCase{"BlockWithAChecksumByteSentAlong", 4, false, 0,
+                           "0A 0A 64 14 64 14 05 64 0A 64 14 64 1E 0A 0A 0A "
+                           "64 0A 12 12 32 00 00 00 00 00 00 00 00 00 00 00 77",
+                           true, 0, 33},
+        ParameterWriteCase{"ExtensionOfTheDriveLeavesTheChecksum", 1, false, 40, "55 66", true, 0,
+                           64},
+        ParameterWriteCase{"UncommittedWriteChangesNothing", 2, false, 0, "01", false, 0, 33},
+        ParameterWriteCase{"HeadEepromOfType0", 0, false, 4,
+                           "00 04 04 00 1E 0F 28 1E 32 28 07 00 00 00 00 B4 9B D2 64 12 00", true,
+                           4, 21},
+        ParameterWriteCase{"HeadEepromOfType2", 0, false, 4,
+                           "00 1C 00 00 1E 02 05 00 00 00 00 00 00 00 00 B4 9B D2 00 64 0C", true,
+                           4, 21, 2},
+        ParameterWriteCase{"OperatingValuesAtNode20", 20, true, 973, "00 00 00 00 00 00 00 00 00",
+                           true, 973, 9}),
     testsupport::FallName());
 
 }  // namespace

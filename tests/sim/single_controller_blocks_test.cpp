@@ -61,7 +61,7 @@ std::string OutsideTheList(const Bytes& block, const ListRows& list, Rows rows) 
 }
 
 // Reads `count` bytes at `address` of `node`: with 7/8 or 25/26 (8-bit) or 29/30 (16-bit).
-Bytes ReadBlock(SimMachineRig& rig, std::uint8_t request, std::uint8_t node, std::uint16_t address,
+Bytes ReadBytes(SimMachineRig& rig, std::uint8_t request, std::uint8_t node, std::uint16_t address,
                 std::uint8_t count) {
     const bool sixteenBit = request == 29;
     Bytes first{request, node, static_cast<std::uint8_t>(address)};
@@ -86,7 +86,7 @@ Bytes ReadInChunks(SimMachineRig& rig, std::uint8_t request, std::uint8_t node, 
     for (std::size_t offset = 0; offset < length; offset += chunk) {
         const auto count = static_cast<std::uint8_t>(std::min(chunk, length - offset));
         const Bytes part =
-            ReadBlock(rig, request, node, static_cast<std::uint16_t>(16 + offset), count);
+            ReadBytes(rig, request, node, static_cast<std::uint16_t>(16 + offset), count);
         block.insert(block.end(), part.begin(), part.end());
     }
     return block;
@@ -104,7 +104,7 @@ void WriteBlock(SimMachineRig& rig, std::uint8_t request, std::uint8_t node, std
     EXPECT_EQ(rig.Exchange(Frame(Bytes{result})), Frame(Bytes{result, 1}));
 }
 
-struct BlockCase {
+struct ChunkCase {
     const char* name;
     Family family;
     int machineType;
@@ -116,12 +116,12 @@ struct BlockCase {
     int checksumIndex;  // -1: the block has none
 };
 
-void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ChunkCase& c, std::ostream* out) { *out << c.name; }
 
-class SimSingleBlockTest : public ::testing::TestWithParam<BlockCase> {};
+class SimSingleBlockTest : public ::testing::TestWithParam<ChunkCase> {};
 
 TEST_P(SimSingleBlockTest, ReadsTheBlockWithinItsListAndItsChecksum) {
-    const BlockCase& c = GetParam();
+    const ChunkCase& c = GetParam();
     SimMachineRig rig(c.family, c.machineType);
     const std::uint8_t node = c.family == Family::Hybrid ? 128 : 1;
     const Bytes block = ReadInChunks(rig, c.request, node, c.length, c.chunk);
@@ -139,23 +139,23 @@ TEST_P(SimSingleBlockTest, ReadsTheBlockWithinItsListAndItsChecksum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimSingleBlockTest,
-    ::testing::Values(BlockCase{"hybrid T23K, 156 bytes through 25", Family::Hybrid, 10, 25, 156,
+    ::testing::Values(ChunkCase{"hybrid T23K, 156 bytes through 25", Family::Hybrid, 10, 25, 156,
                                 156, "hybrid", Rows::Words, -1},
-                      BlockCase{"hybrid ZW23/17KQaezt", Family::Hybrid, 12, 25, 156, 156, "hybrid",
+                      ChunkCase{"hybrid ZW23/17KQaezt", Family::Hybrid, 12, 25, 156, 156, "hybrid",
                                 Rows::Words, -1},
-                      BlockCase{"compact TV13/18, 66 bytes through 7", Family::Compact, 20, 7, 66,
+                      ChunkCase{"compact TV13/18, 66 bytes through 7", Family::Compact, 20, 7, 66,
                                 66, "kompakt_tv1318", Rows::Bytes, 32},
-                      BlockCase{"compact TV12/13, 85 bytes, checksum at 42", Family::Compact, 21, 7,
+                      ChunkCase{"compact TV12/13, 85 bytes, checksum at 42", Family::Compact, 21, 7,
                                 85, 85, "kompakt_tv1213", Rows::Bytes, 42},
-                      BlockCase{"Dravlon T13N serial, two chunks through 7", Family::Dravlon, 30, 7,
+                      ChunkCase{"Dravlon T13N serial, two chunks through 7", Family::Dravlon, 30, 7,
                                 128, 64, "dravlon", Rows::Bytes, 32},
-                      BlockCase{"Dravlon T310F CAN, four chunks through 29", Family::Dravlon, 35,
+                      ChunkCase{"Dravlon T310F CAN, four chunks through 29", Family::Dravlon, 35,
                                 29, 238, 64, "dravlon", Rows::Bytes, 32},
-                      BlockCase{"Dravlon T21F supervisor, 238 bytes through 7", Family::Dravlon, 34,
+                      ChunkCase{"Dravlon T21F supervisor, 238 bytes through 7", Family::Dravlon, 34,
                                 7, 238, 64, "dravlon", Rows::Bytes, 32},
-                      BlockCase{"STM32 compact CAN, two chunks through 29", Family::Stm32Compact,
+                      ChunkCase{"STM32 compact CAN, two chunks through 29", Family::Stm32Compact,
                                 40, 29, 128, 64, "kompakt_stm32", Rows::Bytes, 128},
-                      BlockCase{"STM32 compact serial with its checksum at 144",
+                      ChunkCase{"STM32 compact serial with its checksum at 144",
                                 Family::Stm32Compact, 40, 7, 129, 64, "kompakt_stm32", Rows::Bytes,
                                 128}),
     testsupport::FallName{});
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimSingleBlockTest, TheHybridTypeByteAtAddress49FollowsTheMachineType) {
     for (const int type : {10, 11, 12}) {
         SimMachineRig rig(Family::Hybrid, type);
-        const Bytes word16 = ReadBlock(rig, 25, 128, 48, 2);
+        const Bytes word16 = ReadBytes(rig, 25, 128, 48, 2);
         ASSERT_EQ(word16.size(), 2u);
         EXPECT_EQ(word16[1] >> 4, type - 9) << type;
     }
@@ -172,10 +172,10 @@ TEST(SimSingleBlockTest, TheHybridTypeByteAtAddress49FollowsTheMachineType) {
 // Type 21's block 5 reaches image byte 85 (address 101), which the 85-byte read does not cover.
 TEST(SimSingleBlockTest, TheCompactByteBeyondTheReadHoldsAValueOfItsOwn) {
     SimMachineRig rig(Family::Compact, 21);
-    EXPECT_EQ(ReadBlock(rig, 7, 1, 101, 1), Bytes{sim::kCompactUnreadValue});
+    EXPECT_EQ(ReadBytes(rig, 7, 1, 101, 1), Bytes{sim::kCompactUnreadValue});
 }
 
-struct WriteCase {
+struct SingleWriteCase {
     const char* name;
     Family family;
     int machineType;
@@ -186,45 +186,48 @@ struct WriteCase {
     std::size_t blockLength;  // bytes from 16 the checksum covers
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SingleWriteCase& c, std::ostream* out) { *out << c.name; }
 
-class SimSingleChecksumTest : public ::testing::TestWithParam<WriteCase> {};
+class SimSingleChecksumTest : public ::testing::TestWithParam<SingleWriteCase> {};
 
 // The write changes bytes (inside the block or after it); the checksum byte is right at once,
 // before any other telegram.
 TEST_P(SimSingleChecksumTest, IsRightAfterTheWrite) {
-    const WriteCase& c = GetParam();
+    const SingleWriteCase& c = GetParam();
     SimMachineRig rig(c.family, c.machineType);
     const Bytes before = rig.machine.Module(1).Read8(16, c.blockLength + 1);
     Bytes data(c.count);
     for (std::size_t i = 0; i < c.count; ++i) data[i] = static_cast<std::uint8_t>(7 * i + 1);
     WriteBlock(rig, c.request, 1, c.address, data);
 
-    const Bytes after = ReadBlock(rig, 7, 1, 16, static_cast<std::uint8_t>(c.blockLength + 1));
+    const Bytes after = ReadBytes(rig, 7, 1, 16, static_cast<std::uint8_t>(c.blockLength + 1));
     ASSERT_EQ(after.size(), c.blockLength + 1);
     EXPECT_EQ(after[c.blockLength], sim::ChecksumOf(after, 0, c.blockLength));
     const bool insideBlock = c.address < 16 + c.blockLength;
     EXPECT_EQ(after[c.blockLength] != before[c.blockLength], insideBlock);
-    EXPECT_EQ(ReadBlock(rig, 7, 1, c.address, static_cast<std::uint8_t>(c.count)), data);
+    EXPECT_EQ(ReadBytes(rig, 7, 1, c.address, static_cast<std::uint8_t>(c.count)), data);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimSingleChecksumTest,
-    ::testing::Values(
-        WriteCase{"compact TV13/18 block 1 through 13", Family::Compact, 20, 13, 16, 32, 48, 32},
-        WriteCase{"compact TV13/18 one byte of block 1", Family::Compact, 20, 13, 21, 1, 48, 32},
-        WriteCase{"compact TV12/13 block 1", Family::Compact, 21, 13, 16, 42, 58, 42},
-        WriteCase{"compact TV12/13 block 4 after the checksum", Family::Compact, 21, 13, 74, 12, 58,
-                  42},
-        WriteCase{"Dravlon serial segment 2 (19, 29)", Family::Dravlon, 30, 13, 19, 29, 48, 32},
-        WriteCase{"Dravlon CAN segment 2 (22, 26) through 11", Family::Dravlon, 30, 11, 22, 26, 48,
-                  32},
-        WriteCase{"Dravlon CAN segment 3 after the checksum", Family::Dravlon, 31, 11, 50, 61, 48,
-                  32},
-        WriteCase{"STM32 compact first 64 bytes through 11", Family::Stm32Compact, 40, 11, 16, 64,
-                  144, 128},
-        WriteCase{"STM32 compact second 64 bytes through 13", Family::Stm32Compact, 40, 13, 80, 64,
-                  144, 128}),
+    ::testing::Values(SingleWriteCase{"compact TV13/18 block 1 through 13", Family::Compact, 20, 13,
+                                      16, 32, 48, 32},
+                      SingleWriteCase{"compact TV13/18 one byte of block 1", Family::Compact, 20,
+                                      13, 21, 1, 48, 32},
+                      SingleWriteCase{"compact TV12/13 block 1", Family::Compact, 21, 13, 16, 42,
+                                      58, 42},
+                      SingleWriteCase{"compact TV12/13 block 4 after the checksum", Family::Compact,
+                                      21, 13, 74, 12, 58, 42},
+                      SingleWriteCase{"Dravlon serial segment 2 (19, 29)", Family::Dravlon, 30, 13,
+                                      19, 29, 48, 32},
+                      SingleWriteCase{"Dravlon CAN segment 2 (22, 26) through 11", Family::Dravlon,
+                                      30, 11, 22, 26, 48, 32},
+                      SingleWriteCase{"Dravlon CAN segment 3 after the checksum", Family::Dravlon,
+                                      31, 11, 50, 61, 48, 32},
+                      SingleWriteCase{"STM32 compact first 64 bytes through 11",
+                                      Family::Stm32Compact, 40, 11, 16, 64, 144, 128},
+                      SingleWriteCase{"STM32 compact second 64 bytes through 13",
+                                      Family::Stm32Compact, 40, 13, 80, 64, 144, 128}),
     testsupport::FallName{});
 
 // The CAN route (16-bit addresses) and the serial route (8-bit) read and write one block.
@@ -235,14 +238,14 @@ TEST(SimSingleRouteTest, BothRoutesSeeOneBlock) {
         EXPECT_EQ(ReadInChunks(rig, 29, 1, 128, 64), ReadInChunks(rig, 7, 1, 128, 64));
 
         WriteBlock(rig, 11, 1, 40, {0x11, 0x22});  // CAN, read back serially
-        EXPECT_EQ(ReadBlock(rig, 7, 1, 40, 2), (Bytes{0x11, 0x22}));
+        EXPECT_EQ(ReadBytes(rig, 7, 1, 40, 2), (Bytes{0x11, 0x22}));
         WriteBlock(rig, 13, 1, 120, {0x33});  // serial, read back over CAN
-        EXPECT_EQ(ReadBlock(rig, 29, 1, 120, 1), Bytes{0x33});
+        EXPECT_EQ(ReadBytes(rig, 29, 1, 120, 1), Bytes{0x33});
 
         // From 256 on the 16-bit space is a memory of its own.
         WriteBlock(rig, 11, 1, 0x0110, {0x44});
-        EXPECT_NE(ReadBlock(rig, 7, 1, 0x10, 1), Bytes{0x44});
-        EXPECT_EQ(ReadBlock(rig, 29, 1, 0x0110, 1), Bytes{0x44});
+        EXPECT_NE(ReadBytes(rig, 7, 1, 0x10, 1), Bytes{0x44});
+        EXPECT_EQ(ReadBytes(rig, 29, 1, 0x0110, 1), Bytes{0x44});
     }
 }
 
@@ -252,7 +255,7 @@ TEST(SimSingleRouteTest, AReadAcross256JoinsBothMemories) {
     SimMachineRig rig(Family::Dravlon, 32);
     rig.machine.Module(1).Write16(256, {0xB1, 0xB2});
     rig.machine.Module(1).Write8(254, {0xA1, 0xA2});
-    EXPECT_EQ(ReadBlock(rig, 29, 1, 254, 4), (Bytes{0xA1, 0xA2, 0xB1, 0xB2}));
+    EXPECT_EQ(ReadBytes(rig, 29, 1, 254, 4), (Bytes{0xA1, 0xA2, 0xB1, 0xB2}));
 }
 
 }  // namespace

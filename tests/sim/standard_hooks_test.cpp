@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <numeric>
 #include <stdexcept>
 #include <utility>
 
@@ -18,12 +17,8 @@ namespace {
 
 using Exchanges = std::vector<std::pair<const char*, const char*>>;  // "" for no answer
 
-std::uint8_t ChecksumOfBlock(const Bytes& block) {
-    return sim::ChecksumOfSum(std::accumulate(block.begin(), block.begin() + 32, 0u));
-}
-
 // The 33 bytes of a module's block, read with 7 and 8.
-Bytes ReadBlock(SimMachineRig& rig, std::uint8_t address) {
+Bytes ReadModuleBlock(SimMachineRig& rig, std::uint8_t address) {
     rig.Exchange(Frame(Bytes{7, address, 0, 33}));
     const Bytes answer = rig.Exchange(Frame("08"));
     if (answer.size() != 42u) return {};
@@ -37,14 +32,14 @@ TEST_P(SimWrongChecksumTest, HoldsAWrongChecksumUntilAWriteRenewsIt) {
     const std::uint8_t address = GetParam();
     sim::AddStandardModule(machine, address);
     sim::SpoilBlockChecksum(machine, address);
-    const Bytes spoilt = ReadBlock(*this, address);
+    const Bytes spoilt = ReadModuleBlock(*this, address);
     ASSERT_EQ(spoilt.size(), 33u);
     EXPECT_NE(spoilt[32], ChecksumOfBlock(spoilt));
 
     // The same byte 0 written again: the module renews the checksum.
     EXPECT_EQ(Exchange(Frame(Bytes{13, address, 0, 1, spoilt[0]})), Frame("0D 01"));
     EXPECT_EQ(Exchange(Frame("0E")), Frame("0E 01"));
-    const Bytes renewed = ReadBlock(*this, address);
+    const Bytes renewed = ReadModuleBlock(*this, address);
     ASSERT_EQ(renewed.size(), 33u);
     EXPECT_EQ(Bytes(renewed.begin(), renewed.begin() + 32),
               Bytes(spoilt.begin(), spoilt.begin() + 32));
@@ -159,7 +154,7 @@ TEST_P(SimExtraModulesTest, PutsThemIntoTheBusConfigurationWithTheirBlocks) {
     EXPECT_EQ(Exchange(Frame("10")), Frame(GetParam().configuration));
     EXPECT_EQ(Exchange(Frame("01")), Frame(GetParam().status));
     for (std::uint8_t address : {3, 7, 9}) {
-        const Bytes block = ReadBlock(*this, address);
+        const Bytes block = ReadModuleBlock(*this, address);
         ASSERT_EQ(block.size(), 33u);
         EXPECT_NE(Bytes(block.begin(), block.begin() + 32), Bytes(32, 0));
         EXPECT_EQ(block[32], ChecksumOfBlock(block));

@@ -11,6 +11,7 @@
 
 #include "sim/modes.h"
 #include "sim/value_motion.h"
+#include "tests/sim/lift_motions.h"
 #include "tests/sim/machine_fixture.h"
 #include "tests/support/case_names.h"
 
@@ -70,10 +71,6 @@ TEST_P(SimStandardOutputTest, CarriesOutTheCodesOfItsType) {
         EXPECT_EQ(rig.Motion(static_cast<int>(l)), c.lifts[l]) << "lift " << l;
     EXPECT_EQ(rig.machine.State().outputs.calibrations, c.calibrations);
 }
-
-constexpr LiftMotion S = LiftMotion::Stopped;
-constexpr LiftMotion U = LiftMotion::Up;
-constexpr LiftMotion D = LiftMotion::Down;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimStandardOutputTest,

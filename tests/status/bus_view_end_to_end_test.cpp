@@ -66,11 +66,11 @@ TEST(BusViewEndToEndTest, TheStandardMachinesModulesShowWithGoodStatusCells) {
 
 namespace {
 
-struct Familienfall {
+struct Busansichtfall {
     std::string familie;
     int position;  // of the family scroll bar; -1: found by detection
     status::Buskonfigurationsansicht& (*ansicht)(shell::Anwendung&);
-    friend void PrintTo(const Familienfall& f, std::ostream* os) { *os << f.familie; }
+    friend void PrintTo(const Busansichtfall& f, std::ostream* os) { *os << f.familie; }
 };
 
 template <class F>
@@ -78,10 +78,10 @@ status::Buskonfigurationsansicht& Ansicht(shell::Anwendung& a) {
     return a.Fenster<F>();
 }
 
-class BusViewFamilyEndToEndTest : public ::testing::TestWithParam<Familienfall> {};
+class BusViewFamilyEndToEndTest : public ::testing::TestWithParam<Busansichtfall> {};
 
 TEST_P(BusViewFamilyEndToEndTest, TheMenuOpensTheFamilysViewWithItsPanelsAndAbbruchClosesIt) {
-    const Familienfall& fall = GetParam();
+    const Busansichtfall& fall = GetParam();
     endtoend::EchtesProgramm programm({"--com", "1", "--family", fall.familie});
     ASSERT_TRUE(programm.bereit);
     status::StatusFensterRegistrieren(programm.anwendung);
@@ -114,12 +114,13 @@ TEST_P(BusViewFamilyEndToEndTest, TheMenuOpensTheFamilysViewWithItsPanelsAndAbbr
 
 INSTANTIATE_TEST_SUITE_P(
     Families, BusViewFamilyEndToEndTest,
-    ::testing::Values(Familienfall{"hybridmodule", -1, &Ansicht<status::M_Hybridmodul_Modulkonfig>},
-                      Familienfall{"stm32head", -1, &Ansicht<status::M_KopfSTM32_Modulkonfig>},
-                      Familienfall{"hybrid", 1, &Ansicht<status::hybridKonfiguration>},
-                      Familienfall{"compact", 2, &Ansicht<status::kompaktKonfiguration>},
-                      Familienfall{"dravlon", 3, &Ansicht<status::dravlonKonfiguration>},
-                      Familienfall{"stm32compact", 4, &Ansicht<status::STM32_Kompakt_Modulkonfig>}),
+    ::testing::Values(
+        Busansichtfall{"hybridmodule", -1, &Ansicht<status::M_Hybridmodul_Modulkonfig>},
+        Busansichtfall{"stm32head", -1, &Ansicht<status::M_KopfSTM32_Modulkonfig>},
+        Busansichtfall{"hybrid", 1, &Ansicht<status::hybridKonfiguration>},
+        Busansichtfall{"compact", 2, &Ansicht<status::kompaktKonfiguration>},
+        Busansichtfall{"dravlon", 3, &Ansicht<status::dravlonKonfiguration>},
+        Busansichtfall{"stm32compact", 4, &Ansicht<status::STM32_Kompakt_Modulkonfig>}),
     testsupport::FallName());
 
 }  // namespace

@@ -19,7 +19,7 @@ using Fenster = tester::frmtesting;
 
 // --- one click each: the code the machine gets, the slots ticked, the rows marked ---------------
 
-struct Klick {
+struct Einzelklick {
     std::string name;
     int typ;
     std::function<void(Fenster&)> klick;
@@ -27,13 +27,13 @@ struct Klick {
     std::set<int> angekreuzt;     // slots polled after the click
     std::set<int> analogMarken;   // rows of the analog grid marked at once
     std::set<int> digitalMarken;  // rows of the digital grid marked at once
-    friend void PrintTo(const Klick& k, std::ostream* os) { *os << k.name; }
+    friend void PrintTo(const Einzelklick& k, std::ostream* os) { *os << k.name; }
 };
 
-class StandardClickTest : public ::testing::TestWithParam<Klick> {};
+class StandardClickTest : public ::testing::TestWithParam<Einzelklick> {};
 
 TEST_P(StandardClickTest, SendsItsCodeTicksItsSlotsAndMarksOnlyTheLastRow) {
-    const Klick& k = GetParam();
+    const Einzelklick& k = GetParam();
     StandardRig r(k.typ);
     r.Verbinden();
     std::set<int> angekreuzt;
@@ -61,7 +61,8 @@ TEST_P(StandardClickTest, SendsItsCodeTicksItsSlotsAndMarksOnlyTheLastRow) {
     EXPECT_EQ(digital, k.digitalMarken);
 }
 
-Klick Ein(std::string name, int typ, int i, int code, std::set<int> slots, std::set<int> zeilen) {
+Einzelklick EinKlick(std::string name, int typ, int i, int code, std::set<int> slots,
+                     std::set<int> zeilen) {
     return {std::move(name),
             typ,
             [i](Fenster& t) { t.OptionEin[i].ClickByUser(); },
@@ -70,20 +71,21 @@ Klick Ein(std::string name, int typ, int i, int code, std::set<int> slots, std::
             std::move(zeilen),
             {}};
 }
-Klick Taste(std::string name, int typ, std::function<void(Fenster&)> klick, int code,
-            std::set<int> slots = {}, std::set<int> digital = {}) {
+Einzelklick Taste(std::string name, int typ, std::function<void(Fenster&)> klick, int code,
+                  std::set<int> slots = {}, std::set<int> digital = {}) {
     return {std::move(name), typ, std::move(klick), code, std::move(slots), {}, std::move(digital)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, StandardClickTest,
     ::testing::Values(
-        Ein("type 1 brush on ticks three currents", 1, 0, 101, {13, 14, 15}, {17}),
-        Ein("type 1 suction turbine on", 1, 1, 103, {16}, {18}),
-        Ein("type 1 water pump on ticks nothing", 1, 2, 105, {}, {}),
-        Ein("type 1 dosing pump cycle start", 1, 4, 109, {}, {}),
-        Ein("type 1 fan on", 1, 11, 123, {30}, {32}), Ein("type 1 brake open", 1, 12, 125, {}, {}),
-        Ein("type 0 side broom on", 0, 7, 115, {21}, {23}),
+        EinKlick("type 1 brush on ticks three currents", 1, 0, 101, {13, 14, 15}, {17}),
+        EinKlick("type 1 suction turbine on", 1, 1, 103, {16}, {18}),
+        EinKlick("type 1 water pump on ticks nothing", 1, 2, 105, {}, {}),
+        EinKlick("type 1 dosing pump cycle start", 1, 4, 109, {}, {}),
+        EinKlick("type 1 fan on", 1, 11, 123, {30}, {32}),
+        EinKlick("type 1 brake open", 1, 12, 125, {}, {}),
+        EinKlick("type 0 side broom on", 0, 7, 115, {21}, {23}),
         Taste(
             "type 1 brush off", 1, [](Fenster& t) { t.OptionAus[0].ClickByUser(); }, 102),
         Taste(
@@ -100,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
               {19, 63}, {15}),
         Taste(
             "type 1 lift 0 stop", 1, [](Fenster& t) { t.Option2ES[0].ClickByUser(); }, 130),
-        Ein("type 2 drive 0 on", 2, 0, 101, {2}, {4}),
-        Ein("type 2 drive 3 on", 2, 3, 107, {5}, {7}),
-        Ein("type 2 frame 6 on", 2, 6, 129, {10}, {12}),
-        Ein("type 2 frame 7 open", 2, 7, 131, {}, {}),
+        EinKlick("type 2 drive 0 on", 2, 0, 101, {2}, {4}),
+        EinKlick("type 2 drive 3 on", 2, 3, 107, {5}, {7}),
+        EinKlick("type 2 frame 6 on", 2, 6, 129, {10}, {12}),
+        EinKlick("type 2 frame 7 open", 2, 7, 131, {}, {}),
         Taste(
             "type 2 last frame stop", 2, [](Fenster& t) { t.OptionAus[17].ClickByUser(); }, 128),
         Taste(
@@ -183,13 +185,13 @@ TEST_F(StandardTesterTest, ACodeLeftFromAnEarlierRunNeverReachesTheMachine) {
 
 // --- the stop of a run --------------------------------------------------------------------------
 
-struct Stoppweg {
+struct Standardstoppweg {
     std::string name;
     std::function<void(StandardRig&)> tat;
-    friend void PrintTo(const Stoppweg& w, std::ostream* os) { *os << w.name; }
+    friend void PrintTo(const Standardstoppweg& w, std::ostream* os) { *os << w.name; }
 };
 
-class StandardStopTest : public ::testing::TestWithParam<Stoppweg>, public StandardRig {
+class StandardStopTest : public ::testing::TestWithParam<Standardstoppweg>, public StandardRig {
 public:
     StandardStopTest() : StandardRig(0) {}
 };
@@ -218,11 +220,11 @@ TEST_P(StandardStopTest, EveryOutputIsOffAndTheMachineInNormalOperationBeforeThe
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StandardStopTest,
-    ::testing::Values(Stoppweg{"close box", [](StandardRig& r) { r.T().CloseByUser(); }},
-                      Stoppweg{"main window close",
-                               [](StandardRig& r) { r.Haupt().CloseByUser(); }},
-                      Stoppweg{"disconnect click",
-                               [](StandardRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }}),
+    ::testing::Values(
+        Standardstoppweg{"close box", [](StandardRig& r) { r.T().CloseByUser(); }},
+        Standardstoppweg{"main window close", [](StandardRig& r) { r.Haupt().CloseByUser(); }},
+        Standardstoppweg{"disconnect click",
+                         [](StandardRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }}),
     testsupport::FallName());
 
 TEST_F(StandardTesterTest, InNormalOperationTheCloseSendsNothing) {
