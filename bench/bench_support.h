@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "comm/command_codes.h"
 #include "platform/host_files.h"
 #include "sim/machine.h"
 #include "tests/support/install_tree.h"
@@ -17,7 +18,7 @@ namespace benchsupport {
 
 // One byte on the line at 38,400 baud: start bit, eight data bits, stop bit.
 inline constexpr double kByteMs = 10.0 * 1000.0 / 38400.0;
-inline constexpr double kByteS = 10.0 / 38400.0;
+inline constexpr double kByteS = kByteMs / 1000.0;
 // A block telegram and its answer on the line (71 + 5 bytes), and the poll tick a paced transfer
 // waits after every answer.
 inline constexpr double kBlockLeitungMs = (71 + 5) * kByteMs;
@@ -26,7 +27,7 @@ inline constexpr double kTaktMs = 30.0;
 // When the block with this address (or the end block) first arrived; -1: never.
 inline std::int64_t Zeitpunkt(const sim::Machine& m, int adresse) {
     for (const auto& q : m.Requests()) {
-        if (q.command == 212 && q.data.size() >= 2 && (q.data[0] | q.data[1] << 8) == adresse)
+        if (q.command == comm::KommandoFirmwareblock && q.data.size() >= 2 && (q.data[0] | q.data[1] << 8) == adresse)
             return q.atMs;
     }
     return -1;

@@ -74,6 +74,9 @@ zorvik_children_cpu_ticks() {
     echo $(( fields[13] + fields[14] ))
 }
 
+# Milliseconds as seconds with one decimal.
+zorvik_seconds() { echo "$(( $1 / 1000 )).$(( $1 % 1000 / 100 ))"; }
+
 zorvik_timed() {
     local name=$1; shift
     local start_ns start_ticks status=0
@@ -82,9 +85,8 @@ zorvik_timed() {
     "$@" || status=$?
     local wall_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
     local cpu_ms=$(( ($(zorvik_children_cpu_ticks) - start_ticks) * 1000 / $(getconf CLK_TCK) ))
-    ZORVIK_PHASES+=("$(printf '%-18s %8.1f s wall %9.1f s cpu' "$name" \
-        "$(( wall_ms / 1000 )).$(( wall_ms % 1000 / 100 ))" \
-        "$(( cpu_ms / 1000 )).$(( cpu_ms % 1000 / 100 ))")")
+    ZORVIK_PHASES+=("$(printf '%-18s %8s s wall %9s s cpu' "$name" "$(zorvik_seconds $wall_ms)" \
+        "$(zorvik_seconds $cpu_ms)")")
     return $status
 }
 
