@@ -89,10 +89,10 @@ void dravlonTextDownload::DravlonTextLayout() {
     state::Parameterauswahl& w = p_.auswahl;
     if (w.MaschinenTypAuswahl < 0 || w.MaschinenTypAuswahl >= kModelle) {
         w.MaschinenTypAuswahl = -1;
-        w.ModellOrdner = std::string(Art().modelle[0].ordner);
+        w.ModellOrdner = std::string(Art().liste.modelle[0].ordner);
     } else {
-        w.ModellOrdner =
-            std::string(Art().modelle[static_cast<std::size_t>(w.MaschinenTypAuswahl)].ordner);
+        w.ModellOrdner = std::string(
+            Art().liste.modelle[static_cast<std::size_t>(w.MaschinenTypAuswahl)].ordner);
     }
     if (GrafikGewaehlt()) {
         FrameSprachgruppe.SetVisible(false);

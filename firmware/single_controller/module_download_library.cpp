@@ -25,14 +25,15 @@ constexpr int kLaderBootloaderNummer = 768;
 }  // namespace
 
 bool Modulladefenster::BibliothekUebertragen() {
-    if (!art_->bootloaderStufe) {
+    if (!art_->bootloader.aktiv) {
         return BibliothekStufe(p_.datei.AktDatei, ziel_.blockNummer, ziel_.blockNummer ? 4 : 3,
                                false);
     }
     // The charger: its boot loader, then the firmware, each as a block download.
     PanelSetzen("Spalte1", "");
     AusgabeZeile(T(34, 7), kBlau);
-    const std::string bootloader = p_.pfade.MaschinendatenPfad + std::string(art_->bootloaderDatei);
+    const std::string bootloader =
+        p_.pfade.MaschinendatenPfad + std::string(art_->bootloader.datei);
     if (!BibliothekStufe(bootloader, kLaderBootloaderNummer, 3, true)) return false;
     AusgabeZeile(T(49, 7), kBlau);
     return BibliothekStufe(p_.datei.AktDatei, ziel_.blockNummer, 4, true);
@@ -57,8 +58,8 @@ bool Modulladefenster::BibliothekStufe(const std::string& datei, int nummer, int
     }
     // From here until 100 % the controller holds part of the image.
     unvollstaendig_ = !offline;
-    if (!nachlauf && art_->bibliothekText != 0) {
-        AusgabeZeile(T(art_->bibliothekText, 7), kBlau);
+    if (!nachlauf && art_->texte.bibliothek != 0) {
+        AusgabeZeile(T(art_->texte.bibliothek, 7), kBlau);
     } else if (!nachlauf) {
         // Without a text of its own the transfer names itself as the serial one does.
         AusgabeZeile(T(25, 7) + "  " + T(6, 7), kBlau);

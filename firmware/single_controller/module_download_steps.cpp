@@ -27,8 +27,8 @@ constexpr std::uint8_t kDownloadmodus = 4;  // bit 2 of ModulStatusHigh
 }  // namespace
 
 int Modulladefenster::BildGesamt() const {
-    return art_->bildAnzeige != 0 ? art_->bildAnzeige
-                                  : static_cast<int>(bild_.size() / platform::kBlockBytes);
+    return art_->bild.anzeige != 0 ? art_->bild.anzeige
+                                   : static_cast<int>(bild_.size() / platform::kBlockBytes);
 }
 
 void Modulladefenster::Posten(std::uint8_t code) {
@@ -86,7 +86,7 @@ bool Modulladefenster::SekundeGewechselt() {
 
 void Modulladefenster::Verbinden() {
     comm::Maschinenerkennung& e = a_.Erkennung();
-    switch (art_->familie) {
+    switch (art_->liste.familie) {
         case 1: e.HybridVerbinden(); break;
         case 2: e.KompaktVerbinden(); break;
         case 3: e.DravlonVerbinden(); break;
@@ -121,7 +121,7 @@ void Modulladefenster::Uebertragen() {
     } else if (Bibliotheksweg()) {
         // The library carries the header and the blocks; the return to normal operation is ours.
         if (!BibliothekUebertragen()) return;
-        if (art_->bootloaderStufe) {
+        if (art_->bootloader.aktiv) {
             // The charger is not switched back on this route.
             p_.firmware.DownloadFertig = kWahr;
             return;
@@ -129,9 +129,9 @@ void Modulladefenster::Uebertragen() {
         schritt_ = 11;
     } else {
         Takt().SetInterval(Daten().downloadTakt);
-        const int erster = art_->bootloaderStufe ? 0 : 7;
+        const int erster = art_->bootloader.aktiv ? 0 : 7;
         pauseZiel_ = erster;
-        schritt_ = art_->pauseVorKopf ? 16 : erster;
+        schritt_ = art_->start.pauseVorKopf ? 16 : erster;
     }
     Schrittschleife();
 }
@@ -154,7 +154,7 @@ void Modulladefenster::Schrittschleife() {
             // Every request counts as answered at once.
             pf.Kommando = 0;
             Takt().SetEnabled(false);
-            pf.ModulStatusHigh = art_->offlineModulStatus;
+            pf.ModulStatusHigh = art_->start.offlineModulStatus;
             pf.BlockQuittiert = kWahr;
             pf.LeseFertig = kWahr;
             pf.SchreibFertig = kWahr;
@@ -167,7 +167,7 @@ void Modulladefenster::Schrittschleife() {
 Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
     state::Kommandopostfach& pf = p_.postfach;
     Antwort antwort = Antwort::Offen;
-    if (art_->aufgegebenWiederholen && Gesetzt(pf.BlockAufgegeben)) {
+    if (art_->bloecke.aufgegebenWiederholen && Gesetzt(pf.BlockAufgegeben)) {
         // The engine gave the block up after busy answers: it goes again, up to the third time.
         pf.BlockAufgegeben = kFalsch;
         ++p_.displaytext.DisplaytextWiederholungen;
@@ -178,10 +178,10 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
         // The controller erases its flash after the first block: nothing goes out meanwhile.
         unvollstaendig_ = true;
         SekundeGewechselt();
-        if (wechsel_ > art_->erstblockWechsel) {
+        if (wechsel_ > art_->bloecke.erstblockWechsel) {
             blockindex_ = 0;
             Fortschrittsbalken = std::string(50, ' ');
-            AusgabeZeile(T(art_->erstblockText, 7), kBlau);
+            AusgabeZeile(T(art_->texte.erstblock, 7), kBlau);
             ErstblockWarten = false;
         }
     } else if (Gesetzt(pf.BlockQuittiert)) {
@@ -191,7 +191,8 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
             ++blockindex_;
             ++blockadresse_;
         }
-        if (!art_->einmalZurueck || blockindex_ > weitesteAblehnung_) AblehnungenInFolge = 0;
+        if (!art_->bloecke.einmalZurueck || blockindex_ > weitesteAblehnung_)
+            AblehnungenInFolge = 0;
         zurueckGegangen_ = false;
         return endblockGesendet_ ? Antwort::Stufenende : Antwort::Weiter;
     }
@@ -202,7 +203,7 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
         AblehnungenMaximum = std::max(AblehnungenMaximum, AblehnungenInFolge);
         std::string text = T(37, 7) + " ";
         comm::ZahlAnhaengen(text, AblehnungenGesamt);
-        if (art_->einmalZurueck) {
+        if (art_->bloecke.einmalZurueck) {
             text += "  (";
             comm::ZahlAnhaengen(text, AblehnungenInFolge);
             text += ", ";
@@ -210,19 +211,19 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
             text += ")";
         }
         PanelSetzen("Spalte1", text);
-        if (AblehnungenInFolge > art_->folgeGrenze ||
-            (art_->gesamtGrenze > 0 && AblehnungenGesamt > art_->gesamtGrenze))
+        if (AblehnungenInFolge > art_->bloecke.folgeGrenze ||
+            (art_->bloecke.gesamtGrenze > 0 && AblehnungenGesamt > art_->bloecke.gesamtGrenze))
             p_.firmware.UpdateAbbruch = kWahr;
         // One block back, so a refused block k goes again after k - 1 (where the row says so,
         // only once until the next acknowledgement).
-        if (!art_->einmalZurueck || !zurueckGegangen_) {
+        if (!art_->bloecke.einmalZurueck || !zurueckGegangen_) {
             if (blockindex_ == 0) {
-                blockadresse_ = bildstufe ? ziel_.start : art_->bootloaderStart;
+                blockadresse_ = bildstufe ? ziel_.start : art_->bootloader.start;
             } else {
                 --blockindex_;
                 --blockadresse_;
             }
-            zurueckGegangen_ = art_->einmalZurueck;
+            zurueckGegangen_ = art_->bloecke.einmalZurueck;
         }
         antwort = Antwort::Weiter;
     }
@@ -234,12 +235,12 @@ void Modulladefenster::SchrittAusfuehren() {
     switch (schritt_) {
         case 0:
             KopfSchreiben();
-            if (art_->kopfText != 0) AusgabeZeile(T(art_->kopfText, 7), kBlau);
+            if (art_->texte.kopf != 0) AusgabeZeile(T(art_->texte.kopf, 7), kBlau);
             schritt_ = 1;
             break;
         case 1:
             if (!Gesetzt(pf.SchreibFertig)) break;
-            blockadresse_ = art_->bootloaderStart;
+            blockadresse_ = art_->bootloader.start;
             blockindex_ = 0;
             schritt_ = 2;
             break;
@@ -255,16 +256,16 @@ void Modulladefenster::SchrittAusfuehren() {
                     notiert_ = p_.protokoll.Sekunden2;
                     wechsel_ = 0;
                     Fortschrittsbalken = std::string(50, ' ');
-                    if (art_->bootloaderEndeText != 0)
-                        AusgabeZeile(T(art_->bootloaderEndeText, 7), kBlau);
+                    if (art_->texte.bootloaderEnde != 0)
+                        AusgabeZeile(T(art_->texte.bootloaderEnde, 7), kBlau);
                     // Without a mode request between, the image's pause and header follow.
                     pauseZiel_ = 7;
-                    schritt_ = art_->moduswechselZwischen ? 4 : 16;
+                    schritt_ = art_->bootloader.moduswechselDanach ? 4 : 16;
                     break;
             }
             break;
         case 4:
-            if (art_->zwischenText != 0) AusgabeZeile(T(art_->zwischenText, 7), kBlau);
+            if (art_->texte.zwischen != 0) AusgabeZeile(T(art_->texte.zwischen, 7), kBlau);
             schritt_ = 5;
             break;
         case 5: {
@@ -281,8 +282,8 @@ void Modulladefenster::SchrittAusfuehren() {
             schritt_ = (pf.ModulStatusHigh & kDownloadmodus) != 0 ? 7 : 5;
             break;
         case 7:
-            if (art_->bildKopfZeile) AusgabeZeile(T(25, 7) + " " + T(6, 7), kBlau);
-            if (art_->kopfZeileMitName)
+            if (art_->texte.bildKopfZeile) AusgabeZeile(T(25, 7) + " " + T(6, 7), kBlau);
+            if (art_->texte.kopfZeileMitName)
                 AusgabeZeile(T(25, 7) + "  \"" + bildName_ + "\"  " + T(6, 7), kBlau);
             KopfSchreiben();
             schritt_ = 8;
@@ -292,8 +293,8 @@ void Modulladefenster::SchrittAusfuehren() {
             blockindex_ = 0;
             blockadresse_ = ziel_.start;
             wechsel_ = 0;
-            ErstblockWarten = art_->erstblockWechsel > 0;
-            if (art_->bildStartText != 0) AusgabeZeile(T(art_->bildStartText, 7), kBlau);
+            ErstblockWarten = art_->bloecke.erstblockWechsel > 0;
+            if (art_->texte.bildStart != 0) AusgabeZeile(T(art_->texte.bildStart, 7), kBlau);
             schritt_ = 9;
             break;
         case 9:
@@ -323,7 +324,7 @@ void Modulladefenster::SchrittAusfuehren() {
             break;
         case 12: {
             if (!Gesetzt(pf.LeseFertig)) break;
-            if (art_->modusNullPruefen && (pf.ModulStatusHigh & kDownloadmodus) != 0) {
+            if (art_->ende.modusNullPruefen && (pf.ModulStatusHigh & kDownloadmodus) != 0) {
                 // Still in download mode: ask again (a wait without a request would never end).
                 nullErneut_ = true;
                 schritt_ = 11;
@@ -333,7 +334,7 @@ void Modulladefenster::SchrittAusfuehren() {
             takt.SetEnabled(false);
             takt.SetInterval(kRuhetakt);
             takt.SetEnabled(true);
-            if (art_->rueckkehr == Rueckkehr::ZehnSekunden) {
+            if (art_->ende.rueckkehr == Rueckkehr::ZehnSekunden) {
                 AusgabeZeile("please wait", kBlau);
                 if (Gesetzt(p_.verbindung.OfflineTestmode)) {
                     if (!ueberBibliothek_) OfflineUmschalten();
@@ -345,7 +346,8 @@ void Modulladefenster::SchrittAusfuehren() {
                 schritt_ = 20;
                 break;
             }
-            if (art_->rueckkehr != Rueckkehr::Ohne && art_->rueckkehr != Rueckkehr::NurPause) {
+            if (art_->ende.rueckkehr != Rueckkehr::Ohne &&
+                art_->ende.rueckkehr != Rueckkehr::NurPause) {
                 if (Gesetzt(p_.verbindung.OfflineTestmode)) {
                     OfflineUmschalten();
                     p_.verbindung.OfflineTestmode = kWahr;
@@ -353,18 +355,18 @@ void Modulladefenster::SchrittAusfuehren() {
                     Verbinden();  // the channel is open: this disconnects
                 }
             }
-            if (art_->zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
+            if (art_->texte.zehnImSchritt12) AusgabeZeile(T(10, 7), kBlau);
             notiert_ = p_.protokoll.Sekunden2;
             wechsel_ = 0;
             schritt_ = 13;
             break;
         }
         case 13:
-            if (art_->rueckkehr == Rueckkehr::Ohne) {
+            if (art_->ende.rueckkehr == Rueckkehr::Ohne) {
                 p_.firmware.DownloadFertig = kWahr;
-            } else if (art_->rueckkehr == Rueckkehr::NurPause) {
+            } else if (art_->ende.rueckkehr == Rueckkehr::NurPause) {
                 if (p_.protokoll.Sekunden2 != notiert_) p_.firmware.DownloadFertig = kWahr;
-            } else if (art_->rueckkehr == Rueckkehr::TrennenVerbinden) {
+            } else if (art_->ende.rueckkehr == Rueckkehr::TrennenVerbinden) {
                 if (p_.verbindung.Online != 0) break;
                 Verbinden();
                 p_.firmware.DownloadFertig = kWahr;
@@ -468,11 +470,11 @@ void Modulladefenster::Anzeige(int block, int gesamt) {
 
 void Modulladefenster::AnzeigeNachSchritt() {
     if (schritt_ >= 1 && schritt_ <= 3) {
-        Anzeige(blockindex_, art_->bootloaderAnzeige != 0
-                                 ? art_->bootloaderAnzeige
+        Anzeige(blockindex_, art_->bootloader.anzeige != 0
+                                 ? art_->bootloader.anzeige
                                  : static_cast<int>((bootloader_.size() + 63) / 64));
     } else if (schritt_ == 4) {
-        if (!art_->schritt4LeertAnzeige) return;
+        if (!art_->texte.schritt4LeertAnzeige) return;
         PanelSetzen("Spalte2", "");
         BalkenZeigen(0.0);
     } else if (schritt_ >= 21 && schritt_ <= 23 && !ueberBibliothek_) {
@@ -481,7 +483,7 @@ void Modulladefenster::AnzeigeNachSchritt() {
     } else if (schritt_ >= 5 && schritt_ <= 11) {
         if (ErstblockWarten) {
             PanelSetzen("Spalte2", "");
-            BalkenZeigen(100.0 * wechsel_ / art_->erstblockWechsel);
+            BalkenZeigen(100.0 * wechsel_ / art_->bloecke.erstblockWechsel);
         } else {
             Anzeige(blockindex_, BildGesamt());
         }

@@ -74,7 +74,7 @@ void Modulladefenster::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
 }
 
 void Modulladefenster::Sperrhinweis() {
-    const std::string text = T(art_->sperrText, 7);
+    const std::string text = T(art_->wahl.sperrText, 7);
     PanelSetzen("Spalte1", text);
     Meldungsfenster.SetCaption(text);
     Meldungsfenster.SetBackColor(kGelb);
@@ -85,25 +85,25 @@ void Modulladefenster::Sperrhinweis() {
 void Modulladefenster::Ladeinit() {
     InitBeginnen();
     Maschinentyp.Clear();
-    for (const Ladermodell& m : art_->modelle)
-        Maschinentyp.AddItem(T(art_->listenText, 2) + (art_->namenInKlammern
-                                                           ? "  [" + std::string(m.name) + "]"
-                                                           : "   " + std::string(m.name)));
+    for (const Ladermodell& m : art_->liste.modelle)
+        Maschinentyp.AddItem(T(art_->liste.listenText, 2) + (art_->liste.namenInKlammern
+                                                                 ? "  [" + std::string(m.name) + "]"
+                                                                 : "   " + std::string(m.name)));
     state::Parameterauswahl& w = p_.auswahl;
     if (Gesetzt(p_.verbindung.OfflineTestmode) || a_.Fenster<shell::frmService>().getComOpen()) {
         w.MaschinenTypAuswahl =
-            static_cast<std::int16_t>(p_.maschine.Maschinentyp - art_->typBasis);
+            static_cast<std::int16_t>(p_.maschine.Maschinentyp - art_->liste.typBasis);
         if (w.MaschinenTypAuswahl >= 0 && w.MaschinenTypAuswahl < Maschinentyp.ListCount())
             Maschinentyp.SetListIndex(w.MaschinenTypAuswahl);
     } else {
         w.MaschinenTypAuswahl = -1;
     }
-    if (art_->freigabeEintrag < 0) {
+    if (art_->wahl.freigabe < 0) {
         Maschinentyp.SetEnabled(true);
         return;
     }
     // The compact controllers: only the released model, and only with a new enough head.
-    if (w.MaschinenTypAuswahl != art_->freigabeEintrag) {
+    if (w.MaschinenTypAuswahl != art_->wahl.freigabe) {
         UpdateFile.SetEnabled(false);
         start.SetEnabled(false);
         Sperrhinweis();
@@ -129,10 +129,10 @@ void Modulladefenster::Maschinentyp_Click() {
     const int index = Maschinentyp.ListIndex();
     p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(index);
     p_.datei.AktPfad = p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner + "Grafik\\Maschinen\\";
-    if (art_->freigabeEintrag < 0) {
+    if (art_->wahl.freigabe < 0) {
         UpdateFile.SetEnabled(true);  // a finished run left it disabled
     } else {
-        if (index != art_->freigabeEintrag) {
+        if (index != art_->wahl.freigabe) {
             UpdateFile.SetEnabled(false);
             Sperrhinweis();
         } else {
@@ -141,13 +141,13 @@ void Modulladefenster::Maschinentyp_Click() {
             PanelSetzen("Spalte1", "");
         }
     }
-    if (index < 0 || index >= static_cast<int>(art_->modelle.size())) return;
-    const Ladermodell& modell = art_->modelle[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(art_->liste.modelle.size())) return;
+    const Ladermodell& modell = art_->liste.modelle[static_cast<std::size_t>(index)];
     p_.auswahl.ModellOrdner = std::string(modell.ordner);
     shell::BildpaarAusPfadLaden(a_, PictureMaschine, p_.datei.AktPfad, std::string(modell.bild),
                                 std::string(modell.maske));
-    if (Gesetzt(p_.verbindung.OfflineTestmode) && art_->offlineTypSetzen) {
-        const int typ = art_->typBasis + index;
+    if (Gesetzt(p_.verbindung.OfflineTestmode) && art_->wahl.offlineTypSetzen) {
+        const int typ = art_->liste.typBasis + index;
         p_.maschine.Maschinentyp = static_cast<std::int16_t>(typ);
         p_.maschine.MaschinentypName = std::string(modell.name);
         p_.maschine.TypZW23_17KQaezt = typ == 12 ? kWahr : kFalsch;
@@ -174,11 +174,11 @@ void Modulladefenster::Ablehnen(int text) {
 }
 
 bool Modulladefenster::Freigegeben() {
-    if (art_->freigabeEintrag < 0) return true;
+    if (art_->wahl.freigabe < 0) return true;
     const std::uint8_t version = p_.module.SingleModulVersion[0];
     int text = 0;
-    if (p_.maschine.Maschinentyp != art_->typBasis + art_->freigabeEintrag) {
-        text = art_->sperrText;
+    if (p_.maschine.Maschinentyp != art_->liste.typBasis + art_->wahl.freigabe) {
+        text = art_->wahl.sperrText;
     } else if (version != 0 && version < 0x20) {
         text = 13;
     }
@@ -191,9 +191,9 @@ bool Modulladefenster::Freigegeben() {
 bool Modulladefenster::DateienPruefen() {
     // Read only: a missing or empty file is refused like a short one; nothing is created or
     // deleted.
-    if (art_->bootloaderStufe) {
+    if (art_->bootloader.aktiv) {
         const auto gelesen = platform::ReadFileBytes(
-            a_.HostPfad(p_.pfade.MaschinendatenPfad + std::string(art_->bootloaderDatei)));
+            a_.HostPfad(p_.pfade.MaschinendatenPfad + std::string(art_->bootloader.datei)));
         bootloader_ = gelesen.value;
         if (!gelesen.ok() || bootloader_.empty()) {
             Ablehnen(22);
@@ -210,15 +210,15 @@ bool Modulladefenster::DateienPruefen() {
     const bool pfadFehlt =
         Bibliotheksweg() &&
         (!BibliotheksPfad(p_.datei.AktDatei) ||
-         (art_->bootloaderStufe &&
-          !BibliotheksPfad(p_.pfade.MaschinendatenPfad + std::string(art_->bootloaderDatei))));
-    const std::string_view kennung = art_->kennung;
+         (art_->bootloader.aktiv &&
+          !BibliotheksPfad(p_.pfade.MaschinendatenPfad + std::string(art_->bootloader.datei))));
+    const std::string_view kennung = art_->bild.kennung;
     const bool ohneKennung =
         !kennung.empty() &&
-        (bild_.size() < art_->kennungAb + kennung.size() ||
+        (bild_.size() < art_->bild.kennungAb + kennung.size() ||
          !std::equal(kennung.begin(), kennung.end(),
-                     bild_.begin() + static_cast<std::ptrdiff_t>(art_->kennungAb)));
-    if (!gelesen.ok() || bild_.size() < art_->mindestLaenge || pfadFehlt || ohneKennung) {
+                     bild_.begin() + static_cast<std::ptrdiff_t>(art_->bild.kennungAb)));
+    if (!gelesen.ok() || bild_.size() < art_->bild.mindestLaenge || pfadFehlt || ohneKennung) {
         Ablehnen(22);
         return false;
     }
@@ -226,7 +226,7 @@ bool Modulladefenster::DateienPruefen() {
 }
 
 std::string Modulladefenster::Bildordner() const {
-    return p_.auswahl.ModellOrdner + std::string(art_->bildordner);
+    return p_.auswahl.ModellOrdner + std::string(art_->bild.ordner);
 }
 
 bool Modulladefenster::Bibliotheksweg() const {
@@ -249,7 +249,7 @@ void Modulladefenster::Starten() {
 
     const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
     state::Modusflags& m = p_.modus;
-    switch (art_->vorbereitung) {
+    switch (art_->start.vorbereitung) {
         case Startvorbereitung::AlleLoeschen:
             comm::ModusFlagsLoeschen(p_);
             if (offline) m.BootModusAktiv = kWahr;
@@ -270,7 +270,7 @@ void Modulladefenster::Starten() {
             break;
     }
     p_.firmware.DownloadFertig = kFalsch;
-    if (art_->vorbereitung != Startvorbereitung::NurOffline || !Gesetzt(m.BootModusAktiv)) {
+    if (art_->start.vorbereitung != Startvorbereitung::NurOffline || !Gesetzt(m.BootModusAktiv)) {
         PanelSetzen("Spalte1", T(27, 7));
         AusgabeZeile(T(27, 7), kBlau);
     }
@@ -287,7 +287,7 @@ void Modulladefenster::Laden() {
 bool Modulladefenster::DownloadmodusAnfordern() {
     state::Modusflags& m = p_.modus;
     state::VbBool& ziel =
-        art_->startflag == Startflag::BootModus ? m.BootModusAktiv : m.DisplaytextModus;
+        art_->start.flag == Startflag::BootModus ? m.BootModusAktiv : m.DisplaytextModus;
     auto abgebrochen = [this] { return Gesetzt(p_.firmware.UpdateAbbruch); };
     while (!Gesetzt(ziel) && !abgebrochen()) {
         ModusAnfrage(ziel_.modus);
@@ -297,12 +297,12 @@ bool Modulladefenster::DownloadmodusAnfordern() {
             {comm::Kommandocodes::MitFolgeschritten(3), &p_.postfach.LeseFertig, abgebrochen});
         if (p_.postfach.KommAbbruch != 0) p_.firmware.UpdateAbbruch = kWahr;
         const std::uint8_t status = p_.postfach.ModulStatusHigh;
-        const bool bereit = !art_->bereitPruefen || (status & 1) == 0;
+        const bool bereit = !art_->start.bereitPruefen || (status & 1) == 0;
         if (Gesetzt(p_.postfach.LeseFertig) && (status & ziel_.modusMaske) == ziel_.modusBits &&
             bereit) {
             comm::ModusFlagsLoeschen(p_);
             ziel = kWahr;
-        } else if (art_->bereitPruefen && !abgebrochen()) {
+        } else if (art_->start.bereitPruefen && !abgebrochen()) {
             // Not ready yet: ask again after two changes of the seconds counter.
             std::int16_t zuletzt = p_.protokoll.Sekunden2;
             int wechsel = 0;
@@ -330,7 +330,7 @@ void Modulladefenster::Beenden() {
     state::Kommandopostfach& pf = p_.postfach;
     state::Modusflags& m = p_.modus;
     const bool abgebrochen = !Gesetzt(p_.firmware.DownloadFertig);
-    const bool zehnSekunden = art_->rueckkehr == Rueckkehr::ZehnSekunden;
+    const bool zehnSekunden = art_->ende.rueckkehr == Rueckkehr::ZehnSekunden;
     if (Gesetzt(p_.verbindung.OfflineTestmode)) {
         pf.LeseFertig = kFalsch;
         pf.BlockQuittiert = kFalsch;
@@ -342,8 +342,8 @@ void Modulladefenster::Beenden() {
             PanelSetzen("Spalte2", "");
             PanelSetzen("Spalte3", "");
             AusgabeZeile(T(10, 7), kBlau);
-        } else if (art_->rueckkehr != Rueckkehr::MitPause &&
-                   art_->rueckkehr != Rueckkehr::NurPause) {
+        } else if (art_->ende.rueckkehr != Rueckkehr::MitPause &&
+                   art_->ende.rueckkehr != Rueckkehr::NurPause) {
             // The simulation is switched on afresh.
             p_.verbindung.OfflineTestmode = kFalsch;
             OfflineUmschalten();
@@ -368,7 +368,7 @@ void Modulladefenster::Beenden() {
         AusgabeZeile(T(9, 7), kBlau);
         if (unvollstaendig_) AusgabeZeile(T(52, 7), kRot);
     } else if (laufform_ != Laufform::Zwischendatei) {
-        if (art_->erfolgMit254) {
+        if (art_->ende.erfolgMit254) {
             Ende254Posten();
             p_.maschine.Maschinentyp = -1;
         }
@@ -377,20 +377,20 @@ void Modulladefenster::Beenden() {
         PanelSetzen("Spalte1", T(endText, 7));
         PanelSetzen("Spalte2", "");
         PanelSetzen("Spalte3", "");
-        if (!art_->zehnImSchritt12) AusgabeZeile(T(endText, 7), kBlau);
+        if (!art_->texte.zehnImSchritt12) AusgabeZeile(T(endText, 7), kBlau);
     }
     start.SetEnabled(false);
     abbruch.SetEnabled(true);
     p_.firmware.DownloadFertig = kFalsch;
     m.BootModusAktiv = kFalsch;
     m.DisplaytextModus = kFalsch;
-    const bool zuruecksetzen = (art_->rueckkehr == Rueckkehr::MitPause ||
-                                art_->rueckkehr == Rueckkehr::NurPause || zehnSekunden) &&
-                               (AblehnungenInFolge > art_->folgeGrenze ||
-                                (art_->zuruecksetzenBeiKommAbbruch && pf.KommAbbruch == 1));
+    const bool zuruecksetzen = (art_->ende.rueckkehr == Rueckkehr::MitPause ||
+                                art_->ende.rueckkehr == Rueckkehr::NurPause || zehnSekunden) &&
+                               (AblehnungenInFolge > art_->bloecke.folgeGrenze ||
+                                (art_->ende.zuruecksetzenBeiKommAbbruch && pf.KommAbbruch == 1));
     if (zuruecksetzen) {
         a_.Verbindung().Engine().KommunikationZuruecksetzen();
-    } else if (AblehnungenInFolge <= art_->folgeGrenze && !unvollstaendig_) {
+    } else if (AblehnungenInFolge <= art_->bloecke.folgeGrenze && !unvollstaendig_) {
         m.ModusNormal = kWahr;
     }
     if (!Gesetzt(p_.firmware.UpdateAbbruch) && laufform_ != Laufform::Zwischendatei)

@@ -51,7 +51,7 @@ protected:
     // One file of a run that sends several: no mode request after it, no end texts; the closing
     // run has no file and only returns the controller to normal operation.
     enum class Laufform { Einzeln, Zwischendatei, Abschluss };
-    virtual Ladeziel Ziel() const { return {2, 212, art_->bildStart, 0}; }
+    virtual Ladeziel Ziel() const { return {2, 212, art_->bild.start, 0}; }
     // A window with several kinds of target chooses the row before a start.
     void ArtWaehlen(const Ladeart& art) { art_ = &art; }
     // The image's folder below the machine-data folder.
