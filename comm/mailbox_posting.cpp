@@ -1,7 +1,9 @@
 #include "comm/mailbox_posting.h"
 
 #include <algorithm>
+#include <array>
 
+#include "comm/command_codes.h"
 #include "comm/command_table.h"
 #include "comm/request_limits.h"
 #include "state/programm.h"
@@ -16,6 +18,19 @@ std::optional<Anfrageform> FormVon(std::uint8_t code) {
     const Kommandozeile* zeile = ZeileFuer(code);
     if (zeile == nullptr) return std::nullopt;
     return zeile->anfrage;
+}
+
+// Each done flag beside the field that holds it.
+constexpr std::array<VbBool Kommandopostfach::*, 6> kFertigfelder = {
+    &Kommandopostfach::KommandoFertig, &Kommandopostfach::LeseFertig,
+    &Kommandopostfach::SchreibFertig,  &Kommandopostfach::BlockQuittiert,
+    &Kommandopostfach::BlockAbgelehnt, &Kommandopostfach::BlockAufgegeben,
+};
+
+void FertigmeldungenEintragen(Programm& p, std::initializer_list<Fertigmeldung> welche,
+                              VbBool wert) {
+    for (const Fertigmeldung f : welche)
+        p.postfach.*kFertigfelder[static_cast<std::size_t>(f)] = wert;
 }
 
 }  // namespace
@@ -54,6 +69,45 @@ Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t
     pf.SchreibAnzahl = static_cast<std::int16_t>(anzahl);
     std::ranges::copy(daten, pf.SchreibDaten.begin());
     return KommandoPosten(p, code);
+}
+
+Postergebnis BlockPosten(state::Programm& p, std::uint8_t code, int blockNr,
+                         std::span<const std::uint8_t> nutzdaten) {
+    Kommandopostfach& pf = p.postfach;
+    if (FormVon(code) != Anfrageform::Block || nutzdaten.size() > pf.BlockDaten.size())
+        return Postergebnis::Unzulaessig;
+    FertigmeldungenLoeschen(p, {Fertigmeldung::BlockQuittiert, Fertigmeldung::BlockAbgelehnt,
+                                Fertigmeldung::BlockAufgegeben});
+    std::ranges::copy(nutzdaten, pf.BlockDaten.begin());
+    pf.BlockNr = static_cast<std::int16_t>(blockNr);
+    return KommandoPosten(p, code);
+}
+
+Postergebnis ModusPosten(state::Programm& p, std::uint8_t modul, std::uint8_t wert) {
+    Kommandopostfach& pf = p.postfach;
+    pf.LeseModul = modul;
+    pf.ModusWertHigh = 0;
+    pf.ModusWert = wert;
+    pf.LeseFertig = kFalsch;
+    return KommandoPosten(p, KommandoModulModusAnfrage);
+}
+
+void AnfrageZuruecknehmen(state::Programm& p) { p.postfach.Kommando = KommandoKeins; }
+
+void FertigmeldungenLoeschen(state::Programm& p, std::initializer_list<Fertigmeldung> welche) {
+    FertigmeldungenEintragen(p, welche, kFalsch);
+}
+
+void FertigmeldungenSetzen(state::Programm& p, std::initializer_list<Fertigmeldung> welche) {
+    FertigmeldungenEintragen(p, welche, kWahr);
+}
+
+void TesterlesungVormerken(state::Programm& p, Testerlesung art, std::int32_t adresse) {
+    if (art == Testerlesung::Objekt) {
+        p.postfach.TesterObjektAdresse = static_cast<std::int16_t>(adresse);
+    } else {
+        p.postfach.TesterRamAdresse = adresse;
+    }
 }
 
 }  // namespace comm

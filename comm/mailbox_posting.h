@@ -3,6 +3,7 @@
 // Kommando; the engine sends it on the next permitted cycle. A request that breaks the limits
 // of request_limits.h is refused before Kommando is written, so the engine never sees it.
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 namespace state {
@@ -32,5 +33,45 @@ Postergebnis LesenPosten(state::Programm& p, std::uint8_t code, std::uint8_t mod
 // mailbox untouched; so does a code that is not a write.
 Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t modul,
                              std::int32_t adresse, std::span<const std::uint8_t> daten);
+
+// A block (a code whose request the command table builds from BlockDaten: 200, 202..208, 210,
+// 212..215): clears BlockQuittiert, BlockAbgelehnt and BlockAufgegeben, copies `nutzdaten` to
+// the start of BlockDaten (the bytes after it keep what they held; the telegram carries all
+// 66), sets BlockNr and posts. Aborted or offline the fields are set all the same and nothing
+// is posted. A payload longer than BlockDaten, or a code that is not a block, is refused and
+// leaves the mailbox untouched.
+Postergebnis BlockPosten(state::Programm& p, std::uint8_t code, int blockNr,
+                         std::span<const std::uint8_t> nutzdaten);
+
+// The mode request of a single controller (3): clears LeseFertig, sets LeseModul = `modul`,
+// ModusWertHigh = 0 and ModusWert = `wert`, and posts. Aborted or offline the fields are set
+// all the same and nothing is posted.
+Postergebnis ModusPosten(state::Programm& p, std::uint8_t modul, std::uint8_t wert);
+
+// Takes a pending request back: Kommando becomes 0 whatever the link does (aborted and offline
+// included), so nothing of it goes out. A telegram already in flight is not affected.
+void AnfrageZuruecknehmen(state::Programm& p);
+
+// The done flags of the mailbox, each set by the answer of its request.
+enum class Fertigmeldung {
+    Kommando,         // KommandoFertig
+    Lesen,            // LeseFertig (also the mode request's answer)
+    Schreiben,        // SchreibFertig
+    BlockQuittiert,   // BlockQuittiert
+    BlockAbgelehnt,   // BlockAbgelehnt
+    BlockAufgegeben,  // BlockAufgegeben
+};
+
+// Clears the flags: a sequence takes an answer it has used, or waits for the next one.
+void FertigmeldungenLoeschen(state::Programm& p, std::initializer_list<Fertigmeldung> welche);
+
+// Sets the flags without an answer: in the offline test mode a step counts as answered at once.
+void FertigmeldungenSetzen(state::Programm& p, std::initializer_list<Fertigmeldung> welche);
+
+// The pending read of a tester's polling loop, which the answer clears: an object address
+// (TesterObjektAdresse, 16 bits) or a hybrid RAM address (TesterRamAdresse). 0 drops it.
+// Nothing is posted; the tester posts the read itself.
+enum class Testerlesung { Objekt, Ram };
+void TesterlesungVormerken(state::Programm& p, Testerlesung art, std::int32_t adresse);
 
 }  // namespace comm

@@ -7,6 +7,7 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "parameter/frm_parameter_modul.h"
+#include "parameter/standard_block_table.h"
 #include "parameter/system_parameter_conversion.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
@@ -19,11 +20,6 @@ using namespace state;
 namespace {
 
 constexpr std::uint8_t kServicemodul = 8;
-constexpr std::int32_t kBetriebswerteAdresse = 973;
-constexpr std::int32_t kBetriebswerteAnzahl = 9;
-constexpr std::int32_t kModulAnzahl = 32;  // the checksum byte 32 is read, never written
-
-bool Modul(std::uint8_t typ) { return typ >= 1 && typ <= 9; }
 
 }  // namespace
 
@@ -82,17 +78,12 @@ void frmparameter_modul::ReadMaschine_Click() {
     Status(Text(23, 6), kGelb);
     AktionenSperren();
 
+    const Standardblock& block = StandardblockVon(typ);
     std::int32_t anzahl = 0;
     bool fertig = false;
     auto& werte = p_.abbilder.ParameterWerte;
     auto& kopie = p_.abbilder.ParameterWerteMaschine;
-    if (typ == kBetriebswerte) {
-        anzahl = kBetriebswerteAnzahl;
-        fertig = Lesen(comm::KommandoLesen16Anfrage, kBetriebswerteAdresse, anzahl);
-    } else if (typ == 0) {
-        anzahl = kKopfBlocklaenge;
-        fertig = Lesen(comm::KommandoLesenAnfrage, kKopfAdresse, anzahl);
-    } else if (Gesetzt(p_.entwickler.AsynchronFahrmodulLesen)) {
+    if (block.modul && Gesetzt(p_.entwickler.AsynchronFahrmodulLesen)) {
         anzahl = 64;
         fertig = true;
         for (std::int32_t adresse : {64, 128, 0}) {
@@ -102,12 +93,12 @@ void frmparameter_modul::ReadMaschine_Click() {
                 werte[static_cast<std::size_t>(adresse) + i][typ] = p_.postfach.LeseDaten[i];
         }
     } else {
-        anzahl = kModulAnzahl + 1;
-        fertig = Lesen(comm::KommandoLesenAnfrage, 0, anzahl);
+        anzahl = block.leseAnzahl;
+        fertig = Lesen(block.lesen, block.adresse, anzahl);
     }
     if (LesenGescheitert(fertig, start)) return;
     const std::size_t n = static_cast<std::size_t>(anzahl);
-    if (typ == 0) {
+    if (block.kopf) {
         ConvertReadSystemParameter(p_);
     } else {
         for (std::size_t i = 0; i < n; ++i) werte[i][typ] = p_.postfach.LeseDaten[i];
@@ -117,7 +108,7 @@ void frmparameter_modul::ReadMaschine_Click() {
     const std::uint8_t gelesenePruefsumme = p_.postfach.LeseDaten[32];
     TabelleFuellen();
 
-    LeseergebnisMelden(Modul(typ) && CrcParameter(typ) != gelesenePruefsumme, start);
+    LeseergebnisMelden(block.pruefsumme && CrcParameter(typ) != gelesenePruefsumme, start);
 }
 
 bool frmparameter_modul::LesenGescheitert(bool fertig, std::uint64_t start) {
@@ -153,26 +144,20 @@ void frmparameter_modul::WriteMaschine_Click() {
     AktionenSperren();
     if (!SchreibenFreigegeben(start)) return;
 
+    const Standardblock& block = StandardblockVon(typ);
     auto& werte = p_.abbilder.ParameterWerte;
     auto& kopie = p_.abbilder.ParameterWerteMaschine;
-    std::int32_t adresse = 0;
     std::vector<std::uint8_t> daten;
-    if (typ == kBetriebswerte) {
-        adresse = kBetriebswerteAdresse;
-        for (std::size_t i = 0; i < kBetriebswerteAnzahl; ++i) daten.push_back(werte[i][typ]);
-    } else if (typ == 0) {
-        adresse = kKopfAdresse;
+    if (block.kopf) {
         // Bits that no row carries keep what the machine holds.
-        for (std::size_t i = 0; i < kKopfBlocklaenge; ++i)
-            p_.postfach.SchreibDaten[i] = kopie[i][0];
-        p_.postfach.SchreibAdresse = kKopfAdresse;
-        p_.postfach.SchreibAnzahl = kKopfBlocklaenge;
-        ConvertWriteSystemParameter(p_);
-        daten.assign(p_.postfach.SchreibDaten.begin(),
-                     p_.postfach.SchreibDaten.begin() + kKopfBlocklaenge);
+        Kopfblock kopfblock{};
+        for (std::size_t i = 0; i < kopfblock.size(); ++i) kopfblock[i] = kopie[i][0];
+        ConvertWriteSystemParameter(p_, kopfblock);
+        daten.assign(kopfblock.begin(), kopfblock.end());
     } else {
         if (typ == 1 && Sonderzeilen()) werte[7][1] = werte[6][1];
-        for (std::size_t i = 0; i < kModulAnzahl; ++i) daten.push_back(werte[i][typ]);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(block.schreibAnzahl); ++i)
+            daten.push_back(werte[i][typ]);
     }
     bool anders = !Gesetzt(p_.abbilder.MaschinenkopieBekannt[typ]);
     for (std::size_t i = 0; i < daten.size() && !anders; ++i) anders = daten[i] != kopie[i][typ];
@@ -181,10 +166,8 @@ void frmparameter_modul::WriteMaschine_Click() {
         Status(Text(22, 6), kHellrot);
     } else {
         Status(Text(24, 6), kGelb);
-        const std::uint8_t code = typ == kBetriebswerte ? comm::KommandoSchreiben16Anfrage
-                                                        : comm::KommandoSchreibenAnfrage;
         // Written only when this write's commit was acknowledged; the copy follows the machine.
-        const bool geschrieben = Schreiben(code, typ, adresse, daten);
+        const bool geschrieben = Schreiben(block.schreiben, typ, block.adresse, daten);
         if (geschrieben) {
             for (std::size_t i = 0; i < daten.size(); ++i) kopie[i][typ] = daten[i];
             p_.abbilder.MaschinenkopieBekannt[typ] = kWahr;

@@ -100,9 +100,9 @@ void ConvertReadSystemParameter(state::Programm& p) {
     if (FuenfSechsRegel(typ) && Zeile(p, 1) == 6) Zeile(p, 1) = 5;
 }
 
-void ConvertWriteSystemParameter(state::Programm& p) {
-    auto& daten = p.postfach.SchreibDaten;
-    const int adresse = p.postfach.SchreibAdresse;
+void ConvertWriteSystemParameter(state::Programm& p, Kopfblock& block) {
+    auto& daten = block;
+    const int adresse = kKopfAdresse;
     auto setze = [&](int n, std::uint8_t wert) {
         if (auto* b = BlockByte(daten, adresse, n)) *b = wert;
     };

@@ -21,6 +21,9 @@ namespace parameter {
 inline constexpr int kKopfAdresse = 4;       // first EEPROM byte of the head block
 inline constexpr int kKopfBlocklaenge = 21;  // bytes 4..24
 
+// The head block as the editor sends it: byte n at n - kKopfAdresse.
+using Kopfblock = std::array<std::uint8_t, kKopfBlocklaenge>;
+
 // Where a head row lives in the EEPROM block.
 struct Kopfzeile {
     enum class Art : std::uint8_t {
@@ -41,10 +44,10 @@ std::optional<std::span<const Kopfzeile, 24>> KopfLayout(int maschinenTyp);
 void ConvertReadSystemParameter(state::Programm& p);
 
 // ConvertWriteSystemParameter: rows 0..23, 30 and 31 of ParameterWerte of ModulTyp into
-// SchreibDaten (byte n at n - SchreibAdresse), the whole flag bytes first, then every row, so
-// a bit owned by a flag row always comes from that row. Types 0 and 3 write a row 1 of 5 as 6.
-// Outside types 0..3 only bytes 5 and 6; the other SchreibDaten keep what they held.
-void ConvertWriteSystemParameter(state::Programm& p);
+// `block`, the whole flag bytes first, then every row, so a bit owned by a flag row always comes
+// from that row. Types 0 and 3 write a row 1 of 5 as 6. Outside types 0..3 only bytes 5 and 6;
+// the other bytes of `block` keep what they held. The mailbox is not touched.
+void ConvertWriteSystemParameter(state::Programm& p, Kopfblock& block);
 
 // Kopf_Flagbits after the head row `zeile` was taken over: mirrors a flag row into its bit of
 // row 31 (1 sets it, any other value clears it) and layout B's row 10 into bits 4..5 of row 30

@@ -2,6 +2,7 @@
 // the simulated machine, the family label's simulated routes and the online simulation.
 #include <filesystem>
 
+#include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
@@ -40,7 +41,7 @@ void frmService::mnuofflinemode_Click() {
         a_.VerbindungsendeAnkuendigen();
         v.OfflineTestmode = kWahr;
         p_.maschine.TypGruppeT470K = kFalsch;
-        p_.postfach.Kommando = 0;
+        comm::AnfrageZuruecknehmen(p_);
         v.Online = 1;
         p_.modus.ModusNormal = kWahr;
         p_.erkennung.ErkennungTimeout = kFalsch;

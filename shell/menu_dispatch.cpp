@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
@@ -579,7 +580,8 @@ bool Menueverteiler::TestmodusAnfordern() {
                                 }});
         if (verloren() || Gesetzt(p.verbindung.OfflineTestmode)) return false;
         comm::ModusFlagsLoeschen(p);
-        if (comm::KommandoPosten(p, 235) != comm::Postergebnis::Gepostet) return false;
+        if (comm::KommandoPosten(p, comm::KommandoTestermodusEin) != comm::Postergebnis::Gepostet)
+            return false;
     }
     p.shell.TestmodusWarten = kWahr;
     comm::KommandoAbwarten(

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/seconds_counter.h"
@@ -185,10 +186,13 @@ void Fehlerarchivfenster::AufAnfrageWarten(int sekunden) {
     comm::Sekundenzaehlung zaehlung(p.protokoll.Sekunden2);
     const auto imFlug = [&] {
         const Kommandopostfach& pf = p.postfach;
-        const bool lesen = (pf.Kommando == 5 || pf.Kommando == 6) && !Gesetzt(pf.LeseFertig) &&
-                           !Gesetzt(p.verbindung.OfflineTestmode);
-        const bool schreiben =
-            sekunden > 0 && (pf.Kommando == 11 || pf.Kommando == 12) && !Gesetzt(pf.SchreibFertig);
+        const bool lesen = (pf.Kommando == comm::KommandoLesen16Anfrage ||
+                            pf.Kommando == comm::KommandoLesen16Ergebnis) &&
+                           !Gesetzt(pf.LeseFertig) && !Gesetzt(p.verbindung.OfflineTestmode);
+        const bool schreiben = sekunden > 0 &&
+                               (pf.Kommando == comm::KommandoSchreiben16Anfrage ||
+                                pf.Kommando == comm::KommandoSchreiben16Ergebnis) &&
+                               !Gesetzt(pf.SchreibFertig);
         return lesen || schreiben;
     };
     while (imFlug() && (sekunden <= 0 || zaehlung.Vergangen() < sekunden)) U().Loop().DoEvents();

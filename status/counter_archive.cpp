@@ -47,7 +47,7 @@ void ZaehlerArchivieren(Zaehlerumgebung& u, std::span<const Zaehlerlesung> lesun
         const comm::Warteergebnis e = comm::KommandoAbwarten(
             p, u.Loop(), {comm::Kommandocodes::MitFolgeschritten(l.kommando), &m.LeseFertig, {}});
         m.Beschaeftigt = kFalsch;
-        m.LeseFertig = kFalsch;
+        comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
         if (e == comm::Warteergebnis::OfflineTestmodus) {
             staende.push_back(shell::Zaehlertext(0, 0, 0));
         } else if (e == comm::Warteergebnis::Fertig) {

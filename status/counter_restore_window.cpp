@@ -142,7 +142,7 @@ bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
         p, U().Loop(),
         {comm::Kommandocodes::MitFolgeschritten(kSchreiben16), &m.SchreibFertig, {}});
     m.Beschaeftigt = kFalsch;
-    m.SchreibFertig = kFalsch;
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Schreiben});
     if (huelle && Gesetzt(p.modus.ServiceModusAktiv))
         comm::Stm32KompaktServiceModusAus(p, U().Loop());
     return e == comm::Warteergebnis::Fertig || e == comm::Warteergebnis::OfflineTestmodus;

@@ -54,7 +54,7 @@ void M_KopfSTM32_Modulkonfig::VersionsblockLesen() {
             {comm::Kommandocodes::MitFolgeschritten(kLesenSechzehn), &pf.LeseFertig, {}});
     }
     pf.Beschaeftigt = kFalsch;
-    pf.LeseFertig = kFalsch;
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
     // Only an answer fills the block; otherwise the view keeps what it had.
     if (ergebnis != comm::Warteergebnis::Fertig) return;
     Modultabelle& m = p.module;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "platform/vendor/dlnex_library.h"
@@ -205,16 +206,14 @@ void Einzelsteuerungsansicht::FehlerbyteLesen(int panel, std::uint8_t modul, std
         Zelle(panel, 4, z.text, z.farbe);
     };
     if (Gesetzt(p.verbindung.OfflineTestmode)) {
-        // Nothing is posted; the cell shows what the answer buffer holds.
-        pf.LeseFertig = kFalsch;
-        pf.LeseModul = modul;
-        pf.LeseAdresse = adresse;
-        pf.LeseAnzahl = static_cast<std::int16_t>(anzahl);
+        // Nothing is posted (the fields are set all the same); the cell shows what the answer
+        // buffer holds.
+        comm::LesenPosten(p, kLesenAcht, modul, adresse, anzahl);
         zelleSchreiben();
         return;
     }
     // Another window's request is pending: this tick reads nothing.
-    if (pf.Kommando != 0 || Gesetzt(pf.Beschaeftigt)) return;
+    if (pf.Kommando != comm::KommandoKeins || Gesetzt(pf.Beschaeftigt)) return;
     if (comm::LesenPosten(p, kLesenAcht, modul, adresse, anzahl) != comm::Postergebnis::Gepostet)
         return;
     const comm::Kommandocodes eigene = comm::Kommandocodes::MitFolgeschritten(kLesenAcht);

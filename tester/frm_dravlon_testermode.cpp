@@ -3,6 +3,7 @@
 #include <array>
 
 #include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
 #include "state/programm.h"
 #include "tester/mode_word.h"
 
@@ -198,10 +199,12 @@ std::int32_t DravlonTestermode::Anfrage(int slot) const {
 bool DravlonTestermode::AnfrageVorbereitet() const { return P().postfach.TesterObjektAdresse != 0; }
 
 void DravlonTestermode::AnfrageVorbereiten(std::int32_t anfrage) {
-    P().postfach.TesterObjektAdresse = static_cast<std::int16_t>(anfrage);
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, anfrage);
 }
 
-void DravlonTestermode::AnfrageVerwerfen() { P().postfach.TesterObjektAdresse = 0; }
+void DravlonTestermode::AnfrageVerwerfen() {
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, 0);
+}
 
 // The CAN route reads the objects with 16-bit addresses, the serial route with 8-bit ones.
 comm::Postergebnis DravlonTestermode::AnfragePosten() {

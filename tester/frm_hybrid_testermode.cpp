@@ -74,7 +74,7 @@ void HybridTestermode::OnActivate() {
     Programm& p = P();
     // A run decodes no answer that was left from before it.
     if (!Gesetzt(FensterAktiv) || !Gesetzt(p.meldung.AktivierungUnterdruecken))
-        p.postfach.LeseFertig = kFalsch;
+        comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
     Testerfenster::OnActivate();
 }
 
@@ -129,9 +129,11 @@ std::int32_t HybridTestermode::Polltakt(bool /*schnell*/) const {
 
 bool HybridTestermode::AnfrageVorbereitet() const { return P().postfach.TesterRamAdresse != 0; }
 void HybridTestermode::AnfrageVorbereiten(std::int32_t anfrage) {
-    P().postfach.TesterRamAdresse = anfrage;
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Ram, anfrage);
 }
-void HybridTestermode::AnfrageVerwerfen() { P().postfach.TesterRamAdresse = 0; }
+void HybridTestermode::AnfrageVerwerfen() {
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Ram, 0);
+}
 
 comm::Postergebnis HybridTestermode::AnfragePosten() {
     Programm& p = P();
@@ -260,7 +262,7 @@ std::vector<Ausgabecode> HybridTestermode::StartCodes() const {
 // most, counted across its wrap.
 void HybridTestermode::AllesAusUndVerlassen() {
     Programm& p = P();
-    if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, 0);
+    if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     Ausgaben().Leeren();
     for (int s : {kSlotStatus, kSlotSteuer, kSlotAusgang}) p.slots.MesswertAktiv[I(s)] = kFalsch;
@@ -286,7 +288,7 @@ void HybridTestermode::Schliessdurchgang() {
     A().Loop().DoEvents();
     if (Gesetzt(pf.LeseFertig)) {
         AntwortAuswerten();
-        pf.LeseFertig = kFalsch;
+        comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
         pf.AntwortKennung = 0;
         pf.AntwortKommando = 0;
         pf.AntwortLowByte = 0;
@@ -300,7 +302,7 @@ void HybridTestermode::Schliessdurchgang() {
         if (p.tester.TesterKommando != 0) Ausgeben();
         if (pf.Kommando == 0 && AnfrageVorbereitet()) (void)AnfragePosten();
     }
-    pf.Beschaeftigt = pf.Kommando >= 2 ? kWahr : kFalsch;
+    pf.Beschaeftigt = pf.Kommando > comm::KommandoStatusAbfrage ? kWahr : kFalsch;
 }
 
 }  // namespace tester

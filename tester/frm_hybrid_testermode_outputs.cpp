@@ -167,7 +167,7 @@ void HybridTestermode::Schritte04(std::int16_t c) {
         }
         case 2:
             if (!Gesetzt(pf.SchreibFertig)) return;
-            pf.SchreibFertig = kFalsch;
+            comm::FertigmeldungenLoeschen(P(), {comm::Fertigmeldung::Schreiben});
             s.MesswertAktiv[kSlotAusgang] = kWahr;
             schritt = 3;
             return;
@@ -225,7 +225,7 @@ void HybridTestermode::AusgangSchaltenZW23() {
 void HybridTestermode::Sequenzende(std::int16_t c) {
     Programm& p = P();
     RahmenFreigeben(true);
-    p.postfach.SchreibFertig = kFalsch;
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Schreiben});
     p.tester.TesterKommando = 0;
     Schritt() = 0;
     const Rahmencodes* turbine = CodesVon(T23(), 1);

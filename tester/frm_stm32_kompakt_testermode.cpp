@@ -3,6 +3,7 @@
 #include <array>
 
 #include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
 #include "state/programm.h"
 #include "tester/mode_word.h"
 
@@ -165,10 +166,12 @@ bool STM32_KompaktTestermode::AnfrageVorbereitet() const {
 }
 
 void STM32_KompaktTestermode::AnfrageVorbereiten(std::int32_t anfrage) {
-    P().postfach.TesterObjektAdresse = static_cast<std::int16_t>(anfrage);
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, anfrage);
 }
 
-void STM32_KompaktTestermode::AnfrageVerwerfen() { P().postfach.TesterObjektAdresse = 0; }
+void STM32_KompaktTestermode::AnfrageVerwerfen() {
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, 0);
+}
 
 // The values lie above the 8-bit address space: the 16-bit read on every route.
 comm::Postergebnis STM32_KompaktTestermode::AnfragePosten() {

@@ -4,6 +4,7 @@
 
 #include "comm/command_codes.h"
 #include "comm/engine.h"
+#include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "state/programm.h"
@@ -233,7 +234,7 @@ void frmtesting::WarteschlangeGeaendert() {
 comm::Postergebnis frmtesting::AusgabePosten(const Ausgabecode& a) {
     Programm& p = P();
     p.tester.TesterKommando = a.code;
-    p.postfach.KommandoFertig = kFalsch;
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Kommando});
     p.postfach.Beschaeftigt = kWahr;
     const comm::Postergebnis r = comm::KommandoPosten(p, comm::KommandoTestfunktionAnfrage);
     if (r != comm::Postergebnis::Gepostet) p.tester.TesterKommando = 0;
@@ -242,7 +243,7 @@ comm::Postergebnis frmtesting::AusgabePosten(const Ausgabecode& a) {
 
 comm::Postergebnis frmtesting::VerlassenPosten() {
     Programm& p = P();
-    p.postfach.KommandoFertig = kFalsch;
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Kommando});
     comm::ServiceModusAus(A().Verbindung().Engine().Umgebung());
     return p.postfach.Kommando == comm::KommandoAnmeldung ? comm::Postergebnis::Gepostet
                                                           : comm::Postergebnis::Abgebrochen;

@@ -57,7 +57,8 @@ comm::Postergebnis frmtesting::AnfragePosten() {
 // The engine leaves a value answer in the answer fields; the status poll may hold the mailbox.
 bool frmtesting::AntwortBereit() const {
     const Kommandopostfach& pf = P().postfach;
-    return pf.Kommando < 2 && pf.AntwortKommando == comm::KommandoMesswertErgebnis;
+    return pf.Kommando <= comm::KommandoStatusAbfrage &&
+           pf.AntwortKommando == comm::KommandoMesswertErgebnis;
 }
 
 void frmtesting::AntwortAuswerten() {

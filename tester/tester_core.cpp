@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
@@ -415,7 +417,7 @@ void Testerfenster::Durchgang() {
     }
     if (AntwortBereit()) {
         AntwortAuswerten();
-        pf.LeseFertig = kFalsch;
+        comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
         pf.AntwortKennung = 0;
         pf.AntwortKommando = 0;
         pf.AntwortLowByte = 0;
@@ -476,8 +478,8 @@ void Testerfenster::Zyklusende() {
 
 void Testerfenster::Takt() {
     Programm& p = P();
-    const bool schnell = p.postfach.Kommando >= 2 && !Gesetzt(p.tester.TesterStop) &&
-                         !Gesetzt(p.verbindung.OfflineTestmode);
+    const bool schnell = p.postfach.Kommando > comm::KommandoStatusAbfrage &&
+                         !Gesetzt(p.tester.TesterStop) && !Gesetzt(p.verbindung.OfflineTestmode);
     p.postfach.Beschaeftigt = schnell ? kWahr : kFalsch;
     PollTaktSetzen(Polltakt(schnell));
 }
@@ -561,7 +563,7 @@ bool Testerfenster::Gesendet(comm::Postergebnis gepostet, bool verlassen) {
 void Testerfenster::AllesAusUndVerlassen() {
     Programm& p = P();
     // A request the bounded wait gave up on goes: the off codes must not wait behind it.
-    if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, 0);
+    if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     for (const Ausgabecode& a : AlleAusCodes()) {
         p.postfach.Beschaeftigt = kWahr;

@@ -1,5 +1,6 @@
 #include "firmware/frame/restart_greeting.h"
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "state/programm.h"
 #include "ui/timer.h"
@@ -17,7 +18,7 @@ void NachNeustartBegruessen(state::Programm& p, ui::Timer& takt, std::int64_t wa
     p.maschine.MaschinentypName.clear();
     p.maschine.Maschinentyp = -1;
     p.module.BuskonfigGueltig = state::kFalsch;
-    comm::KommandoPosten(p, 230);
+    comm::KommandoPosten(p, comm::KommandoAnmeldung);
     takt.SetEnabled(true);
 }
 

@@ -271,7 +271,7 @@ void frmServicemodulUpdate::Abbrechen() {
     p_.verbindung.Online = 0;
     pz.TelegrammGesendet = kFalsch;
     pz.SendePufferLeer = kFalsch;
-    p_.postfach.Kommando = 0;
+    comm::AnfrageZuruecknehmen(p_);
     a_.Fenster<shell::frmService>().Timer1.SetEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 // them and the end steps.
 #include <algorithm>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
@@ -18,7 +19,7 @@ using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 
-constexpr std::uint8_t kBlockbefehl = 212;
+constexpr std::uint8_t kBlockbefehl = comm::KommandoFirmwareblock;
 
 }  // namespace
 
@@ -39,18 +40,17 @@ void frmServicemodulUpdate::ServicemodulDownload() {
 void frmServicemodulUpdate::EngineZyklus() { a_.Verbindung().Engine().KommunikationsZyklus(); }
 
 bool frmServicemodulUpdate::Durchgang(const platform::DownloadPass& pass) {
-    state::Kommandopostfach& post = p_.postfach;
+    const state::Kommandopostfach& post = p_.postfach;
     const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
     const int gesamt = static_cast<int>(pass.blocks);
     for (int n = 0; n <= gesamt && !Abgebrochen(); ++n) {
         const platform::DownloadBlock block =
             platform::BlockOf(abbild_, pass, static_cast<std::size_t>(n));
-        std::copy(block.begin(), block.end(), post.BlockDaten.begin());
-        post.BlockNr = static_cast<std::int16_t>(n);
-        post.BlockQuittiert = offline ? kWahr : kFalsch;
-        if (!offline) {
-            if (comm::KommandoPosten(p_, kBlockbefehl) != comm::Postergebnis::Gepostet)
-                p_.firmware.UpdateAbbruch = kWahr;
+        const comm::Postergebnis gepostet = comm::BlockPosten(p_, kBlockbefehl, n, block);
+        if (offline) {
+            comm::FertigmeldungenSetzen(p_, {comm::Fertigmeldung::BlockQuittiert});
+        } else {
+            if (gepostet != comm::Postergebnis::Gepostet) p_.firmware.UpdateAbbruch = kWahr;
             // Sent at once, not at the next poll tick.
             p_.protokoll.PollFlag = 1;
             EngineZyklus();
@@ -71,12 +71,13 @@ void frmServicemodulUpdate::BlockbefehlEntfernen() {
         return p_.postfach.KommandoGesendet == 0 || !a_.Fenster<shell::frmService>().getComOpen() ||
                Gesetzt(p_.verbindung.OfflineTestmode);
     });
-    if (p_.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p_, 0);
+    if (p_.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p_, comm::KommandoKeins);
 }
 
 void frmServicemodulUpdate::UebertragungOhneCan() {
     shell::frmService& h = a_.Fenster<shell::frmService>();
-    a_.Loop().WaitUntil([this] { return p_.postfach.Kommando == 0 || Abgebrochen(); });
+    a_.Loop().WaitUntil(
+        [this] { return p_.postfach.Kommando == comm::KommandoKeins || Abgebrochen(); });
     // With the update mode already on at the start nothing has opened the route yet.
     RouteOeffnen();
     Takt().SetInterval(50);
@@ -129,7 +130,7 @@ void frmServicemodulUpdate::ServicemodulDownloadCan() {
     h.Timer1.SetEnabled(false);
     Takt().SetEnabled(false);
     p_.protokoll.PollFlag = 0;
-    p_.postfach.Kommando = 0;
+    comm::AnfrageZuruecknehmen(p_);
     SekundenWarten(8, 8, "");
     if (Abgebrochen()) {
         Ende(false);

@@ -125,7 +125,7 @@ bool Modulladefenster::BibliothekBlockdownload(const std::string& datei, int num
 
 void Modulladefenster::BootloaderEnde() {
     // The abort report is written; a block command still waiting would go out after it.
-    if (p_.postfach.Kommando == ziel_.befehl) p_.postfach.Kommando = 0;
+    if (p_.postfach.Kommando == ziel_.befehl) comm::AnfrageZuruecknehmen(p_);
     Fertig.SetEnabled(false);
     abbruch.SetEnabled(false);
     Meldungsfenster.SetCaption(T(18, 7));

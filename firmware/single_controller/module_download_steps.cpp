@@ -4,6 +4,7 @@
 // differs comes from its row.
 #include <algorithm>
 
+#include "comm/command_codes.h"
 #include "comm/engine_status_bar.h"
 #include "comm/machine_detection.h"
 #include "comm/mailbox_posting.h"
@@ -31,49 +32,39 @@ int Modulladefenster::BildGesamt() const {
                                    : static_cast<int>(bild_.size() / platform::kBlockBytes);
 }
 
-void Modulladefenster::Posten(std::uint8_t code) {
-    const comm::Postergebnis r = comm::KommandoPosten(p_, code);
+void Modulladefenster::Posten(std::uint8_t code) { Gepostet(comm::KommandoPosten(p_, code)); }
+
+void Modulladefenster::Gepostet(comm::Postergebnis r) {
     if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::Unzulaessig)
         p_.firmware.UpdateAbbruch = kWahr;
 }
 
 void Modulladefenster::ModusAnfrage(std::uint8_t wert) {
-    state::Kommandopostfach& pf = p_.postfach;
-    pf.LeseModul = p_.module.KopfAdresse;
-    pf.ModusWertHigh = 0;
-    pf.ModusWert = wert;
-    pf.LeseFertig = kFalsch;
-    Posten(3);
+    Gepostet(comm::ModusPosten(p_, p_.module.KopfAdresse, wert));
 }
 
 void Modulladefenster::KopfSchreiben() {
     const std::uint8_t kopf[] = {0, ziel_.befehl};
-    const comm::Postergebnis r =
-        comm::SchreibenPosten(p_, 13, p_.module.KopfAdresse, 2, std::span(kopf));
-    if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::Unzulaessig)
-        p_.firmware.UpdateAbbruch = kWahr;
+    Gepostet(comm::SchreibenPosten(p_, comm::KommandoSchreibenAnfrage, p_.module.KopfAdresse, 2,
+                                   std::span(kopf)));
 }
 
 void Modulladefenster::BlockSenden(const platform::Bytes& datei) {
-    state::Kommandopostfach& pf = p_.postfach;
+    platform::DownloadBlock block;
     const std::size_t ab = platform::kBlockBytes * static_cast<std::size_t>(blockindex_);
-    std::fill(pf.BlockDaten.begin() + 2, pf.BlockDaten.end(), 0xFF);
+    std::fill(block.begin() + 2, block.end(), 0xFF);
     // The end block follows when a block would start at the end of the file.
     endblockGesendet_ = ab >= datei.size();
     if (endblockGesendet_) {
-        pf.BlockDaten[0] = 0xAA;
-        pf.BlockDaten[1] = 0xAA;
+        block[0] = 0xAA;
+        block[1] = 0xAA;
     } else {
-        pf.BlockDaten[0] = static_cast<std::uint8_t>(blockadresse_ & 0xFF);
-        pf.BlockDaten[1] = static_cast<std::uint8_t>(blockadresse_ >> 8);
+        block[0] = static_cast<std::uint8_t>(blockadresse_ & 0xFF);
+        block[1] = static_cast<std::uint8_t>(blockadresse_ >> 8);
         const std::size_t n = std::min(platform::kBlockBytes, datei.size() - ab);
-        std::copy_n(datei.begin() + static_cast<std::ptrdiff_t>(ab), n, pf.BlockDaten.begin() + 2);
+        std::copy_n(datei.begin() + static_cast<std::ptrdiff_t>(ab), n, block.begin() + 2);
     }
-    pf.BlockNr = static_cast<std::int16_t>(blockindex_);
-    pf.BlockQuittiert = kFalsch;
-    pf.BlockAbgelehnt = kFalsch;
-    pf.BlockAufgegeben = kFalsch;
-    Posten(ziel_.befehl);
+    Gepostet(comm::BlockPosten(p_, ziel_.befehl, blockindex_, block));
 }
 
 bool Modulladefenster::SekundeGewechselt() {
@@ -152,12 +143,12 @@ void Modulladefenster::Schrittschleife() {
         }
         if (Gesetzt(p_.verbindung.OfflineTestmode)) {
             // Every request counts as answered at once.
-            pf.Kommando = 0;
+            comm::AnfrageZuruecknehmen(p_);
             Takt().SetEnabled(false);
             pf.ModulStatusHigh = art_->start.offlineModulStatus;
-            pf.BlockQuittiert = kWahr;
-            pf.LeseFertig = kWahr;
-            pf.SchreibFertig = kWahr;
+            comm::FertigmeldungenSetzen(
+                p_, {comm::Fertigmeldung::BlockQuittiert, comm::Fertigmeldung::Lesen,
+                     comm::Fertigmeldung::Schreiben});
         }
         if (Gesetzt(p_.firmware.DownloadFertig)) break;
         a_.Loop().DoEvents();
@@ -169,7 +160,7 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
     Antwort antwort = Antwort::Offen;
     if (art_->bloecke.aufgegebenWiederholen && Gesetzt(pf.BlockAufgegeben)) {
         // The engine gave the block up after busy answers: it goes again, up to the third time.
-        pf.BlockAufgegeben = kFalsch;
+        comm::FertigmeldungenLoeschen(p_, {comm::Fertigmeldung::BlockAufgegeben});
         ++p_.displaytext.DisplaytextWiederholungen;
         if (++aufgegeben_ >= 3) p_.firmware.UpdateAbbruch = kWahr;
         return Antwort::Weiter;
@@ -340,7 +331,7 @@ void Modulladefenster::SchrittAusfuehren() {
                     if (!ueberBibliothek_) OfflineUmschalten();
                     p_.verbindung.OfflineTestmode = kWahr;
                 } else {
-                    Posten(230);
+                    Posten(comm::KommandoAnmeldung);
                 }
                 p_.protokoll.Sekunden = 0;
                 schritt_ = 20;
@@ -406,7 +397,7 @@ void Modulladefenster::SchrittAusfuehren() {
             break;
         case 20:
             // After the greeting: disconnect.
-            if (pf.Kommando != 0) break;
+            if (pf.Kommando != comm::KommandoKeins) break;
             if (Gesetzt(p_.verbindung.OfflineTestmode)) {
                 if (!ueberBibliothek_) {
                     OfflineUmschalten();

@@ -2,6 +2,7 @@
 // its tests, the end of a run and the close. The step machine is in module_download_steps.cpp.
 #include "firmware/single_controller/module_download_window.h"
 
+#include "comm/command_codes.h"
 #include "comm/engine.h"
 #include "comm/engine_status_bar.h"
 #include "comm/mailbox_posting.h"
@@ -322,7 +323,8 @@ void Modulladefenster::Ende254Posten() {
     // Not over a telegram in flight: its answer would clear the mailbox again.
     a_.Loop().WaitUntil(
         [this] { return p_.postfach.KommandoGesendet == 0 || p_.verbindung.Online != 1; });
-    if (p_.verbindung.Online == 1 && a_.Fenster<shell::frmService>().getComOpen()) Posten(254);
+    if (p_.verbindung.Online == 1 && a_.Fenster<shell::frmService>().getComOpen())
+        Posten(comm::KommandoDownloadEnde);
 }
 
 void Modulladefenster::Beenden() {
@@ -332,9 +334,9 @@ void Modulladefenster::Beenden() {
     const bool abgebrochen = !Gesetzt(p_.firmware.DownloadFertig);
     const bool zehnSekunden = art_->ende.rueckkehr == Rueckkehr::ZehnSekunden;
     if (Gesetzt(p_.verbindung.OfflineTestmode)) {
-        pf.LeseFertig = kFalsch;
-        pf.BlockQuittiert = kFalsch;
-        pf.SchreibFertig = kFalsch;
+        comm::FertigmeldungenLoeschen(
+            p_, {comm::Fertigmeldung::Lesen, comm::Fertigmeldung::BlockQuittiert,
+                 comm::Fertigmeldung::Schreiben});
         m.BootModusAktiv = kFalsch;
         if (zehnSekunden) {
             // The return steps switched the simulation; every file reports its end.

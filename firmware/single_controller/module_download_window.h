@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/mailbox_posting.h"
 #include "firmware/frame/download_frame.h"
 #include "firmware/single_controller/module_download_rows.h"
 #include "platform/host_files.h"
@@ -109,6 +110,8 @@ private:
     void KopfSchreiben();
     void BlockSenden(const platform::Bytes& datei);
     void Posten(std::uint8_t code);
+    // An aborted or refused post ends the run.
+    void Gepostet(comm::Postergebnis r);
     void Verbinden();
     void OfflineUmschalten();
     bool SekundeGewechselt();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
@@ -213,7 +214,7 @@ void frmSoftwareUpdate::SoftwareUpdateMode_On() {
     if (Gesetzt(p_.verbindung.OfflineTestmode)) {
         p_.modus.BootModusAktiv = kWahr;
     } else {
-        comm::KommandoPosten(p_, 233);
+        comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin);
     }
 }
 
@@ -276,7 +277,7 @@ void frmSoftwareUpdate::Start_Click() {
             } else {
                 // The defaults count as loaded only after a wait that emptied the mailbox
                 // online and was not aborted.
-                comm::KommandoPosten(p_, 9);
+                comm::KommandoPosten(p_, comm::KommandoEepromStandardwerteAnfrage);
                 comm::KommandoAbwarten(
                     p_, a_.Loop(),
                     {comm::Kommandocodes::OhnePruefung(), nullptr, [this, &abgebrochen] {
@@ -374,7 +375,7 @@ bool frmSoftwareUpdate::ModulUpdateModusAbwarten(bool cleanmodul) {
     const comm::Kommandocodes beliebig = comm::Kommandocodes::OhnePruefung();
     if (!Gesetzt(p_.verbindung.OfflineTestmode)) {
         p_.tester.TesterKommando = cleanmodul ? 148 : 149;
-        comm::KommandoPosten(p_, 100);
+        comm::KommandoPosten(p_, comm::KommandoTestfunktionAnfrage);
         comm::KommandoAbwarten(p_, a_.Loop(), {beliebig, nullptr, [this, &abgebrochen] {
                                                    return p_.tester.TesterKommando == 0 ||
                                                           abgebrochen();

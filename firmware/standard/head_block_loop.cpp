@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
@@ -12,11 +13,13 @@ namespace firmware {
 namespace {
 
 using state::Gesetzt;
-using state::kFalsch;
 using state::kWahr;
 
 bool Blockbefehl(std::uint8_t code) {
-    return code == 210 || code == 211 || code == 212 || code == 214 || code == 215;
+    return code == comm::KommandoFirmwareblockAnfrage ||
+           code == comm::KommandoFirmwareblockErgebnis || code == comm::KommandoFirmwareblock ||
+           code == comm::KommandoFirmwareblockCleanmodul ||
+           code == comm::KommandoFirmwareblockWeiterleitung;
 }
 
 }  // namespace
@@ -38,14 +41,14 @@ void BlockbefehlEntfernen(shell::Anwendung& anwendung) {
         return p.postfach.KommandoGesendet == 0 || p.verbindung.Online != 1 ||
                Gesetzt(p.verbindung.OfflineTestmode);
     });
-    if (Blockbefehl(p.postfach.Kommando)) comm::KommandoPosten(p, 0);
+    if (Blockbefehl(p.postfach.Kommando)) comm::KommandoPosten(p, comm::KommandoKeins);
 }
 
 bool KopfBloeckeSenden(shell::Anwendung& anwendung, Anfragefenster& f,
                        const platform::Bytes& abbild, const platform::DownloadPass& pass,
                        std::uint8_t befehl, const Blockschleife& einstellung) {
     state::Programm& p = anwendung.P();
-    auto& post = p.postfach;
+    const auto& post = p.postfach;
     const bool offline = Gesetzt(p.verbindung.OfflineTestmode);
     auto abgebrochen = [&p] { return Gesetzt(p.firmware.UpdateAbbruch); };
     const int gesamt = static_cast<int>(pass.blocks);
@@ -57,18 +60,16 @@ bool KopfBloeckeSenden(shell::Anwendung& anwendung, Anfragefenster& f,
             if (takt.Interval() > einstellung.qtrvTakt) takt.SetInterval(einstellung.qtrvTakt);
         }
         if (k < gesamt && index % kSeitenBloecke == 0) leer = SeiteLeer(abbild, pass, index);
+        // An empty page goes out as nothing at all (the end block always goes).
+        if (!offline && k < gesamt && leer && einstellung.leereSeitenUeberspringen) continue;
         const platform::DownloadBlock block = platform::BlockOf(abbild, pass, index);
-        std::copy(block.begin(), block.end(), post.BlockDaten.begin());
-        post.BlockNr = static_cast<std::int16_t>(k);
+        const comm::Postergebnis gepostet = comm::BlockPosten(p, befehl, k, block);
         if (offline) {
-            post.BlockQuittiert = kWahr;
+            comm::FertigmeldungenSetzen(p, {comm::Fertigmeldung::BlockQuittiert});
             if (einstellung.offlineAnzeigen) f.Fortschritt(k, gesamt);
             continue;
         }
-        if (k < gesamt && leer && einstellung.leereSeitenUeberspringen) continue;
-        post.BlockQuittiert = kFalsch;
-        if (comm::KommandoPosten(p, befehl) != comm::Postergebnis::Gepostet)
-            p.firmware.UpdateAbbruch = kWahr;
+        if (gepostet != comm::Postergebnis::Gepostet) p.firmware.UpdateAbbruch = kWahr;
         while (!Gesetzt(post.BlockQuittiert) && !abgebrochen()) {
             f.Fortschritt(k, gesamt);
             anwendung.Loop().DoEvents();

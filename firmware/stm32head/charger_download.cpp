@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "comm/command_codes.h"
 #include "comm/engine.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -10,6 +11,7 @@
 #include "firmware/frame/restart_greeting.h"
 #include "firmware/stm32head/module_transfer_steps.h"
 #include "firmware/stm32head/module_transfers.h"
+#include "platform/download_image.h"
 #include "shell/application.h"
 #include "shell/program_end.h"
 #include "state/programm.h"
@@ -64,18 +66,17 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
             const int quelle = std::min(k, kLaderBloecke - 1);
             const std::uint16_t adresse =
                 k < kLaderBloecke ? static_cast<std::uint16_t>(k) : 0xAAAA;
-            post.BlockDaten[0] = static_cast<std::uint8_t>(adresse);
-            post.BlockDaten[1] = static_cast<std::uint8_t>(adresse >> 8);
-            std::copy_n(abbild.begin() + 64 * quelle, 64, post.BlockDaten.begin() + 2);
-            post.BlockNr = static_cast<std::int16_t>(k);
+            platform::DownloadBlock block;
+            block[0] = static_cast<std::uint8_t>(adresse);
+            block[1] = static_cast<std::uint8_t>(adresse >> 8);
+            std::copy_n(abbild.begin() + 64 * quelle, 64, block.begin() + 2);
+            const comm::Postergebnis gepostet =
+                comm::BlockPosten(p, stm32modul::kBlockbefehl, k, block);
             if (offline) {
                 f.Fortschritt(k, kLaderBloecke);
-                post.BlockQuittiert = kWahr;
-            } else {
-                post.BlockQuittiert = kFalsch;
-                if (comm::KommandoPosten(p, stm32modul::kBlockbefehl) !=
-                    comm::Postergebnis::Gepostet)
-                    p.firmware.UpdateAbbruch = kWahr;
+                comm::FertigmeldungenSetzen(p, {comm::Fertigmeldung::BlockQuittiert});
+            } else if (gepostet != comm::Postergebnis::Gepostet) {
+                p.firmware.UpdateAbbruch = kWahr;
             }
             while (!Gesetzt(post.BlockQuittiert) && !Abgebrochen(a)) {
                 f.Fortschritt(k, kLaderBloecke);
@@ -99,7 +100,8 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
         bool bestanden = offline || (qtrv && endeQuittiert);
         if (!offline && !qtrv && !Abgebrochen(a)) {
             post.Beschaeftigt = kWahr;
-            if (comm::LesenPosten(p, 5, 1, kPruefAdresse, 2) == comm::Postergebnis::Gepostet)
+            if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, 1, kPruefAdresse, 2) ==
+                comm::Postergebnis::Gepostet)
                 comm::KommandoAbwarten(p, a.Loop(),
                                        {comm::Kommandocodes::OhnePruefung(), &post.LeseFertig,
                                         [&a] { return Abgebrochen(a); }});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
@@ -49,7 +50,7 @@ void Kopffenster::SoftwareUpdateMode_On() {
     if (Gesetzt(p_.verbindung.OfflineTestmode)) {
         p_.modus.BootModusAktiv = kWahr;
     } else {
-        comm::KommandoPosten(p_, 233);
+        comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin);
     }
 }
 

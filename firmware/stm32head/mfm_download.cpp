@@ -96,11 +96,12 @@ bool MfmUebertragung::Ausfuehren() {
             Anzeigen();
         }
         if (Offline(a_)) {
-            p.postfach.Kommando = 0;
+            // Every request counts as answered at once.
+            comm::AnfrageZuruecknehmen(p);
             PollTakt(a_).SetEnabled(false);
-            p.postfach.BlockQuittiert = kWahr;
-            p.postfach.LeseFertig = kWahr;
-            p.postfach.SchreibFertig = kWahr;
+            comm::FertigmeldungenSetzen(
+                p, {comm::Fertigmeldung::BlockQuittiert, comm::Fertigmeldung::Lesen,
+                    comm::Fertigmeldung::Schreiben});
         }
         a_.Loop().DoEvents();
     }
@@ -116,8 +117,8 @@ void MfmUebertragung::TickZaehlen() {
     ++ticks_;
 }
 
-void MfmUebertragung::BlockBauen(const platform::Bytes& datei) {
-    auto& daten = a_.P().postfach.BlockDaten;
+platform::DownloadBlock MfmUebertragung::BlockBauen(const platform::Bytes& datei) {
+    platform::DownloadBlock daten;
     std::fill(daten.begin() + 2, daten.end(), 0xFF);
     const std::size_t von = platform::kBlockBytes * static_cast<std::size_t>(index_);
     endblock_ = von >= datei.size();
@@ -128,16 +129,13 @@ void MfmUebertragung::BlockBauen(const platform::Bytes& datei) {
         const std::size_t n = std::min(platform::kBlockBytes, datei.size() - von);
         std::copy_n(datei.begin() + static_cast<std::ptrdiff_t>(von), n, daten.begin() + 2);
     }
-    a_.P().postfach.BlockNr = static_cast<std::int16_t>(index_);
+    return daten;
 }
 
-void MfmUebertragung::BlockSenden() {
+void MfmUebertragung::BlockSenden(const platform::DownloadBlock& block) {
     state::Programm& p = a_.P();
-    p.postfach.BlockQuittiert = kFalsch;
-    p.postfach.BlockAbgelehnt = kFalsch;
-    if (Offline(a_)) return;
-    if (comm::KommandoPosten(p, stm32modul::kBlockbefehl) == comm::Postergebnis::Abgebrochen)
-        p.firmware.UpdateAbbruch = kWahr;
+    const comm::Postergebnis r = comm::BlockPosten(p, stm32modul::kBlockbefehl, index_, block);
+    if (r == comm::Postergebnis::Abgebrochen && !Offline(a_)) p.firmware.UpdateAbbruch = kWahr;
 }
 
 bool MfmUebertragung::Abgelehnt(int zurueck) {
@@ -178,8 +176,7 @@ void MfmUebertragung::Schritt() {
             schritt_ = 2;
             break;
         case 2:
-            BlockBauen(bootloader_);
-            BlockSenden();
+            BlockSenden(BlockBauen(bootloader_));
             schritt_ = 3;
             break;
         case 3:
@@ -208,9 +205,8 @@ void MfmUebertragung::Schritt() {
             schritt_ = 5;
             break;
         case 5:
-            BlockBauen(firmware_);
             // The skip option is ticked in this window: online every block goes out.
-            BlockSenden();
+            BlockSenden(BlockBauen(firmware_));
             schritt_ = 6;
             break;
         case 6:
@@ -272,9 +268,9 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
     PollTakt(a_).SetInterval(kAbbruchTakt);
     AntwortWaechter(a_).SetInterval(300);
     if (Offline(a_)) {
-        p.postfach.LeseFertig = kFalsch;
-        p.postfach.BlockQuittiert = kFalsch;
-        p.postfach.SchreibFertig = kFalsch;
+        comm::FertigmeldungenLoeschen(
+            p, {comm::Fertigmeldung::Lesen, comm::Fertigmeldung::BlockQuittiert,
+                comm::Fertigmeldung::Schreiben});
         p.modus.BootModusAktiv = kFalsch;
         p.verbindung.OfflineTestmode = kFalsch;
         // Switches the offline test mode on again with a fresh simulated machine.

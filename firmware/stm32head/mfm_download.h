@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/download_image.h"
 #include "platform/host_files.h"
 
 namespace shell {
@@ -37,8 +38,9 @@ private:
     bool DateienPruefen();
     bool Vorbereiten();
     void Schritt();
-    void BlockBauen(const platform::Bytes& datei);
-    void BlockSenden();
+    // The block at index_ of the file (the end block past its end); sets endblock_.
+    platform::DownloadBlock BlockBauen(const platform::Bytes& datei);
+    void BlockSenden(const platform::DownloadBlock& block);
     // True when the block just sent was refused (handled); then the step goes back.
     bool Abgelehnt(int zurueck);
     void Anzeigen();

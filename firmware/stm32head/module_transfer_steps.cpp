@@ -1,5 +1,6 @@
 #include "firmware/stm32head/module_transfer_steps.h"
 
+#include "comm/command_codes.h"
 #include "comm/engine.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -54,7 +55,8 @@ bool ModulWaehlen(shell::Anwendung& a, std::uint8_t selektor, const state::VbBoo
     state::Programm& p = a.P();
     if (!Offline(a)) {
         p.tester.TesterKommando = selektor;
-        if (comm::KommandoPosten(p, 100) == comm::Postergebnis::Abgebrochen)
+        if (comm::KommandoPosten(p, comm::KommandoTestfunktionAnfrage) ==
+            comm::Postergebnis::Abgebrochen)
             p.firmware.UpdateAbbruch = kWahr;
         if (!Abwarten(a, nullptr, [&p] { return p.tester.TesterKommando == 0; })) return false;
     }
@@ -80,7 +82,7 @@ void BlockbefehlEntfernen(shell::Anwendung& a) {
         return p.postfach.KommandoGesendet == 0 || p.verbindung.Online != 1 ||
                Gesetzt(p.verbindung.OfflineTestmode);
     });
-    if (p.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p, 0);
+    if (p.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p, comm::KommandoKeins);
 }
 
 void VerbindungSchliessen(shell::Anwendung& a) {

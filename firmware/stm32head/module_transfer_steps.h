@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/command_codes.h"
 #include "platform/host_files.h"
 #include "state/vb_types.h"
 
@@ -16,7 +17,7 @@ class Timer;
 
 namespace firmware::stm32modul {
 
-inline constexpr std::uint8_t kBlockbefehl = 215;
+inline constexpr std::uint8_t kBlockbefehl = comm::KommandoFirmwareblockWeiterleitung;
 inline constexpr int kAbbruchTakt = 500;
 
 std::string Text(shell::Anwendung& a, int index, int gruppe);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
@@ -302,14 +303,14 @@ void M_KopfSTM32_SoftwareUpdate::CleanmodulWaehlen(int auswahl) {
     if (weiter) {
         p.postfach.Beschaeftigt = kWahr;
         if (p.postfach.KommAbbruch != 1 && !offline) {
-            comm::LesenPosten(p, 5, 1, 62, 2);
+            comm::LesenPosten(p, comm::KommandoLesen16Anfrage, 1, 62, 2);
             comm::KommandoAbwarten(
                 p, a_.Loop(), {comm::Kommandocodes::Liste({5, 6}), &p.postfach.LeseFertig, {}});
         }
         if (p.postfach.KommAbbruch != 1 && !offline) {
             const std::uint8_t daten[] = {static_cast<std::uint8_t>(auswahl),
                                           p.postfach.LeseDaten[1]};
-            comm::SchreibenPosten(p, 11, 1, 62, daten);
+            comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, 1, 62, daten);
             comm::KommandoAbwarten(
                 p, a_.Loop(),
                 {comm::Kommandocodes::Bereich(11, 12), &p.postfach.SchreibFertig, {}});

@@ -142,9 +142,9 @@ TEST_F(DefaultFileTest, RowsWithoutADefaultWriteTheirImageBytes) {
     EXPECT_EQ(inhalt[30], 28);
 
     // Row 30 = 28 goes to the machine as byte 5 = 0x1C.
-    P().postfach.SchreibAdresse = parameter::kKopfAdresse;
-    parameter::ConvertWriteSystemParameter(P());
-    EXPECT_EQ(P().postfach.SchreibDaten[5 - 4], 0x1C);
+    parameter::Kopfblock block{};
+    parameter::ConvertWriteSystemParameter(P(), block);
+    EXPECT_EQ(block[5 - 4], 0x1C);
 }
 
 TEST_F(DefaultFileTest, NoPathWithoutModelFolderOrExtension) {

@@ -18,19 +18,20 @@ constexpr std::uint8_t kFremd = 0xA5;  // a value no conversion writes in these 
 
 struct Kopfprogramm {
     std::unique_ptr<state::Programm> p = std::make_unique<state::Programm>();
+    parameter::Kopfblock block{};
 
     explicit Kopfprogramm(int maschinenTyp) {
         p->auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(maschinenTyp);
         p->auswahl.ModulTyp = 0;
         p->postfach.LeseAdresse = parameter::kKopfAdresse;
-        p->postfach.SchreibAdresse = parameter::kKopfAdresse;
-        p->postfach.SchreibAnzahl = parameter::kKopfBlocklaenge;
         for (int r = 0; r < 32; ++r) Zeile(r) = kFremd;
+        block.fill(kFremd);
         p->postfach.SchreibDaten.fill(kFremd);
     }
     std::uint8_t& Zeile(int r) { return p->abbilder.ParameterWerte[r][0]; }
     std::uint8_t& Gelesen(int byte) { return p->postfach.LeseDaten[byte - 4]; }
-    std::uint8_t Geschrieben(int byte) const { return p->postfach.SchreibDaten[byte - 4]; }
+    std::uint8_t Geschrieben(int byte) const { return block[byte - 4]; }
+    void Schreiben() { parameter::ConvertWriteSystemParameter(*p, block); }
     // A read block whose byte n holds 100 + n, with the flag bytes given.
     void Block(std::uint8_t byte5, std::uint8_t byte6) {
         for (int n = 4; n <= 24; ++n) Gelesen(n) = static_cast<std::uint8_t>(100 + n);
@@ -153,10 +154,11 @@ TEST_P(HeadWriteTest, BlockFromTheRows) {
     Kopfprogramm k(f.maschinenTyp);
     for (int r = 0; r < 32; ++r) k.Zeile(r) = 0;
     for (const auto& [zeile, wert] : f.zeilen) k.Zeile(zeile) = static_cast<std::uint8_t>(wert);
-    parameter::ConvertWriteSystemParameter(*k.p);
+    k.Schreiben();
     for (const auto& [byte, wert] : f.bytes)
         EXPECT_EQ(k.Geschrieben(byte), wert) << "byte " << byte;
-    EXPECT_EQ(k.p->postfach.SchreibDaten[21], kFremd) << "nothing beyond byte 24";
+    for (std::size_t i = 0; i < k.p->postfach.SchreibDaten.size(); ++i)
+        EXPECT_EQ(k.p->postfach.SchreibDaten[i], kFremd) << "the mailbox is not touched, " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +220,7 @@ TEST(HeadConversionTest, ReadThenWriteGivesTheBlockBack) {
             k.Block(0xB7, 0x6D);
             k.Gelesen(4) = byte4;
             parameter::ConvertReadSystemParameter(*k.p);
-            parameter::ConvertWriteSystemParameter(*k.p);
+            k.Schreiben();
             const bool fuenfWirdSechs = (typ == 0 || typ == 3) && byte4 == 5;
             for (int n = 4; n <= 24; ++n) {
                 const int erwartet = n == 4 && fuenfWirdSechs ? 6 : k.Gelesen(n);
