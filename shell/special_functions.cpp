@@ -9,7 +9,6 @@
 #include "comm/mode_control.h"
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
-#include "shell/settings_keys.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
@@ -20,10 +19,7 @@ using namespace state;
 namespace {
 constexpr std::uint8_t kSchreiben16 = 11;  // 16-bit write
 constexpr std::uint8_t kSchreiben8 = 13;   // 8-bit write
-constexpr std::uint8_t kLesen16 = 5;       // 16-bit read
 constexpr std::uint8_t kLesen8 = 7;        // 8-bit read
-constexpr std::uint8_t kEepromStandard = 9;
-constexpr std::uint8_t kEepromStandardFolge = 10;
 }  // namespace
 
 const std::string& Spezialfunktionen::Text(int index, int gruppe) const {
