@@ -128,8 +128,8 @@ void BM_DownloadServicemodulCan(benchmark::State& state) {
         FirmwarePruefstand s(sim::Family::ServiceModule);
         s.maschine.maschine.State().serviceModuleCan = true;
         sim::Bytes bild = Muster(0x20000);
-        std::copy(platform::kServiceCanText.begin(), platform::kServiceCanText.end(),
-                  bild.begin() + platform::kServiceCanTextOffset);
+        std::copy(firmware::kServiceCanText.begin(), firmware::kServiceCanText.end(),
+                  bild.begin() + firmware::kServiceCanTextOffset);
         sim::FlashImage& flash =
             s.maschine.maschine.State().bootLoader.Flash(sim::FlashTarget::Head);
         flash.ExpectOnly(bild, 0);
@@ -158,7 +158,7 @@ void BM_DownloadKopfCpuLang(benchmark::State& state) {
         FirmwarePruefstand s(sim::Family::Standard);
         s.maschine.maschine.State().oneStepBootLoader = true;
         sim::Bytes bild = Muster(0x20000);
-        bild[platform::kHeadPicEndByteOffset] = 0xDF;
+        bild[firmware::kHeadPicEndByteOffset] = 0xDF;
         sim::FlashImage& flash =
             s.maschine.maschine.State().bootLoader.Flash(sim::FlashTarget::Head);
         flash.ExpectOnly(sim::Bytes(bild.begin() + 0x1600, bild.begin() + 0x1E000), 88);

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "shell/caption_branches.h"
 #include "shell/language_file_parser.h"
 #include "state/programm.h"
+#include "tester/tester_texts.h"
 
 namespace {
 
@@ -20,9 +22,11 @@ void BM_ApplyGermanLanguageFile(benchmark::State& state) {
         return;
     }
     auto p = std::make_unique<state::Programm>();
+    shell::Beschriftungszweige zweige;
+    tester::TestertexteEintragen(zweige);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            shell::SprachdateiLesen(*p, datei.value, shell::Codepage::Windows1252));
+            shell::SprachdateiLesen(*p, zweige, datei.value, shell::Codepage::Windows1252));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * datei.value.Laenge()));
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "parameter/value_file_names.h"
-#include "shell/value_files.h"
+#include "parameter/value_files.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -130,7 +130,7 @@ platform::FileError StandardwerteSchreiben(state::Programm& p, const shell::Anwe
         inhalt.push_back(
             p.abbilder.ParameterWerte[static_cast<std::size_t>(r)][p.auswahl.ModulTyp]);
     }
-    return shell::WertdateiSchreiben(a, systemPfad, inhalt);
+    return WertdateiSchreiben(a, systemPfad, inhalt);
 }
 
 }  // namespace parameter

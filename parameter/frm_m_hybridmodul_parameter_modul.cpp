@@ -6,8 +6,8 @@
 #include "parameter/hybrid_module_table.h"
 #include "parameter/number_text.h"
 #include "parameter/value_file_names.h"
+#include "parameter/value_files.h"
 #include "shell/application.h"
-#include "shell/value_files.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -121,24 +121,23 @@ void M_Hybridmodul_Parameter_Modul::StandardwerteAnlegen(const std::string& date
     }
     werte[static_cast<std::size_t>(CrcPosition)][m] = BlockPruefsumme();
     inhalt.push_back(werte[static_cast<std::size_t>(CrcPosition)][m]);
-    (void)shell::WertdateiSchreiben(a_, datei, inhalt);
+    (void)WertdateiSchreiben(a_, datei, inhalt);
 }
 
 void M_Hybridmodul_Parameter_Modul::StandardLaden() {
     const std::uint64_t start = StandardBeginnen();
     const std::string datei = OrdnerSetzen();
     const std::size_t n = static_cast<std::size_t>(CrcPosition) + 1;
-    shell::Wertdateilesung lesung =
-        datei.empty() ? shell::Wertdateilesung{} : shell::WertdateiLesen(a_, datei, n);
-    if (lesung.stand != shell::Wertdateistand::Gelesen) {
+    Wertdateilesung lesung = datei.empty() ? Wertdateilesung{} : WertdateiLesen(a_, datei, n);
+    if (lesung.stand != Wertdateistand::Gelesen) {
         if (!Melden(16, false, start)) {
             StandardUebernommen = false;
             return;
         }
         if (!datei.empty()) StandardwerteAnlegen(datei);
-        lesung = datei.empty() ? shell::Wertdateilesung{} : shell::WertdateiLesen(a_, datei, n);
+        lesung = datei.empty() ? Wertdateilesung{} : WertdateiLesen(a_, datei, n);
     }
-    if (lesung.stand == shell::Wertdateistand::Gelesen) {
+    if (lesung.stand == Wertdateistand::Gelesen) {
         BlockUebernehmen(lesung.bytes, static_cast<int>(n));
     } else {
         // The file could not be written: the defaults stand in the image.

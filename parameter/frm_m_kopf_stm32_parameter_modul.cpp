@@ -8,9 +8,9 @@
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/number_text.h"
 #include "parameter/stm32_module_table.h"
+#include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
-#include "shell/value_files.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -144,17 +144,15 @@ void M_KopfSTM32_Parameter_Modul::StandardLaden() {
                                   : ordner + "standard." + Dateiendung;
     OhneCrc = false;
     auto lesen = [&](int anzahl) {
-        return datei.empty() ? shell::Wertdateilesung{}
-                             : shell::WertdateiLesen(a_, datei, static_cast<std::size_t>(anzahl));
+        return datei.empty() ? Wertdateilesung{}
+                             : WertdateiLesen(a_, datei, static_cast<std::size_t>(anzahl));
     };
-    if (const shell::Wertdateilesung voll = lesen(n + 1);
-        voll.stand == shell::Wertdateistand::Gelesen) {
+    if (const Wertdateilesung voll = lesen(n + 1); voll.stand == Wertdateistand::Gelesen) {
         BlockUebernehmen(voll.bytes, n + 1);
         StandardPruefen(start);
         return;
     }
-    if (const shell::Wertdateilesung ohne = lesen(n);
-        ohne.stand == shell::Wertdateistand::Gelesen) {
+    if (const Wertdateilesung ohne = lesen(n); ohne.stand == Wertdateistand::Gelesen) {
         // No checksum byte in the file: the next fill computes it.
         OhneCrc = true;
         BlockUebernehmen(ohne.bytes, n);

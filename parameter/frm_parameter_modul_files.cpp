@@ -2,9 +2,9 @@
 #include "parameter/default_parameter_tables.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/value_file_names.h"
+#include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
-#include "shell/value_files.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -34,8 +34,8 @@ void frmparameter_modul::StandardLaden() {
     Rootpfad = parameter::Rootpfad(p_.auswahl.ModellOrdner);
     Dateiendung = StandardDateiendung(p_, typ == 9 ? 1 : typ);
     const std::string datei = StandardDateiPfad(p_);
-    const shell::Wertdateilesung lesung = shell::WertdateiLesen(a_, datei, kBlock);
-    if (lesung.stand == shell::Wertdateistand::Gelesen) {
+    const Wertdateilesung lesung = WertdateiLesen(a_, datei, kBlock);
+    if (lesung.stand == Wertdateistand::Gelesen) {
         DateiUebernehmen(lesung.bytes);
     } else {
         a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Keine, Text(16, 6),

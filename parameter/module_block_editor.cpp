@@ -4,9 +4,9 @@
 
 #include "comm/checksum.h"
 #include "parameter/value_file_names.h"
+#include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
-#include "shell/value_files.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -163,10 +163,9 @@ void Blockeditor::WriteMaschine_Click() {
 
 bool Blockeditor::WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) {
     const int n = CrcPosition + 1;
-    const shell::Wertdateilesung lesung =
-        pfad.empty() ? shell::Wertdateilesung{}
-                     : shell::WertdateiLesen(a_, pfad, static_cast<std::size_t>(n));
-    if (lesung.stand != shell::Wertdateistand::Gelesen) {
+    const Wertdateilesung lesung =
+        pfad.empty() ? Wertdateilesung{} : WertdateiLesen(a_, pfad, static_cast<std::size_t>(n));
+    if (lesung.stand != Wertdateistand::Gelesen) {
         // A short or missing file stays as it is, and so does the image.
         return Melden(15, true, start);
     }

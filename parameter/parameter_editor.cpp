@@ -5,11 +5,11 @@
 #include <initializer_list>
 
 #include "parameter/editor_grid.h"
+#include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/frm_file_save_open.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
-#include "shell/value_files.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -291,7 +291,8 @@ std::string Parametereditor::DateiVorgangBeginnen(const char* modus, int anzahl)
     Abgebrochen = false;
     VorgangLaeuft = true;
     return a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
-        modus, Dateiendung, anzahl, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad);
+        modus, Dateiendung, anzahl, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, Rootpfad,
+        WertdateischreiberVon(a_));
 }
 
 void Parametereditor::DateiVorgangBeenden() {
@@ -308,9 +309,9 @@ void Parametereditor::ReadDatei_Click() {
 }
 
 bool Parametereditor::WertdateiUebernehmen(const std::string& pfad, std::uint64_t start) {
-    const shell::Wertdateilesung lesung =
-        pfad.empty() ? shell::Wertdateilesung{} : shell::WertdateiLesen(a_, pfad, Dateilaenge());
-    if (lesung.stand == shell::Wertdateistand::Gelesen) {
+    const Wertdateilesung lesung =
+        pfad.empty() ? Wertdateilesung{} : WertdateiLesen(a_, pfad, Dateilaenge());
+    if (lesung.stand == Wertdateistand::Gelesen) {
         DateiUebernehmen(lesung.bytes);
         Status(Text(25, 6), kHellgruen);
         TabelleFuellen();

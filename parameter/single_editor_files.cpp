@@ -2,9 +2,9 @@
 // whole block; a shorter one changes nothing and stays.
 #include "parameter/single_editor.h"
 #include "parameter/value_file_names.h"
+#include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
-#include "shell/value_files.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -31,8 +31,8 @@ bool Einzeleditor::StandardLoad() {
     const std::string datei = p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner +
                               "modulparameter\\standard." + Dateiendung;
     const std::size_t laenge = Dateilaenge();
-    const shell::Wertdateilesung lesung = shell::WertdateiLesen(a_, datei, laenge);
-    bool genommen = lesung.stand == shell::Wertdateistand::Gelesen;
+    const Wertdateilesung lesung = WertdateiLesen(a_, datei, laenge);
+    bool genommen = lesung.stand == Wertdateistand::Gelesen;
     if (genommen) {
         DateiUebernehmen(lesung.bytes);
         Status(Text(20, 6), kHellgruen);
@@ -48,7 +48,7 @@ bool Einzeleditor::StandardLoad() {
         StandardwerteAnlegen();
         platform::Bytes inhalt;
         for (std::size_t i = 0; i < laenge; ++i) inhalt.push_back(Byte(static_cast<int>(i)));
-        (void)shell::WertdateiSchreiben(a_, datei, inhalt);
+        (void)WertdateiSchreiben(a_, datei, inhalt);
         p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
         Status(Text(20, 6), kHellgruen);
         genommen = true;

@@ -26,6 +26,7 @@
 #include "platform/settings_store.h"
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
+#include "shell/caption_branches.h"
 #include "shell/engine_binding.h"
 #include "shell/message_box.h"
 #include "shell/supervisor_password.h"
@@ -94,6 +95,9 @@ public:
             [this] { return Erstellt<F>(); });
     }
     Fensterverzeichnis& Verzeichnis() { return verzeichnis_; }
+    // The caption groups a folder applies itself, registered like its windows
+    // (caption_branches.h); the language loading hands them to the parser.
+    Beschriftungszweige& Zweige() { return zweige_; }
 
     // Today's date: the host's, unless a test fixed its own calendar.
     platform::CalendarDate Heute() const {
@@ -134,6 +138,7 @@ private:
     std::unique_ptr<Meldungen> meldungen_;
     EngineFensterdienste fensterdienste_{*this};
     Fensterverzeichnis verzeichnis_;
+    Beschriftungszweige zweige_;
     std::string gespeicherteVersion_;
     platform::Calendar kalender_;
     std::vector<std::function<void()>> verbindungsende_;

@@ -1,8 +1,8 @@
 #include "shell/caption_tables.h"
 
+#include "shell/caption_branches.h"
 #include "shell/caption_table_types.h"
 #include "shell/error_text_ranges.h"
-#include "shell/tester_texts.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -66,7 +66,6 @@ const beschriftung::Tabelle* TabelleVon(int gruppe) {
     }
 }
 
-constexpr int kTesterGruppe = 11;
 constexpr int kFehlertextGruppe = 12;
 
 }  // namespace
@@ -75,15 +74,18 @@ bool HatBeschriftungstabelle(int gruppe) { return gruppe == 1 || (gruppe >= 3 &&
 
 bool UnbekannterIndexIstFehler(int gruppe) { return gruppe == 1 || (gruppe >= 3 && gruppe <= 9); }
 
-Beschriftungsergebnis BeschriftungAnwenden(Programm& p, int gruppe, int index,
-                                           const std::string& text) {
+Beschriftungsergebnis BeschriftungAnwenden(Programm& p, const Beschriftungszweige& zweige,
+                                           int gruppe, int index, const std::string& text) {
     if (!HatBeschriftungstabelle(gruppe)) return Beschriftungsergebnis::Fehler;
     const auto unbekannt = UnbekannterIndexIstFehler(gruppe) ? Beschriftungsergebnis::Fehler
                                                              : Beschriftungsergebnis::Ignoriert;
-    if (gruppe == kTesterGruppe) return TestertextAnwenden(p, index, text);
+    if (const Beschriftungszweig* zweig = zweige.Zweig(gruppe)) {
+        return zweig->anwenden(p, index, text);
+    }
 
-    const beschriftung::Tabelle& tabelle = *TabelleVon(gruppe);
-    if (const beschriftung::Zeile* zeile = beschriftung::Suchen(tabelle, index)) {
+    const beschriftung::Tabelle* tabelle = TabelleVon(gruppe);
+    if (tabelle == nullptr) return unbekannt;  // group 11 without the tester folder's branch
+    if (const beschriftung::Zeile* zeile = beschriftung::Suchen(*tabelle, index)) {
         beschriftung::Anwenden(p, *zeile, index, text);
         return Beschriftungsergebnis::Angewendet;
     }
@@ -97,11 +99,12 @@ Beschriftungsergebnis BeschriftungAnwenden(Programm& p, int gruppe, int index,
     return unbekannt;
 }
 
-bool IndexBekannt(int gruppe, int index) {
+bool IndexBekannt(const Beschriftungszweige& zweige, int gruppe, int index) {
     if (!HatBeschriftungstabelle(gruppe)) return false;
-    if (gruppe == kTesterGruppe) return TesterIndexBekannt(index);
+    if (const Beschriftungszweig* zweig = zweige.Zweig(gruppe)) return zweig->bekannt(index);
     if (gruppe == kFehlertextGruppe && FehlertextPlatz(index)) return true;
-    return beschriftung::Suchen(*TabelleVon(gruppe), index) != nullptr;
+    const beschriftung::Tabelle* tabelle = TabelleVon(gruppe);
+    return tabelle != nullptr && beschriftung::Suchen(*tabelle, index) != nullptr;
 }
 
 std::string HauptfensterTitel(const std::string& text, const std::string& versionsText) {

@@ -7,20 +7,20 @@
 //   "O…"   choose a file               result Stammpfad + AktOrdner + name + "." + Endung
 //   other  save the current image      "ok" when a file was written while the window was open,
 //                                      else "no"
-// Saving writes the file whole (value_files.h): a failed write leaves the old file as it was
-// and counts as not written. Nothing changes on disk unless the save goes ahead: a new file,
-// or yes to the overwrite question.
+// Saving writes the file whole through the writer of the window that opened the chooser: a
+// failed write leaves the old file as it was and counts as not written. Nothing changes on disk
+// unless the save goes ahead: a new file, or yes to the overwrite question.
 #include "shell/frm_file_save_open.h"
 
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "platform/host_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
-#include "shell/value_files.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -114,13 +114,15 @@ std::string File_SaveOpen::Text(int index, int gruppe) const {
 std::string File_SaveOpen::FileSaveOpen(const std::string& Mode, const std::string& Modultyp,
                                         std::int16_t Parameteranzahl,
                                         const std::string& InputStammpfad,
-                                        const std::string& InputRootpfad) {
+                                        const std::string& InputRootpfad,
+                                        Wertdateischreiber schreiber) {
     ModusText_ = Gross(Mode);
     ArchivModus_ = ModusText_.starts_with("A");
     OeffnenModus_ = ModusText_.starts_with("AO") || ModusText_.starts_with("O");
     const bool speichern = !ArchivModus_ && !OeffnenModus_;
     Endung_ = ArchivModus_ ? "*" : Modultyp;
     Parameteranzahl_ = Parameteranzahl;
+    Schreiber_ = std::move(schreiber);
     Stammpfad_ = MitTrenner(InputStammpfad);
     Rootpfad_ = MitTrenner(InputRootpfad);
     ErgebnisPfad_.clear();
@@ -619,7 +621,8 @@ void File_SaveOpen::CmdSaveOpen_Click() {
     }
     const std::string relativ = AktOrdner_ + name + "." + Endung_;
     if (ImStamm(relativ).empty()) return;
-    const auto inhalt = WertdateiInhalt(p_, Parameteranzahl_);
+    if (!Schreiber_.inhalt || !Schreiber_.schreiben) return;  // no writer: not saved
+    const auto inhalt = Schreiber_.inhalt(Parameteranzahl_);
     if (!inhalt) return;  // this family writes nothing: not saved
     const std::string host = a_.HostPfad(Stammpfad_ + relativ);
     if (platform::IsFolder(host)) return;  // a folder of that name: nothing can be written
@@ -629,7 +632,7 @@ void File_SaveOpen::CmdSaveOpen_Click() {
             if (!Fragen(Text(15, 10))) return;
         }
     }
-    if (!WertdateiSchreiben(a_, Stammpfad_ + relativ, *inhalt).ok()) return;
+    if (!Schreiber_.schreiben(Stammpfad_ + relativ, *inhalt).ok()) return;
     Aenderungssperre_ = true;
     DateiNeu.SetText("");
     VerzeichnisNeu.SetText("");

@@ -3,13 +3,20 @@
 //
 // It shows only the folder tree below a root folder the caller gives, lists the current
 // folder's files with name, extension and date, creates and deletes folders, deletes files and,
-// in save mode, writes the value file of the current family itself (value_files.h). Every path
-// it lists, opens, writes, creates or deletes lies below Stammpfad + Rootpfad, links followed.
+// in save mode, saves the value file of the window that opened it through the writer that window
+// hands over: the chooser picks the place, the window knows its family's file layout
+// (parameter/value_files.h). Every path it lists, opens, writes, creates or deletes lies below
+// Stammpfad + Rootpfad, links followed.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/file_error.h"
+#include "platform/host_files.h"
 #include "ui/controls.h"
 
 namespace state {
@@ -20,15 +27,26 @@ namespace shell {
 
 class Anwendung;
 
+// The value file of the window that opens the chooser in save mode.
+struct Wertdateischreiber {
+    // The file's bytes for the chooser's parameter count; none: the window writes nothing for
+    // the current machine, and nothing is saved.
+    std::function<std::optional<platform::Bytes>(int parameteranzahl)> inhalt;
+    // Writes the bytes at a system path whole and atomically; a failed write saves nothing.
+    std::function<platform::FileError(std::string_view systemPfad, const platform::Bytes& inhalt)>
+        schreiben;
+};
+
 class File_SaveOpen final : public ui::Form {
 public:
     File_SaveOpen(ui::App& app, Anwendung& anwendung);
 
     // Shows the chooser modal and returns its result (see the table in the .cpp): the chosen
-    // path, "ABBRUCH" on cancel, or for the save mode "ok" / "no".
+    // path, "ABBRUCH" on cancel, or for the save mode "ok" / "no". The save mode writes through
+    // `schreiber`; without one it saves nothing. The other modes do not use it.
     std::string FileSaveOpen(const std::string& Mode, const std::string& Modultyp,
                              std::int16_t Parameteranzahl, const std::string& InputStammpfad,
-                             const std::string& InputRootpfad);
+                             const std::string& InputRootpfad, Wertdateischreiber schreiber = {});
 
     // The name rule of new folder and file names.
     static bool Namenspruefung(const std::string& name);
@@ -114,6 +132,7 @@ private:
     bool OeffnenModus_ = false;
     std::string Endung_;
     std::int16_t Parameteranzahl_ = 0;
+    Wertdateischreiber Schreiber_;
     std::string Stammpfad_;
     std::string Rootpfad_;
     std::string AktOrdner_;

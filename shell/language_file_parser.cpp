@@ -34,7 +34,8 @@ struct Datensatz {
 };
 
 // Applies a record at its text field; false for a bad record.
-bool DatensatzAnwenden(Programm& p, const Datensatz& satz, Codepage seite) {
+bool DatensatzAnwenden(Programm& p, const Beschriftungszweige& zweige, const Datensatz& satz,
+                       Codepage seite) {
     const Dateizustand& feld = p.datei;
     if (feld.FeldQuotiert == 0 || feld.FeldLaenge > kHoechstTextlaenge) return false;
     const std::string text = NachUtf8(feld.FeldText, seite);
@@ -52,14 +53,15 @@ bool DatensatzAnwenden(Programm& p, const Datensatz& satz, Codepage seite) {
             return true;
         case 'F':
         case 'f':
-            return BeschriftungAnwenden(p, satz.gruppe, satz.index, text) !=
+            return BeschriftungAnwenden(p, zweige, satz.gruppe, satz.index, text) !=
                    Beschriftungsergebnis::Fehler;
         default: return false;
     }
 }
 
 // Checks (and applies) the field at its position in the record; false for a bad field.
-bool FeldNehmen(Programm& p, int position, Datensatz& satz, Codepage seite) {
+bool FeldNehmen(Programm& p, const Beschriftungszweige& zweige, int position, Datensatz& satz,
+                Codepage seite) {
     const Dateizustand& feld = p.datei;
     switch (position) {
         case 1: return ZahlNehmen(feld, 1, 20, satz.gruppe);
@@ -68,14 +70,15 @@ bool FeldNehmen(Programm& p, int position, Datensatz& satz, Codepage seite) {
             satz.art = feld.FeldText.empty() ? 0 : feld.FeldText.front();
             return true;
         case 3: return ZahlNehmen(feld, 0, 9999, satz.index);
-        case 4: return DatensatzAnwenden(p, satz, seite);
+        case 4: return DatensatzAnwenden(p, zweige, satz, seite);
         default: return true;  // fields behind the text are ignored
     }
 }
 
 }  // namespace
 
-Sprachdateiausgang SprachdateiLesen(Programm& p, Textdatei& datei, Codepage seite) {
+Sprachdateiausgang SprachdateiLesen(Programm& p, const Beschriftungszweige& zweige,
+                                    Textdatei& datei, Codepage seite) {
     Dateizustand& feld = p.datei;
     datei.ZumAnfang();
     feld.ListeOk = kWahr;
@@ -94,7 +97,7 @@ Sprachdateiausgang SprachdateiLesen(Programm& p, Textdatei& datei, Codepage seit
         // line feed is neither counted nor applied.
         if (lesung == Feldlesung::DateiEnde) break;
 
-        if (!FeldNehmen(p, position, satz, seite)) feld.ListeOk = kFalsch;
+        if (!FeldNehmen(p, zweige, position, satz, seite)) feld.ListeOk = kFalsch;
 
         if (state::Gesetzt(feld.ZeilenEnde)) {
             ++datensaetze;

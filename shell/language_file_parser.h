@@ -9,7 +9,7 @@
 //
 // Texts are decoded to UTF-8 with the code page of the language being loaded as each record is
 // applied: kind "M" into Texte(index, group), "B" into BatterieKategorieText, "F" into the
-// caption table of its group.
+// caption table of its group or the branch a folder registered for it (caption_branches.h).
 #include "shell/code_page.h"
 #include "shell/text_file_reader.h"
 
@@ -20,6 +20,7 @@ struct Programm;
 namespace shell {
 
 using state::Programm;
+class Beschriftungszweige;
 
 enum class Sprachdateiausgang {
     Gueltig,     // at least 8 records and no bad one
@@ -29,6 +30,7 @@ enum class Sprachdateiausgang {
 
 // Parses the file from its start. Sets ListeOk (true only when valid) and, when Fehlerhaft,
 // SprachdateiFehler := true; uses the shared field state of p.datei.
-Sprachdateiausgang SprachdateiLesen(Programm& p, Textdatei& datei, Codepage seite);
+Sprachdateiausgang SprachdateiLesen(Programm& p, const Beschriftungszweige& zweige,
+                                    Textdatei& datei, Codepage seite);
 
 }  // namespace shell

@@ -48,7 +48,7 @@ void Anwendung::SpracheLaden() {
     const std::string datei = HostPfad(s.FormularDatei);
     platform::FileResult<Textdatei> geoeffnet = Textdatei::Oeffnen(datei);
     if (geoeffnet.ok() && geoeffnet.value.Laenge() > 0) {
-        if (SprachdateiLesen(p, geoeffnet.value, zeile->codepage) ==
+        if (SprachdateiLesen(p, zweige_, geoeffnet.value, zeile->codepage) ==
             Sprachdateiausgang::Fehlerhaft) {
             const std::string& text = p.texte.Texte[28][1];
             if (!text.empty()) {

@@ -48,6 +48,12 @@ private:
 
 }  // namespace
 
+void SpezialfunktionAusfuehren(
+    Anwendung& a, const std::function<void(state::Programm&, ui::Loop&, Spezialdienste&)>& rumpf) {
+    Programmdienste dienste(a);
+    rumpf(a.P(), a.Loop(), dienste);
+}
+
 void ShellFensterRegistrieren(Anwendung& anwendung) {
     anwendung.FensterRegistrieren<frmEinstellung>("frmEinstellung");
     anwendung.FensterRegistrieren<frmPassworteingabe>("frmPassworteingabe");
@@ -55,9 +61,11 @@ void ShellFensterRegistrieren(Anwendung& anwendung) {
     Anwendung* a = &anwendung;
     auto routine = [a](void (Spezialfunktionen::*f)()) {
         return [a, f] {
-            Programmdienste dienste(*a);
-            Spezialfunktionen funktionen(a->P(), a->Loop(), dienste);
-            (funktionen.*f)();
+            SpezialfunktionAusfuehren(
+                *a, [f](state::Programm& p, ui::Loop& loop, Spezialdienste& dienste) {
+                    Spezialfunktionen funktionen(p, loop, dienste);
+                    (funktionen.*f)();
+                });
         };
     };
     Fensterverzeichnis& v = anwendung.Verzeichnis();
@@ -69,7 +77,6 @@ void ShellFensterRegistrieren(Anwendung& anwendung) {
                        routine(&Spezialfunktionen::KopfStm32WartungszaehlerRuecksetzen));
     v.RoutineEintragen("DravlonWartungszaehlerRuecksetzen",
                        routine(&Spezialfunktionen::DravlonWartungszaehlerRuecksetzen));
-    v.RoutineEintragen("EepromStandardLaden", routine(&Spezialfunktionen::EepromStandardLaden));
     v.RoutineEintragen("KopfStm32EepromStandard",
                        routine(&Spezialfunktionen::KopfStm32EepromStandard));
     v.RoutineEintragen("DravlonEepromStandard", routine(&Spezialfunktionen::DravlonEepromStandard));

@@ -9,8 +9,6 @@
 #include "comm/mode_control.h"
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
-#include "shell/counter_text.h"
-#include "shell/settings_keys.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
@@ -21,10 +19,7 @@ using namespace state;
 namespace {
 constexpr std::uint8_t kSchreiben16 = 11;  // 16-bit write
 constexpr std::uint8_t kSchreiben8 = 13;   // 8-bit write
-constexpr std::uint8_t kLesen16 = 5;       // 16-bit read
 constexpr std::uint8_t kLesen8 = 7;        // 8-bit read
-constexpr std::uint8_t kEepromStandard = 9;
-constexpr std::uint8_t kEepromStandardFolge = 10;
 }  // namespace
 
 const std::string& Spezialfunktionen::Text(int index, int gruppe) const {
@@ -143,45 +138,6 @@ void Spezialfunktionen::DravlonWartungszaehlerRuecksetzen() {
         comm::DravlonServiceModusAus(p_, loop_);
     d_.InfoAusblenden();
     if (!Abgebrochen()) d_.Ergebnis(Text(8, 13));
-}
-
-void Spezialfunktionen::EepromStandardLaden() {
-    if (!d_.Frage(Text(10, 5) + "\r" + Text(11, 5))) return;
-    if (!d_.Frage(Text(12, 5))) return;
-    d_.Info(Text(14, 5));
-
-    Kommandopostfach& m = p_.postfach;
-    m.Beschaeftigt = kWahr;
-    const bool kopfGelesen = Lesen(kLesen16, 0, 512, 3);
-    const std::string kopfText = Zaehlertext(m.LeseDaten[0], m.LeseDaten[1], m.LeseDaten[2]);
-    const bool cleanmodul = Gesetzt(p_.module.ModulVorhanden[2]);
-    bool cleanGelesen = false;
-    std::string cleanText;
-    if (cleanmodul && !Abgebrochen()) {
-        cleanGelesen = Lesen(kLesen8, 2, 45, 3);
-        cleanText = Zaehlertext(m.LeseDaten[0], m.LeseDaten[1], m.LeseDaten[2]);
-    }
-    m.Beschaeftigt = kFalsch;
-    // The archive that the restore windows write back: each key only from its own read.
-    if (cleanmodul) {
-        if (kopfGelesen) d_.EinstellungSpeichern(einstellung::kBsKopfCpu, kopfText);
-        if (cleanGelesen) d_.EinstellungSpeichern(einstellung::kBsCleanmodul, cleanText);
-    }
-
-    d_.InfoAusblenden();
-    d_.Info(Text(15, 5));
-    const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
-    if (!Abgebrochen() && !offline) {
-        comm::KommandoPosten(p_, kEepromStandard);
-        // The engine chains 10 until the controller reports the load finished, then empties
-        // the mailbox.
-        loop_.WaitUntil([&] {
-            return !(m.Kommando == kEepromStandard ||
-                     (m.Kommando == kEepromStandardFolge && !Abgebrochen()));
-        });
-    }
-    d_.InfoAusblenden();
-    if (!Abgebrochen() && p_.verbindung.Online == 1) d_.Ergebnis(Text(13, 5));
 }
 
 void Spezialfunktionen::KopfStm32EepromStandard() {

@@ -1,12 +1,16 @@
 #pragma once
 // The special service functions of the "Spezialfunktionen" menus: service-counter resets,
 // EEPROM defaults and the RFID tag copy. Each is one routine without a window: a question, an
-// info while the requests run, the requests through the mailbox, and a result text.
+// info while the requests run, the requests through the mailbox, and a result text. A routine
+// that needs a folder's own knowledge lives in that folder, built on the steps of this class
+// (the standard family's EEPROM defaults archive the counters: status/eeprom_defaults.h), and
+// is registered there through SpezialfunktionAusfuehren.
 //
 // Every wait also ends when its request vanished from the mailbox (going offline or a link
 // reset empties it without setting KommAbbruch): the wait then sets error 107 and KommAbbruch,
 // and the routine shows no result and writes nothing it had not read.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +26,8 @@ class DlnexLibrary;
 }
 
 namespace shell {
+
+class Anwendung;
 
 // What the routines need beyond the mailbox: the message box, the mode switch-off, the channel
 // state, the settings and the CAN library.
@@ -53,12 +59,11 @@ public:
     void HybridmodulWartungszaehlerRuecksetzen();
     void KopfStm32WartungszaehlerRuecksetzen();
     void DravlonWartungszaehlerRuecksetzen();
-    void EepromStandardLaden();
     void KopfStm32EepromStandard();
     void DravlonEepromStandard();
     void RfidTagKopieren();
 
-private:
+protected:
     // Posts a write and waits for it; true when it was acknowledged (or simulated).
     bool Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                    std::span<const std::uint8_t> daten);
@@ -75,5 +80,10 @@ private:
     ui::Loop& loop_;
     Spezialdienste& d_;
 };
+
+// Runs a special function with the services of the running program: the message box, the
+// settings, the mode switch-off and the CAN library (shell_windows.cpp).
+void SpezialfunktionAusfuehren(
+    Anwendung& a, const std::function<void(state::Programm&, ui::Loop&, Spezialdienste&)>& rumpf);
 
 }  // namespace shell

@@ -5,10 +5,10 @@
 
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
-#include "shell/counter_text.h"
 #include "shell/settings_keys.h"
 #include "state/programm.h"
 #include "status/counter_environment.h"
+#include "status/counter_text.h"
 
 namespace status {
 
@@ -49,9 +49,9 @@ void ZaehlerArchivieren(Zaehlerumgebung& u, std::span<const Zaehlerlesung> lesun
         m.Beschaeftigt = kFalsch;
         comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
         if (e == comm::Warteergebnis::OfflineTestmodus) {
-            staende.push_back(shell::Zaehlertext(0, 0, 0));
+            staende.push_back(Zaehlertext(0, 0, 0));
         } else if (e == comm::Warteergebnis::Fertig) {
-            staende.push_back(shell::Zaehlertext(m.LeseDaten[0], m.LeseDaten[1], m.LeseDaten[2]));
+            staende.push_back(Zaehlertext(m.LeseDaten[0], m.LeseDaten[1], m.LeseDaten[2]));
         } else {
             u.HinweisAusblenden();
             return;

@@ -1,6 +1,6 @@
 #include "status/counter_entry_check.h"
 
-#include "shell/counter_text.h"
+#include "status/counter_text.h"
 #include "ui/text_controls.h"
 #include "ui/types.h"
 
@@ -43,7 +43,7 @@ void EingabePruefen(ui::TextBox& box, std::string& letzterText, int keyCode, int
     if (text.find_first_not_of(' ') == std::string::npos) return;  // empty but for blanks
     const std::string ziffern = ZiffernOhneBlanks(text);
     if (!ziffern.empty() && ziffern.size() <= grenze.laengeHoechstens &&
-        shell::Ziffernwert(ziffern) < grenze.wertUnter) {
+        Ziffernwert(ziffern) < grenze.wertUnter) {
         letzterText = ziffern;
     } else {
         box.SetText(letzterText);

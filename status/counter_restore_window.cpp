@@ -5,10 +5,10 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/single_service_mode.h"
-#include "shell/counter_text.h"
 #include "shell/settings_keys.h"
 #include "state/programm.h"
 #include "status/counter_entry_check.h"
+#include "status/counter_text.h"
 #include "ui/loop.h"
 
 namespace status {
@@ -66,12 +66,12 @@ void Zaehlerrestaurierung::Einrichten() {
     Einpassen(0.65, 0.65);
     Programm& p = P();
     p.status.BsKopfCpuArchiv = U().EinstellungLesen(shell::einstellung::kBsKopfCpu);
-    const shell::Zaehlerarchivtext kopf = shell::ZaehlertextLesen(p.status.BsKopfCpuArchiv);
+    const Zaehlerarchivtext kopf = ZaehlertextLesen(p.status.BsKopfCpuArchiv);
     KopfCpuStunden = kopf.Stunden;
     KopfCpuMinuten = kopf.Minuten;
     if (art_.zeilen > 2) {
         p.status.BsCleanmodulArchiv = U().EinstellungLesen(shell::einstellung::kBsCleanmodul);
-        const shell::Zaehlerarchivtext clean = shell::ZaehlertextLesen(p.status.BsCleanmodulArchiv);
+        const Zaehlerarchivtext clean = ZaehlertextLesen(p.status.BsCleanmodulArchiv);
         CleanmodulStunden = clean.Stunden;
         CleanmodulMinuten = clean.Minuten;
     }
@@ -159,8 +159,8 @@ void Zaehlerrestaurierung::Restaurieren_Click() {
 
     std::string stunden, minuten;
     GewaehlteTexte(zeile, stunden, minuten);
-    const std::uint32_t h = shell::Ziffernwert(stunden);
-    const std::uint32_t min = shell::Ziffernwert(minuten);
+    const std::uint32_t h = Ziffernwert(stunden);
+    const std::uint32_t min = Ziffernwert(minuten);
     if (h > 0xFFFF || min > 0xFF) {
         Status(kStatusHellrot, Text(16, 13));
     } else {

@@ -6,10 +6,10 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
-#include "shell/counter_text.h"
 #include "state/programm.h"
 #include "status/counter_entry_check.h"
 #include "status/counter_program_environment.h"
+#include "status/counter_text.h"
 #include "ui/loop.h"
 
 namespace status {
@@ -186,9 +186,9 @@ void DravlonBsZaehler::TextBoxSekunden_KeyUp(int index, int keyCode, int shift) 
 bool DravlonBsZaehler::ZeileSchreiben(int zeile) {
     Programm& p = P();
     Kommandopostfach& m = p.postfach;
-    const std::uint32_t sekunden = shell::Ziffernwert(TextBoxSekunden[zeile].Text());
-    const std::uint32_t minuten = shell::Ziffernwert(TextBoxMinuten[zeile].Text());
-    const std::uint32_t stunden = shell::Ziffernwert(TextBoxStunden[zeile].Text());
+    const std::uint32_t sekunden = Ziffernwert(TextBoxSekunden[zeile].Text());
+    const std::uint32_t minuten = Ziffernwert(TextBoxMinuten[zeile].Text());
+    const std::uint32_t stunden = Ziffernwert(TextBoxStunden[zeile].Text());
     const auto high = static_cast<std::uint8_t>(stunden / 256);
     const std::array<std::uint8_t, kZaehlerLaenge> daten{
         static_cast<std::uint8_t>(sekunden), static_cast<std::uint8_t>(minuten),

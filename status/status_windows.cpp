@@ -2,6 +2,7 @@
 
 #include "shell/application.h"
 #include "status/archive_window_registration.h"
+#include "status/eeprom_defaults.h"
 #include "status/frm_bs_zaehler.h"
 #include "status/frm_dravlon_bs_zaehler.h"
 #include "status/frm_dravlon_konfiguration.h"
@@ -43,6 +44,7 @@ void StatusFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<M_KopfSTM32_Modulkonfig>("M_KopfSTM32_Modulkonfig");
     ArchivFensterRegistrieren(anwendung);
     ZaehlerFensterRegistrieren(anwendung);
+    EepromStandardRegistrieren(anwendung);
 }
 
 }  // namespace status

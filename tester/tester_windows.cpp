@@ -5,6 +5,7 @@
 #include "tester/frm_hybrid_testermode.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
 #include "tester/frm_testing.h"
+#include "tester/tester_texts.h"
 
 namespace tester {
 
@@ -26,6 +27,8 @@ void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
     Registrieren<frmtesting>(anwendung, "frmtesting");
     Registrieren<DravlonTestermode>(anwendung, "DravlonTestermode");
     Registrieren<HybridTestermode>(anwendung, "HybridTestermode");
+    // The language file's tester texts (group 11) follow this folder's numbering per family.
+    TestertexteEintragen(anwendung.Zweige());
 }
 
 }  // namespace tester

@@ -106,13 +106,13 @@ Abbildregeln RegelnVon(Abbildart art, Stm32Option option) {
 }
 
 std::uint8_t AbbildEndeByte(std::span<const std::uint8_t> abbild) {
-    return abbild.size() > platform::kHeadPicEndByteOffset ? abbild[platform::kHeadPicEndByteOffset]
+    return abbild.size() > firmware::kHeadPicEndByteOffset ? abbild[firmware::kHeadPicEndByteOffset]
                                                            : 0;
 }
 
 int CleanmodulAbbildVersion(std::span<const std::uint8_t> abbild) {
-    if (abbild.size() <= platform::kCleanmodulVersionLow) return 0;
-    return 16 * abbild[platform::kCleanmodulVersionHigh] + abbild[platform::kCleanmodulVersionLow];
+    if (abbild.size() <= firmware::kCleanmodulVersionLow) return 0;
+    return 16 * abbild[firmware::kCleanmodulVersionHigh] + abbild[firmware::kCleanmodulVersionLow];
 }
 
 std::string AbbildName(const std::string& basisName, const platform::CalendarDate& datum,

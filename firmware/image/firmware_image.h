@@ -1,8 +1,8 @@
 #pragma once
 // The download image (Firmwareabbild, ".PIC") as the converter builds it: per kind the segments
 // it accepts and keeps, the relocation before the checksum, the checksum's method, region and
-// place, and the identification fields. Size, fill and the download regions are the reader's
-// (platform/download_image.h), which the simulated boot loaders share.
+// place, and the identification fields. Size, fill and the download regions are the image
+// format's (download_image_format.h).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "firmware/image/download_image_format.h"
 #include "platform/calendar.h"
-#include "platform/download_image.h"
 
 namespace firmware {
 
-using Abbildart = platform::ImageKind;
+using Abbildart = ImageKind;
 using Bytes = std::vector<std::uint8_t>;
 
 // The relocation and checksum region of the STM32 head image (option buttons KonvTyp 0..2).

@@ -76,13 +76,13 @@ Konvertierung Fehler(std::string_view text) {
 }
 
 Konvertierung Abschliessen(Bytes& w, Abbildregeln r) {
-    const platform::ImageKindInfo& info = platform::InfoOf(r.art);
+    const firmware::ImageKindInfo& info = firmware::InfoOf(r.art);
     for (const Kopie& k : r.verschiebungen) {
         std::copy_n(w.begin() + static_cast<std::ptrdiff_t>(k.von), k.laenge,
                     w.begin() + static_cast<std::ptrdiff_t>(k.nach));
     }
     if (r.art == Abbildart::HeadPic) {
-        const std::size_t ende = 0x100FD + 256u * w[platform::kHeadPicEndByteOffset];
+        const std::size_t ende = 0x100FD + 256u * w[firmware::kHeadPicEndByteOffset];
         r.summenbereiche = {{0x1600, ende}};
         r.summenOffset = ende + 1;
     }
@@ -131,7 +131,7 @@ int HexZiffer(char zeichen) {
 Konvertierung IntelHexKonvertieren(Abbildart art, std::span<const std::uint8_t> quelle,
                                    Stm32Option option) {
     const Abbildregeln r = RegelnVon(art, option);
-    const platform::ImageKindInfo& info = platform::InfoOf(art);
+    const firmware::ImageKindInfo& info = firmware::InfoOf(art);
     Bytes w(info.workSize, info.fill);
     // Which bytes a record of this file wrote: a second record may repeat a byte, never change it.
     std::vector<bool> beschrieben(info.workSize, false);

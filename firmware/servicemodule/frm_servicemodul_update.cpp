@@ -12,7 +12,6 @@ namespace firmware {
 
 namespace {
 
-using platform::ImageKind;
 using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
@@ -147,7 +146,7 @@ bool frmServicemodulUpdate::DateiPruefen() {
     // deleted.
     const auto gelesen = platform::ReadFileBytes(a_.HostPfad(p_.datei.AktDatei));
     abbild_ = gelesen.ok() ? gelesen.value : platform::Bytes{};
-    const std::optional<ImageKind> art = platform::ServiceKindOf(abbild_);
+    const std::optional<ImageKind> art = firmware::ServiceKindOf(abbild_);
     bool gueltig = art.has_value();
     if (gueltig && *art == ImageKind::ServiceConventional) {
         // The module's own boot loader is overwritten: only an image with its boot block.

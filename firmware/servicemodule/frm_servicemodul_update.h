@@ -10,7 +10,7 @@
 #include <string>
 
 #include "firmware/frame/download_frame.h"
-#include "platform/download_image.h"
+#include "firmware/image/download_image_format.h"
 #include "platform/host_files.h"
 
 namespace firmware {
@@ -67,7 +67,7 @@ private:
     bool Abgebrochen() const;
     void UebertragungOhneCan();
     // One pass of blocks and its end block; false when it ended aborted.
-    bool Durchgang(const platform::DownloadPass& pass);
+    bool Durchgang(const firmware::DownloadPass& pass);
     void EngineZyklus();
     // A block command still posted goes once no telegram is in flight.
     void BlockbefehlEntfernen();
@@ -81,7 +81,7 @@ private:
     void Abbrechen();
 
     platform::Bytes abbild_;
-    platform::ImageKind art_ = platform::ImageKind::ServiceConventional;
+    firmware::ImageKind art_ = firmware::ImageKind::ServiceConventional;
     // Abbruch, Fertig or the title bar since the start.
     bool nutzerAbbruch_ = false;
 };

@@ -14,7 +14,6 @@ namespace firmware {
 
 namespace {
 
-using platform::ImageKind;
 using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
@@ -39,13 +38,13 @@ void frmServicemodulUpdate::ServicemodulDownload() {
 
 void frmServicemodulUpdate::EngineZyklus() { a_.Verbindung().Engine().KommunikationsZyklus(); }
 
-bool frmServicemodulUpdate::Durchgang(const platform::DownloadPass& pass) {
+bool frmServicemodulUpdate::Durchgang(const firmware::DownloadPass& pass) {
     const state::Kommandopostfach& post = p_.postfach;
     const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
     const int gesamt = static_cast<int>(pass.blocks);
     for (int n = 0; n <= gesamt && !Abgebrochen(); ++n) {
-        const platform::DownloadBlock block =
-            platform::BlockOf(abbild_, pass, static_cast<std::size_t>(n));
+        const firmware::DownloadBlock block =
+            firmware::BlockOf(abbild_, pass, static_cast<std::size_t>(n));
         const comm::Postergebnis gepostet = comm::BlockPosten(p_, kBlockbefehl, n, block);
         if (offline) {
             comm::FertigmeldungenSetzen(p_, {comm::Fertigmeldung::BlockQuittiert});
@@ -84,7 +83,7 @@ void frmServicemodulUpdate::UebertragungOhneCan() {
     Takt().SetEnabled(false);
     h.Timer3.SetEnabled(false);
     AusgabeZeile(T(32, 7), kBlau);
-    const std::vector<platform::DownloadPass> passes = platform::PassesOf(art_, abbild_);
+    const std::vector<firmware::DownloadPass> passes = firmware::PassesOf(art_, abbild_);
     if (!BootloaderDurchgang) SekundenWarten(2, 2, T(8, 7));
     if (BootloaderDurchgang && !Abgebrochen()) {
         AusgabeZeile(T(39, 7), kBlau);
@@ -140,7 +139,7 @@ void frmServicemodulUpdate::ServicemodulDownloadCan() {
     Takt().SetEnabled(true);
     AusgabeZeile(T(40, 7), kBlau);
     p_.postfach.Beschaeftigt = kWahr;
-    const std::vector<platform::DownloadPass> passes = platform::PassesOf(art_, abbild_);
+    const std::vector<firmware::DownloadPass> passes = firmware::PassesOf(art_, abbild_);
     Ende(Durchgang(passes.front()), true);
 }
 

@@ -9,8 +9,8 @@
 #include "comm/machine_detection.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
+#include "firmware/image/download_image_format.h"
 #include "firmware/single_controller/module_download_window.h"
-#include "platform/download_image.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
@@ -29,7 +29,7 @@ constexpr std::uint8_t kDownloadmodus = 4;  // bit 2 of ModulStatusHigh
 
 int Modulladefenster::BildGesamt() const {
     return art_->bild.anzeige != 0 ? art_->bild.anzeige
-                                   : static_cast<int>(bild_.size() / platform::kBlockBytes);
+                                   : static_cast<int>(bild_.size() / firmware::kBlockBytes);
 }
 
 void Modulladefenster::Posten(std::uint8_t code) { Gepostet(comm::KommandoPosten(p_, code)); }
@@ -50,8 +50,8 @@ void Modulladefenster::KopfSchreiben() {
 }
 
 void Modulladefenster::BlockSenden(const platform::Bytes& datei) {
-    platform::DownloadBlock block;
-    const std::size_t ab = platform::kBlockBytes * static_cast<std::size_t>(blockindex_);
+    firmware::DownloadBlock block;
+    const std::size_t ab = firmware::kBlockBytes * static_cast<std::size_t>(blockindex_);
     std::fill(block.begin() + 2, block.end(), 0xFF);
     // The end block follows when a block would start at the end of the file.
     endblockGesendet_ = ab >= datei.size();
@@ -61,7 +61,7 @@ void Modulladefenster::BlockSenden(const platform::Bytes& datei) {
     } else {
         block[0] = static_cast<std::uint8_t>(blockadresse_ & 0xFF);
         block[1] = static_cast<std::uint8_t>(blockadresse_ >> 8);
-        const std::size_t n = std::min(platform::kBlockBytes, datei.size() - ab);
+        const std::size_t n = std::min(firmware::kBlockBytes, datei.size() - ab);
         std::copy_n(datei.begin() + static_cast<std::ptrdiff_t>(ab), n, block.begin() + 2);
     }
     Gepostet(comm::BlockPosten(p_, ziel_.befehl, blockindex_, block));

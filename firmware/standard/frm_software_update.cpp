@@ -18,7 +18,6 @@ namespace firmware {
 
 namespace {
 
-using platform::ImageKind;
 using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
@@ -184,7 +183,7 @@ bool frmSoftwareUpdate::DateiPruefen(ImageKind art, platform::Bytes& abbild) {
     // deleted.
     const auto gelesen = platform::ReadFileBytes(a_.HostPfad(AktDatei()));
     abbild = gelesen.value;
-    if (gelesen.ok() && platform::Accepts(art, abbild)) return true;
+    if (gelesen.ok() && firmware::Accepts(art, abbild)) return true;
     Anfragefenster& f = Anfrager();
     f.MeldungAbwarten(T(22, 7));
     Takt().SetInterval(kAbbruchTakt);
@@ -316,7 +315,7 @@ void frmSoftwareUpdate::ServiceModusVerlassen() {
 bool frmSoftwareUpdate::BloeckeSenden(const platform::Bytes& abbild, ImageKind art,
                                       std::uint8_t befehl) {
     Anfragefenster& f = Anfrager();
-    for (const platform::DownloadPass& pass : platform::PassesOf(art, abbild)) {
+    for (const firmware::DownloadPass& pass : firmware::PassesOf(art, abbild)) {
         if (!KopfBloeckeSenden(a_, f, abbild, pass, befehl, {})) return false;
     }
     return true;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "firmware/frame/download_frame.h"
-#include "platform/download_image.h"
+#include "firmware/image/download_image_format.h"
 #include "platform/host_files.h"
 
 namespace firmware {
@@ -43,10 +43,10 @@ private:
     bool HubAnfrage() const;
     std::string AktDatei() const;
     // The image, or nothing after its refusal has been shown.
-    bool DateiPruefen(platform::ImageKind art, platform::Bytes& abbild);
+    bool DateiPruefen(firmware::ImageKind art, platform::Bytes& abbild);
     bool CleanmodulVersionPruefen(const platform::Bytes& abbild);
     // Sends the passes of the image with `befehl`; true when the end block was acknowledged.
-    bool BloeckeSenden(const platform::Bytes& abbild, platform::ImageKind art, std::uint8_t befehl);
+    bool BloeckeSenden(const platform::Bytes& abbild, firmware::ImageKind art, std::uint8_t befehl);
     // Family 5: asks the head for the module's update mode (148 or 149 through 100) and waits
     // for it; false when the wait ended aborted.
     bool ModulUpdateModusAbwarten(bool cleanmodul);

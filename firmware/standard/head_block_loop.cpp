@@ -24,11 +24,11 @@ bool Blockbefehl(std::uint8_t code) {
 
 }  // namespace
 
-bool SeiteLeer(const platform::Bytes& abbild, const platform::DownloadPass& pass, std::size_t k) {
-    const std::size_t von = pass.start + platform::kBlockBytes * k;
+bool SeiteLeer(const platform::Bytes& abbild, const firmware::DownloadPass& pass, std::size_t k) {
+    const std::size_t von = pass.start + firmware::kBlockBytes * k;
     const std::size_t bis =
-        std::min({von + platform::kBlockBytes * kSeitenBloecke,
-                  pass.start + platform::kBlockBytes * pass.blocks, abbild.size()});
+        std::min({von + firmware::kBlockBytes * kSeitenBloecke,
+                  pass.start + firmware::kBlockBytes * pass.blocks, abbild.size()});
     if (von >= bis) return true;
     return std::all_of(abbild.begin() + static_cast<std::ptrdiff_t>(von),
                        abbild.begin() + static_cast<std::ptrdiff_t>(bis),
@@ -45,7 +45,7 @@ void BlockbefehlEntfernen(shell::Anwendung& anwendung) {
 }
 
 bool KopfBloeckeSenden(shell::Anwendung& anwendung, Anfragefenster& f,
-                       const platform::Bytes& abbild, const platform::DownloadPass& pass,
+                       const platform::Bytes& abbild, const firmware::DownloadPass& pass,
                        std::uint8_t befehl, const Blockschleife& einstellung) {
     state::Programm& p = anwendung.P();
     const auto& post = p.postfach;
@@ -62,7 +62,7 @@ bool KopfBloeckeSenden(shell::Anwendung& anwendung, Anfragefenster& f,
         if (k < gesamt && index % kSeitenBloecke == 0) leer = SeiteLeer(abbild, pass, index);
         // An empty page goes out as nothing at all (the end block always goes).
         if (!offline && k < gesamt && leer && einstellung.leereSeitenUeberspringen) continue;
-        const platform::DownloadBlock block = platform::BlockOf(abbild, pass, index);
+        const firmware::DownloadBlock block = firmware::BlockOf(abbild, pass, index);
         const comm::Postergebnis gepostet = comm::BlockPosten(p, befehl, k, block);
         if (offline) {
             comm::FertigmeldungenSetzen(p, {comm::Fertigmeldung::BlockQuittiert});

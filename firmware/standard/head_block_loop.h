@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "firmware/frame/download_frame.h"
-#include "platform/download_image.h"
+#include "firmware/image/download_image_format.h"
 #include "platform/host_files.h"
 
 namespace shell {
@@ -26,12 +26,12 @@ struct Blockschleife {
 inline constexpr std::size_t kSeitenBloecke = 32;
 
 // True when the page of 32 blocks that begins at block k of the pass holds only 0xFF.
-bool SeiteLeer(const platform::Bytes& abbild, const platform::DownloadPass& pass, std::size_t k);
+bool SeiteLeer(const platform::Bytes& abbild, const firmware::DownloadPass& pass, std::size_t k);
 
 // Sends the blocks of `pass` and its end block with `befehl`; true when the end block was
 // acknowledged. After an abort no block command is left in the mailbox.
 bool KopfBloeckeSenden(shell::Anwendung& anwendung, Anfragefenster& fenster,
-                       const platform::Bytes& abbild, const platform::DownloadPass& pass,
+                       const platform::Bytes& abbild, const firmware::DownloadPass& pass,
                        std::uint8_t befehl, const Blockschleife& einstellung);
 
 // A block command still posted is taken out once no telegram is in flight.

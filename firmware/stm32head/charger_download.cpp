@@ -66,7 +66,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
             const int quelle = std::min(k, kLaderBloecke - 1);
             const std::uint16_t adresse =
                 k < kLaderBloecke ? static_cast<std::uint16_t>(k) : 0xAAAA;
-            platform::DownloadBlock block;
+            firmware::DownloadBlock block;
             block[0] = static_cast<std::uint8_t>(adresse);
             block[1] = static_cast<std::uint8_t>(adresse >> 8);
             std::copy_n(abbild.begin() + 64 * quelle, 64, block.begin() + 2);

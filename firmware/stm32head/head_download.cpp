@@ -25,7 +25,7 @@ constexpr std::size_t kAbbildLaenge = 0x80000;
 constexpr std::size_t kV1 = 0x7FFF0;
 constexpr std::size_t kV2 = 0x7FFF1;
 constexpr std::uint8_t kStatB0Abbruch = 0x20;
-const platform::DownloadPass kKopfPass{0x5000, 7872, 320};
+const firmware::DownloadPass kKopfPass{0x5000, 7872, 320};
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 #include "comm/engine_status_bar.h"
 #include "comm/mailbox_posting.h"
 #include "firmware/frame/download_frame.h"
+#include "firmware/image/download_image_format.h"
 #include "firmware/stm32head/module_transfer_steps.h"
 #include "firmware/stm32head/module_transfers.h"
-#include "platform/download_image.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
@@ -59,8 +59,8 @@ bool MfmUebertragung::DateienPruefen() {
         f_.ZiellisteSperren();
         return false;
     }
-    bootloaderBloecke_ = static_cast<int>(bootloader_.size() / platform::kBlockBytes);
-    firmwareBloecke_ = static_cast<int>(firmware_.size() / platform::kBlockBytes);
+    bootloaderBloecke_ = static_cast<int>(bootloader_.size() / firmware::kBlockBytes);
+    firmwareBloecke_ = static_cast<int>(firmware_.size() / firmware::kBlockBytes);
     return true;
 }
 
@@ -117,22 +117,22 @@ void MfmUebertragung::TickZaehlen() {
     ++ticks_;
 }
 
-platform::DownloadBlock MfmUebertragung::BlockBauen(const platform::Bytes& datei) {
-    platform::DownloadBlock daten;
+firmware::DownloadBlock MfmUebertragung::BlockBauen(const platform::Bytes& datei) {
+    firmware::DownloadBlock daten;
     std::fill(daten.begin() + 2, daten.end(), 0xFF);
-    const std::size_t von = platform::kBlockBytes * static_cast<std::size_t>(index_);
+    const std::size_t von = firmware::kBlockBytes * static_cast<std::size_t>(index_);
     endblock_ = von >= datei.size();
     const std::uint16_t adresse = endblock_ ? kEndblock : blockadresse_;
     daten[0] = static_cast<std::uint8_t>(adresse);
     daten[1] = static_cast<std::uint8_t>(adresse >> 8);
     if (!endblock_) {
-        const std::size_t n = std::min(platform::kBlockBytes, datei.size() - von);
+        const std::size_t n = std::min(firmware::kBlockBytes, datei.size() - von);
         std::copy_n(datei.begin() + static_cast<std::ptrdiff_t>(von), n, daten.begin() + 2);
     }
     return daten;
 }
 
-void MfmUebertragung::BlockSenden(const platform::DownloadBlock& block) {
+void MfmUebertragung::BlockSenden(const firmware::DownloadBlock& block) {
     state::Programm& p = a_.P();
     const comm::Postergebnis r = comm::BlockPosten(p, stm32modul::kBlockbefehl, index_, block);
     if (r == comm::Postergebnis::Abgebrochen && !Offline(a_)) p.firmware.UpdateAbbruch = kWahr;

@@ -39,8 +39,8 @@ private:
     bool Vorbereiten();
     void Schritt();
     // The block at index_ of the file (the end block past its end); sets endblock_.
-    platform::DownloadBlock BlockBauen(const platform::Bytes& datei);
-    void BlockSenden(const platform::DownloadBlock& block);
+    firmware::DownloadBlock BlockBauen(const platform::Bytes& datei);
+    void BlockSenden(const firmware::DownloadBlock& block);
     // True when the block just sent was refused (handled); then the step goes back.
     bool Abgelehnt(int zurueck);
     void Anzeigen();

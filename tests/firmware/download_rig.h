@@ -40,7 +40,7 @@ struct DownloadRig : ProgrammRig {
     }
 
     // A sample image of a kind, as the converter writes it.
-    static platform::Bytes Abbild(platform::ImageKind art, int variante = 0) {
+    static platform::Bytes Abbild(firmware::ImageKind art, int variante = 0) {
         const std::string quelle = firmware_samples::SampleSource(art, variante);
         const firmware::Konvertierung k =
             firmware::IntelHexKonvertieren(art, platform::Bytes(quelle.begin(), quelle.end()));

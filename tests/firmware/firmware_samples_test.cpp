@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace samples = firmware_samples;
 namespace text = firmware::konvertertext;
-using platform::ImageKind;
+using firmware::ImageKind;
 using testsupport::Quellbytes;
 
 TEST(FirmwareSamplesTest, DamagedSourcesFailWithTheirOwnText) {
@@ -102,7 +102,7 @@ TEST(FirmwareSamplesTest, TheImagesAreWhatTheDownloadReadersAccept) {
         }
         ASSERT_FALSE(bild.empty());
         const auto inhalt = platform::ReadFileBytes(bild).value;
-        EXPECT_TRUE(platform::Accepts(f.art, inhalt));
+        EXPECT_TRUE(firmware::Accepts(f.art, inhalt));
         if (f.art == ImageKind::HeadPic) {
             EXPECT_EQ(firmware::AbbildEndeByte(inhalt), f.extra);
         }
@@ -110,7 +110,7 @@ TEST(FirmwareSamplesTest, TheImagesAreWhatTheDownloadReadersAccept) {
             EXPECT_EQ(firmware::CleanmodulAbbildVersion(inhalt), f.extra);
         }
         if (f.art == ImageKind::ServiceConventional || f.art == ImageKind::ServiceCan) {
-            EXPECT_EQ(platform::ServiceKindOf(inhalt), f.art);
+            EXPECT_EQ(firmware::ServiceKindOf(inhalt), f.art);
         }
     }
 }

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace samples = firmware_samples;
 namespace text = firmware::konvertertext;
-using platform::ImageKind;
+using firmware::ImageKind;
 using samples::Bytes;
 using samples::Record;
 
@@ -93,7 +93,7 @@ TEST_P(HexkonvFaultTest, TheRowSaysWhatTheFileGaveAndOnlyASuccessLeavesAnImage) 
     if (f.erwartet == text::kErfolg) {
         ASSERT_EQ(bilder.size(), 1u) << zeile;
         EXPECT_EQ(zeile, std::string(text::kErfolg) + bilder.front());
-        EXPECT_EQ(fs::file_size(ordner / bilder.front()), platform::InfoOf(f.art).size);
+        EXPECT_EQ(fs::file_size(ordner / bilder.front()), firmware::InfoOf(f.art).size);
     } else {
         EXPECT_EQ(zeile, f.erwartet);
         EXPECT_TRUE(bilder.empty());

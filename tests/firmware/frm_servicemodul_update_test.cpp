@@ -17,7 +17,7 @@
 
 namespace {
 
-using platform::ImageKind;
+using firmware::ImageKind;
 using state::kFalsch;
 using state::kWahr;
 
@@ -98,7 +98,7 @@ const Dateifall kDateien[] = {
     {"131072 bytes without the identification",
      [] {
          platform::Bytes b = MitCan();
-         b[platform::kServiceCanTextOffset] = 'X';
+         b[firmware::kServiceCanTextOffset] = 'X';
          return b;
      },
      true, Dateiergebnis::Abgelehnt, 0},

@@ -16,7 +16,7 @@
 
 namespace {
 
-using platform::ImageKind;
+using firmware::ImageKind;
 using state::kFalsch;
 using state::kWahr;
 

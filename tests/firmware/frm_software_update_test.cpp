@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ImageKind;
+using firmware::ImageKind;
 using state::kFalsch;
 using state::kWahr;
 

@@ -24,7 +24,7 @@ TEST(ServicemodulEndToEndTest, TheKindWithoutCanTakesASampleImageWithinAMinute) 
     shell::Anwendung& a = programm.anwendung;
     state::Programm& p = a.P();
     const platform::Bytes bild =
-        testsupport::DownloadRig::Abbild(platform::ImageKind::ServiceConventional);
+        testsupport::DownloadRig::Abbild(firmware::ImageKind::ServiceConventional);
     const std::filesystem::path ordner =
         a.HostPfad(p.pfade.MaschinendatenPfad + "module\\servicemodul\\firmware\\");
     std::filesystem::create_directories(ordner);

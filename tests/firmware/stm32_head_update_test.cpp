@@ -552,7 +552,7 @@ protected:
         P().module.Cleanmodul2Version = 0x53;
         M().Module(1).Write16(62, {7, 9});
         Schreiben("module/cleanmodul/firmware", "clean.PIC",
-                  Abbild(platform::ImageKind::Cleanmodul, 53));
+                  Abbild(firmware::ImageKind::Cleanmodul, 53));
     }
     void CleanmodulWaehlen(int modul) {
         F().Show();

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "parameter/system_parameter_conversion.h"
-#include "shell/value_files.h"
+#include "parameter/value_files.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/case_names.h"
 
@@ -106,8 +106,8 @@ TEST(DefaultTablesTest, HeadDefaultsAgreeWithTheirFlagBytes) {
 class DefaultFileTest : public ShellTest {
 protected:
     platform::Bytes Datei(const std::string& pfad, std::size_t n) {
-        const auto lesung = shell::WertdateiLesen(A(), pfad, n);
-        EXPECT_EQ(lesung.stand, shell::Wertdateistand::Gelesen) << pfad;
+        const auto lesung = parameter::WertdateiLesen(A(), pfad, n);
+        EXPECT_EQ(lesung.stand, parameter::Wertdateistand::Gelesen) << pfad;
         return lesung.bytes;
     }
 };
@@ -121,7 +121,7 @@ TEST_F(DefaultFileTest, DriveDefaultsAreWrittenAsTheirFile) {
               "modulparameter\\standard.fahr");
     ASSERT_TRUE(parameter::StandardwerteSchreiben(P(), A(), pfad).ok());
     const platform::Bytes inhalt = Datei(pfad, 32);
-    EXPECT_EQ(shell::WertdateiLesen(A(), pfad, 33).stand, shell::Wertdateistand::ZuKurz)
+    EXPECT_EQ(parameter::WertdateiLesen(A(), pfad, 33).stand, parameter::Wertdateistand::ZuKurz)
         << "32 bytes, no checksum byte";
     for (int r = 0; r < 32; ++r) {
         EXPECT_EQ(inhalt[r], P().abbilder.ParameterWerte[r][1]) << "row " << r;

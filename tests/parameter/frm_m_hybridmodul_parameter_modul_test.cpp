@@ -7,7 +7,7 @@
 
 #include "comm/checksum.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
-#include "shell/value_files.h"
+#include "parameter/value_files.h"
 #include "sim/fault.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
@@ -47,8 +47,8 @@ TEST_F(HybridModuleEditorTest, TheHeadIsReadFromTheTopDownAndWrittenInFivePieces
         (std::vector<Zugriff>{
             {k7, 0, 64, 64}, {k7, 0, 128, 64}, {k7, 0, 192, 64}, {k5, 0, 256, 8}, {k7, 0, 0, 64}}));
     // The head's defaults were made from the table: row r holds r / 2, halves to even.
-    const shell::Wertdateilesung datei = shell::WertdateiLesen(A(), Standard("cpu"), 264);
-    ASSERT_EQ(datei.stand, shell::Wertdateistand::Gelesen);
+    const parameter::Wertdateilesung datei = parameter::WertdateiLesen(A(), Standard("cpu"), 264);
+    ASSERT_EQ(datei.stand, parameter::Wertdateistand::Gelesen);
     EXPECT_EQ(datei.bytes[5], 2);
     EXPECT_EQ(datei.bytes[262], 131);
 
@@ -70,8 +70,8 @@ TEST_F(HybridModuleEditorTest, AModuleIsRead33BytesAndItsDefaultsCarryTheirCheck
     ASSERT_TRUE(Ed().Visible());
     EXPECT_EQ(Zugriffe({k5, k7}), (std::vector<Zugriff>{{k7, 5, 0, 33}}));
     EXPECT_EQ(Status(), T(18, 6));
-    const shell::Wertdateilesung datei = shell::WertdateiLesen(A(), Standard("cl1"), 33);
-    ASSERT_EQ(datei.stand, shell::Wertdateistand::Gelesen);
+    const parameter::Wertdateilesung datei = parameter::WertdateiLesen(A(), Standard("cl1"), 33);
+    ASSERT_EQ(datei.stand, parameter::Wertdateistand::Gelesen);
     EXPECT_EQ(datei.bytes[2], 30);  // the clean-1 column
     EXPECT_EQ(datei.bytes[32], comm::PruefsummeUeber(std::span(datei.bytes.data(), 32)));
 }

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "shell/caption_branches.h"
 #include "state/programm.h"
+#include "tester/tester_texts.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -16,6 +18,16 @@ namespace {
 using shell::Beschriftungsergebnis;
 using state::Beschriftungsziel;
 using state::Programm;
+
+// The branches as the running program has them: group 11 from the tester folder.
+const shell::Beschriftungszweige& CaptionTestZweige() {
+    static const shell::Beschriftungszweige zweige = [] {
+        shell::Beschriftungszweige z;
+        tester::TestertexteEintragen(z);
+        return z;
+    }();
+    return zweige;
+}
 
 struct Probe {
     int gruppe;
@@ -44,7 +56,7 @@ TEST_P(CaptionTargetTest, TextReachesTheTarget) {
     const Probe& probe = GetParam();
     auto p = std::make_unique<Programm>();
     const std::string text = "T" + std::to_string(probe.gruppe) + "/" + std::to_string(probe.index);
-    ASSERT_EQ(shell::BeschriftungAnwenden(*p, probe.gruppe, probe.index, text),
+    ASSERT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), probe.gruppe, probe.index, text),
               Beschriftungsergebnis::Angewendet);
     const std::string* gespeichert = p->beschriftungen.Text(probe.ziel);
     ASSERT_NE(gespeichert, nullptr);
@@ -131,7 +143,8 @@ TEST(CaptionTablesTest, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
              Fall{18, 1, Beschriftungsergebnis::Fehler},
              Fall{20, 1, Beschriftungsergebnis::Fehler},
          }) {
-        EXPECT_EQ(shell::BeschriftungAnwenden(*p, f.gruppe, f.index, "x"), f.erwartet)
+        EXPECT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), f.gruppe, f.index, "x"),
+                  f.erwartet)
             << "group " << f.gruppe << " index " << f.index;
     }
     EXPECT_EQ(p->beschriftungen.Anzahl(), 0u);
@@ -140,9 +153,9 @@ TEST(CaptionTablesTest, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
 TEST(CaptionTablesTest, FamilyNamesAndSharedTextsOfGroup1) {
     auto p = std::make_unique<Programm>();
     for (int index = 2; index <= 7; ++index) {
-        shell::BeschriftungAnwenden(*p, 1, index, "F" + std::to_string(index));
+        shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, index, "F" + std::to_string(index));
     }
-    shell::BeschriftungAnwenden(*p, 1, 19, "auto");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, 19, "auto");
     const auto& namen = p->texte.SteuerungsNamen;
     EXPECT_EQ(namen[0], "F2");
     EXPECT_EQ(namen[3], "F5");
@@ -154,10 +167,10 @@ TEST(CaptionTablesTest, FamilyNamesAndSharedTextsOfGroup1) {
 
 TEST(CaptionTablesTest, MainWindowTitleCarriesTheVersion) {
     auto p = std::make_unique<Programm>();
-    shell::BeschriftungAnwenden(*p, 1, 0, "Service");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, 0, "Service");
     EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmService")), "Service    Version: V8.2");
     p->maschine.VersionsText = " / 3.1";
-    shell::BeschriftungAnwenden(*p, 1, 0, "Service");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, 0, "Service");
     EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmService")),
               "Service    Version: V8.2 / 3.1");
     EXPECT_EQ(p->texte.HauptfensterTitelText, "Service");
@@ -165,9 +178,9 @@ TEST(CaptionTablesTest, MainWindowTitleCarriesTheVersion) {
 
 TEST(CaptionTablesTest, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
     auto p = std::make_unique<Programm>();
-    shell::BeschriftungAnwenden(*p, 1, 1, "Steuerung");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, 1, "Steuerung");
     p->shell.OnlineSimulationMode = state::kWahr;
-    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 1, 1, "Controller"),
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, 1, "Controller"),
               Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(*p->beschriftungen.Text(Caption("frmService", "LabelSteuerung")), "Steuerung");
     EXPECT_EQ(p->texte.LabelSteuerungText, "Steuerung");
@@ -178,23 +191,23 @@ TEST(CaptionTablesTest, DravlonCounterLabelsFollowTheFamily) {
     const auto label = [&](int i) {
         return p->beschriftungen.Text(Caption("DravlonBsZaehler", "LabelBS", i));
     };
-    shell::BeschriftungAnwenden(*p, 13, 11, "Dravlon0");
-    shell::BeschriftungAnwenden(*p, 13, 14, "Stm3");
-    shell::BeschriftungAnwenden(*p, 13, 15, "Stm0");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 13, 11, "Dravlon0");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 13, 14, "Stm3");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 13, 15, "Stm0");
     EXPECT_EQ(*label(0), "Dravlon0");
     EXPECT_EQ(label(3), nullptr);
     p->maschine.Steuerungsfamilie = 6;
-    shell::BeschriftungAnwenden(*p, 13, 11, "Dravlon0b");
-    shell::BeschriftungAnwenden(*p, 13, 14, "Stm3");
-    shell::BeschriftungAnwenden(*p, 13, 15, "Stm0");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 13, 11, "Dravlon0b");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 13, 14, "Stm3");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 13, 15, "Stm0");
     EXPECT_EQ(*label(0), "Stm0");
     EXPECT_EQ(*label(3), "Stm3");
 }
 
 TEST(CaptionTablesTest, LaterRecordWinsWhereTwoIndexesNameOneButton) {
     auto p = std::make_unique<Programm>();
-    shell::BeschriftungAnwenden(*p, 6, 105, "Abbruch6");
-    shell::BeschriftungAnwenden(*p, 8, 101, "Abbruch8");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 6, 105, "Abbruch6");
+    shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 8, 101, "Abbruch8");
     EXPECT_EQ(*p->beschriftungen.Text(Caption("hybridWerkparameter", "Abbruch")), "Abbruch8");
     // The standard factory-parameter window is named only by group 6.
     EXPECT_EQ(*p->beschriftungen.Text(Caption("frmWerkparameter", "Abbruch")), "Abbruch6");
@@ -208,24 +221,29 @@ TEST(CaptionTablesTest, AddonHeadlineIsComposedNotAppended) {
         return *p->beschriftungen.Text(Caption("kompaktAddons", "LabelHeadline"));
     };
     for (int durchgang = 0; durchgang < 3; ++durchgang) {
-        shell::BeschriftungAnwenden(*p, 15, 3, " aktivieren");
-        shell::BeschriftungAnwenden(*p, 15, 2, "Anbausätze");
+        shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 15, 3, " aktivieren");
+        shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 15, 2, "Anbausätze");
     }
     EXPECT_EQ(kopf(), "Anbausätze aktivieren");
     auto ohneTeil1 = std::make_unique<Programm>();
     for (int durchgang = 0; durchgang < 3; ++durchgang) {
-        shell::BeschriftungAnwenden(*ohneTeil1, 15, 3, "+3");
+        shell::BeschriftungAnwenden(*ohneTeil1, CaptionTestZweige(), 15, 3, "+3");
     }
     EXPECT_EQ(*ohneTeil1->beschriftungen.Text(Caption("frmAddons", "LabelHeadline")), "+3");
 }
 
 TEST(CaptionTablesTest, Group12FillsTheTableAndTheHeadings) {
     auto p = std::make_unique<Programm>();
-    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 875, "a"), Beschriftungsergebnis::Angewendet);
-    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 5650, "b"), Beschriftungsergebnis::Angewendet);
-    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 3500, "c"), Beschriftungsergebnis::Angewendet);
-    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 16, "h6"), Beschriftungsergebnis::Angewendet);
-    EXPECT_EQ(shell::BeschriftungAnwenden(*p, 12, 17, "h7"), Beschriftungsergebnis::Ignoriert);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 12, 875, "a"),
+              Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 12, 5650, "b"),
+              Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 12, 3500, "c"),
+              Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 12, 16, "h6"),
+              Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 12, 17, "h7"),
+              Beschriftungsergebnis::Ignoriert);
     EXPECT_EQ(p->texte.Fehlertexte[75][16], "a");
     EXPECT_EQ(p->texte.Fehlertexte[0][51], "c");  // the later record wins
     EXPECT_EQ(p->texte.FehlerTabellenKopf[6], "h6");

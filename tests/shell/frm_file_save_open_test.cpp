@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "parameter/value_files.h"
 #include "platform/host_files.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -52,9 +56,11 @@ protected:
                       schritt();
                   });
     }
+    // The chooser as an editor opens it: with the value-file writer of the editors.
     std::string Aufruf(const std::string& modus, const std::string& endung = "cl1",
                        const std::string& root = kRoot) {
-        return W().FileSaveOpen(modus, endung, 32, kStamm, root);
+        return W().FileSaveOpen(modus, endung, 32, kStamm, root,
+                                parameter::WertdateischreiberVon(A()));
     }
     // The list row of a file, -1 when it is not listed.
     int Zeile(const std::string& name, const std::string& endung) {
@@ -343,5 +349,65 @@ TEST_F(ChooserTest, NotWrittenCountsAsNotSaved) {
     EXPECT_EQ(Aufruf("Save"), "no");
     EXPECT_TRUE(fs::is_directory(Ordner() / "Wert.cl1"));
 }
+
+// The chooser knows no file layout: it saves what the opening window's writer gives for the
+// parameter count it was handed, at the place the person picked, and nothing without a writer.
+struct Schreiberfall {
+    const char* name;
+    bool mitSchreiber;
+    std::optional<platform::Bytes> inhalt;  // what the writer gives
+    bool schreibenGelingt;
+    const char* ergebnis;
+    bool gefragt;        // the overwrite question came (the old file is there)
+    std::string danach;  // the file's content afterwards
+};
+
+class ChooserWriterTest : public ChooserTest,
+                          public ::testing::WithParamInterface<Schreiberfall> {};
+
+TEST_P(ChooserWriterTest, SavesWhatTheWindowsWriterGives) {
+    const Schreiberfall& f = GetParam();
+    fs::create_directories(Ordner());
+    home.Put(Ordner().lexically_relative(home.path()) / "alt.cl1", std::string("alt"));
+    std::vector<int> anzahlen;
+    std::vector<std::string> pfade;
+    shell::Wertdateischreiber schreiber;
+    if (f.mitSchreiber) {
+        schreiber.inhalt = [&](int n) {
+            anzahlen.push_back(n);
+            return f.inhalt;
+        };
+        schreiber.schreiben = [&](std::string_view pfad, const platform::Bytes& bytes) {
+            pfade.emplace_back(pfad);
+            if (!f.schreibenGelingt)
+                return platform::FileError{platform::file_error::kPathFileAccess};
+            return platform::WriteFileAtomic(A().HostPfad(pfad), bytes);
+        };
+    }
+    bool gefragt = false;
+    Wenn(Text(15, 10), [&] {
+        gefragt = true;
+        Box().Button[1].ClickByUser();
+    });
+    Schritte({[this] { Speichern("alt"); }, Schliessen()});
+    EXPECT_EQ(W().FileSaveOpen("Save", "cl1", 77, kStamm, kRoot, schreiber), f.ergebnis);
+
+    EXPECT_EQ(gefragt, f.gefragt);
+    const platform::Bytes danach = Inhalt("alt.cl1");
+    EXPECT_EQ(std::string(danach.begin(), danach.end()), f.danach);
+    if (f.mitSchreiber) EXPECT_EQ(anzahlen, std::vector<int>{77});
+    const bool geschrieben = f.mitSchreiber && f.inhalt.has_value();
+    EXPECT_EQ(pfade, geschrieben ? std::vector<std::string>{kStamm + kRoot + "alt.cl1"}
+                                 : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ChooserWriterTest,
+    ::testing::Values(
+        Schreiberfall{"Written", true, platform::Bytes{'n', 'e', 'u'}, true, "ok", true, "neu"},
+        Schreiberfall{"WriteFails", true, platform::Bytes{'n', 'e', 'u'}, false, "no", true, "alt"},
+        Schreiberfall{"NothingToWrite", true, std::nullopt, true, "no", false, "alt"},
+        Schreiberfall{"NoWriter", false, std::nullopt, true, "no", false, "alt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/caption_branches.h"
 #include "state/programm.h"
 #include "tests/support/case_names.h"
 
@@ -16,6 +17,9 @@ namespace {
 using shell::Codepage;
 using shell::Sprachdateiausgang;
 using state::Programm;
+
+// No file here has tester texts: no folder's caption branch is needed.
+const shell::Beschriftungszweige kParserOhneZweige;
 
 // n valid records that fill messages of group 2 (index 0..n-1).
 std::string Fuellung(int n) {
@@ -32,7 +36,7 @@ const std::string& Text(const Programm& p, int index, int gruppe) {
 Sprachdateiausgang Lesen(Programm& p, const std::string& inhalt,
                          Codepage seite = Codepage::Windows1252) {
     shell::Textdatei datei{platform::Bytes(inhalt.begin(), inhalt.end())};
-    return shell::SprachdateiLesen(p, datei, seite);
+    return shell::SprachdateiLesen(p, kParserOhneZweige, datei, seite);
 }
 
 struct Fall {
@@ -188,10 +192,10 @@ TEST(LanguageFileParserTest, ParsesFromTheStartEachTime) {
     auto p = std::make_unique<Programm>();
     const std::string inhalt = "1;\"M\";28;\"a\"\n" + Fuellung(8);
     shell::Textdatei datei{platform::Bytes(inhalt.begin(), inhalt.end())};
-    ASSERT_EQ(shell::SprachdateiLesen(*p, datei, Codepage::Windows1252),
+    ASSERT_EQ(shell::SprachdateiLesen(*p, kParserOhneZweige, datei, Codepage::Windows1252),
               Sprachdateiausgang::Gueltig);
     p->texte.Texte[28][1].clear();
-    EXPECT_EQ(shell::SprachdateiLesen(*p, datei, Codepage::Windows1252),
+    EXPECT_EQ(shell::SprachdateiLesen(*p, kParserOhneZweige, datei, Codepage::Windows1252),
               Sprachdateiausgang::Gueltig);
     EXPECT_EQ(Text(*p, 28, 1), "a");
 }

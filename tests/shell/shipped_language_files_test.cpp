@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/caption_branches.h"
 #include "shell/caption_tables.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
 #include "state/programm.h"
+#include "tester/tester_texts.h"
 
 namespace {
 
@@ -98,7 +100,9 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
 
         // The parser takes the whole file.
         auto p = std::make_unique<state::Programm>();
-        EXPECT_EQ(shell::SprachdateiLesen(*p, geoeffnet.value, sprache.codepage),
+        shell::Beschriftungszweige zweige;
+        tester::TestertexteEintragen(zweige);
+        EXPECT_EQ(shell::SprachdateiLesen(*p, zweige, geoeffnet.value, sprache.codepage),
                   shell::Sprachdateiausgang::Gueltig);
         for (int index : {28, 29, 33}) {
             EXPECT_FALSE(p->texte.Texte[static_cast<std::size_t>(index)][1].empty())
@@ -110,7 +114,7 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
         bool teil1Gesehen = false;
         for (const Datensatz& satz : Datensaetze(geoeffnet.value)) {
             if (satz.art == "F" || satz.art == "f") {
-                EXPECT_TRUE(shell::IndexBekannt(satz.gruppe, satz.index))
+                EXPECT_TRUE(shell::IndexBekannt(zweige, satz.gruppe, satz.index))
                     << "caption (" << satz.index << "," << satz.gruppe << ")";
             }
             if (satz.gruppe == 15 && (satz.art == "F" || satz.art == "f")) {

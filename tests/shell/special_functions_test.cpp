@@ -14,6 +14,7 @@
 #include "comm/mode_control.h"
 #include "platform/vendor/dlnex_library.h"
 #include "shell/settings_keys.h"
+#include "status/eeprom_defaults.h"
 #include "tests/comm/engine_rig.h"
 #include "tests/support/case_names.h"
 #include "tests/support/unavailable_dlnex.h"
@@ -23,7 +24,9 @@ namespace {
 using platform::Bytes;
 using state::kFalsch;
 using state::kWahr;
-using Routine = void (shell::Spezialfunktionen::*)();
+// The standard family's EEPROM defaults live with the counter archive in status/ and build on
+// the shell's special functions, so one object there runs every routine of the table.
+using Routine = void (status::Eepromstandard::*)();
 
 // The CAN library as the routine sees it: records the parameter-list calls with their bytes.
 class ListenBibliothek final : public testsupport::FehlendeDlnex {
@@ -73,7 +76,7 @@ public:
     platform::vendor::DlnexLibrary& Dlnex() override { return liste; }
 
     void Ausfuehren(Routine r) {
-        shell::Spezialfunktionen f(p, loop, *this);
+        status::Eepromstandard f(p, loop, *this);
         (f.*r)();
     }
     // The machine the tool talks to: the STM32 head answers behind the second library's route.
@@ -244,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         Ablauffall{"Dravlon reset", &shell::Spezialfunktionen::DravlonWartungszaehlerRuecksetzen,
                    kZaehlerTexte},
         Ablauffall{"EEPROM defaults",
-                   &shell::Spezialfunktionen::EepromStandardLaden,
+                   &status::Eepromstandard::EepromStandardLaden,
                    {"frage (10,5)\r(11,5)", "frage (12,5)", "info (14,5)", "aus", "info (15,5)",
                     "aus", "ergebnis (13,5)"}},
         Ablauffall{"STM32 head EEPROM defaults",
@@ -278,7 +281,7 @@ TEST_P(EepromDefaultsTest, ArchivesTheCountersThenLoadsThroughBusyAnswers) {
     p.postfach.LeseModul = 2;  // left by an earlier read: the head is read as module 0 all the same
     Maschine().InjectFault({.kind = sim::FaultKind::AnswerBusy, .times = 3, .command = 10});
 
-    Ausfuehren(&shell::Spezialfunktionen::EepromStandardLaden);
+    Ausfuehren(&status::Eepromstandard::EepromStandardLaden);
 
     EXPECT_EQ(gespeichert, GetParam().gespeichert);
     EXPECT_EQ(Maschine().State().eepromDefaultsLoads, 1);
@@ -301,7 +304,7 @@ TEST_F(SpecialFunctionEdgeTest, AnAbortedHeadReadArchivesNothing) {
     Verbunden();
     p.module.ModulVorhanden[2] = kWahr;
     PostfachLeerenBei(5);
-    Ausfuehren(&shell::Spezialfunktionen::EepromStandardLaden);
+    Ausfuehren(&status::Eepromstandard::EepromStandardLaden);
     EXPECT_TRUE(gespeichert.empty());
     EXPECT_EQ(p.postfach.KommFehler, 107);
     EXPECT_EQ(p.postfach.KommAbbruch, 1);
@@ -326,7 +329,7 @@ TEST_F(SpecialFunctionEdgeTest, TheLoadShowsNoResultWhenTheLinkWentMeanwhile) {
                   p.verbindung.Online = 0;  // going offline empties the mailbox
                   p.postfach.Kommando = 0;
               });
-    Ausfuehren(&shell::Spezialfunktionen::EepromStandardLaden);
+    Ausfuehren(&status::Eepromstandard::EepromStandardLaden);
     EXPECT_EQ(meldungen_.back(), "aus");
 }
 

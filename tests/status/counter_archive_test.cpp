@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "shell/counter_text.h"
 #include "sim/hour_counters.h"
+#include "status/counter_text.h"
 #include "status/frm_bs_zaehler.h"
 #include "status/frm_m_kopf_stm32_bs_zaehler.h"
 #include "tests/status/counter_rig.h"
@@ -21,7 +21,7 @@ using A = Anfrage;
 
 // The archive text of a record in the machine's memory.
 std::string Archivtext(const Bytes& record) {
-    return shell::Zaehlertext(record.at(0), record.at(1), record.at(2));
+    return status::Zaehlertext(record.at(0), record.at(1), record.at(2));
 }
 
 struct Archivfall {

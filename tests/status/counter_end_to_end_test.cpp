@@ -4,7 +4,7 @@
 // the typed value. Every wait is bounded.
 #include <string>
 
-#include "shell/counter_text.h"
+#include "status/counter_text.h"
 #include "status/frm_bs_zaehler.h"
 #include "status/status_windows.h"
 #include "tests/shell/real_program.h"
@@ -61,7 +61,7 @@ TEST_F(CounterEndToEndTest, ArchiveRestoreATypedValueAndArchiveAgain) {
     testsupport::Simulierte muster(programm.schleife, {}, sim::Family::Standard, 0);
     const platform::Bytes seed = muster.maschine.Module(0).Read16(512, 3);
     ASSERT_TRUE(Archivieren());
-    EXPECT_EQ(Einstellung("BS-KopfCpu"), shell::Zaehlertext(seed[0], seed[1], seed[2]));
+    EXPECT_EQ(Einstellung("BS-KopfCpu"), status::Zaehlertext(seed[0], seed[1], seed[2]));
     EXPECT_FALSE(Einstellung("BS-Cleanmodul").empty());
 
     f.mnuBSwrite.ClickByUser();

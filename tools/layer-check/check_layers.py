@@ -6,17 +6,19 @@ The layers, each using only those to its right:
     app -> parameter status tester firmware displaytext factory addons diagnostics
         -> shell -> comm -> state -> ui -> platform
 
-qtview stands beside the service windows and uses ui and platform only; sim stands beside
-everything and uses platform only (its main.cpp may run the message loop). tests/, bench/ and
-tools/ may use anything.
+A window folder includes another window folder only along an edge of DECLARED_EDGES, where its
+windows build on that folder's core; the declared edges form no cycle. qtview stands beside the
+service windows and uses ui and platform only; sim stands beside everything and uses platform
+only (its main.cpp may run the message loop). tests/, bench/ and tools/ may use anything.
 
 Windows post to the machine only through comm/'s posting helpers, so a request field of the
 mailbox is written in comm/ alone; state/ (which declares it), sim/, tests/, bench/ and tools/
 are not checked.
 
     check_layers.py [ROOT]      check the tree at ROOT (default: this repository)
-    check_layers.py --self-test check that a planted wrong include and a planted mailbox write
-                                are found
+    check_layers.py --self-test check that a planted wrong include, a planted mailbox write and
+                                a wrong edge between window folders are found, and a cycle in a
+                                table of edges
 """
 import pathlib
 import re
@@ -37,8 +39,47 @@ ALLOWED = {
     "sim": {"sim", "platform"},
     "app": set(BASE) | set(SUBSYSTEMS) | {"app", "qtview"},
 }
+
+# The edges between window folders, each with why its windows build on the other folder's core.
+DECLARED_EDGES = {
+    ("factory", "parameter"): "the factory-parameter windows are parameter editors",
+    ("displaytext", "firmware"): "the display-text loads run on the download frame",
+    ("diagnostics", "tester"): "the developer diagnostics read values through the tester core",
+    ("diagnostics", "firmware"): "the developer diagnostics load through the download frame",
+}
+
+
+def declared_targets(folder, edges):
+    """The window folders that `folder` may include along a declared edge."""
+    return {target for source, target in edges if source == folder}
+
+
+def edge_cycles(edges):
+    """Every cycle in a table of edges, each as "a -> b -> a"; none for a good table."""
+    following = {}
+    for source, target in sorted(edges):
+        following.setdefault(source, []).append(target)
+    cycles = []
+    state = {}  # folder -> "open" while on the path, "done" when all its edges are seen
+
+    def visit(folder, path):
+        state[folder] = "open"
+        for target in following.get(folder, []):
+            if state.get(target) == "open":
+                cycle = path[path.index(target):] + [target]
+                cycles.append(" -> ".join(cycle))
+            elif target not in state:
+                visit(target, path + [target])
+        state[folder] = "done"
+
+    for folder in sorted(following):
+        if folder not in state:
+            visit(folder, [folder])
+    return cycles
+
+
 for subsystem in SUBSYSTEMS:
-    ALLOWED[subsystem] = {subsystem} | set(BASE)
+    ALLOWED[subsystem] = {subsystem} | set(BASE) | declared_targets(subsystem, DECLARED_EDGES)
 
 # Single files that may use one layer more than their folder.
 EXCEPTIONS = {
@@ -84,8 +125,11 @@ def violations(root):
             for number, line in enumerate(text.splitlines(), 1):
                 match = INCLUDE.match(line)
                 if match and match.group(1) not in permitted:
-                    found.append(f"{relative}:{number}: {folder}/ may not include "
-                                 f"{match.group(1)}/ ({line.strip()})")
+                    target = match.group(1)
+                    rule = (f"has no declared edge to {target}/"
+                            if folder in SUBSYSTEMS and target in SUBSYSTEMS
+                            else f"may not include {target}/")
+                    found.append(f"{relative}:{number}: {folder}/ {rule} ({line.strip()})")
     return found
 
 
@@ -187,16 +231,57 @@ def self_test():
         if found != expected:
             print("self-test: the planted mailbox writes were not reported as expected:", found)
             return 1
+        if not self_test_window_edges(root):
+            return 1
+    if not self_test_edge_cycles():
+        return 1
     print("self-test: a planted include from comm/ to shell/ and planted mailbox writes outside "
           "comm/ are found")
+    print("self-test: a planted edge from tester/ to parameter/ is found, a declared one passes")
+    print("self-test: a cycle in a table of edges is found")
     return 0
+
+
+def self_test_window_edges(root):
+    """A declared edge passes; an undeclared one between two window folders is found."""
+    (root / "comm" / "b.cpp").unlink()
+    for folder in ("parameter", "factory", "tester"):
+        (root / folder).mkdir()
+    (root / "parameter" / "editor.h").write_text('#pragma once\n#include "shell/a.h"\n')
+    (root / "factory" / "werk.cpp").write_text('#include "parameter/editor.h"\n')
+    if violations(root):
+        print("self-test: the declared edge factory/ -> parameter/ was refused:", violations(root))
+        return False
+    (root / "tester" / "t.cpp").write_text('#include "shell/a.h"\n#include "parameter/editor.h"\n')
+    found = violations(root)
+    expected = ['tester/t.cpp:2: tester/ has no declared edge to parameter/ '
+                '(#include "parameter/editor.h")']
+    if found != expected:
+        print("self-test: the planted edge was not reported as expected:", found)
+        return False
+    return True
+
+
+def self_test_edge_cycles():
+    """The table has no cycle; one planted in a copy of it is found."""
+    if edge_cycles(DECLARED_EDGES):
+        print("self-test: the declared edges have a cycle:", edge_cycles(DECLARED_EDGES))
+        return False
+    planted = dict(DECLARED_EDGES)
+    planted[("tester", "diagnostics")] = "planted"
+    if edge_cycles(planted) != ["diagnostics -> tester -> diagnostics"]:
+        print("self-test: the planted cycle was not found as expected:", edge_cycles(planted))
+        return False
+    return True
 
 
 def main(argv):
     if argv[1:] == ["--self-test"]:
         return self_test()
     root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
-    includes = violations(root)
+    includes = [f"the declared edges between window folders form a cycle: {cycle}"
+                for cycle in edge_cycles(DECLARED_EDGES)]
+    includes += violations(root)
     writes = mailbox_violations(root)
     for line in includes + writes:
         print(line)
@@ -208,7 +293,6 @@ def main(argv):
         return 1
     print("every include keeps to the layers; only comm/ writes the mailbox's request fields")
     return 0
-
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

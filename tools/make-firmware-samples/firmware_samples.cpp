@@ -12,7 +12,7 @@ namespace firmware_samples {
 
 namespace {
 
-using platform::ImageKind;
+using firmware::ImageKind;
 
 const std::string kRoot = "C:\\Quorvell\\Zorvik_Service\\maschinendaten\\";
 
@@ -122,7 +122,7 @@ SourceData SampleData(ImageKind kind, int variant) {
             break;
         case ImageKind::ServiceCan:
             d.Put(0x0000, std::string("SAMPLE service module with CAN"));
-            d.Put(0x1FFE0, std::string(platform::kServiceCanText));
+            d.Put(0x1FFE0, std::string(firmware::kServiceCanText));
             d.Put(0x1FFFA, Bytes{0xBB, 0xBB});
             d.Put(0x3F000, std::string("SAMPLE relocated block"));
             break;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "firmware/image/download_image_format.h"
 #include "platform/calendar.h"
-#include "platform/download_image.h"
 #include "platform/host_env.h"
 
 namespace firmware_samples {
@@ -37,14 +37,14 @@ std::string HexOf(const SourceData& data, std::uint16_t segmentBase,
                   const std::vector<std::string>& extraRecords = {}, bool endRecord = true);
 
 // The upper address of segment 0 of a kind.
-std::uint16_t SegmentBaseOf(platform::ImageKind kind);
+std::uint16_t SegmentBaseOf(firmware::ImageKind kind);
 
 // The data of a valid sample source of a kind. `variant`: the head's byte 0x161F (0xDF, 0xBF
 // or another), the Cleanmodul's version (52, 53 …); ignored by the other kinds.
-SourceData SampleData(platform::ImageKind kind, int variant = 0);
+SourceData SampleData(firmware::ImageKind kind, int variant = 0);
 // The sample source as Intel-HEX text (with the records a tool chain adds that the converter
 // drops or ignores).
-std::string SampleSource(platform::ImageKind kind, int variant = 0);
+std::string SampleSource(firmware::ImageKind kind, int variant = 0);
 
 // The damaged variants of the head's sample source.
 enum class Damage { BadChecksum, CutOff, ConflictingOverlap, BeyondTheImage, UnknownType };

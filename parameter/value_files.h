@@ -6,9 +6,9 @@
 //
 // The helpers here are the only way the program reads and writes these files: reading never
 // changes anything on disk; writing replaces the file whole and atomically, so a saved file
-// holds exactly the block and a failed write leaves the old file as it was. The chooser's save
-// step (frm_file_save_open) and every editor's default writer use them; they sit in the shell
-// because the chooser, a shell window, writes the value file itself.
+// holds exactly the block and a failed write leaves the old file as it was. Every editor's
+// default writer uses them, and an editor hands them to the chooser (shell/frm_file_save_open.h)
+// as its writer, so the chooser saves a file whose layout it does not know.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,14 +16,17 @@
 
 #include "platform/file_error.h"
 #include "platform/host_files.h"
+#include "shell/frm_file_save_open.h"
 
 namespace state {
 struct Programm;
 }
 
 namespace shell {
-
 class Anwendung;
+}
+
+namespace parameter {
 
 // The file content of the current family (Steuerungsfamilie) from the in-memory images; `n` is
 // the parameter count the editor hands to the chooser. No content: the family writes nothing
@@ -49,14 +52,19 @@ struct Wertdateilesung {
 };
 
 // Reads the first `n` bytes of the value file at a system path; nothing on disk changes.
-Wertdateilesung WertdateiLesen(const Anwendung& a, std::string_view systemPfad, std::size_t n);
+Wertdateilesung WertdateiLesen(const shell::Anwendung& a, std::string_view systemPfad,
+                               std::size_t n);
 
 // Writes the value file at a system path whole and atomically, creating the missing folders
 // of its path below the install root. A path outside the install root is refused (75).
-platform::FileError WertdateiSchreiben(const Anwendung& a, std::string_view systemPfad,
+platform::FileError WertdateiSchreiben(const shell::Anwendung& a, std::string_view systemPfad,
                                        const platform::Bytes& inhalt);
 
 // The install root on the host: LaufwerkPfad + BasisOrdner.
-std::string Installationswurzel(const Anwendung& a);
+std::string Installationswurzel(const shell::Anwendung& a);
 
-}  // namespace shell
+// The writer an editor hands to the chooser: the content of the current family for the
+// chooser's parameter count, written by WertdateiSchreiben.
+shell::Wertdateischreiber WertdateischreiberVon(const shell::Anwendung& a);
+
+}  // namespace parameter

@@ -3,7 +3,9 @@
 // texts differently, so the record's index is read in the numbering of one branch, chosen by
 // the connected controller family, machine type and head kind at the moment the file is
 // applied. A branch fills the tester window's title, headings and cancel button and the shared
-// tester text arrays of the text table; an index the branch does not list is ignored.
+// tester text arrays of the text table; an index the branch does not list is ignored. The
+// tester folder registers group 11 with the shell's caption branches (caption_branches.h), so
+// the language loading applies these records without knowing any family's numbering.
 #include <string>
 
 #include "shell/caption_tables.h"
@@ -13,6 +15,10 @@ struct Programm;
 }
 
 namespace shell {
+class Beschriftungszweige;
+}
+
+namespace tester {
 
 using state::Programm;
 
@@ -37,9 +43,12 @@ Testerzweig TesterzweigWaehlen(const Programm& p);
 const char* TesterFenster(Testerzweig zweig);
 
 // Applies one group-11 record: Angewendet or Ignoriert.
-Beschriftungsergebnis TestertextAnwenden(Programm& p, int index, const std::string& text);
+shell::Beschriftungsergebnis TestertextAnwenden(Programm& p, int index, const std::string& text);
 
 // Whether any branch names the index.
 bool TesterIndexBekannt(int index);
 
-}  // namespace shell
+// Registers the two above as the branch of group 11 (tester_windows.cpp).
+void TestertexteEintragen(shell::Beschriftungszweige& zweige);
+
+}  // namespace tester

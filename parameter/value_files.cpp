@@ -1,18 +1,18 @@
-#include "shell/value_files.h"
+#include "parameter/value_files.h"
 
 #include "shell/application.h"
 #include "state/programm.h"
 
-namespace shell {
+namespace parameter {
 
 namespace {
 
-constexpr int kZeilen = 266;         // rows of ParameterWerte
-constexpr int kKompaktBytes = 1001;  // bytes of KompaktWerte
+constexpr int kWertdateiZeilen = 266;         // rows of ParameterWerte
+constexpr int kWertdateiKompaktBytes = 1001;  // bytes of KompaktWerte
 
 // Rows 0..bis of a module type's block; none when the range does not fit the image.
-std::optional<platform::Bytes> Zeilen(const state::Programm& p, int modulTyp, int bis) {
-    if (bis < 0 || bis >= kZeilen || modulTyp < 0 || modulTyp > 21) return std::nullopt;
+std::optional<platform::Bytes> WertdateiZeilen(const state::Programm& p, int modulTyp, int bis) {
+    if (bis < 0 || bis >= kWertdateiZeilen || modulTyp < 0 || modulTyp > 21) return std::nullopt;
     platform::Bytes b;
     for (int r = 0; r <= bis; ++r) {
         b.push_back(p.abbilder.ParameterWerte[static_cast<std::size_t>(r)]
@@ -22,8 +22,8 @@ std::optional<platform::Bytes> Zeilen(const state::Programm& p, int modulTyp, in
 }
 
 // KompaktWerte 0..anzahl-1.
-std::optional<platform::Bytes> Kompakt(const state::Programm& p, int anzahl) {
-    if (anzahl < 0 || anzahl > kKompaktBytes) return std::nullopt;
+std::optional<platform::Bytes> WertdateiKompakt(const state::Programm& p, int anzahl) {
+    if (anzahl < 0 || anzahl > kWertdateiKompaktBytes) return std::nullopt;
     return platform::Bytes(p.abbilder.KompaktWerte.begin(),
                            p.abbilder.KompaktWerte.begin() + anzahl);
 }
@@ -33,7 +33,7 @@ std::optional<platform::Bytes> Kompakt(const state::Programm& p, int anzahl) {
 std::optional<platform::Bytes> WertdateiInhalt(const state::Programm& p, int n) {
     const int modulTyp = p.auswahl.ModulTyp;
     switch (p.maschine.Steuerungsfamilie) {
-        case 0: return Zeilen(p, modulTyp, 31);
+        case 0: return WertdateiZeilen(p, modulTyp, 31);
         case 1: {
             const int worte = p.abbilder.HybridParameterAnzahl;
             if (worte < 0 || worte > static_cast<int>(p.abbilder.HybridWerte.size())) {
@@ -48,20 +48,21 @@ std::optional<platform::Bytes> WertdateiInhalt(const state::Programm& p, int n) 
             }
             return b;
         }
-        case 2: return Kompakt(p, p.auswahl.CrcAnzahl);
+        case 2: return WertdateiKompakt(p, p.auswahl.CrcAnzahl);
         case 3:
-            if (p.maschine.Maschinentyp == 35 && modulTyp == 2) return Zeilen(p, 2, n);
-            return Kompakt(p, n);
+            if (p.maschine.Maschinentyp == 35 && modulTyp == 2) return WertdateiZeilen(p, 2, n);
+            return WertdateiKompakt(p, n);
         case 4:
-        case 5: return Zeilen(p, modulTyp, n);
+        case 5: return WertdateiZeilen(p, modulTyp, n);
         case 6:
             if (modulTyp != 1) return std::nullopt;
-            return Kompakt(p, n + 1);
+            return WertdateiKompakt(p, n + 1);
         default: return std::nullopt;
     }
 }
 
-Wertdateilesung WertdateiLesen(const Anwendung& a, std::string_view systemPfad, std::size_t n) {
+Wertdateilesung WertdateiLesen(const shell::Anwendung& a, std::string_view systemPfad,
+                               std::size_t n) {
     const std::string host = a.HostPfad(systemPfad);
     if (!platform::IsFile(host)) return {Wertdateistand::Fehlt, {}};
     auto gelesen = platform::ReadFileBytes(host);
@@ -71,11 +72,11 @@ Wertdateilesung WertdateiLesen(const Anwendung& a, std::string_view systemPfad, 
     return {Wertdateistand::Gelesen, std::move(gelesen.value)};
 }
 
-std::string Installationswurzel(const Anwendung& a) {
+std::string Installationswurzel(const shell::Anwendung& a) {
     return a.HostPfad(a.P().pfade.LaufwerkPfad + a.P().pfade.BasisOrdner);
 }
 
-platform::FileError WertdateiSchreiben(const Anwendung& a, std::string_view systemPfad,
+platform::FileError WertdateiSchreiben(const shell::Anwendung& a, std::string_view systemPfad,
                                        const platform::Bytes& inhalt) {
     const std::filesystem::path wurzel = Installationswurzel(a);
     const std::filesystem::path ziel = a.HostPfad(systemPfad);
@@ -87,4 +88,16 @@ platform::FileError WertdateiSchreiben(const Anwendung& a, std::string_view syst
     return platform::WriteFileAtomic(ziel, inhalt);
 }
 
-}  // namespace shell
+shell::Wertdateischreiber WertdateischreiberVon(const shell::Anwendung& a) {
+    const shell::Anwendung* anwendung = &a;
+    return {
+        [anwendung](int parameteranzahl) {
+            return WertdateiInhalt(anwendung->P(), parameteranzahl);
+        },
+        [anwendung](std::string_view systemPfad, const platform::Bytes& inhalt) {
+            return WertdateiSchreiben(*anwendung, systemPfad, inhalt);
+        },
+    };
+}
+
+}  // namespace parameter

@@ -1,15 +1,17 @@
-#include "shell/tester_texts.h"
+#include "tester/tester_texts.h"
 
 #include <array>
 #include <map>
 #include <vector>
 
+#include "shell/caption_branches.h"
 #include "state/caption_store.h"
 #include "state/programm.h"
 
-namespace shell {
+namespace tester {
 
 using namespace state;
+using shell::Beschriftungsergebnis;
 
 namespace {
 
@@ -363,6 +365,8 @@ bool BedingungErfuellt(Bedingung bedingung, bool modul3) {
     return false;
 }
 
+constexpr int kTestertextGruppe = 11;
+
 constexpr std::array kAlleZweige{Testerzweig::H10, Testerzweig::H11,  Testerzweig::D,
                                  Testerzweig::S,   Testerzweig::K3,   Testerzweig::K2,
                                  Testerzweig::T24, Testerzweig::T350, Testerzweig::T470,
@@ -444,4 +448,8 @@ bool TesterIndexBekannt(int index) {
     return false;
 }
 
-}  // namespace shell
+void TestertexteEintragen(shell::Beschriftungszweige& zweige) {
+    zweige.ZweigEintragen(kTestertextGruppe, {TestertextAnwenden, TesterIndexBekannt});
+}
+
+}  // namespace tester

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace status {
 
 // Minutes, hours low, hours high of a counter record: " 1234h 5m" (every number with the blank
 // of a non-negative number).
@@ -32,4 +32,4 @@ inline constexpr std::uint32_t kZiffernwertGrenze = 0xFFFFFFFFu;
 // character; an empty text counts 0. A number beyond kZiffernwertGrenze gives the limit.
 std::uint32_t Ziffernwert(std::string_view text);
 
-}  // namespace shell
+}  // namespace status

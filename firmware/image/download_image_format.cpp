@@ -1,12 +1,12 @@
-#include "platform/download_image.h"
+#include "firmware/image/download_image_format.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace firmware {
 
 namespace {
 
-constexpr ImageKindInfo kKinds[] = {
+constexpr ImageKindInfo kImageKindTable[] = {
     {ImageKind::HeadPic, "head CPU PIC", 0x20000, 0xFF, 0x20000},
     {ImageKind::ServiceConventional, "service module", 0x10000, 0xFF, 0x20000},
     {ImageKind::ServiceCan, "service module CAN", 0x20000, 0xFF, 0x40000},
@@ -23,9 +23,11 @@ bool HasServiceCanText(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-std::span<const ImageKindInfo> ImageKinds() { return kKinds; }
+std::span<const ImageKindInfo> ImageKinds() { return kImageKindTable; }
 
-const ImageKindInfo& InfoOf(ImageKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+const ImageKindInfo& InfoOf(ImageKind kind) {
+    return kImageKindTable[static_cast<std::size_t>(kind)];
+}
 
 bool Accepts(ImageKind kind, std::span<const std::uint8_t> file) {
     const std::size_t n = file.size();
@@ -78,4 +80,4 @@ std::optional<ImageKind> ServiceKindOf(std::span<const std::uint8_t> file) {
     return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace firmware

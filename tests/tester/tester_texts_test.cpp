@@ -1,5 +1,5 @@
 // Language group 11: the branch chosen by the connected machine and where its indexes land.
-#include "shell/tester_texts.h"
+#include "tester/tester_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,15 @@
 #include <string>
 
 #include "state/programm.h"
+#include "tester/tester_windows.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/case_names.h"
 
 namespace {
 
 using shell::Beschriftungsergebnis;
-using shell::Testerzweig;
 using state::Programm;
+using tester::Testerzweig;
 
 struct Maschine {
     int familie = 0;
@@ -63,7 +65,7 @@ TEST(TesterBranchTest, ChosenByFamilyTypeAndHead) {
              Fall{{.familie = 5, .typ = 170, .kopf = 2, .t470 = true}, Testerzweig::Keiner},
              Fall{{.familie = 5, .typ = 100, .kopf = 1, .zwMedium = true}, Testerzweig::Keiner},
          }) {
-        EXPECT_EQ(shell::TesterzweigWaehlen(*Mit(f.m)), f.zweig)
+        EXPECT_EQ(tester::TesterzweigWaehlen(*Mit(f.m)), f.zweig)
             << "family " << f.m.familie << " type " << f.m.typ << " head " << f.m.kopf;
     }
 }
@@ -84,7 +86,7 @@ TEST_P(TesterTextEntryTest, LandsInItsEntryOrNowhere) {
     const Eintrag& e = GetParam();
     auto p = Mit(e.m);
     const auto vorher = std::make_unique<state::Texttabelle>(p->texte);
-    const auto ergebnis = shell::TestertextAnwenden(*p, e.index, "neu");
+    const auto ergebnis = tester::TestertextAnwenden(*p, e.index, "neu");
     if (e.ziel) {
         EXPECT_EQ(ergebnis, Beschriftungsergebnis::Angewendet);
         EXPECT_EQ(*e.ziel(p->texte), "neu");
@@ -180,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TesterTextsTest, CommonEntriesGoToTheBranchWindow) {
     auto p = Mit(kT470);
-    EXPECT_EQ(shell::TestertextAnwenden(*p, 1, "Tester"), Beschriftungsergebnis::Angewendet);
-    EXPECT_EQ(shell::TestertextAnwenden(*p, 22, "Digital"), Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(tester::TestertextAnwenden(*p, 1, "Tester"), Beschriftungsergebnis::Angewendet);
+    EXPECT_EQ(tester::TestertextAnwenden(*p, 22, "Digital"), Beschriftungsergebnis::Angewendet);
     EXPECT_EQ(*p->beschriftungen.Text(state::Fenstertitel("M_KopfSTM32_Tester_T470K")), "Tester");
     EXPECT_EQ(
         *p->beschriftungen.Text(state::Caption("M_KopfSTM32_Tester_T470K", "LabelMesswerte", 1)),
@@ -191,11 +193,31 @@ TEST(TesterTextsTest, CommonEntriesGoToTheBranchWindow) {
 
 TEST(TesterTextsTest, AMachineChangeKeepsEntriesTheNewBranchDoesNotList) {
     auto p = Mit(kTyp0);
-    shell::TestertextAnwenden(*p, 501, "standard1");
+    tester::TestertextAnwenden(*p, 501, "standard1");
     p->maschine.Steuerungsfamilie = 3;
     p->maschine.Maschinentyp = 32;
-    shell::TestertextAnwenden(*p, 501, "dravlon1");
+    tester::TestertextAnwenden(*p, 501, "dravlon1");
     EXPECT_EQ(p->texte.EinzelOptionText[1], "standard1");
+}
+
+// The language loading of the running program reaches group 11 only through the branch the
+// tester folder registers with its windows.
+class TesterTextRegistrationTest : public ShellTest {};
+
+TEST_F(TesterTextRegistrationTest, TheLanguageLoadingAppliesGroupElevenOnceTheFolderRegistered) {
+    Starten();
+    P().maschine.Steuerungsfamilie = 6;
+    P().maschine.Maschinentyp = 40;
+    A().SpracheLaden();
+    EXPECT_TRUE(P().texte.TabellenKopf[5].empty());
+    EXPECT_TRUE(P().texte.MesswertName[0].empty());
+
+    tester::TesterFensterRegistrieren(A());
+    ASSERT_NE(A().Zweige().Zweig(11), nullptr);
+    A().SpracheLaden();
+    EXPECT_FALSE(P().texte.TabellenKopf[5].empty());
+    EXPECT_FALSE(P().texte.MesswertName[0].empty());
+    EXPECT_NE(P().beschriftungen.Text(state::Fenstertitel("STM32_KompaktTestermode")), nullptr);
 }
 
 }  // namespace

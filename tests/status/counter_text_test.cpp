@@ -1,6 +1,6 @@
 // The operating-hour archive text: written from the record bytes, read back from whatever the
 // settings file holds, and the value of a digit text of any length.
-#include "shell/counter_text.h"
+#include "status/counter_text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class CounterTextWriteTest : public ::testing::TestWithParam<Zaehlerschreibfall>
 
 TEST_P(CounterTextWriteTest, HoursThenMinutesEachWithItsSignBlank) {
     const Zaehlerschreibfall& f = GetParam();
-    EXPECT_EQ(shell::Zaehlertext(f.minuten, f.low, f.high), f.text);
+    EXPECT_EQ(status::Zaehlertext(f.minuten, f.low, f.high), f.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CounterTextWriteTest,
@@ -44,7 +44,7 @@ class CounterTextReadTest : public ::testing::TestWithParam<Zaehlerlesefall> {};
 
 TEST_P(CounterTextReadTest, DigitsBeforeTheHAreHoursAndBeforeTheNextMMinutes) {
     const Zaehlerlesefall& f = GetParam();
-    EXPECT_EQ(shell::ZaehlertextLesen(f.text), (shell::Zaehlerarchivtext{f.stunden, f.minuten}));
+    EXPECT_EQ(status::ZaehlertextLesen(f.text), (status::Zaehlerarchivtext{f.stunden, f.minuten}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,15 +67,15 @@ struct Wertfall {
 class DigitValueTest : public ::testing::TestWithParam<Wertfall> {};
 
 TEST_P(DigitValueTest, StopsAtTheLimitInsteadOfOverflowing) {
-    EXPECT_EQ(shell::Ziffernwert(GetParam().text), GetParam().wert);
+    EXPECT_EQ(status::Ziffernwert(GetParam().text), GetParam().wert);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DigitValueTest,
     ::testing::Values(Wertfall{"", 0}, Wertfall{" 1302", 1302}, Wertfall{"65535", 65535},
-                      Wertfall{"4294967295", shell::kZiffernwertGrenze},
-                      Wertfall{"4294967296", shell::kZiffernwertGrenze},
-                      Wertfall{std::string(30, '9'), shell::kZiffernwertGrenze},
+                      Wertfall{"4294967295", status::kZiffernwertGrenze},
+                      Wertfall{"4294967296", status::kZiffernwertGrenze},
+                      Wertfall{std::string(30, '9'), status::kZiffernwertGrenze},
                       Wertfall{"12x4", 12}),
     testsupport::FallName());
 

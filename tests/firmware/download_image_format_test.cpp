@@ -1,7 +1,7 @@
 // The download image reader: which files each kind accepts at the edges of its length rule, the
 // passes it sends, and the 66-byte blocks (address low byte first, the end block with 0xAA 0xAA
 // and the last block's data).
-#include "platform/download_image.h"
+#include "firmware/image/download_image_format.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using platform::ImageKind;
+using firmware::ImageKind;
 
 std::vector<std::uint8_t> Fuelldatei(std::size_t laenge, std::uint8_t fill = 0xFF) {
     return std::vector<std::uint8_t>(laenge, fill);
@@ -22,9 +22,9 @@ std::vector<std::uint8_t> Fuelldatei(std::size_t laenge, std::uint8_t fill = 0xF
 
 std::vector<std::uint8_t> MitCanText(std::size_t laenge) {
     std::vector<std::uint8_t> d = Fuelldatei(laenge);
-    if (laenge >= platform::kServiceCanTextOffset + platform::kServiceCanText.size()) {
-        std::copy(platform::kServiceCanText.begin(), platform::kServiceCanText.end(),
-                  d.begin() + platform::kServiceCanTextOffset);
+    if (laenge >= firmware::kServiceCanTextOffset + firmware::kServiceCanText.size()) {
+        std::copy(firmware::kServiceCanText.begin(), firmware::kServiceCanText.end(),
+                  d.begin() + firmware::kServiceCanTextOffset);
     }
     return d;
 }
@@ -43,8 +43,8 @@ class DownloadImageLengthTest : public ::testing::TestWithParam<Laengenfall> {};
 TEST_P(DownloadImageLengthTest, TheReaderAcceptsExactlyByItsLengthRule) {
     const Laengenfall& f = GetParam();
     const auto datei = f.canText ? MitCanText(f.laenge) : Fuelldatei(f.laenge);
-    EXPECT_EQ(platform::Accepts(f.art, datei), f.angenommen);
-    EXPECT_EQ(platform::PassesOf(f.art, datei).empty(), !f.angenommen);
+    EXPECT_EQ(firmware::Accepts(f.art, datei), f.angenommen);
+    EXPECT_EQ(firmware::PassesOf(f.art, datei).empty(), !f.angenommen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +76,7 @@ struct Bereichsfall {
     ImageKind art;
     std::size_t laenge;
     std::uint8_t endeByte;  // byte 0x161F
-    std::vector<platform::DownloadPass> erwartet;
+    std::vector<firmware::DownloadPass> erwartet;
     std::size_t letztesByte;  // offset of the last byte sent
 };
 void PrintTo(const Bereichsfall& f, std::ostream* os) { *os << f.name; }
@@ -86,8 +86,8 @@ class DownloadImageRegionTest : public ::testing::TestWithParam<Bereichsfall> {}
 TEST_P(DownloadImageRegionTest, PassesCoverTheKindsDownloadRegion) {
     const Bereichsfall& f = GetParam();
     std::vector<std::uint8_t> datei = MitCanText(f.laenge);
-    datei[platform::kHeadPicEndByteOffset] = f.endeByte;
-    const auto passes = platform::PassesOf(f.art, datei);
+    datei[firmware::kHeadPicEndByteOffset] = f.endeByte;
+    const auto passes = firmware::PassesOf(f.art, datei);
     EXPECT_EQ(passes, f.erwartet);
     ASSERT_FALSE(passes.empty());
     const auto& letzter = passes.back();
@@ -128,29 +128,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DownloadImageTest, BlocksCarryTheirAddressLowByteFirstAndTheEndBlockRepeatsTheLast) {
     std::vector<std::uint8_t> datei(0x20000);
     std::iota(datei.begin(), datei.end(), 0);
-    datei[platform::kHeadPicEndByteOffset] = 0xDF;
-    const platform::DownloadPass pass = platform::PassesOf(ImageKind::HeadPic, datei).front();
+    datei[firmware::kHeadPicEndByteOffset] = 0xDF;
+    const firmware::DownloadPass pass = firmware::PassesOf(ImageKind::HeadPic, datei).front();
 
-    const platform::DownloadBlock erster = platform::BlockOf(datei, pass, 0);
+    const firmware::DownloadBlock erster = firmware::BlockOf(datei, pass, 0);
     EXPECT_EQ(erster[0], 88);
     EXPECT_EQ(erster[1], 0);
     EXPECT_TRUE(std::equal(erster.begin() + 2, erster.end(), datei.begin() + 0x1600));
 
-    const platform::DownloadBlock letzter = platform::BlockOf(datei, pass, pass.blocks - 1);
+    const firmware::DownloadBlock letzter = firmware::BlockOf(datei, pass, pass.blocks - 1);
     EXPECT_EQ(letzter[0] + 256 * letzter[1], 88 + 1831);
     EXPECT_TRUE(std::equal(letzter.begin() + 2, letzter.end(), datei.begin() + 0x1DFC0));
 
-    const platform::DownloadBlock ende = platform::BlockOf(datei, pass, pass.blocks);
+    const firmware::DownloadBlock ende = firmware::BlockOf(datei, pass, pass.blocks);
     EXPECT_EQ(ende[0], 0xAA);
     EXPECT_EQ(ende[1], 0xAA);
     EXPECT_TRUE(std::equal(ende.begin() + 2, ende.end(), letzter.begin() + 2));
 }
 
 TEST(DownloadImageTest, TheServiceModuleKindFollowsTheFileAlone) {
-    EXPECT_EQ(platform::ServiceKindOf(MitCanText(0x20000)), ImageKind::ServiceCan);
-    EXPECT_EQ(platform::ServiceKindOf(Fuelldatei(0x20000)), std::nullopt);
-    EXPECT_EQ(platform::ServiceKindOf(Fuelldatei(0x10000)), ImageKind::ServiceConventional);
-    EXPECT_EQ(platform::ServiceKindOf(Fuelldatei(0xFD00)), std::nullopt);
+    EXPECT_EQ(firmware::ServiceKindOf(MitCanText(0x20000)), ImageKind::ServiceCan);
+    EXPECT_EQ(firmware::ServiceKindOf(Fuelldatei(0x20000)), std::nullopt);
+    EXPECT_EQ(firmware::ServiceKindOf(Fuelldatei(0x10000)), ImageKind::ServiceConventional);
+    EXPECT_EQ(firmware::ServiceKindOf(Fuelldatei(0xFD00)), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The value files: content by family, the read and write helpers.
-#include "shell/value_files.h"
+#include "parameter/value_files.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +47,17 @@ TEST_P(ValueFileFamiliesTest, RoundTripHoldsExactlyTheBlock) {
     P().maschine.Maschinentyp = static_cast<std::int16_t>(f.maschinentyp);
     P().auswahl.ModulTyp = static_cast<std::uint8_t>(f.modulTyp);
     P().auswahl.CrcAnzahl = static_cast<std::int16_t>(f.crcAnzahl);
-    const auto inhalt = shell::WertdateiInhalt(P(), f.n);
+    const auto inhalt = parameter::WertdateiInhalt(P(), f.n);
     ASSERT_TRUE(inhalt.has_value());
     EXPECT_EQ(inhalt->size(), f.groesse);
     EXPECT_EQ(inhalt->front(), f.erstesByte);
 
-    ASSERT_TRUE(shell::WertdateiSchreiben(A(), kDatei, *inhalt).ok());
-    const auto lesung = shell::WertdateiLesen(A(), kDatei, f.groesse);
-    ASSERT_EQ(lesung.stand, shell::Wertdateistand::Gelesen);
+    ASSERT_TRUE(parameter::WertdateiSchreiben(A(), kDatei, *inhalt).ok());
+    const auto lesung = parameter::WertdateiLesen(A(), kDatei, f.groesse);
+    ASSERT_EQ(lesung.stand, parameter::Wertdateistand::Gelesen);
     EXPECT_EQ(lesung.bytes, *inhalt);
-    EXPECT_EQ(shell::WertdateiLesen(A(), kDatei, f.groesse + 1).stand,
-              shell::Wertdateistand::ZuKurz);
+    EXPECT_EQ(parameter::WertdateiLesen(A(), kDatei, f.groesse + 1).stand,
+              parameter::Wertdateistand::ZuKurz);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ValueFileFamiliesTest,
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Families, ValueFileFamiliesTest,
 TEST_F(ValueFilesTest, HybridWordsLowByteFirst) {
     P().maschine.Steuerungsfamilie = 1;
     P().abbilder.HybridWerte[1] = 40000;
-    const auto inhalt = shell::WertdateiInhalt(P(), 0);
+    const auto inhalt = parameter::WertdateiInhalt(P(), 0);
     ASSERT_TRUE(inhalt.has_value());
     EXPECT_EQ((*inhalt)[2], 0x40);
     EXPECT_EQ((*inhalt)[3], 0x9C);
@@ -85,23 +85,23 @@ TEST_F(ValueFilesTest, HybridWordsLowByteFirst) {
 TEST_F(ValueFilesTest, Stm32CompactWritesOnlyTheController) {
     P().maschine.Steuerungsfamilie = 6;
     P().auswahl.ModulTyp = 2;
-    EXPECT_FALSE(shell::WertdateiInhalt(P(), 128).has_value());
+    EXPECT_FALSE(parameter::WertdateiInhalt(P(), 128).has_value());
 }
 
 TEST_F(ValueFilesTest, AShorterBlockReplacesALongerFileWhole) {
     const fs::path host = A().HostPfad(kDatei);
-    ASSERT_TRUE(shell::WertdateiSchreiben(A(), kDatei, platform::Bytes(264, 0xAA)).ok());
-    ASSERT_TRUE(shell::WertdateiSchreiben(A(), kDatei, platform::Bytes(33, 0x11)).ok());
+    ASSERT_TRUE(parameter::WertdateiSchreiben(A(), kDatei, platform::Bytes(264, 0xAA)).ok());
+    ASSERT_TRUE(parameter::WertdateiSchreiben(A(), kDatei, platform::Bytes(33, 0x11)).ok());
     EXPECT_EQ(platform::ReadFileBytes(host).value, platform::Bytes(33, 0x11));
 }
 
 TEST_F(ValueFilesTest, ReadingChangesNothingOnDisk) {
     const fs::path host = A().HostPfad(kDatei);
-    EXPECT_EQ(shell::WertdateiLesen(A(), kDatei, 32).stand, shell::Wertdateistand::Fehlt);
+    EXPECT_EQ(parameter::WertdateiLesen(A(), kDatei, 32).stand, parameter::Wertdateistand::Fehlt);
     EXPECT_FALSE(fs::exists(host));
     EXPECT_FALSE(fs::exists(host.parent_path()));
-    ASSERT_TRUE(shell::WertdateiSchreiben(A(), kDatei, platform::Bytes(5, 1)).ok());
-    EXPECT_EQ(shell::WertdateiLesen(A(), kDatei, 32).stand, shell::Wertdateistand::ZuKurz);
+    ASSERT_TRUE(parameter::WertdateiSchreiben(A(), kDatei, platform::Bytes(5, 1)).ok());
+    EXPECT_EQ(parameter::WertdateiLesen(A(), kDatei, 32).stand, parameter::Wertdateistand::ZuKurz);
     EXPECT_EQ(platform::ReadFileBytes(host).value, platform::Bytes(5, 1));
 }
 
@@ -109,14 +109,14 @@ TEST_F(ValueFilesTest, WritingStaysBelowTheInstallRoot) {
     for (const char* pfad : {"C:\\Quorvell\\anderswo.x", "C:\\Quorvell\\Zorvik_Service\\..\\x.x",
                              "C:\\Quorvell\\Zorvik_Service"}) {
         SCOPED_TRACE(pfad);
-        EXPECT_FALSE(shell::WertdateiSchreiben(A(), pfad, platform::Bytes(3, 1)).ok());
+        EXPECT_FALSE(parameter::WertdateiSchreiben(A(), pfad, platform::Bytes(3, 1)).ok());
     }
     EXPECT_FALSE(fs::exists(A().HostPfad("C:\\Quorvell\\anderswo.x")));
     // A link in the tree that leads out of it.
     fs::create_directory_symlink(home.path(), Wurzel() / "maschinendaten" / "raus");
     EXPECT_FALSE(
-        shell::WertdateiSchreiben(A(), "C:\\Quorvell\\Zorvik_Service\\maschinendaten\\raus\\x.x",
-                                  platform::Bytes(3, 1))
+        parameter::WertdateiSchreiben(
+            A(), "C:\\Quorvell\\Zorvik_Service\\maschinendaten\\raus\\x.x", platform::Bytes(3, 1))
             .ok());
     EXPECT_FALSE(fs::exists(home.path() / "x.x"));
 }
@@ -124,7 +124,7 @@ TEST_F(ValueFilesTest, WritingStaysBelowTheInstallRoot) {
 TEST_F(ValueFilesTest, AFailedWriteLeavesTheTargetAsItWas) {
     const fs::path host = A().HostPfad(kDatei);
     fs::create_directories(host);  // a folder where the file should go
-    EXPECT_FALSE(shell::WertdateiSchreiben(A(), kDatei, platform::Bytes(3, 1)).ok());
+    EXPECT_FALSE(parameter::WertdateiSchreiben(A(), kDatei, platform::Bytes(3, 1)).ok());
     EXPECT_TRUE(fs::is_directory(host));
 }
 

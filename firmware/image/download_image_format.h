@@ -1,8 +1,11 @@
 #pragma once
 // The download image: a raw, headerless copy of a target's code memory (the byte at file offset
-// n is the memory byte at address n). This is its reader, shared by the tool's download windows
-// and the simulated machine's boot loaders: which file a kind accepts, where its download region
-// starts, how many 64-byte blocks it has and which block address each one travels under.
+// n is the memory byte at address n). This is its format: which file a kind accepts, where its
+// download region starts, how many 64-byte blocks it has and which block address each one
+// travels under. The download windows read images through it, the converter (firmware_image.h)
+// takes each kind's size and fill from it, and the sample maker in tools/ builds its samples
+// with it. The simulated machine does not use it: its boot loaders check what arrives by their
+// own reading, so a misreading here shows up as a failing test.
 //
 // A block is 66 bytes: the block address low and high, then the 64 data bytes at file offset
 // `start` + 64 k. After the last block of a pass one end block follows, address bytes 0xAA,
@@ -15,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace firmware {
 
 enum class ImageKind {
     HeadPic,              // head CPU on a PIC
@@ -74,4 +77,4 @@ DownloadBlock BlockOf(std::span<const std::uint8_t> file, const DownloadPass& pa
 // with the identification text, the conventional kind for more than 0xFD00 other bytes.
 std::optional<ImageKind> ServiceKindOf(std::span<const std::uint8_t> file);
 
-}  // namespace platform
+}  // namespace firmware
