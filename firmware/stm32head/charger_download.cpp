@@ -11,7 +11,7 @@
 #include "firmware/frame/restart_greeting.h"
 #include "firmware/stm32head/module_transfer_steps.h"
 #include "firmware/stm32head/module_transfers.h"
-#include "platform/download_image.h"
+#include "firmware/image/download_image_format.h"
 #include "shell/application.h"
 #include "shell/program_end.h"
 #include "state/programm.h"

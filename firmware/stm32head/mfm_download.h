@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/download_image.h"
+#include "firmware/image/download_image_format.h"
 #include "platform/host_files.h"
 
 namespace shell {
