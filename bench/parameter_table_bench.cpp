@@ -15,6 +15,7 @@
 #include <string>
 
 #include "parameter/frm_parameter_modul.h"
+#include "parameter/parameter_lists.h"
 #include "parameter/parameter_windows.h"
 #include "platform/clock.h"
 #include "platform/host_env.h"
@@ -103,14 +104,15 @@ struct Stand {
         p.entwickler.AsynchronFahrmodulLesen = zeilen201 ? kWahr : kFalsch;
         p.auswahl.ModulTyp = 1;
         p.auswahl.MaschinenTypAuswahl = 0;
+        parameter::Parameterlisten& l = anwendung->Zustand<parameter::Parameterlisten>();
         for (std::size_t r = 0; r <= 199; ++r) {
             const bool liste = r < 32;
-            p.listen.ParameterTyp[r][1] = liste ? (r % 7 == 3 ? 3 : 1) : 0;
-            p.listen.ParameterName[r][1] = "Parameter " + std::to_string(r);
-            p.listen.ParameterBeschreibung[r][1] = "Beschreibung der Zeile";
-            p.listen.ParameterFaktor[r][1] = r % 2 ? "0,5" : "1";
-            p.listen.ParameterMax[r][1] = 255;
-            p.listen.ParameterEditierbar[r][1] = 1;
+            l.ParameterTyp[r][1] = liste ? (r % 7 == 3 ? 3 : 1) : 0;
+            l.ParameterName[r][1] = "Parameter " + std::to_string(r);
+            l.ParameterBeschreibung[r][1] = "Beschreibung der Zeile";
+            l.ParameterFaktor[r][1] = r % 2 ? "0,5" : "1";
+            l.ParameterMax[r][1] = 255;
+            l.ParameterEditierbar[r][1] = 1;
             p.abbilder.ParameterWerte[r][1] = static_cast<std::uint8_t>(r * 7);
         }
         editor().Show();

@@ -33,7 +33,9 @@ public:
 
     // The answer handlers' view: the shared state, the window and the detection's routines.
     Kommunikationsumgebung& Umgebung() { return e_.umgebung; }
+    // What the engine keeps to itself; the tests look at it and set up its cases there.
     const Engineintern& Intern() const { return e_.intern; }
+    Engineintern& Intern() { return e_.intern; }
 
 private:
     void ZeitNehmen();

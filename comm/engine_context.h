@@ -8,6 +8,7 @@
 
 #include "comm/answer_services.h"
 #include "comm/engine_services.h"
+#include "comm/request_builders.h"
 #include "comm/telegram.h"
 #include "platform/clock.h"
 #include "platform/vendor/dlnex_library.h"
@@ -37,6 +38,21 @@ struct Engineanschluesse {
 
 // Kept by the engine between cycles, seen by no window.
 struct Engineintern {
+    Sendetelegramm Telegramm;            // the request being sent
+    std::uint8_t AntwortPruefsumme = 0;  // checksum computed over the received answer
+
+    // --- timing of the cycle (the unsigned 32-bit millisecond tick, which wraps to 0) ---
+    std::uint32_t ZeitJetzt = 0;        // millisecond tick at the start of the cycle
+    std::uint32_t ZeitAntwort = 0;      // tick of the last answer; 0 after the tick wrapped
+    std::uint32_t ZeitSeitAntwort = 0;  // ZeitJetzt - ZeitAntwort
+
+    // --- busy limit and the connection drop ---
+    std::int16_t MaxBusy = 0;         // busy limit, recomputed after every evaluated answer
+    std::int16_t MaxBusyAnzeige = 0;  // largest BusyZaehler seen, for the status bar
+    state::VbBool QtrvSuche = state::kFalsch;      // second-library route open, type not yet known
+    state::VbBool OnlineSitzung = state::kFalsch;  // opened by going online, drop not yet shown
+    std::int16_t EntladeZaehler = 0;  // windows unloaded in the current connection drop
+
     // The normal request while the 7-bit frame of it is in flight (the answer checks need it).
     Puffer NormalKopie{};
     bool SiebenBitGesendet = false;

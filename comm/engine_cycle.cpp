@@ -34,15 +34,15 @@ bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
 }  // namespace
 
 void Protokollengine::ZeitNehmen() {
-    Protokollzustand& pz = e_.p.protokoll;
-    pz.ZeitJetzt = e_.uhr.TickCount();
-    if (!e_.intern.ZeitAntwortGesetzt) {
-        pz.ZeitAntwort = pz.ZeitJetzt;
-        e_.intern.ZeitAntwortGesetzt = true;
+    Engineintern& t = e_.intern;
+    t.ZeitJetzt = e_.uhr.TickCount();
+    if (!t.ZeitAntwortGesetzt) {
+        t.ZeitAntwort = t.ZeitJetzt;
+        t.ZeitAntwortGesetzt = true;
     }
     // The tick wrapped to 0: the time since the last answer is the tick itself.
-    if (pz.ZeitJetzt < pz.ZeitAntwort) pz.ZeitAntwort = 0;
-    pz.ZeitSeitAntwort = pz.ZeitJetzt - pz.ZeitAntwort;
+    if (t.ZeitJetzt < t.ZeitAntwort) t.ZeitAntwort = 0;
+    t.ZeitSeitAntwort = t.ZeitJetzt - t.ZeitAntwort;
 }
 
 void Protokollengine::KonfigurationLoeschen() {

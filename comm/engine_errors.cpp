@@ -74,7 +74,7 @@ void VerbindungAbbrechen(Enginekontext& e) {
     if (fensterBleiben) return;
     p.meldung.AlleFormsEntladen = kWahr;
     const bool weiter = AndereFensterEntladen(e.fenster.Formular().Application(),
-                                              e.fenster.Formular(), p.protokoll.EntladeZaehler);
+                                              e.fenster.Formular(), e.intern.EntladeZaehler);
     p.meldung.AlleFormsEntladen = kFalsch;
     if (!weiter) {
         e.fenster.ProgrammBeenden();
@@ -89,8 +89,8 @@ void VerbindungAbbrechen(Enginekontext& e) {
 void BusyGrenzeAnwenden(Enginekontext& e) {
     state::Programm& p = e.p;
     const Busygrenze g = BusyGrenzeBerechnen(p, e.fenster.PollIntervall());
-    p.protokoll.MaxBusy = g.MaxBusy;
-    p.protokoll.QtrvSuche = g.QtrvSuche ? kWahr : kFalsch;
+    e.intern.MaxBusy = g.MaxBusy;
+    e.intern.QtrvSuche = g.QtrvSuche ? kWahr : kFalsch;
     if (p.postfach.Kommando == 0) {
         p.postfach.BusyZaehler = 0;
     } else if (BusyGrenzeUeberschritten(p, g.MaxBusy)) {
@@ -132,7 +132,7 @@ void FehlerBehandeln(Enginekontext& e) {
                              !Gesetzt(p.erkennung.AutoAdressierungAktiv);
     if (wiederholen) {
         // The mailbox keeps its code: the same request is built and sent again.
-        p.protokoll.MaxBusyAnzeige = 0;
+        e.intern.MaxBusyAnzeige = 0;
         if (Gesetzt(p.firmware.ServicemodulUpdateLaeuft)) p.firmware.UpdateAbbruch = kWahr;
         pf.KommFehler = 0;
         TimerNeuStarten(e);
@@ -143,8 +143,8 @@ void FehlerBehandeln(Enginekontext& e) {
 
 void VerbindungVerlorenMelden(Enginekontext& e) {
     state::Programm& p = e.p;
-    if (!Gesetzt(p.protokoll.OnlineSitzung) || p.postfach.KommAbbruch != 1) return;
-    p.protokoll.OnlineSitzung = kFalsch;
+    if (!Gesetzt(e.intern.OnlineSitzung) || p.postfach.KommAbbruch != 1) return;
+    e.intern.OnlineSitzung = kFalsch;
     p.protokoll.Sekunden = 0;
     if (!Gesetzt(p.modus.NichtErlaubt) && !Gesetzt(p.entwickler.BusSpyAktiv)) {
         // The engine clock runs again: cycles go on while the message waits.

@@ -18,12 +18,12 @@ constexpr std::int32_t WatchdogNachSondeMs = 300;
 // The answer is checked against the normal request, also when a 7-bit frame went out.
 void NormaleAnfrageZurueck(Enginekontext& e) {
     if (!e.intern.SiebenBitGesendet) return;
-    e.p.protokoll.SendePuffer = e.intern.NormalKopie;
+    e.intern.Telegramm.SendePuffer = e.intern.NormalKopie;
     e.intern.SiebenBitGesendet = false;
 }
 
-std::uint8_t PruefsummeDerAntwort(const Protokollzustand& pz) {
-    return *AntwortPruefsumme(pz.EmpfangsPuffer, pz.AntwortLaenge);
+std::uint8_t PruefsummeDerAntwort(const Enginekontext& e) {
+    return *AntwortPruefsumme(e.p.protokoll.EmpfangsPuffer, e.intern.Telegramm.AntwortLaenge);
 }
 
 // Reads and drops what arrived while nothing is awaited.
@@ -57,7 +57,8 @@ void Empfangen(Enginekontext& e) {
 
     const std::uint8_t anzahl = e.kanal.getComInBufferCount();
     if (PortFehlerBehandelt(e)) return;
-    if (!AntwortVollstaendig(anzahl, pz.AntwortLaenge)) return;  // the rest comes later
+    if (!AntwortVollstaendig(anzahl, e.intern.Telegramm.AntwortLaenge))
+        return;  // the rest comes later
 
     const std::vector<std::uint8_t> bytes = e.kanal.getComInput();
     if (PortFehlerBehandelt(e)) return;
@@ -81,9 +82,10 @@ void SondeAuswerten(Enginekontext& e) {
         p.postfach.KommFehler = 0;
     } else if (pz.AntwortEmpfangen == 1 && Gesetzt(pz.SendePufferLeer)) {
         NormaleAnfrageZurueck(e);
-        const bool gueltig = PruefsummeDerAntwort(pz) == pz.EmpfangsPuffer[pz.AntwortLaenge + 2u] &&
-                             pz.EmpfangsPuffer[0] == pz.SendePuffer[0] &&
-                             pz.EmpfangsPuffer[2] == pz.SendePuffer[2];
+        const bool gueltig =
+            PruefsummeDerAntwort(e) == pz.EmpfangsPuffer[e.intern.Telegramm.AntwortLaenge + 2u] &&
+            pz.EmpfangsPuffer[0] == e.intern.Telegramm.SendePuffer[0] &&
+            pz.EmpfangsPuffer[2] == e.intern.Telegramm.SendePuffer[2];
         ergebnis = gueltig ? kWahr : kFalsch;
         p.postfach.KommFehler = 0;
     } else {
@@ -108,17 +110,18 @@ void AntwortPruefenUndAuswerten(Enginekontext& e) {
     if (pf.KommFehler != 0 || pz.AntwortEmpfangen != 1 || !Gesetzt(pz.SendePufferLeer)) return;
 
     NormaleAnfrageZurueck(e);
-    pz.AntwortPruefsumme = PruefsummeDerAntwort(pz);
-    if (pz.AntwortPruefsumme != pz.EmpfangsPuffer[pz.AntwortLaenge + 2u])
+    e.intern.AntwortPruefsumme = PruefsummeDerAntwort(e);
+    if (e.intern.AntwortPruefsumme != pz.EmpfangsPuffer[e.intern.Telegramm.AntwortLaenge + 2u])
         pf.KommFehler = KommFehlerChecksumme;
-    if (pz.EmpfangsPuffer[2] != pz.SendePuffer[2]) pf.KommFehler = KommFehlerAntwort;
-    pz.ZeitAntwort = pz.ZeitJetzt;
-    pz.ZeitSeitAntwort = 0;
+    if (pz.EmpfangsPuffer[2] != e.intern.Telegramm.SendePuffer[2])
+        pf.KommFehler = KommFehlerAntwort;
+    e.intern.ZeitAntwort = e.intern.ZeitJetzt;
+    e.intern.ZeitSeitAntwort = 0;
     pf.KommandoFertig = kFalsch;
     if (pf.KommFehler == 0) AntwortAuswerten(e.umgebung);
 
     pf.KommandoGesendet = 0;
-    if (pf.BusyZaehler > pz.MaxBusyAnzeige) pz.MaxBusyAnzeige = pf.BusyZaehler;
+    if (pf.BusyZaehler > e.intern.MaxBusyAnzeige) e.intern.MaxBusyAnzeige = pf.BusyZaehler;
     BusyGrenzeAnwenden(e);
 
     if (!Gesetzt(pf.KommandoFertig) && pf.KommFehler != 0) return;  // the error handling acts

@@ -46,7 +46,7 @@ bool EinzelwegFrei(const Enginekontext& e) {
     // The identification requests go out one poll interval after the last answer, without a
     // poll tick and in either command set.
     return (k == KommandoKennungAnfrage || k == KommandoKennungErgebnis) && NichtsUnterwegs(p) &&
-           p.protokoll.ZeitSeitAntwort >= static_cast<std::uint32_t>(e.fenster.PollIntervall());
+           e.intern.ZeitSeitAntwort >= static_cast<std::uint32_t>(e.fenster.PollIntervall());
 }
 
 // A request the mailbox cannot make (limits broken, or no 7-bit frame fits) is given up.
@@ -67,21 +67,21 @@ void Abschicken(Enginekontext& e) {
     p.postfach.KommFehler = 0;
     e.kanal.setComInBufferCount(0);
 
-    std::size_t rahmenlaenge = static_cast<std::size_t>(pz.TelegrammLaenge) + 3;
+    std::size_t rahmenlaenge = static_cast<std::size_t>(e.intern.Telegramm.TelegrammLaenge) + 3;
     e.intern.SiebenBitGesendet = false;
     if (Gesetzt(p.verbindung.SiebenBitModus)) {
-        const auto sieben = SiebenBitRahmen(pz.SendePuffer);
+        const auto sieben = SiebenBitRahmen(e.intern.Telegramm.SendePuffer);
         if (!sieben) {
             pz.TelegrammGesendet = kFalsch;
             Unsendbar(p);
             return;
         }
         e.intern.NormalKopie = sieben->NormalKopie;
-        pz.SendePuffer = sieben->Rahmen;
+        e.intern.Telegramm.SendePuffer = sieben->Rahmen;
         e.intern.SiebenBitGesendet = true;
         rahmenlaenge = static_cast<std::size_t>(sieben->Laenge) + 4;
     }
-    e.kanal.setComOutput(static_cast<int>(rahmenlaenge) - 1, pz.SendePuffer);
+    e.kanal.setComOutput(static_cast<int>(rahmenlaenge) - 1, e.intern.Telegramm.SendePuffer);
     (void)PortFehlerBehandelt(e);
 
     p.postfach.KommandoGesendet = p.postfach.Kommando;
@@ -89,7 +89,7 @@ void Abschicken(Enginekontext& e) {
 }
 
 void Standardweg(Enginekontext& e) {
-    switch (AnfrageBauen(e.p, Befehlssatz::Standard).status) {
+    switch (AnfrageBauen(e.p, e.intern.Telegramm, Befehlssatz::Standard).status) {
         case Anfragestatus::Gebaut: Abschicken(e); break;
         // Retried once like any error, then the connection is given up.
         case Anfragestatus::NichtImSatz:
@@ -100,7 +100,7 @@ void Standardweg(Enginekontext& e) {
 }
 
 void Einzelweg(Enginekontext& e) {
-    switch (AnfrageBauen(e.p, Befehlssatz::Einzel).status) {
+    switch (AnfrageBauen(e.p, e.intern.Telegramm, Befehlssatz::Einzel).status) {
         case Anfragestatus::NichtImSatz: e.p.postfach.Kommando = 0; return;  // dropped silently
         case Anfragestatus::Unzulaessig: Unsendbar(e.p); return;
         case Anfragestatus::Gebaut: break;

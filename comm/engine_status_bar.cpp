@@ -154,8 +154,8 @@ void ModusZeigen(Enginekontext& e, bool kanalOffen) {
             t += "-QTRV";
         e.fenster.PanelText(Statuspanel::Mode, t);
         e.fenster.ZustandFarbe(Schwarz);
-        e.fenster.ZustandText(Gesetzt(p.protokoll.QtrvSuche) ? std::string_view(BitteWarten)
-                                                             : std::string_view(OnlineMit(e, 10)));
+        e.fenster.ZustandText(Gesetzt(e.intern.QtrvSuche) ? std::string_view(BitteWarten)
+                                                          : std::string_view(OnlineMit(e, 10)));
     }
 }
 
@@ -207,7 +207,7 @@ void Wiederholungen(Enginekontext& e) {
         ZahlAnhaengen(t, aufgegeben);
     } else {
         t = "B:";
-        ZahlAnhaengen(t, p.protokoll.MaxBusyAnzeige);
+        ZahlAnhaengen(t, e.intern.MaxBusyAnzeige);
     }
     e.fenster.PanelText(Statuspanel::AnzKommWied, t);
 }

@@ -88,10 +88,10 @@ void VerbindungAufbauen(Enginekontext& e) {
     }
     e.kanal.setComOpen(true);  // a port that did not open fails the first send
 
-    pz.OnlineSitzung = kWahr;
+    e.intern.OnlineSitzung = kWahr;
     p.verbindung.Online = 1;
     VorigeMaschineVergessen(p);
-    pz.MaxBusyAnzeige = 0;
+    e.intern.MaxBusyAnzeige = 0;
     e.intern.StartbyteFehler = 0;
     e.fenster.PollTaktNeuStarten();
     ModusFlagsLoeschen(p);
@@ -122,7 +122,7 @@ void VerbindungTrennen(Enginekontext& e) {
     AuftragUndTelegrammVergessen(p);
     MaschineVergessen(p);
     p.erkennung.ErkennungTimeout = kFalsch;
-    pz.OnlineSitzung = kFalsch;
+    e.intern.OnlineSitzung = kFalsch;
     pf.Beschaeftigt = kFalsch;
     p.verbindung.SinglesteuerungModus = kFalsch;
     p.module.KopfAdresse = 0;
@@ -143,12 +143,11 @@ void VerbindungTrennen(Enginekontext& e) {
 
 void KommunikationZuruecksetzen(Enginekontext& e) {
     state::Programm& p = e.p;
-    Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
     if (e.kanal.getComOpen()) p.verbindung.OfflineTestmode = kFalsch;
 
     AuftragUndTelegrammVergessen(p);
-    pz.MaxBusyAnzeige = 0;
+    e.intern.MaxBusyAnzeige = 0;
     e.fenster.AntwortTimerSchalten(false);
 
     if (e.kanal.getComOpen()) e.kanal.setComOpen(false);

@@ -65,21 +65,20 @@ int RequestBytesSchreiben(Anfrageform form, state::Programm& p, Puffer& s) {
 
 }  // namespace
 
-Anfrage AnfrageBauen(state::Programm& p, Befehlssatz satz) {
+Anfrage AnfrageBauen(state::Programm& p, Sendetelegramm& t, Befehlssatz satz) {
     const Kommandozeile* zeile = ZeileFuer(p.postfach.Kommando);
     if (zeile == nullptr) return {Anfragestatus::NichtImSatz};
     const auto draht = Drahtbyte(*zeile, satz);
     if (!draht) return {Anfragestatus::NichtImSatz};
     if (!AnfrageZulaessig(p.postfach, *zeile)) return {Anfragestatus::Unzulaessig};
 
-    Protokollzustand& pz = p.protokoll;
-    pz.SendePuffer.fill(0);
-    pz.SendePuffer[2] = *draht;
-    const int laenge = RequestBytesSchreiben(zeile->anfrage, p, pz.SendePuffer);
-    pz.SendePruefsumme = *AnfrageAbschliessen(pz.SendePuffer, laenge);
-    pz.TelegrammLaenge = static_cast<std::uint8_t>(laenge);
-    pz.AntwortLaenge = static_cast<std::uint8_t>(AntwortLaengeFuer(*zeile, p.postfach));
-    return {Anfragestatus::Gebaut, pz.TelegrammLaenge, pz.AntwortLaenge};
+    t.SendePuffer.fill(0);
+    t.SendePuffer[2] = *draht;
+    const int laenge = RequestBytesSchreiben(zeile->anfrage, p, t.SendePuffer);
+    t.SendePruefsumme = *AnfrageAbschliessen(t.SendePuffer, laenge);
+    t.TelegrammLaenge = static_cast<std::uint8_t>(laenge);
+    t.AntwortLaenge = static_cast<std::uint8_t>(AntwortLaengeFuer(*zeile, p.postfach));
+    return {Anfragestatus::Gebaut, t.TelegrammLaenge, t.AntwortLaenge};
 }
 
 }  // namespace comm

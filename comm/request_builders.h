@@ -4,12 +4,22 @@
 #include <cstdint>
 
 #include "comm/command_table.h"
+#include "comm/telegram.h"
 
 namespace state {
 struct Programm;
 }
 
 namespace comm {
+
+// The request the engine sends: the normal frame and what was computed for it. The engine keeps
+// it (Engineintern::Telegramm); nothing outside the engine reads it.
+struct Sendetelegramm {
+    Puffer SendePuffer{};              // the request being sent
+    std::uint8_t TelegrammLaenge = 0;  // L of the request
+    std::uint8_t AntwortLaenge = 0;    // A, the expected answer length of the request in flight
+    std::uint8_t SendePruefsumme = 0;  // checksum of the request
+};
 
 enum class Anfragestatus {
     Gebaut,       // SendePuffer holds the finished normal request
@@ -23,11 +33,11 @@ struct Anfrage {
     std::uint8_t antwortLaenge = 0;  // A
 };
 
-// For the code in Kommando: clears SendePuffer, writes the wire byte of `satz` at position 2 and
+// For the code in Kommando: clears t.SendePuffer, writes the wire byte of `satz` at position 2 and
 // the request bytes from position 3 on, and closes the frame (start byte, L, checksum). Sets
 // TelegrammLaenge, AntwortLaenge and SendePruefsumme. The mode request 3 also sets
 // LeseAdresse = 0, which its answer's echo is checked against. On any status but Gebaut the
 // buffer and the state are left alone.
-Anfrage AnfrageBauen(state::Programm& p, Befehlssatz satz);
+Anfrage AnfrageBauen(state::Programm& p, Sendetelegramm& t, Befehlssatz satz);
 
 }  // namespace comm

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "state/edit_state.h"
+#include "parameter/edit_state.h"
 #include "ui/controls.h"
 
 namespace parameter {
@@ -62,7 +62,7 @@ inline constexpr int kTasteF12 = 123;
 // Moves the grid's cursor without the row-change handler taking it as a person's move.
 class Cursor {
 public:
-    Cursor(ui::FlexGrid& t, state::Editierzustand& e) : t_(t), e_(e), vorher_(e.TabelleNeuAufbau) {
+    Cursor(ui::FlexGrid& t, Editierzustand& e) : t_(t), e_(e), vorher_(e.TabelleNeuAufbau) {
         e_.TabelleNeuAufbau = state::kWahr;
     }
     ~Cursor() { e_.TabelleNeuAufbau = vorher_; }
@@ -75,7 +75,7 @@ public:
 
 private:
     ui::FlexGrid& t_;
-    state::Editierzustand& e_;
+    Editierzustand& e_;
     state::VbBool vorher_;
 };
 

@@ -42,7 +42,7 @@ bool M_Hybridmodul_Parameter_Modul::Wortzeile(int zeile) const {
 
 double M_Hybridmodul_Parameter_Modul::AnzeigeWert(int zeile) const {
     const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
-    const int typ = p_.listen.ParameterTyp[z][m];
+    const int typ = listen_.ParameterTyp[z][m];
     const double f = Faktor(zeile);
     if (Wortzeile(zeile)) {
         const auto& worte = p_.abbilder.HybridWerte;
@@ -52,7 +52,7 @@ double M_Hybridmodul_Parameter_Modul::AnzeigeWert(int zeile) const {
         if (typ == 4 && w >= 32768) w -= 65536;
         return w * f;
     }
-    return (VorzeichenRohwert(zeile) - p_.listen.ParameterOffset[z][m]) * f;
+    return (VorzeichenRohwert(zeile) - listen_.ParameterOffset[z][m]) * f;
 }
 
 std::string M_Hybridmodul_Parameter_Modul::RohText(int zeile) const {

@@ -65,15 +65,15 @@ double M_KopfSTM32_Parameter_Modul::AnzeigeWert(int zeile) const {
 double M_KopfSTM32_Parameter_Modul::GrenzeAnzeige(int zeile, double roh) const {
     if (!MitOffsetAddiert()) return frmparameter_modul::GrenzeAnzeige(zeile, roh);
     return roh * Faktor(zeile) +
-           p_.listen.ParameterOffset[static_cast<std::size_t>(zeile)][ModulTyp()];
+           listen_.ParameterOffset[static_cast<std::size_t>(zeile)][ModulTyp()];
 }
 
 double M_KopfSTM32_Parameter_Modul::RohAusEingabe(int zeile, double eingabe) const {
     if (!MitOffsetAddiert()) return frmparameter_modul::RohAusEingabe(zeile, eingabe);
     const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
     const double f = Faktor(zeile);
-    const double s = p_.listen.ParameterSchritt[z][m];
-    const double a = eingabe - p_.listen.ParameterOffset[z][m];
+    const double s = listen_.ParameterSchritt[z][m];
+    const double a = eingabe - listen_.ParameterOffset[z][m];
     return s < 1 ? a / f : s * Gerundet(a / f / s);
 }
 

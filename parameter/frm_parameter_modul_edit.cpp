@@ -15,13 +15,13 @@ using namespace state;
 bool frmparameter_modul::Waehlbar(int parameterZeile) const {
     const std::size_t z = static_cast<std::size_t>(parameterZeile);
     const std::size_t m = ModulTyp();
-    if (p_.listen.ParameterTyp[z][m] == 0) return false;
-    return p_.listen.ParameterEditierbar[z][m] != 0 || Gesetzt(p_.shell.SupervisorAktiv);
+    if (listen_.ParameterTyp[z][m] == 0) return false;
+    return listen_.ParameterEditierbar[z][m] != 0 || Gesetzt(p_.shell.SupervisorAktiv);
 }
 
 void frmparameter_modul::RohSpalteSchreiben(int gridZeile) {
     if (gridZeile < 1 || gridZeile >= Tabelle.Rows()) return;
-    if (!Gesetzt(p_.editierung.ErweiterteAnsicht)) return;  // column 8 is empty
+    if (!Gesetzt(editierung_.ErweiterteAnsicht)) return;  // column 8 is empty
     Tabelle.SetTextMatrix(
         gridZeile, 8,
         RohbyteText(
@@ -29,16 +29,16 @@ void frmparameter_modul::RohSpalteSchreiben(int gridZeile) {
 }
 
 std::string& frmparameter_modul::Anzeigetext(int parameterZeile) {
-    return p_.listen.ParameterAnzeige[static_cast<std::size_t>(parameterZeile)][ModulTyp()];
+    return listen_.ParameterAnzeige[static_cast<std::size_t>(parameterZeile)][ModulTyp()];
 }
 
 std::string frmparameter_modul::Beschreibung(int parameterZeile) const {
-    return p_.listen.ParameterBeschreibung[static_cast<std::size_t>(parameterZeile)][ModulTyp()];
+    return listen_.ParameterBeschreibung[static_cast<std::size_t>(parameterZeile)][ModulTyp()];
 }
 
 void frmparameter_modul::Eingabe_Pruefen() {
-    Editierzustand& e = p_.editierung;
-    Parameterlisten& l = p_.listen;
+    Editierzustand& e = editierung_;
+    Parameterlisten& l = listen_;
     auto& werte = p_.abbilder.ParameterWerte;
     const std::size_t m = ModulTyp();
     const int r = e.ParameterZeile;
@@ -126,10 +126,10 @@ void frmparameter_modul::Eingabe_Pruefen() {
 double frmparameter_modul::RohAusEingabe(int zeile, double eingabe) const {
     const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
     const double faktor = Faktor(zeile);
-    const double schritt = p_.listen.ParameterSchritt[z][m];
+    const double schritt = listen_.ParameterSchritt[z][m];
     const double roh =
         schritt < 1 ? eingabe / faktor : schritt * Gerundet(eingabe / faktor / schritt);
-    return roh + p_.listen.ParameterOffset[z][m];
+    return roh + listen_.ParameterOffset[z][m];
 }
 
 void frmparameter_modul::Angenommen(int zeile) {

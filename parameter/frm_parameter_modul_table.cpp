@@ -21,7 +21,7 @@ void frmparameter_modul::ZeichnenEin() {
 
 void frmparameter_modul::Tabelle_Vorbereiten() {
     KopfUndKnoepfe();
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     e.TabelleNeuAufbau = kWahr;
     ZeichnenAus();
     Tabelle.SetFocusRect(2);
@@ -35,7 +35,7 @@ void frmparameter_modul::Tabelle_Vorbereiten() {
 }
 
 void frmparameter_modul::Tabellenkopf() {
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     e.TabelleNeuAufbau = kWahr;
     ZeichnenAus();
     SpaltenkopfSetzen(Tabelle, Gesetzt(e.ErweiterteAnsicht),
@@ -61,16 +61,16 @@ std::uint8_t frmparameter_modul::BlockPruefsumme() const { return CrcParameter(M
 double frmparameter_modul::AnzeigeWert(int zeile) const {
     const auto& werte = p_.abbilder.ParameterWerte;
     const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
-    const int typ = p_.listen.ParameterTyp[z][m];
+    const int typ = listen_.ParameterTyp[z][m];
     double roh = werte[z][m];
     if (typ >= 3 && z + 1 < werte.size()) roh += 256.0 * werte[z + 1][m];
-    return (roh - p_.listen.ParameterOffset[z][m]) * Faktor(zeile);
+    return (roh - listen_.ParameterOffset[z][m]) * Faktor(zeile);
 }
 
 double frmparameter_modul::VorzeichenRohwert(int zeile) const {
     const auto& werte = p_.abbilder.ParameterWerte;
     const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
-    const int typ = p_.listen.ParameterTyp[z][m];
+    const int typ = listen_.ParameterTyp[z][m];
     double x = werte[z][m];
     if (typ >= 3 && z + 1 < werte.size()) {
         x += 256.0 * werte[z + 1][m];
@@ -82,7 +82,7 @@ double frmparameter_modul::VorzeichenRohwert(int zeile) const {
 }
 
 double frmparameter_modul::GrenzeAnzeige(int zeile, double roh) const {
-    return (roh - p_.listen.ParameterOffset[static_cast<std::size_t>(zeile)][ModulTyp()]) *
+    return (roh - listen_.ParameterOffset[static_cast<std::size_t>(zeile)][ModulTyp()]) *
            Faktor(zeile);
 }
 
@@ -91,7 +91,7 @@ std::string frmparameter_modul::RohText(int zeile) const {
 }
 
 double frmparameter_modul::Faktor(int zeile) const {
-    return TextAlsZahl(p_.listen.ParameterFaktor[static_cast<std::size_t>(zeile)][ModulTyp()]);
+    return TextAlsZahl(listen_.ParameterFaktor[static_cast<std::size_t>(zeile)][ModulTyp()]);
 }
 
 std::string frmparameter_modul::Regional(double wert) const {
@@ -99,8 +99,8 @@ std::string frmparameter_modul::Regional(double wert) const {
 }
 
 void frmparameter_modul::TabelleFuellen() {
-    Editierzustand& e = p_.editierung;
-    Parameterlisten& l = p_.listen;
+    Editierzustand& e = editierung_;
+    Parameterlisten& l = listen_;
     auto& werte = p_.abbilder.ParameterWerte;
     const std::size_t m = ModulTyp();
     const bool supervisor = Gesetzt(p_.shell.SupervisorAktiv);

@@ -17,7 +17,11 @@ namespace parameter {
 using namespace state;
 
 Parametereditor::Parametereditor(ui::App& app, shell::Anwendung& anwendung, const char* name)
-    : Form(app, name), a_(anwendung), p_(anwendung.P()) {
+    : Form(app, name),
+      a_(anwendung),
+      p_(anwendung.P()),
+      listen_(anwendung.Zustand<Parameterlisten>()),
+      editierung_(anwendung.Zustand<Editierzustand>()) {
     ReadMaschine.OnClick = [this] { ReadMaschine_Click(); };
     ReadDatei.OnClick = [this] { ReadDatei_Click(); };
     ReadStandard.OnClick = [this] { ReadStandard_Click(); };
@@ -174,7 +178,7 @@ void Parametereditor::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
 }
 
 bool Parametereditor::EintragUebernehmen() {
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     if (Gesetzt(e.WertGeaendert)) {
         e.ZeileEditiert = kFalsch;
         e.EditierungOffen = kFalsch;
@@ -185,7 +189,7 @@ bool Parametereditor::EintragUebernehmen() {
 }
 
 void Parametereditor::FuellungAbschliessen(int bis, ui::Twips rand) {
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     int erste = 1;
     for (int r = 0; r < bis; ++r) {
         if (Waehlbar(r)) {
@@ -211,13 +215,13 @@ void Parametereditor::FuellungAbschliessen(int bis, ui::Twips rand) {
 }
 
 void Parametereditor::Ablehnen(VbBool vorher) {
-    p_.editierung.WertUngueltig = kWahr;
+    editierung_.WertUngueltig = kWahr;
     Status(Text(19, 6), kHellrot);
-    p_.editierung.TabelleNeuAufbau = vorher;
+    editierung_.TabelleNeuAufbau = vorher;
 }
 
 void Parametereditor::KopfUndKnoepfe() {
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     e.ZeileEditiert = kFalsch;
     e.WertGeaendert = kFalsch;
     headline.SetFontBold(true);
@@ -338,7 +342,7 @@ void Parametereditor::WriteDatei_Click() {
 // --- the table's events ---
 
 void Parametereditor::Tabelle_RowColChange() {
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     if (Gesetzt(e.TabelleNeuAufbau)) return;
     if (Gesetzt(e.ZeileEditiert)) {
         e.ZeileEditiert = kFalsch;
@@ -377,7 +381,7 @@ void Parametereditor::Tabelle_RowColChange() {
 }
 
 void Parametereditor::Tabelle_KeyDown(int& keyCode, int shift) {
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     Tabelle.SetToolTipText("");
     if (HinweisOffen) return;
     if (keyCode == kTasteF12) {
@@ -436,7 +440,7 @@ void Parametereditor::Tabelle_MouseDown(int /*button*/, int /*shift*/, ui::Twips
             if (c == '@') c = '\n';
     }
     Tabelle.SetToolTipText(tipp);
-    if (!Gesetzt(p_.editierung.WertUngueltig)) Status("", kGrau);
+    if (!Gesetzt(editierung_.WertUngueltig)) Status("", kGrau);
     letzteMausY_ = y;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "parameter/edit_state.h"
+#include "parameter/parameter_lists.h"
 #include "state/vb_types.h"
 #include "ui/controls.h"
 
@@ -140,6 +142,8 @@ protected:
 
     shell::Anwendung& a_;
     state::Programm& p_;
+    Parameterlisten& listen_;        // the parameter windows' lists (the state store's)
+    Editierzustand& editierung_;     // the editors' editing state (the state store's)
     bool maschinenVorgang_ = false;  // a read or write waits on the machine
     bool dateiGesperrt_ = false;     // the last read's checksum differed: no saving
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "parameter/parameter_lists.h"
 #include "shell/application.h"
 #include "state/programm.h"
 
@@ -85,7 +86,7 @@ struct Zeile {
     std::int32_t canSubindex = 0;
 };
 
-std::vector<Zeile> Kopie(const state::Parameterlisten& l, bool modul, std::uint8_t m) {
+std::vector<Zeile> Kopie(const Parameterlisten& l, bool modul, std::uint8_t m) {
     std::vector<Zeile> z;
     if (modul) {
         z.resize(l.ParameterName.size());
@@ -119,8 +120,7 @@ std::vector<Zeile> Kopie(const state::Parameterlisten& l, bool modul, std::uint8
     return z;
 }
 
-void Uebernehmen(const std::vector<Zeile>& z, bool modul, std::uint8_t m,
-                 state::Parameterlisten& l) {
+void Uebernehmen(const std::vector<Zeile>& z, bool modul, std::uint8_t m, Parameterlisten& l) {
     for (std::size_t r = 0; r < z.size(); ++r) {
         const Zeile& q = z[r];
         if (modul) {
@@ -257,7 +257,7 @@ const Listenregel& Regel(Listenart art) { return kRegeln[static_cast<int>(art)];
 std::span<const Listenregel> Regeln() { return kRegeln; }
 
 Leseergebnis Listenleser(shell::Textdatei& datei, const Leseauftrag& auftrag,
-                         state::Parameterlisten& listen, state::Dateizustand& feld) {
+                         Parameterlisten& listen, state::Dateizustand& feld) {
     const Listenregel& r = Regel(auftrag.art);
     std::vector<Zeile> zeilen = Kopie(listen, r.modulTabellen, auftrag.modulTyp);
     Leser leser(r, auftrag, zeilen);
@@ -337,7 +337,7 @@ Leseergebnis ListeLesen(shell::Anwendung& anwendung, const std::string& systemPf
     Leseergebnis e;
     auto datei = shell::Textdatei::Oeffnen(anwendung.HostPfad(systemPfad));
     if (datei.ok() && datei.value.Laenge() >= Regel(auftrag.art).kleinsteDatei) {
-        e = Listenleser(datei.value, auftrag, p.listen, p.datei);
+        e = Listenleser(datei.value, auftrag, anwendung.Zustand<Parameterlisten>(), p.datei);
     }
     p.datei.ListeOk = e.ok ? state::kWahr : state::kFalsch;
     return e;

@@ -15,7 +15,7 @@
 
 namespace state {
 struct Programm;
-struct Parameterlisten;
+struct Dateizustand;
 }  // namespace state
 
 namespace shell {
@@ -23,6 +23,8 @@ class Anwendung;
 }
 
 namespace parameter {
+
+struct Parameterlisten;
 
 enum class Listenart {
     Standard,          // standard family, one module of the bus (ParameterName[row][ModulTyp])
@@ -135,7 +137,7 @@ struct Leseergebnis {
 
 // Reads an opened list into `listen`. The field state `feld` is left as the last field read.
 Leseergebnis Listenleser(shell::Textdatei& datei, const Leseauftrag& auftrag,
-                         state::Parameterlisten& listen, state::Dateizustand& feld);
+                         Parameterlisten& listen, state::Dateizustand& feld);
 
 // The standard family's clamps for a module type, from the module tables of `p`.
 Klemmen StandardKlemmen(const state::Programm& p, std::uint8_t modulTyp);

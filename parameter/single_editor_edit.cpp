@@ -13,24 +13,24 @@ using namespace state;
 
 bool Einzeleditor::Waehlbar(int zeile) const {
     const std::size_t z = static_cast<std::size_t>(zeile);
-    if (p_.listen.SingleParamTyp[z] == 0) return false;
-    return p_.listen.SingleParamEditierbar[z] != 0 || Gesetzt(p_.shell.SupervisorAktiv);
+    if (listen_.SingleParamTyp[z] == 0) return false;
+    return listen_.SingleParamEditierbar[z] != 0 || Gesetzt(p_.shell.SupervisorAktiv);
 }
 
 std::string& Einzeleditor::Anzeigetext(int zeile) {
-    return p_.listen.SingleParamAnzeige[static_cast<std::size_t>(zeile)];
+    return listen_.SingleParamAnzeige[static_cast<std::size_t>(zeile)];
 }
 
 std::string Einzeleditor::Beschreibung(int zeile) const {
-    return p_.listen.SingleParamBeschreibung[static_cast<std::size_t>(zeile)];
+    return listen_.SingleParamBeschreibung[static_cast<std::size_t>(zeile)];
 }
 
 // r = the typed number / factor (in steps), plus the offset; signed rows take a negative r as
 // its two's complement. Refused: limits, a read-only row, a row the write never sends, a value
 // that does not fit its row, any failed arithmetic (factor 0, word 30 of 0).
 void Einzeleditor::Eingabe_Pruefen() {
-    Editierzustand& e = p_.editierung;
-    Parameterlisten& l = p_.listen;
+    Editierzustand& e = editierung_;
+    Parameterlisten& l = listen_;
     const int r = e.ParameterZeile;
     const std::size_t z = static_cast<std::size_t>(r);
     const VbBool vorher = e.TabelleNeuAufbau;

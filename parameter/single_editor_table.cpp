@@ -41,7 +41,7 @@ void Einzeleditor::CanListeUebergeben(const std::string& systemPfad) {
 }
 
 void Einzeleditor::Tabellenkopf() {
-    Editierzustand& e = p_.editierung;
+    Editierzustand& e = editierung_;
     e.TabelleNeuAufbau = kWahr;
     Tabelle.SetRedraw(false);
     Tabelle.SetFocusRect(2);
@@ -61,8 +61,8 @@ void Einzeleditor::Tabellenkopf() {
 }
 
 void Einzeleditor::TabelleFuellen() {
-    Editierzustand& e = p_.editierung;
-    Parameterlisten& l = p_.listen;
+    Editierzustand& e = editierung_;
+    Parameterlisten& l = listen_;
     const bool supervisor = Gesetzt(p_.shell.SupervisorAktiv);
     const bool f12 = Gesetzt(e.ErweiterteAnsicht);
 

@@ -67,7 +67,7 @@ int Einzeleditor::Breite(int typ) const {
 // A word row of the hybrid image is word r; a row of the byte image starts at byte r, low
 // byte first.
 std::uint32_t Einzeleditor::Rohwert(int zeile) const {
-    const int typ = p_.listen.SingleParamTyp[static_cast<std::size_t>(zeile)];
+    const int typ = listen_.SingleParamTyp[static_cast<std::size_t>(zeile)];
     const int breite = Breite(typ);
     std::uint32_t wert = 0;
     const int basis = Woerter() ? 2 * zeile : zeile;
@@ -76,14 +76,14 @@ std::uint32_t Einzeleditor::Rohwert(int zeile) const {
 }
 
 void Einzeleditor::RohwertSetzen(int zeile, std::uint32_t wert) {
-    const int typ = p_.listen.SingleParamTyp[static_cast<std::size_t>(zeile)];
+    const int typ = listen_.SingleParamTyp[static_cast<std::size_t>(zeile)];
     const int basis = Woerter() ? 2 * zeile : zeile;
     const int bytes = Woerter() ? 2 : Breite(typ) / 8;
     for (int b = 0; b < bytes; ++b) ByteSetzen(basis + b, static_cast<std::uint8_t>(wert >> 8 * b));
 }
 
 std::optional<double> Einzeleditor::Anzeigewert(int zeile) const {
-    const Parameterlisten& l = p_.listen;
+    const Parameterlisten& l = listen_;
     const std::size_t z = static_cast<std::size_t>(zeile);
     const int typ = l.SingleParamTyp[z];
     const double faktor = TextAlsZahl(l.SingleParamFaktor[z]);
@@ -109,7 +109,7 @@ bool Einzeleditor::Schreibbar(int zeile) const {
 void Einzeleditor::RohSpalteSchreiben(int zeile) {
     const int g = zeile + 1;
     if (g < 1 || g >= Tabelle.Rows()) return;
-    if (!Gesetzt(p_.editierung.ErweiterteAnsicht)) return;  // column 8 is empty
+    if (!Gesetzt(editierung_.ErweiterteAnsicht)) return;  // column 8 is empty
     Tabelle.SetTextMatrix(
         g, 8,
         Woerter() ? RohwortText(p_.abbilder.HybridWerte[static_cast<std::size_t>(zeile)])
@@ -117,7 +117,7 @@ void Einzeleditor::RohSpalteSchreiben(int zeile) {
 }
 
 std::string Einzeleditor::Einheit(int zeile) const {
-    return p_.listen.SingleParamEinheit[static_cast<std::size_t>(zeile)];
+    return listen_.SingleParamEinheit[static_cast<std::size_t>(zeile)];
 }
 
 }  // namespace parameter

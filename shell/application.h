@@ -99,6 +99,15 @@ public:
     // (caption_branches.h); the language loading hands them to the parser.
     Beschriftungszweige& Zweige() { return zweige_; }
 
+    // --- the state store ---
+    // The state that one window family alone shares (the tester slot table, the parameter
+    // lists ...): declared in that family's folder, held here, one per type. Created on first
+    // use as Z{} and kept for the run, so every program has its own and every test's Anwendung
+    // starts fresh; it goes after the windows, whose handlers use it. Z needs no constructor
+    // arguments and is never copied out: take it by reference.
+    template <class Z>
+    Z& Zustand();
+
     // Today's date: the host's, unless a test fixed its own calendar.
     platform::CalendarDate Heute() const {
         return kalender_ ? kalender_() : platform::LocalToday();
@@ -146,6 +155,8 @@ private:
     std::unique_ptr<Kommunikation> kommunikation_;
     // Detection and the connect routines on the engine; goes before it.
     std::unique_ptr<Erkennungsanbindung> erkennung_;
+    // The family states (Zustand<Z>), before the windows so that they go after them.
+    std::vector<std::pair<std::type_index, std::unique_ptr<void, void (*)(void*)>>> zustaende_;
 
     ui::Form* Gefunden(const std::type_info& typ) const;
     void Aufnehmen(const std::type_info& typ, std::unique_ptr<ui::Form> fenster);
@@ -174,6 +185,18 @@ F& Anwendung::Fenster() {
     F& fenster = *neu;
     Aufnehmen(typeid(F), std::move(neu));
     return fenster;
+}
+
+template <class Z>
+Z& Anwendung::Zustand() {
+    const std::type_index typ(typeid(Z));
+    for (auto& [t, zustand] : zustaende_) {
+        if (t == typ) return *static_cast<Z*>(zustand.get());
+    }
+    std::unique_ptr<void, void (*)(void*)> neu(new Z{}, [](void* z) { delete static_cast<Z*>(z); });
+    Z& zustand = *static_cast<Z*>(neu.get());
+    zustaende_.emplace_back(typ, std::move(neu));
+    return zustand;
 }
 
 }  // namespace shell

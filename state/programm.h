@@ -6,6 +6,9 @@
 // freshly started program has. Its groups are plain data; their fields carry the system's names,
 // widths and start values.
 //
+// What one window family alone uses lives in its folder (shell::Anwendung::Zustand holds it),
+// what only the engine uses in comm/; the groups here are read by more than one floor.
+//
 // The tables make a Programm large (more than a megabyte): create it on the heap or as a
 // static of main(), and pass it by reference. Copying is deleted so that no window holds a copy.
 #include "state/addon_state.h"
@@ -13,7 +16,6 @@
 #include "state/detection_state.h"
 #include "state/developer_state.h"
 #include "state/display_text_state.h"
-#include "state/edit_state.h"
 #include "state/engine_state.h"
 #include "state/factory_state.h"
 #include "state/file_state.h"
@@ -27,11 +29,8 @@
 #include "state/mode_flags.h"
 #include "state/module_table.h"
 #include "state/parameter_images.h"
-#include "state/parameter_lists.h"
 #include "state/parameter_selection.h"
-#include "state/recording_settings.h"
 #include "state/shell_state.h"
-#include "state/slot_table.h"
 #include "state/status_state.h"
 #include "state/tester_exchange.h"
 #include "state/text_table.h"
@@ -63,20 +62,16 @@ struct Programm {
 
     // --- parameter editing ---
     state::Parameterabbilder abbilder;  // value images and their machine copies
-    state::Parameterlisten listen;      // parameter descriptions and display texts
     state::Parameterauswahl auswahl;    // chosen machine type and module
-    state::Editierzustand editierung;   // editing state of the open editor
 
     // --- service windows ---
     state::Statuszustand status;                // bus-configuration stop flag
-    state::Slottabelle slots;                   // tester slot table
     state::Testeraustausch tester;              // tester output queue and stop flag
     state::Firmwarezustand firmware;            // download and converter flags
     state::Displaytextzustand displaytext;      // display-text loaders and editors
     state::Werkparameterzustand werkparameter;  // factory-parameter windows
     state::Anbausatzzustand anbausaetze;        // add-on windows
     state::Entwicklerzustand entwickler;        // developer switches and bus-monitor flags
-    state::Messwertaufzeichnung aufzeichnung;   // measured-value recording
 };
 
 }  // namespace state

@@ -231,7 +231,7 @@ void DravlonTestermode::AntwortAuswerten() {
         AnalogZeichnen(a.slot);
         return;
     }
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     bool digital = false;
     for (const dravlon::Digitalobjekt& d : dravlon::Digitalobjekte(*g)) {
         if (d.offset != offset) continue;

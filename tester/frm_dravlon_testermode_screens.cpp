@@ -147,7 +147,7 @@ void DravlonTestermode::TabellenAufbauen(Modellgruppe g) {
     MesswertkopfAufbauen(FrameMesswerteheading.Top(), 0.46, m.zeilenMesswerte);
     const ui::Frame& f0 = FrameMesswerte[0];
 
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     ui::FlexGrid& a = Messwerttabelle[0];
     for (const dravlon::Analogobjekt& o : dravlon::Analogobjekte(g)) {
         const int zeile = o.slot + 2;

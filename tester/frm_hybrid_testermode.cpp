@@ -145,7 +145,7 @@ comm::Postergebnis HybridTestermode::AnfragePosten() {
 void HybridTestermode::AntwortAuswerten() {
     Programm& p = P();
     Kommandopostfach& pf = p.postfach;
-    Slottabelle& s = p.slots;
+    Slottabelle& s = Slots();
     const std::int32_t adresse = pf.AntwortAdresse;
     const std::uint8_t low = pf.AntwortLowByte;
     const std::uint8_t high = pf.AntwortHighByte;
@@ -183,7 +183,7 @@ void HybridTestermode::AntwortAuswerten() {
 }
 
 void HybridTestermode::Eingaenge(std::uint8_t low, std::uint8_t high) {
-    auto& z = P().slots.EingangZustand;
+    auto& z = Slots().EingangZustand;
     z[0] = kZustand0[low & 7];
     z[1] = static_cast<std::int16_t>(low & 0x18);
     z[3] = static_cast<std::int16_t>(low >> 5 & 1);
@@ -200,7 +200,7 @@ void HybridTestermode::Eingaenge(std::uint8_t low, std::uint8_t high) {
 void HybridTestermode::AnalogAntwort(int slot, std::uint8_t low, std::uint8_t high) {
     (void)AnalogDekodieren(slot, kTyp[I(slot)], low, high);
     AnalogZeichnen(slot);
-    const Slottabelle& s = P().slots;
+    const Slottabelle& s = Slots();
     ui::FlexGrid& g = Messwerttabelle[0];
     const int zeile = slot + 2;
     if ((slot != 3 && slot != 4 && slot != 7) || !Gesetzt(s.MesswertAktiv[I(slot)]) ||
@@ -214,7 +214,7 @@ void HybridTestermode::AnalogAntwort(int slot, std::uint8_t low, std::uint8_t hi
 
 // Slots 3, 4 and 7 show every number below 10 as 0; slot 7 shows whole numbers only.
 std::string HybridTestermode::Anzeigetext(int slot, double roh, bool /*aktuell*/) const {
-    double v = std::nearbyint(Skaliert(P().slots, slot, roh) * 10.0) / 10.0;
+    double v = std::nearbyint(Skaliert(Slots(), slot, roh) * 10.0) / 10.0;
     if (v < 10.0) v = 0.0;
     if (slot == 7) return Ganzzahltext(std::floor(v));
     return Wertetext(v);
@@ -265,7 +265,7 @@ void HybridTestermode::AllesAusUndVerlassen() {
     if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     Ausgaben().Leeren();
-    for (int s : {kSlotStatus, kSlotSteuer, kSlotAusgang}) p.slots.MesswertAktiv[I(s)] = kFalsch;
+    for (int s : {kSlotStatus, kSlotSteuer, kSlotAusgang}) Slots().MesswertAktiv[I(s)] = kFalsch;
     AusgabeSchrittT23 = 0;
     AusgabeSchrittZW23 = 0;
     TestermodusVerlassen();
@@ -297,7 +297,7 @@ void HybridTestermode::Schliessdurchgang() {
     if (pf.Kommando == 0) {
         for (int s : {kSlotStatus, kSlotSteuer, kSlotAusgang}) {
             if (AnfrageVorbereitet()) break;
-            if (Gesetzt(p.slots.MesswertAktiv[I(s)])) AnfrageVorbereiten(RamAdresse(s));
+            if (Gesetzt(Slots().MesswertAktiv[I(s)])) AnfrageVorbereiten(RamAdresse(s));
         }
         if (p.tester.TesterKommando != 0) Ausgeben();
         if (pf.Kommando == 0 && AnfrageVorbereitet()) (void)AnfragePosten();

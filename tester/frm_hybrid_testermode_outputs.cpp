@@ -145,7 +145,7 @@ comm::Postergebnis HybridTestermode::WortSchreiben(std::int32_t adresse, std::ui
 }
 
 void HybridTestermode::Schritte04(std::int16_t c) {
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     Kommandopostfach& pf = P().postfach;
     int& schritt = Schritt();
     switch (schritt) {

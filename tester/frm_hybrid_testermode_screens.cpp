@@ -80,7 +80,7 @@ void HybridTestermode::Maske(bool t23) {
     MesswertkopfAufbauen(FrameMesswerteheading.Top(), 0.36, kAnalogZeilen);
     const ui::Frame& f0 = FrameMesswerte[0];
 
-    Slottabelle& s = p.slots;
+    Slottabelle& s = Slots();
     ui::FlexGrid& a = Messwerttabelle[0];
     for (int slot = 0; slot < static_cast<int>(kSkala.size()); ++slot) {
         s.MesswertFaktor[I(slot)] = kSkala[I(slot)].faktor;

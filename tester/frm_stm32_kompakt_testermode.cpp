@@ -198,7 +198,7 @@ void STM32_KompaktTestermode::AntwortAuswerten() {
     }
     const std::int32_t k = adresse - kErsteEingangsadresse;
     if (k < 0 || k >= kEingaenge) return;
-    P().slots.EingangZustand[static_cast<std::size_t>(k)] = low;
+    Slots().EingangZustand[static_cast<std::size_t>(k)] = low;
     Aufzeichnen(adresse, 0, static_cast<std::uint32_t>(low + 256 * high));
     DigitalZeichnen();
 }
@@ -263,7 +263,7 @@ void STM32_KompaktTestermode::Init_Testermode_T12_16() {
     MesswertkopfAufbauen(kUeberschriftImRahmen, 0.46, kKompaktAnalogZeilen);
     const ui::Frame& f0 = FrameMesswerte[0];
 
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     ui::FlexGrid& a = Messwerttabelle[0];
     for (std::size_t slot = 0; slot < kAnalog.size(); ++slot) {
         s.MesswertFaktor[slot] = 1;

@@ -132,8 +132,8 @@ void frmtesting::OptionEin_Click(int index) {
     int letzter = -1;
     for (std::int8_t slot : a.slots) {
         if (slot < 0) continue;
-        P().slots.MesswertAktiv[I(slot)] = kWahr;
-        StatistikZuruecksetzen(P().slots, slot);
+        Slots().MesswertAktiv[I(slot)] = kWahr;
+        StatistikZuruecksetzen(Slots(), slot);
         Messwerttabelle[0].SetRow(slot + 2);
         letzter = slot;
     }
@@ -178,7 +178,7 @@ void frmtesting::Hubbewegung(int lift, int versatz) {
     AusgabeKlick(
         {kAusgangHub + lift, static_cast<std::int16_t>(kHubBasis + 5 * lift + versatz), 0});
     // The current of the lift and its end switches; the current's row is marked with its value.
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     s.MesswertAktiv[I(17 + lift)] = kWahr;
     Messwerttabelle[0].SetRow(19 + lift);
     StatistikZuruecksetzen(s, 17 + lift);

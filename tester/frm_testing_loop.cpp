@@ -106,7 +106,7 @@ void frmtesting::AnalogAuswerten(std::int32_t kennung, std::uint8_t low, std::ui
     if (!AusgangLaeuft(slot)) StatistikAussetzen = kWahr;
     const Werttyp typ = b ? kAnalogB[I(slot)].typ : kAnalogA[I(slot)].typ;
     Aufzeichnen(kennung, static_cast<int>(typ), static_cast<std::uint32_t>(low + 256 * high));
-    Slottabelle& s = p.slots;
+    Slottabelle& s = Slots();
     const std::int32_t wert = RohwertDekodieren(typ, low, high);
     s.MesswertAktuell[I(slot)] = wert;
     if (Gesetzt(s.MesswertAktiv[I(slot)]) && !Gesetzt(StatistikAussetzen)) {
@@ -122,13 +122,12 @@ void frmtesting::AnalogAuswerten(std::int32_t kennung, std::uint8_t low, std::ui
 }
 
 void frmtesting::BitwortAuswerten(std::int32_t kennung, std::uint8_t low, std::uint8_t high) {
-    Programm& p = P();
     const bool b = Typ2();
     for (std::size_t k = 0; k < kDigitalA.size(); ++k) {
         const Digitalslot& d = b ? kDigitalB[k] : kDigitalA[k];
         if (d.code != kennung) continue;
         const std::uint8_t quelle = d.hoch ? high : low;
-        p.slots.EingangZustand[k] = static_cast<std::int16_t>((quelle >> d.schieben) & d.maske);
+        Slots().EingangZustand[k] = static_cast<std::int16_t>((quelle >> d.schieben) & d.maske);
     }
     Aufzeichnen(kennung, 0, static_cast<std::uint32_t>(low + 256 * high));
     if (!b) EndschalterStopp();
@@ -141,8 +140,8 @@ void frmtesting::EndschalterStopp() {
     for (int l = 0; l < kHubmotoren; ++l) {
         const int slot = 61 + l;
         const int zeile = 13 + l;
-        if (!Gesetzt(p.slots.MesswertAktiv[I(slot)])) continue;
-        const std::int16_t zustand = p.slots.EingangZustand[I(slot - kErsterDigitalSlot)];
+        if (!Gesetzt(Slots().MesswertAktiv[I(slot)])) continue;
+        const std::int16_t zustand = Slots().EingangZustand[I(slot - kErsterDigitalSlot)];
         if (zustand != 1 && zustand != 2) continue;
         if (Messwerttabelle[1].TextMatrix(zeile, 2) != keinEndschalter) continue;
         Hubknoepfe(l, 0);

@@ -69,8 +69,8 @@ void frmtesting::Geruest(std::span<const Analogslot> slots) {
     Programm& p = P();
     SlotsZuruecksetzen(Unbenutzt(Analogarten(p), Digitalarten(p)));
     for (std::size_t s = 0; s < slots.size(); ++s) {
-        p.slots.MesswertFaktor[s] = slots[s].faktor;
-        p.slots.MesswertTeiler[s] = slots[s].teiler;
+        Slots().MesswertFaktor[s] = slots[s].faktor;
+        Slots().MesswertTeiler[s] = slots[s].teiler;
     }
 }
 
@@ -132,8 +132,8 @@ void frmtesting::Init_Testermode_Standard() {
     Geruest(kAnalogA);
     // With the asynchronous drive slot 3 spans the byte over ten.
     if (p.module.ModulVarianteNachAdresse[1] == 2) {
-        p.slots.MesswertFaktor[3] = 10;
-        p.slots.MesswertTeiler[3] = 255;
+        Slots().MesswertFaktor[3] = 10;
+        Slots().MesswertTeiler[3] = 255;
     }
 
     ui::Twips oben = OneOption[0].Top();

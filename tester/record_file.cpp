@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "state/recording_settings.h"
+#include "tester/recording_settings.h"
 
 namespace tester {
 
@@ -93,11 +93,11 @@ void Messwertdatei::Zu() {
     fd_ = -1;
 }
 
-void Messwertdatei::FremdGeschlossen(const state::Messwertaufzeichnung& a) {
+void Messwertdatei::FremdGeschlossen(const Messwertaufzeichnung& a) {
     if (fd_ >= 0 && !Gesetzt(a.MesswertDateiOffen)) Zu();
 }
 
-void Messwertdatei::Oeffnen(state::Messwertaufzeichnung& a, const std::string& systemOrdner,
+void Messwertdatei::Oeffnen(Messwertaufzeichnung& a, const std::string& systemOrdner,
                             const std::string& hostOrdner, Dateinamenregel regel,
                             const std::string& modell) {
     FremdGeschlossen(a);
@@ -129,7 +129,7 @@ void Messwertdatei::Oeffnen(state::Messwertaufzeichnung& a, const std::string& s
     gescheitert_ = true;
 }
 
-void Messwertdatei::IntervallZaehlen(state::Messwertaufzeichnung& a, std::int16_t sekunden2) {
+void Messwertdatei::IntervallZaehlen(Messwertaufzeichnung& a, std::int16_t sekunden2) {
     if (!Gesetzt(a.MesswertAufzeichnungAktiv)) {
         zeileFaellig_ = false;
         return;
@@ -152,7 +152,7 @@ void Messwertdatei::IntervallZaehlen(state::Messwertaufzeichnung& a, std::int16_
     }
 }
 
-void Messwertdatei::ZeileSchreiben(state::Messwertaufzeichnung& a, std::int32_t kennung, int typ,
+void Messwertdatei::ZeileSchreiben(Messwertaufzeichnung& a, std::int32_t kennung, int typ,
                                    std::uint32_t roh) {
     FremdGeschlossen(a);
     if (!zeileFaellig_ || fd_ < 0 || !Gesetzt(a.MesswertAufzeichnungAktiv)) return;
@@ -168,7 +168,7 @@ void Messwertdatei::ZeileSchreiben(state::Messwertaufzeichnung& a, std::int32_t 
     }
 }
 
-void Messwertdatei::Schliessen(state::Messwertaufzeichnung& a) {
+void Messwertdatei::Schliessen(Messwertaufzeichnung& a) {
     const bool unsere = fd_ >= 0;
     Zu();
     if (unsere) a.MesswertDateiOffen = state::kFalsch;

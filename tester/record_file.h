@@ -8,11 +8,9 @@
 #include <functional>
 #include <string>
 
-namespace state {
-struct Messwertaufzeichnung;
-}
-
 namespace tester {
+
+struct Messwertaufzeichnung;
 
 struct Ortszeit {
     int tag = 1, monat = 1, jahr = 2000;
@@ -47,15 +45,14 @@ public:
     // Opens a file while recording is armed and none is open. `systemOrdner` is "C:\Quorvell\",
     // `hostOrdner` the same folder on this computer (created when missing). The full system path
     // goes back into MesswertDateiname; the base it was built from is kept for the next opening.
-    void Oeffnen(state::Messwertaufzeichnung& a, const std::string& systemOrdner,
+    void Oeffnen(Messwertaufzeichnung& a, const std::string& systemOrdner,
                  const std::string& hostOrdner, Dateinamenregel regel, const std::string& modell);
     // At each wrap of the slot cycle.
-    void IntervallZaehlen(state::Messwertaufzeichnung& a, std::int16_t sekunden2);
+    void IntervallZaehlen(Messwertaufzeichnung& a, std::int16_t sekunden2);
     // The line of one answer, if one is due and the file is open.
-    void ZeileSchreiben(state::Messwertaufzeichnung& a, std::int32_t kennung, int typ,
-                        std::uint32_t roh);
+    void ZeileSchreiben(Messwertaufzeichnung& a, std::int32_t kennung, int typ, std::uint32_t roh);
     // Closes the file (synced) and clears MesswertDateiOffen.
-    void Schliessen(state::Messwertaufzeichnung& a);
+    void Schliessen(Messwertaufzeichnung& a);
     // A new run: the interval counting starts again and a failed file may be replaced.
     void Zuruecksetzen();
 
@@ -66,7 +63,7 @@ public:
 private:
     void Zu();
     // Our file was closed by someone who cleared the shared flag.
-    void FremdGeschlossen(const state::Messwertaufzeichnung& a);
+    void FremdGeschlossen(const Messwertaufzeichnung& a);
 
     Uhr uhr_;
     int fd_ = -1;

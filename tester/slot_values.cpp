@@ -33,7 +33,7 @@ std::int32_t RohwertDekodieren(Werttyp typ, std::uint8_t low, std::uint8_t high)
     return v;
 }
 
-void StatistikAktualisieren(state::Slottabelle& s, int slot, std::int32_t wert) {
+void StatistikAktualisieren(Slottabelle& s, int slot, std::int32_t wert) {
     const std::size_t i = Index(slot);
     if (std::abs(s.MesswertMaximum[i]) < std::abs(wert)) s.MesswertMaximum[i] = wert;
     if (std::abs(wert) < std::abs(s.MesswertMinimum[i]) || s.MesswertMinimum[i] == 0)
@@ -52,7 +52,7 @@ void StatistikAktualisieren(state::Slottabelle& s, int slot, std::int32_t wert) 
     s.MesswertMittel[i] = anzahl == 0 ? 0.0f : static_cast<float>(summe / anzahl);
 }
 
-void StatistikZuruecksetzen(state::Slottabelle& s, int slot) {
+void StatistikZuruecksetzen(Slottabelle& s, int slot) {
     const std::size_t i = Index(slot);
     s.MesswertMinimum[i] = 0;
     s.MesswertMaximum[i] = 0;
@@ -60,7 +60,7 @@ void StatistikZuruecksetzen(state::Slottabelle& s, int slot) {
     s.MesswertPuffer[i].fill(0);
 }
 
-void MittelZuruecksetzen(state::Slottabelle& s, int slot) {
+void MittelZuruecksetzen(Slottabelle& s, int slot) {
     const std::size_t i = Index(slot);
     s.MesswertPufferIndex[i] = 0;
     s.MesswertMittel[i] = 0;
@@ -82,7 +82,7 @@ std::string Ganzzahltext(double wert) {
     return Zahlentext(v, 0);
 }
 
-double Skaliert(const state::Slottabelle& s, int slot, double roh) {
+double Skaliert(const Slottabelle& s, int slot, double roh) {
     const std::size_t i = Index(slot);
     const double teiler = s.MesswertTeiler[i] == 0 ? 1.0 : s.MesswertTeiler[i];
     return roh * s.MesswertFaktor[i] / teiler;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "state/slot_table.h"
+#include "tester/slot_table.h"
 
 namespace tester {
 
@@ -16,12 +16,12 @@ std::int32_t RohwertDekodieren(Werttyp typ, std::uint8_t low, std::uint8_t high)
 
 // Minimum and maximum by magnitude (a minimum of 0 counts as unset), the ring of the last 20
 // values and the mean of its non-zero entries.
-void StatistikAktualisieren(state::Slottabelle& s, int slot, std::int32_t wert);
+void StatistikAktualisieren(Slottabelle& s, int slot, std::int32_t wert);
 
 // A tick or a drive switched on: minimum, maximum, ring position and ring; the mean stays.
-void StatistikZuruecksetzen(state::Slottabelle& s, int slot);
+void StatistikZuruecksetzen(Slottabelle& s, int slot);
 // The mean and the ring (a click on the mean column, an untick).
-void MittelZuruecksetzen(state::Slottabelle& s, int slot);
+void MittelZuruecksetzen(Slottabelle& s, int slot);
 
 // A value rounded to one decimal (ties to even) as the grid shows it: ' 12.5', '0.5', '-0.5',
 // ' 12.0'. Without ".0" a whole number shows as ' 12'.
@@ -30,6 +30,6 @@ std::string Wertetext(double wert, bool ganzOhneNachkomma = false);
 std::string Ganzzahltext(double wert);
 
 // raw × factor ÷ divisor of an analog slot (a divisor of 0 counts as 1).
-double Skaliert(const state::Slottabelle& s, int slot, double roh);
+double Skaliert(const Slottabelle& s, int slot, double roh);
 
 }  // namespace tester

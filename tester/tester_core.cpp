@@ -33,7 +33,10 @@ constexpr std::array<double, 7> kSpaltenProzent{7, 34, 11.5, 11.5, 11.5, 11.5, 8
 }  // namespace
 
 Testerfenster::Testerfenster(ui::App& app, shell::Anwendung& anwendung, std::string name)
-    : Form(app, std::move(name)), anwendung_(anwendung) {
+    : Form(app, std::move(name)),
+      anwendung_(anwendung),
+      slots_(anwendung.Zustand<Slottabelle>()),
+      aufzeichnung_(anwendung.Zustand<Messwertaufzeichnung>()) {
     Abbruch.OnClick = [this] { Abbruch_Click(); };
 }
 
@@ -117,14 +120,14 @@ void Testerfenster::Marke(int tabelle, int zeile, bool an, ui::Color farbe) {
 }
 
 std::string Testerfenster::Wertzelle(int slot, double roh, bool aktuell) const {
-    const double x = Skaliert(P().slots, slot, roh);
+    const double x = Skaliert(Slots(), slot, roh);
     if (!Ganzzahlig(slot)) return Wertetext(x);
     return aktuell ? Ganzzahltext(x) : Wertetext(x, true);
 }
 
 std::int32_t Testerfenster::AnalogDekodieren(int slot, Werttyp typ, std::uint8_t low,
                                              std::uint8_t high) {
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     const std::int32_t v = RohwertDekodieren(typ, low, high);
     s.MesswertAktuell[I(slot)] = v;
     if (Gesetzt(s.MesswertAktiv[I(slot)])) StatistikAktualisieren(s, slot, v);
@@ -132,7 +135,7 @@ std::int32_t Testerfenster::AnalogDekodieren(int slot, Werttyp typ, std::uint8_t
 }
 
 void Testerfenster::AnalogZeichnen(int slot) {
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     if (!Gesetzt(s.MesswertAktiv[I(slot)])) return;
     const auto gruenWennAktiv = [&](int tabelle, int zeile, int slotDerZeile) {
         if (zeile > 1 && slotDerZeile >= 0 && slotDerZeile < kSlots + 1 &&
@@ -153,7 +156,7 @@ void Testerfenster::AnalogZeichnen(int slot) {
 }
 
 void Testerfenster::DigitalZeichnen() {
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     for (int slot = kErsterDigitalSlot; slot < kSlots; ++slot) {
         if (!Gesetzt(s.MesswertAktiv[I(slot)])) continue;
         const int lm = s.LetzteZeileMesswerte;
@@ -171,11 +174,11 @@ void Testerfenster::DigitalZeichnen() {
 }
 
 void Testerfenster::Aufzeichnen(std::int32_t kennung, int typ, std::uint32_t roh) {
-    datei_.ZeileSchreiben(P().aufzeichnung, kennung, typ, roh);
+    datei_.ZeileSchreiben(Aufzeichnung(), kennung, typ, roh);
 }
 
 void Testerfenster::Ankreuzen(int slot) {
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     s.MesswertAktiv[I(slot)] = kWahr;
     if (slot < kErsterDigitalSlot) {
         Marke(0, slot + 2, true);
@@ -235,7 +238,7 @@ void Testerfenster::DigitaltabelleAufbauen(int zeilen) {
 }
 
 void Testerfenster::SlotsZuruecksetzen(const std::vector<bool>& unbenutzt) {
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     for (int i = 0; i <= kSlots; ++i) {
         s.MesswertAktiv[I(i)] = kFalsch;
         s.MesswertUnbenutzt[I(i)] =
@@ -262,7 +265,7 @@ void Testerfenster::WerteLeeren() {
 // --- the grid clicks --------------------------------------------------------------------------
 
 void Testerfenster::Messwerttabelle_MouseDown(int index) {
-    Slottabelle& s = P().slots;
+    Slottabelle& s = Slots();
     ui::FlexGrid& g = Messwerttabelle[index];
     const int zeile = g.MouseRow();
     const int spalte = g.MouseCol();
@@ -326,7 +329,7 @@ void Testerfenster::AlleAusKlick() {
 
 void Testerfenster::DateiOeffnen() {
     Programm& p = P();
-    datei_.Oeffnen(p.aufzeichnung, kQuorvellOrdner, anwendung_.HostPfad(kQuorvellOrdner),
+    datei_.Oeffnen(Aufzeichnung(), kQuorvellOrdner, anwendung_.HostPfad(kQuorvellOrdner),
                    Namensregel(), p.maschine.MaschinentypName);
 }
 
@@ -337,8 +340,8 @@ void Testerfenster::OnActivate() {
         return;
     }
     if (!SchleifeLaeuft()) datei_.Zuruecksetzen();
-    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv) &&
-        !Gesetzt(p.aufzeichnung.MesswertDateiOffen))
+    if (Gesetzt(Aufzeichnung().MesswertAufzeichnungAktiv) &&
+        !Gesetzt(Aufzeichnung().MesswertDateiOffen))
         DateiOeffnen();
     FensterAktiv = kWahr;
     comm::ModusFlagsLoeschen(p);
@@ -364,7 +367,7 @@ void Testerfenster::OnActivate() {
     if (anwendung_.Verzeichnis().GeladenUndMinimiert("frmparameter_modul")) return;
     MaskeAufgebaut = kWahr;
     OptionenSperren = kFalsch;
-    for (VbBool& a : p.slots.MesswertAktiv) a = kFalsch;
+    for (VbBool& a : Slots().MesswertAktiv) a = kFalsch;
     OptionenLoeschen();
     Testlauf();
 }
@@ -448,7 +451,7 @@ std::int32_t Testerfenster::Polltakt(bool schnell) const {
 // Walks the unticked slots on to the next request or the end of the cycle, so one pass does
 // what the slot-by-slot walk would do between two yields.
 void Testerfenster::NaechsteAnfrage() {
-    const Slottabelle& s = P().slots;
+    const Slottabelle& s = Slots();
     bool gewrappt = false;
     for (;;) {
         if (slotZaehler_ > kSlots - 1) {
@@ -470,10 +473,10 @@ void Testerfenster::NaechsteAnfrage() {
 void Testerfenster::Zyklusende() {
     Programm& p = P();
     // A run that is ending opens no new file.
-    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv) && !Gesetzt(p.tester.TesterStop) &&
-        (!Gesetzt(p.aufzeichnung.MesswertDateiOffen) || !datei_.Offen()))
+    if (Gesetzt(Aufzeichnung().MesswertAufzeichnungAktiv) && !Gesetzt(p.tester.TesterStop) &&
+        (!Gesetzt(Aufzeichnung().MesswertDateiOffen) || !datei_.Offen()))
         DateiOeffnen();
-    datei_.IntervallZaehlen(p.aufzeichnung, p.protokoll.Sekunden2);
+    datei_.IntervallZaehlen(Aufzeichnung(), p.protokoll.Sekunden2);
 }
 
 void Testerfenster::Takt() {
@@ -512,7 +515,7 @@ void Testerfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
 
 void Testerfenster::Schliessen() {
     Programm& p = P();
-    if (Gesetzt(p.aufzeichnung.MesswertAufzeichnungAktiv)) datei_.Schliessen(p.aufzeichnung);
+    if (Gesetzt(Aufzeichnung().MesswertAufzeichnungAktiv)) datei_.Schliessen(Aufzeichnung());
     FensterAktiv = kFalsch;
     p.tester.TesterStop = kWahr;
     PollTaktSetzen(kTaktRuhig);

@@ -24,6 +24,7 @@
 #include "state/vb_types.h"
 #include "tester/output_queue.h"
 #include "tester/record_file.h"
+#include "tester/recording_settings.h"
 #include "tester/slot_values.h"
 #include "ui/controls.h"
 
@@ -141,6 +142,9 @@ protected:
     shell::Anwendung& A() const { return anwendung_; }
     Ausgabewarteschlange& Ausgaben() { return warteschlange_; }
     state::Programm& P() const;
+    // The testers' slot table and the recording settings (the state store's).
+    Slottabelle& Slots() const { return slots_; }
+    Messwertaufzeichnung& Aufzeichnung() const { return aufzeichnung_; }
     // Decodes an analog answer into its slot; the statistics run when the slot is ticked.
     std::int32_t AnalogDekodieren(int slot, Werttyp typ, std::uint8_t low, std::uint8_t high);
     // Draws a ticked analog slot: markers and the four value cells.
@@ -199,6 +203,8 @@ private:
     std::string Wertzelle(int slot, double roh, bool aktuell) const;
 
     shell::Anwendung& anwendung_;
+    Slottabelle& slots_;
+    Messwertaufzeichnung& aufzeichnung_;
     Ausgabewarteschlange warteschlange_;
     Messwertdatei datei_;
     int slotZaehler_ = 0;

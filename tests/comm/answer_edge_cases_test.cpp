@@ -13,9 +13,9 @@ using namespace commtest;
 using comm::Befehlssatz;
 
 Bytes Gebaut(Umfeld& f, Befehlssatz satz) {
-    const comm::Anfrage a = comm::AnfrageBauen(f.p, satz);
+    const comm::Anfrage a = comm::AnfrageBauen(f.p, f.telegramm, satz);
     EXPECT_EQ(a.status, comm::Anfragestatus::Gebaut);
-    const auto& s = f.p.protokoll.SendePuffer;
+    const auto& s = f.telegramm.SendePuffer;
     return {s.begin(), s.begin() + a.laenge + 3};
 }
 
@@ -31,7 +31,7 @@ TEST(ReadAnswerTest, ReadOfTenBytesAtAddress40OfModule2GoesOutAsTheProtocolShows
     Auswerten(f, 7, Antwortrahmen(7, 2, {1}));
     ASSERT_EQ(pf.Kommando, 8);
     EXPECT_EQ(Gebaut(f, Befehlssatz::Standard), (Bytes{0xAA, 0x01, 0x08, 0x4C}));
-    EXPECT_EQ(f.p.protokoll.AntwortLaenge, 16);
+    EXPECT_EQ(f.telegramm.AntwortLaenge, 16);
 
     Bytes daten{1, 2, 40, 0};
     for (std::uint8_t i = 1; i <= 10; ++i) daten.push_back(i);  // positions 7..16

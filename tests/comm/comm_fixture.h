@@ -10,6 +10,7 @@
 #include "comm/answer_dispatch.h"
 #include "comm/answer_services.h"
 #include "comm/checksum.h"
+#include "comm/request_builders.h"
 #include "state/programm.h"
 #include "tests/support/recorded_routines.h"
 
@@ -60,6 +61,7 @@ struct Umfeld {
     FakeFenster fenster{p};
     testsupport::AufgezeichneteRoutinen routinen;
     comm::Kommunikationsumgebung u{p, fenster, routinen};
+    comm::Sendetelegramm telegramm;  // the engine's request, for the builder
 };
 
 // An answer of length A: AA, A, the echoed command, the bytes from position 3 on (padded with

@@ -179,24 +179,24 @@ TEST(CommandTableTest, EveryCodeBuildsItsRequestInEachSet) {
                          << "code " << int(z.code) << (satz == S ? " in S" : " in K"));
             Umfeld f;
             // What an earlier, longer telegram left in the buffer must not leak into this one.
-            f.p.protokoll.SendePuffer.fill(0xEE);
+            f.telegramm.SendePuffer.fill(0xEE);
             VorlageSetzen(f.p, z.vorlage);
             f.p.postfach.Kommando = z.code;
 
-            const comm::Anfrage anfrage = comm::AnfrageBauen(f.p, satz);
+            const comm::Anfrage anfrage = comm::AnfrageBauen(f.p, f.telegramm, satz);
 
             const Nutzlast& erwartet = satz == S ? z.standard : z.einzel;
             if (!erwartet) {
                 EXPECT_EQ(anfrage.status, comm::Anfragestatus::NichtImSatz);
-                EXPECT_EQ(f.p.protokoll.SendePuffer[0], 0xEE) << "buffer touched";
+                EXPECT_EQ(f.telegramm.SendePuffer[0], 0xEE) << "buffer touched";
                 continue;
             }
             ASSERT_EQ(anfrage.status, comm::Anfragestatus::Gebaut);
             EXPECT_EQ(anfrage.laenge, erwartet->size());
             EXPECT_EQ(anfrage.antwortLaenge, z.a);
-            EXPECT_EQ(f.p.protokoll.TelegrammLaenge, erwartet->size());
-            EXPECT_EQ(f.p.protokoll.AntwortLaenge, z.a);
-            EXPECT_EQ(f.p.protokoll.SendePuffer, ErwarteterPuffer(*erwartet));
+            EXPECT_EQ(f.telegramm.TelegrammLaenge, erwartet->size());
+            EXPECT_EQ(f.telegramm.AntwortLaenge, z.a);
+            EXPECT_EQ(f.telegramm.SendePuffer, ErwarteterPuffer(*erwartet));
             EXPECT_EQ(f.p.postfach.Kommando, z.code) << "building leaves the mailbox alone";
         }
     }
@@ -213,15 +213,15 @@ TEST(CommandTableTest, ModeRequestSendsAddressZeroForTheEchoCheck) {
     Umfeld f;
     VorlageSetzen(f.p, Vorlage::Modus);
     f.p.postfach.Kommando = 3;
-    ASSERT_EQ(comm::AnfrageBauen(f.p, K).status, comm::Anfragestatus::Gebaut);
+    ASSERT_EQ(comm::AnfrageBauen(f.p, f.telegramm, K).status, comm::Anfragestatus::Gebaut);
     EXPECT_EQ(f.p.postfach.LeseAdresse, 0);
 }
 
 TEST(CommandTableTest, UnknownCodeBuildsNothing) {
     Umfeld f;
     f.p.postfach.Kommando = 99;
-    EXPECT_EQ(comm::AnfrageBauen(f.p, S).status, comm::Anfragestatus::NichtImSatz);
-    EXPECT_EQ(comm::AnfrageBauen(f.p, K).status, comm::Anfragestatus::NichtImSatz);
+    EXPECT_EQ(comm::AnfrageBauen(f.p, f.telegramm, S).status, comm::Anfragestatus::NichtImSatz);
+    EXPECT_EQ(comm::AnfrageBauen(f.p, f.telegramm, K).status, comm::Anfragestatus::NichtImSatz);
 }
 
 // --- answers -----------------------------------------------------------------------------------

@@ -125,7 +125,7 @@ TEST_F(ErrorHandlingTest, TwoTimeOutsDropAndTheMessageClosesItselfAfterAboutEigh
     EXPECT_FALSE(bauteil.PortOpen());
     EXPECT_FALSE(fenster->Timer1.Enabled());
     EXPECT_FALSE(fenster->Timer2.Enabled());
-    EXPECT_EQ(p.protokoll.OnlineSitzung, kFalsch);
+    EXPECT_EQ(engine.Intern().OnlineSitzung, kFalsch);
     EXPECT_EQ(p.tester.TesterStop, kWahr);
     EXPECT_EQ(p.status.ModulKonfigAbbruch, 1);
     EXPECT_EQ(fenster->Panel("Status"), "(8,1)");
@@ -190,7 +190,7 @@ TEST_F(ErrorHandlingTest, ADropUnloadsTheOtherWindowsAndEndsTheirWaits) {
     EXPECT_FALSE(versteckt->Loaded());
     EXPECT_TRUE(weigert->Loaded());
     EXPECT_TRUE(fenster->Loaded());
-    EXPECT_EQ(p.protokoll.EntladeZaehler, 4);
+    EXPECT_EQ(engine.Intern().EntladeZaehler, 4);
     EXPECT_EQ(p.meldung.AlleFormsEntladen, kFalsch);
     EXPECT_GE(fenster->aufgebaut, 1);
     EXPECT_EQ(fenster->programmBeendet, 0);

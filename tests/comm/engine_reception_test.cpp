@@ -177,7 +177,7 @@ TEST_F(PortSearchProbeTest, TheResultTellsAValidAnswerFromAnythingElseWithoutAnE
 }
 
 TEST_F(PortSearchProbeTest, APortErrorOnlyEndsTheProbe) {
-    p.protokoll.OnlineSitzung = kFalsch;
+    engine.Intern().OnlineSitzung = kFalsch;
     bauteil.geraetDa = false;
     // The port did not open: the probe's send fails with 8018, which shows its message.
     loop.When([&] { return meldungen.Offen(); }, [&] { meldungen.Schliessen(); });
@@ -197,15 +197,15 @@ TEST_F(ReceptionTest, TheClockWrapMakesTheTimeSinceTheLastAnswerTheClockItself) 
     clock.SetTickOffset((std::int64_t{1} << 32) - 1200);
     engine.VerbindungAufbauen();
     Laufen(1100);
-    EXPECT_GT(p.protokoll.ZeitAntwort, 0xFFFFF000u);
+    EXPECT_GT(engine.Intern().ZeitAntwort, 0xFFFFF000u);
     Laufen(150);
-    EXPECT_EQ(p.protokoll.ZeitAntwort, 0u);
-    EXPECT_GT(p.protokoll.ZeitJetzt, 30u);  // the last cycle, at most 10 ms ago
-    EXPECT_LE(p.protokoll.ZeitJetzt, 50u);
-    EXPECT_EQ(p.protokoll.ZeitSeitAntwort, p.protokoll.ZeitJetzt);
+    EXPECT_EQ(engine.Intern().ZeitAntwort, 0u);
+    EXPECT_GT(engine.Intern().ZeitJetzt, 30u);  // the last cycle, at most 10 ms ago
+    EXPECT_LE(engine.Intern().ZeitJetzt, 50u);
+    EXPECT_EQ(engine.Intern().ZeitSeitAntwort, engine.Intern().ZeitJetzt);
     Laufen(400);
-    EXPECT_GT(p.protokoll.ZeitAntwort, 300u);
-    EXPECT_LT(p.protokoll.ZeitAntwort, 330u);
+    EXPECT_GT(engine.Intern().ZeitAntwort, 300u);
+    EXPECT_LT(engine.Intern().ZeitAntwort, 330u);
     EXPECT_EQ(p.postfach.KommFehler, 0);
 }
 

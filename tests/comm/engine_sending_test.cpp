@@ -131,7 +131,7 @@ TEST_F(SendingTest, SevenBitFramingOnAndOff) {
     // The answer is checked against the normal request and evaluated.
     EXPECT_EQ(p.postfach.KommFehler, 0);
     EXPECT_EQ(p.modus.ModusNormal, kWahr);
-    EXPECT_EQ(p.protokoll.SendePuffer[0], 0xAA);
+    EXPECT_EQ(engine.Intern().Telegramm.SendePuffer[0], 0xAA);
     ASSERT_EQ(fenster->symbole.size(), 1u);
     EXPECT_EQ(fenster->symbole[0], "C:\\Quorvell\\Zorvik_Service\\Grafik\\japanprot.ico");
 

@@ -108,9 +108,9 @@ TEST_F(StatusBarTest, PanelsAndLabelByState) {
          },
          false, "(6,1)", "please wait", "(7,1)"},
         {"second library, type not yet known",
-         [](state::Programm& p) {
+         [this](state::Programm& p) {
              p.modus.ModusNormal = kWahr;
-             p.protokoll.QtrvSuche = kWahr;
+             engine.Intern().QtrvSuche = kWahr;
          },
          true, "", "(10,1)", "please wait"},
     };
@@ -123,7 +123,7 @@ TEST_F(StatusBarTest, PanelsAndLabelByState) {
         p.verbindung = {};
         p.firmware = {};
         p.shell = {};
-        p.protokoll.QtrvSuche = kFalsch;
+        engine.Intern().QtrvSuche = kFalsch;
         fenster->sbrStatus.Panel("Mode").SetText("");
         if (zeile.kanalOffen != bauteil.PortOpen()) bauteil.SetPortOpen(zeile.kanalOffen);
         zeile.zustand(p);
@@ -197,7 +197,7 @@ TEST_F(StatusBarTest, StatusBytesInHexAndTheMailboxCode) {
 }
 
 TEST_F(StatusBarTest, RepetitionsAndMessagePanels) {
-    p.protokoll.MaxBusyAnzeige = 3;
+    engine.Intern().MaxBusyAnzeige = 3;
     Zyklus();
     EXPECT_EQ(fenster->Panel("AnzKommWied"), "B: 3");
     p.verbindung.Online = 1;

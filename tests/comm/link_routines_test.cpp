@@ -18,7 +18,7 @@ protected:
         p.postfach.Beschaeftigt = kWahr;
         p.erkennung.ErkennungTimeout = kWahr;
         p.abbilder.ModulGeladen[3] = kWahr;
-        p.protokoll.MaxBusyAnzeige = 5;
+        engine.Intern().MaxBusyAnzeige = 5;
         p.modus.ServiceModusAktiv = kWahr;
         p.verbindung.SinglesteuerungModus = kWahr;
         p.module.KopfAdresse = 1;
@@ -76,10 +76,10 @@ TEST_F(LinkRoutinesTest, GoingOfflineAndResettingDifferAsCallersRelyOn) {
         EXPECT_EQ(fenster->Timer2.Enabled(), e.pollTaktLaeuft);
         EXPECT_EQ(fenster->aufgebaut - aufgebautVorher, e.neuAufgebaut);
         EXPECT_EQ(p.postfach.Beschaeftigt, e.beschaeftigt);
-        EXPECT_EQ(p.protokoll.OnlineSitzung, e.onlineSitzung);
+        EXPECT_EQ(engine.Intern().OnlineSitzung, e.onlineSitzung);
         EXPECT_EQ(p.erkennung.ErkennungTimeout, e.erkennungTimeout);
         EXPECT_EQ(p.abbilder.ModulGeladen[3], e.modulGeladen);
-        EXPECT_EQ(p.protokoll.MaxBusyAnzeige, e.maxBusyAnzeige);
+        EXPECT_EQ(engine.Intern().MaxBusyAnzeige, e.maxBusyAnzeige);
         EXPECT_EQ(bauteil.schliessungen - schliessungenVorher, e.serielleSchliessungen);
         EXPECT_EQ(p.verbindung.QtrvPortOffen, e.qtrvPortOffenDanach);
 
@@ -124,7 +124,7 @@ TEST_F(LinkRoutinesTest, GoingOnlineInOfflineTestModeGoesOfflineAndKeepsTheTestM
     EXPECT_EQ(p.verbindung.Online, 0);
     EXPECT_FALSE(bauteil.PortOpen());
     EXPECT_EQ(p.verbindung.OfflineTestmode, kWahr);
-    EXPECT_EQ(p.protokoll.OnlineSitzung, kFalsch);
+    EXPECT_EQ(engine.Intern().OnlineSitzung, kFalsch);
 }
 
 TEST_F(LinkRoutinesTest, GoingOnlineClearsNotAllowedAndPostsTheHello) {
@@ -144,7 +144,7 @@ TEST_F(LinkRoutinesTest, GoingOnlineClearsNotAllowedAndPostsTheHello) {
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
     EXPECT_EQ(p.postfach.Kommando, 230);
     EXPECT_EQ(p.protokoll.PollFlag, 1);
-    EXPECT_EQ(p.protokoll.OnlineSitzung, kWahr);
+    EXPECT_EQ(engine.Intern().OnlineSitzung, kWahr);
     EXPECT_EQ(p.abbilder.ModulGeladen[0], kFalsch);
     EXPECT_TRUE(fenster->Timer1.Enabled());
     EXPECT_TRUE(fenster->Timer2.Enabled());

@@ -289,13 +289,13 @@ TEST(RequestBuilderTest, RefusesAMailboxWrittenPastTheLimitsAndWritesNothing) {
     for (const DirektFall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         Umfeld f;
-        f.p.protokoll.SendePuffer.fill(0xEE);
+        f.telegramm.SendePuffer.fill(0xEE);
         fall.setzen(f.p.postfach);
         f.p.postfach.Kommando = fall.code;
-        EXPECT_EQ(comm::AnfrageBauen(f.p, comm::Befehlssatz::Einzel).status,
+        EXPECT_EQ(comm::AnfrageBauen(f.p, f.telegramm, comm::Befehlssatz::Einzel).status,
                   comm::Anfragestatus::Unzulaessig);
-        EXPECT_EQ(f.p.protokoll.SendePuffer[0], 0xEE);
-        EXPECT_EQ(f.p.protokoll.SendePuffer[255], 0xEE);
+        EXPECT_EQ(f.telegramm.SendePuffer[0], 0xEE);
+        EXPECT_EQ(f.telegramm.SendePuffer[255], 0xEE);
     }
 }
 

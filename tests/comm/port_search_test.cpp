@@ -182,7 +182,7 @@ TEST_F(PortSearchTest, AnOpenConnectionIsTakenDownFirstAndCanBeOpenedAgainAfterw
 
     // Offline as going offline leaves it: nothing can wait on the closed port.
     EXPECT_EQ(p.verbindung.Online, 0);
-    EXPECT_EQ(p.protokoll.OnlineSitzung, kFalsch);
+    EXPECT_EQ(engine.Intern().OnlineSitzung, kFalsch);
     EXPECT_EQ(p.maschine.Maschinentyp, -1);
     EXPECT_EQ(fenster->aufgebaut, aufgebaut + 1);
     EXPECT_TRUE(fenster->VScroll.Enabled());

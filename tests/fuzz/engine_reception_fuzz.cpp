@@ -87,16 +87,13 @@ state::Programm& Programm() {
     p->shell = {};
     p->abbilder = {};
     p->auswahl = {};
-    p->editierung = {};
     p->status = {};
-    p->slots = {};
     p->tester = {};
     p->firmware = {};
     p->displaytext = {};
     p->werkparameter = {};
     p->anbausaetze = {};
     p->entwickler = {};
-    p->aufzeichnung = {};
     enginetest::TextePlatzhalter(*p);
     return *p;
 }

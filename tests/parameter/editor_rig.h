@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "comm/engine.h"
+#include "parameter/edit_state.h"
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
+#include "parameter/parameter_lists.h"
 #include "parameter/parameter_windows.h"
 #include "platform/vendor/port_name.h"
 #include "shell/frm_meldung.h"
@@ -34,9 +36,8 @@ struct Listenzeile {
     int min = 0, max = 255, offset = 0, schritt = 0, editierbar = 1;
 };
 
-inline void ListenzeileSetzen(state::Programm& p, std::uint8_t modulTyp, int r,
+inline void ListenzeileSetzen(parameter::Parameterlisten& l, std::uint8_t modulTyp, int r,
                               const Listenzeile& z) {
-    auto& l = p.listen;
     const std::size_t i = static_cast<std::size_t>(r);
     l.ParameterTyp[i][modulTyp] = static_cast<std::uint8_t>(z.typ);
     l.ParameterName[i][modulTyp] = "P" + std::to_string(r);
@@ -59,6 +60,9 @@ public:
         return A().Fenster<parameter::frmparameter_auswahl>();
     }
     parameter::frmparameter_modul& Editor() { return A().Fenster<parameter::frmparameter_modul>(); }
+    // The parameter windows' lists and editing state, from the program's state store.
+    parameter::Parameterlisten& Listen() { return A().Zustand<parameter::Parameterlisten>(); }
+    parameter::Editierzustand& Editierung() { return A().Zustand<parameter::Editierzustand>(); }
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
     bool BoxZeigt(const std::string& text) { return parametertest::BoxZeigt(A(), text); }
     // When the box shows `text`, close it (as a person does).

@@ -132,11 +132,11 @@ TEST_F(DravlonEditorTest, AMinusEntryStoresTheTwosComplementAndShowsAsTyped) {
     r.Verbinden();
     r.Oeffnen();
     r.Eingeben(r.E(), 10, "-5");
-    EXPECT_EQ(r.P().editierung.WertUngueltig, kFalsch);
+    EXPECT_EQ(r.Editierung().WertUngueltig, kFalsch);
     EXPECT_EQ(r.P().abbilder.KompaktWerte[10], 251);
     EXPECT_EQ(r.E().Tabelle.TextMatrix(11, 10), "-5");
     r.Eingeben(r.E(), 11, "-5");
-    EXPECT_EQ(r.P().editierung.WertUngueltig, kWahr);
+    EXPECT_EQ(r.Editierung().WertUngueltig, kWahr);
 }
 
 // No default image: (15, 6), the image and its validity cleared, the file left, no (14, 6).

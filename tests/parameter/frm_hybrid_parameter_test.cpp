@@ -106,7 +106,7 @@ TEST_F(HybridEditorTest, EnteredValuesComeBackAsTyped) {
     Eingeben(E(), 30, "10");
     Eingeben(E(), 10, "50");
     Eingeben(E(), 20, "-5");
-    EXPECT_EQ(P().editierung.WertUngueltig, kFalsch);
+    EXPECT_EQ(Editierung().WertUngueltig, kFalsch);
     EXPECT_EQ(P().abbilder.HybridWerte[20], 65486);
     EXPECT_EQ(P().abbilder.HybridWerte[10], 5);
     EXPECT_EQ(Zelle(20), "-5");
@@ -127,12 +127,12 @@ TEST_F(HybridEditorTest, ValuesThatDoNotFitTheirRowAreRefused) {
     P().shell.SupervisorAktiv = kWahr;  // the read-only row takes the cursor
     Oeffnen();
     Eingeben(E(), 16, "5");  // read only
-    EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
+    EXPECT_EQ(Editierung().WertUngueltig, kWahr);
     EXPECT_EQ(E().Statuszeile.Caption(), T(19, 6));
     int escape = 27;
     E().Tabelle.HandleKeyDown(escape, 0);
     Eingeben(E(), 30, "0");  // below the list's minimum of 1
-    EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
+    EXPECT_EQ(Editierung().WertUngueltig, kWahr);
 }
 
 // The machine copy follows the machine: a write that was not acknowledged leaves it as read.
@@ -161,7 +161,7 @@ TEST_F(HybridEditorTest, ListsOf74To79RecordsAreTakenAndTheWriteStopsAtWord77) {
     Eingeben(E(), 78, "9");  // Enter does not leave the last row: the write takes the entry
     M().ClearLogs();
     E().WriteMaschine.ClickByUser();
-    EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
+    EXPECT_EQ(Editierung().WertUngueltig, kWahr);
     EXPECT_TRUE(Schreibauftraege().empty());
     int escape = 27;
     E().Tabelle.HandleKeyDown(escape, 0);

@@ -98,7 +98,7 @@ TEST_F(HybridModuleEditorTest, HybridModuleOneReadsItsWordsInSupervisorMode) {
     int eins = '1';
     Ed().Tabelle.HandleKeyDown(eins, 0);
     Ed().Tabelle.ClickCell(2, 10);
-    EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
+    EXPECT_EQ(Editierung().WertUngueltig, kWahr);
     EXPECT_EQ(Status(), T(19, 6));
 }
 

@@ -164,8 +164,8 @@ TEST_P(Stm32CheckTest, ATypedValueIsStoredByTheRuleItIsShownBy) {
     P().maschine.Maschinentyp = 150;
     P().maschine.KopfUntertyp = static_cast<std::uint8_t>(f.klasse);
     P().auswahl.ModulTyp = m;
-    for (int r = 0; r <= 32; ++r) editortest::ListenzeileSetzen(P(), m, r, {});
-    editortest::ListenzeileSetzen(P(), m, f.r, f.zeile);
+    for (int r = 0; r <= 32; ++r) editortest::ListenzeileSetzen(Listen(), m, r, {});
+    editortest::ListenzeileSetzen(Listen(), m, f.r, f.zeile);
     auto& werte = P().abbilder.ParameterWerte;
     werte[static_cast<std::size_t>(f.r)][m] = 7;
     werte[static_cast<std::size_t>(f.r) + 1][m] = 0;
@@ -180,10 +180,10 @@ TEST_P(Stm32CheckTest, ATypedValueIsStoredByTheRuleItIsShownBy) {
     e.Tabelle.ClickCell(2, 10);  // leaving the row checks the entry
     const int roh = werte[static_cast<std::size_t>(f.r)][m] +
                     (f.zeile.typ >= 3 ? 256 * werte[static_cast<std::size_t>(f.r) + 1][m] : 0);
-    EXPECT_EQ(P().editierung.WertUngueltig == kWahr, !f.angenommen);
+    EXPECT_EQ(Editierung().WertUngueltig == kWahr, !f.angenommen);
     EXPECT_EQ(roh, f.angenommen ? f.roh : vorher);
     if (f.angenommen) {
-        EXPECT_EQ(P().listen.ParameterAnzeige[static_cast<std::size_t>(f.r)][m], f.anzeige);
+        EXPECT_EQ(Listen().ParameterAnzeige[static_cast<std::size_t>(f.r)][m], f.anzeige);
         EXPECT_EQ(werte[32][m], e.CrcParameter(m, 32));
     } else {
         EXPECT_EQ(e.Statuszeile.Caption(), P().texte.Texte[19][6]);

@@ -30,7 +30,7 @@ public:
         P().auswahl.MaschinenTypAuswahl = 0;
         for (int r = 0; r <= 32; ++r) Setzen(r, Zeile{});
     }
-    void Setzen(int r, const Zeile& z) { editortest::ListenzeileSetzen(P(), typ_, r, z); }
+    void Setzen(int r, const Zeile& z) { editortest::ListenzeileSetzen(Listen(), typ_, r, z); }
     parameter::frmparameter_modul& Oeffnen() {
         Editor().Show();
         return Editor();
@@ -75,13 +75,13 @@ TEST_P(ValueCheckTest, TakesOverOrRefusesTheTypedValue) {
     Eingeben(5, f.eingabe);
     const int roh = Wert(5) + (f.zeile.typ >= 3 ? 256 * Wert(6) : 0);
     if (f.angenommen) {
-        EXPECT_EQ(P().editierung.WertUngueltig, kFalsch);
+        EXPECT_EQ(Editierung().WertUngueltig, kFalsch);
         EXPECT_EQ(roh, f.roh);
         EXPECT_EQ(Zelle(5), f.anzeige);
         EXPECT_EQ(Editor().Tabelle.Row(), 7);
         EXPECT_EQ(Wert(32), Editor().CrcParameter(kCleanmodul));
     } else {
-        EXPECT_EQ(P().editierung.WertUngueltig, kWahr);
+        EXPECT_EQ(Editierung().WertUngueltig, kWahr);
         EXPECT_EQ(Wert(5), 3);
         EXPECT_EQ(Editor().Statuszeile.Caption(), T(19, 6));
         EXPECT_EQ(Editor().Statuszeile.BackColor(), parameter::frmparameter_modul::kHellrot);
@@ -175,12 +175,12 @@ TEST_F(EditorKeysTest, EscapeBringsBackTheLastAcceptedTextAfterARefusedValue) {
     Wert(5) = 42;
     Oeffnen();
     Eingeben(5, "300");
-    ASSERT_EQ(P().editierung.WertUngueltig, kWahr);
+    ASSERT_EQ(Editierung().WertUngueltig, kWahr);
     Tippen("5");  // a new entry starts
     EXPECT_EQ(Zelle(5), "5");
     Taste(27);
     EXPECT_EQ(Zelle(5), "42");
-    EXPECT_EQ(P().editierung.EditierungOffen, kFalsch);
+    EXPECT_EQ(Editierung().EditierungOffen, kFalsch);
 }
 
 TEST_F(EditorKeysTest, F12ShowsTheExtendedColumnsAndBack) {
@@ -222,7 +222,7 @@ TEST_F(EditorFillTest, NoRowToShowDisablesTheActionsAndF12) {
         EXPECT_FALSE(b->Enabled());
     EXPECT_TRUE(e.Abbruch.Enabled());
     Taste(123);
-    EXPECT_EQ(P().editierung.ErweiterteAnsicht, kFalsch);
+    EXPECT_EQ(Editierung().ErweiterteAnsicht, kFalsch);
 }
 
 TEST_F(EditorFillTest, SupervisorSeesEveryRowByItsNumberAndTheWordsSecondByteGreen) {
@@ -241,7 +241,7 @@ TEST_F(EditorFillTest, FactorsWithACommaAreStoredWithAPointAndScaleTheValue) {
     Setzen(4, Zeile{.faktor = "0,5"});
     Wert(4) = 1;
     Oeffnen();
-    EXPECT_EQ(P().listen.ParameterFaktor[4][kCleanmodul], "0.5");
+    EXPECT_EQ(Listen().ParameterFaktor[4][kCleanmodul], "0.5");
     EXPECT_EQ(Zelle(4), "0.5");
     EXPECT_EQ(Editor().Tabelle.TextMatrix(0, 10), T(40, 6));
 }
@@ -258,7 +258,7 @@ TEST_F(EditorFillTest, AModuleGetsAFreshChecksumInRow32) {
 TEST_F(EditorFillTest, AllRowsReadOnlyPutsTheCursorOnTheFirstRow) {
     for (int r = 0; r <= 32; ++r) Setzen(r, Zeile{.editierbar = 0});
     Oeffnen();
-    EXPECT_EQ(P().editierung.EditZeile, 1);
+    EXPECT_EQ(Editierung().EditZeile, 1);
     EXPECT_EQ(Editor().Tabelle.Row(), 1);
 }
 
@@ -301,8 +301,8 @@ TEST_P(AsynchronousDriveFillTest, ScalesTheRowByOtherRowsOfTheBlock) {
     Oeffnen();
     EXPECT_EQ(Zelle(f.zeile), f.anzeige);
     if (f.min >= 0) {
-        EXPECT_EQ(P().listen.ParameterMin[static_cast<std::size_t>(f.zeile)][1], f.min);
-        EXPECT_EQ(P().listen.ParameterMax[static_cast<std::size_t>(f.zeile)][1], f.max);
+        EXPECT_EQ(Listen().ParameterMin[static_cast<std::size_t>(f.zeile)][1], f.min);
+        EXPECT_EQ(Listen().ParameterMax[static_cast<std::size_t>(f.zeile)][1], f.max);
     }
 }
 

@@ -128,7 +128,7 @@ class ListReaderCasesTest : public ::testing::TestWithParam<Leserfall> {};
 
 TEST_P(ListReaderCasesTest, AcceptsOrRefusesTheList) {
     const Leserfall& f = GetParam();
-    auto p = std::make_unique<state::Programm>();
+    auto p = std::make_unique<parametertest::Leseziel>();
     auto datei = Listendatei(f.text);
     // The callers refuse a file shorter than the rule's smallest before reading.
     const bool lang = datei.Laenge() >= parameter::Regel(f.auftrag.art).kleinsteDatei;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ListReaderCasesTest, ::testing::ValuesIn(Faelle(
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListReaderTest, RecordsInAnyOrderFillTheirRowsAndLeaveTheOthers) {
-    auto p = std::make_unique<state::Programm>();
+    auto p = std::make_unique<parametertest::Leseziel>();
     p->listen.ParameterName[3][2] = "before";
     auto datei = Listendatei(Satz(5, "\"five\";1;;\"0,5\";0;9;1;;;;") +
                              Satz(2, "\"two\";3;;;0;9;1;;7;2;0") + std::string(40, ' '));
@@ -164,7 +164,7 @@ TEST(ListReaderTest, RecordsInAnyOrderFillTheirRowsAndLeaveTheOthers) {
 }
 
 TEST(ListReaderTest, ABadListLeavesTheTablesAsTheyWere) {
-    auto p = std::make_unique<state::Programm>();
+    auto p = std::make_unique<parametertest::Leseziel>();
     p->listen.SingleParamName[0] = "old";
     auto datei = Listendatei(Satz(0, "\"new\";1;;;0;1;1;;0;0;1") +
                              Satz(1, "\"N\";9;;;0;1;1;;0;0;1") + Saetze(130));
@@ -174,7 +174,7 @@ TEST(ListReaderTest, ABadListLeavesTheTablesAsTheyWere) {
 }
 
 TEST(ListReaderTest, WideRowsAndTheSpareRow) {
-    auto p = std::make_unique<state::Programm>();
+    auto p = std::make_unique<parametertest::Leseziel>();
     auto datei = Listendatei(Satz(0, "\"N\";3;;;0;500000;1;;65535;65535;1") +
                              Satz(999, "\"spare\";0;;;0;0;0;;0;0;0") +
                              Satz(264, "\"beyond\";0;;;0;0;0;;0;0;0"));
@@ -195,7 +195,7 @@ TEST(ListReaderTest, WideRowsAndTheSpareRow) {
 }
 
 TEST(ListReaderTest, SingleControllerOffsetMayBeNegative) {
-    auto p = std::make_unique<state::Programm>();
+    auto p = std::make_unique<parametertest::Leseziel>();
     auto datei = Listendatei(Saetze(74) + Satz(77, "\"N\";4;;;0;500;1;;-65535;0;1"));
     const auto e = parameter::Listenleser(datei, Auftrag(Listenart::Hybrid), p->listen, p->datei);
     ASSERT_TRUE(e.ok);
@@ -215,7 +215,7 @@ class StandardClampsTest : public ::testing::TestWithParam<Klemmfall> {};
 
 TEST_P(StandardClampsTest, LowerTheMax) {
     const Klemmfall& k = GetParam();
-    auto p = std::make_unique<state::Programm>();
+    auto p = std::make_unique<parametertest::Leseziel>();
     auto datei = Listendatei(Satz(k.zeile, "\"N\";1;;;0;" + std::to_string(k.max) + ";1;;0;0;1") +
                              std::string(40, ' '));
     Leseauftrag a = Auftrag(Listenart::Standard, 1);
@@ -275,7 +275,7 @@ TEST_F(ListFileTest, AMissingListIsBadAndNothingIsCreated) {
     a.modulTyp = 4;
     EXPECT_TRUE(parameter::ListeLesen(A(), liste, a).ok);
     EXPECT_EQ(P().datei.ListeOk, state::kWahr);
-    EXPECT_EQ(P().listen.ParameterName[0][4], "Hubzeit auf");
+    EXPECT_EQ(A().Zustand<parameter::Parameterlisten>().ParameterName[0][4], "Hubzeit auf");
 }
 
 }  // namespace

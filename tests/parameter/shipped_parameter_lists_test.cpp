@@ -141,7 +141,7 @@ TEST(ShippedParameterListsTest, EveryReaderTakesEveryList) {
                              (a.canGewuenscht ? " CAN" : ""));
                 ASSERT_GE(datei.value.Laenge(), parameter::Regel(a.art).kleinsteDatei);
                 datei.value.ZumAnfang();
-                auto p = std::make_unique<state::Programm>();
+                auto p = std::make_unique<parametertest::Leseziel>();
                 EXPECT_TRUE(parameter::Listenleser(datei.value, a, p->listen, p->datei).ok);
             }
         }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "parameter/edit_state.h"
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/frm_dravlon_parameter_auswahl.h"
 #include "parameter/frm_hybrid_parameter.h"
@@ -43,6 +44,8 @@ public:
         : ProgrammRig(familie, typ, parameter::ParameterFensterRegistrieren), familie_(familie) {}
 
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
+    // The editors' editing state, from the program's state store.
+    parameter::Editierzustand& Editierung() { return A().Zustand<parameter::Editierzustand>(); }
     bool BoxZeigt(const std::string& text) { return parametertest::BoxZeigt(A(), text); }
     // When the box shows `text`, close it (as a person does).
     void SchliessenWenn(const std::string& text) { parametertest::SchliessenWenn(A(), loop, text); }

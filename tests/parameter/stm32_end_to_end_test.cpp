@@ -45,7 +45,7 @@ TEST(Stm32EndToEndTest, TheHeadIsReadChangedWrittenAndHeldWithItsChecksum) {
     ASSERT_EQ(editor.Statuszeile.Caption(), p.texte.Texte[18][6]);
 
     // A byte row of the list whose limits allow another value.
-    auto& l = p.listen;
+    auto& l = a.Zustand<parameter::Parameterlisten>();
     auto& werte = p.abbilder.ParameterWerte;
     int zeile = -1;
     for (int r = 1; r < 263 && zeile < 0; ++r) {

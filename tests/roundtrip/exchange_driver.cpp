@@ -27,7 +27,8 @@ bool Austauschtreiber::Austausch() {
     const bool zeitregel =
         code == comm::KommandoKennungAnfrage || code == comm::KommandoKennungErgebnis;
     const comm::Befehlssatz satz = zeitregel ? comm::Befehlssatz::Einzel : comm::AktuellerSatz(p);
-    const comm::Anfrage anfrage = comm::AnfrageBauen(p, satz);
+    comm::Sendetelegramm telegramm;  // as the engine builds it
+    const comm::Anfrage anfrage = comm::AnfrageBauen(p, telegramm, satz);
     if (anfrage.status == comm::Anfragestatus::NichtImSatz) {
         if (satz == comm::Befehlssatz::Standard)
             pf.KommFehler = comm::KommFehlerUnbekanntesKommando;
@@ -37,13 +38,14 @@ bool Austauschtreiber::Austausch() {
     if (anfrage.status != comm::Anfragestatus::Gebaut) return false;
 
     // The answer is checked against the normal request, whichever framing went on the line.
-    const Bytes normal(pz.SendePuffer.begin(), pz.SendePuffer.begin() + anfrage.laenge + 3);
+    const Bytes normal(telegramm.SendePuffer.begin(),
+                       telegramm.SendePuffer.begin() + anfrage.laenge + 3);
     Schritt schritt;
     schritt.code = code;
     schritt.a = anfrage.antwortLaenge;
     schritt.anfrage = normal;
     if (state::Gesetzt(p.verbindung.SiebenBitModus)) {
-        const auto rahmen = comm::SiebenBitRahmen(pz.SendePuffer);
+        const auto rahmen = comm::SiebenBitRahmen(telegramm.SendePuffer);
         if (!rahmen) return false;
         schritt.anfrage.assign(rahmen->Bytes().begin(), rahmen->Bytes().end());
     }

@@ -81,7 +81,7 @@ TEST_P(DravlonOutputTest, ClicksSendTheirCodesAfterTwoAllOffWrites) {
         NachDemStart([&] {
             f.klicks(W());
             for (int s = 0; s <= tester::kSlots; ++s)
-                if (P().slots.MesswertAktiv[static_cast<std::size_t>(s)] == kWahr)
+                if (Slots().MesswertAktiv[static_cast<std::size_t>(s)] == kWahr)
                     angekreuzt.push_back(s);
             const std::size_t n = 2 + f.codes.size();
             Sobald([this, n] { return Moduswoerter().size() >= n; },
@@ -231,7 +231,7 @@ TEST(DravlonStateTest, StateFiveShowsConfigAndAStateWithoutTextLeavesTheCell) {
                  });
     });
     EXPECT_EQ(r.Zelle(1, 2, 2), "Config");
-    EXPECT_EQ(r.P().slots.EingangZustand[0], 7);
+    EXPECT_EQ(r.Slots().EingangZustand[0], 7);
 }
 
 TEST(DravlonLiftTest, OneAnswerUpdatesBothLiftsAndAnEndReachedFromTheOtherEndIsNoStop) {
@@ -244,8 +244,7 @@ TEST(DravlonLiftTest, OneAnswerUpdatesBothLiftsAndAnEndReachedFromTheOtherEndIsN
         const std::string oben = r.P().texte.ZustandText[10];
         r.Sobald([&r, oben] { return r.Zelle(1, 3, 2) == oben; },
                  [&r, &beide] {
-                     beide =
-                         r.P().slots.EingangZustand[1] == 1 && r.P().slots.EingangZustand[2] == 1;
+                     beide = r.Slots().EingangZustand[1] == 1 && r.Slots().EingangZustand[2] == 1;
                      r.Objekt(sim::kDravlonLiftObject, {2 << 2});
                      const std::string unten = r.P().texte.ZustandText[11];
                      r.Sobald([&r, unten] { return r.Zelle(1, 3, 2) == unten; },
@@ -254,7 +253,7 @@ TEST(DravlonLiftTest, OneAnswerUpdatesBothLiftsAndAnEndReachedFromTheOtherEndIsN
     });
     EXPECT_TRUE(beide);
     EXPECT_EQ(r.Zelle(1, 3, 2), r.P().texte.ZustandText[11]);
-    EXPECT_EQ(r.P().slots.EingangZustand[2], 0);
+    EXPECT_EQ(r.Slots().EingangZustand[2], 0);
     EXPECT_FALSE(r.W().Halt[0].Value());
     // Only the stop of the close.
     const auto w = r.Moduswoerter();
@@ -291,14 +290,14 @@ TEST(DravlonRecordTest, TheBatteryWordIsWrittenWholeAndASignedByteAsItsByte) {
     r.Verbinde();
     r.Objekt(1, {0x10, 0x01});
     r.Objekt(0, {251});
-    r.P().aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
-    r.P().aufzeichnung.MesswertDateiname = "MwDatei";
+    r.Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
+    r.Aufzeichnung().MesswertDateiname = "MwDatei";
     r.Oeffne([&r] {
         r.W().Messwerttabelle[0].ClickCell(2, 0);  // slot 0, the battery
         r.W().Messwerttabelle[0].ClickCell(8, 0);  // slot 6, the pedal
         r.Sobald([&r] { return r.Lesebefehle().size() >= 6; }, [&r] { r.W().CloseByUser(); });
     });
-    const std::string pfad = r.P().aufzeichnung.MesswertDateiname;
+    const std::string pfad = r.Aufzeichnung().MesswertDateiname;
     ASSERT_EQ(pfad.rfind("C:\\Quorvell\\MwDatei_T21F_", 0), 0u) << pfad;
     std::ifstream datei(r.A().HostPfad(pfad), std::ios::binary);
     std::stringstream s;
@@ -344,7 +343,7 @@ TEST_P(DravlonScreenTest, ShowsTheModelsRowsFramesAndLifts) {
         for (int slot : f.unbenutzt) {
             const bool digital = slot >= tester::kErsterDigitalSlot;
             w.Messwerttabelle[digital ? 1 : 0].ClickCell(digital ? slot - 48 : slot + 2, 0);
-            EXPECT_EQ(P().slots.MesswertAktiv[static_cast<std::size_t>(slot)], kFalsch) << slot;
+            EXPECT_EQ(Slots().MesswertAktiv[static_cast<std::size_t>(slot)], kFalsch) << slot;
             EXPECT_EQ(Zelle(digital ? 1 : 0, digital ? slot - 48 : slot + 2, 1), "") << slot;
         }
         // Every shown frame lies below the one before it.

@@ -94,8 +94,8 @@ public:
 TEST_P(HybridColumnTest, TheStartReadsTheColumnsWordsAndTheStatusWordAtAddressZero) {
     const Spaltenfall& f = GetParam();
     Verbinde();
-    P().aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
-    P().aufzeichnung.MesswertDateiname = "MwDatei";
+    Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
+    Aufzeichnung().MesswertDateiname = "MwDatei";
     Oeffne([this] {
         Nacheinander({[](HybridTestermode& w) { w.Messwerttabelle[0].ClickCell(3, 0); }}, [this] {
             Sobald([this] { return !Zelle(0, 3, 2).empty(); }, [this] { W().CloseByUser(); });
@@ -109,7 +109,7 @@ TEST_P(HybridColumnTest, TheStartReadsTheColumnsWordsAndTheStatusWordAtAddressZe
     EXPECT_NE(std::find(l.begin(), l.end(), std::pair<int, int>{kLesen16, f.slot1}), l.end());
     // Slot 1's sample value in tenths.
     EXPECT_EQ(Zelle(0, 3, 2), " 12.5");
-    std::ifstream datei(A().HostPfad(P().aufzeichnung.MesswertDateiname), std::ios::binary);
+    std::ifstream datei(A().HostPfad(Aufzeichnung().MesswertDateiname), std::ios::binary);
     std::stringstream s;
     s << datei.rdbuf();
     EXPECT_NE(s.str().find(" 65535, 0, 2048,"), std::string::npos) << s.str();
@@ -302,7 +302,7 @@ TEST(HybridSequenceTest, TheTurbineBringsTheBrushWithItAndTheFramesWaitForTheSeq
     });
     EXPECT_TRUE(gesperrt);
     EXPECT_TRUE(r.W().OptionEin[0].Value());
-    EXPECT_EQ(r.P().slots.MesswertAktiv[3], kWahr);
+    EXPECT_EQ(r.Slots().MesswertAktiv[3], kWahr);
     // The output word went 0x0002, then 0x0006, before the leave.
     std::vector<int> ausgang;
     for (const auto& [a, w] : r.schreibungen)

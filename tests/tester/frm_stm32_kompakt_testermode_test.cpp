@@ -50,7 +50,7 @@ TEST_F(TesterTest, AClickRightAfterTheStartQueuesBehindTheOffCodes) {
     EXPECT_EQ(std::vector<Wort>(w.begin(), w.begin() + 5),
               (std::vector<Wort>{{64, 11}, {64, 13}, {64, 15}, {64, 17}, {64, 10}}));
     // Drive 0 ticks its current.
-    EXPECT_EQ(P().slots.MesswertAktiv[0], kWahr);
+    EXPECT_EQ(Slots().MesswertAktiv[0], kWahr);
 }
 
 // --- the stop of a run ------------------------------------------------------------------------
@@ -182,21 +182,21 @@ TEST_F(TesterTest, AnInputStateWithoutTextLeavesTheCell) {
                   });
     });
     EXPECT_EQ(T().Messwerttabelle[1].TextMatrix(2, 2), aktiv);
-    EXPECT_EQ(P().slots.EingangZustand[0], 2);
+    EXPECT_EQ(Slots().EingangZustand[0], 2);
 }
 
 TEST_F(TesterTest, ARecordingWritesOneLinePerAnswerIntoTheModelsFile) {
     Verbinden();
     Objekt(281, {7, 9});
     Objekt(256, {0x10, 0x27});
-    P().aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
-    P().aufzeichnung.MesswertDateiname = "MwDatei";
+    Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
+    Aufzeichnung().MesswertDateiname = "MwDatei";
     Oeffnen([this] {
         T().Messwerttabelle[0].ClickCell(2, 0);
         T().Messwerttabelle[0].ClickCell(16, 0);
         loop.When([this] { return Lesungen().size() >= 6; }, [this] { T().CloseByUser(); });
     });
-    const std::string pfad = P().aufzeichnung.MesswertDateiname;
+    const std::string pfad = Aufzeichnung().MesswertDateiname;
     ASSERT_EQ(pfad.rfind("C:\\Quorvell\\MwDatei_TV12_16N_", 0), 0u) << pfad;
     std::ifstream datei(A().HostPfad(pfad), std::ios::binary);
     std::stringstream s;
@@ -205,7 +205,7 @@ TEST_F(TesterTest, ARecordingWritesOneLinePerAnswerIntoTheModelsFile) {
     // The word keeps its high byte; the byte type writes its low byte alone.
     EXPECT_NE(inhalt.find(" 256, 3, 10000,"), std::string::npos) << inhalt;
     EXPECT_NE(inhalt.find(" 281, 0, 7,"), std::string::npos) << inhalt;
-    EXPECT_EQ(P().aufzeichnung.MesswertDateiOffen, kFalsch);
+    EXPECT_EQ(Aufzeichnung().MesswertDateiOffen, kFalsch);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_P(StandardAnswerTest, LandsInItsSlotDecodedAndScaled) {
         r.T().Messwerttabelle[0].ClickCell(f.slot + 2, 0);
         r.loop.When([&] { return r.Anzahl(kMesswert, f.code) >= 2; }, [&] { r.T().CloseByUser(); });
     });
-    EXPECT_EQ(r.P().slots.MesswertAktuell[std::size_t(f.slot)], f.aktuell);
+    EXPECT_EQ(r.Slots().MesswertAktuell[std::size_t(f.slot)], f.aktuell);
     EXPECT_EQ(r.Zelle(0, f.slot + 2, 2), f.gezeigt);
 }
 
@@ -72,13 +72,13 @@ TEST_P(StandardRecordTest, TheMotorTemperatureIsRecordedAfterItsOffsetAsASignedW
     StandardRig r(3);
     r.Verbinden();
     r.Wert(186, f.wert);
-    r.P().aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
-    r.P().aufzeichnung.MesswertDateiname = "MwDatei";
+    r.Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
+    r.Aufzeichnung().MesswertDateiname = "MwDatei";
     r.Oeffnen([&] {
         r.T().Messwerttabelle[0].ClickCell(26, 0);
         r.loop.When([&] { return r.Anzahl(kMesswert, 186) >= 3; }, [&] { r.T().CloseByUser(); });
     });
-    const std::string pfad = r.P().aufzeichnung.MesswertDateiname;
+    const std::string pfad = r.Aufzeichnung().MesswertDateiname;
     EXPECT_EQ(pfad, "C:\\Quorvell\\MwDatei");
     std::ifstream datei(r.A().HostPfad(pfad), std::ios::binary);
     std::stringstream s;
@@ -104,7 +104,7 @@ TEST_F(StandardLoopTest, TheBrushStatisticsRunOnlyWhileTheBrushRunsAndSumBothRol
     Wert(152, 10);
     Wert(168, 4);
     Wert(169, 7);
-    state::Slottabelle& s = P().slots;
+    tester::Slottabelle& s = Slots();
     std::int32_t maxAus = -1;
     std::int32_t minAus = -1;
     Oeffnen([&] {

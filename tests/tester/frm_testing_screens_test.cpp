@@ -84,7 +84,7 @@ TEST_P(StandardScreenTest, ShowsTheRowsFramesAndLiftsOfTheMachine) {
         EXPECT_EQ(T().ThreeOption[4].Visible(), a.dritterHub);
     }
     // Only named rows can be ticked.
-    const state::Slottabelle& s = P().slots;
+    const tester::Slottabelle& s = Slots();
     for (int slot = 0; slot < 75; ++slot) {
         const bool genutzt = a.analogBenannt.count(slot) || a.digitalBenannt.count(slot);
         EXPECT_EQ(s.MesswertUnbenutzt[std::size_t(slot)] == kWahr, !genutzt) << "slot " << slot;
@@ -207,7 +207,7 @@ TEST_F(StandardScreenLayoutTest, TheNextMachineSeesWhatTheLastScreenHid) {
     EXPECT_FALSE(T().HauptrahmenAntriebe[1].Visible());
     // Slot 20 (module 3) was filler on type 2: its row is named and can be ticked now.
     EXPECT_FALSE(Zelle(0, 22, 1).empty());
-    EXPECT_EQ(P().slots.MesswertUnbenutzt[20], kFalsch);
+    EXPECT_EQ(Slots().MesswertUnbenutzt[20], kFalsch);
 }
 
 TEST_F(StandardScreenLayoutTest, AClickOnTheMarkerOfAnUnusedRowChangesNothing) {
@@ -217,8 +217,8 @@ TEST_F(StandardScreenLayoutTest, AClickOnTheMarkerOfAnUnusedRowChangesNothing) {
     Zeigen([&] {
         T().Messwerttabelle[0].ClickCell(36, 0);  // slot 34: blank, never polled
         T().Messwerttabelle[0].ClickCell(2, 0);   // slot 0
-        aktiv34 = P().slots.MesswertAktiv[34] == kWahr;
-        aktiv0 = P().slots.MesswertAktiv[0] == kWahr;
+        aktiv34 = Slots().MesswertAktiv[34] == kWahr;
+        aktiv0 = Slots().MesswertAktiv[0] == kWahr;
         T().CloseByUser();
     });
     EXPECT_FALSE(aktiv34);

@@ -45,7 +45,7 @@ TEST_P(StandardClickTest, SendsItsCodeTicksItsSlotsAndMarksOnlyTheLastRow) {
                     [&] {
                         k.klick(r.T());
                         for (int s = 0; s < tester::kSlots; ++s)
-                            if (r.P().slots.MesswertAktiv[std::size_t(s)] == kWahr)
+                            if (r.Slots().MesswertAktiv[std::size_t(s)] == kWahr)
                                 angekreuzt.insert(s);
                         for (int z = 2; z < 52; ++z)
                             if (r.Zelle(0, z, 0) == "X") analog.insert(z);

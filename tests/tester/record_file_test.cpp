@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "state/recording_settings.h"
+#include "tester/recording_settings.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/case_names.h"
 
@@ -48,7 +48,7 @@ protected:
     }
 
     TempFolder ordner;
-    state::Messwertaufzeichnung a;
+    tester::Messwertaufzeichnung a;
     Ortszeit zeit = kZeit;
     tester::Messwertdatei::Uhr uhr = [this] { return zeit; };
 };
@@ -150,7 +150,7 @@ class RecordIntervalTest : public ::testing::TestWithParam<Rasterfall> {};
 
 TEST_P(RecordIntervalTest, LinesFallDueByTheRaster) {
     const Rasterfall& f = GetParam();
-    state::Messwertaufzeichnung a;
+    tester::Messwertaufzeichnung a;
     a.MesswertAufzeichnungAktiv = kWahr;
     a.MesswertRaster = f.raster;
     tester::Messwertdatei d([] { return kZeit; });

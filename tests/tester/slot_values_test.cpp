@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "state/slot_table.h"
+#include "tester/slot_table.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -50,7 +50,7 @@ class StatisticsTest : public ::testing::TestWithParam<Statistikfall> {};
 
 TEST_P(StatisticsTest, MinimumMaximumAndMeanByMagnitude) {
     const Statistikfall& f = GetParam();
-    auto s = std::make_unique<state::Slottabelle>();
+    auto s = std::make_unique<tester::Slottabelle>();
     s->MesswertFaktor[3] = 1;
     s->MesswertTeiler[3] = 1;
     for (std::int32_t w : f.werte) tester::StatistikAktualisieren(*s, 3, w);
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::FallName());
 
 TEST(StatisticsResetTest, ATickResetKeepsTheMeanAndTheMeanResetKeepsMinimumAndMaximum) {
-    auto s = std::make_unique<state::Slottabelle>();
+    auto s = std::make_unique<tester::Slottabelle>();
     for (std::int32_t w : {4, 8}) tester::StatistikAktualisieren(*s, 0, w);
     tester::StatistikZuruecksetzen(*s, 0);
     EXPECT_EQ(s->MesswertMinimum[0], 0);

@@ -15,6 +15,8 @@
 #include "shell/frm_service.h"
 #include "state/programm.h"
 #include "tester/frm_testing.h"
+#include "tester/recording_settings.h"
+#include "tester/slot_table.h"
 #include "tester/tester_windows.h"
 #include "tests/support/program_rig.h"
 #include "ui/loop.h"
@@ -32,6 +34,11 @@ public:
         : ProgrammRig(sim::Family::Standard, typ, tester::TesterFensterRegistrieren) {}
 
     tester::frmtesting& T() { return A().Fenster<tester::frmtesting>(); }
+    // The testers' slot table and recording settings, from the program's state store.
+    tester::Slottabelle& Slots() { return A().Zustand<tester::Slottabelle>(); }
+    tester::Messwertaufzeichnung& Aufzeichnung() {
+        return A().Zustand<tester::Messwertaufzeichnung>();
+    }
 
     // Starts the program and connects to the machine: detection, bus configuration, online.
     void Verbinden() {

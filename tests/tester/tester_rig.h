@@ -15,6 +15,8 @@
 #include "shell/frm_service.h"
 #include "state/programm.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
+#include "tester/recording_settings.h"
+#include "tester/slot_table.h"
 #include "tester/tester_windows.h"
 #include "tests/support/program_rig.h"
 #include "ui/loop.h"
@@ -37,6 +39,11 @@ public:
         : ProgrammRig(familie, typ, tester::TesterFensterRegistrieren) {}
 
     tester::STM32_KompaktTestermode& T() { return A().Fenster<tester::STM32_KompaktTestermode>(); }
+    // The testers' slot table and recording settings, from the program's state store.
+    tester::Slottabelle& Slots() { return A().Zustand<tester::Slottabelle>(); }
+    tester::Messwertaufzeichnung& Aufzeichnung() {
+        return A().Zustand<tester::Messwertaufzeichnung>();
+    }
 
     // Starts the program and opens the link to the machine as the STM32 compact connect leaves
     // it: single-controller set, head at node 1, online in normal operation.

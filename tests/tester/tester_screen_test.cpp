@@ -23,8 +23,8 @@ protected:
 TEST_F(TesterScreenTest, SeventeenValuesAndFourInputsWithoutBlankRows) {
     A().Start();
     // A mark and a tick left by an earlier screen.
-    P().slots.MesswertUnbenutzt[5] = kWahr;
-    P().slots.MesswertAktiv[51] = kWahr;
+    Slots().MesswertUnbenutzt[5] = kWahr;
+    Slots().MesswertAktiv[51] = kWahr;
     P().maschine.Steuerungsfamilie = 6;
     P().maschine.Maschinentyp = 40;
     A().SpracheLaden();
@@ -40,10 +40,10 @@ TEST_F(TesterScreenTest, SeventeenValuesAndFourInputsWithoutBlankRows) {
     EXPECT_EQ(T().FrameMesswerte[1].Height(), d.Top() + d.Height() + 100);
     EXPECT_EQ(a.RowHeight(1), 0);
     for (int s = 0; s <= 75; ++s) {
-        EXPECT_EQ(P().slots.MesswertUnbenutzt[static_cast<std::size_t>(s)], kFalsch) << s;
-        EXPECT_EQ(P().slots.MesswertAktiv[static_cast<std::size_t>(s)], kFalsch) << s;
+        EXPECT_EQ(Slots().MesswertUnbenutzt[static_cast<std::size_t>(s)], kFalsch) << s;
+        EXPECT_EQ(Slots().MesswertAktiv[static_cast<std::size_t>(s)], kFalsch) << s;
     }
-    EXPECT_EQ(P().slots.MesswertTeiler[13], 1000);
+    EXPECT_EQ(Slots().MesswertTeiler[13], 1000);
     // The value heading stands 2 % of the window width left of the analog frame's centre.
     const ui::Frame& f0 = T().FrameMesswerte[0];
     const ui::Frame& kopf = T().FrameMesswerteheading;
@@ -69,7 +69,7 @@ TEST_P(TesterGridClickTest, ByRowKindAndColumn) {
     const Mausfall f = GetParam();
     Offline();
     Oeffnen([this, &f] {
-        state::Slottabelle& s = P().slots;
+        tester::Slottabelle& s = Slots();
         // Slot 1 ticked with statistics; slots 3 and 52 are rows the model does not use.
         T().Messwerttabelle[0].ClickCell(3, 0);
         s.MesswertMinimum[1] = 4;

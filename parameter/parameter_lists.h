@@ -6,31 +6,36 @@
 //
 // Module editors (standard, hybrid module, STM32 head): [row 0..265][ModulTyp 0..21].
 // Single-controller editors (hybrid, compact, Dravlon, STM32 compact): [row 0..1000].
+//
+// Only the parameter windows use them: one per program, in the state store
+// (anwendung.Zustand<Parameterlisten>()).
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "state/parameter_images.h"
 
-namespace state {
+namespace parameter {
 
 template <typename T>
 using Einzelzeilen = std::array<T, 1001>;
 
 struct Parameterlisten {
     // --- module editors ---
-    ZeilenJeModul<std::string> ParameterName{};          // row name
-    ZeilenJeModul<std::uint8_t> ParameterTyp{};          // 0 none, 1 uchar, 2 char, 3 uint, 4 int
-    ZeilenJeModul<std::string> ParameterBeschreibung{};  // long description ("@" = line break)
-    ZeilenJeModul<std::string> ParameterFaktor{};        // scaling factor as written in the list
-    ZeilenJeModul<std::int32_t> ParameterMin{};          // smallest raw value
-    ZeilenJeModul<std::int32_t> ParameterMax{};          // largest raw value
-    ZeilenJeModul<std::uint8_t> ParameterZugriff{};      // 1 R/W, 2 R/S, 3 RO, 0 nothing
-    ZeilenJeModul<std::string> ParameterEinheit{};       // unit text
-    ZeilenJeModul<std::int32_t> ParameterOffset{};       // raw offset
-    ZeilenJeModul<std::int32_t> ParameterSchritt{};      // step; raw values are multiples of it
-    ZeilenJeModul<std::uint8_t> ParameterEditierbar{};   // 0 supervisor only; 1 user, green cell
-    ZeilenJeModul<std::string> ParameterAnzeige{};       // display text of the row's value cell
+    state::ZeilenJeModul<std::string> ParameterName{};  // row name
+    state::ZeilenJeModul<std::uint8_t> ParameterTyp{};  // 0 none, 1 uchar, 2 char, 3 uint, 4 int
+    state::ZeilenJeModul<std::string>
+        ParameterBeschreibung{};                            // long description ("@" = line break)
+    state::ZeilenJeModul<std::string> ParameterFaktor{};    // scaling factor as written in the list
+    state::ZeilenJeModul<std::int32_t> ParameterMin{};      // smallest raw value
+    state::ZeilenJeModul<std::int32_t> ParameterMax{};      // largest raw value
+    state::ZeilenJeModul<std::uint8_t> ParameterZugriff{};  // 1 R/W, 2 R/S, 3 RO, 0 nothing
+    state::ZeilenJeModul<std::string> ParameterEinheit{};   // unit text
+    state::ZeilenJeModul<std::int32_t> ParameterOffset{};   // raw offset
+    state::ZeilenJeModul<std::int32_t> ParameterSchritt{};  // step; raw values are multiples of it
+    state::ZeilenJeModul<std::uint8_t>
+        ParameterEditierbar{};                             // 0 supervisor only; 1 user, green cell
+    state::ZeilenJeModul<std::string> ParameterAnzeige{};  // display text of the row's value cell
 
     // --- single-controller editors ---
     Einzelzeilen<std::string> SingleParamName{};          // row name
@@ -49,4 +54,4 @@ struct Parameterlisten {
     Einzelzeilen<std::string> SingleParamAnzeige{};       // display text of the row's value cell
 };
 
-}  // namespace state
+}  // namespace parameter

@@ -2,16 +2,17 @@
 // The slot table shared by every tester window: slots 0..49 are analog (row slot + 2 of the
 // analog grid), 50..74 digital (row slot - 48 of the digital grid). The arrays keep the
 // system's bounds (0..75 for the flags, 0..50 for the analog values, 0..25 for the inputs).
+// One per program, in the state store (anwendung.Zustand<Slottabelle>()).
 #include <array>
 #include <cstdint>
 
 #include "state/vb_types.h"
 
-namespace state {
+namespace tester {
 
 struct Slottabelle {
-    std::array<VbBool, 76> MesswertAktiv{};      // -1 = the slot is polled
-    std::array<VbBool, 76> MesswertUnbenutzt{};  // -1 = the model has no such slot
+    std::array<state::VbBool, 76> MesswertAktiv{};      // -1 = the slot is polled
+    std::array<state::VbBool, 76> MesswertUnbenutzt{};  // -1 = the model has no such slot
 
     std::array<std::int16_t, 51> MesswertFaktor{};   // multiplier of an analog slot
     std::array<std::int16_t, 51> MesswertTeiler{};   // divisor of an analog slot
@@ -28,4 +29,4 @@ struct Slottabelle {
     std::int16_t LetzteZeileEingaenge = 0;          // digital grid row updated last
 };
 
-}  // namespace state
+}  // namespace tester
