@@ -167,9 +167,10 @@ TEST(MailboxPostingTest, BlocksAreCheckedAndGoOutAsPosted) {
         EXPECT_EQ(pf.BlockAufgegeben, kFalsch);
         // On the wire: the command byte, then all 66 bytes of BlockDaten, the payload first and
         // what the bytes after it held before.
-        ASSERT_EQ(comm::AnfrageBauen(f.p, comm::Befehlssatz::Standard).status,
+        comm::Sendetelegramm telegramm;
+        ASSERT_EQ(comm::AnfrageBauen(f.p, telegramm, comm::Befehlssatz::Standard).status,
                   comm::Anfragestatus::Gebaut);
-        const auto& s = f.p.protokoll.SendePuffer;
+        const auto& s = telegramm.SendePuffer;
         EXPECT_EQ(s[2], fall.code);
         for (std::size_t i = 0; i < 66; ++i)
             EXPECT_EQ(s[3 + i], i < fall.laenge ? nutzdaten[i] : 0xEE) << "byte " << i;
@@ -187,9 +188,10 @@ TEST(MailboxPostingTest, AModeRequestNamesTheNodeAndTheMode) {
     EXPECT_EQ(pf.LeseModul, 0x21);
     EXPECT_EQ(pf.ModusWertHigh, 0);
     EXPECT_EQ(pf.ModusWert, 4);
-    ASSERT_EQ(comm::AnfrageBauen(f.p, comm::Befehlssatz::Einzel).status,
+    comm::Sendetelegramm telegramm;
+    ASSERT_EQ(comm::AnfrageBauen(f.p, telegramm, comm::Befehlssatz::Einzel).status,
               comm::Anfragestatus::Gebaut);
-    const auto& s = f.p.protokoll.SendePuffer;
+    const auto& s = telegramm.SendePuffer;
     EXPECT_EQ(s[3], 0x21);
     EXPECT_EQ(s[4], 0);
     EXPECT_EQ(s[5], 4);
