@@ -11,7 +11,6 @@
 #include "firmware/single_controller/module_download_window.h"
 #include "platform/download_image.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -94,9 +93,7 @@ void Modulladefenster::Verbinden() {
     }
 }
 
-void Modulladefenster::OfflineUmschalten() {
-    a_.Fenster<shell::frmService>().mnuofflinemode_Click();
-}
+void Modulladefenster::OfflineUmschalten() { u_.OfflineModusUmschalten(); }
 
 void Modulladefenster::Uebertragen() {
     Fortschrittsbalken = std::string(50, ' ');
@@ -114,7 +111,7 @@ void Modulladefenster::Uebertragen() {
     ueberBibliothek_ = Bibliotheksweg();
     if (laufform_ == Laufform::Abschluss) {
         // No file: only back to normal operation.
-        Takt().SetInterval(Daten().downloadTakt);
+        u_.PollIntervallSetzen(Daten().downloadTakt);
         blockindex_ = 0;
         blockadresse_ = 0;
         schritt_ = 11;
@@ -128,7 +125,7 @@ void Modulladefenster::Uebertragen() {
         }
         schritt_ = 11;
     } else {
-        Takt().SetInterval(Daten().downloadTakt);
+        u_.PollIntervallSetzen(Daten().downloadTakt);
         const int erster = art_->bootloaderStufe ? 0 : 7;
         pauseZiel_ = erster;
         schritt_ = art_->pauseVorKopf ? 16 : erster;
@@ -153,7 +150,7 @@ void Modulladefenster::Schrittschleife() {
         if (Gesetzt(p_.verbindung.OfflineTestmode)) {
             // Every request counts as answered at once.
             pf.Kommando = 0;
-            Takt().SetEnabled(false);
+            u_.PollTaktSchalten(false);
             pf.ModulStatusHigh = art_->offlineModulStatus;
             pf.BlockQuittiert = kWahr;
             pf.LeseFertig = kWahr;
@@ -268,10 +265,9 @@ void Modulladefenster::SchrittAusfuehren() {
             schritt_ = 5;
             break;
         case 5: {
-            ui::Timer& takt = Takt();
-            takt.SetEnabled(false);
-            takt.SetInterval(Daten().downloadTakt);
-            takt.SetEnabled(true);
+            u_.PollTaktSchalten(false);
+            u_.PollIntervallSetzen(Daten().downloadTakt);
+            u_.PollTaktSchalten(true);
             ModusAnfrage(ziel_.modus);
             schritt_ = 6;
             break;
@@ -329,10 +325,9 @@ void Modulladefenster::SchrittAusfuehren() {
                 schritt_ = 11;
                 break;
             }
-            ui::Timer& takt = Takt();
-            takt.SetEnabled(false);
-            takt.SetInterval(kRuhetakt);
-            takt.SetEnabled(true);
+            u_.PollTaktSchalten(false);
+            u_.PollIntervallSetzen(kRuhetakt);
+            u_.PollTaktSchalten(true);
             if (art_->rueckkehr == Rueckkehr::ZehnSekunden) {
                 AusgabeZeile("please wait", kBlau);
                 if (Gesetzt(p_.verbindung.OfflineTestmode)) {

@@ -10,7 +10,6 @@
 #include "firmware/stm32head/module_transfers.h"
 #include "platform/download_image.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "shell/program_end.h"
 #include "state/programm.h"
@@ -55,7 +54,7 @@ bool MfmUebertragung::DateienPruefen() {
     firmware_ = DateiLesen(a_, p.firmware.UpdateModulDatei);
     if (firmware_.size() < kFirmwareMindestens) {
         f_.MeldungAbwarten(Text(a_, 22, 7));
-        PollTakt(a_).SetInterval(kAbbruchTakt);
+        a_.Umgebung().PollIntervallSetzen(kAbbruchTakt);
         f_.ZiellisteSperren();
         return false;
     }
@@ -82,8 +81,8 @@ bool MfmUebertragung::Ausfuehren() {
     p.firmware.MfmUpdateLaeuft = kWahr;
     f_.PanelSetzen("Spalte1", Text(a_, 25, 7) + " " + Text(a_, 6, 7));
     MfmAblehnungenGesamt = 0;
-    PollTakt(a_).SetInterval(30);
-    AntwortWaechter(a_).SetInterval(2000);
+    a_.Umgebung().PollIntervallSetzen(30);
+    a_.Umgebung().AntwortWaechterIntervallSetzen(2000);
     route_ = Gesetzt(p.verbindung.QtrvGewuenscht);
     if (route_) Vorbereiten();
 
@@ -97,7 +96,7 @@ bool MfmUebertragung::Ausfuehren() {
         }
         if (Offline(a_)) {
             p.postfach.Kommando = 0;
-            PollTakt(a_).SetEnabled(false);
+            a_.Umgebung().PollTaktSchalten(false);
             p.postfach.BlockQuittiert = kWahr;
             p.postfach.LeseFertig = kWahr;
             p.postfach.SchreibFertig = kWahr;
@@ -269,8 +268,8 @@ void MfmUebertragung::Anzeigen() {
 
 void MfmUebertragung::Beenden(bool abgebrochen) {
     state::Programm& p = a_.P();
-    PollTakt(a_).SetInterval(kAbbruchTakt);
-    AntwortWaechter(a_).SetInterval(300);
+    a_.Umgebung().PollIntervallSetzen(kAbbruchTakt);
+    a_.Umgebung().AntwortWaechterIntervallSetzen(300);
     if (Offline(a_)) {
         p.postfach.LeseFertig = kFalsch;
         p.postfach.BlockQuittiert = kFalsch;
@@ -278,7 +277,7 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
         p.modus.BootModusAktiv = kFalsch;
         p.verbindung.OfflineTestmode = kFalsch;
         // Switches the offline test mode on again with a fresh simulated machine.
-        a_.Fenster<shell::frmService>().mnuofflinemode_Click();
+        a_.Umgebung().OfflineModusUmschalten();
     } else if (abgebrochen) {
         stm32modul::BlockbefehlEntfernen(a_);
         f_.PanelSetzen("Spalte2", MfmAblehnungenInFolge <= kFolgeGrenze
@@ -302,13 +301,13 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
     p.modus.DisplaytextModus = kFalsch;
     p.firmware.MfmUpdateLaeuft = kFalsch;
 
-    shell::frmService& haupt = a_.Fenster<shell::frmService>();
+    shell::Fensterumgebung& umgebung = a_.Umgebung();
     if (route_) {
         VerbindungSchliessen(a_);
     } else if (MfmAblehnungenInFolge <= kFolgeGrenze && !Offline(a_)) {
-        if (!haupt.getComOpen()) haupt.setComOpen(true);
-        if (haupt.getComOpen()) a_.Verbindung().Engine().VerbindungAufbauen();
-        if (!haupt.getComOpen()) a_.Verbindung().Engine().VerbindungAufbauen();
+        if (!umgebung.KanalOffen()) umgebung.KanalOffenSetzen(true);
+        if (umgebung.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
+        if (!umgebung.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
     }
     if (!abgebrochen) f_.FertigFreigeben();
     f_.UebertragungSetzen(false);
