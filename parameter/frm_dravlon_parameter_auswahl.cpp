@@ -3,7 +3,6 @@
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/parameter_list_reader.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "shell/not_yet_realized.h"
 #include "shell/picture_pairs.h"
@@ -142,9 +141,7 @@ void DravlonParameter_Auswahl::Lademodul() {
     p_.datei.ListeOk = kWahr;
     if (ListeLesen(a_, ListenPfad(p_, "module\\", "LademodulTCE_Parameter"), auftrag).ok) {
         Hide();
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
+        a_.Umgebung().RahmenVerbergen();
         if (w.ParameterAnzahl <= 32) w.ParameterAnzahl = 33;
         w.LeseAnzahlGesamt = w.ParameterAnzahl;
         (void)v.Zeigen(kLademodulEditor, ui::ShowMode::Modeless);

@@ -8,7 +8,6 @@
 #include "parameter/stm32_module_table.h"
 #include "shell/application.h"
 #include "shell/code_page.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
 

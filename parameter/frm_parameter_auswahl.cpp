@@ -4,7 +4,6 @@
 #include "parameter/parameter_list_reader.h"
 #include "parameter/value_file_names.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
 

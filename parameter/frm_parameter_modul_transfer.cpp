@@ -50,7 +50,7 @@ bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int
     }
     maschinenVorgang_ = false;
     p_.postfach.Beschaeftigt = kFalsch;
-    a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+    a_.Umgebung().PollIntervallSetzen(kPollRuhe);
     return gepostet == comm::Postergebnis::Gepostet && Gesetzt(p_.postfach.LeseFertig);
 }
 
@@ -204,7 +204,7 @@ bool frmparameter_modul::Schreiben(std::uint8_t code, std::uint8_t modul, std::i
     }
     maschinenVorgang_ = false;
     p_.postfach.Beschaeftigt = kFalsch;
-    a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+    a_.Umgebung().PollIntervallSetzen(kPollRuhe);
     return warte == comm::Warteergebnis::Fertig;
 }
 

@@ -3,7 +3,6 @@
 #include "comm/mode_control.h"
 #include "parameter/frm_parameter_modul.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "shell/picture_pairs.h"
 #include "state/programm.h"
@@ -48,7 +47,7 @@ void Modulauswahl::PaarLaden(ui::ControlArray<ui::PictureBox>& paar, const std::
     shell::BildpaarLaden(a_, paar, ordner, datei);
 }
 
-bool Modulauswahl::PortOffen() { return a_.Fenster<shell::frmService>().getComOpen(); }
+bool Modulauswahl::PortOffen() { return a_.Umgebung().KanalOffen(); }
 
 void Modulauswahl::Leeren() {
     ok.SetEnabled(false);
@@ -75,9 +74,7 @@ void Modulauswahl::Abweisen() {
 void Modulauswahl::EditorZeigen(ui::Form& editor, bool listeGut) {
     if (listeGut) {
         Hide();
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
+        a_.Umgebung().RahmenVerbergen();
         editor.Show();
         return;
     }

@@ -8,7 +8,6 @@
 #include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/frm_file_save_open.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
 
@@ -75,7 +74,7 @@ std::string Parametereditor::Text(int index, int gruppe) const {
 
 std::uint8_t Parametereditor::ModulTyp() const { return p_.auswahl.ModulTyp; }
 
-bool Parametereditor::PortOffen() { return a_.Fenster<shell::frmService>().getComOpen(); }
+bool Parametereditor::PortOffen() { return a_.Umgebung().KanalOffen(); }
 
 void Parametereditor::Status(const std::string& text, ui::Color farbe) {
     Statuszeile.SetCaption(text);
@@ -165,11 +164,10 @@ void Parametereditor::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
     Schliessen = true;
     ++schliessungen_;
     if (!maschinenVorgang_) p_.postfach.Beschaeftigt = kFalsch;
-    shell::frmService& haupt = a_.Fenster<shell::frmService>();
-    if (!haupt.Frame_on_offline.Visible() && !Gesetzt(p_.meldung.AlleFormsEntladen)) {
+    shell::Fensterumgebung& umgebung = a_.Umgebung();
+    if (!umgebung.RahmenSichtbar() && !Gesetzt(p_.meldung.AlleFormsEntladen)) {
         RahmenZurueck();
-        haupt.Frame_on_offline.SetVisible(true);
-        haupt.FrameToolbox.SetVisible(true);
+        umgebung.RahmenZeigen();
     }
     Positioniert = false;
     BeimSchliessen();

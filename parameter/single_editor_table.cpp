@@ -6,7 +6,6 @@
 #include "parameter/single_editor.h"
 #include "platform/vendor/dlnex_library.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
 
@@ -20,9 +19,7 @@ void Einzeleditor::Tabelle_Vorbereiten() {
     const Leseergebnis liste = ListeLesen(a_, Dateien().liste, Listenauftrag());
     ListenZeilen = liste.listenZeilen;
     if (liste.ok) {
-        shell::frmService& haupt = a_.Fenster<shell::frmService>();
-        haupt.Frame_on_offline.SetVisible(false);
-        haupt.FrameToolbox.SetVisible(false);
+        a_.Umgebung().RahmenVerbergen();
         ListeGelesen();
     } else {
         a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6));

@@ -51,7 +51,7 @@ void Einzeleditor::ReadMaschine_Click() {
     }
     maschinenVorgang_ = false;
     p_.postfach.Beschaeftigt = kFalsch;
-    a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+    a_.Umgebung().PollIntervallSetzen(kPollRuhe);
     if (Beendet(start)) {
         Status("", kGrau);
         if (!Schliessen) WieAbbruch();
@@ -145,7 +145,7 @@ void Einzeleditor::WriteMaschine_Click() {
         }
         maschinenVorgang_ = false;
         p_.postfach.Beschaeftigt = kFalsch;
-        a_.Fensterdienste().PollIntervallSetzen(kPollRuhe);
+        a_.Umgebung().PollIntervallSetzen(kPollRuhe);
         if (alleQuittiert) p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
     }
     if (Schliessen || Schliessungen() != start) return;

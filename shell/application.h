@@ -27,6 +27,7 @@
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/qtrv_library.h"
 #include "shell/caption_branches.h"
+#include "shell/application_window_services.h"
 #include "shell/engine_binding.h"
 #include "shell/message_box.h"
 #include "shell/supervisor_password.h"
@@ -71,6 +72,8 @@ public:
     Meldungen& Meldung() { return *meldungen_; }
     // What the engine, the answer handlers and the detection use of the main window.
     EngineFensterdienste& Fensterdienste() { return fensterdienste_; }
+    // What the service windows use of the program and the main window (window_services.h).
+    Fensterumgebung& Umgebung() { return umgebung_; }
     // The protocol engine on the main window, created with the engine's first use.
     Kommunikation& Verbindung();
     // Machine detection and the single-controller connects, on the engine.
@@ -146,6 +149,7 @@ private:
     Supervisorpasswort passwort_;
     std::unique_ptr<Meldungen> meldungen_;
     EngineFensterdienste fensterdienste_{*this};
+    Anwendungsumgebung umgebung_{*this};
     Fensterverzeichnis verzeichnis_;
     Beschriftungszweige zweige_;
     std::string gespeicherteVersion_;

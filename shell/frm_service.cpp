@@ -3,6 +3,7 @@
 
 #include "comm/link_routines.h"
 #include "comm/machine_detection.h"
+#include "comm/main_window_timers.h"
 #include "shell/application.h"
 #include "shell/engine_binding.h"
 #include "shell/not_yet_realized.h"
@@ -281,13 +282,13 @@ void frmService::DesignStatusleiste() {
 void frmService::DesignTimer() {
     // At load only the seconds timer and the picture timer run; start-up starts the engine
     // clock, going online the poll tick, and the watchdog runs around telegrams.
-    Timer1.SetInterval(2000);
+    Timer1.SetInterval(comm::hauptfenstertakt::kAntwortWaechterMs);
     Timer1.SetEnabled(false);
-    Timer2.SetInterval(500);
+    Timer2.SetInterval(comm::hauptfenstertakt::kPollTaktMs);
     Timer2.SetEnabled(false);
-    Timer3.SetInterval(1);
+    Timer3.SetInterval(comm::hauptfenstertakt::kEngineZyklusMs);
     Timer3.SetEnabled(false);
-    Timer4.SetInterval(1000);
+    Timer4.SetInterval(comm::hauptfenstertakt::kSekundenMs);
     Timer4.SetEnabled(true);
     TimerZyklus.SetInterval(2000);
     TimerZyklus.SetEnabled(true);

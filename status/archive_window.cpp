@@ -15,8 +15,8 @@ namespace status {
 using namespace state;
 
 Fehlerarchivfenster::Fehlerarchivfenster(ui::App& app, std::string name,
-                                         std::unique_ptr<Archivumgebung> umgebung)
-    : Form(app, std::move(name)), umgebung_(std::move(umgebung)) {
+                                         shell::Fensterumgebung& umgebung)
+    : Form(app, std::move(name)), umgebung_(umgebung) {
     RefreshButton.OnClick = [this] { RefreshButton_Click(); };
     ErrorPuffDelButton.OnClick = [this] { ErrorPuffDelButton_Click(); };
 }

@@ -11,9 +11,9 @@
 #include <span>
 #include <string>
 
+#include "shell/window_services.h"
 #include "state/vb_types.h"
 #include "status/archive_cells.h"
-#include "status/archive_environment.h"
 #include "ui/controls.h"
 
 namespace state {
@@ -35,7 +35,7 @@ enum class Loeschergebnis { Fertig, Fehlgeschlagen, Geschlossen };
 
 class Fehlerarchivfenster : public ui::Form {
 public:
-    Fehlerarchivfenster(ui::App& app, std::string name, std::unique_ptr<Archivumgebung> umgebung);
+    Fehlerarchivfenster(ui::App& app, std::string name, shell::Fensterumgebung& umgebung);
 
     ui::ControlArray<ui::Frame> FrameErrortabelle{*this, "FrameErrortabelle"};
     ui::ControlArray<ui::FlexGrid> ErrorTabelle{*this, "ErrorTabelle"};
@@ -79,8 +79,8 @@ protected:
     virtual void SchliessenWarten() {}
 
     // --- for the windows ---
-    Archivumgebung& U() const { return *umgebung_; }
-    state::Programm& P() const { return umgebung_->P(); }
+    shell::Fensterumgebung& U() const { return umgebung_; }
+    state::Programm& P() const { return umgebung_.P(); }
     const std::string& Text(int index, int gruppe) const;
     std::string Zelle(const Zelltext& zelle) const;
     void Status(const std::string& text, ui::Color farbe);
@@ -124,7 +124,7 @@ protected:
 private:
     void Lesen();
 
-    std::unique_ptr<Archivumgebung> umgebung_;
+    shell::Fensterumgebung& umgebung_;
     bool aktiv_ = false;
     bool layoutErstellt_ = false;
     int laeuft_ = 0;

@@ -34,8 +34,8 @@ constexpr ui::Twips kKnopfBreite = 1250;
 }  // namespace
 
 Buskonfigurationsansicht::Buskonfigurationsansicht(ui::App& app, std::string name,
-                                                   std::unique_ptr<Ansichtsumgebung> umgebung)
-    : Form(app, std::move(name)), umgebung_(std::move(umgebung)) {
+                                                   shell::Fensterumgebung& umgebung)
+    : Form(app, std::move(name)), umgebung_(umgebung) {
     Abbruch.OnClick = [this] { Abbruch_Click(); };
     TimerZyklus.OnTimer = [this] { TimerZyklus_Timer(); };
 }

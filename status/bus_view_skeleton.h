@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "shell/window_services.h"
 #include "state/vb_types.h"
 #include "status/bus_view_cells.h"
-#include "status/view_environment.h"
 #include "ui/controls.h"
 
 namespace state {
@@ -27,8 +27,7 @@ class Buskonfigurationsansicht : public ui::Form {
 public:
     static constexpr int kPanels = 10;
 
-    Buskonfigurationsansicht(ui::App& app, std::string name,
-                             std::unique_ptr<Ansichtsumgebung> umgebung);
+    Buskonfigurationsansicht(ui::App& app, std::string name, shell::Fensterumgebung& umgebung);
 
     ui::ControlArray<ui::Frame> Frame_Modul{*this, "Frame_Modul"};
     ui::ControlArray<ui::FlexGrid> MSFlexGrid{*this, "MSFlexGrid"};
@@ -78,8 +77,8 @@ protected:
     virtual void Schleife() = 0;
 
     // --- for the views ---
-    Ansichtsumgebung& U() const { return *umgebung_; }
-    state::Programm& P() const { return umgebung_->P(); }
+    shell::Fensterumgebung& U() const { return umgebung_; }
+    state::Programm& P() const { return umgebung_.P(); }
     bool Gestoppt() const;
     bool Minimiert() const { return State() == ui::WindowState::Minimized; }
     // Yields at least once, then until the next pass is due; false when the stop flag ends it.
@@ -110,7 +109,7 @@ private:
     void PfeileEntwerfen();
     void LogoLaden();
 
-    std::unique_ptr<Ansichtsumgebung> umgebung_;
+    shell::Fensterumgebung& umgebung_;
     bool schleifeLaeuft_ = false;
     bool aufbauLaeuft_ = false;
     int aufbauten_ = 0;

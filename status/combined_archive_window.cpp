@@ -19,8 +19,8 @@ constexpr std::array<int, kSpalten> kProzent{4, 16, 5, 17, 10, 10, 35};
 }  // namespace
 
 Kombiarchivfenster::Kombiarchivfenster(ui::App& app, std::string name,
-                                       std::unique_ptr<Archivumgebung> umgebung, Familie familie)
-    : Fehlerarchivfenster(app, std::move(name), std::move(umgebung)), familie_(familie) {}
+                                       shell::Fensterumgebung& umgebung, Familie familie)
+    : Fehlerarchivfenster(app, std::move(name), umgebung), familie_(familie) {}
 
 void Kombiarchivfenster::GitterAnlegen() {
     ui::Frame& f = FrameErrortabelle.Add(0);

@@ -14,7 +14,7 @@ class Kombiarchivfenster : public Fehlerarchivfenster {
 public:
     enum class Familie { Hybridmodul, Stm32Kopf };
 
-    Kombiarchivfenster(ui::App& app, std::string name, std::unique_ptr<Archivumgebung> umgebung,
+    Kombiarchivfenster(ui::App& app, std::string name, shell::Fensterumgebung& umgebung,
                        Familie familie);
 
     void KombiArchivLesen() { RefreshButton_Click(); }

@@ -18,9 +18,8 @@ constexpr std::array<int, 5> kKompaktProzent{7, 7, 24, 20, 42};
 }  // namespace
 
 Kompaktarchivfenster::Kompaktarchivfenster(ui::App& app, std::string name,
-                                           std::unique_ptr<Archivumgebung> umgebung,
-                                           Familie familie)
-    : Fehlerarchivfenster(app, std::move(name), std::move(umgebung)), familie_(familie) {}
+                                           shell::Fensterumgebung& umgebung, Familie familie)
+    : Fehlerarchivfenster(app, std::move(name), umgebung), familie_(familie) {}
 
 void Kompaktarchivfenster::GitterAnlegen() {
     ui::Frame& f = FrameErrortabelle.Add(0);

@@ -14,7 +14,7 @@ class Kompaktarchivfenster : public Fehlerarchivfenster {
 public:
     enum class Familie { Dravlon, Stm32Kompakt };
 
-    Kompaktarchivfenster(ui::App& app, std::string name, std::unique_ptr<Archivumgebung> umgebung,
+    Kompaktarchivfenster(ui::App& app, std::string name, shell::Fensterumgebung& umgebung,
                          Familie familie);
 
     void KompaktFehlerarchivLesen() { RefreshButton_Click(); }

@@ -6,8 +6,8 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "shell/settings_keys.h"
+#include "shell/window_services.h"
 #include "state/programm.h"
-#include "status/counter_environment.h"
 #include "status/counter_text.h"
 
 namespace status {
@@ -34,7 +34,7 @@ const Zaehlerlesung kStm32Archiv[1] = {
     {1, 620, 5, shell::einstellung::kBsKopfCpu},
 };
 
-void ZaehlerArchivieren(Zaehlerumgebung& u, std::span<const Zaehlerlesung> lesungen,
+void ZaehlerArchivieren(shell::Fensterumgebung& u, std::span<const Zaehlerlesung> lesungen,
                         bool schlusszeile) {
     Programm& p = u.P();
     Kommandopostfach& m = p.postfach;

@@ -11,9 +11,11 @@
 #include <span>
 #include <string_view>
 
-namespace status {
+namespace shell {
+class Fensterumgebung;
+}
 
-class Zaehlerumgebung;
+namespace status {
 
 // One counter record to archive.
 struct Zaehlerlesung {
@@ -29,7 +31,7 @@ extern const Zaehlerlesung kStm32Archiv[1];
 
 // Reads the records in order and, when every read was answered, stores each key and shows the
 // summary; `schlusszeile` adds the closing line (5, 13) to it.
-void ZaehlerArchivieren(Zaehlerumgebung& u, std::span<const Zaehlerlesung> lesungen,
+void ZaehlerArchivieren(shell::Fensterumgebung& u, std::span<const Zaehlerlesung> lesungen,
                         bool schlusszeile);
 
 }  // namespace status

@@ -26,9 +26,9 @@ constexpr ui::Twips kStundenLinks = 5300;
 }  // namespace
 
 Zaehlerrestaurierung::Zaehlerrestaurierung(ui::App& app, std::string name,
-                                           std::unique_ptr<Zaehlerumgebung> umgebung,
+                                           shell::Fensterumgebung& umgebung,
                                            const Restaurierungsart& art)
-    : Zaehlerfenster(app, std::move(name), std::move(umgebung)), art_(art) {
+    : Zaehlerfenster(app, std::move(name), umgebung), art_(art) {
     OptionBS.Wire(
         [this](ui::OptionButton& o, int i) { o.OnClick = [this, i] { OptionBS_Click(i); }; });
     TextBoxStunden.Wire([this](ui::TextBox& b, int i) {

@@ -51,7 +51,7 @@ public:
     void Restaurieren_Click();
 
 protected:
-    Zaehlerrestaurierung(ui::App& app, std::string name, std::unique_ptr<Zaehlerumgebung> umgebung,
+    Zaehlerrestaurierung(ui::App& app, std::string name, shell::Fensterumgebung& umgebung,
                          const Restaurierungsart& art);
 
     void Design() override;

@@ -35,14 +35,13 @@ const ui::TextFont kArial12{"Arial", 12};
 
 }  // namespace
 
-Zaehlerfenster::Zaehlerfenster(ui::App& app, std::string name,
-                               std::unique_ptr<Zaehlerumgebung> umgebung)
-    : Form(app, std::move(name)), umgebung_(std::move(umgebung)) {
+Zaehlerfenster::Zaehlerfenster(ui::App& app, std::string name, shell::Fensterumgebung& umgebung)
+    : Form(app, std::move(name)), umgebung_(umgebung) {
     Abbruch.OnClick = [this] { Abbruch_Click(); };
 }
 
 const std::string& Zaehlerfenster::Text(int index, int gruppe) const {
-    return umgebung_->P()
+    return umgebung_.P()
         .texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
 }
 

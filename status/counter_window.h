@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "status/counter_environment.h"
+#include "shell/window_services.h"
 #include "ui/controls.h"
 
 namespace state {
@@ -40,10 +40,10 @@ public:
     void Abbruch_Click();
 
 protected:
-    Zaehlerfenster(ui::App& app, std::string name, std::unique_ptr<Zaehlerumgebung> umgebung);
+    Zaehlerfenster(ui::App& app, std::string name, shell::Fensterumgebung& umgebung);
 
-    Zaehlerumgebung& U() { return *umgebung_; }
-    state::Programm& P() { return umgebung_->P(); }
+    shell::Fensterumgebung& U() { return umgebung_; }
+    state::Programm& P() { return umgebung_.P(); }
     const std::string& Text(int index, int gruppe) const;
     void Status(ui::Color farbe, const std::string& text);
 
@@ -75,7 +75,7 @@ protected:
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
 
 private:
-    std::unique_ptr<Zaehlerumgebung> umgebung_;
+    shell::Fensterumgebung& umgebung_;
 };
 
 }  // namespace status

@@ -1,6 +1,6 @@
 #include "status/frm_bs_zaehler.h"
 
-#include "status/counter_program_environment.h"
+#include "shell/application.h"
 
 namespace status {
 
@@ -19,9 +19,9 @@ const Restaurierungsart kArt{
 }  // namespace
 
 frmBsZaehler::frmBsZaehler(ui::App& app, shell::Anwendung& anwendung)
-    : frmBsZaehler(app, Zaehlerprogrammumgebung(anwendung)) {}
+    : frmBsZaehler(app, anwendung.Umgebung()) {}
 
-frmBsZaehler::frmBsZaehler(ui::App& app, std::unique_ptr<Zaehlerumgebung> umgebung)
-    : Zaehlerrestaurierung(app, "frmBsZaehler", std::move(umgebung), kArt) {}
+frmBsZaehler::frmBsZaehler(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Zaehlerrestaurierung(app, "frmBsZaehler", umgebung, kArt) {}
 
 }  // namespace status

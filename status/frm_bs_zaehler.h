@@ -15,7 +15,7 @@ namespace status {
 class frmBsZaehler final : public Zaehlerrestaurierung {
 public:
     frmBsZaehler(ui::App& app, shell::Anwendung& anwendung);
-    frmBsZaehler(ui::App& app, std::unique_ptr<Zaehlerumgebung> umgebung);
+    frmBsZaehler(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

@@ -6,9 +6,9 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
+#include "shell/application.h"
 #include "state/programm.h"
 #include "status/counter_entry_check.h"
-#include "status/counter_program_environment.h"
 #include "status/counter_text.h"
 #include "ui/loop.h"
 
@@ -43,10 +43,10 @@ const char* Liste(int typ) {
 }  // namespace
 
 DravlonBsZaehler::DravlonBsZaehler(ui::App& app, shell::Anwendung& anwendung)
-    : DravlonBsZaehler(app, Zaehlerprogrammumgebung(anwendung)) {}
+    : DravlonBsZaehler(app, anwendung.Umgebung()) {}
 
-DravlonBsZaehler::DravlonBsZaehler(ui::App& app, std::unique_ptr<Zaehlerumgebung> umgebung)
-    : Zaehlerfenster(app, "DravlonBsZaehler", std::move(umgebung)) {
+DravlonBsZaehler::DravlonBsZaehler(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Zaehlerfenster(app, "DravlonBsZaehler", umgebung) {
     OptionBS.Wire([this](ui::CheckBox& c, int i) { c.OnClick = [this, i] { OptionBS_Click(i); }; });
     TextBoxStunden.Wire([this](ui::TextBox& b, int i) {
         b.OnKeyUp = [this, i](int& taste, int shift) { TextBoxStunden_KeyUp(i, taste, shift); };

@@ -23,7 +23,7 @@ namespace status {
 class DravlonBsZaehler final : public Zaehlerfenster {
 public:
     DravlonBsZaehler(ui::App& app, shell::Anwendung& anwendung);
-    DravlonBsZaehler(ui::App& app, std::unique_ptr<Zaehlerumgebung> umgebung);
+    DravlonBsZaehler(ui::App& app, shell::Fensterumgebung& umgebung);
 
     static constexpr int kZeilen = 4;
 

@@ -1,14 +1,13 @@
 #include "status/frm_dravlon_konfiguration.h"
 
-#include "status/application_environment.h"
+#include "shell/application.h"
 
 namespace status {
 
 dravlonKonfiguration::dravlonKonfiguration(ui::App& app, shell::Anwendung& anwendung)
-    : dravlonKonfiguration(app, Programmumgebung(anwendung)) {}
+    : dravlonKonfiguration(app, anwendung.Umgebung()) {}
 
-dravlonKonfiguration::dravlonKonfiguration(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung)
-    : Einzelsteuerungsansicht(app, "dravlonKonfiguration", std::move(umgebung),
-                              Einzelart::Dravlon) {}
+dravlonKonfiguration::dravlonKonfiguration(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Einzelsteuerungsansicht(app, "dravlonKonfiguration", umgebung, Einzelart::Dravlon) {}
 
 }  // namespace status

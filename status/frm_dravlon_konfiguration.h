@@ -13,7 +13,7 @@ namespace status {
 class dravlonKonfiguration final : public Einzelsteuerungsansicht {
 public:
     dravlonKonfiguration(ui::App& app, shell::Anwendung& anwendung);
-    dravlonKonfiguration(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung);
+    dravlonKonfiguration(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

@@ -24,10 +24,10 @@ enum Zaehler { kKopfCpu, kFahr, kAsynchron, kFahr2, kClean1, kClean2, kHub1, kHu
 }  // namespace
 
 frmErrorArchiv::frmErrorArchiv(ui::App& app, shell::Anwendung& anwendung)
-    : frmErrorArchiv(app, ArchivProgrammumgebung(anwendung)) {}
+    : frmErrorArchiv(app, anwendung.Umgebung()) {}
 
-frmErrorArchiv::frmErrorArchiv(ui::App& app, std::unique_ptr<Archivumgebung> umgebung)
-    : Fehlerarchivfenster(app, "frmErrorArchiv", std::move(umgebung)) {}
+frmErrorArchiv::frmErrorArchiv(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Fehlerarchivfenster(app, "frmErrorArchiv", umgebung) {}
 
 void frmErrorArchiv::GitterAnlegen() {
     for (int i = 0; i < kGitter; ++i) {

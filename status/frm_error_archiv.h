@@ -19,7 +19,7 @@ public:
     static constexpr int kZaehler = 9;
 
     frmErrorArchiv(ui::App& app, shell::Anwendung& anwendung);
-    frmErrorArchiv(ui::App& app, std::unique_ptr<Archivumgebung> umgebung);
+    frmErrorArchiv(ui::App& app, shell::Fensterumgebung& umgebung);
 
     void FehlerarchivLesen();
     void ArchivLayout();

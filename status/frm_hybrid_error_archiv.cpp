@@ -17,10 +17,10 @@ constexpr std::array<int, 5> kHybridProzent{8, 26, 0, 20, 45};
 }  // namespace
 
 hybridErrorArchiv::hybridErrorArchiv(ui::App& app, shell::Anwendung& anwendung)
-    : hybridErrorArchiv(app, ArchivProgrammumgebung(anwendung)) {}
+    : hybridErrorArchiv(app, anwendung.Umgebung()) {}
 
-hybridErrorArchiv::hybridErrorArchiv(ui::App& app, std::unique_ptr<Archivumgebung> umgebung)
-    : Fehlerarchivfenster(app, "hybridErrorArchiv", std::move(umgebung)) {}
+hybridErrorArchiv::hybridErrorArchiv(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Fehlerarchivfenster(app, "hybridErrorArchiv", umgebung) {}
 
 void hybridErrorArchiv::GitterAnlegen() {
     ui::Frame& f = FrameErrortabelle.Add(0);

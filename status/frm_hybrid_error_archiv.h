@@ -15,7 +15,7 @@ namespace status {
 class hybridErrorArchiv final : public Fehlerarchivfenster {
 public:
     hybridErrorArchiv(ui::App& app, shell::Anwendung& anwendung);
-    hybridErrorArchiv(ui::App& app, std::unique_ptr<Archivumgebung> umgebung);
+    hybridErrorArchiv(ui::App& app, shell::Fensterumgebung& umgebung);
 
     void HybridFehlerarchivLesen() { RefreshButton_Click(); }
     void HybridArchivLesen();

@@ -1,13 +1,13 @@
 #include "status/frm_hybrid_konfiguration.h"
 
-#include "status/application_environment.h"
+#include "shell/application.h"
 
 namespace status {
 
 hybridKonfiguration::hybridKonfiguration(ui::App& app, shell::Anwendung& anwendung)
-    : hybridKonfiguration(app, Programmumgebung(anwendung)) {}
+    : hybridKonfiguration(app, anwendung.Umgebung()) {}
 
-hybridKonfiguration::hybridKonfiguration(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung)
-    : Einzelsteuerungsansicht(app, "hybridKonfiguration", std::move(umgebung), Einzelart::Hybrid) {}
+hybridKonfiguration::hybridKonfiguration(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Einzelsteuerungsansicht(app, "hybridKonfiguration", umgebung, Einzelart::Hybrid) {}
 
 }  // namespace status

@@ -13,7 +13,7 @@ namespace status {
 class hybridKonfiguration final : public Einzelsteuerungsansicht {
 public:
     hybridKonfiguration(ui::App& app, shell::Anwendung& anwendung);
-    hybridKonfiguration(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung);
+    hybridKonfiguration(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

@@ -1,14 +1,13 @@
 #include "status/frm_kompakt_konfiguration.h"
 
-#include "status/application_environment.h"
+#include "shell/application.h"
 
 namespace status {
 
 kompaktKonfiguration::kompaktKonfiguration(ui::App& app, shell::Anwendung& anwendung)
-    : kompaktKonfiguration(app, Programmumgebung(anwendung)) {}
+    : kompaktKonfiguration(app, anwendung.Umgebung()) {}
 
-kompaktKonfiguration::kompaktKonfiguration(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung)
-    : Einzelsteuerungsansicht(app, "kompaktKonfiguration", std::move(umgebung),
-                              Einzelart::Kompakt) {}
+kompaktKonfiguration::kompaktKonfiguration(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Einzelsteuerungsansicht(app, "kompaktKonfiguration", umgebung, Einzelart::Kompakt) {}
 
 }  // namespace status

@@ -13,7 +13,7 @@ namespace status {
 class kompaktKonfiguration final : public Einzelsteuerungsansicht {
 public:
     kompaktKonfiguration(ui::App& app, shell::Anwendung& anwendung);
-    kompaktKonfiguration(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung);
+    kompaktKonfiguration(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

@@ -1,22 +1,16 @@
 #pragma once
 // The combined error archive of the hybrid module (family 4).
-#include <memory>
-
+#include "shell/application.h"
 #include "status/combined_archive_window.h"
-
-namespace shell {
-class Anwendung;
-}
 
 namespace status {
 
 class M_Hybridmodul_ErrorArchiv final : public Kombiarchivfenster {
 public:
     M_Hybridmodul_ErrorArchiv(ui::App& app, shell::Anwendung& anwendung)
-        : M_Hybridmodul_ErrorArchiv(app, ArchivProgrammumgebung(anwendung)) {}
-    M_Hybridmodul_ErrorArchiv(ui::App& app, std::unique_ptr<Archivumgebung> umgebung)
-        : Kombiarchivfenster(app, "M_Hybridmodul_ErrorArchiv", std::move(umgebung),
-                             Familie::Hybridmodul) {}
+        : M_Hybridmodul_ErrorArchiv(app, anwendung.Umgebung()) {}
+    M_Hybridmodul_ErrorArchiv(ui::App& app, shell::Fensterumgebung& umgebung)
+        : Kombiarchivfenster(app, "M_Hybridmodul_ErrorArchiv", umgebung, Familie::Hybridmodul) {}
 };
 
 }  // namespace status

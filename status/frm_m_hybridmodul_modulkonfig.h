@@ -13,7 +13,7 @@ namespace status {
 class M_Hybridmodul_Modulkonfig final : public Modulstatusansicht {
 public:
     M_Hybridmodul_Modulkonfig(ui::App& app, shell::Anwendung& anwendung);
-    M_Hybridmodul_Modulkonfig(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung);
+    M_Hybridmodul_Modulkonfig(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

@@ -1,6 +1,6 @@
 #include "status/frm_m_kopf_stm32_bs_zaehler.h"
 
-#include "status/counter_program_environment.h"
+#include "shell/application.h"
 
 namespace status {
 
@@ -19,10 +19,9 @@ const Restaurierungsart kStm32KopfArt{
 }  // namespace
 
 M_KopfSTM32_BsZaehler::M_KopfSTM32_BsZaehler(ui::App& app, shell::Anwendung& anwendung)
-    : M_KopfSTM32_BsZaehler(app, Zaehlerprogrammumgebung(anwendung)) {}
+    : M_KopfSTM32_BsZaehler(app, anwendung.Umgebung()) {}
 
-M_KopfSTM32_BsZaehler::M_KopfSTM32_BsZaehler(ui::App& app,
-                                             std::unique_ptr<Zaehlerumgebung> umgebung)
-    : Zaehlerrestaurierung(app, "M_KopfSTM32_BsZaehler", std::move(umgebung), kStm32KopfArt) {}
+M_KopfSTM32_BsZaehler::M_KopfSTM32_BsZaehler(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Zaehlerrestaurierung(app, "M_KopfSTM32_BsZaehler", umgebung, kStm32KopfArt) {}
 
 }  // namespace status

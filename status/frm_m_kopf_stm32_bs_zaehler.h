@@ -15,7 +15,7 @@ namespace status {
 class M_KopfSTM32_BsZaehler final : public Zaehlerrestaurierung {
 public:
     M_KopfSTM32_BsZaehler(ui::App& app, shell::Anwendung& anwendung);
-    M_KopfSTM32_BsZaehler(ui::App& app, std::unique_ptr<Zaehlerumgebung> umgebung);
+    M_KopfSTM32_BsZaehler(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

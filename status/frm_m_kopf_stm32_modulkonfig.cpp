@@ -5,8 +5,8 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "platform/vendor/qtrv_library.h"
+#include "shell/application.h"
 #include "state/programm.h"
-#include "status/application_environment.h"
 
 namespace status {
 
@@ -20,20 +20,19 @@ constexpr int kRevisionsauswahl = 3;
 }  // namespace
 
 M_KopfSTM32_Modulkonfig::M_KopfSTM32_Modulkonfig(ui::App& app, shell::Anwendung& anwendung)
-    : M_KopfSTM32_Modulkonfig(app, Programmumgebung(anwendung)) {}
+    : M_KopfSTM32_Modulkonfig(app, anwendung.Umgebung()) {}
 
-M_KopfSTM32_Modulkonfig::M_KopfSTM32_Modulkonfig(ui::App& app,
-                                                 std::unique_ptr<Ansichtsumgebung> umgebung)
-    : Buskonfigurationsansicht(app, "M_KopfSTM32_Modulkonfig", std::move(umgebung)) {}
+M_KopfSTM32_Modulkonfig::M_KopfSTM32_Modulkonfig(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Buskonfigurationsansicht(app, "M_KopfSTM32_Modulkonfig", umgebung) {}
 
 void M_KopfSTM32_Modulkonfig::Design() {
     Buskonfigurationsansicht::Design();
     SetCaption("Modulbuskonfiguration");
 }
 
-void M_KopfSTM32_Modulkonfig::BeiAktivierung() { U().PollTaktSetzen(kSchnellerTakt); }
+void M_KopfSTM32_Modulkonfig::BeiAktivierung() { U().PollIntervallSetzen(kSchnellerTakt); }
 
-void M_KopfSTM32_Modulkonfig::BeimSchliessen() { U().PollTaktSetzen(kNormalerTakt); }
+void M_KopfSTM32_Modulkonfig::BeimSchliessen() { U().PollIntervallSetzen(kNormalerTakt); }
 
 bool M_KopfSTM32_Modulkonfig::Aufbauen() {
     const int klasse = P().maschine.KopfUntertyp;

@@ -19,7 +19,7 @@ namespace status {
 class M_KopfSTM32_Modulkonfig final : public Buskonfigurationsansicht {
 public:
     M_KopfSTM32_Modulkonfig(ui::App& app, shell::Anwendung& anwendung);
-    M_KopfSTM32_Modulkonfig(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung);
+    M_KopfSTM32_Modulkonfig(ui::App& app, shell::Fensterumgebung& umgebung);
 
     static constexpr std::int32_t kSchnellerTakt = 50;
     static constexpr std::int32_t kNormalerTakt = 500;

@@ -1,13 +1,13 @@
 #include "status/frm_modul_konfig.h"
 
-#include "status/application_environment.h"
+#include "shell/application.h"
 
 namespace status {
 
 frmModulKonfig::frmModulKonfig(ui::App& app, shell::Anwendung& anwendung)
-    : frmModulKonfig(app, Programmumgebung(anwendung)) {}
+    : frmModulKonfig(app, anwendung.Umgebung()) {}
 
-frmModulKonfig::frmModulKonfig(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung)
-    : Modulstatusansicht(app, "frmModulKonfig", std::move(umgebung), StandardModule(), 1) {}
+frmModulKonfig::frmModulKonfig(ui::App& app, shell::Fensterumgebung& umgebung)
+    : Modulstatusansicht(app, "frmModulKonfig", umgebung, StandardModule(), 1) {}
 
 }  // namespace status

@@ -13,7 +13,7 @@ namespace status {
 class frmModulKonfig final : public Modulstatusansicht {
 public:
     frmModulKonfig(ui::App& app, shell::Anwendung& anwendung);
-    frmModulKonfig(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung);
+    frmModulKonfig(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

@@ -13,7 +13,7 @@ namespace status {
 class STM32_Kompakt_Modulkonfig final : public Einzelsteuerungsansicht {
 public:
     STM32_Kompakt_Modulkonfig(ui::App& app, shell::Anwendung& anwendung);
-    STM32_Kompakt_Modulkonfig(ui::App& app, std::unique_ptr<Ansichtsumgebung> umgebung);
+    STM32_Kompakt_Modulkonfig(ui::App& app, shell::Fensterumgebung& umgebung);
 };
 
 }  // namespace status

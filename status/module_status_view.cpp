@@ -13,10 +13,10 @@ constexpr std::uint8_t kVariante2 = 2;
 }  // namespace
 
 Modulstatusansicht::Modulstatusansicht(ui::App& app, std::string name,
-                                       std::unique_ptr<Ansichtsumgebung> umgebung,
+                                       shell::Fensterumgebung& umgebung,
                                        std::span<const Statusmodul> tabelle,
                                        std::uint8_t vergleichsadresse)
-    : Buskonfigurationsansicht(app, std::move(name), std::move(umgebung)),
+    : Buskonfigurationsansicht(app, std::move(name), umgebung),
       tabelle_(tabelle),
       vergleichsadresse_(vergleichsadresse) {}
 

@@ -16,7 +16,7 @@ namespace status {
 class Modulstatusansicht : public Buskonfigurationsansicht {
 public:
     // `vergleichsadresse`: the module whose variant 2 must agree with the head CPU's.
-    Modulstatusansicht(ui::App& app, std::string name, std::unique_ptr<Ansichtsumgebung> umgebung,
+    Modulstatusansicht(ui::App& app, std::string name, shell::Fensterumgebung& umgebung,
                        std::span<const Statusmodul> tabelle, std::uint8_t vergleichsadresse);
 
 protected:

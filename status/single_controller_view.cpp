@@ -29,9 +29,8 @@ constexpr int kNameStm32Kompakt = 43;
 }  // namespace
 
 Einzelsteuerungsansicht::Einzelsteuerungsansicht(ui::App& app, std::string name,
-                                                 std::unique_ptr<Ansichtsumgebung> umgebung,
-                                                 Einzelart art)
-    : Buskonfigurationsansicht(app, std::move(name), std::move(umgebung)), art_(art) {}
+                                                 shell::Fensterumgebung& umgebung, Einzelart art)
+    : Buskonfigurationsansicht(app, std::move(name), umgebung), art_(art) {}
 
 std::string Einzelsteuerungsansicht::Entwurfsbeschriftung(int i) {
     return i == 0 ? std::string() : "Modul" + std::to_string(i + 1);

@@ -18,8 +18,8 @@ enum class Einzelart : std::uint8_t { Hybrid, Kompakt, Dravlon, Stm32Kompakt };
 
 class Einzelsteuerungsansicht : public Buskonfigurationsansicht {
 public:
-    Einzelsteuerungsansicht(ui::App& app, std::string name,
-                            std::unique_ptr<Ansichtsumgebung> umgebung, Einzelart art);
+    Einzelsteuerungsansicht(ui::App& app, std::string name, shell::Fensterumgebung& umgebung,
+                            Einzelart art);
 
 protected:
     void Design() override;

@@ -8,7 +8,6 @@
 #include "comm/mailbox_posting.h"
 #include "comm/seconds_counter.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
@@ -269,8 +268,8 @@ void HybridTestermode::AllesAusUndVerlassen() {
     AusgabeSchrittT23 = 0;
     AusgabeSchrittZW23 = 0;
     TestermodusVerlassen();
-    ui::Timer& takt = A().Fenster<shell::frmService>().Timer2;
-    if (takt.Interval() != kTaktLauf) takt.SetInterval(kTaktLauf);
+    shell::Fensterumgebung& umgebung = A().Umgebung();
+    if (umgebung.PollIntervall() != kTaktLauf) umgebung.PollIntervallSetzen(kTaktLauf);
     const std::int16_t start = p.protokoll.Sekunden2;
     while (p.tester.TesterKommando != 0 && p.verbindung.Online == 1 &&
            comm::SekundenSeit(start, p.protokoll.Sekunden2) < kGnadeSekunden)
@@ -279,7 +278,7 @@ void HybridTestermode::AllesAusUndVerlassen() {
     AusgabeSchrittT23 = 0;
     AusgabeSchrittZW23 = 0;
     RahmenFreigeben(true);
-    if (takt.Interval() != kTaktRuhig) takt.SetInterval(kTaktRuhig);
+    if (umgebung.PollIntervall() != kTaktRuhig) umgebung.PollIntervallSetzen(kTaktRuhig);
 }
 
 void HybridTestermode::Schliessdurchgang() {

@@ -10,7 +10,6 @@
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
@@ -346,9 +345,7 @@ void Testerfenster::OnActivate() {
     FensterAktiv = kWahr;
     comm::ModusFlagsLoeschen(p);
     p.modus.TestmodusAktiv = kWahr;
-    shell::frmService& haupt = anwendung_.Fenster<shell::frmService>();
-    haupt.CommonDialog1.SetHelpFile(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
-    haupt.CommonDialog1.SetHelpCommand(3);
+    anwendung_.Umgebung().HilfeDateiSetzen(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
     SetHelpContextID(Hilfekontext());
     anwendung_.SpracheLaden();
     p.beschriftungen.AnwendenAuf(*this);
@@ -489,8 +486,8 @@ void Testerfenster::Takt() {
 
 void Testerfenster::PollTaktSetzen(std::int32_t ms) {
     // Writing the interval restarts the tick: only a change is written.
-    ui::Timer& takt = anwendung_.Fenster<shell::frmService>().Timer2;
-    if (takt.Interval() != ms) takt.SetInterval(ms);
+    shell::Fensterumgebung& umgebung = anwendung_.Umgebung();
+    if (umgebung.PollIntervall() != ms) umgebung.PollIntervallSetzen(ms);
 }
 
 // --- closing and the stop ---------------------------------------------------------------------
@@ -499,7 +496,7 @@ void Testerfenster::Abbruch_Click() { P().tester.TesterStop = kWahr; }
 
 void Testerfenster::VerbindungEndetBald() {
     if (!Loaded() || !Visible()) return;
-    if (!anwendung_.Fenster<shell::frmService>().getComOpen()) return;
+    if (!anwendung_.Umgebung().KanalOffen()) return;
     Unload();
 }
 

@@ -1,7 +1,6 @@
 #include "firmware/frame/activation_step.h"
 
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -14,9 +13,7 @@ bool AktivierungBeginnen(shell::Anwendung& anwendung, ui::Form& fenster, bool& f
         return false;
     }
     fensterAktiviert = true;
-    shell::frmService& haupt = anwendung.Fenster<shell::frmService>();
-    haupt.CommonDialog1.SetHelpFile(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
-    haupt.CommonDialog1.SetHelpCommand(3);
+    anwendung.Umgebung().HilfeDateiSetzen(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
     fenster.SetHelpContextID(hilfekontext);
     return true;
 }

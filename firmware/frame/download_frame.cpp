@@ -8,7 +8,6 @@
 #include "comm/engine_status_bar.h"
 #include "firmware/frame/activation_step.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/picture_over_mask.h"
 #include "state/programm.h"
 
@@ -51,7 +50,11 @@ const Rahmendaten& RahmendatenVon(std::string_view fenster) {
 }
 
 Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::string name)
-    : ui::Form(app, name), a_(anwendung), p_(anwendung.P()), daten_(RahmendatenVon(name)) {
+    : ui::Form(app, name),
+      a_(anwendung),
+      p_(anwendung.P()),
+      u_(anwendung.Umgebung()),
+      daten_(RahmendatenVon(name)) {
     abbruch.OnClick = [this] { abbruch_Click(); };
     Fertig.OnClick = [this] { Fertig_Click(); };
     MeldungOkButton.OnClick = [this] { MeldungOkButton_Click(); };
@@ -62,8 +65,6 @@ Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::s
 std::string Downloadrahmen::T(int index, int gruppe) const {
     return p_.texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
 }
-
-ui::Timer& Downloadrahmen::Takt() { return a_.Fenster<shell::frmService>().Timer2; }
 
 void Downloadrahmen::Design() {
     Meldungsrahmen.SetVisible(false);
@@ -208,7 +209,7 @@ void Downloadrahmen::AusgabeZeile(const std::string& text, ui::Color farbe) {
 void Downloadrahmen::abbruch_Click() {
     p_.firmware.UpdateAbbruch = kWahr;
     if (UebertragungLaeuft) {
-        if (daten_.downloadTakt != 0) Takt().SetInterval(500);
+        if (daten_.downloadTakt != 0) u_.PollIntervallSetzen(500);
         return;
     }
     FensterAktiviert = false;
@@ -235,7 +236,7 @@ void Downloadrahmen::UpdateFile_Click() {
 
 void Downloadrahmen::Meldungstimer_Timer() {
     if (!Fertig.Enabled()) return;
-    const std::int64_t takt = Takt().Interval();
+    const std::int64_t takt = u_.PollIntervall();
     const bool warten = takt == 10000 || takt == 20000 || takt == 35000;
     ui::StatusPanel& panel = StatusBar1.Panel("Spalte1");
     if (warten && !Gesetzt(p_.verbindung.OfflineTestmode) && panel.Text() == T(10, 7)) {

@@ -15,6 +15,7 @@
 
 namespace shell {
 class Anwendung;
+class Fensterumgebung;
 }
 namespace state {
 struct Programm;
@@ -137,11 +138,10 @@ protected:
     void InitBeginnen();
     // A run begins: of the buttons and lists only abbruch stays usable.
     void FuerLaufSperren();
-    // The poll tick of the main window.
-    ui::Timer& Takt();
-
     shell::Anwendung& a_;
     state::Programm& p_;
+    // The main window's poll tick and channel are reached through it.
+    shell::Fensterumgebung& u_;
 
 private:
     const Rahmendaten& daten_;

@@ -2,14 +2,15 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
+#include "shell/window_services.h"
 #include "state/programm.h"
-#include "ui/timer.h"
 
 namespace firmware {
 
-void NachNeustartBegruessen(state::Programm& p, ui::Timer& takt, std::int64_t wartezeit) {
-    takt.SetEnabled(false);
-    takt.SetInterval(wartezeit);
+void NachNeustartBegruessen(shell::Fensterumgebung& umgebung, std::int64_t wartezeit) {
+    state::Programm& p = umgebung.P();
+    umgebung.PollTaktSchalten(false);
+    umgebung.PollIntervallSetzen(wartezeit);
     if (state::Gesetzt(p.verbindung.OfflineTestmode)) {
         p.modus.BootModusAktiv = state::kFalsch;
         p.modus.ModusNormal = state::kWahr;
@@ -19,7 +20,7 @@ void NachNeustartBegruessen(state::Programm& p, ui::Timer& takt, std::int64_t wa
     p.maschine.Maschinentyp = -1;
     p.module.BuskonfigGueltig = state::kFalsch;
     comm::KommandoPosten(p, comm::KommandoAnmeldung);
-    takt.SetEnabled(true);
+    umgebung.PollTaktSchalten(true);
 }
 
 }  // namespace firmware

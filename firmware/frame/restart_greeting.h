@@ -3,18 +3,15 @@
 // machine.
 #include <cstdint>
 
-namespace state {
-struct Programm;
-}
-namespace ui {
-class Timer;
+namespace shell {
+class Fensterumgebung;
 }
 
 namespace firmware {
 
-// Sets the main window's tick to `wartezeit` ms and posts the greeting (230) it sends once the
+// Sets the main window's poll tick to `wartezeit` ms and posts the greeting (230) it sends once the
 // wait is over; the machine's type and bus configuration count as unknown until it answers. In
 // the offline test mode the controller is back in normal operation at once and nothing is posted.
-void NachNeustartBegruessen(state::Programm& p, ui::Timer& takt, std::int64_t wartezeit);
+void NachNeustartBegruessen(shell::Fensterumgebung& umgebung, std::int64_t wartezeit);
 
 }  // namespace firmware

@@ -3,7 +3,6 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "shell/picture_pairs.h"
 #include "state/programm.h"
@@ -131,13 +130,13 @@ void frmServicemodulUpdate::ServicemodulUpdateMode_On() {
         return;
     }
     RouteOeffnen();
-    Takt().SetEnabled(true);
+    u_.PollTaktSchalten(true);
     comm::KommandoPosten(p_, BootloaderDurchgang ? 236 : 234);
 }
 
 void frmServicemodulUpdate::Ablehnen(const std::string& text) {
     MeldungAbwarten(text);
-    Takt().SetInterval(500);
+    u_.PollIntervallSetzen(500);
     Maschinentyp.SetEnabled(false);
 }
 
@@ -169,7 +168,7 @@ bool frmServicemodulUpdate::DateiPruefen() {
 void frmServicemodulUpdate::start_Click() {
     start.SetEnabled(false);
     UpdateFile.SetEnabled(false);
-    a_.Fenster<shell::frmService>().Timer3.SetEnabled(true);
+    u_.EngineZyklusSchalten(true);
     const std::string ordner = Firmwareordner();
     if (ordner.empty()) return;
     p_.datei.AktPfad = ordner;
@@ -183,7 +182,7 @@ void frmServicemodulUpdate::start_Click() {
         Ende(false);
         return;
     }
-    Takt().SetInterval(1000);
+    u_.PollIntervallSetzen(1000);
     ServicemodulDownload();
 }
 
@@ -247,16 +246,13 @@ void frmServicemodulUpdate::SekundenWarten(int sekunden, int voll, const std::st
 }
 
 void frmServicemodulUpdate::RouteOeffnen() {
-    shell::frmService& h = a_.Fenster<shell::frmService>();
-    if (!h.getComOpen()) h.setComOpen(true);
+    if (!u_.KanalOffen()) u_.KanalOffenSetzen(true);
 }
 
 void frmServicemodulUpdate::RouteSchliessen() {
-    shell::frmService& h = a_.Fenster<shell::frmService>();
-    if (!h.getComOpen()) return;
-    h.setComInBufferCount(0);
-    h.setComOutBufferCount(0);
-    h.setComOpen(false);
+    if (!u_.KanalOffen()) return;
+    u_.KanalPufferLeeren();
+    u_.KanalOffenSetzen(false);
 }
 
 void frmServicemodulUpdate::VerbindungZuruecksetzen() {
@@ -271,17 +267,17 @@ void frmServicemodulUpdate::Abbrechen() {
     pz.TelegrammGesendet = kFalsch;
     pz.SendePufferLeer = kFalsch;
     comm::AnfrageZuruecknehmen(p_);
-    a_.Fenster<shell::frmService>().Timer1.SetEnabled(false);
+    u_.AntwortWaechterSchalten(false);
 }
 
 void frmServicemodulUpdate::abbruch_Click() {
     nutzerAbbruch_ = true;
     Abbrechen();
     RouteOeffnen();
-    if (a_.Fenster<shell::frmService>().getComOpen()) VerbindungZuruecksetzen();
+    if (u_.KanalOffen()) VerbindungZuruecksetzen();
     // While a transfer runs the window stays, so its end is seen.
     if (UebertragungLaeuft) {
-        Takt().SetInterval(500);
+        u_.PollIntervallSetzen(500);
         return;
     }
     FensterAktiviert = false;
@@ -302,7 +298,7 @@ void frmServicemodulUpdate::Fertig_Click() {
         return;
     }
     Abbrechen();
-    Takt().SetInterval(500);
+    u_.PollIntervallSetzen(500);
     FensterAktiviert = false;
     Hide();
 }

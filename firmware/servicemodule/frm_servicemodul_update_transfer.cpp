@@ -7,7 +7,6 @@
 #include "comm/mode_control.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -67,21 +66,20 @@ bool frmServicemodulUpdate::Durchgang(const firmware::DownloadPass& pass) {
 
 void frmServicemodulUpdate::BlockbefehlEntfernen() {
     a_.Loop().WaitUntil([this] {
-        return p_.postfach.KommandoGesendet == 0 || !a_.Fenster<shell::frmService>().getComOpen() ||
+        return p_.postfach.KommandoGesendet == 0 || !u_.KanalOffen() ||
                Gesetzt(p_.verbindung.OfflineTestmode);
     });
     if (p_.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p_, comm::KommandoKeins);
 }
 
 void frmServicemodulUpdate::UebertragungOhneCan() {
-    shell::frmService& h = a_.Fenster<shell::frmService>();
     a_.Loop().WaitUntil(
         [this] { return p_.postfach.Kommando == comm::KommandoKeins || Abgebrochen(); });
     // With the update mode already on at the start nothing has opened the route yet.
     RouteOeffnen();
-    Takt().SetInterval(50);
-    Takt().SetEnabled(false);
-    h.Timer3.SetEnabled(false);
+    u_.PollIntervallSetzen(50);
+    u_.PollTaktSchalten(false);
+    u_.EngineZyklusSchalten(false);
     AusgabeZeile(T(32, 7), kBlau);
     const std::vector<firmware::DownloadPass> passes = firmware::PassesOf(art_, abbild_);
     if (!BootloaderDurchgang) SekundenWarten(2, 2, T(8, 7));
@@ -103,7 +101,7 @@ void frmServicemodulUpdate::UebertragungOhneCan() {
         p_.modus.ServicemodulUpdateModus = kFalsch;
         if (!Abgebrochen()) {
             ServicemodulUpdateMode_On();
-            h.Timer3.SetEnabled(true);
+            u_.EngineZyklusSchalten(true);
             a_.Loop().WaitUntil(
                 [this] { return Gesetzt(p_.modus.ServicemodulUpdateModus) || Abgebrochen(); });
         }
@@ -118,16 +116,15 @@ void frmServicemodulUpdate::UebertragungOhneCan() {
 }
 
 void frmServicemodulUpdate::ServicemodulDownloadCan() {
-    shell::frmService& h = a_.Fenster<shell::frmService>();
     SekundenWarten(3, 2, "");
     // The module restarts into its update: the route goes down for a while.
     RouteSchliessen();
     p_.postfach.FehlerZaehler = 0;
     comm::ModusFlagsLoeschen(p_);
-    h.VScroll.SetEnabled(true);
+    u_.FamilienwahlFreigeben(true);
     p_.protokoll.Sekunden = 0;
-    h.Timer1.SetEnabled(false);
-    Takt().SetEnabled(false);
+    u_.AntwortWaechterSchalten(false);
+    u_.PollTaktSchalten(false);
     p_.protokoll.PollFlag = 0;
     comm::AnfrageZuruecknehmen(p_);
     SekundenWarten(8, 8, "");
@@ -136,7 +133,7 @@ void frmServicemodulUpdate::ServicemodulDownloadCan() {
         return;
     }
     RouteOeffnen();
-    Takt().SetEnabled(true);
+    u_.PollTaktSchalten(true);
     AusgabeZeile(T(40, 7), kBlau);
     p_.postfach.Beschaeftigt = kWahr;
     const std::vector<firmware::DownloadPass> passes = firmware::PassesOf(art_, abbild_);
@@ -167,10 +164,9 @@ void frmServicemodulUpdate::NeustartHinweis() {
 }
 
 void frmServicemodulUpdate::Ende(bool fertig, bool can) {
-    shell::frmService& h = a_.Fenster<shell::frmService>();
-    Takt().SetInterval(500);
-    Takt().SetEnabled(true);
-    h.Timer3.SetEnabled(true);
+    u_.PollIntervallSetzen(500);
+    u_.PollTaktSchalten(true);
+    u_.EngineZyklusSchalten(true);
     // Else the main menus stay dead.
     p_.postfach.Beschaeftigt = kFalsch;
     p_.firmware.ServicemodulUpdateLaeuft = kFalsch;

@@ -12,7 +12,6 @@
 #include "firmware/image/download_image_format.h"
 #include "firmware/single_controller/module_download_window.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -85,9 +84,7 @@ void Modulladefenster::Verbinden() {
     }
 }
 
-void Modulladefenster::OfflineUmschalten() {
-    a_.Fenster<shell::frmService>().mnuofflinemode_Click();
-}
+void Modulladefenster::OfflineUmschalten() { u_.OfflineModusUmschalten(); }
 
 void Modulladefenster::Uebertragen() {
     Fortschrittsbalken = std::string(50, ' ');
@@ -105,7 +102,7 @@ void Modulladefenster::Uebertragen() {
     ueberBibliothek_ = Bibliotheksweg();
     if (laufform_ == Laufform::Abschluss) {
         // No file: only back to normal operation.
-        Takt().SetInterval(Daten().downloadTakt);
+        u_.PollIntervallSetzen(Daten().downloadTakt);
         blockindex_ = 0;
         blockadresse_ = 0;
         schritt_ = 11;
@@ -119,7 +116,7 @@ void Modulladefenster::Uebertragen() {
         }
         schritt_ = 11;
     } else {
-        Takt().SetInterval(Daten().downloadTakt);
+        u_.PollIntervallSetzen(Daten().downloadTakt);
         const int erster = art_->bootloader.aktiv ? 0 : 7;
         pauseZiel_ = erster;
         schritt_ = art_->start.pauseVorKopf ? 16 : erster;
@@ -144,7 +141,7 @@ void Modulladefenster::Schrittschleife() {
         if (Gesetzt(p_.verbindung.OfflineTestmode)) {
             // Every request counts as answered at once.
             comm::AnfrageZuruecknehmen(p_);
-            Takt().SetEnabled(false);
+            u_.PollTaktSchalten(false);
             pf.ModulStatusHigh = art_->start.offlineModulStatus;
             comm::FertigmeldungenSetzen(
                 p_, {comm::Fertigmeldung::BlockQuittiert, comm::Fertigmeldung::Lesen,
@@ -260,10 +257,9 @@ void Modulladefenster::SchrittAusfuehren() {
             schritt_ = 5;
             break;
         case 5: {
-            ui::Timer& takt = Takt();
-            takt.SetEnabled(false);
-            takt.SetInterval(Daten().downloadTakt);
-            takt.SetEnabled(true);
+            u_.PollTaktSchalten(false);
+            u_.PollIntervallSetzen(Daten().downloadTakt);
+            u_.PollTaktSchalten(true);
             ModusAnfrage(ziel_.modus);
             schritt_ = 6;
             break;
@@ -321,10 +317,9 @@ void Modulladefenster::SchrittAusfuehren() {
                 schritt_ = 11;
                 break;
             }
-            ui::Timer& takt = Takt();
-            takt.SetEnabled(false);
-            takt.SetInterval(kRuhetakt);
-            takt.SetEnabled(true);
+            u_.PollTaktSchalten(false);
+            u_.PollIntervallSetzen(kRuhetakt);
+            u_.PollTaktSchalten(true);
             if (art_->ende.rueckkehr == Rueckkehr::ZehnSekunden) {
                 AusgabeZeile("please wait", kBlau);
                 if (Gesetzt(p_.verbindung.OfflineTestmode)) {

@@ -10,7 +10,6 @@
 #include "comm/mode_control.h"
 #include "firmware/single_controller/library_path.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/picture_pairs.h"
 #include "state/programm.h"
 
@@ -66,7 +65,7 @@ void Modulladefenster::AblehnungsregelAnwenden() {
     AblehnungenInFolge = 0;
     p_.postfach.KommFehler = 3;
     p_.postfach.FehlerZaehler = 2;
-    a_.Fenster<shell::frmService>().Timer1.SetEnabled(true);
+    u_.AntwortWaechterSchalten(true);
 }
 
 void Modulladefenster::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
@@ -91,7 +90,7 @@ void Modulladefenster::Ladeinit() {
                                                                  ? "  [" + std::string(m.name) + "]"
                                                                  : "   " + std::string(m.name)));
     state::Parameterauswahl& w = p_.auswahl;
-    if (Gesetzt(p_.verbindung.OfflineTestmode) || a_.Fenster<shell::frmService>().getComOpen()) {
+    if (Gesetzt(p_.verbindung.OfflineTestmode) || u_.KanalOffen()) {
         w.MaschinenTypAuswahl =
             static_cast<std::int16_t>(p_.maschine.Maschinentyp - art_->liste.typBasis);
         if (w.MaschinenTypAuswahl >= 0 && w.MaschinenTypAuswahl < Maschinentyp.ListCount())
@@ -170,7 +169,7 @@ void Modulladefenster::BildSetzen(platform::Bytes bild, std::string name, Lauffo
 void Modulladefenster::Ablehnen(int text) {
     MeldungOkButton.SetVisible(true);
     MeldungAbwarten(T(text, 7));
-    Takt().SetInterval(kRuhetakt);
+    u_.PollIntervallSetzen(kRuhetakt);
     Maschinentyp.SetEnabled(false);
 }
 
@@ -323,12 +322,11 @@ void Modulladefenster::Ende254Posten() {
     // Not over a telegram in flight: its answer would clear the mailbox again.
     a_.Loop().WaitUntil(
         [this] { return p_.postfach.KommandoGesendet == 0 || p_.verbindung.Online != 1; });
-    if (p_.verbindung.Online == 1 && a_.Fenster<shell::frmService>().getComOpen())
-        Posten(comm::KommandoDownloadEnde);
+    if (p_.verbindung.Online == 1 && u_.KanalOffen()) Posten(comm::KommandoDownloadEnde);
 }
 
 void Modulladefenster::Beenden() {
-    Takt().SetInterval(kRuhetakt);
+    u_.PollIntervallSetzen(kRuhetakt);
     state::Kommandopostfach& pf = p_.postfach;
     state::Modusflags& m = p_.modus;
     const bool abgebrochen = !Gesetzt(p_.firmware.DownloadFertig);

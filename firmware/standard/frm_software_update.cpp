@@ -10,7 +10,6 @@
 #include "firmware/image/firmware_image.h"
 #include "firmware/standard/head_block_loop.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/picture_pairs.h"
 #include "state/programm.h"
 
@@ -73,7 +72,7 @@ void frmSoftwareUpdate::SoftwareUpdateInit() {
     if (offline ||
         (p_.module.ModulVarianteNachAdresse[1] == 2 && Gesetzt(p_.module.ModulVorhanden[1])))
         Maschinentyp.AddItem(T(9, 2));
-    if (offline || a_.Fenster<shell::frmService>().getComOpen()) {
+    if (offline || u_.KanalOffen()) {
         int index = p_.maschine.Maschinentyp;
         if (Gesetzt(p_.modus.CleanmodulUpdateModus))
             index = 4;
@@ -186,7 +185,7 @@ bool frmSoftwareUpdate::DateiPruefen(ImageKind art, platform::Bytes& abbild) {
     if (gelesen.ok() && firmware::Accepts(art, abbild)) return true;
     Anfragefenster& f = Anfrager();
     f.MeldungAbwarten(T(22, 7));
-    Takt().SetInterval(kAbbruchTakt);
+    u_.PollIntervallSetzen(kAbbruchTakt);
     f.ZiellisteSperren();
     return false;
 }
@@ -202,7 +201,7 @@ bool frmSoftwareUpdate::CleanmodulVersionPruefen(const platform::Bytes& abbild) 
         f.AusgabeLeeren();
         f.MeldungAbwarten(T(text, 7));
         f.ZiellisteSperren();
-        Takt().SetInterval(kAbbruchTakt);
+        u_.PollIntervallSetzen(kAbbruchTakt);
         return false;
     }
     return true;
@@ -322,7 +321,7 @@ bool frmSoftwareUpdate::BloeckeSenden(const platform::Bytes& abbild, ImageKind a
 }
 
 void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f) {
-    Takt().SetInterval(kAbbruchTakt);
+    u_.PollIntervallSetzen(kAbbruchTakt);
     f.PanelSetzen("Spalte1", T(9, 7));
     f.PanelSetzen("Spalte2", "");
     f.PanelSetzen("Spalte3", "");
@@ -333,7 +332,7 @@ void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f) {
 }
 
 void frmSoftwareUpdate::NeustartNachErfolg(Anfragefenster& f, int wartezeit) {
-    NachNeustartBegruessen(p_, Takt(), wartezeit);
+    NachNeustartBegruessen(u_, wartezeit);
     f.PanelSetzen("Spalte1", T(10, 7));
     f.PanelSetzen("Spalte2", "");
     f.PanelSetzen("Spalte3", "");
@@ -348,7 +347,7 @@ void frmSoftwareUpdate::NeustartNachErfolg(Anfragefenster& f, int wartezeit) {
 }
 
 void frmSoftwareUpdate::FirmwareDownloadKopfCpu() {
-    Takt().SetInterval(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
+    u_.PollIntervallSetzen(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
     Fortschrittsbalken = std::string(50, ' ');
     AusgabeZeile(T(29, 7), kBlau);
     p_.postfach.Beschaeftigt = kWahr;
@@ -397,7 +396,7 @@ bool frmSoftwareUpdate::ModulUpdateModusAbwarten(bool cleanmodul) {
 void frmSoftwareUpdate::SendFirmwareUpdateCleanmodul() {
     Anfragefenster& f = Anfrager();
     state::Firmwarezustand& fw = p_.firmware;
-    Takt().SetInterval(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
+    u_.PollIntervallSetzen(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
     Fortschrittsbalken = std::string(50, ' ');
     const bool familie5 = p_.maschine.Steuerungsfamilie == 5;
     const int a1 = familie5 ? 5 : 2;
@@ -428,7 +427,7 @@ void frmSoftwareUpdate::SendFirmwareUpdateCleanmodul() {
 void frmSoftwareUpdate::SendFirmwareUpdateDozOdoz() {
     Anfragefenster& f = Anfrager();
     state::Firmwarezustand& fw = p_.firmware;
-    Takt().SetInterval(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
+    u_.PollIntervallSetzen(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
     Fortschrittsbalken = std::string(50, ' ');
     const bool bereit = ModulUpdateModusAbwarten(false);
     f.Ausgabe(T(44, 7), kBlau);

@@ -5,7 +5,6 @@
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -56,8 +55,9 @@ bool KopfBloeckeSenden(shell::Anwendung& anwendung, Anfragefenster& f,
     for (int k = 0; k <= gesamt && !abgebrochen(); ++k) {
         const auto index = static_cast<std::size_t>(k);
         if (k == 1 && einstellung.qtrvTakt > 0 && Gesetzt(p.verbindung.QtrvGewuenscht)) {
-            ui::Timer& takt = anwendung.Fenster<shell::frmService>().Timer2;
-            if (takt.Interval() > einstellung.qtrvTakt) takt.SetInterval(einstellung.qtrvTakt);
+            shell::Fensterumgebung& umgebung = anwendung.Umgebung();
+            if (umgebung.PollIntervall() > einstellung.qtrvTakt)
+                umgebung.PollIntervallSetzen(einstellung.qtrvTakt);
         }
         if (k < gesamt && index % kSeitenBloecke == 0) leer = SeiteLeer(abbild, pass, index);
         // An empty page goes out as nothing at all (the end block always goes).

@@ -44,13 +44,13 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
     state::Programm& p = a.P();
     auto& post = p.postfach;
     const bool offline = Offline(a);
-    PollTakt(a).SetInterval(50);
+    a.Umgebung().PollIntervallSetzen(50);
     p.firmware.UpdateAbbruch = kFalsch;
 
     const platform::Bytes abbild = DateiLesen(a, p.firmware.UpdateModulDatei);
     if (!LaderAbbild(abbild)) {
         f.MeldungAbwarten(Text(a, 22, 7));
-        PollTakt(a).SetInterval(kAbbruchTakt);
+        a.Umgebung().PollIntervallSetzen(kAbbruchTakt);
         f.ZiellisteSperren();
         return false;
     }
@@ -117,7 +117,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
     if (Abgebrochen(a)) {
         stm32modul::BlockbefehlEntfernen(a);
         p.firmware.ZapiUpdateLaeuft = kFalsch;
-        PollTakt(a).SetInterval(kAbbruchTakt);
+        a.Umgebung().PollIntervallSetzen(kAbbruchTakt);
         f.PanelSetzen("Spalte1", Text(a, 9, 7));
         f.PanelSetzen("Spalte2", "");
         f.PanelSetzen("Spalte3", "");
@@ -138,7 +138,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
         f.MeldungAbwarten(Text(a, 18, 7));
         shell::ProgrammBeenden(a);
     }
-    NachNeustartBegruessen(p, PollTakt(a), 10000);
+    NachNeustartBegruessen(a.Umgebung(), 10000);
     f.PanelSetzen("Spalte1", Text(a, 10, 7));
     f.PanelSetzen("Spalte2", "");
     f.PanelSetzen("Spalte3", "");

@@ -8,7 +8,6 @@
 #include "comm/mode_control.h"
 #include "firmware/frame/restart_greeting.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/picture_pairs.h"
 #include "shell/program_end.h"
 #include "state/programm.h"
@@ -56,7 +55,7 @@ void Kopffenster::SoftwareUpdateMode_On() {
 
 void Kopffenster::Anhalten(const std::string& text) {
     MeldungAbwarten(text);
-    Takt().SetInterval(kAbbruchTakt);
+    u_.PollIntervallSetzen(kAbbruchTakt);
     Maschinentyp.SetEnabled(false);
 }
 
@@ -161,7 +160,7 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
         }
     }
 
-    if (e.immerTakt50 || !Gesetzt(p_.verbindung.QtrvGewuenscht)) Takt().SetInterval(50);
+    if (e.immerTakt50 || !Gesetzt(p_.verbindung.QtrvGewuenscht)) u_.PollIntervallSetzen(50);
     Fortschrittsbalken = std::string(50, ' ');
     if (umschaltbild) MeldungAbwarten(T(16, 7));
     Blockschleife schleife;
@@ -199,7 +198,7 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
 }
 
 void Kopffenster::Abgebrochen(bool unvollstaendig) {
-    Takt().SetInterval(kAbbruchTakt);
+    u_.PollIntervallSetzen(kAbbruchTakt);
     PanelSetzen("Spalte1", T(9, 7));
     PanelSetzen("Spalte2", "");
     PanelSetzen("Spalte3", "");
@@ -211,19 +210,17 @@ void Kopffenster::Abgebrochen(bool unvollstaendig) {
 }
 
 void Kopffenster::Fertiggestellt(bool umschaltbild) {
-    ui::Timer& takt = Takt();
-    takt.SetEnabled(false);
-    takt.SetInterval(Gesetzt(p_.firmware.EepromGeloescht) ? 35000 : 10000);
+    u_.PollTaktSchalten(false);
+    u_.PollIntervallSetzen(Gesetzt(p_.firmware.EepromGeloescht) ? 35000 : 10000);
     const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
     if (umschaltbild) {
         UebertragungLaeuft = false;
-        if (!offline && a_.Fenster<shell::frmService>().getComOpen())
-            a_.Verbindung().Engine().VerbindungAufbauen();
+        if (!offline && u_.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
         MeldungAbwarten(T(18, 7));
         a_.Qtrv().QTRV_Dll_DeInit();
         shell::ProgrammBeenden(a_);
     }
-    NachNeustartBegruessen(p_, takt, takt.Interval());
+    NachNeustartBegruessen(u_, u_.PollIntervall());
     PanelSetzen("Spalte1", T(10, 7));
     PanelSetzen("Spalte2", "");
     PanelSetzen("Spalte3", "");

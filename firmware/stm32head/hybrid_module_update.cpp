@@ -1,7 +1,6 @@
 #include "firmware/stm32head/hybrid_module_update.h"
 
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -40,7 +39,7 @@ void M_Hybridmodul_SoftwareUpdate::HybridmodulUpdateInit() {
     UpdateFile.SetEnabled(true);
     Maschinentyp.Clear();
     Maschinentyp.AddItem(T(1, 2) + "  [" + p_.maschine.TypNamenHybridmodul[1] + "]");
-    if (Gesetzt(p_.verbindung.OfflineTestmode) || a_.Fenster<shell::frmService>().getComOpen()) {
+    if (Gesetzt(p_.verbindung.OfflineTestmode) || u_.KanalOffen()) {
         p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(p_.maschine.Maschinentyp - 50);
         if (p_.auswahl.MaschinenTypAuswahl == 0) Maschinentyp.SetListIndex(0);
     } else {

@@ -10,7 +10,6 @@
 #include "firmware/stm32head/module_transfer_steps.h"
 #include "firmware/stm32head/module_transfers.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "shell/program_end.h"
 #include "state/programm.h"
@@ -55,7 +54,7 @@ bool MfmUebertragung::DateienPruefen() {
     firmware_ = DateiLesen(a_, p.firmware.UpdateModulDatei);
     if (firmware_.size() < kFirmwareMindestens) {
         f_.MeldungAbwarten(Text(a_, 22, 7));
-        PollTakt(a_).SetInterval(kAbbruchTakt);
+        a_.Umgebung().PollIntervallSetzen(kAbbruchTakt);
         f_.ZiellisteSperren();
         return false;
     }
@@ -82,8 +81,8 @@ bool MfmUebertragung::Ausfuehren() {
     p.firmware.MfmUpdateLaeuft = kWahr;
     f_.PanelSetzen("Spalte1", Text(a_, 25, 7) + " " + Text(a_, 6, 7));
     MfmAblehnungenGesamt = 0;
-    PollTakt(a_).SetInterval(30);
-    AntwortWaechter(a_).SetInterval(2000);
+    a_.Umgebung().PollIntervallSetzen(30);
+    a_.Umgebung().AntwortWaechterIntervallSetzen(2000);
     route_ = Gesetzt(p.verbindung.QtrvGewuenscht);
     if (route_) Vorbereiten();
 
@@ -98,7 +97,7 @@ bool MfmUebertragung::Ausfuehren() {
         if (Offline(a_)) {
             // Every request counts as answered at once.
             comm::AnfrageZuruecknehmen(p);
-            PollTakt(a_).SetEnabled(false);
+            a_.Umgebung().PollTaktSchalten(false);
             comm::FertigmeldungenSetzen(
                 p, {comm::Fertigmeldung::BlockQuittiert, comm::Fertigmeldung::Lesen,
                     comm::Fertigmeldung::Schreiben});
@@ -265,8 +264,8 @@ void MfmUebertragung::Anzeigen() {
 
 void MfmUebertragung::Beenden(bool abgebrochen) {
     state::Programm& p = a_.P();
-    PollTakt(a_).SetInterval(kAbbruchTakt);
-    AntwortWaechter(a_).SetInterval(300);
+    a_.Umgebung().PollIntervallSetzen(kAbbruchTakt);
+    a_.Umgebung().AntwortWaechterIntervallSetzen(300);
     if (Offline(a_)) {
         comm::FertigmeldungenLoeschen(
             p, {comm::Fertigmeldung::Lesen, comm::Fertigmeldung::BlockQuittiert,
@@ -274,7 +273,7 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
         p.modus.BootModusAktiv = kFalsch;
         p.verbindung.OfflineTestmode = kFalsch;
         // Switches the offline test mode on again with a fresh simulated machine.
-        a_.Fenster<shell::frmService>().mnuofflinemode_Click();
+        a_.Umgebung().OfflineModusUmschalten();
     } else if (abgebrochen) {
         stm32modul::BlockbefehlEntfernen(a_);
         f_.PanelSetzen("Spalte2", MfmAblehnungenInFolge <= kFolgeGrenze
@@ -298,13 +297,13 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
     p.modus.DisplaytextModus = kFalsch;
     p.firmware.MfmUpdateLaeuft = kFalsch;
 
-    shell::frmService& haupt = a_.Fenster<shell::frmService>();
+    shell::Fensterumgebung& umgebung = a_.Umgebung();
     if (route_) {
         VerbindungSchliessen(a_);
     } else if (MfmAblehnungenInFolge <= kFolgeGrenze && !Offline(a_)) {
-        if (!haupt.getComOpen()) haupt.setComOpen(true);
-        if (haupt.getComOpen()) a_.Verbindung().Engine().VerbindungAufbauen();
-        if (!haupt.getComOpen()) a_.Verbindung().Engine().VerbindungAufbauen();
+        if (!umgebung.KanalOffen()) umgebung.KanalOffenSetzen(true);
+        if (umgebung.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
+        if (!umgebung.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
     }
     if (!abgebrochen) f_.FertigFreigeben();
     f_.UebertragungSetzen(false);

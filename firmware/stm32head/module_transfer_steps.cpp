@@ -6,7 +6,6 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware::stm32modul {
@@ -17,9 +16,6 @@ using state::kWahr;
 std::string Text(shell::Anwendung& a, int index, int gruppe) {
     return a.P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
 }
-
-ui::Timer& PollTakt(shell::Anwendung& a) { return a.Fenster<shell::frmService>().Timer2; }
-ui::Timer& AntwortWaechter(shell::Anwendung& a) { return a.Fenster<shell::frmService>().Timer1; }
 
 bool Abgebrochen(shell::Anwendung& a) { return Gesetzt(a.P().firmware.UpdateAbbruch); }
 bool Offline(shell::Anwendung& a) { return Gesetzt(a.P().verbindung.OfflineTestmode); }
@@ -86,7 +82,7 @@ void BlockbefehlEntfernen(shell::Anwendung& a) {
 }
 
 void VerbindungSchliessen(shell::Anwendung& a) {
-    if (a.Fenster<shell::frmService>().getComOpen()) a.Verbindung().Engine().VerbindungAufbauen();
+    if (a.Umgebung().KanalOffen()) a.Verbindung().Engine().VerbindungAufbauen();
 }
 
 }  // namespace firmware::stm32modul

@@ -11,9 +11,6 @@
 namespace shell {
 class Anwendung;
 }
-namespace ui {
-class Timer;
-}
 
 namespace firmware::stm32modul {
 
@@ -21,8 +18,6 @@ inline constexpr std::uint8_t kBlockbefehl = comm::KommandoFirmwareblockWeiterle
 inline constexpr int kAbbruchTakt = 500;
 
 std::string Text(shell::Anwendung& a, int index, int gruppe);
-ui::Timer& PollTakt(shell::Anwendung& a);
-ui::Timer& AntwortWaechter(shell::Anwendung& a);
 bool Abgebrochen(shell::Anwendung& a);
 bool Offline(shell::Anwendung& a);
 // The whole file, or nothing when it cannot be read.

@@ -9,7 +9,6 @@
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/module_transfers.h"
 #include "shell/application.h"
-#include "shell/frm_service.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -119,7 +118,7 @@ void M_KopfSTM32_SoftwareUpdate::KopfStm32UpdateInit() {
             break;
         default: break;
     }
-    if (Gesetzt(p_.verbindung.OfflineTestmode) || a_.Fenster<shell::frmService>().getComOpen()) {
+    if (Gesetzt(p_.verbindung.OfflineTestmode) || u_.KanalOffen()) {
         const state::Maschinenidentitaet& k = p_.maschine;
         p_.auswahl.MaschinenTypAuswahl = k.Maschinentyp;
         const int index = Gesetzt(k.TypGruppeZW_Medium) ? 0
@@ -333,7 +332,7 @@ void M_KopfSTM32_SoftwareUpdate::CleanmodulWaehlen(int auswahl) {
 void M_KopfSTM32_SoftwareUpdate::abbruch_Click() {
     if (UebertragungLaeuft || ServiceUmschaltung) {
         p_.firmware.UpdateAbbruch = kWahr;
-        if (Takt().Interval() == 50) Takt().SetInterval(kAbbruchTakt);
+        if (u_.PollIntervall() == 50) u_.PollIntervallSetzen(kAbbruchTakt);
         return;
     }
     Downloadrahmen::abbruch_Click();

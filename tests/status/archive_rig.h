@@ -10,45 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "status/archive_environment.h"
 #include "status/archive_window.h"
 #include "tests/comm/detection_rig.h"
+#include "tests/support/window_services_stand_in.h"
 #include "ui/loop.h"
 
 namespace archivtest {
 
 using namespace state;
-
-class Rigarchiv final : public status::Archivumgebung {
-public:
-    Rigarchiv(state::Programm& p, ui::Loop& loop, std::function<bool()> kanalOffen)
-        : p_(p), loop_(loop), kanalOffen_(std::move(kanalOffen)) {}
-
-    state::Programm& P() override { return p_; }
-    ui::Loop& Loop() override { return loop_; }
-    void HilfeDateiSetzen(const std::string& datei) override { hilfe = datei; }
-    // The question is open while `waehrendFrage` runs (a person taking time to answer).
-    bool JaNeinFragen(const std::string& text) override {
-        fragen.push_back(text);
-        if (waehrendFrage) {
-            auto tat = std::move(waehrendFrage);
-            waehrendFrage = nullptr;
-            tat();
-        }
-        return antwortJa;
-    }
-    bool KanalOffen() override { return kanalOffen_(); }
-
-    bool antwortJa = true;
-    std::function<void()> waehrendFrage;
-    std::vector<std::string> fragen;
-    std::string hilfe;
-
-private:
-    state::Programm& p_;
-    ui::Loop& loop_;
-    std::function<bool()> kanalOffen_;
-};
 
 inline void ArchivTextePlatzhalter(state::Programm& p) {
     for (std::size_t i = 0; i <= 60; ++i) {
@@ -96,13 +65,12 @@ protected:
         : DetectionTest(familie, typ) {
         ArchivTextePlatzhalter(p);
         app.SetScreenSize(15360, 11520);
+        umgebung.kanalOffen = [this] { return KanalOffen(); };
     }
 
     template <class F>
     F& Fenster() {
-        auto u = std::make_unique<Rigarchiv>(p, loop, [this] { return KanalOffen(); });
-        umgebung = u.get();
-        auto f = ui::MakeForm<F>(app, std::move(u));
+        auto f = ui::MakeForm<F>(app, umgebung);
         F& fenster = *f;
         fenster_.push_back(std::move(f));
         return fenster;
@@ -120,7 +88,7 @@ protected:
         return f.ErrorTabelle[gitter].Cell(zeile, spalte).back.value_or(0);
     }
 
-    Rigarchiv* umgebung = nullptr;
+    testsupport::Testumgebung umgebung{p, loop, dlnex, qtrv};
 
 private:
     std::vector<std::unique_ptr<ui::Form>> fenster_;

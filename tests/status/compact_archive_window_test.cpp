@@ -111,7 +111,7 @@ TEST_F(DravlonArchiveTest, AnswerNoWritesNothing) {
     dravlonErrorArchiv& f = Fenster<dravlonErrorArchiv>();
     Oeffnen(f);
     M().ClearLogs();
-    umgebung->antwortJa = false;
+    umgebung.antwortJa = false;
     f.ErrorPuffDelButton.ClickByUser();
     EXPECT_TRUE(M().Requests().empty());
     EXPECT_EQ(Zelle(f, 0, 1, 1), " 12");

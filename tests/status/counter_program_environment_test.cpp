@@ -1,8 +1,6 @@
 // The counter windows in the running program: the menus' targets are registered, and in the
 // offline test mode the archive shows its summary in the message box and the restore window
 // opens with its captions from the language file.
-#include "status/counter_program_environment.h"
-
 #include <algorithm>
 
 #include "shell/menu_dispatch.h"

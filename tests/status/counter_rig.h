@@ -1,81 +1,20 @@
 #pragma once
 // The operating-hour counter windows on the engine rig: the simulated machine behind the serial
-// route (or a library route), detection by the family scroll bar and the computer picture, the
-// settings store in a temporary folder and a message box that records what it shows. Texts of
-// group 13 read "(index,13)", so a status line or a box shows which text it took.
+// route (or a library route), detection by the family scroll bar and the computer picture, and
+// the window services' stand-in with its settings in memory and the boxes it was asked to show.
+// Texts of group 13 read "(index,13)", so a status line or a box shows which text it took.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/settings_store.h"
-#include "shell/settings_keys.h"
-#include "status/counter_environment.h"
 #include "tests/comm/detection_rig.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/window_services_stand_in.h"
 
 namespace countertest {
 
 using namespace state;
-
-// What the windows use around them, on the rig. Boxes are recorded as "hinweis <text>", "aus"
-// and "zusammenfassung <text>"; the summary is closed at once, as a person does.
-class Rigumgebung {
-public:
-    Rigumgebung(state::Programm& p, ui::Loop& loop, platform::vendor::DlnexLibrary& dlnex,
-                std::function<bool()> kanalOffen)
-        : p_(p), loop_(loop), dlnex_(dlnex), kanalOffen_(std::move(kanalOffen)) {}
-
-    std::string Einstellung(std::string_view schluessel) const {
-        return store.GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
-                                schluessel);
-    }
-    void EinstellungSetzen(std::string_view schluessel, std::string_view wert) {
-        (void)store.SaveSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
-                                schluessel, wert);
-    }
-
-    TempFolder ordner;
-    platform::SettingsStore store{ordner.path()};
-    std::vector<std::string> boxen;
-    std::string hilfe;
-    int sprachladungen = 0;
-
-    // One per window: the window owns it and forwards to the rig.
-    std::unique_ptr<status::Zaehlerumgebung> Fuer() { return std::make_unique<Weiter>(*this); }
-
-private:
-    class Weiter final : public status::Zaehlerumgebung {
-    public:
-        explicit Weiter(Rigumgebung& r) : r_(r) {}
-        state::Programm& P() override { return r_.p_; }
-        ui::Loop& Loop() override { return r_.loop_; }
-        void SpracheLaden() override { ++r_.sprachladungen; }
-        void HilfeDateiSetzen(const std::string& datei) override { r_.hilfe = datei; }
-        void Hinweis(const std::string& text) override { r_.boxen.push_back("hinweis " + text); }
-        void HinweisAusblenden() override { r_.boxen.push_back("aus"); }
-        void Zusammenfassung(const std::string& text) override {
-            r_.boxen.push_back("zusammenfassung " + text);
-        }
-        std::string EinstellungLesen(std::string_view schluessel) override {
-            return r_.Einstellung(schluessel);
-        }
-        void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) override {
-            r_.EinstellungSetzen(schluessel, wert);
-        }
-        bool KanalOffen() override { return r_.kanalOffen_(); }
-        platform::vendor::DlnexLibrary& Dlnex() override { return r_.dlnex_; }
-
-    private:
-        Rigumgebung& r_;
-    };
-
-    state::Programm& p_;
-    ui::Loop& loop_;
-    platform::vendor::DlnexLibrary& dlnex_;
-    std::function<bool()> kanalOffen_;
-};
 
 inline void ZaehlerTextePlatzhalter(state::Programm& p) {
     for (int i = 0; i <= 20; ++i)
@@ -102,6 +41,7 @@ protected:
         : DetectionTest(familie, typ) {
         ZaehlerTextePlatzhalter(p);
         app.SetScreenSize(15360, 11520);
+        umgebung.kanalOffen = [this] { return KanalOffen(); };
         canFamilie = familie;
         // The library's machine is made with the family's usual type; another one is set up anew.
         if (typ && *typ != sim::DefaultMachineType(familie)) {
@@ -155,13 +95,13 @@ protected:
 
     template <class F>
     F& Fenster() {
-        auto f = ui::MakeForm<F>(app, umgebung.Fuer());
+        auto f = ui::MakeForm<F>(app, umgebung);
         F& fenster = *f;
         fenster_.push_back(std::move(f));
         return fenster;
     }
 
-    Rigumgebung umgebung{p, loop, dlnex, [this] { return KanalOffen(); }};
+    testsupport::Testumgebung umgebung{p, loop, dlnex, qtrv};
 
 private:
     std::vector<std::unique_ptr<ui::Form>> fenster_;

@@ -81,7 +81,7 @@ TEST_P(StandardArchivePresenceTest, ReadsTheSlotsOfThePresentModulesOnly) {
     EXPECT_TRUE(f.RefreshButton.Enabled());
     EXPECT_TRUE(f.ErrorPuffDelButton.Enabled());
     EXPECT_EQ(p.postfach.Beschaeftigt, kFalsch);
-    EXPECT_EQ(umgebung->hilfe, p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
+    EXPECT_EQ(umgebung.hilfe, p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +154,7 @@ TEST_F(StandardArchiveTest, AClearZeroesTheWholeAreaInSevenWrites) {
     Oeffnen(f);
     Maschine().ClearLogs();
     f.ErrorPuffDelButton.ClickByUser();
-    EXPECT_EQ(umgebung->fragen, (std::vector<std::string>{"(4,12)"}));
+    EXPECT_EQ(umgebung.fragen, (std::vector<std::string>{"(4,12)"}));
     const auto schreibungen = Zugriffe(Maschine(), 11);
     EXPECT_EQ(Schreibadressen(), (std::vector<int>{572, 636, 700, 764, 828, 892, 956}));
     for (const Zugriff& z : schreibungen) {
@@ -177,7 +177,7 @@ TEST_F(StandardArchiveTest, AnswerNoWritesNothingAndKeepsTheRows) {
     VerbundenMit({0, 1, 2});
     frmErrorArchiv& f = Fenster<frmErrorArchiv>();
     Oeffnen(f);
-    umgebung->antwortJa = false;
+    umgebung.antwortJa = false;
     f.ErrorPuffDelButton.ClickByUser();
     EXPECT_TRUE(Zugriffe(Maschine(), 11).empty());
     EXPECT_EQ(Zelle(f, 0, 1, 2), " 6");

@@ -363,7 +363,7 @@ TEST_F(ModuleStatusViewTest, ClosingByTheCloseBoxEndsTheRefresh) {
     EXPECT_FALSE(v.Visible());
     EXPECT_FALSE(v.SchleifeLaeuft());
     EXPECT_EQ(p.status.ModulKonfigAbbruch, 1);
-    EXPECT_EQ(umgebung->rahmenGezeigt, 1);
+    EXPECT_EQ(umgebung.rahmenGezeigt, 1);
     EXPECT_EQ(v.Aktiviert, kFalsch);
 }
 
@@ -393,7 +393,7 @@ TEST_F(ModuleStatusViewTest, ActivationSetsHelpSizeAndStopFlag) {
     ZeigenBis(
         v, [&] { return v.TimerZyklus.Enabled(); },
         [&] { EXPECT_EQ(p.status.ModulKonfigAbbruch, 0); });
-    EXPECT_EQ(umgebung->hilfe, "C:\\Hilfe\\SERVICEHELP.HLP");
+    EXPECT_EQ(umgebung.hilfe, "C:\\Hilfe\\SERVICEHELP.HLP");
     EXPECT_EQ(v.HelpContextID(), 20);
     EXPECT_NEAR(v.Width(), 15360 * 0.75, 1);
     EXPECT_EQ(v.Abbruch.Font().name, "Arial");

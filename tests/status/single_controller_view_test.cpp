@@ -222,7 +222,7 @@ TEST_F(CompactViewTest, AViewClosedByItsCloseBoxPostsNothingMore) {
     Laufen(3000);
     EXPECT_EQ(Gelesen(), beimSchliessen);
     EXPECT_FALSE(v.SchleifeLaeuft());
-    EXPECT_EQ(umgebung->rahmenGezeigt, 1);
+    EXPECT_EQ(umgebung.rahmenGezeigt, 1);
 }
 
 TEST_F(CompactViewTest, NoHeadNodeFillsThePanelOnceAndReadsNothing) {

@@ -1,6 +1,7 @@
 #pragma once
 // A bus-configuration view on the engine rig: the engine with a simulated machine behind the
-// serial route, the small main window (its Timer2 is the poll tick) and the library stand-ins.
+// serial route, the small main window (its Timer2 is the poll tick the window services set) and
+// the library stand-ins.
 // Texts of groups 2 and 4 read "(index,group)", so a cell shows which text it took.
 #include <functional>
 #include <memory>
@@ -9,35 +10,11 @@
 
 #include "status/bus_view_skeleton.h"
 #include "tests/comm/detection_rig.h"
+#include "tests/support/window_services_stand_in.h"
 
 namespace statustest {
 
 using namespace state;
-
-class Rigumgebung final : public status::Ansichtsumgebung {
-public:
-    Rigumgebung(state::Programm& p, ui::Loop& loop, enginetest::Testhauptfenster& haupt,
-                platform::vendor::DlnexLibrary& dlnex, platform::vendor::QtrvLibrary& qtrv)
-        : p_(p), loop_(loop), haupt_(haupt), dlnex_(dlnex), qtrv_(qtrv) {}
-
-    state::Programm& P() override { return p_; }
-    ui::Loop& Loop() override { return loop_; }
-    void RahmenZeigen() override { ++rahmenGezeigt; }
-    void PollTaktSetzen(std::int32_t ms) override { haupt_.Timer2.SetInterval(ms); }
-    void HilfeDateiSetzen(const std::string& datei) override { hilfe = datei; }
-    platform::vendor::DlnexLibrary& Dlnex() override { return dlnex_; }
-    platform::vendor::QtrvLibrary& Qtrv() override { return qtrv_; }
-
-    int rahmenGezeigt = 0;
-    std::string hilfe;
-
-private:
-    state::Programm& p_;
-    ui::Loop& loop_;
-    enginetest::Testhauptfenster& haupt_;
-    platform::vendor::DlnexLibrary& dlnex_;
-    platform::vendor::QtrvLibrary& qtrv_;
-};
 
 inline void StatusTextePlatzhalter(state::Programm& p) {
     for (int i = 0; i <= 50; ++i) {
@@ -69,6 +46,7 @@ protected:
         : DetectionTest(familie, typ) {
         StatusTextePlatzhalter(p);
         app.SetScreenSize(15360, 11520);
+        umgebung.PollTaktBinden(fenster->Timer2);
     }
 
     // No engine cycles: offline they clear the bus configuration a test has set up.
@@ -76,9 +54,7 @@ protected:
 
     template <class F>
     F& Ansicht() {
-        auto u = std::make_unique<Rigumgebung>(p, loop, *fenster, dlnex, qtrv);
-        umgebung = u.get();
-        auto f = ui::MakeForm<F>(app, std::move(u));
+        auto f = ui::MakeForm<F>(app, umgebung);
         F& ansicht = *f;
         ansichten_.push_back(std::move(f));
         return ansicht;
@@ -122,7 +98,7 @@ protected:
         return out;
     }
 
-    Rigumgebung* umgebung = nullptr;
+    testsupport::Testumgebung umgebung{p, loop, dlnex, qtrv};
 
 private:
     std::vector<std::unique_ptr<ui::Form>> ansichten_;

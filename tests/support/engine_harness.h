@@ -14,6 +14,7 @@
 
 #include "comm/engine.h"
 #include "comm/engine_services.h"
+#include "comm/main_window_timers.h"
 #include "comm/serial_component.h"
 #include "platform/byte_channel.h"
 #include "sim/family.h"
@@ -192,13 +193,13 @@ protected:
     void Design() override {
         sbrStatus.ClearPanels();
         for (const char* s : kSchluessel) sbrStatus.AddPanel(s);
-        Timer1.SetInterval(2000);
+        Timer1.SetInterval(comm::hauptfenstertakt::kAntwortWaechterMs);
         Timer1.SetEnabled(false);
-        Timer2.SetInterval(500);
+        Timer2.SetInterval(comm::hauptfenstertakt::kPollTaktMs);
         Timer2.SetEnabled(false);
-        Timer3.SetInterval(1);
+        Timer3.SetInterval(comm::hauptfenstertakt::kEngineZyklusMs);
         Timer3.SetEnabled(false);
-        Timer4.SetInterval(1000);
+        Timer4.SetInterval(comm::hauptfenstertakt::kSekundenMs);
         Timer4.SetEnabled(true);
         VScroll.SetMin(0);
         VScroll.SetMax(4);
