@@ -66,10 +66,15 @@ QString NormalizeBreaks(const QString& text) {
     return out;
 }
 
-QString MnemonicText(const std::string& caption) { return ToQString(caption); }
+QString ClassicGlyphs(QString text) {
+    // One UTF-16 unit for one, so character positions stay as they are.
+    return text.replace(QChar(0x7F), QChar(0x2588));
+}
+
+QString MnemonicText(const std::string& caption) { return ClassicGlyphs(ToQString(caption)); }
 
 QString PlainCaption(const std::string& caption, bool useMnemonic) {
-    const QString text = ToQString(caption);
+    const QString text = ClassicGlyphs(ToQString(caption));
     if (!useMnemonic) return text;
     QString out;
     out.reserve(text.size());

@@ -38,7 +38,11 @@ inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
 // "\r\n" and a lone "\r" become "\n", the only line break Qt's text widgets know.
 QString NormalizeBreaks(const QString& text);
 
-// Captions. Buttons, check boxes, frames and menus mark their accelerator with "&" ("&&" for a
+// Text as the classic fonts draw it: character 127, which the download windows' progress bar
+// repeats, is a solid block there but a control character to Qt (drawn as an empty box).
+QString ClassicGlyphs(QString text);
+
+// Captions (with their classic glyphs). Buttons, check boxes, frames and menus mark their accelerator with "&" ("&&" for a
 // literal "&"), which is Qt's convention too: the text passes unchanged. Plain text shown without
 // an accelerator (labels, panels) drops the markers when the control uses mnemonics.
 QString MnemonicText(const std::string& caption);

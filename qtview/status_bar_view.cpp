@@ -1,4 +1,7 @@
-// The status bar: one label per panel, in a QStatusBar placed where the control is.
+// The status bar: one label per panel, in a QStatusBar. On the window itself the bar lies along
+// the bottom of the client area over its whole width, as the classic bar aligns itself, whatever
+// the control's left, top and width say; inside a container it stays where the control is.
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,6 +29,32 @@ public:
     QWidget* Widget() const override { return widget_; }
 
 private:
+    // Follows the size of the widget the bar is docked in.
+    class DockWatch final : public QObject {
+    public:
+        explicit DockWatch(StatusBarView& view) : view_(view) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize && watched == view_.widget_->parentWidget())
+                view_.Dock();
+            return false;
+        }
+
+    private:
+        StatusBarView& view_;
+    };
+
+    void Dock() {
+        QWidget* host = widget_->parentWidget();
+        if (host == nullptr || bar_.Container() != nullptr) return;
+        if (host != watched_) {
+            if (watched_ != nullptr) watched_->removeEventFilter(&watch_);
+            host->installEventFilter(&watch_);
+            watched_ = host;
+        }
+        const int height = Px(bar_.Height());
+        widget_->setGeometry(0, std::max(0, host->height() - height), host->width(), height);
+    }
+
     QLabel* NewLabel() {
         auto* label = new QLabel(widget_);
         label->setTextFormat(Qt::PlainText);
@@ -59,12 +88,13 @@ private:
     }
 
     void ApplyKind() override {
+        Dock();
         ApplyColors(true, true);
         const std::vector<ui::StatusPanel*> panels = bar_.Panels();
         // Which labels the bar holds, in order, with their stretch; rebuilt only when it changes.
         std::vector<std::pair<QLabel*, int>> layout;
         if (bar_.Style() == 1) {
-            simple_->setText(ToQString(bar_.SimpleText()));
+            simple_->setText(PlainCaption(bar_.SimpleText(), false));
             layout.emplace_back(simple_, 1);
         } else {
             while (labels_.size() < panels.size()) {
@@ -119,6 +149,8 @@ private:
 
     ui::StatusBar& bar_;
     QStatusBar* widget_;
+    DockWatch watch_{*this};
+    QWidget* watched_ = nullptr;
     QLabel* simple_ = nullptr;
     std::vector<QLabel*> labels_;
     std::vector<std::string> keys_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include "platform/host_env.h"
@@ -29,6 +30,16 @@ TEST(QtConvertTest, PlainCaptionDropsAcceleratorMarkers) {
     }
     // Qt marks accelerators as the classic desktop does: buttons and menus take the caption.
     EXPECT_EQ(qtview::MnemonicText("&Datei").toStdString(), "&Datei");
+}
+
+TEST(QtConvertTest, CharacterOneTwentySevenIsDrawnAsASolidBlock) {
+    // The download windows' progress bar: two filled steps, one empty, then the percentage.
+    const std::string balken = "\x7F\x7F 4 %";
+    const QString block(QChar(0x2588));
+    EXPECT_EQ(qtview::PlainCaption(balken, false), block + block + " 4 %");
+    EXPECT_EQ(qtview::MnemonicText(balken), block + block + " 4 %");
+    // A font the view uses has the glyph, so it is no empty box.
+    EXPECT_TRUE(QFontMetrics(qtview::ToQFont(ui::TextFont{})).inFont(QChar(0x2588)));
 }
 
 TEST(QtConvertTest, KeysBecomeTextOrClassicKeyCodes) {

@@ -170,4 +170,31 @@ TEST_F(QtViewTest, StatusBarShowsPanelsByKeyAndFollowsTheirTexts) {
     EXPECT_FALSE(shown.contains("Online"));
 }
 
+class DockedStatusForm final : public ui::Form {
+public:
+    explicit DockedStatusForm(ui::App& app) : ui::Form(app, "frmDocked") {}
+    ui::StatusBar StatusBar1{*this, "StatusBar1"};
+
+protected:
+    void Design() override {
+        Move(0, 0, 9000, 4000);
+        StatusBar1.AddPanel("Spalte1");
+    }
+};
+
+TEST_F(QtViewTest, AStatusBarOnTheWindowLiesAlongTheBottomOverTheWholeWidth) {
+    // Left where it was made (top left, 4800 twips wide), as the download windows leave theirs.
+    auto form = ui::MakeForm<DockedStatusForm>(app);
+    form->Show();
+    Turn();
+    const QWidget* client = view->WindowOf(*form)->Client();
+    const QWidget* bar = view->WidgetOf(form->StatusBar1);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry(), QRect(0, client->height() - 21, client->width(), 21));
+    // And again after the window changed its size.
+    form->Move(0, 0, 7500, 3000);
+    Turn();
+    EXPECT_EQ(bar->geometry(), QRect(0, client->height() - 21, client->width(), 21));
+}
+
 }  // namespace
