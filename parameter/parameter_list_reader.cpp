@@ -5,6 +5,7 @@
 
 #include "parameter/parameter_lists.h"
 #include "shell/application.h"
+#include "shell/language_table.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -162,14 +163,15 @@ bool Zahl(const state::Dateizustand& f, Grenze g, std::int32_t& wert) {
     return true;
 }
 
-// A text field: empty, or quoted and at most `max` characters.
-bool Text(const state::Dateizustand& f, int max, std::string& wert) {
+// A text field: empty, or quoted and at most `max` characters (bytes of the file); stored as
+// UTF-8.
+bool Text(const state::Dateizustand& f, int max, shell::Codepage seite, std::string& wert) {
     if (f.FeldLaenge == 0) {
         wert.clear();
         return true;
     }
     if (f.FeldQuotiert == 0 || f.FeldLaenge > max) return false;
-    wert = f.FeldText;
+    wert = shell::NachUtf8(f.FeldText, seite);
     return true;
 }
 
@@ -195,10 +197,10 @@ public:
                 }
                 return zeile_ < z_.size();
             }
-            case 2: return Text(f, r_.nameMax, q->name);
+            case 2: return Text(f, r_.nameMax, a_.codepage, q->name);
             case 3: return Zahl(f, r_.typ, w) && (q->typ = static_cast<std::uint8_t>(w), true);
-            case 4: return Text(f, r_.beschreibungMax, q->beschreibung);
-            case 5: return Text(f, r_.faktorMax, q->faktor);
+            case 4: return Text(f, r_.beschreibungMax, a_.codepage, q->beschreibung);
+            case 5: return Text(f, r_.faktorMax, a_.codepage, q->faktor);
             case 6: return Zahl(f, r_.min, q->min);
             case 7:
                 if (!Zahl(f, r_.max, w)) return false;
@@ -211,7 +213,7 @@ public:
                 q->max = w;
                 return true;
             case 8: return Zahl(f, {0, 3}, w) && (q->zugriff = static_cast<std::uint8_t>(w), true);
-            case 9: return Text(f, r_.einheitMax, q->einheit);
+            case 9: return Text(f, r_.einheitMax, a_.codepage, q->einheit);
             case 10: return Zahl(f, r_.offset, q->offset);
             case 11: return Zahl(f, kWort, q->schritt);
             case 12:
@@ -337,7 +339,9 @@ Leseergebnis ListeLesen(shell::Anwendung& anwendung, const std::string& systemPf
     Leseergebnis e;
     auto datei = shell::Textdatei::Oeffnen(anwendung.HostPfad(systemPfad));
     if (datei.ok() && datei.value.Laenge() >= Regel(auftrag.art).kleinsteDatei) {
-        e = Listenleser(datei.value, auftrag, anwendung.Zustand<Parameterlisten>(), p.datei);
+        Leseauftrag inSprache = auftrag;
+        inSprache.codepage = shell::CodepageVonOrdner(p.sprache.SprachOrdner);
+        e = Listenleser(datei.value, inSprache, anwendung.Zustand<Parameterlisten>(), p.datei);
     }
     p.datei.ListeOk = e.ok ? state::kWahr : state::kFalsch;
     return e;

@@ -6,11 +6,16 @@
 // (Listenregel) gives the field limits, the records to read, the end-of-file rule and what
 // happens to fields 13 and 14. The reader fills a scratch copy of the target tables and takes
 // it over only from a good list, so a bad list leaves the tables as they were.
+//
+// A list is an ANSI file in the code page of its language, as the language files are: the
+// limits count its bytes (one byte, one character), and its texts (name, description, factor,
+// unit) are stored decoded to UTF-8 with that code page, through the language files' decoder.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "shell/code_page.h"
 #include "shell/text_file_reader.h"
 
 namespace state {
@@ -128,6 +133,8 @@ struct Leseauftrag {
     bool canGewuenscht = false;        // CanGewuenscht: the CAN fields are read
     std::uint8_t modulTyp = 0;         // the column of the module tables
     Klemmen klemmen;
+    // The code page of the list's bytes; ListeLesen takes the one of the current language.
+    shell::Codepage codepage = shell::Codepage::Windows1252;
 };
 
 struct Leseergebnis {
@@ -147,7 +154,8 @@ Klemmen StandardKlemmen(const state::Programm& p, std::uint8_t modulTyp);
 std::string ListenPfad(const state::Programm& p, std::string_view familienOrdner,
                        std::string_view listenName);
 
-// Opens the list at a system path and reads it into the tables of the program. A missing
+// Opens the list at a system path and reads it into the tables of the program, its texts
+// decoded with the code page of the current language (SprachOrdner). A missing
 // file, or one shorter than the rule's smallest file, is a bad list; nothing is created on
 // disk. ListeOk is set to -1 for a good list and 0 for a bad one.
 Leseergebnis ListeLesen(shell::Anwendung& anwendung, const std::string& systemPfad,

@@ -32,6 +32,13 @@ const Sprachzeile* SprachzeileVon(int index) {
     return &Sprachtabelle()[static_cast<std::size_t>(index)];
 }
 
+Codepage CodepageVonOrdner(std::string_view ordner) {
+    for (const Sprachzeile& zeile : Sprachtabelle()) {
+        if (zeile.ordner == ordner) return zeile.codepage;
+    }
+    return Codepage::Windows1252;
+}
+
 std::string FormularDateiName(const Sprachzeile& zeile) {
     return "formular." + std::string(zeile.kuerzel);
 }

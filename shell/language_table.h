@@ -25,6 +25,11 @@ const std::array<Sprachzeile, kSprachenAnzahl>& Sprachtabelle();
 // The row of a language index, or nullptr outside 0..17 (a hand-edited setting).
 const Sprachzeile* SprachzeileVon(int index);
 
+// The code page of the language whose folder (SprachOrdner, such as "deutsch\") is given: the
+// bytes of every text file of that folder, the language file and the lists, are decoded with
+// it. Windows-1252 for a folder the table does not know (none applied yet).
+Codepage CodepageVonOrdner(std::string_view ordner);
+
 // "formular." + the file code, such as "formular.dsch".
 std::string FormularDateiName(const Sprachzeile& zeile);
 

@@ -278,4 +278,32 @@ TEST_F(ListFileTest, AMissingListIsBadAndNothingIsCreated) {
     EXPECT_EQ(A().Zustand<parameter::Parameterlisten>().ParameterName[0][4], "Hubzeit auf");
 }
 
+// The texts of a list are ANSI in its language's code page and are stored decoded: the same
+// byte 0xB3 is "³" in a German list and "ł" in a Polish one.
+TEST_F(ListFileTest, ListTextsAreDecodedWithTheCodePageOfTheirLanguage) {
+    struct Sprachfall {
+        const char* ordner;
+        const char* name;
+    };
+    const Sprachfall faelle[] = {{"deutsch", "Verzögerung ³"}, {"polnisch", "Verzögerung ł"}};
+    const std::string liste =
+        Satz(0, "\"Verz\xF6gerung \xB3\";1;\"Gr\xFC\xDF \xE4\";\"1\";0;200;1;\"\xB0" "C\";0;0;1") +
+        Saetze(32).substr(Satz(0).size());
+    for (const Sprachfall& fall : faelle) {
+        SCOPED_TRACE(fall.ordner);
+        home.Put(std::string("drive_c/Quorvell/Zorvik_Service/language/") + fall.ordner +
+                     "/Parameterlisten/module/liste.txt",
+                 liste);
+        P().sprache.SprachOrdner = std::string(fall.ordner) + "\\";
+        Leseauftrag a = Auftrag(Listenart::Standard, 32);
+        a.modulTyp = 4;
+        ASSERT_TRUE(
+            parameter::ListeLesen(A(), parameter::ListenPfad(P(), "module\\", "liste"), a).ok);
+        const auto& l = A().Zustand<parameter::Parameterlisten>();
+        EXPECT_EQ(l.ParameterName[0][4], fall.name);
+        EXPECT_EQ(l.ParameterBeschreibung[0][4], "Grüß ä");
+        EXPECT_EQ(l.ParameterEinheit[0][4], "°C");
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "shell/caption_tables.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
+#include "platform/utf8_text.h"
 #include "state/programm.h"
 #include "tester/tester_texts.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace {
 
@@ -108,6 +111,10 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
             EXPECT_FALSE(p->texte.Texte[static_cast<std::size_t>(index)][1].empty())
                 << "message (" << index << ",1)";
         }
+        // (10,2) names the hybrid controller wherever it stands: its bus configuration, its
+        // archive and its download's machine types, and as the hybrid-module family's units 1
+        // and 2, which that family's bus configuration calls (13,2) "-1" and "-2".
+        EXPECT_EQ(p->texte.Texte[10][2], p->texte.Texte[13][2]);
 
         // Captions only with indexes their tables know, and the add-on headline's first part
         // before its second.
@@ -126,6 +133,53 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
         }
     }
     EXPECT_GE(gefunden, 2);
+}
+
+// The access letter of a menu caption: the character after a single "&", in lower case; 0
+// when the caption has none ("&&" stands for the ampersand itself).
+char32_t Zugriffsbuchstabe(const std::string& beschriftung) {
+    const std::u32string zeichen = platform::DecodeUtf8(beschriftung);
+    for (std::size_t i = 0; i + 1 < zeichen.size(); ++i) {
+        if (zeichen[i] != U'&') continue;
+        if (zeichen[i + 1] == U'&') {
+            ++i;
+            continue;
+        }
+        const char32_t z = zeichen[i + 1];
+        const bool gross = (z >= U'A' && z <= U'Z') || (z >= 0xC0 && z <= 0xDE && z != 0xD7);
+        return gross ? z + 0x20 : z;
+    }
+    return 0;
+}
+
+class ShippedMenuCaptionsTest : public ShellTest {};
+
+// A letter opens a menu item only when no other item of the same menu, or of the menu bar, has
+// it: in both languages, with the captions the program really shows. The families' items that
+// share a caption are never shown together and count once.
+TEST_F(ShippedMenuCaptionsTest, AccessLettersAreUniqueInEachMenuAndTheMenuBar) {
+    Starten();
+    for (int sprache : {1, 0}) {
+        Haupt().ImageFlagge[sprache].ClickByUser();
+        ASSERT_EQ(P().sprache.SpracheGeladen, sprache);
+        ASSERT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
+        std::map<const ui::Menu*, std::map<char32_t, std::string>> vergeben;
+        int mitBuchstabe = 0;
+        for (ui::Control* control : Haupt().Controls()) {
+            const auto* menue = dynamic_cast<const ui::Menu*>(control);
+            if (menue == nullptr || menue->IsSeparator()) continue;
+            const char32_t buchstabe = Zugriffsbuchstabe(menue->Caption());
+            if (buchstabe == 0) continue;
+            ++mitBuchstabe;
+            const auto [stelle, neu] =
+                vergeben[menue->ParentMenu()].try_emplace(buchstabe, menue->Caption());
+            EXPECT_TRUE(neu || stelle->second == menue->Caption())
+                << "language " << sprache << ", "
+                << (menue->ParentMenu() ? menue->ParentMenu()->Name() : "menu bar") << ": \""
+                << stelle->second << "\" and \"" << menue->Caption() << "\"";
+        }
+        EXPECT_GT(mitBuchstabe, 40);
+    }
 }
 
 }  // namespace
