@@ -1,9 +1,9 @@
 // zorvik-service: the service tool with its Qt front end.
 //
-//   zorvik-service [--quit-after MS] [--poll-tester POSITION]
+//   zorvik-service [--quit-after MS] [--poll-tester POSITION [--open-window NAME]...]
 //
 // --poll-tester connects the family at scroll-bar POSITION, opens its machine tester and ticks
-// every row (scripts/measure-tester).
+// every row (scripts/measure-tester); each --open-window shows that registered window first.
 // --quit-after ends the program after MS milliseconds (for scripts and tests that check that it
 // starts and stops cleanly); with ZORVIK_SCREENSHOT=file.png set, the main window is saved there
 // first. ZORVIK_HOME (default ~/.zorvik) holds the install tree and the settings.
@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/tester_measurement.h"
 #include "firmware/firmware_windows.h"
@@ -35,6 +36,7 @@ namespace {
 struct Options {
     std::int64_t quitAfterMs = -1;
     int testerPosition = -1;
+    std::vector<std::string> openWindows;
 };
 
 std::optional<Options> ParseOptions(const QStringList& args) {
@@ -50,13 +52,18 @@ std::optional<Options> ParseOptions(const QStringList& args) {
             }
             continue;
         }
+        if (args[i] == "--open-window" && i + 1 < args.size()) {
+            options.openWindows.push_back(args[++i].toStdString());
+            continue;
+        }
         if (args[i] == "--quit-after" && i + 1 < args.size()) {
             value = args[++i];
         } else if (args[i].startsWith("--quit-after=")) {
             value = args[i].mid(static_cast<qsizetype>(sizeof("--quit-after=") - 1));
         } else {
             std::cerr << "zorvik-service: unknown argument: " << args[i].toStdString() << "\n"
-                      << "usage: zorvik-service [--quit-after MS] [--poll-tester POSITION]\n";
+                      << "usage: zorvik-service [--quit-after MS] [--poll-tester POSITION "
+                         "[--open-window NAME]...]\n";
             return std::nullopt;
         }
         bool ok = false;
@@ -109,7 +116,7 @@ int main(int argc, char** argv) {
             });
         }
         if (options->testerPosition >= 0)
-            TesterMessungVorbereiten(anwendung, options->testerPosition);
+            TesterMessungVorbereiten(anwendung, options->testerPosition, options->openWindows);
         anwendung.Start();
         for (;;) loop.DoEvents();
     } catch (const ui::ExitRequested&) {

@@ -1,7 +1,10 @@
 #include "app/tester_measurement.h"
 
+#include <iostream>
+
 #include "shell/application.h"
 #include "shell/frm_service.h"
+#include "shell/window_registry.h"
 #include "state/programm.h"
 #include "tester/tester_core.h"
 #include "ui/loop.h"
@@ -27,15 +30,20 @@ void AlleZeilenAnkreuzen(tester::Testerfenster& t) {
 
 }  // namespace
 
-void TesterMessungVorbereiten(shell::Anwendung& a, int familienPosition) {
+void TesterMessungVorbereiten(shell::Anwendung& a, int familienPosition,
+                              std::vector<std::string> offeneFenster) {
     ui::Loop& loop = a.Loop();
     // Once the start-up has settled.
-    loop.At(loop.clock().NowMs() + 1500, [&a, familienPosition] {
+    loop.At(loop.clock().NowMs() + 1500, [&a, familienPosition, offeneFenster] {
         shell::frmService& h = a.Fenster<shell::frmService>();
         h.VScroll.SetValue(familienPosition);
         // Not through ClickByUser: a start-up notice may still stand in front.
         if (h.DisplayComputer[0].OnClick) h.DisplayComputer[0].OnClick();
         if (a.P().verbindung.Online != 1) return;
+        for (const std::string& name : offeneFenster) {
+            if (!a.Verzeichnis().Zeigen(name, ui::ShowMode::Modeless))
+                std::cerr << "zorvik-service: no window " << name << "\n";
+        }
         a.Loop().When([&a] { return GezeigterTester(a) != nullptr; },
                       [&a] { AlleZeilenAnkreuzen(*GezeigterTester(a)); });
         if (h.mnuTestermode.OnClick) h.mnuTestermode.OnClick();

@@ -1,9 +1,14 @@
 #pragma once
 // For scripts/measure-tester: after start-up the program connects by the computer picture, opens
 // the machine tester by its menu and ticks every row the screen uses, so it polls them all until
-// --quit-after ends it.
+// --quit-after ends it. The windows named in `offeneFenster` are shown modeless before the
+// tester opens, so that their share while nothing changes in them can be measured.
+#include <string>
+#include <vector>
+
 namespace shell {
 class Anwendung;
 }
 
-void TesterMessungVorbereiten(shell::Anwendung& anwendung, int familienPosition);
+void TesterMessungVorbereiten(shell::Anwendung& anwendung, int familienPosition,
+                              std::vector<std::string> offeneFenster = {});

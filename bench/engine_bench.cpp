@@ -7,6 +7,8 @@
 // The wall-clock time is what simulating the exchanges costs on this computer.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -14,9 +16,11 @@
 #include "comm/channel_routes.h"
 #include "comm/command_codes.h"
 #include "comm/engine.h"
+#include "comm/mailbox_posting.h"
 #include "platform/clock.h"
 #include "platform/vendor/dlnex_stand_in.h"
 #include "platform/vendor/qtrv_stand_in.h"
+#include "sim/modes.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/recorded_routines.h"
 #include "ui/form_factory.h"
@@ -88,27 +92,46 @@ void BM_EngineStatusPolls(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStatusPolls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// 1,000 one-step firmware blocks 212 (64 data bytes, 71 bytes out) and their acknowledgements
-// (5 bytes), posted one after the other as a download window does.
+// 1,000 one-step firmware blocks 212 (66 payload bytes, 71 bytes out) and their
+// acknowledgements (5 bytes), posted one after the other as a download window does. The machine
+// takes 212 only in its one-step boot loader and only its head's blocks in order (from 88 on),
+// so it is put there after the connect; a refused block or a wait past the budget ends the run.
+constexpr int kErsterKopfblockPic = 88;
+constexpr std::int64_t kBlockbudgetMs = 10 * 60 * 1000;
+
 void BM_EngineBlockTelegrams(benchmark::State& state) {
     for (auto _ : state) {
         EnginePruefstand s;
-        s.p.postfach.Beschaeftigt = state::kWahr;
+        s.maschine.maschine.State().oneStepBootLoader = true;
+        sim::mode::EnterBootLoader(s.maschine.maschine);
+        s.p.postfach.Beschaeftigt = state::kWahr;  // no status polls between the blocks
+        s.loop.SetVirtualBudget(kBlockbudgetMs);
         const std::int64_t start = s.clock.NowMs();
-        for (int i = 0; i < kAustausche; ++i) {
-            s.p.postfach.BlockDaten[0] = static_cast<std::uint8_t>(i & 0xFF);
-            s.p.postfach.BlockDaten[1] = static_cast<std::uint8_t>(i >> 8);
-            for (int b = 2; b < 66; ++b)
-                s.p.postfach.BlockDaten[b] = static_cast<std::uint8_t>(b + i);
-            s.p.postfach.BlockQuittiert = state::kFalsch;
-            s.p.postfach.Kommando = comm::KommandoFirmwareblock;
-            s.loop.WaitUntil([&] {
-                return state::Gesetzt(s.p.postfach.BlockQuittiert) || s.p.postfach.KommAbbruch == 1;
-            });
-            if (s.p.postfach.KommAbbruch == 1) {
-                state.SkipWithError("the connection failed");
-                break;
+        std::array<std::uint8_t, 66> block{};
+        try {
+            for (int i = 0; i < kAustausche; ++i) {
+                const int adresse = kErsterKopfblockPic + i;
+                block[0] = static_cast<std::uint8_t>(adresse & 0xFF);
+                block[1] = static_cast<std::uint8_t>(adresse >> 8);
+                for (std::size_t b = 2; b < block.size(); ++b)
+                    block[b] = static_cast<std::uint8_t>(b + static_cast<std::size_t>(i));
+                if (comm::BlockPosten(s.p, comm::KommandoFirmwareblock, adresse, block) !=
+                    comm::Postergebnis::Gepostet) {
+                    state.SkipWithError("the block was not posted");
+                    break;
+                }
+                s.loop.WaitUntil([&] {
+                    return state::Gesetzt(s.p.postfach.BlockQuittiert) ||
+                           state::Gesetzt(s.p.postfach.BlockAbgelehnt) ||
+                           s.p.postfach.KommAbbruch == 1;
+                });
+                if (!state::Gesetzt(s.p.postfach.BlockQuittiert)) {
+                    state.SkipWithError("the machine refused a block or the connection failed");
+                    break;
+                }
             }
+        } catch (const ui::BudgetExceeded&) {
+            state.SkipWithError("the blocks took longer than the budget");
         }
         Berichten(state, static_cast<double>(s.clock.NowMs() - start), 71, 5);
     }

@@ -87,18 +87,23 @@ QWidget* FormWindow::WidgetOf(const ui::Control& control) const {
     return it != views_.end() ? it->second->Widget() : nullptr;
 }
 
-void FormWindow::Sync(std::uint64_t seen, bool full) {
+void FormWindow::Sync(std::uint64_t seen, bool full, bool input) {
     ApplyingGuard guard(applying_);
+    // A view is marked dirty only by a person's input on it (or by a structure change below).
     bool dirty = menus_.Dirty();
-    for (const auto& [control, view] : views_) dirty = dirty || view->Dirty();
+    if (input) {
+        controlsLookedAt_ += views_.size();
+        for (const auto& [control, view] : views_) dirty = dirty || view->Dirty();
+    }
     if (dirty) focusDirty_ = true;  // an input ran here: Qt's focus may differ from the model's
     if (full || form_.LastChange() > seen || dirty) {
-        if (full || form_.StructureVersion() > seen) {
+        const bool structure = full || form_.StructureVersion() > seen;
+        if (structure) {
             EnsureViews();
             menus_.MarkDirty();
             restack_ = true;
         }
-        ApplyControls(seen, full);
+        ApplyControls(full, structure || dirty);
         if (full || form_.Version() > seen || menus_.Dirty()) {
             if (menus_.Dirty()) menus_.Apply();
             ApplyWindow();
@@ -137,38 +142,50 @@ void FormWindow::EnsureViews() {
     }
 }
 
-void FormWindow::ApplyControls(std::uint64_t seen, bool full) {
-    for (auto& [control, view] : views_) {
-        if (order_.count(control) == 0) continue;  // not present
-        if (!(full || control->Version() > seen || view->Dirty())) continue;
-        ui::Control& model = view->Model();
-        if (!view->Fits()) {
-            // The control changed what kind of widget it needs: a new one in the old one's place.
-            // The old widget goes first, while the view its last events reach is still there.
-            QWidget* old = view->Widget();
-            QWidget* parent = old->parentWidget();
-            delete old;
-            view = CreateControlView(model, ctx_, parent);
-            restack_ = true;
-        }
-        QPoint origin;
-        if (const ui::Control* container = model.Container()) {
-            if (auto it = views_.find(container); it != views_.end())
-                origin = it->second->ChildOrigin();
-        }
-        view->SetOrigin(origin);
-        view->Apply();
-        auto& z = zkeys_[control];
-        if (z != model.ZOrderKey()) {
-            z = model.ZOrderKey();
-            restack_ = true;
-        }
+void FormWindow::ApplyControls(bool full, bool askViews) {
+    // The form's marks say which controls changed; a whole read takes them too and drops them.
+    const std::vector<ui::Control*> changed = form_.TakeChangedControls();
+    if (full) {
+        controlsLookedAt_ += views_.size();
+        for (auto& [control, view] : views_) ApplyView(control, view);
+        return;
     }
-    for (ui::Control* c : form_.Controls()) {
-        if (c->Kind() == ui::ControlKind::Menu && (full || c->Version() > seen)) {
-            menus_.MarkDirty();
-            break;
-        }
+    controlsLookedAt_ += changed.size();
+    for (ui::Control* c : changed) {
+        if (c->Kind() == ui::ControlKind::Menu) menus_.MarkDirty();
+        if (auto it = views_.find(c); it != views_.end()) ApplyView(c, it->second);
+    }
+    if (!askViews) return;
+    // New, moved or input-touched views that no change of the model names.
+    controlsLookedAt_ += views_.size();
+    for (auto& [control, view] : views_) {
+        if (view->Dirty()) ApplyView(control, view);
+    }
+}
+
+void FormWindow::ApplyView(const ui::Control* control, std::unique_ptr<ControlView>& view) {
+    if (order_.count(control) == 0) return;  // not present
+    ui::Control& model = view->Model();
+    if (!view->Fits()) {
+        // The control changed what kind of widget it needs: a new one in the old one's place.
+        // The old widget goes first, while the view its last events reach is still there.
+        QWidget* old = view->Widget();
+        QWidget* parent = old->parentWidget();
+        delete old;
+        view = CreateControlView(model, ctx_, parent);
+        restack_ = true;
+    }
+    QPoint origin;
+    if (const ui::Control* container = model.Container()) {
+        if (auto it = views_.find(container); it != views_.end())
+            origin = it->second->ChildOrigin();
+    }
+    view->SetOrigin(origin);
+    view->Apply();
+    auto& z = zkeys_[control];
+    if (z != model.ZOrderKey()) {
+        z = model.ZOrderKey();
+        restack_ = true;
     }
 }
 

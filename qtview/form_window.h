@@ -36,8 +36,12 @@ public:
     ui::Form& Model() const { return form_; }
 
     // Re-reads what changed after stamp `seen` (everything when `full`), then shows or hides the
-    // window.
-    void Sync(std::uint64_t seen, bool full);
+    // window. Only the controls the form marks as changed are read again, and those a person's
+    // input touched when `input` (an input ran since the last sync): a window whose form did not
+    // change costs a comparison.
+    void Sync(std::uint64_t seen, bool full, bool input);
+    // How many controls the syncs have looked at so far: what a sync costs.
+    std::uint64_t ControlsLookedAt() const { return controlsLookedAt_; }
     // The widget that shows a control (nullptr for controls without one).
     QWidget* WidgetOf(const ui::Control& control) const;
     QWidget* Client() const { return client_; }
@@ -55,7 +59,8 @@ protected:
 
 private:
     void EnsureViews();
-    void ApplyControls(std::uint64_t seen, bool full);
+    void ApplyControls(bool full, bool askViews);
+    void ApplyView(const ui::Control* control, std::unique_ptr<ControlView>& view);
     void ApplyWindow();
     void ApplyVisibility();
     void Restack();
@@ -83,6 +88,7 @@ private:
     std::string appliedIcon_;
     std::optional<std::pair<ui::MousePointer, std::string>> appliedPointer_;
     bool focusDirty_ = true;
+    std::uint64_t controlsLookedAt_ = 0;
 };
 
 }  // namespace qtview

@@ -72,7 +72,7 @@ void QtView::Sync() {
     const std::uint64_t stamp = app_.ChangeStamp();
     if (stamp == seen_ && !input && fresh_.empty()) return;
     for (ui::Form* form : app_.LoadedForms()) EnsureWindow(*form);
-    for (auto& [form, window] : windows_) window->Sync(seen_, fresh_.erase(form) > 0);
+    for (auto& [form, window] : windows_) window->Sync(seen_, fresh_.erase(form) > 0, input);
     seen_ = stamp;
     ApplyActivation();
     ApplyScreenPointer();

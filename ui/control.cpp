@@ -247,7 +247,7 @@ void Control::HandleKeyUp(int& keyCode, int shift) { Fire(OnKeyUp, keyCode, shif
 
 void Control::Touch() {
     version_ = form_.app_.NextStamp();
-    form_.ChildChanged(version_);
+    form_.ChildChanged(*this);
 }
 
 void Control::VisibilityOrEnabledChanged() { form_.ControlStateChanged(*this); }

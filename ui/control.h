@@ -218,6 +218,7 @@ private:
     bool present_ = true;
     std::int64_t zkey_ = 0;
     std::uint64_t version_ = 0;
+    bool changeMarked_ = false;  // in its form's list of changed controls (Form::TakeChangedControls)
     Props p_;
 };
 

@@ -769,6 +769,19 @@ void Form::TouchStructure() {
     lastChange_ = structureVersion_;
 }
 
-void Form::ChildChanged(std::uint64_t stamp) { lastChange_ = stamp; }
+void Form::ChildChanged(Control& c) {
+    lastChange_ = c.version_;
+    if (!c.changeMarked_) {
+        c.changeMarked_ = true;
+        changedControls_.push_back(&c);
+    }
+}
+
+std::vector<Control*> Form::TakeChangedControls() {
+    std::vector<Control*> changed;
+    changed.swap(changedControls_);
+    for (Control* c : changed) c->changeMarked_ = false;
+    return changed;
+}
 
 }  // namespace ui

@@ -176,6 +176,10 @@ public:
     // Stamp of the last change of the set of controls (array elements loaded or unloaded,
     // containers changed, the form reset).
     std::uint64_t StructureVersion() const { return structureVersion_; }
+    // The controls changed since the last call, each once, in the order of their first change;
+    // the marks are cleared. The view takes them every turn, so that it re-reads only these and
+    // an unchanged window costs nothing; a view that reads the window whole drops them.
+    std::vector<Control*> TakeChangedControls();
 
 protected:
     // Design values (see above). Also resets the derived form's own variables.
@@ -227,7 +231,7 @@ private:
 
     void Touch();
     void TouchStructure();
-    void ChildChanged(std::uint64_t stamp);
+    void ChildChanged(Control& c);
     void Register(Control* c);
     void Register(ControlArrayBase* a);
     int NextCreationOrder() { return ++creationCounter_; }
@@ -268,6 +272,7 @@ private:
     std::uint64_t version_ = 0;
     std::uint64_t lastChange_ = 0;
     std::uint64_t structureVersion_ = 0;
+    std::vector<Control*> changedControls_;
 };
 
 }  // namespace ui
