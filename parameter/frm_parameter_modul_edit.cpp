@@ -62,8 +62,8 @@ void frmparameter_modul::Eingabe_Pruefen() {
         if (p25 != 0 && faktor != 0) {
             const double oben = r == 2 ? 40 : 200, unten = r == 2 ? 6 : 5;
             roh = v * 1000 / p25;
-            const auto quotient = static_cast<long long>(Gerundet(v * 1000)) /
-                                  static_cast<long long>(p25);
+            const auto quotient =
+                static_cast<long long>(Gerundet(v * 1000)) / static_cast<long long>(p25);
             if (roh < oben && quotient != 0) roh += 1;
             gut = v / faktor >= mn && v / faktor <= mx && roh >= unten && roh <= oben;
         }

@@ -220,7 +220,8 @@ TEST_P(BootLoaderStartTest, OnlyAHeadImageForAHeadTargetGoesOut) {
     P().module.ModulVorhanden[2] = kWahr;
 
     const ImageKind art = f.datei == Bootdatei::Antrieb ? ImageKind::Zapi : ImageKind::HeadPic;
-    const std::string quelle = firmware_samples::SampleSource(art, art == ImageKind::Zapi ? 0 : 0xDF);
+    const std::string quelle =
+        firmware_samples::SampleSource(art, art == ImageKind::Zapi ? 0 : 0xDF);
     platform::Bytes bild =
         firmware::IntelHexKonvertieren(art, platform::Bytes(quelle.begin(), quelle.end())).abbild;
     ASSERT_EQ(bild.size(), 0x20000u);
@@ -259,14 +260,14 @@ TEST_P(BootLoaderStartTest, OnlyAHeadImageForAHeadTargetGoesOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BootLoaderStartTest,
-    ::testing::Values(
-        Bootfall{"HeadImageOnAHeadTarget", 0, "Modul_PIC18\\tv260_470\\", Bootdatei::Kopf, true},
-        Bootfall{"DriveImageOnAHeadTarget", 0, "Modul_PIC18\\tv260_470\\", Bootdatei::Antrieb,
-                 false},
-        Bootfall{"HeadImageWithoutItsIdentification", 3, "Modul_PIC18\\t470k\\",
-                 Bootdatei::KopfOhneKennung, false},
-        Bootfall{"HeadImageOnTheCleanmodulTarget", 4, "module\\cleanmodul\\", Bootdatei::Kopf,
-                 false}),
+    ::testing::Values(Bootfall{"HeadImageOnAHeadTarget", 0, "Modul_PIC18\\tv260_470\\",
+                               Bootdatei::Kopf, true},
+                      Bootfall{"DriveImageOnAHeadTarget", 0, "Modul_PIC18\\tv260_470\\",
+                               Bootdatei::Antrieb, false},
+                      Bootfall{"HeadImageWithoutItsIdentification", 3, "Modul_PIC18\\t470k\\",
+                               Bootdatei::KopfOhneKennung, false},
+                      Bootfall{"HeadImageOnTheCleanmodulTarget", 4, "module\\cleanmodul\\",
+                               Bootdatei::Kopf, false}),
     testsupport::FallName());
 
 TEST_F(SoftwareUpdateTest, TheOfflineTestModeWalksThroughWithoutATelegram) {

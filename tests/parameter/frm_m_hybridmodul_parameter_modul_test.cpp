@@ -136,8 +136,8 @@ TEST_P(HybridModuleChecksumWriteTest, OnlyTheHeadsChecksumIsComputedOnWrite) {
     const std::uint8_t erwartet = f.berechnet ? summe : eingetragen;
     const std::uint16_t zeile = static_cast<std::uint16_t>(f.pruefzeile);
     sim::BusModule& modul = M().Module(static_cast<std::uint8_t>(f.adresse));
-    const Bytes maschine = f.adresse == 0 ? modul.Read16(zeile, 1)
-                                          : modul.Read8(static_cast<std::uint8_t>(zeile), 1);
+    const Bytes maschine =
+        f.adresse == 0 ? modul.Read16(zeile, 1) : modul.Read8(static_cast<std::uint8_t>(zeile), 1);
     EXPECT_EQ(maschine[0], erwartet);
 }
 

@@ -334,8 +334,7 @@ struct Sonderpruefall {
     friend void PrintTo(const Sonderpruefall& f, std::ostream* os) { *os << f.name; }
 };
 
-class AsynchronousDriveCheckTest : public ::testing::TestWithParam<Sonderpruefall>,
-                                   public Tisch {
+class AsynchronousDriveCheckTest : public ::testing::TestWithParam<Sonderpruefall>, public Tisch {
 protected:
     AsynchronousDriveCheckTest() : Tisch(1) { P().module.ModulVarianteNachAdresse[1] = 2; }
 };
