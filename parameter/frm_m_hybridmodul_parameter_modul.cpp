@@ -101,7 +101,7 @@ std::string M_Hybridmodul_Parameter_Modul::OrdnerSetzen() {
     p_.auswahl.ModellOrdner = HybridmodulModellOrdner(p_.auswahl.MaschinenTypAuswahl);
     Rootpfad = p_.auswahl.ModellOrdner.empty() ? "" : parameter::Rootpfad(p_.auswahl.ModellOrdner);
     Dateiendung = HybridmodulDateiendung(m);
-    CrcPosition = m == 0 ? 263 : 32;
+    CrcPosition = m == 0 ? kKopfPruefsummenbyte : 32;
     const std::string endung = HybridmodulStandardendung(m);
     if (p_.auswahl.ModellOrdner.empty() || endung.empty()) return {};
     return p_.pfade.MaschinendatenPfad + p_.auswahl.ModellOrdner + "modulparameter\\standard." +

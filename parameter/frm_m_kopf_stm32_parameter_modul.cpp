@@ -128,7 +128,7 @@ std::string M_KopfSTM32_Parameter_Modul::OrdnerSetzen() {
     p_.auswahl.ModellOrdner = modell.modell;
     Rootpfad = modell.ordner.empty() ? "" : "maschinendaten\\" + modell.ordner;
     Dateiendung = Stm32Dateiendung(p_, ModulTyp());
-    CrcPosition = Kopf() ? 263 : 32;
+    CrcPosition = Kopf() ? kKopfPruefsummenbyte : 32;
     return p_.pfade.MaschinendatenPfad + modell.ordner;
 }
 

@@ -1,6 +1,4 @@
 // The value check of a typed entry and the rows that take the cursor.
-#include <cmath>
-
 #include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/number_text.h"
@@ -59,21 +57,23 @@ void frmparameter_modul::Eingabe_Pruefen() {
     if (!frei) {
         // No write sends this row: it takes no entry.
     } else if (sonder && r <= 2) {
+        // The special rows check their unrounded raw value; only then is it rounded.
         const double p25 = werte[25][m];
         if (p25 != 0 && faktor != 0) {
             const double oben = r == 2 ? 40 : 200, unten = r == 2 ? 6 : 5;
             roh = v * 1000 / p25;
-            if (roh < oben && std::llround(v * 1000) / static_cast<long long>(p25) != 0) roh += 1;
-            roh = Gerundet(roh);
+            const auto quotient =
+                static_cast<long long>(Gerundet(v * 1000)) / static_cast<long long>(p25);
+            if (roh < oben && quotient != 0) roh += 1;
             gut = v / faktor >= mn && v / faktor <= mx && roh >= unten && roh <= oben;
         }
     } else if (sonder && r == 27) {
-        roh = Gerundet(v * 100 / (werte[15][m] != 0 ? 36 : 24));
+        roh = v * 100 / (werte[15][m] != 0 ? 36 : 24);
         gut = roh >= mn && roh <= mx;
     } else if (sonder && r == 28) {
         const double v27 = TextAlsZahl(l.ParameterAnzeige[27][m]);
         if (v27 != 0) {
-            roh = Gerundet(v * 100 / v27);
+            roh = v * 100 / v27;
             gut = roh >= mn && roh <= mx;
         }
     } else if (faktor != 0) {
@@ -86,7 +86,7 @@ void frmparameter_modul::Eingabe_Pruefen() {
         return;
     }
     e.WertUngueltig = kFalsch;
-    const int wert = static_cast<int>(roh);
+    const int wert = static_cast<int>(Gerundet(roh));
     std::string anzeige;
     if (sonder) {
         werte[z][m] = static_cast<std::uint8_t>(wert);

@@ -29,7 +29,9 @@ bool Blockeditor::Beschreibbar(int zeile) const {
 }
 
 void Blockeditor::VorSchreiben() {
-    // The checksum byte goes out as the machine checks it.
+    // The head's checksum byte goes out as the machine checks it. A module's byte 32 is sent as
+    // the image holds it (supervisor mode) or not at all.
+    if (CrcPosition != kKopfPruefsummenbyte) return;
     p_.abbilder.ParameterWerte[static_cast<std::size_t>(CrcPosition)][ModulTyp()] =
         BlockPruefsumme();
 }

@@ -24,6 +24,7 @@ public:
 
     // 263 for the head, 32 for a module: the bytes the checksum covers and its own row.
     std::int16_t CrcPosition = 32;
+    static constexpr std::int16_t kKopfPruefsummenbyte = 263;
 
     // One request of a transfer.
     struct Stueck {
@@ -44,7 +45,8 @@ protected:
 
     // The read compares the checksum byte as received (the STM32 head's read does not).
     virtual bool PruefsummeLesen() const { return true; }
-    // Before the bytes of a write are compared (the head renews its checksum byte).
+    // Before the bytes of a write are compared: the head renews its checksum byte, a module
+    // leaves byte 32 as it is.
     virtual void VorSchreiben();
     // After the write: a follow-up of the module kind; false when it was not acknowledged.
     virtual bool Nachschreiben() { return true; }

@@ -105,6 +105,15 @@ Abbildregeln RegelnVon(Abbildart art, Stm32Option option) {
     return {};
 }
 
+bool TraegtKennung(Abbildart art, std::span<const std::uint8_t> abbild) {
+    for (const Kennfeld& f : RegelnVon(art).kennung) {
+        if (f.offset >= abbild.size() ||
+            f.zulaessig.find(static_cast<char>(abbild[f.offset])) == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 std::uint8_t AbbildEndeByte(std::span<const std::uint8_t> abbild) {
     return abbild.size() > firmware::kHeadPicEndByteOffset ? abbild[firmware::kHeadPicEndByteOffset]
                                                            : 0;

@@ -59,6 +59,9 @@ struct Abbildregeln {
 // The rules of a kind; the STM32 head's depend on its option.
 Abbildregeln RegelnVon(Abbildart art, Stm32Option option = Stm32Option::Qtrv);
 
+// True when every identification field of the kind holds one of its bytes in `abbild`.
+bool TraegtKennung(Abbildart art, std::span<const std::uint8_t> abbild);
+
 // Head CPU PIC: byte 0x161F, the end of the summed region and the length of the download.
 std::uint8_t AbbildEndeByte(std::span<const std::uint8_t> abbild);
 // Cleanmodul: 16 x byte[0xF8F0] + byte[0xF8F2].

@@ -103,10 +103,7 @@ Konvertierung Abschliessen(Bytes& w, Abbildregeln r) {
             static_cast<std::uint16_t>(w[r.vergleichsOffset] + 256u * w[r.vergleichsOffset + 1]);
         if (gespeichert != summe) return Fehler(konvertertext::kCrcFehler);
     }
-    for (const Kennfeld& f : r.kennung) {
-        if (f.zulaessig.find(static_cast<char>(w[f.offset])) == std::string::npos)
-            return Fehler(konvertertext::kBootblock);
-    }
+    if (!TraegtKennung(r.art, w)) return Fehler(konvertertext::kBootblock);
     if (r.summenOffset) {
         w[*r.summenOffset] = static_cast<std::uint8_t>(summe & 0xFF);
         w[*r.summenOffset + 1] = static_cast<std::uint8_t>(summe >> 8);

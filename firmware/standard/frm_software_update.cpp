@@ -177,12 +177,18 @@ std::string frmSoftwareUpdate::AktDatei() const {
            UpdateFile.FileName();
 }
 
-bool frmSoftwareUpdate::DateiPruefen(ImageKind art, platform::Bytes& abbild) {
+bool frmSoftwareUpdate::DateiPruefen(ImageKind art, platform::Bytes& abbild, bool imBootlader) {
     // Read only: a missing or empty file is refused like a short one, and nothing is created or
     // deleted.
     const auto gelesen = platform::ReadFileBytes(a_.HostPfad(AktDatei()));
     abbild = gelesen.value;
-    if (gelesen.ok() && firmware::Accepts(art, abbild)) return true;
+    // The boot loader writes whatever arrives into the head from 0x1600 on; the length alone
+    // lets a drive module's image through.
+    const int ziel = p_.auswahl.MaschinenTypAuswahl;
+    const bool kopfziel = !HubAnfrage() && ziel >= 0 && ziel <= 3;
+    const bool fuerBootlader =
+        !imBootlader || (kopfziel && firmware::TraegtKennung(ImageKind::HeadPic, abbild));
+    if (gelesen.ok() && firmware::Accepts(art, abbild) && fuerBootlader) return true;
     Anfragefenster& f = Anfrager();
     f.MeldungAbwarten(T(22, 7));
     u_.PollIntervallSetzen(kAbbruchTakt);
@@ -230,7 +236,7 @@ void frmSoftwareUpdate::Start_Click() {
     const ImageKind art = !modul  ? ImageKind::HeadPic
                           : clean ? ImageKind::Cleanmodul
                                   : ImageKind::Zapi;
-    if (!DateiPruefen(art, abbild_)) return;
+    if (!DateiPruefen(art, abbild_, Gesetzt(p_.modus.BootModusAktiv))) return;
     if (art == ImageKind::Cleanmodul && !CleanmodulVersionPruefen(abbild_)) return;
     p_.abbilder.ModulGeladen.fill(kFalsch);
     Anfragefenster& f = Anfrager();

@@ -2,7 +2,8 @@
 // The standard head CPU's firmware update and the two module updates that go through the head
 // (Cleanmodul with 214, drive module with 215). The file is tested before anything is asked of
 // the machine; a transfer ending before its acknowledged end block says so with (9, 7) and
-// clears the busy flag, and no block command is left in the mailbox after an abort.
+// clears the busy flag, and no block command is left in the mailbox after an abort. A head
+// already in its boot loader takes nothing but a head image for a head target.
 #include <string>
 
 #include "firmware/frame/download_frame.h"
@@ -42,8 +43,10 @@ private:
     Anfragefenster& Anfrager();
     bool HubAnfrage() const;
     std::string AktDatei() const;
-    // The image, or nothing after its refusal has been shown.
-    bool DateiPruefen(firmware::ImageKind art, platform::Bytes& abbild);
+    // The image, or nothing after its refusal has been shown. With `imBootlader` (the head
+    // already runs its boot loader) only a head image with its identification bytes passes,
+    // and only for a head target.
+    bool DateiPruefen(firmware::ImageKind art, platform::Bytes& abbild, bool imBootlader);
     bool CleanmodulVersionPruefen(const platform::Bytes& abbild);
     // Sends the passes of the image with `befehl`; true when the end block was acknowledged.
     bool BloeckeSenden(const platform::Bytes& abbild, firmware::ImageKind art, std::uint8_t befehl);

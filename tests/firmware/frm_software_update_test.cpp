@@ -16,7 +16,9 @@
 #include "platform/vendor/port_name.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
+#include "sim/modes.h"
 #include "state/programm.h"
+#include "tests/support/case_names.h"
 #include "tests/support/program_rig.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
 
@@ -190,6 +192,83 @@ TEST_F(SoftwareUpdateTest, AnotherTypeLoadsTheEepromDefaultsFirstAndWaitsLongerA
     EXPECT_EQ(P().firmware.EepromGeloescht, kFalsch);
     EXPECT_NE(F().Outputwindow.Text().find(T(28, 7)), std::string::npos);
 }
+
+// A head already in its boot loader writes whatever arrives from 0x1600 on: Start sends only a
+// head image, with its identification bytes, to a head target; anything else is refused as a
+// wrong file and nothing reaches the machine.
+enum class Bootdatei { Kopf, KopfOhneKennung, Antrieb };
+
+struct Bootfall {
+    const char* name;
+    int ziel;
+    const char* ordner;  // below the machine-data folder
+    Bootdatei datei;
+    bool gesendet;
+    friend void PrintTo(const Bootfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class BootLoaderStartTest : public ::testing::WithParamInterface<Bootfall>,
+                            public SoftwareUpdateTest {};
+
+TEST_P(BootLoaderStartTest, OnlyAHeadImageForAHeadTargetGoesOut) {
+    const Bootfall& f = GetParam();
+    Verbinden();
+    sim::mode::EnterBootLoader(M());
+    loop.WaitUntil([this] { return P().modus.BootModusAktiv == kWahr; });
+    ASSERT_EQ(P().modus.BootModusAktiv, kWahr);
+    // The Cleanmodul entry takes a file only with the module present.
+    P().module.ModulVorhanden[2] = kWahr;
+
+    const ImageKind art = f.datei == Bootdatei::Antrieb ? ImageKind::Zapi : ImageKind::HeadPic;
+    const std::string quelle =
+        firmware_samples::SampleSource(art, art == ImageKind::Zapi ? 0 : 0xDF);
+    platform::Bytes bild =
+        firmware::IntelHexKonvertieren(art, platform::Bytes(quelle.begin(), quelle.end())).abbild;
+    ASSERT_EQ(bild.size(), 0x20000u);
+    if (f.datei == Bootdatei::KopfOhneKennung) bild[0x167E] ^= 0xFF;
+    const fs::path ordner =
+        fs::path(A().HostPfad(P().pfade.MaschinendatenPfad + f.ordner)) / "firmware";
+    fs::create_directories(ordner);
+    ASSERT_TRUE(platform::WriteFileAtomic(ordner / "bild.PIC", bild).ok());
+    Waehlen("bild.PIC", f.ziel);
+
+    std::string meldung;
+    loop.When([this] { return F().Meldungsrahmen.Visible(); },
+              [this, &meldung] {
+                  meldung = F().Meldungsfenster.Caption();
+                  F().MeldungOkButton.ClickByUser();
+              });
+    F().start.ClickByUser();
+
+    const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
+    if (f.gesendet) {
+        EXPECT_EQ(meldung, "");
+        EXPECT_EQ(Anzahl(210), 1833);
+        EXPECT_TRUE(flash.EndBlockTaken());
+        EXPECT_EQ(flash.Read(0x1600, 0x1E000 - 0x1600),
+                  platform::Bytes(bild.begin() + 0x1600, bild.begin() + 0x1E000));
+    } else {
+        EXPECT_EQ(meldung, T(22, 7));
+        for (int befehl : {210, 211, 212, 214, 215}) EXPECT_EQ(Anzahl(befehl), 0) << befehl;
+        EXPECT_FALSE(flash.EndBlockTaken());
+        EXPECT_FALSE(F().start.Enabled());
+        EXPECT_TRUE(F().abbruch.Enabled());
+        EXPECT_FALSE(F().UebertragungLaeuft);
+        EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BootLoaderStartTest,
+    ::testing::Values(Bootfall{"HeadImageOnAHeadTarget", 0, "Modul_PIC18\\tv260_470\\",
+                               Bootdatei::Kopf, true},
+                      Bootfall{"DriveImageOnAHeadTarget", 0, "Modul_PIC18\\tv260_470\\",
+                               Bootdatei::Antrieb, false},
+                      Bootfall{"HeadImageWithoutItsIdentification", 3, "Modul_PIC18\\t470k\\",
+                               Bootdatei::KopfOhneKennung, false},
+                      Bootfall{"HeadImageOnTheCleanmodulTarget", 4, "module\\cleanmodul\\",
+                               Bootdatei::Kopf, false}),
+    testsupport::FallName());
 
 TEST_F(SoftwareUpdateTest, TheOfflineTestModeWalksThroughWithoutATelegram) {
     A().Start();

@@ -12,6 +12,7 @@
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
 #include "tests/parameter/module_editor_rig.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -101,6 +102,49 @@ TEST_F(HybridModuleEditorTest, HybridModuleOneReadsItsWordsInSupervisorMode) {
     EXPECT_EQ(Editierung().WertUngueltig, kWahr);
     EXPECT_EQ(Status(), T(19, 6));
 }
+
+// A write computes the checksum byte for the head's block alone; a module's byte 32 goes out
+// as the image holds it (in supervisor mode, where the write carries it).
+struct Pruefsummenfall {
+    const char* name;
+    int adresse;
+    std::size_t pruefzeile;
+    bool berechnet;
+    friend void PrintTo(const Pruefsummenfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class HybridModuleChecksumWriteTest : public ::testing::WithParamInterface<Pruefsummenfall>,
+                                      public HybridModuleEditorTest {};
+
+TEST_P(HybridModuleChecksumWriteTest, OnlyTheHeadsChecksumIsComputedOnWrite) {
+    const Pruefsummenfall& f = GetParam();
+    Verbinden();
+    P().shell.SupervisorAktiv = kWahr;
+    Oeffnen(f.adresse);
+    ASSERT_EQ(Status(), T(18, 6));
+    const std::size_t m = static_cast<std::size_t>(f.adresse);
+    auto& werte = P().abbilder.ParameterWerte;
+    werte[10][m] ^= 1;
+    Bytes block;
+    for (std::size_t z = 0; z < f.pruefzeile; ++z) block.push_back(werte[z][m]);
+    const std::uint8_t summe = comm::PruefsummeUeber(block);
+    const std::uint8_t eingetragen = static_cast<std::uint8_t>(summe ^ 0x5A);
+    werte[f.pruefzeile][m] = eingetragen;
+
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(21, 6));
+    const std::uint8_t erwartet = f.berechnet ? summe : eingetragen;
+    const std::uint16_t zeile = static_cast<std::uint16_t>(f.pruefzeile);
+    sim::BusModule& modul = M().Module(static_cast<std::uint8_t>(f.adresse));
+    const Bytes maschine =
+        f.adresse == 0 ? modul.Read16(zeile, 1) : modul.Read8(static_cast<std::uint8_t>(zeile), 1);
+    EXPECT_EQ(maschine[0], erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, HybridModuleChecksumWriteTest,
+                         ::testing::Values(Pruefsummenfall{"HeadByte263", 0, 263, true},
+                                           Pruefsummenfall{"ModuleByte32", 5, 32, false}),
+                         testsupport::FallName());
 
 TEST_F(HybridModuleEditorTest, AWriteThatFailsAfterPieceTwoIsSentAgainByTheNextWrite) {
     Verbinden();

@@ -321,6 +321,56 @@ INSTANTIATE_TEST_SUITE_P(
                       Sonderfall{"Row28ScalesByRow27sText", 100, 1, "1", 28, 100, "18", -1, -1}),
     testsupport::FallName());
 
+// The limits hold for the unrounded raw value; only a value within them is rounded, a half
+// to the even neighbour. Row 27 divides by 24 here (row 15 is 0), rows 0..2 by row 25 (200)
+// and add 1 below their raw limit 200.
+struct Sonderpruefall {
+    const char* name;
+    int zeile;
+    int min, max;  // the list's limits
+    const char* eingabe;
+    bool angenommen;
+    int roh;
+    friend void PrintTo(const Sonderpruefall& f, std::ostream* os) { *os << f.name; }
+};
+
+class AsynchronousDriveCheckTest : public ::testing::TestWithParam<Sonderpruefall>, public Tisch {
+protected:
+    AsynchronousDriveCheckTest() : Tisch(1) { P().module.ModulVarianteNachAdresse[1] = 2; }
+};
+
+TEST_P(AsynchronousDriveCheckTest, ChecksTheUnroundedRawThenRoundsHalfToEven) {
+    const Sonderpruefall& f = GetParam();
+    Setzen(f.zeile, Zeile{.min = f.min, .max = f.max});
+    Wert(25) = 200;
+    Wert(15) = 0;
+    Wert(f.zeile) = 77;
+    Oeffnen();
+    Eingeben(f.zeile, f.eingabe);
+    if (f.angenommen) {
+        EXPECT_EQ(Editierung().WertUngueltig, kFalsch);
+        EXPECT_EQ(Wert(f.zeile), f.roh);
+    } else {
+        EXPECT_EQ(Editierung().WertUngueltig, kWahr);
+        EXPECT_EQ(Wert(f.zeile), 77);
+        EXPECT_EQ(Editor().Statuszeile.Caption(), T(19, 6));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AsynchronousDriveCheckTest,
+    ::testing::Values(
+        Sonderpruefall{"Raw200Point4AboveMax200IsRefused", 27, 5, 200, "48.096", false, 0},
+        Sonderpruefall{"Raw200AtMax200IsTaken", 27, 5, 200, "48", true, 200},
+        Sonderpruefall{"Raw4Point6BelowMin5IsRefused", 27, 5, 200, "1.104", false, 0},
+        Sonderpruefall{"Raw4Point5AboveMax4IsRefused", 27, 0, 4, "1.08", false, 0},
+        Sonderpruefall{"Raw4Point5GoesDownToEven4", 27, 4, 200, "1.08", true, 4},
+        Sonderpruefall{"Raw5Point5GoesUpToEven6", 27, 5, 200, "1.32", true, 6},
+        Sonderpruefall{"Raw6Point5GoesDownToEven6", 27, 5, 200, "1.56", true, 6},
+        Sonderpruefall{"Row0Raw200Point4AboveItsLimitIsRefused", 0, 0, 255, "39.88", false, 0},
+        Sonderpruefall{"Row0Raw50Point5GoesDownToEven50", 0, 0, 255, "9.9", true, 50}),
+    testsupport::FallName());
+
 TEST_F(AsynchronousDriveEditTest, AnAcceptedSpecialRowRefillsAndKeepsTheCursor) {
     Wert(25) = 100;
     Wert(15) = 1;
