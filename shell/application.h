@@ -126,6 +126,14 @@ public:
     void VerbindungsendeAnkuendigen() {
         for (const auto& beobachter : verbindungsende_) beobachter();
     }
+    // A connect found its machine and the link is up, before any window may post: work owed to
+    // the machine from a link that was lost (a tester's outputs left on) goes out first.
+    void VerbindungsaufbauAbonnieren(std::function<void()> beobachter) {
+        verbindungsaufbau_.push_back(std::move(beobachter));
+    }
+    void VerbindungsaufbauMelden() {
+        for (const auto& beobachter : verbindungsaufbau_) beobachter();
+    }
 
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;
@@ -155,6 +163,7 @@ private:
     std::string gespeicherteVersion_;
     platform::Calendar kalender_;
     std::vector<std::function<void()>> verbindungsende_;
+    std::vector<std::function<void()>> verbindungsaufbau_;
     int beschriftungsBeobachter_ = 0;
     std::unique_ptr<Kommunikation> kommunikation_;
     // Detection and the connect routines on the engine; goes before it.

@@ -310,6 +310,8 @@ void frmService::EreignisseVerbinden() {
             bild.OnClick = [this] {
                 a_.VerbindungsendeAnkuendigen();
                 a_.Erkennung().DisplayComputerKlick();
+                if (a_.P().verbindung.Online == 1 && Kanal().getComOpen())
+                    a_.VerbindungsaufbauMelden();
             };
         }
     });

@@ -11,6 +11,7 @@
 #include "comm/seconds_counter.h"
 #include "shell/application.h"
 #include "state/programm.h"
+#include "tester/outputs_left_on.h"
 #include "ui/loop.h"
 
 namespace tester {
@@ -512,28 +513,52 @@ void Testerfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
 
 void Testerfenster::Schliessen() {
     Programm& p = P();
+    const bool lief = Gesetzt(FensterAktiv);
     if (Gesetzt(Aufzeichnung().MesswertAufzeichnungAktiv)) datei_.Schliessen(Aufzeichnung());
     FensterAktiv = kFalsch;
     p.tester.TesterStop = kWahr;
     PollTaktSetzen(kTaktRuhig);
     {
+        // While all windows are being unloaded the tester that waits for the machine waits only
+        // as long as the others: the off codes must not go while a request is still in flight.
+        const bool ohneFrist =
+            SchliessenWartetAufDieMaschine() && !Gesetzt(p.meldung.AlleFormsEntladen);
         comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
         while (p.postfach.Kommando != 0 && p.postfach.KommAbbruch == 0 &&
-               p.verbindung.Online == 1 && !Gesetzt(p.meldung.AlleFormsEntladen) &&
-               (SchliessenWartetAufDieMaschine() || sekunden.Vergangen() <= kWarteSekunden))
+               p.verbindung.Online == 1 && (ohneFrist || sekunden.Vergangen() <= kWarteSekunden))
             anwendung_.Loop().DoEvents();
     }
     p.postfach.Beschaeftigt = kFalsch;
     MaskeAufgebaut = kFalsch;
     warteschlange_.Leeren();
     WarteschlangeGeaendert();
-    if (p.verbindung.Online == 1 && !Gesetzt(p.meldung.AlleFormsEntladen) &&
-        !Gesetzt(p.modus.ModusNormal)) {
+    // The link alone decides: a window unloaded with all others while the link is up switches
+    // its outputs off like one closed by hand.
+    if (p.verbindung.Online == 1 && !Gesetzt(p.modus.ModusNormal)) {
         p.modus.TestmodusAktiv = kFalsch;
         p.modus.ModusNormal = kWahr;
-        if (!Gesetzt(p.verbindung.OfflineTestmode)) AllesAusUndVerlassen();
+        if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht()) AllesAusUndVerlassen();
     }
     p.postfach.Beschaeftigt = kFalsch;
+    // The link went before the stop could reach the machine: owed to its next connect.
+    if (lief && !LinkSteht() && !Gesetzt(p.verbindung.OfflineTestmode))
+        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie);
+}
+
+bool Testerfenster::LinkSteht() const {
+    return P().verbindung.Online == 1 && anwendung_.Umgebung().KanalOffen();
+}
+
+void Testerfenster::VerbindungSteht() {
+    Programm& p = P();
+    OffeneAusgaben& offen = anwendung_.Zustand<OffeneAusgaben>();
+    if (!offen.Gilt(Name(), p.maschine.Steuerungsfamilie) || !LinkSteht() ||
+        Gesetzt(p.verbindung.OfflineTestmode))
+        return;
+    AllesAusUndVerlassen();
+    p.postfach.Beschaeftigt = kFalsch;
+    // Lost again on the way: still owed.
+    if (LinkSteht()) offen.Vergessen();
 }
 
 comm::Wartebedingung Testerfenster::Ausgabewarten(bool /*verlassen*/) const {

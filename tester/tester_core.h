@@ -11,8 +11,11 @@
 // The stop of a run (closing the window, or the shell's notice that it is about to end the
 // link) waits a little for the request in flight, then, while the machine is online and in
 // test mode, sends every output's off code and the leave command, each waited for and bounded
-// by five ticks of the seconds counter, so a run never leaves an output switched on. After a
-// connection drop nothing is sent; in the offline test mode nothing ever is.
+// by five ticks of the seconds counter, so a run never leaves an output switched on. The link
+// alone decides (online and the channel open), whoever unloads the window. A run that a lost
+// link ends is remembered (outputs_left_on.h), and the next connect of the same family sends
+// its off codes and the leave before any window may post. In the offline test mode nothing is
+// ever sent.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -80,6 +83,9 @@ public:
     void Abbruch_Click();
     // The shell is about to end the link: a shown tester ends its run and closes.
     void VerbindungEndetBald();
+    // A connect of the family has just brought the link up: a run of this window that a lost
+    // link ended sends its off codes and the leave now, each waited for as in the stop.
+    void VerbindungSteht();
 
     // The polling loop is on the stack (never more than once).
     bool SchleifeLaeuft() const { return schleifentiefe_ > 0; }
@@ -127,7 +133,7 @@ protected:
     // The queue changed (a tester that shows it in shared fields mirrors it there).
     virtual void WarteschlangeGeaendert() {}
     // The close waits for the request in flight until the engine has answered or dropped it,
-    // instead of a few seconds at most.
+    // instead of a few seconds at most (not while all windows are being unloaded).
     virtual bool SchliessenWartetAufDieMaschine() const { return false; }
     // The output work of a pass with an idle mailbox: by default the next queued code goes out.
     // A request is posted only when the mailbox is still idle afterwards.
@@ -198,6 +204,8 @@ private:
     void PollTaktSetzen(std::int32_t ms);
     void WerteLeeren();
     void Schliessen();
+    // Online and the channel open.
+    bool LinkSteht() const;
     bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     void DateiOeffnen();
     std::string Wertzelle(int slot, double roh, bool aktuell) const;

@@ -18,6 +18,10 @@ void Registrieren(shell::Anwendung& anwendung, const char* name) {
     anwendung.VerbindungsendeAbonnieren([&anwendung] {
         if (anwendung.Erstellt<F>()) anwendung.Fenster<F>().VerbindungEndetBald();
     });
+    // A tester never created has no run to owe.
+    anwendung.VerbindungsaufbauAbonnieren([&anwendung] {
+        if (anwendung.Erstellt<F>()) anwendung.Fenster<F>().VerbindungSteht();
+    });
 }
 
 }  // namespace

@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Stoppweg{"close box", [](TesterRig& r) { r.T().CloseByUser(); }},
         Stoppweg{"main window close", [](TesterRig& r) { r.Haupt().CloseByUser(); }},
+        // As the message box's error path unloads every window, the link still up.
+        Stoppweg{"every window unloaded",
+                 [](TesterRig& r) {
+                     r.P().meldung.AlleFormsEntladen = kWahr;
+                     r.T().Unload();
+                 }},
         Stoppweg{"file exit", [](TesterRig& r) { r.Haupt().mnuFileExit.ClickByUser(); }},
         Stoppweg{"disconnect click",
                  [](TesterRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }},
