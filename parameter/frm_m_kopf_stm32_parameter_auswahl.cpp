@@ -7,7 +7,7 @@
 #include "parameter/parameter_list_reader.h"
 #include "parameter/stm32_module_table.h"
 #include "shell/application.h"
-#include "shell/code_page.h"
+#include "shell/library_path.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
 
@@ -18,41 +18,6 @@ using namespace state;
 namespace {
 
 constexpr int kAdressen = 20;
-
-// A text in the PC's ANSI code page, without a terminating zero; a character it lacks
-// becomes "?".
-std::vector<std::uint8_t> AnsiBytes(const std::string& text) {
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        char32_t zeichen = c;
-        std::size_t laenge = 1;
-        if (c >= 0xF0) {
-            laenge = 4;
-            zeichen = c & 0x07;
-        } else if (c >= 0xE0) {
-            laenge = 3;
-            zeichen = c & 0x0F;
-        } else if (c >= 0xC0) {
-            laenge = 2;
-            zeichen = c & 0x1F;
-        }
-        for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k)
-            zeichen = (zeichen << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += laenge;
-        std::uint8_t byte = '?';
-        if (zeichen < 0x80) {
-            byte = static_cast<std::uint8_t>(zeichen);
-        } else {
-            for (int b = 0x80; b <= 0xFF; ++b)
-                if (shell::ZeichenVon(static_cast<std::uint8_t>(b), shell::Codepage::Windows1252) ==
-                    zeichen)
-                    byte = static_cast<std::uint8_t>(b);
-        }
-        bytes.push_back(byte);
-    }
-    return bytes;
-}
 
 const std::string& Modellname(const Programm& p, int basis, int index) {
     const auto i = static_cast<std::size_t>(index);
@@ -165,7 +130,8 @@ void M_KopfSTM32_Parameter_Auswahl::ok_Click() {
     if (Gesetzt(p_.verbindung.QtrvAktiv)) {
         (void)a_.Qtrv().QTRV_Dll_ClearParameterIndex();
         for (const auto& [index, datei] : Stm32Registrierungen(p_)) {
-            const std::vector<std::uint8_t> pfad = AnsiBytes(ListenPfad(p_, "", datei) + "@");
+            const std::vector<std::uint8_t> pfad = shell::BibliotheksPfad(ListenPfad(p_, "", datei))
+                                                       .value_or(std::vector<std::uint8_t>{});
             (void)a_.Qtrv().QTRV_Dll_ExtendParameterIndex(pfad, index);
         }
     }

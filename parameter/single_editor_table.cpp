@@ -1,11 +1,13 @@
 // The single-controller editor's table: the list, the grid and its fill from the image.
 #include <algorithm>
+#include <vector>
 
 #include "parameter/editor_grid.h"
 #include "parameter/number_text.h"
 #include "parameter/single_editor.h"
 #include "platform/vendor/dlnex_library.h"
 #include "shell/application.h"
+#include "shell/library_path.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
 
@@ -32,9 +34,9 @@ void Einzeleditor::Tabelle_Vorbereiten() {
 void Einzeleditor::CanListeUebergeben(const std::string& systemPfad) {
     if (!Gesetzt(p_.verbindung.CanAktiv)) return;
     (void)a_.Dlnex().DLNEX_ConvClearParameterList();
-    const std::string pfad = systemPfad + "@";
-    (void)a_.Dlnex().DLNEX_ConvAddParameterDescription(
-        {reinterpret_cast<const std::uint8_t*>(pfad.data()), pfad.size()}, 0);
+    const std::vector<std::uint8_t> pfad =
+        shell::BibliotheksPfad(systemPfad).value_or(std::vector<std::uint8_t>{});
+    (void)a_.Dlnex().DLNEX_ConvAddParameterDescription(pfad, 0);
 }
 
 void Einzeleditor::Tabellenkopf() {

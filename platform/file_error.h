@@ -9,6 +9,7 @@ namespace platform {
 namespace file_error {
 inline constexpr int kNone = 0;
 inline constexpr int kInvalidArgument = 5;  // "Invalid procedure call or argument"
+inline constexpr int kOutOfMemory = 7;      // a file larger than its reader takes
 inline constexpr int kFileNotFound = 53;    // the file does not exist (its folder does)
 inline constexpr int kDeviceIoError = 57;   // any other failure of the host file system
 inline constexpr int kDiskFull = 61;

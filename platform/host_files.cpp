@@ -94,14 +94,18 @@ void SyncFolder(const fs::path& path) {
 
 }  // namespace
 
-FileResult<Bytes> ReadFileBytes(const fs::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+FileResult<Bytes> ReadFileBytes(const fs::path& path, std::size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO without a writer returns at once; the check below
+    // turns it away before any read.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return {{}, FromErrno(errno, path)};
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return {{}, FromErrno(errno, path)};
-    if (S_ISDIR(st.st_mode)) return {{}, {file_error::kPathFileAccess}};
+    if (!S_ISREG(st.st_mode)) return {{}, {file_error::kPathFileAccess}};
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return {{}, {file_error::kOutOfMemory}};
     Bytes data;
-    data.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    data.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -110,6 +114,8 @@ FileResult<Bytes> ReadFileBytes(const fs::path& path) {
             return {{}, FromErrno(errno, path)};
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - data.size())
+            return {{}, {file_error::kOutOfMemory}};
         data.insert(data.end(), chunk, chunk + n);
     }
     return {std::move(data), {}};

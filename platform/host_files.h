@@ -3,6 +3,7 @@
 // reports the classic file error number: 53 the file does not exist, 76 a folder on the way does
 // not exist, 75 the path exists but cannot be used as asked (a folder where a file was wanted,
 // an existing folder for MakeDir, no permission), 61 the disk is full, 57 anything else.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -16,7 +17,14 @@ namespace platform {
 
 using Bytes = std::vector<std::uint8_t>;
 
-[[nodiscard]] FileResult<Bytes> ReadFileBytes(const std::filesystem::path& path);
+// Reads a regular file whole (links followed). Anything else, a FIFO, a device or a socket, is
+// 75 without a byte read: the open does not wait for a writer, so a pipe or an endless device
+// cannot hang the caller. A file of more than `maxBytes` bytes is 7, also when it grows while
+// it is read. The default bound suits firmware images and value files; readers of smaller kinds
+// pass their own.
+inline constexpr std::size_t kReadBoundDefault = 64u << 20;
+[[nodiscard]] FileResult<Bytes> ReadFileBytes(const std::filesystem::path& path,
+                                              std::size_t maxBytes = kReadBoundDefault);
 
 // Replaces the file as a whole: the bytes go to a temporary file in the same folder, which is
 // flushed to the disk and then renamed over the target, so a crash leaves either the old or the

@@ -21,9 +21,13 @@ std::string SafeFileName(std::string_view title) {
     return name + ".ini";
 }
 
-// The document in the file; a missing file is an empty document.
+// A settings file holds a handful of short values; anything larger is not ours.
+constexpr std::size_t kSettingsFileBound = 256u << 10;
+
+// The document in the file; a missing file is an empty document. A file that is no regular
+// file or is too large reads as an error: the defaults are used and it is never replaced.
 FileResult<IniDocument> Load(const fs::path& file) {
-    auto bytes = ReadFileBytes(file);
+    auto bytes = ReadFileBytes(file, kSettingsFileBound);
     if (bytes.error.number == file_error::kFileNotFound ||
         bytes.error.number == file_error::kPathNotFound) {
         return {};

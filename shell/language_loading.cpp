@@ -47,9 +47,13 @@ void Anwendung::SpracheLaden() {
 
     const std::string datei = HostPfad(s.FormularDatei);
     platform::FileResult<Textdatei> geoeffnet = Textdatei::Oeffnen(datei);
-    if (geoeffnet.ok() && geoeffnet.value.Laenge() > 0) {
-        if (SprachdateiLesen(p, zweige_, geoeffnet.value, zeile->codepage) ==
-            Sprachdateiausgang::Fehlerhaft) {
+    // A file too large for a language file is a malformed one; one that is no regular file (a
+    // FIFO, a device) cannot be opened and so counts as missing.
+    const bool zuGross = geoeffnet.error.number == platform::file_error::kOutOfMemory;
+    if (zuGross || (geoeffnet.ok() && geoeffnet.value.Laenge() > 0)) {
+        if (zuGross || SprachdateiLesen(p, zweige_, geoeffnet.value, zeile->codepage) ==
+                           Sprachdateiausgang::Fehlerhaft) {
+            s.SprachdateiFehler = kWahr;
             const std::string& text = p.texte.Texte[28][1];
             if (!text.empty()) {
                 meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Hellrot, text);

@@ -9,6 +9,7 @@
 #include "comm/mode_control.h"
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
+#include "shell/library_path.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
@@ -115,9 +116,8 @@ void Spezialfunktionen::DravlonWartungszaehlerRuecksetzen() {
                                            "_CAN." + "txt";
     }
     if (Gesetzt(p_.verbindung.CanAktiv)) {
-        // The library reads the path up to its end mark "@".
-        const std::string text = p_.auswahl.DravlonParameterliste + "@";
-        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        const std::vector<std::uint8_t> bytes =
+            BibliotheksPfad(p_.auswahl.DravlonParameterliste).value_or(std::vector<std::uint8_t>{});
         d_.Dlnex().DLNEX_ConvClearParameterList();
         d_.Dlnex().DLNEX_ConvAddParameterDescription(bytes, 0);
     }

@@ -8,7 +8,7 @@ namespace shell {
 using namespace state;
 
 platform::FileResult<Textdatei> Textdatei::Oeffnen(const std::filesystem::path& hostPfad) {
-    auto gelesen = platform::ReadFileBytes(hostPfad);
+    auto gelesen = platform::ReadFileBytes(hostPfad, kHoechstgroesse);
     if (!gelesen.ok()) return {Textdatei{}, gelesen.error};
     return {Textdatei{std::move(gelesen.value)}, {}};
 }

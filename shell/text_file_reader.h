@@ -29,8 +29,13 @@ public:
     Textdatei() = default;
     explicit Textdatei(platform::Bytes bytes) : bytes_(std::move(bytes)) {}
 
-    // Reads the file at a host path; 53 when it is missing, as the file helpers report.
+    // Reads the file at a host path; 53 when it is missing, as the file helpers report, 75 when
+    // it is no regular file (a FIFO, a device) and 7 when it is larger than kHoechstgroesse.
     static platform::FileResult<Textdatei> Oeffnen(const std::filesystem::path& hostPfad);
+
+    // The largest file of this kind: a few thousand records of a few hundred bytes each fit
+    // many times over.
+    static constexpr std::size_t kHoechstgroesse = 2u << 20;
 
     std::size_t Laenge() const { return bytes_.size(); }
     std::size_t Position() const { return position_; }

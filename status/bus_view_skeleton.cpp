@@ -200,6 +200,8 @@ void Buskonfigurationsansicht::TimerZyklus_Timer() {
 }
 
 void Buskonfigurationsansicht::HoeheAnpassen(double faktor) {
+    // A maximised or minimised window keeps the size the user gave it.
+    if (State() != ui::WindowState::Normal) return;
     const ui::Twips schirmH = Application().ScreenHeight();
     SetHeight(schirmH * 0.95 * faktor / P().shell.SkalierungY);
     SetTop((schirmH - Height()) / 2);

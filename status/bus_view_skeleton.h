@@ -85,7 +85,8 @@ protected:
     bool WartenBisFaellig();
     // End of a pass: AnzeigeFaellig := 0 and the one-shot timer started.
     void NeuAnstossen();
-    // Height := screen height × 0.95 × faktor ÷ SkalierungY, centred vertically, logo placed.
+    // Height := screen height × 0.95 × faktor ÷ SkalierungY, centred vertically, logo placed;
+    // only in the normal window state.
     void HoeheAnpassen(double faktor);
     // Hides every panel, grid and arrow; the timer stops and the next pass is due.
     void AllesVerbergen();

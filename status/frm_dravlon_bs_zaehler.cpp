@@ -7,6 +7,7 @@
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
 #include "shell/application.h"
+#include "shell/library_path.h"
 #include "state/programm.h"
 #include "status/counter_entry_check.h"
 #include "status/counter_text.h"
@@ -127,9 +128,8 @@ void DravlonBsZaehler::ZaehlerstaendeLesen() {
     if (const char* liste = Liste(p.auswahl.MaschinenTypAuswahl))
         ListenPfad = p.pfade.SprachPfad + p.sprache.SprachOrdner + liste;
     if (Gesetzt(p.verbindung.CanAktiv)) {
-        // The library reads the path up to its end mark "@".
-        const std::string text = ListenPfad + "@";
-        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        const std::vector<std::uint8_t> bytes =
+            shell::BibliotheksPfad(ListenPfad).value_or(std::vector<std::uint8_t>{});
         U().Dlnex().DLNEX_ConvClearParameterList();
         U().Dlnex().DLNEX_ConvAddParameterDescription(bytes, 0);
     }

@@ -120,6 +120,7 @@ void Messwertdatei::Oeffnen(Messwertaufzeichnung& a, const std::string& systemOr
             break;
         }
         fd_ = fd;
+        ganzeZeilen_ = 0;  // the file is new or was empty
         hostPfad_ = pfad;
         gespeicherterPfad_ = systemOrdner + versuch;
         a.MesswertDateiname = gespeicherterPfad_;
@@ -152,20 +153,33 @@ void Messwertdatei::IntervallZaehlen(Messwertaufzeichnung& a, std::int16_t sekun
     }
 }
 
-void Messwertdatei::ZeileSchreiben(Messwertaufzeichnung& a, std::int32_t kennung, int typ,
+bool Messwertdatei::ZeileSchreiben(Messwertaufzeichnung& a, std::int32_t kennung, int typ,
                                    std::uint32_t roh) {
     FremdGeschlossen(a);
-    if (!zeileFaellig_ || fd_ < 0 || !Gesetzt(a.MesswertAufzeichnungAktiv)) return;
+    if (!zeileFaellig_ || fd_ < 0 || !Gesetzt(a.MesswertAufzeichnungAktiv)) return true;
     const std::string zeile =
         Zahl(kennung) + "," + Zahl(typ) + "," + Zahl(roh) + "," + zeitStempel_ + "\r\n";
-    const ssize_t n = ::write(fd_, zeile.data(), zeile.size());
-    if (n != static_cast<ssize_t>(zeile.size())) {
-        // A full disk or a lost medium: no further line goes into this file, and no other is
-        // opened in its place during this run.
-        Zu();
-        gescheitert_ = true;
-        a.MesswertDateiOffen = state::kFalsch;
+    std::size_t geschrieben = 0;
+    while (geschrieben < zeile.size()) {
+        const ssize_t n =
+            schreiber_ ? schreiber_(fd_, zeile.data() + geschrieben, zeile.size() - geschrieben)
+                       : ::write(fd_, zeile.data() + geschrieben, zeile.size() - geschrieben);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        geschrieben += static_cast<std::size_t>(n);
     }
+    if (geschrieben == zeile.size()) {
+        ganzeZeilen_ += static_cast<off_t>(zeile.size());
+        return true;
+    }
+    // A full disk or a lost medium: the half line goes again, no further line goes into this
+    // file, no other is opened in its place during this run, and recording stops.
+    (void)::ftruncate(fd_, ganzeZeilen_);
+    Zu();
+    gescheitert_ = true;
+    a.MesswertDateiOffen = state::kFalsch;
+    a.MesswertAufzeichnungAktiv = state::kFalsch;
+    return false;
 }
 
 void Messwertdatei::Schliessen(Messwertaufzeichnung& a) {

@@ -2,11 +2,15 @@
 // The measured-value record file of a tester window: one line per value answer while a line is
 // due, in the folder C:\Quorvell\. The file is an append log: each line goes to disk with one
 // write of its own and the file is synced when it closes, so a crash keeps every line written
-// so far. No recording is ever deleted or truncated: an empty file of the name is reused, else
-// the first free name with "_2", "_3" ... before the extension.
+// so far. No recording is ever deleted: an empty file of the name is reused, else the first free
+// name with "_2", "_3" ... before the extension. A line that cannot be written whole (a full
+// disk, a lost medium) is cut off again, so the file ends with its last whole line; recording
+// is then disarmed and the caller tells the user.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace tester {
 
@@ -37,6 +41,8 @@ std::string NameMitNummer(const std::string& name, int n);
 class Messwertdatei {
 public:
     using Uhr = std::function<Ortszeit()>;
+    // Writes bytes to a descriptor as ::write does (the default); tests put in a failing one.
+    using Schreiber = std::function<ssize_t(int fd, const void* daten, std::size_t anzahl)>;
     explicit Messwertdatei(Uhr uhr = LokaleZeit) : uhr_(std::move(uhr)) {}
     ~Messwertdatei();
     Messwertdatei(const Messwertdatei&) = delete;
@@ -49,8 +55,11 @@ public:
                  const std::string& hostOrdner, Dateinamenregel regel, const std::string& modell);
     // At each wrap of the slot cycle.
     void IntervallZaehlen(Messwertaufzeichnung& a, std::int16_t sekunden2);
-    // The line of one answer, if one is due and the file is open.
-    void ZeileSchreiben(Messwertaufzeichnung& a, std::int32_t kennung, int typ, std::uint32_t roh);
+    // The line of one answer, if one is due and the file is open. False when the line could not
+    // be written whole: the file is cut back to its last whole line and closed, and recording is
+    // disarmed (MesswertAufzeichnungAktiv and MesswertDateiOffen cleared).
+    bool ZeileSchreiben(Messwertaufzeichnung& a, std::int32_t kennung, int typ, std::uint32_t roh);
+    void SchreiberSetzen(Schreiber schreiber) { schreiber_ = std::move(schreiber); }
     // Closes the file (synced) and clears MesswertDateiOffen.
     void Schliessen(Messwertaufzeichnung& a);
     // A new run: the interval counting starts again and a failed file may be replaced.
@@ -66,7 +75,9 @@ private:
     void FremdGeschlossen(const Messwertaufzeichnung& a);
 
     Uhr uhr_;
+    Schreiber schreiber_;
     int fd_ = -1;
+    off_t ganzeZeilen_ = 0;  // bytes of the whole lines in the open file
     bool gescheitert_ = false;
     bool zeileFaellig_ = false;
     std::string zeitStempel_;

@@ -10,6 +10,7 @@
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
 #include "shell/application.h"
+#include "shell/message_box.h"
 #include "state/programm.h"
 #include "tester/outputs_left_on.h"
 #include "ui/loop.h"
@@ -26,6 +27,9 @@ constexpr std::int32_t kStoppSekunden = 5;  // each write of the stop waits at m
 constexpr int kLetzteAnalogzeile = kAnalogSlots + 1;
 constexpr int kLetzteDigitalzeile = 27;
 constexpr const char* kQuorvellOrdner = "C:\\Quorvell\\";
+// Message (40, 11): the record file could not be written on; recording has stopped.
+constexpr std::size_t kMesswertdateiGescheitertIndex = 40;
+constexpr std::size_t kMesswertdateiGescheitertGruppe = 11;
 
 // Analog grid column widths in percent of the frame width.
 constexpr std::array<double, 7> kSpaltenProzent{7, 34, 11.5, 11.5, 11.5, 11.5, 8};
@@ -174,7 +178,11 @@ void Testerfenster::DigitalZeichnen() {
 }
 
 void Testerfenster::Aufzeichnen(std::int32_t kennung, int typ, std::uint32_t roh) {
-    datei_.ZeileSchreiben(Aufzeichnung(), kennung, typ, roh);
+    if (datei_.ZeileSchreiben(Aufzeichnung(), kennung, typ, roh)) return;
+    // The run goes on without recording; the box waits for nobody, so polling does not stop.
+    anwendung_.Meldung().MeldungAnzeigen(
+        shell::Knopfart::Ok, shell::Farbart::Hellrot,
+        P().texte.Texte[kMesswertdateiGescheitertIndex][kMesswertdateiGescheitertGruppe]);
 }
 
 void Testerfenster::Ankreuzen(int slot) {

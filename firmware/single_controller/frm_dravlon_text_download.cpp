@@ -1,9 +1,9 @@
 #include "firmware/single_controller/frm_dravlon_text_download.h"
 
 #include "firmware/single_controller/language_slot.h"
-#include "firmware/single_controller/library_path.h"
 #include "platform/host_files.h"
 #include "shell/application.h"
+#include "shell/library_path.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -197,7 +197,7 @@ bool dravlonTextDownload::DateiLesen(const std::string& name, platform::Bytes& i
 bool dravlonTextDownload::DateienPruefen() {
     if (Bibliothek()) {
         // The library would read another folder than the chosen one.
-        if (BibliotheksPfad(CanOrdner() + "\\" + kGesamtdatei)) return true;
+        if (shell::BibliotheksPfad(CanOrdner() + "\\" + kGesamtdatei)) return true;
         Ablehnen(22);
         return false;
     }
@@ -276,8 +276,9 @@ void dravlonTextDownload::TextDownloadDravlonCan() {
     const std::string datei = ordner + "\\" + kGesamtdatei;
     Fortschrittsbalken = std::string(50, ' ');
     if (!Gesetzt(p_.verbindung.OfflineTestmode)) {
-        const auto ordnerArg = BibliotheksPfad(ordner).value_or(std::vector<std::uint8_t>{});
-        const auto nameArg = BibliotheksPfad(kGesamtdatei).value_or(std::vector<std::uint8_t>{});
+        const auto ordnerArg = shell::BibliotheksPfad(ordner).value_or(std::vector<std::uint8_t>{});
+        const auto nameArg =
+            shell::BibliotheksPfad(kGesamtdatei).value_or(std::vector<std::uint8_t>{});
         CanRetval = a_.Dlnex().DLNEX_ConvBuildBlockDownloadBinary(ordnerArg, nameArg);
         if (CanRetval != 0) {
             // A stale or missing "complete.bin" is not sent.

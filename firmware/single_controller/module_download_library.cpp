@@ -5,9 +5,9 @@
 #include <string>
 
 #include "comm/engine_status_bar.h"
-#include "firmware/single_controller/library_path.h"
 #include "firmware/single_controller/module_download_window.h"
 #include "shell/application.h"
+#include "shell/library_path.h"
 #include "shell/program_end.h"
 #include "state/programm.h"
 
@@ -46,7 +46,7 @@ bool Modulladefenster::BibliothekStufe(const std::string& datei, int nummer, int
     const bool block = nummer != 0;
     // The file test refused a path without an argument before download mode was requested.
     const std::vector<std::uint8_t> pfad =
-        BibliotheksPfad(datei).value_or(std::vector<std::uint8_t>{});
+        shell::BibliotheksPfad(datei).value_or(std::vector<std::uint8_t>{});
     if (!offline) {
         CanRetval = block ? bibliothek.DLNEX_ConvStartBlockDownloadFile(pfad, nummer)
                           : bibliothek.DLNEX_ConvStartFirmwareDownload(pfad);

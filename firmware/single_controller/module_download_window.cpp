@@ -8,8 +8,8 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
-#include "firmware/single_controller/library_path.h"
 #include "shell/application.h"
+#include "shell/library_path.h"
 #include "shell/picture_pairs.h"
 #include "state/programm.h"
 
@@ -209,9 +209,9 @@ bool Modulladefenster::DateienPruefen() {
     // The library would read another name than the one chosen.
     const bool pfadFehlt =
         Bibliotheksweg() &&
-        (!BibliotheksPfad(p_.datei.AktDatei) ||
-         (art_->bootloader.aktiv &&
-          !BibliotheksPfad(p_.pfade.MaschinendatenPfad + std::string(art_->bootloader.datei))));
+        (!shell::BibliotheksPfad(p_.datei.AktDatei) ||
+         (art_->bootloader.aktiv && !shell::BibliotheksPfad(p_.pfade.MaschinendatenPfad +
+                                                            std::string(art_->bootloader.datei))));
     const std::string_view kennung = art_->bild.kennung;
     const bool ohneKennung =
         !kennung.empty() &&

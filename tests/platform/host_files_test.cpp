@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 
 #include "tests/platform/temp_folder.h"
 
@@ -46,6 +47,25 @@ TEST_F(HostFilesTest, ClassicErrorNumbers) {
     EXPECT_EQ(platform::FileLen(folder / "none.bin").error.number, fe::kFileNotFound);
     EXPECT_EQ(platform::FileLen(folder).error.number, fe::kPathFileAccess);
     EXPECT_EQ(platform::ListFolder(missingFolder).error.number, fe::kPathNotFound);
+}
+
+// Only regular files are read, and only up to the reader's bound: a FIFO without a writer and
+// an endless device return at once instead of hanging or filling the memory.
+TEST_F(HostFilesTest, OnlyRegularFilesWithinTheBoundAreRead) {
+    const std::filesystem::path fifo = folder / "settings.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path geraet = folder / "formular.dsch";
+    std::filesystem::create_symlink("/dev/zero", geraet);
+    const std::filesystem::path zumFifo = folder / "link_to_fifo";
+    std::filesystem::create_symlink(fifo, zumFifo);
+    for (const auto& pfad : {fifo, geraet, zumFifo}) {
+        SCOPED_TRACE(pfad.filename().string());
+        const auto gelesen = platform::ReadFileBytes(pfad);
+        EXPECT_EQ(gelesen.error.number, fe::kPathFileAccess);
+        EXPECT_TRUE(gelesen.value.empty());
+    }
+    EXPECT_EQ(platform::ReadFileBytes(file, 4).error.number, fe::kOutOfMemory);
+    EXPECT_EQ(platform::ReadFileBytes(file, 5).value, Bytes({'1', '2', '3', '4', '5'}));
 }
 
 TEST_F(HostFilesTest, FilesAndFoldersRoundTrip) {

@@ -2,6 +2,11 @@
 // texts decoded in the language's code page; the choice is kept for the next start; a broken or
 // missing file brings its message.
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "shell/bad_language_file_text.h"
+#include "shell/text_file_reader.h"
 
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/case_names.h"
@@ -76,6 +81,52 @@ TEST_F(LanguageLoadingTest, WithoutAnyLanguageFileTheProgramEndsAfterItsMessage)
     EXPECT_THROW(A().Start(), ui::ExitRequested);
     EXPECT_TRUE(gezeigt);
     EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
+}
+
+// A language file that is no regular file counts as missing: the start shows its message and
+// ends, without waiting for a writer or reading an endless device.
+TEST_F(LanguageLoadingTest, ALanguageFileThatIsNoRegularFileCountsAsMissing) {
+    const std::filesystem::path datei = Wurzel() / "language/deutsch/formular.dsch";
+    for (const char* art : {"fifo", "device"}) {
+        SCOPED_TRACE(art);
+        EigenesProgramm prog(Installationsbaum());
+        const std::filesystem::path hier = prog.Wurzel() / "language/deutsch/formular.dsch";
+        std::filesystem::remove(hier);
+        if (std::string_view(art) == "fifo") {
+            ASSERT_EQ(::mkfifo(hier.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", hier);
+        }
+        bool gezeigt = false;
+        prog.Wenn("keine Sprachdatei vorhanden!  Programm wird beendet!", [&] {
+            gezeigt = true;
+            prog.Box().CloseByUser();
+        });
+        EXPECT_THROW(prog.A().Start(), ui::ExitRequested);
+        EXPECT_TRUE(gezeigt);
+        EXPECT_EQ(prog.P().shell.ProgrammEnde, 1);
+        // Nothing was removed or replaced.
+        EXPECT_TRUE(std::filesystem::is_symlink(hier) || std::filesystem::is_fifo(hier));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(datei));
+}
+
+// A regular file beyond any language file's size is a malformed one: its message, and the tool
+// runs on.
+TEST_F(LanguageLoadingTest, AnOversizedLanguageFileCountsAsMalformed) {
+    const std::string deutsch = ReadText(Wurzel() / "language/deutsch/formular.dsch");
+    std::string gross;
+    while (gross.size() <= shell::Textdatei::kHoechstgroesse) gross += deutsch;
+    home.Put("drive_c/Quorvell/Zorvik_Service/language/deutsch/formular.dsch", gross);
+    bool gezeigt = false;
+    Wenn(std::string(shell::FehlerhafteSprachdateiText(0)), [&] {
+        gezeigt = true;
+        Box().CloseByUser();
+    });
+    Starten();
+    EXPECT_TRUE(gezeigt);
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
+    EXPECT_EQ(P().shell.ProgrammEnde, 0);
 }
 
 struct Sprachfall {

@@ -3,6 +3,7 @@
 #include "shell/program_start.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "tests/shell/shell_fixture.h"
 
@@ -88,6 +89,19 @@ TEST_F(StartupTest, StoredSettingsAreTakenAsTheyStand) {
         EXPECT_EQ(prog.Einstellung(einstellung::kLandesSprache),
                   std::to_string(f.erwarteteSprache));
     }
+}
+
+// A settings file that is a FIFO is read as no file: the start takes the defaults at once and
+// leaves the FIFO in place rather than replacing what it could not read.
+TEST_F(StartupTest, ASettingsFileThatIsAFifoGivesTheDefaults) {
+    const std::filesystem::path ini = Store().FileFor(einstellung::kAnwendung);
+    std::filesystem::create_directories(ini.parent_path());
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    Starten();
+    EXPECT_EQ(A().Fenster<shell::frmService>().MSComm1.CommPort(), 1);
+    EXPECT_EQ(P().sprache.Sprache, 0);
+    EXPECT_EQ(A().Passwort().Pruefen("wexna"), shell::Passwortpruefung::Supervisor);
+    EXPECT_TRUE(std::filesystem::is_fifo(ini));
 }
 
 TEST_F(StartupTest, AMissingHelpFolderEndsTheProgramAfterItsMessage) {

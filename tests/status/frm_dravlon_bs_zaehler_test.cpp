@@ -113,6 +113,23 @@ protected:
     }
 };
 
+// The list path goes to the library in its code page, as every library path does: an "ä" of
+// the install path is the one byte E4, not its two UTF-8 bytes.
+TEST_F(LiveCounterTest, TheListPathGoesInTheLibrarysCodePage) {
+    p.pfade.SprachPfad = "C:\\Quorvell\\Zorvik_Service\\Sprachd\xC3\xA4teien\\";
+    dlnex.Log().Clear();
+    Oeffnen();
+    const auto aufrufe = dlnex.Log().Named("DLNEX_ConvAddParameterDescription");
+    ASSERT_EQ(aufrufe.size(), 1U);
+    const std::string vorne = "C:\\Quorvell\\Zorvik_Service\\Sprachd";
+    Bytes erwartet(vorne.begin(), vorne.end());
+    erwartet.push_back(0xE4);
+    const std::string hinten = "teien\\" + p.sprache.SprachOrdner +
+                               "Parameterlisten\\Dravlon\\Parameter_T13N_CAN.txt@";
+    erwartet.insert(erwartet.end(), hinten.begin(), hinten.end());
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(aufrufe[0].args[0]), erwartet);
+}
+
 TEST_F(LiveCounterTest, TickedRowsAreWrittenInRowOrderInsideServiceMode) {
     auto& w = Oeffnen();
     Eintippen(w, 0, "1302", "16", "0");

@@ -342,6 +342,32 @@ TEST_F(ModuleStatusViewTest, AMinimisedWindowIsNotReArmedAndResizesOnceRestored)
     EXPECT_NEAR(v.Height(), 11520 * 0.57, 1);
 }
 
+TEST_F(ModuleStatusViewTest, AMaximisedWindowKeepsItsSizeAfterAPass) {
+    Module({15});
+    int paesse = 0;
+    ui::Twips hoehe = 0;
+    ui::Twips oben = 0;
+    // The user maximises the window once the first pass has ended; the next pass must leave
+    // its size and place alone (a maximised window cannot even be sized).
+    loop.When([&] { return v.TimerZyklus.Enabled(); },
+              [&] {
+                  v.Move(0, 0, 15360, 5000);
+                  v.SetWindowState(ui::WindowState::Maximized);
+                  hoehe = v.Height();
+                  oben = v.Top();
+                  ++paesse;
+                  loop.When([&] { return !v.TimerZyklus.Enabled(); },
+                            [&] {
+                                loop.When([&] { return v.TimerZyklus.Enabled(); },
+                                          [&] { ++paesse; });
+                            });
+              });
+    ZeigenBis(v, [&] { return paesse == 2; });
+    EXPECT_EQ(v.State(), ui::WindowState::Maximized);
+    EXPECT_EQ(v.Height(), hoehe);
+    EXPECT_EQ(v.Top(), oben);
+}
+
 TEST_F(ModuleStatusViewTest, TheCrossCheckStaysRedUntilTheNextActivation) {
     Module({15, 1});
     p.module.ModulVarianteNachAdresse[0] = 2;

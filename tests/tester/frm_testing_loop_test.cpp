@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -91,6 +93,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Aufzeichnungsfall{"below the offset", 30, " 186, 2, 65526,"},
                       Aufzeichnungsfall{"above the offset", 50, " 186, 2, 10,"}),
     testsupport::FallName());
+
+// The medium fills up in the middle of a line: the file ends with its last whole line,
+// recording stops, the user is told, and the run goes on.
+TEST(StandardRecordFullDiskTest, AHalfLineIsCutOffAndTheUserIsTold) {
+    StandardRig r(3);
+    r.Verbinden();
+    r.Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
+    r.Aufzeichnung().MesswertDateiname = "MwDatei";
+    int zeilen = 0;
+    r.T().Datei().SchreiberSetzen([&zeilen](int fd, const void* daten, std::size_t n) -> ssize_t {
+        if (++zeilen <= 2) return ::write(fd, daten, n);
+        if (zeilen == 3) return ::write(fd, daten, n / 2);  // half of the third line fits
+        errno = ENOSPC;
+        return -1;
+    });
+    std::string meldung;
+    r.Oeffnen([&] {
+        r.T().Messwerttabelle[0].ClickCell(26, 0);
+        r.loop.When(
+            [&] {
+                return r.A().Erstellt<shell::frmMeldung>() &&
+                       r.A().Fenster<shell::frmMeldung>().Visible();
+            },
+            [&] {
+                meldung = r.A().Fenster<shell::frmMeldung>().Labelmeldung.Caption();
+                const int danach = r.Anzahl(kMesswert, 186);
+                r.loop.When([&r, danach] { return r.Anzahl(kMesswert, 186) >= danach + 2; },
+                            [&] { r.T().CloseByUser(); });
+            });
+    });
+    EXPECT_EQ(meldung, r.P().texte.Texte[40][11]);
+    EXPECT_NE(meldung.find("Messwertdatei"), std::string::npos) << meldung;
+    EXPECT_EQ(r.Aufzeichnung().MesswertAufzeichnungAktiv, kFalsch);
+    std::ifstream datei(r.A().HostPfad(r.Aufzeichnung().MesswertDateiname), std::ios::binary);
+    std::stringstream s;
+    s << datei.rdbuf();
+    const std::string inhalt = s.str();
+    EXPECT_EQ(std::count(inhalt.begin(), inhalt.end(), '\n'), 2) << inhalt;
+    EXPECT_TRUE(inhalt.ends_with("\r\n")) << inhalt;
+}
 
 // --- gates, bit words, lifts ------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -191,6 +193,35 @@ TEST_F(RecordFileTest, AFailedWriteEndsLinesAndOpensNoOtherFile) {
     Oeffnen(d);
     EXPECT_FALSE(d.Offen());
     EXPECT_EQ(std::distance(fs::directory_iterator(Ordner()), fs::directory_iterator()), 1);
+}
+
+// A medium that fills up in the middle of a line: the half line is cut off again, the file
+// closes with its whole lines and recording is disarmed.
+TEST_F(RecordFileTest, AHalfWrittenLineIsCutOffAndRecordingStops) {
+    tester::Messwertdatei d(uhr);
+    Oeffnen(d);
+    d.IntervallZaehlen(a, 0);
+    std::size_t platz = 30;  // bytes left on the medium: the second line does not fit
+    d.SchreiberSetzen([&platz](int fd, const void* daten, std::size_t anzahl) -> ssize_t {
+        if (platz == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t n = std::min(anzahl, platz);
+        platz -= n;
+        return ::write(fd, daten, n);
+    });
+    EXPECT_TRUE(d.ZeileSchreiben(a, 269, 0, 12));
+    EXPECT_FALSE(d.ZeileSchreiben(a, 281, 0, 7));
+    EXPECT_EQ(Inhalt(d.HostPfad()), " 269, 0, 12,14:05:09\r\n");
+    EXPECT_FALSE(d.Offen());
+    EXPECT_EQ(a.MesswertDateiOffen, kFalsch);
+    EXPECT_EQ(a.MesswertAufzeichnungAktiv, kFalsch);
+    // Nothing more is written, and no other file is opened.
+    EXPECT_TRUE(d.ZeileSchreiben(a, 290, 0, 1));
+    Oeffnen(d);
+    EXPECT_FALSE(d.Offen());
+    EXPECT_EQ(Inhalt(d.HostPfad()), " 269, 0, 12,14:05:09\r\n");
 }
 
 TEST_F(RecordFileTest, AFileClosedByTheRecordingWindowGetsNoFurtherLine) {

@@ -1,6 +1,6 @@
 // The path argument the CAN library reads: Windows-1252 bytes ended by "@", or none when the
 // library would read another name.
-#include "firmware/single_controller/library_path.h"
+#include "shell/library_path.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct Pfadfall {
 class LibraryPathTest : public ::testing::TestWithParam<Pfadfall> {};
 
 TEST_P(LibraryPathTest, EncodesOrRefuses) {
-    EXPECT_EQ(firmware::BibliotheksPfad(GetParam().pfad), GetParam().bytes);
+    EXPECT_EQ(shell::BibliotheksPfad(GetParam().pfad), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,8 @@
-#include "firmware/single_controller/library_path.h"
+#include "shell/library_path.h"
 
 #include "shell/code_page.h"
 
-namespace firmware {
+namespace shell {
 
 namespace {
 
@@ -37,8 +37,8 @@ std::optional<std::uint8_t> AnsiByte(char32_t z) {
     if (z < 0x80) return static_cast<std::uint8_t>(z);
     for (int b = 0x80; b <= 0xFF; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
-        if (shell::ZeichenDefiniert(byte, shell::Codepage::Windows1252) &&
-            shell::ZeichenVon(byte, shell::Codepage::Windows1252) == z)
+        if (ZeichenDefiniert(byte, Codepage::Windows1252) &&
+            ZeichenVon(byte, Codepage::Windows1252) == z)
             return byte;
     }
     return std::nullopt;
@@ -60,4 +60,4 @@ std::optional<std::vector<std::uint8_t>> BibliotheksPfad(std::string_view utf8) 
     return bytes;
 }
 
-}  // namespace firmware
+}  // namespace shell
