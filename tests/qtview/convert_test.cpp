@@ -39,6 +39,7 @@ TEST(QtConvertTest, CharacterOneTwentySevenIsDrawnAsASolidBlock) {
     EXPECT_EQ(qtview::PlainCaption(balken, false), block + block + " 4 %");
     EXPECT_EQ(qtview::MnemonicText(balken), block + block + " 4 %");
     // A font the view uses has the glyph, so it is no empty box.
+    TestApplication();  // the font database needs it
     EXPECT_TRUE(QFontMetrics(qtview::ToQFont(ui::TextFont{})).inFont(QChar(0x2588)));
 }
 
