@@ -61,11 +61,11 @@ public:
 
 private:
     void ApplyKind() override {
-        widget_->setText(NormalizeBreaks(PlainCaption(label_.Caption(), label_.UseMnemonic())));
-        widget_->setAlignment(HorizontalOf(label_.Alignment()) | Qt::AlignTop);
-        widget_->setFrameStyle(label_.BorderStyle() == ui::Border::FixedSingle
-                                   ? QFrame::WinPanel | QFrame::Sunken
-                                   : QFrame::NoFrame);
+        ShowOnLabel(*widget_, NormalizeBreaks(PlainCaption(label_.Caption(), label_.UseMnemonic())),
+                    HorizontalOf(label_.Alignment()) | Qt::AlignTop,
+                    label_.BorderStyle() == ui::Border::FixedSingle
+                        ? QFrame::WinPanel | QFrame::Sunken
+                        : QFrame::NoFrame);
         ApplyColors(label_.BackStyle() != 0);
     }
     ui::Label& label_;

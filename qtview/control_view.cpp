@@ -1,5 +1,6 @@
 #include "qtview/control_view.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -69,6 +70,12 @@ void SetWidgetColors(QWidget* widget, const QColor& back, const QColor& fore, bo
     // A new palette goes down to every child: only when something changed.
     if (pal != before) widget->setPalette(pal);
     widget->setAutoFillBackground(fill);
+}
+
+void ShowOnLabel(QLabel& label, const QString& text, Qt::Alignment alignment, int frameStyle) {
+    if (label.text() != text) label.setText(text);
+    if (label.alignment() != alignment) label.setAlignment(alignment);
+    if (label.frameStyle() != frameStyle) label.setFrameStyle(frameStyle);
 }
 
 ClickFilter::ClickFilter(QWidget* widget, std::function<void(QMouseEvent&)> click,

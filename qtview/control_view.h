@@ -12,6 +12,7 @@
 
 #include "ui/control.h"
 
+class QLabel;
 class QMouseEvent;
 
 namespace qtview {
@@ -75,6 +76,11 @@ std::unique_ptr<ControlView> CreateControlView(ui::Control& control, ViewContext
 // the buttons and text boxes inside keep their own colours, as they do on the classic desktop.
 void SetWidgetColors(QWidget* widget, const QColor& back, const QColor& fore, bool fill,
                      bool containerOnly = false);
+
+// Shows a text, alignment and frame on a label, each only where it differs from what the label
+// shows: a poll sets the same texts again and again, and an unchanged label must not be laid out
+// or painted again.
+void ShowOnLabel(QLabel& label, const QString& text, Qt::Alignment alignment, int frameStyle);
 
 // Classic mouse clicks on a widget that has no click signal of its own: Click after a release
 // inside the widget, DblClick on the second press (and no Click for the release that follows).

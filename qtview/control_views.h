@@ -1,5 +1,6 @@
 #pragma once
 // The views of each kind of control (one file per family of kinds).
+#include <cstdint>
 #include <memory>
 
 #include "qtview/control_view.h"
@@ -49,6 +50,9 @@ std::unique_ptr<ControlView> MakePictureBoxView(ui::PictureBox&, ViewContext&, Q
 std::unique_ptr<ControlView> MakeImageView(ui::Image&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeStatusBarView(ui::StatusBar&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidget* parent);
+// How many cells a grid's widget has painted so far: a grid paints only the cells whose look
+// changed (0 for any other widget).
+std::uint64_t GridCellsPainted(const QWidget& gridWidget);
 std::unique_ptr<ControlView> MakeTreeViewView(ui::TreeView&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeLineView(ui::Line&, ViewContext&, QWidget* parent);
 

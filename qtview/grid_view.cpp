@@ -2,13 +2,16 @@
 // rows and columns (height or width 0), the top row and left column, the selection.
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "qtview/control_views.h"
@@ -67,6 +70,33 @@ Qt::Alignment CellAlignment(int align, const QString& text) {
     }
 }
 
+// What one cell shows. A cell is painted again only when this differs from what it shows, so a
+// grid that a poll rewrites with the same values costs no drawing.
+struct CellLook {
+    QRect rect;
+    bool fixed = false;
+    QRgb back = 0;
+    QRgb fore = 0;
+    ui::TextFont font;
+    QString text;
+    int flags = 0;  // alignment and wrapping
+    int lines = 0;
+    QRgb lineColor = 0;
+    int focusRect = 0;  // 0 none, 1 light, 2 heavy
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// Everything outside the cells: when it changes, the whole picture is painted again.
+struct GridFrame {
+    QSize size;
+    QRect area;
+    QRgb background = 0;
+    bool border = false;
+    std::vector<std::pair<int, int>> rows;  // index and start of each band shown
+    std::vector<std::pair<int, int>> cols;
+    friend bool operator==(const GridFrame&, const GridFrame&) = default;
+};
+
 class GridWidget final : public QWidget {
 public:
     explicit GridWidget(QWidget* parent)
@@ -89,6 +119,7 @@ public:
 
     QScrollBar* VBar() const { return vbar_; }
     QScrollBar* HBar() const { return hbar_; }
+    std::uint64_t CellsPainted() const { return cellsPainted_; }
 
     void Render(const ui::FlexGrid& g);
 
@@ -104,9 +135,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        p.drawImage(QPoint(0, 0), picture_);
+        p.drawImage(e->rect(), picture_, e->rect());
     }
     void mousePressEvent(QMouseEvent* e) override {
         const auto [row, col] = CellAt(e->position().toPoint());
@@ -135,8 +166,11 @@ protected:
     }
 
 private:
-    void PaintCell(QPainter& p, const ui::FlexGrid& g, const Band& row, const Band& col,
-                   bool selected);
+    // The scroll bars for the grid's extent; returns the area left for the cells.
+    QRect PlaceScrollBars(const ui::FlexGrid& g, int border);
+    CellLook LookOf(const ui::FlexGrid& g, const Band& row, const Band& col, bool selected,
+                    int focusRect) const;
+    void PaintCell(QPainter& p, const CellLook& look);
 
     QScrollBar* vbar_;
     QScrollBar* hbar_;
@@ -144,10 +178,12 @@ private:
     std::vector<Band> rows_;
     std::vector<Band> cols_;
     std::pair<int, int> hover_{-1, -1};
+    GridFrame frame_;
+    std::vector<CellLook> shown_;  // row by row over rows_ × cols_, as the picture holds them
+    std::uint64_t cellsPainted_ = 0;
 };
 
-void GridWidget::Render(const ui::FlexGrid& g) {
-    const int border = g.BorderStyle() == ui::Border::FixedSingle ? 1 : 0;
+QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
     const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QRect area = rect().adjusted(border, border, -border, -border);
 
@@ -172,30 +208,33 @@ void GridWidget::Render(const ui::FlexGrid& g) {
         while (first - 1 >= fixed && used + sizeOf(first - 1) <= room) used += sizeOf(--first);
         return std::clamp(first, fixed, std::max(fixed, count - 1));
     };
-    {
-        const QSignalBlocker bv(vbar_), bh(hbar_);
-        vbar_->setVisible(needV);
-        if (needV) {
-            vbar_->setGeometry(area.right() + 1, area.top(), barExtent, area.height());
-            vbar_->setRange(g.FixedRows(),
-                            lastFirst(g.FixedRows(), g.Rows(), area.height(), rowSize));
-            vbar_->setPageStep(std::max(1, static_cast<int>(rows_.size()) - g.FixedRows()));
-            vbar_->setValue(g.TopRow());
-        }
-        hbar_->setVisible(needH);
-        if (needH) {
-            hbar_->setGeometry(area.left(), area.bottom() + 1, area.width(), barExtent);
-            hbar_->setRange(g.FixedCols(),
-                            lastFirst(g.FixedCols(), g.Cols(), area.width(), colSize));
-            hbar_->setPageStep(std::max(1, static_cast<int>(cols_.size()) - g.FixedCols()));
-            hbar_->setValue(g.LeftCol());
-        }
+    const QSignalBlocker bv(vbar_), bh(hbar_);
+    vbar_->setVisible(needV);
+    if (needV) {
+        vbar_->setGeometry(area.right() + 1, area.top(), barExtent, area.height());
+        vbar_->setRange(g.FixedRows(), lastFirst(g.FixedRows(), g.Rows(), area.height(), rowSize));
+        vbar_->setPageStep(std::max(1, static_cast<int>(rows_.size()) - g.FixedRows()));
+        vbar_->setValue(g.TopRow());
     }
+    hbar_->setVisible(needH);
+    if (needH) {
+        hbar_->setGeometry(area.left(), area.bottom() + 1, area.width(), barExtent);
+        hbar_->setRange(g.FixedCols(), lastFirst(g.FixedCols(), g.Cols(), area.width(), colSize));
+        hbar_->setPageStep(std::max(1, static_cast<int>(cols_.size()) - g.FixedCols()));
+        hbar_->setValue(g.LeftCol());
+    }
+    return area;
+}
 
-    picture_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    picture_.fill(ToQColor(g.BackColorBkg()));
-    QPainter p(&picture_);
-    p.setClipRect(area);
+void GridWidget::Render(const ui::FlexGrid& g) {
+    const int border = g.BorderStyle() == ui::Border::FixedSingle ? 1 : 0;
+    const QRect area = PlaceScrollBars(g, border);
+
+    GridFrame frame{size().expandedTo(QSize(1, 1)), area, ToQColor(g.BackColorBkg()).rgb(),
+                    border != 0, {}, {}};
+    for (const Band& b : rows_) frame.rows.emplace_back(b.index, b.size);
+    for (const Band& b : cols_) frame.cols.emplace_back(b.index, b.size);
+    const bool whole = frame != frame_ || picture_.isNull();
 
     int r1 = std::min(g.Row(), g.RowSel()), r2 = std::max(g.Row(), g.RowSel());
     int c1 = std::min(g.Col(), g.ColSel()), c2 = std::max(g.Col(), g.ColSel());
@@ -207,86 +246,110 @@ void GridWidget::Render(const ui::FlexGrid& g) {
         r2 = g.Rows() - 1;
     }
     const bool highlight = g.HighLight() == 1 || (g.HighLight() == 2 && hasFocus());
+    const int focusRect = hasFocus() ? g.FocusRect() : 0;
+    std::vector<CellLook> looks;
+    looks.reserve(rows_.size() * cols_.size());
     for (const Band& row : rows_) {
         for (const Band& col : cols_) {
             const bool inSelection =
                 row.index >= r1 && row.index <= r2 && col.index >= c1 && col.index <= c2;
             // The current cell shows its focus rectangle instead of the highlight.
             const bool current = row.index == g.Row() && col.index == g.Col();
-            PaintCell(p, g, row, col, highlight && inSelection && !(current && g.FocusRect() != 0));
+            looks.push_back(LookOf(g, row, col,
+                                   highlight && inSelection && !(current && g.FocusRect() != 0),
+                                   current ? focusRect : 0));
         }
     }
-    if (g.FocusRect() != 0 && hasFocus()) {
-        for (const Band& row : rows_) {
-            if (row.index != g.Row()) continue;
-            for (const Band& col : cols_) {
-                if (col.index != g.Col()) continue;
-                QPen pen(Qt::black, g.FocusRect() == 2 ? 2 : 1,
-                         g.FocusRect() == 2 ? Qt::SolidLine : Qt::DotLine);
-                p.setPen(pen);
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(QRect(col.start, row.start, col.size - 2, row.size - 2));
-            }
-        }
+
+    if (whole) {
+        if (picture_.size() != frame.size)
+            picture_ = QImage(frame.size, QImage::Format_RGB32);
+        picture_.fill(frame.background);
+        shown_.clear();
+    }
+    QPainter p(&picture_);
+    p.setClipRect(area);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (!whole && looks[i] == shown_[i]) continue;
+        PaintCell(p, looks[i]);
+        ++cellsPainted_;
+        if (!whole) update(looks[i].rect);
     }
     p.setClipping(false);
-    if (border) {
+    if (whole && border) {
         p.setPen(QColor(64, 64, 64));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     p.end();
-    update();
+    shown_ = std::move(looks);
+    frame_ = std::move(frame);
+    if (whole) update();
 }
 
-void GridWidget::PaintCell(QPainter& p, const ui::FlexGrid& g, const Band& row, const Band& col,
-                           bool selected) {
+CellLook GridWidget::LookOf(const ui::FlexGrid& g, const Band& row, const Band& col,
+                            bool selected, int focusRect) const {
     const ui::GridCell& cell = g.Cell(row.index, col.index);
-    const bool fixed = row.index < g.FixedRows() || col.index < g.FixedCols();
-    QColor back, fore;
-    if (fixed) {
-        back = ToQColor(cell.back.value_or(g.BackColorFixed()));
-        fore = ToQColor(cell.fore.value_or(g.ForeColorFixed()));
+    CellLook look;
+    look.rect = QRect(col.start, row.start, col.size, row.size);
+    look.fixed = row.index < g.FixedRows() || col.index < g.FixedCols();
+    if (look.fixed) {
+        look.back = ToQColor(cell.back.value_or(g.BackColorFixed())).rgb();
+        look.fore = ToQColor(cell.fore.value_or(g.ForeColorFixed())).rgb();
     } else if (selected) {
-        back = ToQColor(g.BackColorSel());
-        fore = ToQColor(g.ForeColorSel());
+        look.back = ToQColor(g.BackColorSel()).rgb();
+        look.fore = ToQColor(g.ForeColorSel()).rgb();
     } else {
-        back = ToQColor(cell.back.value_or(g.BackColor()));
-        fore = ToQColor(cell.fore.value_or(g.ForeColor()));
+        look.back = ToQColor(cell.back.value_or(g.BackColor())).rgb();
+        look.fore = ToQColor(cell.fore.value_or(g.ForeColor())).rgb();
     }
-    const QRect r(col.start, row.start, col.size, row.size);
-    p.fillRect(r, back);
+    look.font = g.Font();
+    if (cell.fontName) look.font.name = *cell.fontName;
+    if (cell.fontSize) look.font.size = *cell.fontSize;
+    if (cell.bold) look.font.bold = *cell.bold;
+    if (cell.italic) look.font.italic = *cell.italic;
+    if (cell.underline) look.font.underline = *cell.underline;
+    look.text = NormalizeBreaks(ToQString(cell.text));
+    if (!look.text.isEmpty()) {
+        const int align = cell.alignment.value_or(
+            look.fixed && row.index < g.FixedRows() ? g.FixedAlignment(col.index)
+                                                    : g.ColAlignment(col.index));
+        look.flags = static_cast<int>(CellAlignment(align, look.text)) |
+                     (g.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+    }
+    look.lines = look.fixed ? g.GridLinesFixed() : g.GridLines();
+    look.lineColor = look.fixed ? qRgb(128, 128, 128) : ToQColor(g.GridColor()).rgb();
+    look.focusRect = focusRect;
+    return look;
+}
 
-    ui::TextFont font = g.Font();
-    if (cell.fontName) font.name = *cell.fontName;
-    if (cell.fontSize) font.size = *cell.fontSize;
-    if (cell.bold) font.bold = *cell.bold;
-    if (cell.italic) font.italic = *cell.italic;
-    if (cell.underline) font.underline = *cell.underline;
-    const QString text = NormalizeBreaks(ToQString(cell.text));
-    if (!text.isEmpty()) {
-        const int align =
-            cell.alignment.value_or(fixed && row.index < g.FixedRows() ? g.FixedAlignment(col.index)
-                                                                       : g.ColAlignment(col.index));
-        p.setFont(ToQFont(font));
-        p.setPen(fore);
-        const int flags = static_cast<int>(CellAlignment(align, text)) |
-                          (g.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+void GridWidget::PaintCell(QPainter& p, const CellLook& look) {
+    const QRect& r = look.rect;
+    p.fillRect(r, QColor(look.back));
+    if (!look.text.isEmpty()) {
+        p.setFont(ToQFont(look.font));
+        p.setPen(QColor(look.fore));
         p.save();
         p.setClipRect(r.intersected(p.clipBoundingRect().toAlignedRect()));
-        p.drawText(r.adjusted(2, 0, -2, 0), flags, text);
+        p.drawText(r.adjusted(2, 0, -2, 0), look.flags, look.text);
         p.restore();
     }
-
-    const int lines = fixed ? g.GridLinesFixed() : g.GridLines();
-    if (lines == 0) return;
-    p.setPen(fixed ? QColor(128, 128, 128) : ToQColor(g.GridColor()));
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    if (lines >= 2) {
-        // 3-D lines: a light edge on the top and left.
-        p.setPen(lines == 2 && !fixed ? QColor(128, 128, 128) : QColor(Qt::white));
-        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+    if (look.lines != 0) {
+        p.setPen(QColor(look.lineColor));
+        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        if (look.lines >= 2) {
+            // 3-D lines: a light edge on the top and left.
+            p.setPen(look.lines == 2 && !look.fixed ? QColor(128, 128, 128) : QColor(Qt::white));
+            p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+            p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+        }
+    }
+    if (look.focusRect != 0) {
+        QPen pen(Qt::black, look.focusRect == 2 ? 2 : 1,
+                 look.focusRect == 2 ? Qt::SolidLine : Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(r.left(), r.top(), r.width() - 2, r.height() - 2));
     }
 }
 
@@ -345,6 +408,11 @@ private:
 
 std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx, QWidget* parent) {
     return std::make_unique<FlexGridView>(c, ctx, parent);
+}
+
+std::uint64_t GridCellsPainted(const QWidget& widget) {
+    const auto* grid = dynamic_cast<const GridWidget*>(&widget);
+    return grid != nullptr ? grid->CellsPainted() : 0;
 }
 
 }  // namespace qtview

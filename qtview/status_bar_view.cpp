@@ -94,7 +94,8 @@ private:
         // Which labels the bar holds, in order, with their stretch; rebuilt only when it changes.
         std::vector<std::pair<QLabel*, int>> layout;
         if (bar_.Style() == 1) {
-            simple_->setText(PlainCaption(bar_.SimpleText(), false));
+            const QString simple = PlainCaption(bar_.SimpleText(), false);
+            if (simple_->text() != simple) simple_->setText(simple);
             layout.emplace_back(simple_, 1);
         } else {
             while (labels_.size() < panels.size()) {
@@ -125,14 +126,14 @@ private:
 
     // Shows one panel on its label; returns the stretch it takes in the bar.
     static int ApplyPanel(QLabel& label, const ui::StatusPanel& panel) {
-        label.setText(PlainCaption(panel.Text(), false));
+        ShowOnLabel(label, PlainCaption(panel.Text(), false),
+                    (panel.Alignment() == ui::Align::Right    ? Qt::AlignRight
+                     : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft) |
+                        Qt::AlignVCenter,
+                    FrameOf(panel.Bevel()));
         label.setToolTip(ToQString(panel.ToolTipText()));
-        label.setFrameStyle(FrameOf(panel.Bevel()));
         label.setEnabled(panel.Enabled());
-        label.setAlignment((panel.Alignment() == ui::Align::Right    ? Qt::AlignRight
-                            : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
-                                                                     : Qt::AlignLeft) |
-                           Qt::AlignVCenter);
         const int minWidth = Px(panel.MinWidth());
         switch (panel.AutoSize()) {
             case 1:  // spring: takes what the others leave

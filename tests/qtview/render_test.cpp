@@ -2,9 +2,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QStatusBar>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "qt_fixture.h"
+#include "qtview/control_views.h"
 #include "qtview/form_window.h"
 
 namespace {
@@ -130,6 +133,61 @@ TEST_F(QtViewTest, GridShowsFixedCellsCellColoursHiddenColumnsAndTopRow) {
     ASSERT_EQ(QApplication::focusWidget(), view->WidgetOf(grid));
     form.reset();
     Turn();
+}
+
+// Any pixel in a rectangle of the picture that is not the given colour.
+bool AnyPixelBut(const QImage& shot, QRect area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shot.pixel(x, y) != colour) return true;
+    return false;
+}
+
+TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(ui::FlexGrid&)> change;
+        std::uint64_t cellsPainted;
+        std::function<bool(const QImage&)> shown;  // what the grab of the window shows after
+    };
+    constexpr QRgb kWhite = qRgb(255, 255, 255);
+    const Case cases[] = {
+        {"the same texts again",
+         [](ui::FlexGrid& g) {
+             for (int r = 0; r < g.Rows(); ++r)
+                 for (int c = 0; c < g.Cols(); ++c) g.SetTextMatrix(r, c, g.TextMatrix(r, c));
+             g.Refresh();
+         },
+         0, [](const QImage& shot) { return shot.pixel(90, 50) == kWhite; }},
+        {"one cell's colour",
+         [](ui::FlexGrid& g) {
+             g.SetRow(2);
+             g.SetCol(1);
+             g.SetCellBackColor(ui::Rgb(255, 0, 0));
+         },
+         1, [](const QImage& shot) { return shot.pixel(90, 50) == kRed; }},
+        {"one cell's text", [](ui::FlexGrid& g) { g.SetTextMatrix(3, 2, "Bürste"); }, 1,
+         [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
+        {"a cell's text set again", [](ui::FlexGrid& g) { g.SetTextMatrix(3, 2, "Bürste"); }, 0,
+         [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
+    };
+    auto form = ui::MakeForm<GridForm>(app);
+    ui::FlexGrid& grid = form->Grid1;
+    for (int r = 1; r < grid.Rows(); ++r) grid.SetTextMatrix(r, 0, std::to_string(r));
+    grid.SetFocusRect(0);  // moving the current cell changes no cell's look
+    form->Show();
+    Turn();
+    Turn();
+    const QWidget* widget = view->WidgetOf(grid);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_GE(qtview::GridCellsPainted(*widget), 24U) << "the first picture paints every cell";
+    for (const Case& c : cases) {
+        const std::uint64_t before = qtview::GridCellsPainted(*widget);
+        c.change(grid);
+        Turn();
+        EXPECT_EQ(qtview::GridCellsPainted(*widget) - before, c.cellsPainted) << c.what;
+        EXPECT_TRUE(c.shown(view->Grab(*form))) << c.what;
+    }
 }
 
 class StatusForm final : public ui::Form {
