@@ -1,10 +1,13 @@
 // Views of labels, frames, command buttons, check boxes and option buttons.
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <cmath>
 
 #include "qtview/control_views.h"
 #include "qtview/convert.h"
@@ -67,6 +70,17 @@ private:
                         ? QFrame::WinPanel | QFrame::Sunken
                         : QFrame::NoFrame);
         ApplyColors(label_.BackStyle() != 0);
+        if (label_.AutoSize() && !label_.WordWrap()) FitAutoSizedWidth();
+    }
+    // The model sizes a label to its text rounded to whole pixels; the drawn text may need the
+    // fraction above, and would then break at a blank or a slash. The widget takes it.
+    void FitAutoSizedWidth() {
+        const QFontMetricsF fm(widget_->font());
+        qreal widest = 0;
+        for (const QString& line : widget_->text().split('\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int need = static_cast<int>(std::ceil(widest));
+        if (need > widget_->width()) widget_->resize(need, widget_->height());
     }
     ui::Label& label_;
     QLabel* widget_;

@@ -123,6 +123,10 @@ void frmtesting::Werteseite(bool typ2) {
     LabelMesswerteheading.SetForeColor(kMarkeBlau);
     LabelMesswerteheading.Move(0, 0, FrameMesswerteheading.Width(), LabelMesswerteheading.Height());
     DigitaltabelleAufbauen(kStandardDigitalZeilen);
+    // This window's input grid ends inside its frame and scrolls, rather than growing with its
+    // rows past the window's bottom.
+    ui::FlexGrid& g1 = Messwerttabelle[1];
+    g1.SetHeight(f1.Height() - g1.Top() - 100);
     beschriftung(1);
 }
 

@@ -78,6 +78,9 @@ void Testerfenster::Design() {
         Messwerttabelle.Add(i).SetContainer(&f);
         LabelMesswerte.Add(i).SetContainer(&f);
     }
+    // The two headings are one line of Arial 12; the layouts stack the windows' content below
+    // them in fractions of the window height, which leaves no room for a taller heading.
+    FrameAggregateheading.Move(100, 100, 5300, 500);
     FrameMesswerteheading.Move(8000, 100, 5000, 500);
     Messwerttabelle.Wire([this](ui::FlexGrid& grid, int i) {
         grid.OnMouseDown = [this, i](int, int, ui::Twips, ui::Twips) {
