@@ -198,9 +198,10 @@ class WindowLayoutTest : public ::testing::TestWithParam<LayoutScreen> {};
 TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     const LayoutScreen screen = GetParam();
     QtProgramm programm;
+    shell::Anwendung& anwendung = programm.Starten();
+    // After the view, which takes the size of the offscreen platform's screen.
     programm.app.SetScreenSize(screen.width * ui::kTwipsPerPixel,
                                screen.height * ui::kTwipsPerPixel);
-    shell::Anwendung& anwendung = programm.Starten();
     shell::ShellFensterRegistrieren(anwendung);
     parameter::ParameterFensterRegistrieren(anwendung);
     status::StatusFensterRegistrieren(anwendung);
