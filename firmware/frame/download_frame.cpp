@@ -88,6 +88,9 @@ void Downloadrahmen::Design() {
         PictureLogo.Add(i).SetVisible(false);
     }
     for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.AddPanel(k);
+    // The state panel grows with its text (2: contents): it also carries the whole refusal
+    // sentences of the type and version tests, not only the short state words.
+    StatusBar1.Panel("Spalte1").SetAutoSize(2);
     for (ui::Line* l :
          {&RahmenlinieOben, &RahmenlinieUnten, &RahmenlinieLinks, &RahmenlinieRechts}) {
         l->SetBorderColor(kBlau);

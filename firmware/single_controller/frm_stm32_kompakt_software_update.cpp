@@ -31,7 +31,11 @@ void STM32_Kompakt_SoftwareUpdate::Layout() {
     if (State() == ui::WindowState::Minimized) return;
     const ui::Twips w = ScaleWidth();
     Maschinentyp.SetFontSize(10);
-    Maschinentyp.SetWidth(static_cast<ui::Twips>(w * 0.55));
+    // The wider list keeps its right edge at 95 % of the width, as the frame places it.
+    const ui::Twips breite = static_cast<ui::Twips>(w * 0.55);
+    const ui::Twips links = static_cast<ui::Twips>(w * 0.95) - breite;
+    LabelMaschinentyp.Move(links, LabelMaschinentyp.Top(), breite, LabelMaschinentyp.Height());
+    Maschinentyp.Move(links, Maschinentyp.Top(), breite, Maschinentyp.Height());
     UpdateFile.SetFontSize(10);
     UpdateFile.SetLeft(static_cast<ui::Twips>(w * 0.5));
     UpdateFile.SetWidth(static_cast<ui::Twips>(w * 0.48));

@@ -30,6 +30,8 @@ void M_Hybridmodul_SoftwareUpdate::Layout() {
     if (State() == ui::WindowState::Minimized) return;
     FrameSkipBlock.Move(Outputwindow.Left(), Outputwindow.Top() - 200 - 400, 4000, 400);
     FrameSkipBlock.SetVisible(true);
+    // The option fills its frame, so that its sentence is read in full.
+    AuswahlSkipBlock.Move(120, 100, FrameSkipBlock.Width() - 240, 240);
     AuswahlSkipBlock.SetValue(0);
     AuswahlSkipBlock.SetVisible(true);
 }

@@ -175,12 +175,8 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"*", "RahmenlinieRechts", "download frame lines lie half past the client edge by design"},
     {"frmtesting", "Option3ES", "\"senken\" beside its indicator 1 px wider than the design width"},
     {"frmtesting", "Option3Block", "\"senken\" beside its indicator 1 px wider than the design width"},
-    {"*", "ErrorPuffDelButton", "\"Fehlerspeicher\" 7 px wider than the button in this font"},
     {"hybridkonverter", "Label1", "converter title a few px wider than in the classic font, wraps"},
-    {"kompaktSoftwareDownload", "StatusBar1", "refusal text longer than its status panel"},
-    {"kompaktTextDownload", "StatusBar1", "refusal text longer than its status panel"},
-    {"*", "Maschinentyp", "machine-type line of the download windows runs past the edge"},
-    {"M_Hybridmodul_SoftwareUpdate", "AuswahlSkipBlock", "option text far longer than its width"},
+    {"frmServicemodulUpdate", "Maschinentyp", "module-name label starts with a line break"},
     {"M_KopfSTM32_Parameter_Auswahl", "DisplayMaschine", "picture placed 3 px left of the edge"},
 };
 
