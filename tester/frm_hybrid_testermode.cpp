@@ -261,7 +261,7 @@ std::vector<Ausgabecode> HybridTestermode::StartCodes() const {
 // most, counted across its wrap.
 void HybridTestermode::AllesAusUndVerlassen() {
     Programm& p = P();
-    if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, comm::KommandoKeins);
+    if (p.postfach.Kommando != comm::KommandoKeins) (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     Ausgaben().Leeren();
     for (int s : {kSlotStatus, kSlotSteuer, kSlotAusgang}) Slots().MesswertAktiv[I(s)] = kFalsch;
@@ -293,13 +293,13 @@ void HybridTestermode::Schliessdurchgang() {
         pf.AntwortLowByte = 0;
         pf.AntwortHighByte = 0;
     }
-    if (pf.Kommando == 0) {
+    if (pf.Kommando == comm::KommandoKeins) {
         for (int s : {kSlotStatus, kSlotSteuer, kSlotAusgang}) {
             if (AnfrageVorbereitet()) break;
             if (Gesetzt(Slots().MesswertAktiv[I(s)])) AnfrageVorbereiten(RamAdresse(s));
         }
         if (p.tester.TesterKommando != 0) Ausgeben();
-        if (pf.Kommando == 0 && AnfrageVorbereitet()) (void)AnfragePosten();
+        if (pf.Kommando == comm::KommandoKeins && AnfrageVorbereitet()) (void)AnfragePosten();
     }
     pf.Beschaeftigt = pf.Kommando > comm::KommandoStatusAbfrage ? kWahr : kFalsch;
 }

@@ -391,7 +391,7 @@ void Testerfenster::Testlauf() {
     }
     WarteschlangeGeaendert();
     // The first code goes out at once, so no click can overtake it.
-    if (p.postfach.Kommando == 0 && !Gesetzt(p.verbindung.OfflineTestmode)) Ausgeben();
+    if (p.postfach.Kommando == comm::KommandoKeins && !Gesetzt(p.verbindung.OfflineTestmode)) Ausgeben();
     if (SchleifeLaeuft()) {
         // The running loop carries the new run: one loop on the stack however often the
         // window is activated again.
@@ -400,7 +400,7 @@ void Testerfenster::Testlauf() {
     }
     slotZaehler_ = 0;
     ZyklusBeginnt();
-    if (p.postfach.Kommando == 0) AnfrageVerwerfen();
+    if (p.postfach.Kommando == comm::KommandoKeins) AnfrageVerwerfen();
     Abfrageschleife();
 }
 
@@ -425,7 +425,7 @@ void Testerfenster::Durchgang() {
         neustart_ = false;
         slotZaehler_ = 0;
         ZyklusBeginnt();
-        if (pf.Kommando == 0) AnfrageVerwerfen();
+        if (pf.Kommando == comm::KommandoKeins) AnfrageVerwerfen();
     }
     if (AntwortBereit()) {
         AntwortAuswerten();
@@ -435,11 +435,11 @@ void Testerfenster::Durchgang() {
         pf.AntwortLowByte = 0;
         pf.AntwortHighByte = 0;
     }
-    if (pf.Kommando == 0) {
+    if (pf.Kommando == comm::KommandoKeins) {
         if (!AnfrageVorbereitet()) NaechsteAnfrage();
         const bool senden = !Gesetzt(p.tester.TesterStop) && !Gesetzt(p.verbindung.OfflineTestmode);
         if (senden) Ausgeben();
-        if (senden && pf.Kommando == 0 && AnfrageVorbereitet()) (void)AnfragePosten();
+        if (senden && pf.Kommando == comm::KommandoKeins && AnfrageVorbereitet()) (void)AnfragePosten();
     }
     Takt();
 }
@@ -535,9 +535,11 @@ void Testerfenster::Schliessen() {
         const bool ohneFrist =
             SchliessenWartetAufDieMaschine() && !Gesetzt(p.meldung.AlleFormsEntladen);
         comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
-        while (p.postfach.Kommando != 0 && p.postfach.KommAbbruch == 0 &&
-               p.verbindung.Online == 1 && (ohneFrist || sekunden.Vergangen() <= kWarteSekunden))
-            anwendung_.Loop().DoEvents();
+        anwendung_.Loop().WaitUntil([&] {
+            return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0 ||
+                   p.verbindung.Online != 1 ||
+                   (!ohneFrist && sekunden.Vergangen() > kWarteSekunden);
+        });
     }
     p.postfach.Beschaeftigt = kFalsch;
     MaskeAufgebaut = kFalsch;
@@ -599,7 +601,7 @@ bool Testerfenster::Gesendet(comm::Postergebnis gepostet, bool verlassen) {
 void Testerfenster::AllesAusUndVerlassen() {
     Programm& p = P();
     // A request the bounded wait gave up on goes: the off codes must not wait behind it.
-    if (p.postfach.Kommando != 0) (void)comm::KommandoPosten(p, comm::KommandoKeins);
+    if (p.postfach.Kommando != comm::KommandoKeins) (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     for (const Ausgabecode& a : AlleAusCodes()) {
         p.postfach.Beschaeftigt = kWahr;

@@ -66,7 +66,7 @@ bool frmServicemodulUpdate::Durchgang(const firmware::DownloadPass& pass) {
 
 void frmServicemodulUpdate::BlockbefehlEntfernen() {
     a_.Loop().WaitUntil([this] {
-        return p_.postfach.KommandoGesendet == 0 || !u_.KanalOffen() ||
+        return p_.postfach.KommandoGesendet == comm::KommandoKeins || !u_.KanalOffen() ||
                Gesetzt(p_.verbindung.OfflineTestmode);
     });
     if (p_.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p_, comm::KommandoKeins);

@@ -321,7 +321,7 @@ bool Modulladefenster::DownloadmodusAnfordern() {
 void Modulladefenster::Ende254Posten() {
     // Not over a telegram in flight: its answer would clear the mailbox again.
     a_.Loop().WaitUntil(
-        [this] { return p_.postfach.KommandoGesendet == 0 || p_.verbindung.Online != 1; });
+        [this] { return p_.postfach.KommandoGesendet == comm::KommandoKeins || p_.verbindung.Online != 1; });
     if (p_.verbindung.Online == 1 && u_.KanalOffen()) Posten(comm::KommandoDownloadEnde);
 }
 

@@ -37,7 +37,7 @@ bool SeiteLeer(const platform::Bytes& abbild, const firmware::DownloadPass& pass
 void BlockbefehlEntfernen(shell::Anwendung& anwendung) {
     state::Programm& p = anwendung.P();
     anwendung.Loop().WaitUntil([&p] {
-        return p.postfach.KommandoGesendet == 0 || p.verbindung.Online != 1 ||
+        return p.postfach.KommandoGesendet == comm::KommandoKeins || p.verbindung.Online != 1 ||
                Gesetzt(p.verbindung.OfflineTestmode);
     });
     if (Blockbefehl(p.postfach.Kommando)) comm::KommandoPosten(p, comm::KommandoKeins);

@@ -75,7 +75,7 @@ void SekundenAbwarten(shell::Anwendung& a, int wechsel) {
 void BlockbefehlEntfernen(shell::Anwendung& a) {
     state::Programm& p = a.P();
     a.Loop().WaitUntil([&p] {
-        return p.postfach.KommandoGesendet == 0 || p.verbindung.Online != 1 ||
+        return p.postfach.KommandoGesendet == comm::KommandoKeins || p.verbindung.Online != 1 ||
                Gesetzt(p.verbindung.OfflineTestmode);
     });
     if (p.postfach.Kommando == kBlockbefehl) comm::KommandoPosten(p, comm::KommandoKeins);
