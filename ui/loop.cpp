@@ -114,7 +114,11 @@ void Loop::DoEvents() {
     Impl& m = *impl_;
     const bool real = virtualClock_ == nullptr;
 
-    if (real && m.idleHandler) {
+    // Outside events are taken before the turn's own work, but no more often than needed: a
+    // turn that follows a wait has them fresh, and a turn with nothing to run ends in a wait that
+    // takes them anyway. With the engine's 1 ms tick an extra pass would double every wake-up.
+    const bool eventsFresh = std::exchange(outsideEventsJustTaken_, false);
+    if (real && m.idleHandler && !eventsFresh && TurnHasWork()) {
         m.idleHandler(0);
         ThrowIfExitRequested();
     }
@@ -129,6 +133,17 @@ void Loop::DoEvents() {
     if (!real && !ran) AdvanceVirtualClock();
     ran = RunDueItems() || ran;
     if (real && !ran) WaitForInput();
+}
+
+bool Loop::TurnHasWork() const {
+    const Impl& m = *impl_;
+    if (!m.actions.empty()) return true;  // their conditions may hold after outside events
+    {
+        std::lock_guard lock(m.postMutex);
+        if (!m.posted.empty()) return true;
+    }
+    const std::int64_t next = NextDueMs();
+    return next >= 0 && next <= clock_.NowMs();
 }
 
 bool Loop::RunReadyActions() {
@@ -278,6 +293,7 @@ void Loop::WaitForInput() {
     }
     if (m.idleHandler) {
         m.idleHandler(maxWaitMs);
+        outsideEventsJustTaken_ = true;
     } else if (maxWaitMs != 0) {
         const std::int64_t sleepMs = maxWaitMs < 0 ? kMaxSleepMs : std::min(maxWaitMs, kMaxSleepMs);
         std::unique_lock lock(m.wakeMutex);

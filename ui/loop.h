@@ -78,7 +78,8 @@ public:
 
     // Real clock only: how the loop waits for outside input (the Qt front end processes its own
     // events here). Called with the longest time it may block, -1 for "until input arrives".
-    // Also called once per turn with 0 so outside events are handled while code is busy.
+    // Also called with 0 at the start of a turn that has work to run, so outside events are
+    // handled while code is busy, except right after a turn that ended in such a wait.
     void SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn);
     // Real clock only: called by Wake() (from any thread) so that a front end blocking in its own
     // event processing returns at once.
@@ -91,6 +92,7 @@ private:
     friend class LoopTimer;
     struct Impl;
     void ThrowIfExitRequested() const;
+    bool TurnHasWork() const;
     bool RunReadyActions();
     bool RunPostedEvents(std::uint64_t lastPostedBeforeTurn);
     bool RunDueItems();
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::atomic<bool> exitRequested_{false};
     int depth_ = 0;
+    bool outsideEventsJustTaken_ = false;  // the last turn ended in the idle handler's wait
     const std::thread::id loopThread_ = std::this_thread::get_id();  // the one that built it
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -450,6 +451,37 @@ TEST(RealLoopTest, IdleHandlerGetsTheTimeUntilTheNextDueItem) {
         EXPECT_LE(w, 30);
     }
     EXPECT_LE(waits.size(), 5u);  // each idle turn slept; a spinning loop would count hundreds
+}
+
+// Real clock: the front end is asked for its events once per wake-up, not twice: a turn with
+// nothing to run takes them in its wait, and the turn right after a wait has them fresh. With the
+// engine's 1 ms tick a second pass would double every wake-up's cost.
+TEST(RealLoopTest, OutsideEventsAreTakenOncePerWakeUp) {
+    platform::RealClock clock;
+    ui::Loop loop(clock);
+    LoopTimer timer(loop);
+    int fired = 0;
+    timer.SetInterval(2);
+    timer.SetHandler([&] { ++fired; });
+    Times calls;
+    loop.SetIdleHandler([&](std::int64_t maxWaitMs) {
+        calls.push_back(maxWaitMs);
+        if (maxWaitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
+    });
+    bool postedRan = false;
+    loop.Post([&] { postedRan = true; });
+    timer.SetEnabled(true);
+
+    loop.WaitUntil([&] { return fired >= 10; });
+
+    ASSERT_TRUE(postedRan);
+    ASSERT_GE(calls.size(), 10u);
+    // The first turn has work (the posted event) and did not follow a wait: events first.
+    EXPECT_EQ(calls.front(), 0);
+    // After it every call is a wait; a wait computed as 0 (its timer fell due on the way there)
+    // may happen now and then, while a second pass per wake-up would give one per turn.
+    const auto zeroPasses = std::count(calls.begin() + 1, calls.end(), 0);
+    EXPECT_LE(zeroPasses, 2) << "of " << calls.size() << " calls";
 }
 
 TEST(RealLoopTest, ExitRequestFromAnotherThreadEndsASleepingWait) {
