@@ -39,14 +39,22 @@ void PutWordArea(Bytes& block) {
     }
 }
 
+bool HoldsWords(std::uint8_t address) { return address == 1 || address == 2; }
+
 Bytes StartOf(std::uint8_t address) {
     switch (address) {
-        case 1: return kHybridModule1;
+        case 1:                                   // hybrid module 1
+        case 2: return kHybridModule1;            // hybrid module 2, its twin
         case 3: return SampleModuleBlock(1, 0);   // drive
         case 4: return SampleModuleBlock(9, 0);   // second drive
         case 5: return SampleModuleBlock(2, 0);   // clean module 1
         case 6: return SampleModuleBlock(3, 0);   // clean module 2
-        case 11: return SampleModuleBlock(7, 0);  // charger (no list)
+        case 7: return SampleModuleBlock(4, 0);   // lift module 1
+        case 8: return SampleModuleBlock(5, 0);   // lift module 2
+        case 9:                                   // accessory module 1
+        case 10: return SampleModuleBlock(6, 0);  // accessory module 2
+        case 11:                                  // charger (no list)
+        case 12: return SampleModuleBlock(7, 0);  // second charger
         case 13: return SampleModuleBlock(8, 0);  // service module
         default: break;
     }
@@ -67,7 +75,7 @@ Bytes SampleHybridModuleBlock(std::uint8_t address) {
     Bytes block = WithChecksum(StartOf(address));
     const Bytes extension = SampleModuleExtension();
     block.insert(block.end(), extension.begin(), extension.end());
-    if (address == 1) PutWordArea(block);
+    if (HoldsWords(address)) PutWordArea(block);
     return block;
 }
 

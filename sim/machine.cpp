@@ -207,6 +207,8 @@ void Machine::Serve(const Request& request) {
         Trace("-- status " + std::to_string(*status) + ", not carried out");
     } else if (reply->effect) {
         reply->effect();
+        // Pulled while carrying it out (a test's write observer): done, but the answer is lost.
+        if (cablePulled_) return;
     }
     Answer(request, std::move(payload), faults);
 }

@@ -93,6 +93,8 @@ public:
     void GoSilent(std::int64_t forMs = 0);  // 0: until EndSilence()
     void EndSilence();
     bool IsSilent() const;
+    // Also from a request's effect (a write observer): the request is carried out, its answer
+    // lost.
     void PullCable();
     void PlugCable();
     // Pulls the cable as the `nth` request of `command` (of any command when empty), counted from

@@ -7,6 +7,7 @@
 
 #include "sim/checksum.h"
 #include "sim/hybrid_module_blocks.h"
+#include "sim/module_status.h"
 #include "sim/stm32_head_blocks.h"
 #include "sim/stm32_head_modules.h"
 
@@ -19,9 +20,16 @@ constexpr std::uint8_t kDrive = 3;
 constexpr std::uint8_t kSecondDrive = 4;
 constexpr std::uint16_t kHeadChecksumAddress = kHeadBlockLength - 1;
 
+constexpr std::uint8_t kKind2LiftModule = 6;
+constexpr std::uint8_t kLiftModuleVersion = 0x12;
+
 // Software versions of modules put on the bus, by class-1 address 3..12.
 constexpr std::uint8_t kKind1Versions[10] = {0x14, 0x14, 0x53, 0x53, 0x12,
                                              0x12, 0x12, 0x10, 0x10, 0x10};
+
+// Software versions of the hybrid module's modules, by address 1..13.
+constexpr std::uint8_t kHybridModuleVersions[13] = {0x20, 0x20, 0x21, 0x21, 0x53, 0x53, 0x12,
+                                                    0x12, 0x10, 0x10, 0x10, 0x10, 0x23};
 
 bool IsStm32Head(const Machine& machine) {
     return machine.State().identity.configuration.familyCode == kFamilyCodeStm32Head;
@@ -53,9 +61,12 @@ void AddHeadModule(Machine& machine, std::uint8_t address) {
     const std::uint8_t variant = address == kSecondDrive && drive ? drive->variant : 0;
     // Throws for a module without parameters, before anything changed.
     const Bytes block = SampleHeadModuleBlock(configuration.headKind, address, variant);
-    const std::uint8_t version = configuration.headKind == 1 && address >= 3 && address <= 12
-                                     ? kKind1Versions[address - 3]
-                                     : 0x10;
+    std::uint8_t version = 0x10;
+    if (configuration.headKind == 1 && address >= 3 && address <= 12) {
+        version = kKind1Versions[address - 3];
+    } else if (configuration.headKind == 2 && address == kKind2LiftModule) {
+        version = kLiftModuleVersion;  // the lift module of class 1
+    }
     configuration.slots.push_back({address, variant, version});
     InstallHeadModuleBlock(machine, configuration.headKind, address, variant);
     const auto bits = HeadModuleBitsOf(configuration.headKind, address);
@@ -76,6 +87,39 @@ void SetDriveVariant(Machine& machine, std::uint8_t variant) {
         slot->variant = variant;
         InstallHeadModuleBlock(machine, configuration.headKind, address, variant);
     }
+}
+
+void SetDriveVariantAt(Machine& machine, std::uint8_t address, std::uint8_t variant) {
+    BusConfiguration& configuration = machine.State().identity.configuration;
+    const bool hybridModule = IsHybridModule(machine);
+    if (!hybridModule && !IsStm32Head(machine))
+        throw std::invalid_argument("no drive variants on this machine");
+    const bool drive = address == kDrive || address == kSecondDrive;
+    if (!drive && !(hybridModule && address == kHybridModule1Address))
+        throw std::invalid_argument("no drive variant at bus address " + std::to_string(address));
+    ModuleSlot* slot = SlotAt(configuration, address);
+    if (!slot || !machine.FindModule(address))
+        throw std::invalid_argument("no module at bus address " + std::to_string(address));
+    slot->variant = variant;
+    if (!hybridModule) InstallHeadModuleBlock(machine, configuration.headKind, address, variant);
+}
+
+void AddHybridModule(Machine& machine, std::uint8_t address) {
+    if (!IsHybridModule(machine)) throw std::invalid_argument("not a hybrid-module machine");
+    if (address < 1 || address > kHighestHybridModuleAddress)
+        throw std::invalid_argument("no module of the hybrid module at bus address " +
+                                    std::to_string(address));
+    if (machine.FindModule(address)) return;
+    BusConfiguration& configuration = machine.State().identity.configuration;
+    if (configuration.slots.size() < kConfigurationSlots)
+        configuration.slots.push_back({address, 0, kHybridModuleVersions[address - 1]});
+    InstallHybridModuleBlock(machine, address);
+    SetModuleCondition(machine, StatusLayout::HybridModule, address, {});
+}
+
+void AddEveryHybridModule(Machine& machine) {
+    for (std::uint8_t address = 1; address <= kHighestHybridModuleAddress; ++address)
+        AddHybridModule(machine, address);
 }
 
 void SpoilHeadChecksum(Machine& machine) {

@@ -22,11 +22,13 @@ constexpr std::array kStandard{
 };
 
 // The error bits sit one place above the ready bits, up to bit 7, which address 8 shares with 7.
+// The accessory modules, the chargers and the service module have no bits.
 constexpr std::array kHybridModule{
     Row{15, {0, 0, 0x01}},      Row{1, {0x01, 0x01, 0x02}}, Row{2, {0x02, 0x02, 0x04}},
     Row{3, {0x04, 0x04, 0x08}}, Row{4, {0x08, 0x08, 0x10}}, Row{5, {0x10, 0x10, 0x20}},
     Row{6, {0x20, 0x20, 0x40}}, Row{7, {0x40, 0x40, 0x80}}, Row{8, {0x80, 0x80, 0x80}},
-    Row{11, {0, 0, 0}},         Row{13, {0, 0, 0}},
+    Row{9, {0, 0, 0}},          Row{10, {0, 0, 0}},         Row{11, {0, 0, 0}},
+    Row{12, {0, 0, 0}},         Row{13, {0, 0, 0}},
 };
 
 template <std::size_t N>

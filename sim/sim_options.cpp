@@ -26,13 +26,33 @@ std::optional<int> NumberOf(const std::string& text) {
     return number;
 }
 
+// "N" (every drive alike) or "ADDR=N" (one drive); the address empty in the first form.
+struct DriveVariantText {
+    std::optional<int> address;
+    std::optional<int> variant;
+    bool perDrive = false;
+};
+
+DriveVariantText ReadDriveVariant(const std::string& text) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos) return {std::nullopt, NumberOf(text), false};
+    return {NumberOf(text.substr(0, eq)), NumberOf(text.substr(eq + 1)), true};
+}
+
+bool TakesDriveVariantAt(Family family, int address) {
+    if (family == Family::Stm32Head) return address == 3 || address == 4;
+    if (family == Family::HybridModule) return address == 1 || address == 3 || address == 4;
+    return false;
+}
+
 }  // namespace
 
 std::string SimUsage() {
     return "usage: machine-sim --com N [--family NAME] [--type N] [--loading-busy N]\n"
            "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
            "                   [--add-module N]... [--wrong-checksum N]...\n"
-           "                   [--drive-variant N] [--software N] [--ignore-service-mode]\n"
+           "                   [--drive-variant [ADDR=]N]... [--software N]\n"
+           "                   [--ignore-service-mode]\n"
            "                   [--no-route] [--flash-dir DIR] [--can] [--no-boot-update]\n"
            "                   [--erase-time MS] [--not-ready-time MS] [--address2-version N]\n"
            "                   [--trace] [--home DIR]\n"
@@ -56,7 +76,9 @@ std::string SimUsage() {
            "  --add-module N      standard family: put the module at bus address N (1..9) on\n"
            "                      the bus as well (3 clean module 2, 7 charger, 9 second\n"
            "                      drive); stm32head: a module the head class knows (4 second\n"
-           "                      drive, 6, 8, 10, 11 on class 1); may be given more than once\n"
+           "                      drive, 6, 8, 9, 10, 11 on class 1; 6 on class 2);\n"
+           "                      hybridmodule: 1..13 (the bus configuration names ten\n"
+           "                      modules, the head among them); may be given more than once\n"
            "  --wrong-checksum N  the parameter block of the module at bus address N has a\n"
            "                      wrong checksum byte (standard; stm32head, 1 the head;\n"
            "                      hybridmodule, 0 the head; dravlon type 35, 2 the charger;\n"
@@ -65,6 +87,10 @@ std::string SimUsage() {
            "  --drive-variant N   stm32head: the variant of the drive modules at 3 and 4\n"
            "                      (2 asynchronous, 3 dual permanent-magnet); hybridmodule:\n"
            "                      that of hybrid module 1\n"
+           "  --drive-variant ADDR=N  the variant of one module: stm32head the drive at 3 or\n"
+           "                      4 (class 1 also knows 4 and 5, two drives of one kind);\n"
+           "                      hybridmodule 1, 3 or 4; may be given more than once,\n"
+           "                      applied after the form without ADDR\n"
            "  --software N   single controllers: the head's software byte (hybrid 18 or 19:\n"
            "                 with or without service mode; compact 32: the technician switches)\n"
            "  --ignore-service-mode  single controllers: never enter the service mode\n"
@@ -158,11 +184,20 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             (name == "--add-module" ? options.addModules : options.wrongChecksum)
                 .push_back(static_cast<std::uint8_t>(*address));
         } else if (name == "--drive-variant") {
-            const std::optional<int> variant = NumberOf(*value);
-            if (!variant || *variant < 0 || *variant > kHighestVariant)
+            const DriveVariantText text = ReadDriveVariant(*value);
+            if (!text.variant || *text.variant < 0 || *text.variant > kHighestVariant ||
+                (text.perDrive &&
+                 (!text.address || *text.address < 0 || *text.address > kHighestBusAddress)))
                 return fail("invalid drive variant '" + *value + "' (0.." +
+                            std::to_string(kHighestVariant) + ", or ADDR=0.." +
                             std::to_string(kHighestVariant) + ")");
-            options.driveVariant = static_cast<std::uint8_t>(*variant);
+            const auto variant = static_cast<std::uint8_t>(*text.variant);
+            if (text.perDrive) {
+                options.driveVariants.push_back(
+                    {static_cast<std::uint8_t>(*text.address), variant});
+            } else {
+                options.driveVariant = variant;
+            }
         } else if (name == "--software") {
             options.software = NumberOf(*value);
             if (!options.software || *options.software < 0 || *options.software > 255)
@@ -221,8 +256,14 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
     if (options.address2Version && options.family != Family::Stm32Head)
         return fail("--address2-version is for the stm32head family only");
     if (!options.addModules.empty() && options.family != Family::Standard &&
-        options.family != Family::Stm32Head)
-        return fail("--add-module is for the standard and stm32head families only");
+        options.family != Family::Stm32Head && options.family != Family::HybridModule)
+        return fail("--add-module is for the standard, stm32head and hybridmodule families only");
+    for (std::uint8_t address : options.addModules) {
+        if (options.family == Family::HybridModule &&
+            (address < 1 || address > kHighestHybridModuleAddress))
+            return fail("--add-module takes 1.." + std::to_string(kHighestHybridModuleAddress) +
+                        " on the hybridmodule family");
+    }
     const bool modulesChecksummed =
         options.family == Family::Standard || options.family == Family::Stm32Head ||
         options.family == Family::HybridModule ||
@@ -238,9 +279,15 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
     }
     if ((options.can || options.noBootUpdate) && options.family != Family::ServiceModule)
         return fail("--can and --no-boot-update are for the servicemodule family only");
-    if (options.driveVariant && options.family != Family::Stm32Head &&
-        options.family != Family::HybridModule)
+    if ((options.driveVariant || !options.driveVariants.empty()) &&
+        options.family != Family::Stm32Head && options.family != Family::HybridModule)
         return fail("--drive-variant is for the stm32head and hybridmodule families only");
+    for (const DriveVariantAt& drive : options.driveVariants) {
+        if (!TakesDriveVariantAt(options.family, drive.address))
+            return fail("--drive-variant " + std::to_string(drive.address) +
+                        "=N: no drive variant at that address (stm32head 3, 4; hybridmodule "
+                        "1, 3, 4)");
+    }
     return {options, {}};
 }
 
@@ -268,11 +315,15 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
     for (std::uint8_t address : options.addModules) {
         if (stm32Head) {
             AddHeadModule(machine, address);
+        } else if (options.family == Family::HybridModule) {
+            AddHybridModule(machine, address);
         } else {
             AddStandardModule(machine, address);
         }
     }
     if (options.driveVariant) SetDriveVariant(machine, *options.driveVariant);
+    for (const DriveVariantAt& drive : options.driveVariants)
+        SetDriveVariantAt(machine, drive.address, drive.variant);
     const std::uint8_t headNode = stm32Head ? kStm32HeadNode : kHybridHeadNode;
     const bool headBlock = stm32Head || options.family == Family::HybridModule;
     for (std::uint8_t address : options.wrongChecksum) {

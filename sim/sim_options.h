@@ -2,7 +2,8 @@
 // Command line of machine-sim:  --com N  [--family NAME]  [--type N]  [--machine-code N]
 //                                [--boot-loader-only]  [--loading-busy N]  [--silent-to N]...
 //                                [--busy-to N]...  [--lose-commits N]  [--add-module N]...
-//                                [--wrong-checksum N]...  [--drive-variant N]  [--software N]
+//                                [--wrong-checksum N]...  [--drive-variant [ADDR=]N]...
+//                                [--software N]
 //                                [--ignore-service-mode]  [--no-route]  [--flash-dir DIR]
 //                                [--can]  [--no-boot-update]  [--erase-time MS]
 //                                [--not-ready-time MS]  [--address2-version N]  [--trace]
@@ -16,6 +17,12 @@
 #include "sim/identity.h"
 
 namespace sim {
+
+// One drive's own variant (--drive-variant ADDR=N).
+struct DriveVariantAt {
+    std::uint8_t address = 0;
+    std::uint8_t variant = 0;
+};
 
 struct SimOptions {
     int comPort = 0;
@@ -35,14 +42,16 @@ struct SimOptions {
     std::vector<std::uint8_t> busyTo;
     // Commit steps of writes (14, 12, 28) that are lost: heard, neither carried out nor answered.
     int lostCommits = 0;
-    // Standard family and STM32 heads: modules put on the bus in addition to the type's
-    // (3, 7, 9 ...). Standard, STM32 head, hybrid-module and Dravlon T310F machines, and the
+    // Standard family, STM32 heads and hybrid modules: modules put on the bus in addition to the
+    // type's (3, 7, 9 ...). Standard, STM32 head, hybrid-module and Dravlon T310F machines, and the
     // compact, Dravlon and STM32 compact controllers (node 1): modules (or the head) whose block
     // carries a wrong checksum byte.
     std::vector<std::uint8_t> addModules;
     std::vector<std::uint8_t> wrongChecksum;
-    // STM32 heads and hybrid modules: the variant the drive modules report (2, 3).
+    // STM32 heads and hybrid modules: the variant the drive modules report (2, 3), and after it
+    // the variants of single drives (STM32 head 3 and 4; hybrid module 1, 3 and 4), in order.
     std::optional<std::uint8_t> driveVariant;
+    std::vector<DriveVariantAt> driveVariants;
     // Single controllers: the head's software byte (hybrid 18 or 19, compact 32 ...).
     std::optional<int> software;
     // Single controllers: the head never enters the service mode its command word asks for.
@@ -78,8 +87,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 // Applies --machine-code, --boot-loader-only and --software to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
-// --wrong-checksum, --ignore-service-mode, --no-route, --flash-dir, --can and --no-boot-update
-// to an installed machine
+// --drive-variant, --wrong-checksum, --ignore-service-mode, --no-route, --flash-dir, --can,
+// --no-boot-update, --erase-time, --not-ready-time and --address2-version to an installed machine
 // (std::invalid_argument for a module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();

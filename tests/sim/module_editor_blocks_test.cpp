@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/hybrid_module_blocks.h"
+#include "sim/module_editor_hooks.h"
 #include "sim/stm32_head_blocks.h"
 #include "tests/sim/list_limits.h"
 #include "tests/sim/machine_fixture.h"
@@ -87,7 +88,8 @@ struct BlockCase {
     std::size_t length;      // bytes the editor reads (supervisor mode)
     std::size_t checksumAt;  // within the block, over the bytes before it
     const char* list;
-    std::size_t listedBytes;  // the rows the list describes as bytes
+    std::size_t listedBytes;         // the rows the list describes as bytes
+    bool everyHybridModule = false;  // a hybrid module with a module at every address 1..13
 };
 
 void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
@@ -99,6 +101,7 @@ protected:
 
 TEST_P(SimModuleBlockTest, HoldsABlockWithinItsListAndARightChecksum) {
     const BlockCase& c = GetParam();
+    if (c.everyHybridModule) sim::AddEveryHybridModule(machine);
     const Bytes block = ReadBlock(*this, c.reading, c.node, c.start, c.length);
     ASSERT_EQ(block.size(), c.length);
     EXPECT_EQ(block[c.checksumAt], ChecksumOver(block, 0, c.checksumAt));
@@ -140,6 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"HybridDrive2", kHybrid, 50, 4, kModule, 0, 240, 32, "hybridmodul_fahr", 240},
         BlockCase{"HybridClean1", kHybrid, 50, 5, kModule, 0, 240, 32, "hybridmodul_clean", 240},
         BlockCase{"HybridServiceModule", kHybrid, 50, 13, kModule, 0, 240, 32, "servicemodul", 240},
+        BlockCase{"HybridModule2Bytes", kHybrid, 50, 2, kModule, 0, 64, 32, "hybridmodul", 64,
+                  true},
+        BlockCase{"HybridClean2", kHybrid, 50, 6, kModule, 0, 240, 32, "hybridmodul_clean", 240,
+                  true},
+        BlockCase{"HybridLift1", kHybrid, 50, 7, kModule, 0, 240, 32, "hubmodul", 240, true},
+        BlockCase{"HybridLift2", kHybrid, 50, 8, kModule, 0, 240, 32, "hubmodul", 240, true},
+        BlockCase{"HybridAccessory1", kHybrid, 50, 9, kModule, 0, 240, 32, "zubehoermodul", 240,
+                  true},
+        BlockCase{"HybridAccessory2", kHybrid, 50, 10, kModule, 0, 240, 32, "zubehoermodul", 240,
+                  true},
         BlockCase{"DravlonT310FCharger", Family::Dravlon, 35, 2, kModule, 16, 239, 32,
                   "lademodul_tce", 239}),
     testsupport::FallName());

@@ -7,6 +7,8 @@
 
 #include <numeric>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "sim/sim_options.h"
 #include "sim/standard_hooks.h"
@@ -156,6 +158,182 @@ TEST(SimModuleEditorHooksTest, MachineSimOptionsApplyTheHooks) {
     const Bytes tce = ReadInFull(dravlonRig, 2, 16, 33);
     ASSERT_EQ(tce.size(), 33u);
     EXPECT_NE(tce[32], ChecksumBefore(tce, 32));
+}
+
+// The version a configuration answer gives the module at `address` (variant 0); 0 when none.
+std::uint8_t ConfiguredVersion(SimMachineRig& rig, std::uint8_t address) {
+    const Bytes pairs = ConfigurationPairs(rig);
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (pairs[i] == address) return pairs[i + 1];
+    }
+    return 0;
+}
+
+// A module a head kind names but the type leaves off answers as its sibling does: the same
+// version and block (its checksum right), and it takes a write and renews its checksum.
+TEST(SimModuleEditorHooksTest, AddedHeadModulesAnswerAsTheirSiblings) {
+    struct SiblingCase {
+        int machineType;
+        std::uint8_t added;
+        int siblingType;
+        std::uint8_t sibling;
+    };
+    for (const SiblingCase& c : {SiblingCase{150, 9, 150, 8},  // class 1: third lift module
+                                 SiblingCase{102, 6, 150, 7},  // class 2: lift module
+                                 SiblingCase{160, 6, 170, 7}}) {
+        SCOPED_TRACE(c.machineType);
+        SimMachineRig rig(Family::Stm32Head, c.machineType);
+        SimMachineRig siblingRig(Family::Stm32Head, c.siblingType);
+        sim::AddHeadModule(rig.machine, c.added);
+        sim::AddHeadModule(siblingRig.machine, c.sibling);
+        const std::uint8_t version = ConfiguredVersion(rig, c.added);
+        EXPECT_NE(version, 0);
+        EXPECT_EQ(version, ConfiguredVersion(siblingRig, c.sibling));
+
+        const Bytes block = ReadInFull(rig, c.added, 0, 33);
+        ASSERT_EQ(block.size(), 33u);
+        EXPECT_EQ(block, ReadInFull(siblingRig, c.sibling, 0, 33));
+        EXPECT_EQ(block[32], ChecksumBefore(block, 32));
+
+        Bytes write{13, c.added, 0, 32};
+        write.insert(write.end(), block.begin(), block.begin() + 32);
+        write[4] = static_cast<std::uint8_t>(block[0] + 1);
+        EXPECT_EQ(rig.Exchange(Frame(write)), Frame("0D 01"));
+        EXPECT_EQ(rig.Exchange(Frame("0E")), Frame("0E 01"));
+        const Bytes after = ReadInFull(rig, c.added, 0, 33);
+        ASSERT_EQ(after.size(), 33u);
+        EXPECT_EQ(after[0], write[4]);
+        EXPECT_EQ(after[32], ChecksumBefore(after, 32));
+    }
+}
+
+// Two drives of one machine with variants of their own, set directly or by machine-sim's
+// --drive-variant ADDR=N (after the form that sets both alike); an STM32 head's drive holds the
+// block of its own variant.
+TEST(SimModuleEditorHooksTest, EachDriveTakesAVariantOfItsOwn) {
+    struct VariantCase {
+        std::vector<std::string> options;
+        std::uint8_t at3;
+        std::uint8_t at4;
+    };
+    for (const VariantCase& c :
+         {VariantCase{{"--drive-variant", "3=4", "--drive-variant=4=5"}, 4, 5},
+          VariantCase{{"--drive-variant", "3=2", "--drive-variant", "4=3"}, 2, 3},
+          VariantCase{{"--drive-variant", "2", "--drive-variant", "4=3"}, 2, 3},
+          VariantCase{{"--drive-variant", "3"}, 3, 3}}) {
+        std::vector<std::string> args{"--com", "1", "--family", "stm32head", "--add-module", "4"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto parsed = sim::ParseSimOptions(args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        SimMachineRig rig(Family::Stm32Head, 150);
+        sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+        // Slots 1, 2, 3, 5, 7, 12, then the added 4.
+        const Bytes pairs = ConfigurationPairs(rig);
+        ASSERT_EQ(pairs.size(), 20u);
+        EXPECT_EQ(pairs[4], c.at3 * 32 + 3) << c.options[1];
+        EXPECT_EQ(pairs[12], c.at4 * 32 + 4) << c.options[1];
+        for (const auto& [address, variant] :
+             {std::pair{std::uint8_t{3}, c.at3}, std::pair{std::uint8_t{4}, c.at4}}) {
+            const Bytes sample = sim::SampleHeadModuleBlock(1, address, variant);
+            EXPECT_EQ(ReadInFull(rig, address, 0, 33), Bytes(sample.begin(), sample.begin() + 33));
+        }
+    }
+
+    SimMachineRig hybrid(Family::HybridModule);
+    sim::SetDriveVariantAt(hybrid.machine, 3, 2);
+    sim::SetDriveVariantAt(hybrid.machine, 4, 3);
+    const Bytes hybridPairs = ConfigurationPairs(hybrid);
+    ASSERT_EQ(hybridPairs.size(), 20u);
+    EXPECT_EQ(Bytes(hybridPairs.begin(), hybridPairs.begin() + 8), Hex("0F 12 01 20 23 21 34 21"));
+
+    SimMachineRig withoutSecondDrive(Family::Stm32Head, 150);
+    EXPECT_THROW(sim::SetDriveVariantAt(withoutSecondDrive.machine, 4, 2), std::invalid_argument);
+    EXPECT_THROW(sim::SetDriveVariantAt(withoutSecondDrive.machine, 5, 2), std::invalid_argument);
+    EXPECT_THROW(sim::SetDriveVariantAt(hybrid.machine, 2, 2), std::invalid_argument);
+    SimMachineRig standard(Family::Standard);
+    EXPECT_THROW(sim::SetDriveVariantAt(standard.machine, 1, 2), std::invalid_argument);
+}
+
+// A hybrid module with a module at every address 1..13 and drives of two variants: the bus
+// configuration names the ten it has room for, the status answer has every ready bit, and each
+// module answers its block as its twin does; a module the configuration leaves out takes a write
+// of the whole 33 bytes.
+TEST(SimModuleEditorHooksTest, AHybridModuleWithAModuleAtEveryAddress) {
+    const auto parsed = sim::ParseSimOptions({"--com", "1", "--family", "hybridmodule",
+                                              "--add-module", "2", "--add-module", "12",
+                                              "--drive-variant", "3=2", "--drive-variant", "4=3"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    SimMachineRig rig(Family::HybridModule);
+    sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+    sim::AddEveryHybridModule(rig.machine);
+
+    rig.Exchange(Frame("0F"));
+    const Bytes answer = rig.Exchange(Frame("10"));
+    ASSERT_EQ(answer.size(), 30u);
+    EXPECT_EQ(answer[4], 10);  // modules named
+    EXPECT_EQ(Bytes(answer.begin() + 5, answer.begin() + 25),
+              Hex("0F 12 01 20 23 21 34 21 05 53 0B 10 0D 23 02 20 0C 10 06 53"));
+    EXPECT_EQ(rig.Exchange(Frame("01")), Frame("01 00 01 FF 00 00"));
+
+    std::vector<Bytes> blocks(14);
+    for (std::uint8_t address = 1; address <= 13; ++address) {
+        blocks[address] = ReadInFull(rig, address, 0, 33);
+        ASSERT_EQ(blocks[address].size(), 33u) << int{address};
+        EXPECT_EQ(blocks[address][32], ChecksumBefore(blocks[address], 32)) << int{address};
+    }
+    for (const auto& [first, second] : {std::pair{1, 2}, std::pair{9, 10}, std::pair{11, 12}})
+        EXPECT_EQ(blocks[first], blocks[second]) << first;
+
+    Bytes write{13, 8, 0, 33};
+    Bytes data = blocks[7];
+    data[0] = static_cast<std::uint8_t>(data[0] + 1);
+    data[32] = ChecksumBefore(data, 32);
+    write.insert(write.end(), data.begin(), data.end());
+    EXPECT_EQ(rig.Exchange(Frame(write)), Frame("0D 01"));
+    EXPECT_EQ(rig.Exchange(Frame("0E")), Frame("0E 01"));
+    EXPECT_EQ(ReadInFull(rig, 8, 0, 33), data);
+
+    SimMachineRig standard(Family::Standard);
+    EXPECT_THROW(sim::AddHybridModule(standard.machine, 2), std::invalid_argument);
+    EXPECT_THROW(sim::AddHybridModule(rig.machine, 14), std::invalid_argument);
+}
+
+// A test sees every write the machine carried out, with module, width, address and bytes, and
+// can pull the cable right after one: that write is done, its answer and all after it lost.
+TEST(SimModuleEditorHooksTest, ObservesEveryWriteAndPullsTheCableAfterOne) {
+    SimMachineRig rig(Family::HybridModule);
+    struct Seen {
+        std::uint8_t module;
+        bool sixteenBit;
+        std::uint16_t address;
+        Bytes data;
+    };
+    std::vector<Seen> seen;
+    sim::AddWriteObserver(rig.machine.State(), [&seen](std::uint8_t module, bool sixteenBit,
+                                                       std::uint16_t address, const Bytes& data) {
+        seen.push_back({module, sixteenBit, address, data});
+    });
+    sim::AfterWrites(rig.machine, 2, [&rig] { rig.machine.PullCable(); });
+
+    EXPECT_EQ(rig.Exchange(Frame(Bytes{11, 0, 1, 1, 2, 0x11, 0x22})), Frame("0B 01"));
+    EXPECT_EQ(rig.Exchange(Frame("0C")), Frame("0C 01"));
+    EXPECT_EQ(rig.Exchange(Frame(Bytes{13, 3, 5, 1, 0x33})), Frame("0D 01"));
+    EXPECT_EQ(rig.Exchange(Frame("0E")), Bytes{});
+    EXPECT_TRUE(rig.machine.CablePulled());
+    EXPECT_EQ(rig.Exchange(Frame("01")), Bytes{});
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].module, 0);
+    EXPECT_TRUE(seen[0].sixteenBit);
+    EXPECT_EQ(seen[0].address, 0x101);
+    EXPECT_EQ(seen[0].data, (Bytes{0x11, 0x22}));
+    EXPECT_EQ(seen[1].module, 3);
+    EXPECT_FALSE(seen[1].sixteenBit);
+    EXPECT_EQ(seen[1].address, 5);
+    EXPECT_EQ(seen[1].data, Bytes{0x33});
+
+    rig.machine.PlugCable();
+    EXPECT_EQ(ReadInFull(rig, 3, 5, 1), Bytes{0x33});
 }
 
 }  // namespace
