@@ -79,7 +79,7 @@ enum class DisplayBlockFaultKind {
 struct DisplayBlockFault {
     DisplayBlockFaultKind kind = DisplayBlockFaultKind::Busy;
     std::uint8_t block = 0;
-    std::optional<std::uint8_t> item;
+    std::optional<std::uint8_t> item{};
     int times = 1;  // Busy only
     int after = 0;  // arrivals of a matching block that pass untouched first
 };
