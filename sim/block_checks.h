@@ -68,6 +68,22 @@ struct BlockFault {
     bool atSecondStep = false;
 };
 
+// A fault at a display block, matched by its block number (byte 1; 0xAA the end block) and,
+// when given, its item byte (byte 0: language byte, picture or icon number). Display blocks
+// carry no block address, so they have their own kind of fault.
+enum class DisplayBlockFaultKind {
+    Busy,       // status 2 to `times` arrivals of the block in a row, then it is served
+    PullCable,  // the cable comes out as the block arrives
+};
+
+struct DisplayBlockFault {
+    DisplayBlockFaultKind kind = DisplayBlockFaultKind::Busy;
+    std::uint8_t block = 0;
+    std::optional<std::uint8_t> item{};
+    int times = 1;  // Busy only
+    int after = 0;  // arrivals of a matching block that pass untouched first
+};
+
 // Where a boot loader stands within its regions, per flash target.
 struct BlockProgress {
     std::optional<std::uint32_t> previous;  // the block taken last since the region's first
@@ -78,6 +94,7 @@ struct BlockChecks {
     BlockRegionRule region;              // empty: every block is taken as it comes
     std::vector<std::uint8_t> commands;  // the block commands the rule checks; others pass
     std::vector<BlockFault> faults;
+    std::vector<DisplayBlockFault> displayFaults;
     std::array<BlockProgress, kFlashTargets> progress{};
     // After its end block a flash is written to this folder (file offset = block address x 64).
     std::optional<std::filesystem::path> flashDir;

@@ -120,7 +120,11 @@ void BootLoader::TakeInto(FlashTarget target, std::uint8_t command, const Bytes&
     if (payload.size() < kBlockPayloadBytes) return;
     const Bytes data(payload.begin() + 2, payload.begin() + kBlockPayloadBytes);
     if (IsDisplayCommand(command)) {
-        auto& block = display_[{DisplayKind(command), payload[0]}][payload[1]];
+        if (IsEndBlock(payload)) {
+            ++displayEnds_[DisplayKind(command)];
+            return;
+        }
+        auto& block = display_[DisplayKey(command, payload[0])][payload[1]];
         std::copy(data.begin(), data.end(), block.begin());
         return;
     }
@@ -133,7 +137,7 @@ void BootLoader::TakeInto(FlashTarget target, std::uint8_t command, const Bytes&
 }
 
 Bytes BootLoader::DisplayData(std::uint8_t command, std::uint8_t item) const {
-    const auto it = display_.find({DisplayKind(command), item});
+    const auto it = display_.find(DisplayKey(command, item));
     if (it == display_.end() || it->second.empty()) return {};
     const std::size_t blocks = std::size_t{it->second.rbegin()->first} + 1;
     Bytes bytes(blocks * kBlockDataBytes, 0xFF);
@@ -143,14 +147,28 @@ Bytes BootLoader::DisplayData(std::uint8_t command, std::uint8_t item) const {
 }
 
 std::size_t BootLoader::DisplayBlockCount(std::uint8_t command, std::uint8_t item) const {
-    const auto it = display_.find({DisplayKind(command), item});
+    const auto it = display_.find(DisplayKey(command, item));
     return it == display_.end() ? 0 : it->second.size();
+}
+
+std::vector<std::uint8_t> BootLoader::DisplayTextSlots() const {
+    std::vector<std::uint8_t> slots;
+    for (const auto& [key, blocks] : display_) {
+        if (key.first == kTextCommand && !blocks.empty()) slots.push_back(key.second);
+    }
+    return slots;
+}
+
+int BootLoader::DisplayEndBlocks(std::uint8_t command) const {
+    const auto it = displayEnds_.find(DisplayKind(command));
+    return it == displayEnds_.end() ? 0 : it->second;
 }
 
 void BootLoader::Clear() {
     for (FlashImage& flash : flash_) flash.Erase();
     nodeFlash_.clear();
     display_.clear();
+    displayEnds_.clear();
     taken_.clear();
 }
 

@@ -2,6 +2,10 @@
 // The blocks a simulated machine has taken: 64-byte firmware blocks stored by block address into
 // flash images (one per target the block commands reach), display-data blocks stored by item and
 // block number, and the log of every block taken, with the byte that follows its payload.
+//
+// Display texts (200 and 202) are kept per language slot, bits 0..4 of byte 0: the other bits
+// (more languages follow, restore) say how the head takes a language, not where. A display end
+// block (0xAA, 0xAA) closes a table or group; it is counted, not stored.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -108,22 +112,41 @@ public:
     // The block log follows the machine's logging, so a long run with logs off keeps no copy.
     void SetLogging(bool on) { logging_ = on; }
 
-    // The display data of one command and item byte (text blocks of 200 and 202 share one store),
-    // block number b at offset 64 b; blocks that did not come read as 0xFF.
+    // The display data of one command and item byte (text blocks of 200 and 202 share one store,
+    // keyed by the language slot of the item byte), block number b at offset 64 b; blocks that
+    // did not come read as 0xFF.
     Bytes DisplayData(std::uint8_t command, std::uint8_t item) const;
     std::size_t DisplayBlockCount(std::uint8_t command, std::uint8_t item) const;
+    // The text table of a language slot (0..31; 1 and 2 on a two-slot head).
+    Bytes DisplayText(std::uint8_t slot) const { return DisplayData(kTextCommand, slot); }
+    // The language slots that hold text blocks, in ascending order.
+    std::vector<std::uint8_t> DisplayTextSlots() const;
+    // End blocks taken with this command (200 and 202 count together).
+    int DisplayEndBlocks(std::uint8_t command) const;
 
     const std::vector<TakenBlock>& Taken() const { return taken_; }
     void Clear();
 
 private:
-    static std::uint8_t DisplayKind(std::uint8_t command) { return command == 200 ? 202 : command; }
+    static constexpr std::uint8_t kTextCommand = 202;
+    static constexpr std::uint8_t kTwoStepTextCommand = 200;
+    static constexpr std::uint8_t kSlotBits = 0x1F;
+    static std::uint8_t DisplayKind(std::uint8_t command) {
+        return command == kTwoStepTextCommand ? kTextCommand : command;
+    }
+    // The store key of an item byte: the language slot for texts, the byte itself otherwise.
+    static std::pair<std::uint8_t, std::uint8_t> DisplayKey(std::uint8_t command,
+                                                            std::uint8_t item) {
+        const std::uint8_t kind = DisplayKind(command);
+        return {kind, kind == kTextCommand ? static_cast<std::uint8_t>(item & kSlotBits) : item};
+    }
 
     std::array<FlashImage, kFlashTargets> flash_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, FlashImage> nodeFlash_;
     std::map<std::pair<std::uint8_t, std::uint8_t>,
              std::map<std::uint8_t, std::array<std::uint8_t, kBlockDataBytes>>>
         display_;
+    std::map<std::uint8_t, int> displayEnds_;
     std::vector<TakenBlock> taken_;
     bool logging_ = true;
 };

@@ -3,6 +3,7 @@
 #include "sim/block_commands.h"
 #include "sim/command_word.h"
 #include "sim/diagnostic_commands.h"
+#include "sim/display_text_blocks.h"
 #include "sim/family.h"
 #include "sim/identity_commands.h"
 #include "sim/memory_commands.h"
@@ -33,6 +34,7 @@ void InstallStandardCommandSet(Machine& machine) {
     InstallIdentification(machine);
     InstallHeadModeRequests(machine);
     InstallHeadBlockCommands(machine);
+    InstallDisplayTextGate(machine);
     InstallTester(machine);
     InstallBusMonitor(machine);
 }

@@ -26,6 +26,10 @@ inline void Add(Machine& machine, std::uint8_t bits) {
     machine.SetStatB(kStatusByteModes, static_cast<std::uint8_t>(Bits(machine) | bits));
 }
 inline bool InBootLoader(const Machine& machine) { return (Bits(machine) & kBoot) != 0; }
+// Bit 3 without bit 7 (with it, an STM32 head reports its charger ready for its update).
+inline bool InDisplayText(const Machine& machine) {
+    return (Bits(machine) & (kDisplayText | kHigh)) == kDisplayText;
+}
 inline void EnterBootLoader(Machine& machine) {
     Enter(machine, machine.State().oneStepBootLoader ? kBoot | kHigh : kBoot);
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "sim/display_text_blocks.h"
+#include "sim/display_text_hooks.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
 #include "sim/single_controller_hooks.h"
@@ -17,6 +19,12 @@ constexpr int kMostLostCommits = 1000;
 constexpr int kHighestBusAddress = 20;
 constexpr int kHighestVariant = 7;
 constexpr int kLongestWaitMs = 600'000;
+constexpr int kMostBusyBlockAnswers = 1000;
+
+bool HasStandardSetHead(Family family) {
+    return family == Family::Standard || family == Family::HybridModule ||
+           family == Family::Stm32Head;
+}
 
 std::optional<int> NumberOf(const std::string& text) {
     int number = 0;
@@ -45,6 +53,17 @@ bool TakesDriveVariantAt(Family family, int address) {
     return false;
 }
 
+// A version byte, decimal or with "0x" in hex, as the versions are usually written.
+std::optional<int> VersionByteOf(const std::string& text) {
+    if (text.size() <= 2 || (text.rfind("0x", 0) != 0 && text.rfind("0X", 0) != 0))
+        return NumberOf(text);
+    int number = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data() + 2, end, number, 16);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return number;
+}
+
 }  // namespace
 
 std::string SimUsage() {
@@ -55,7 +74,9 @@ std::string SimUsage() {
            "                   [--ignore-service-mode]\n"
            "                   [--no-route] [--flash-dir DIR] [--can] [--no-boot-update]\n"
            "                   [--erase-time MS] [--not-ready-time MS] [--address2-version N]\n"
-           "                   [--trace] [--home DIR]\n"
+           "                   [--head-version N] [--service-module-version N]\n"
+           "                   [--no-display-mode] [--busy-block N] [--busy-answers N]\n"
+           "                   [--pull-cable-at-block N] [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -109,6 +130,18 @@ std::string SimUsage() {
            "                 entering a download mode\n"
            "  --address2-version N  stm32head: the software version of bus address 2 (default\n"
            "                 35; 80 or more lets a later-generation head image load)\n"
+           "  --head-version N  standard, hybridmodule, stm32head: the head's software version\n"
+           "                 in the bus configuration, decimal or 0x.. (0x2F, 0xA0: two\n"
+           "                 language slots; 0x30, 0xA1: indexed)\n"
+           "  --service-module-version N  standard, hybridmodule: the service module's version,\n"
+           "                 decimal or 0x.. (below 34 the head takes texts in two steps)\n"
+           "  --no-display-mode  standard, hybridmodule, stm32head: acknowledge 232 but never\n"
+           "                 report the display-text mode\n"
+           "  --busy-block N  standard, hybridmodule, stm32head: answer the first display block\n"
+           "                 with block number N (170: the end block) busy, --busy-answers times\n"
+           "                 in a row (default 6)\n"
+           "  --pull-cable-at-block N  standard, hybridmodule, stm32head: the cable comes out\n"
+           "                 as the first display block with block number N arrives\n"
            "  --trace        print every telegram in hex (what the tester switches is\n"
            "                 printed with or without it)\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
@@ -130,7 +163,9 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--busy-to" || name == "--lose-commits" || name == "--add-module" ||
             name == "--wrong-checksum" || name == "--drive-variant" || name == "--software" ||
             name == "--flash-dir" || name == "--erase-time" || name == "--not-ready-time" ||
-            name == "--address2-version";
+            name == "--address2-version" || name == "--head-version" ||
+            name == "--service-module-version" || name == "--busy-block" ||
+            name == "--busy-answers" || name == "--pull-cable-at-block";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -222,6 +257,25 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             if (!options.address2Version || *options.address2Version < 0 ||
                 *options.address2Version > 255)
                 return fail("invalid version '" + *value + "' (0..255)");
+        } else if (name == "--head-version" || name == "--service-module-version") {
+            const std::optional<int> version = VersionByteOf(*value);
+            if (!version || *version < 0 || *version > 255)
+                return fail("invalid version '" + *value + "' (0..255 or 0x00..0xFF)");
+            (name == "--head-version" ? options.headVersion : options.serviceModuleVersion) =
+                version;
+        } else if (name == "--busy-block" || name == "--pull-cable-at-block") {
+            const std::optional<int> block = NumberOf(*value);
+            if (!block || *block < 0 || *block > 255)
+                return fail("invalid block number '" + *value + "' (0..255)");
+            (name == "--busy-block" ? options.busyBlock : options.pullCableAtBlock) = block;
+        } else if (name == "--busy-answers") {
+            const std::optional<int> answers = NumberOf(*value);
+            if (!answers || *answers < 1 || *answers > kMostBusyBlockAnswers)
+                return fail("invalid busy answer count '" + *value + "' (1.." +
+                            std::to_string(kMostBusyBlockAnswers) + ")");
+            options.busyBlockAnswers = *answers;
+        } else if (name == "--no-display-mode" && !value) {
+            options.noDisplayMode = true;
         } else if (name == "--can" && !value) {
             options.can = true;
         } else if (name == "--no-boot-update" && !value) {
@@ -255,6 +309,15 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
         return fail("--not-ready-time is for single controllers only");
     if (options.address2Version && options.family != Family::Stm32Head)
         return fail("--address2-version is for the stm32head family only");
+    if ((options.headVersion || options.noDisplayMode || options.busyBlock ||
+         options.pullCableAtBlock) &&
+        !HasStandardSetHead(options.family))
+        return fail(
+            "--head-version, --no-display-mode, --busy-block and --pull-cable-at-block are for "
+            "the standard, hybridmodule and stm32head families only");
+    if (options.serviceModuleVersion && options.family != Family::Standard &&
+        options.family != Family::HybridModule)
+        return fail("--service-module-version is for the standard and hybridmodule families only");
     if (!options.addModules.empty() && options.family != Family::Standard &&
         options.family != Family::Stm32Head && options.family != Family::HybridModule)
         return fail("--add-module is for the standard, stm32head and hybridmodule families only");
@@ -347,6 +410,20 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
                 slot.version = static_cast<std::uint8_t>(*options.address2Version);
         }
     }
+    if (options.headVersion)
+        SetHeadVersion(machine, options.family, static_cast<std::uint8_t>(*options.headVersion));
+    if (options.serviceModuleVersion)
+        SetServiceModuleVersion(machine, options.family,
+                                static_cast<std::uint8_t>(*options.serviceModuleVersion));
+    if (options.noDisplayMode) IgnoreDisplayTextModeRequests(machine);
+    if (options.busyBlock)
+        ArmDisplayBlockFault(machine, {.kind = DisplayBlockFaultKind::Busy,
+                                       .block = static_cast<std::uint8_t>(*options.busyBlock),
+                                       .times = options.busyBlockAnswers});
+    if (options.pullCableAtBlock)
+        ArmDisplayBlockFault(machine,
+                             {.kind = DisplayBlockFaultKind::PullCable,
+                              .block = static_cast<std::uint8_t>(*options.pullCableAtBlock)});
 }
 
 }  // namespace sim

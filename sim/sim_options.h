@@ -6,8 +6,10 @@
 //                                [--software N]
 //                                [--ignore-service-mode]  [--no-route]  [--flash-dir DIR]
 //                                [--can]  [--no-boot-update]  [--erase-time MS]
-//                                [--not-ready-time MS]  [--address2-version N]  [--trace]
-//                                [--home DIR]
+//                                [--not-ready-time MS]  [--address2-version N]
+//                                [--head-version N]  [--service-module-version N]
+//                                [--no-display-mode]  [--busy-block N]  [--busy-answers N]
+//                                [--pull-cable-at-block N]  [--trace]  [--home DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +75,19 @@ struct SimOptions {
     std::int64_t notReadyMs = 0;
     // STM32 heads: the software version of bus address 2 (0x23 unless set).
     std::optional<int> address2Version;
+    // Heads of the standard set (standard, hybridmodule, stm32head): the head's software version
+    // in the bus configuration; standard and hybridmodule: the service module's.
+    std::optional<int> headVersion;
+    std::optional<int> serviceModuleVersion;
+    // Heads of the standard set: 232 is acknowledged but the display-text mode never reported.
+    bool noDisplayMode = false;
+    // Heads of the standard set: the first display block with this block number (byte 1; 170
+    // the end block) is answered busy `busyBlockAnswers` times in a row, then served.
+    std::optional<int> busyBlock;
+    int busyBlockAnswers = 6;
+    // Heads of the standard set: the cable comes out as the first display block with this block
+    // number arrives.
+    std::optional<int> pullCableAtBlock;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
@@ -88,7 +103,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
 // --drive-variant, --wrong-checksum, --ignore-service-mode, --no-route, --flash-dir, --can,
-// --no-boot-update, --erase-time, --not-ready-time and --address2-version to an installed machine
+// --no-boot-update, --erase-time, --not-ready-time, --address2-version and the display-text
+// options (versions, mode, busy block, pulled cable) to an installed machine
 // (std::invalid_argument for a module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();

@@ -117,6 +117,7 @@ TEST(BlockRoundTripTest, ABusyDisplayBlockIsGivenUpAfterItsNumbersBusyAnswers) {
     for (const auto& [nummer, gehoert] : {std::pair{5, 6}, std::pair{0, 13}, std::pair{127, 13}}) {
         SCOPED_TRACE(nummer);
         Pruefstand r(Family::Standard);
+        sim::mode::Enter(r.maschine, sim::mode::kDisplayText);
         r.maschine.InjectFault(
             {.kind = FaultKind::AnswerBusy, .times = sim::kPersistent, .command = 204});
         std::array<std::uint8_t, 66> block{};

@@ -326,8 +326,8 @@ std::vector<Zeilenfall> Faelle() {
          }},
 
         // --- blocks ---
-        {"S 200/201", Family::Standard, 0, S, 200, {200, 201}, BlockVorbereiten(2, 3),
-         Displayblock(200)},
+        {"S 200/201", Family::Standard, 0, S, 200, {200, 201},
+         ImModus(sim::mode::kDisplayText, BlockVorbereiten(2, 3)), Displayblock(200)},
         {"S 210/211", Family::Standard, 0, S, 210, {210, 211},
          ImModus(sim::mode::kBoot, BlockVorbereiten(88, 0)),
          Firmwareblock(210, FlashTarget::Head)},
@@ -415,7 +415,8 @@ std::vector<Zeilenfall> Faelle() {
     // The display-data blocks of the standard set.
     for (std::uint8_t befehl = 202; befehl <= 208; ++befehl)
         f.push_back({"S " + std::to_string(befehl), Family::Standard, 0, S, befehl, {befehl},
-                     BlockVorbereiten(static_cast<std::uint8_t>(befehl - 200), 5),
+                     ImModus(sim::mode::kDisplayText,
+                             BlockVorbereiten(static_cast<std::uint8_t>(befehl - 200), 5)),
                      Displayblock(befehl)});
     // clang-format on
     return f;

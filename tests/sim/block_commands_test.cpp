@@ -69,6 +69,7 @@ TEST_F(SimMachineTest, StoresATwoStepBlockWhenItsSecondStepIsAcknowledged) {
 }
 
 TEST_F(SimMachineTest, RefusesASecondStepWithoutItsBlock) {
+    sim::mode::Enter(machine, sim::mode::kDisplayText);  // where 200/201 are allowed at all
     EXPECT_EQ(Exchange(Frame("C9")), Frame("C9 03"));
     EXPECT_EQ(Exchange(Frame("D3")), Frame("D3 03"));
     EXPECT_TRUE(machine.State().bootLoader.Taken().empty());
@@ -88,6 +89,7 @@ TEST_F(SimMachineTest, TakesWhateverStandsAtPosition69) {
 }
 
 TEST_F(SimMachineTest, StoresDisplayBlocksByItemAndBlockNumber) {
+    sim::mode::Enter(machine, sim::mode::kDisplayText);
     // Language byte 0x04, blocks 0 and 1 one-step; block 2 two-step into the same table.
     EXPECT_EQ(Exchange(BlockRequest(202, 0x04, 0, BlockData(0))), Frame("CA 01"));
     EXPECT_EQ(Exchange(BlockRequest(202, 0x04, 1, BlockData(1))), Frame("CA 01"));
@@ -129,6 +131,7 @@ TEST_F(SimMachineTest, KeepsTheFirmwareOfEveryTargetApart) {
 }
 
 TEST_F(SimMachineTest, AnswersABlockStatusOnDemand) {
+    sim::mode::Enter(machine, sim::mode::kDisplayText);
     struct Case {
         sim::Fault fault;
         const char* answer;

@@ -89,7 +89,18 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--not-ready-time", "100"},
                "--not-ready-time is for single controllers only"},
           Case{{"--com", "1", "--address2-version", "80"},
-               "--address2-version is for the stm32head family only"}}) {
+               "--address2-version is for the stm32head family only"},
+          Case{{"--com", "1", "--head-version", "256"}, "invalid version '256'"},
+          Case{{"--com", "1", "--head-version", "0x1G"}, "invalid version '0x1G'"},
+          Case{{"--com", "1", "--family", "dravlon", "--head-version", "48"},
+               "--head-version, --no-display-mode, --busy-block and --pull-cable-at-block are"},
+          Case{{"--com", "1", "--family", "compact", "--no-display-mode"},
+               "--head-version, --no-display-mode, --busy-block and --pull-cable-at-block are"},
+          Case{{"--com", "1", "--family", "stm32head", "--service-module-version", "34"},
+               "--service-module-version is for the standard and hybridmodule families only"},
+          Case{{"--com", "1", "--busy-block", "x"}, "invalid block number 'x'"},
+          Case{{"--com", "1", "--pull-cable-at-block", "-1"}, "invalid block number '-1'"},
+          Case{{"--com", "1", "--busy-answers", "0"}, "invalid busy answer count '0'"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
@@ -248,6 +259,34 @@ TEST(SimOptionsTest, SingleControllerVariantsOfTheServedMachine) {
     sim::ApplyBehaviourOptions(*compact.options, rig.machine);
     const platform::Bytes area = rig.machine.Module(1).Read8(16, 33);
     EXPECT_NE(area[32], sim::ChecksumOf(area, 0, 32));
+}
+// The display-text options, applied to a machine and seen in its answers: the versions of the
+// configuration answer, 232 acknowledged without the mode, and the armed display-block faults.
+TEST(SimOptionsTest, DisplayTextOptionsOfTheServedMachine) {
+    const auto parsed =
+        sim::ParseSimOptions({"--com", "1", "--family", "hybridmodule", "--head-version", "0x2F",
+                              "--service-module-version=33", "--no-display-mode", "--busy-block",
+                              "40", "--busy-answers", "13", "--pull-cable-at-block=60"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    simtest::SimMachineRig rig(parsed.options->family);
+    sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+    const platform::Bytes configuration = rig.Exchange(simtest::Frame("10"));
+    ASSERT_GE(configuration.size(), 25u);
+    EXPECT_EQ(configuration[5], 0x0F);  // the head, first in its configuration
+    EXPECT_EQ(configuration[6], 47);
+    EXPECT_EQ(configuration[17], 13);  // the service module, seventh
+    EXPECT_EQ(configuration[18], 33);
+    EXPECT_EQ(rig.Exchange(simtest::Frame("E8")), simtest::Frame("E8 01"));
+    EXPECT_EQ(rig.Exchange(simtest::Frame("01"))[4], 0x01);
+
+    const auto& faults = rig.machine.State().blocks.displayFaults;
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].kind, sim::DisplayBlockFaultKind::Busy);
+    EXPECT_EQ(faults[0].block, 40);
+    EXPECT_EQ(faults[0].times, 13);
+    EXPECT_FALSE(faults[0].item);
+    EXPECT_EQ(faults[1].kind, sim::DisplayBlockFaultKind::PullCable);
+    EXPECT_EQ(faults[1].block, 60);
 }
 
 TEST(SimOptionsTest, RefusesAModuleTheMachineDoesNotHave) {
