@@ -1,5 +1,6 @@
 #include "displaytext/editor_start_window.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "displaytext/display_languages.h"

@@ -74,7 +74,9 @@ TEST(SampleDisplayTablesTest, EveryTableIsValidForItsKind) {
         state::Anzeigetabelle tabelle{};
         const auto z = displaytext::InTabelle(form, t, tabelle);
         if (form.dravlon) {
-            ASSERT_EQ(t.size() % static_cast<std::size_t>(form.satzlaenge), 0u) << b.datei;
+            // The length fits the text download's language slot.
+            EXPECT_EQ(t.size(), form.satzlaenge == 17 ? 2048u : 2100u) << b.datei;
+            EXPECT_EQ(displaytext::AusTabelle(form, tabelle, t), t) << b.datei;
             EXPECT_GT(z.meldungAnzahl, 0) << b.datei;
             EXPECT_LT(z.meldungAnzahl, z.satzAnzahl) << b.datei;
             for (int r = 0; r < z.satzAnzahl; ++r)

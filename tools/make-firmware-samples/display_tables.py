@@ -6,7 +6,7 @@ Layouts: a Standardkopf table is 480 lines of 16 characters, each closed by 0x00
 0x00 (8192 bytes); a Textdisplay table 512 and a Grafikdisplay table 128 lines of 16 characters
 without closing bytes (8192 and 2048 bytes); the hybrid module's table 2048 bytes; a Dravlon
 table whole records of 16 (".hex") or 20 (".t_hex") characters and 0x00, the texts first, then
-records of 0xFF."""
+records of 0xFF, and 0x00 behind the last whole record."""
 import pathlib
 
 SOURCES = pathlib.Path(__file__).resolve().parent / "display_texts"
@@ -23,9 +23,10 @@ GROUPS = {
           ("08_B_S", "schw"), ("09_B_TR", "tuerk"), ("10_B_GR", "greek"), ("11_B_PL", "poln"),
           ("12_B_DK", "dan"), ("13_B_SLO", "slo"), ("14_B_FIN", "fin")),
 }
-# Dravlon models: (folder, extension, characters per record, records per table)
-DRAVLON = (("t13n", "hex", 16, 120), ("t13f", "hex", 16, 120), ("t17f", "hex", 16, 120),
-           ("t19k", "hex", 16, 120), ("t21f", "t_hex", 20, 100), ("t310f", "t_hex", 20, 100))
+# Dravlon models: (folder, extension, characters per record, file length). The lengths fit the
+# text download's language slots (2048 bytes, 4096 for the T21F and T310F, at least 2048).
+DRAVLON = (("t13n", "hex", 16, 2048), ("t13f", "hex", 16, 2048), ("t17f", "hex", 16, 2048),
+           ("t19k", "hex", 16, 2048), ("t21f", "t_hex", 20, 2100), ("t310f", "t_hex", 20, 2100))
 
 
 def source(family):
@@ -56,13 +57,14 @@ def lines_table(texts, code, messages, lines, record, length):
     return bytes(data)
 
 
-def record_table(texts, code, characters, records):
+def record_table(texts, code, characters, length):
+    """Whole records of `characters` and 0x00, then 0x00 up to `length`."""
     data = bytearray()
-    for r in range(records):
+    for r in range(length // (characters + 1)):
         text = texts.get((r + 1, 1))
         data += line_bytes(text, code, characters) if text is not None else b"\xff" * characters
         data += b"\x00"
-    return bytes(data)
+    return bytes(data.ljust(length, b"\x00"))
 
 
 def tables(family):
@@ -93,11 +95,11 @@ def tables(family):
                         lines_table(texts, code, 128, 1, 16, 2048)))
     if family == "dravlon":
         texts = source("dravlon")
-        for model, extension, characters, records in DRAVLON:
+        for model, extension, characters, length in DRAVLON:
             for group, positions in GROUPS.items():
                 folder = ("dravlon", model, "sprachgruppe_" + group)
                 for name, code in positions:
-                    data = record_table(texts, code, characters, records)
+                    data = record_table(texts, code, characters, length)
                     out.append((folder, name + "." + extension, data))
                     if group == "A":
                         out.append((folder + ("CAN",), name + "." + extension, data))
