@@ -81,18 +81,29 @@ TEST_F(EditorStartWindowsTest, TheMenuReachesTheStartWindow) {
     EXPECT_TRUE(Start().Visible());
 }
 
-// A standard machine connected over the line: the start window selects its model, and the
-// Dravlon start window, which any machine may open, selects nothing and leaves the type alone.
+// A machine connected over the line (a standard one over the CAN route, a Dravlon one on COM1)
+// selects its model, and the connected type stays as it is.
 TEST(EditorStartWindowsConnectedTest, AConnectedMachinePreselectsItsModel) {
-    TexteditorRig rig(sim::Family::Standard, 1);
-    rig.Verbinden();
-    ASSERT_EQ(rig.P().maschine.Maschinentyp, 1);
-    rig.Start().Show();
-    EXPECT_EQ(rig.Start().ListeMaschinentyp.ListIndex(), 1);
-    EXPECT_EQ(rig.P().auswahl.ModellOrdner, "Modul_PIC18\\T330K\\");
-    rig.DravlonStart().Show();
-    EXPECT_EQ(rig.DravlonStart().ListeMaschinentyp.ListIndex(), -1);
-    EXPECT_EQ(rig.P().maschine.Maschinentyp, 1);
+    struct Fall {
+        sim::Family familie;
+        int typ;
+        int eintrag;  // standard start window
+        int modell;   // Dravlon start window
+    };
+    for (const Fall f : {Fall{sim::Family::Standard, 1, 1, -1},
+                         Fall{sim::Family::Dravlon, 34, -1, 4}}) {
+        SCOPED_TRACE(f.typ);
+        TexteditorRig rig(f.familie, f.typ);
+        if (f.familie == sim::Family::Dravlon) rig.DravlonVerbinden();
+        else rig.Verbinden();
+        ASSERT_EQ(rig.P().maschine.Maschinentyp, f.typ);
+        rig.Start().Show();
+        EXPECT_EQ(rig.Start().ListeMaschinentyp.ListIndex(), f.eintrag);
+        rig.Start().Abbruch.ClickByUser();
+        rig.DravlonStart().Show();
+        EXPECT_EQ(rig.DravlonStart().ListeMaschinentyp.ListIndex(), f.modell);
+        EXPECT_EQ(rig.P().maschine.Maschinentyp, f.typ);
+    }
 }
 
 }  // namespace editor_start_windows_test

@@ -18,6 +18,7 @@
 #include "platform/host_files.h"
 #include "platform/vendor/port_name.h"
 #include "state/programm.h"
+#include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 
 namespace texteditortest {
@@ -100,6 +101,19 @@ public:
         });
         ASSERT_EQ(P().verbindung.Online, 1);
     }
+    // Connects a Dravlon machine on COM1 as a technician does: the family scroll bar, then a
+    // click on the computer picture.
+    void DravlonVerbinden() {
+        Haupt().Kanal().SeriellSetzen(ports);
+        ports.Anschliessen(1, maschine.WerkzeugEnde());
+        ASSERT_EQ(ports.SetCommPort(1), 0);
+        Haupt().VScroll.SetValue(3);
+        Haupt().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
+        ASSERT_EQ(P().verbindung.Online, 1);
+    }
+
+    testsupport::Portfeld ports;
 };
 
 }  // namespace texteditortest
