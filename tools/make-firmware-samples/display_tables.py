@@ -68,7 +68,7 @@ def record_table(texts, code, characters, length):
 
 
 def tables(family):
-    """(folder parts below maschinendaten, file name, bytes) per sample table of a family."""
+    """(folders below maschinendaten, file name, bytes) per sample table of a family."""
     out = []
     if family == "standard":
         texts = source("standard")
