@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/tester_measurement.h"
+#include "displaytext/displaytext_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "platform/clock.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     parameter::ParameterFensterRegistrieren(anwendung);
     status::StatusFensterRegistrieren(anwendung);
     firmware::FirmwareFensterRegistrieren(anwendung);
+    displaytext::DisplaytextFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
 
     try {

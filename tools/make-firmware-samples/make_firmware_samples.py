@@ -10,6 +10,9 @@ leaves every other file alone.
 
     make_firmware_samples.py --home $ZORVIK_HOME FAMILY...
 
+The families' display text tables come from display_tables.py (SAMPLE texts from the source
+tables in display_texts/).
+
 Raw files (the single controllers' firmware and texts, boot loaders, the charger and MFM files)
 are sent byte for byte as they stand; they are named "sample..." where the download windows let
 the technician choose, and by the name the windows look for otherwise ("bootloader_II.hex").
@@ -19,6 +22,8 @@ import os
 import pathlib
 import sys
 import tempfile
+
+import display_tables
 
 PROGRAM = ("Quorvell", "Zorvik_Service")
 DATE = "20260101"
@@ -186,13 +191,6 @@ def raw_samples(family):
             for folder in folders:
                 out.append((folder, "sample_leistungsmodul.L_hex", raw(18432, 100 + i)))
                 out.append((folder, "sample_bedienteil.B_hex", raw(18432, 110 + i)))
-            for group, codes in (("A", ("GB", "D", "F")), ("B", ("GB", "D", "FIN"))):
-                texts = ("dravlon", model, "sprachgruppe_" + group)
-                for slot, code in enumerate(codes):
-                    file_name = "%02d_%s_%s.hex" % (slot, group, code)
-                    out.append((texts, file_name, raw(2048, 120 + slot)))
-                    if group == "A":
-                        out.append((texts + ("CAN",), file_name, raw(2048, 120 + slot)))
             if model in ("t21f", "t310f"):
                 out.append((("dravlon", model, "picture"), "sample_bild.G_hex", raw(4096, 130)))
         charger = ("module", "OnboardladerTce")
@@ -286,6 +284,8 @@ def main():
             folder = folder_of(root, parts)
             if file_name:
                 write_whole(folder / file_name, bytes(data))
+        for parts, file_name, data in display_tables.tables(family):
+            write_whole(folder_of(root, parts) / file_name, data)
         if family == "stm32head":
             # The switch image the later generation needs over the serial route.
             image, _ = stm32_head(3, 0, 98)

@@ -1,5 +1,5 @@
-// The 18 language flags, in their real colours and patterns (simplified where a flag carries an
-// emblem). Drawn at 150 x 90 pixels; the main window stretches them to 500 x 300 twips.
+// The 18 language flags and the Slovenian one of the Dravlon group B, in their real colours and
+// patterns (simplified where a flag carries an emblem). Drawn at 150 x 90 pixels; the main window stretches them to 500 x 300 twips.
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -156,6 +156,35 @@ QImage Greece() {
     return image;
 }
 
+// White, blue and red with the shield at the hoist, drawn as a blue shield with a white mountain.
+QImage Slovenia() {
+    QImage image =
+        Stripes(false, {Qt::white, QColor(0x00, 0x5D, 0xA4), QColor(0xED, 0x1C, 0x24)});
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF schild(kW * 0.18, kH * 0.16, kW * 0.16, kH * 0.36);
+    QPainterPath umriss;
+    umriss.moveTo(schild.topLeft());
+    umriss.lineTo(schild.topRight());
+    umriss.lineTo(schild.right(), schild.top() + schild.height() * 0.6);
+    umriss.quadTo(schild.right(), schild.bottom(), schild.center().x(), schild.bottom());
+    umriss.quadTo(schild.left(), schild.bottom(), schild.left(),
+                  schild.top() + schild.height() * 0.6);
+    umriss.closeSubpath();
+    p.setPen(QPen(QColor(0xED, 0x1C, 0x24), 1.5));
+    p.setBrush(QColor(0x00, 0x5D, 0xA4));
+    p.drawPath(umriss);
+    QPainterPath berg;
+    berg.moveTo(schild.left() + 2, schild.top() + schild.height() * 0.7);
+    berg.lineTo(schild.center().x(), schild.top() + schild.height() * 0.3);
+    berg.lineTo(schild.right() - 2, schild.top() + schild.height() * 0.7);
+    berg.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(berg);
+    return image;
+}
+
 }  // namespace
 
 std::vector<Flag> Flags() {
@@ -184,6 +213,7 @@ std::vector<Flag> Flags() {
         {"flagge_tschechien.jpg", Czechia()},
         {"flagge_tuerkei.jpg", Turkey()},
         {"flagge_griechenland.jpg", Greece()},
+        {"flagge_slowenien.jpg", Slovenia()},
         {"flagge_russland.jpg",
          Stripes(false, {Qt::white, QColor(0x00, 0x39, 0xA6), QColor(0xD5, 0x2B, 0x1E)})},
     };
