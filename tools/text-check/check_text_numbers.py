@@ -32,7 +32,7 @@ PATTERNS = [
 COMPUTED = {
     (15, 1), (16, 1), (17, 1), (18, 1),  # the captions of the four status-byte panels
     (2, 2), (10, 2), (14, 2), (15, 2), (7, 2),  # module names of the hybrid module's archive table
-}
+} | {(i, 16) for i in range(1, 20)}  # the factory-parameter lines and final texts
 
 RECORD = re.compile(rb'^(\d+);"([^"]*)";(\d+);"')
 
