@@ -27,9 +27,10 @@ using state::kWahr;
 // What the technician answers when (15, 10) asks before an existing file.
 enum class Antwort { Ja = 1, Nein = 2, Geschlossen = 0 };
 
-class WerkRig : public testsupport::ProgrammRig {
+// The standard machine behind the CAN library's stand-in.
+class StandardWerkRig : public testsupport::ProgrammRig {
 public:
-    WerkRig(sim::Family familie, int typ)
+    StandardWerkRig(sim::Family familie, int typ)
         : ProgrammRig(familie, typ, factory::WerkparameterFensterRegistrieren) {}
 
     // Starts the program and connects the machine: online, configuration read, poll running.
@@ -45,35 +46,57 @@ public:
         M().ClearLogs();
     }
 
+    // A module's block with a checksum byte the machine computed.
+    void BlockSetzen(std::uint8_t modul, Bytes bytes) {
+        std::uint32_t summe = 0;
+        for (std::uint8_t b : bytes) summe += b;
+        bytes.resize(32);
+        bytes.push_back(sim::ChecksumOfSum(summe));
+        M().Module(modul).Write8(0, bytes);
+    }
+    std::vector<int> Befehle() const {
+        std::vector<int> b;
+        for (const auto& r : maschine.maschine.Requests()) b.push_back(r.command);
+        return b;
+    }
+};
+
+// What a technician does with the factory-parameter windows, on any rig of the program.
+template <class Rig>
+class WerkHelfer : public Rig {
+public:
+    using Rig::Rig;
+
     // Opens a window and lets its activation run.
     template <class F>
     F& Oeffnen() {
-        F& f = A().Fenster<F>();
+        F& f = this->A().template Fenster<F>();
         f.Show();
-        loop.DoEvents();
+        this->loop.DoEvents();
         return f;
     }
 
     // The model's parameter folder on the host.
     std::filesystem::path Modellordner(const std::string& modell) const {
-        return home.path() / "drive_c/Quorvell/Zorvik_Service/maschinendaten" / modell /
+        return this->home.path() / "drive_c/Quorvell/Zorvik_Service/maschinendaten" / modell /
                "modulparameter";
     }
     std::filesystem::path Relativ(const std::filesystem::path& p) const {
-        return p.lexically_relative(home.path());
+        return p.lexically_relative(this->home.path());
     }
 
     // The next time the chooser shows, opens `ordner` (a sub-folder of its root, made first)
     // and takes it; an empty name cancels.
     void OrdnerNehmen(const std::filesystem::path& wurzel, const std::string& ordner) {
         if (!ordner.empty()) std::filesystem::create_directories(wurzel / ordner);
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::File_SaveOpen>() &&
-                       A().Fenster<shell::File_SaveOpen>().Visible();
+        shell::Anwendung& a = this->A();
+        this->loop.When(
+            [&a] {
+                return a.Erstellt<shell::File_SaveOpen>() &&
+                       a.Fenster<shell::File_SaveOpen>().Visible();
             },
-            [this, ordner] {
-                shell::File_SaveOpen& w = A().Fenster<shell::File_SaveOpen>();
+            [&a, ordner] {
+                shell::File_SaveOpen& w = a.Fenster<shell::File_SaveOpen>();
                 if (ordner.empty()) {
                     w.Abbruch.ClickByUser();
                     return;
@@ -94,19 +117,33 @@ public:
 
     // Answers every (15, 10) question of the run with `antwort`; counts them.
     void Ueberschreiben(Antwort antwort) {
-        loop.When([this] { return parametertest::BoxZeigt(A(), T(15, 10)); },
-                  [this, antwort] {
-                      ++fragen;
-                      shell::frmMeldung& box = A().Fenster<shell::frmMeldung>();
-                      if (antwort == Antwort::Geschlossen) {
-                          box.CloseByUser();
-                      } else {
-                          box.Button[static_cast<int>(antwort)].ClickByUser();
-                      }
-                      Ueberschreiben(antwort);
-                  });
+        this->loop.When([this] { return parametertest::BoxZeigt(this->A(), this->T(15, 10)); },
+                        [this, antwort] {
+                            ++fragen;
+                            shell::frmMeldung& box =
+                                this->A().template Fenster<shell::frmMeldung>();
+                            if (antwort == Antwort::Geschlossen) {
+                                box.CloseByUser();
+                            } else {
+                                box.Button[static_cast<int>(antwort)].ClickByUser();
+                            }
+                            Ueberschreiben(antwort);
+                        });
     }
     int fragen = 0;
+
+    // Every box that shows is closed, as a person does after a lost link.
+    void SchliessenSolange() {
+        this->loop.When(
+            [this] {
+                return this->A().template Erstellt<shell::frmMeldung>() &&
+                       this->A().template Fenster<shell::frmMeldung>().Visible();
+            },
+            [this] {
+                this->A().template Fenster<shell::frmMeldung>().CloseByUser();
+                SchliessenSolange();
+            });
+    }
 
     // Keeps what the output window showed last, also when the window goes away afterwards.
     void Mitschreiben(factory::Werkparameterfenster& w) {
@@ -116,7 +153,7 @@ public:
     }
     std::vector<std::string> gezeigt;
 
-    // The lines of the output window, each with its colour.
+    // The lines of the output window.
     static std::vector<std::string> Zeilen(const factory::Werkparameterfenster& w) {
         std::vector<std::string> zeilen;
         std::string text = w.OutputWindow.Text();
@@ -129,21 +166,9 @@ public:
         }
         return zeilen;
     }
-
-    // A module's block with a checksum byte the machine computed.
-    void BlockSetzen(std::uint8_t modul, Bytes bytes) {
-        std::uint32_t summe = 0;
-        for (std::uint8_t b : bytes) summe += b;
-        bytes.resize(32);
-        bytes.push_back(sim::ChecksumOfSum(summe));
-        M().Module(modul).Write8(0, bytes);
-    }
-    std::vector<int> Befehle() const {
-        std::vector<int> b;
-        for (const auto& r : maschine.maschine.Requests()) b.push_back(r.command);
-        return b;
-    }
 };
+
+using WerkRig = WerkHelfer<StandardWerkRig>;
 
 inline Bytes Muster(std::uint8_t start, std::size_t n = 32) {
     Bytes b(n);

@@ -25,7 +25,7 @@ using werktest::Muster;
 class StandardFactoryTest : public ::testing::Test, public werktest::WerkRig {
 protected:
     explicit StandardFactoryTest(int typ = 0, std::string modell = "Modul_PIC18/tv260_470")
-        : WerkRig(sim::Family::Standard, typ), modell_(std::move(modell)) {}
+        : WerkHelfer(sim::Family::Standard, typ), modell_(std::move(modell)) {}
     void SetUp() override {
         Verbinden();
         for (std::uint8_t m : {1, 2, 4, 5, 6})
@@ -41,18 +41,6 @@ protected:
         for (const auto& r : M().Requests())
             if (r.command == comm::KommandoSchreibenAnfrage) s.push_back(r.data);
         return s;
-    }
-    // Every box that shows is closed, as a person does after a lost link.
-    void SchliessenSolange() {
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible();
-            },
-            [this] {
-                A().Fenster<shell::frmMeldung>().CloseByUser();
-                SchliessenSolange();
-            });
     }
     void Archivieren(const std::string& ordner) {
         OrdnerNehmen(Ordner(), ordner);
