@@ -50,6 +50,9 @@ struct Werkmodul {
     std::size_t laenge = 0;    // data bytes of its block where the family needs it
 };
 
+// The three commands, by the index of their button.
+enum class Befehl { Werkseinstellungen = 0, ArchivLaden = 1, Archivieren = 2 };
+
 // What a run took at its start.
 struct Werklauf {
     int typ = -1;              // MaschinenTypAuswahl at activation
@@ -100,7 +103,7 @@ protected:
     virtual void KnoepfePruefen() {}
     // The modules of this run, in their order, from the machine's module table; labels,
     // extensions and file forms may differ between the factory files and the archives.
-    virtual std::vector<Werkmodul> Module(bool werkseinstellungen) const = 0;
+    virtual std::vector<Werkmodul> Module(Befehl befehl) const = 0;
     // Enters service mode; false when no module can be handled.
     virtual bool ServicemodusBetreten(bool archivieren);
     // Leaves it again (not after a stop).
@@ -143,7 +146,6 @@ protected:
     void OnUnload(bool& cancel) override;
 
 private:
-    enum class Befehl { Werkseinstellungen = 0, ArchivLaden = 1, Archivieren = 2 };
     bool BefehlZulaessig() const;
     void Schliessen();
     void Ablehnen();

@@ -90,7 +90,7 @@ void Werkparameterfenster::Laden(Befehl befehl) {
     const std::string& erstesWort = Text(archiv ? 2 : 1, 16);
     Status("", kGruen);
     a_.Umgebung().PollIntervallSetzen(kWerkPollArbeit);
-    lauf_.module = Module(!archiv);
+    lauf_.module = Module(befehl);
     const bool bereit = ServicemodusBetreten(false);
     bool erfolg = bereit;
     std::set<std::string> endungen;
@@ -100,8 +100,8 @@ void Werkparameterfenster::Laden(Befehl befehl) {
         VorModul(m, false);
         Status(kopf + Text(4, 16), kGruen);
         const bool doppelt = archiv && !endungen.insert(m.endung).second;
-        const std::string pfad = archiv ? ArchivPfad + "archiv." + m.endung
-                                        : Werksordner() + "standard." + m.endung;
+        const std::string pfad =
+            archiv ? ArchivPfad + "archiv." + m.endung : Werksordner() + "standard." + m.endung;
         int ende = 7;
         if (!doppelt && DateiLesen(m, pfad)) {
             GemeinsameFelderSetzen(m);
@@ -118,7 +118,7 @@ void Werkparameterfenster::Laden(Befehl befehl) {
 void Werkparameterfenster::ParameterArchivieren() {
     Status("", kGruen);
     a_.Umgebung().PollIntervallSetzen(kWerkPollArbeit);
-    lauf_.module = Module(false);
+    lauf_.module = Module(Befehl::Archivieren);
     const bool bereit = ServicemodusBetreten(true);
     bool erfolg = bereit;
     std::set<std::string> endungen;

@@ -26,7 +26,7 @@ constexpr Blockmodell kDravlonModelle[] = {
 };
 
 // The charger's files have a checksum byte; the head's none.
-bool Lader(const Werkmodul& m) { return m.form.pruefsumme; }
+bool IstLader(const Werkmodul& m) { return m.form.pruefsumme; }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void dravlonWerkparameter::NachPruefung() {
 
 std::size_t dravlonWerkparameter::Blocklaenge() const { return kDravlonKopfblock; }
 
-std::vector<Werkmodul> dravlonWerkparameter::Module(bool /*werkseinstellungen*/) const {
+std::vector<Werkmodul> dravlonWerkparameter::Module(Befehl /*befehl*/) const {
     std::vector<Werkmodul> module{Kopf()};
     if (Lauf().typ == kDravlonMitLader)
         module.push_back({kLaderKnoten, Text(6, 2) + " ", "lad", {kLaderblock + 1, true}});
@@ -60,7 +60,7 @@ std::vector<Werkmodul> dravlonWerkparameter::Module(bool /*werkseinstellungen*/)
 }
 
 platform::Bytes dravlonWerkparameter::DateiInhalt(const Werkmodul& m) {
-    if (!Lader(m)) return Einzelblockfenster::DateiInhalt(m);
+    if (!IstLader(m)) return Einzelblockfenster::DateiInhalt(m);
     platform::Bytes bytes;
     for (std::size_t i = 0; i <= kLaderblock; ++i)
         bytes.push_back(P().abbilder.ParameterWerte[i][kLaderKnoten]);
@@ -68,7 +68,7 @@ platform::Bytes dravlonWerkparameter::DateiInhalt(const Werkmodul& m) {
 }
 
 void dravlonWerkparameter::DateiUebernehmen(const Werkmodul& m, const platform::Bytes& bytes) {
-    if (!Lader(m)) {
+    if (!IstLader(m)) {
         Einzelblockfenster::DateiUebernehmen(m, bytes);
         return;
     }
@@ -77,7 +77,7 @@ void dravlonWerkparameter::DateiUebernehmen(const Werkmodul& m, const platform::
 }
 
 bool dravlonWerkparameter::ModulblockLesen(const Werkmodul& m) {
-    if (!Lader(m)) return KompaktLesen(comm::KommandoLesenAnfrage, 0, kDravlonKopfblock);
+    if (!IstLader(m)) return KompaktLesen(comm::KommandoLesenAnfrage, 0, kDravlonKopfblock);
     Programm& p = P();
     if (!Lesen(comm::KommandoLesenAnfrage, kLaderKnoten, kBlockAdresse, kLaderblock + 1))
         return false;
@@ -90,7 +90,7 @@ bool dravlonWerkparameter::ModulblockLesen(const Werkmodul& m) {
 bool dravlonWerkparameter::ArchivDateiWrite(const Werkmodul& m) {
     Programm& p = P();
     if (Gesetzt(p.verbindung.OfflineTestmode)) return true;
-    if (Lader(m)) {
+    if (IstLader(m)) {
         platform::Bytes daten = DateiInhalt(m);
         daten.resize(kLaderblock);
         return Schreiben(comm::KommandoSchreibenAnfrage, kLaderKnoten, kBlockAdresse, daten);
@@ -118,7 +118,7 @@ bool dravlonWerkparameter::ServicemodusBetreten(bool archivieren) {
 }
 
 void dravlonWerkparameter::VorModul(const Werkmodul& m, bool archivieren) {
-    if (!Lader(m) || archivieren) return;
+    if (!IstLader(m) || archivieren) return;
     Programm& p = P();
     p.modus.ServiceModusAktiv = kFalsch;
     GemeinsameFelderSetzen(m);

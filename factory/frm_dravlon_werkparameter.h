@@ -26,7 +26,7 @@ protected:
     void NachPruefung() override;
     int Hilfekontext() const override { return 560; }
     std::size_t Blocklaenge() const override;
-    std::vector<Werkmodul> Module(bool werkseinstellungen) const override;
+    std::vector<Werkmodul> Module(Befehl befehl) const override;
     platform::Bytes DateiInhalt(const Werkmodul& m) override;
     void DateiUebernehmen(const Werkmodul& m, const platform::Bytes& bytes) override;
     bool ModulblockLesen(const Werkmodul& m) override;

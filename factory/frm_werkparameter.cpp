@@ -48,7 +48,7 @@ std::string frmWerkparameter::ModellOrdner(int typ) const {
     return parameter::StandardModellOrdner(typ);
 }
 
-std::vector<Werkmodul> frmWerkparameter::Module(bool /*werkseinstellungen*/) const {
+std::vector<Werkmodul> frmWerkparameter::Module(Befehl /*befehl*/) const {
     const Programm& p = P();
     const bool asynchron = AsynchronerAntrieb(p);
     std::vector<Werkmodul> module;

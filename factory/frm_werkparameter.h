@@ -15,7 +15,7 @@ public:
 protected:
     bool TypPasst(int maschinentyp) const override;
     std::string ModellOrdner(int typ) const override;
-    std::vector<Werkmodul> Module(bool werkseinstellungen) const override;
+    std::vector<Werkmodul> Module(Befehl befehl) const override;
     platform::Bytes DateiInhalt(const Werkmodul& m) override;
     void DateiUebernehmen(const Werkmodul& m, const platform::Bytes& bytes) override;
     bool ModulblockLesen(const Werkmodul& m) override;

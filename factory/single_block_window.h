@@ -27,7 +27,7 @@ protected:
     const Blockmodell* Modell(int typ) const;
 
     std::string ModellOrdner(int typ) const override;
-    std::vector<Werkmodul> Module(bool /*werkseinstellungen*/) const override { return {Kopf()}; }
+    std::vector<Werkmodul> Module(Befehl /*befehl*/) const override { return {Kopf()}; }
     platform::Bytes DateiInhalt(const Werkmodul& m) override;
     void DateiUebernehmen(const Werkmodul& m, const platform::Bytes& bytes) override;
 

@@ -13,6 +13,7 @@
 #include "platform/vendor/port_name.h"
 #include "shell/frm_file_save_open.h"
 #include "shell/frm_meldung.h"
+#include "shell/vendor_libraries.h"
 #include "sim/checksum.h"
 #include "state/programm.h"
 #include "tests/parameter/parameter_program.h"
@@ -27,11 +28,18 @@ using state::kWahr;
 // What the technician answers when (15, 10) asks before an existing file.
 enum class Antwort { Ja = 1, Nein = 2, Geschlossen = 0 };
 
-// The standard machine behind the CAN library's stand-in.
+// A machine behind the libraries' stand-ins: the first library's line alone, or both on the
+// same line as over one serial port (the STM32 head takes the second).
 class StandardWerkRig : public testsupport::ProgrammRig {
 public:
     StandardWerkRig(sim::Family familie, int typ)
-        : ProgrammRig(familie, typ, factory::WerkparameterFensterRegistrieren) {}
+        : ProgrammRig(familie, typ, factory::WerkparameterFensterRegistrieren,
+                      familie == sim::Family::Stm32Head
+                          ? testsupport::Leitungen::BeideBibliotheken
+                          : testsupport::Leitungen::NurErsteBibliothek),
+          beide_(familie == sim::Family::Stm32Head) {
+        qtrv.SetRevision(shell::Herstellerbibliotheken::kQtrvRevision);  // as the program's
+    }
 
     // Starts the program and connects the machine: online, configuration read, poll running.
     void Verbinden() {
@@ -39,7 +47,14 @@ public:
         ASSERT_TRUE(Haupt().Visible());
         ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
         P().verbindung.CanAktiv = kWahr;
-        A().Verbindung().Engine().VerbindungAufbauen();
+        if (beide_) {
+            // The head asks for the second library's route; the computer picture connects and
+            // detects the family, as a person connects.
+            M().State().identity.route.quietMs = 3000;
+            Haupt().DisplayComputer[0].ClickByUser();
+        } else {
+            A().Verbindung().Engine().VerbindungAufbauen();
+        }
         loop.WaitUntil(
             [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
@@ -59,6 +74,9 @@ public:
         for (const auto& r : maschine.maschine.Requests()) b.push_back(r.command);
         return b;
     }
+
+private:
+    bool beide_;
 };
 
 // What a technician does with the factory-parameter windows, on any rig of the program.
