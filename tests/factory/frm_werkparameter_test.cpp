@@ -244,3 +244,40 @@ TEST_F(StandardFactoryTest, APulledCableNeverEndsGreenAndClosingMidRunTouchesNoC
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StandardFactoryTest, SharedFieldsChangedDuringAWaitDoNotRedirectTheRun) {
+    home.Put(Relativ(Ordner() / "standard.fahr"), std::string(32, '\x11'));
+    home.Put(Relativ(Ordner() / "standard.cl1"), std::string(32, '\x22'));
+    // Another model's factory file that must not reach this machine.
+    home.Put(Relativ(Modellordner("Modul_PIC18/zw310_350") / "standard.cl1"),
+             std::string(32, '\x66'));
+    Oeffnen<frmWerkparameter>();
+    loop.When([this] { return !Schreibungen().empty(); },
+              [this] {
+                  P().auswahl.MaschinenTypAuswahl = 2;
+                  P().auswahl.ModellOrdner = "Modul_PIC18\\zw310_350\\";
+                  P().auswahl.ModulTyp = 5;
+              });
+    W().Command[0].ClickByUser();
+    EXPECT_EQ(M().Module(2).Read8(0, 32), Bytes(32, 0x22));
+    EXPECT_EQ(Zeilen(W())[2], Zeile(3, " ", 6, 1));
+}
+
+TEST_F(StandardFactoryTest, ClosingTheWindowDuringARunStopsItAndLeavesTheControlsAlone) {
+    home.Put(Relativ(Ordner() / "standard.fahr"), std::string(32, '\x11'));
+    home.Put(Relativ(Ordner() / "standard.cl1"), std::string(32, '\x22'));
+    Oeffnen<frmWerkparameter>();
+    loop.When([this] { return !Schreibungen().empty(); }, [this] { W().CloseByUser(); });
+    W().Command[0].ClickByUser();
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_FALSE(W().BefehlLaeuft());
+    EXPECT_EQ(P().werkparameter.WerkparameterAbbruch, kWahr);
+    EXPECT_EQ(Schreibungen().size(), 1u);  // the drive in hand, no clean module after it
+    EXPECT_TRUE(Zeilen(W()).empty());
+    EXPECT_EQ(W().Statuszeile.Caption(), "");
+    EXPECT_TRUE(W().Command[0].Enabled());
+}
+
+}  // namespace
