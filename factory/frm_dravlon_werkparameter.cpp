@@ -19,7 +19,7 @@ constexpr int kDravlonMitLader = 35;
 constexpr int kDravlonLangerAnfang = 33;  // its first segment takes address 20 as well
 constexpr std::int32_t kLetzteAdresse = 16 + static_cast<std::int32_t>(kDravlonKopfblock) - 1;
 
-constexpr Blockmodell kDravlonModelle[] = {
+constexpr Blockmodell kDravlonWerkModelle[] = {
     {30, "dravlon\\t13n\\", "t13n"}, {31, "dravlon\\t13f\\", "t13f"},
     {32, "dravlon\\t17f\\", "t17f"}, {33, "dravlon\\t19k\\", "t19k"},
     {34, "dravlon\\t21f\\", "t21f"}, {35, "dravlon\\t310f\\", "t310f"},
@@ -31,7 +31,7 @@ bool IstLader(const Werkmodul& m) { return m.form.pruefsumme; }
 }  // namespace
 
 dravlonWerkparameter::dravlonWerkparameter(ui::App& app, shell::Anwendung& anwendung)
-    : Einzelblockfenster(app, anwendung, "dravlonWerkparameter", kDravlonModelle, 12) {}
+    : Einzelblockfenster(app, anwendung, "dravlonWerkparameter", kDravlonWerkModelle, 12) {}
 
 std::vector<dravlonWerkparameter::Segment> dravlonWerkparameter::Kopfsegmente(int typ, bool can) {
     std::vector<Segment> alle{{16, typ == kDravlonLangerAnfang ? 5 : 4}, {22, 26}, {50, 61}};

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kHybridWoerter = 78;
 constexpr std::uint8_t kHybridAlteSoftware = 18;  // up to this head version: no service mode
 
-constexpr Blockmodell kHybridModelle[] = {
+constexpr Blockmodell kHybridWerkModelle[] = {
     {10, "hybrid\\t23k\\", "t23k"},
     {11, "hybrid\\zw23_17\\", "zw2317"},
     {12, "hybrid\\zw23_17KQaezt\\", "zw2317KQaezt"},
@@ -23,7 +23,7 @@ constexpr Blockmodell kHybridModelle[] = {
 }  // namespace
 
 hybridWerkparameter::hybridWerkparameter(ui::App& app, shell::Anwendung& anwendung)
-    : Einzelblockfenster(app, anwendung, "hybridWerkparameter", kHybridModelle, 10) {}
+    : Einzelblockfenster(app, anwendung, "hybridWerkparameter", kHybridWerkModelle, 10) {}
 
 bool hybridWerkparameter::TypPasst(int maschinentyp) const {
     return maschinentyp >= 10 && maschinentyp <= 12;

@@ -11,7 +11,7 @@ using namespace state;
 
 namespace {
 
-constexpr Blockmodell kKompaktModelle[] = {
+constexpr Blockmodell kKompaktWerkModelle[] = {
     {20, "kompakt\\tv13_18\\", "tv1318"},
     {21, "kompakt\\tv12_13\\", "tv1213"},
 };
@@ -21,7 +21,7 @@ std::size_t KompaktBlocklaenge(int typ) { return typ == 21 ? 42 : 32; }
 }  // namespace
 
 kompaktWerkparameter::kompaktWerkparameter(ui::App& app, shell::Anwendung& anwendung)
-    : Einzelblockfenster(app, anwendung, "kompaktWerkparameter", kKompaktModelle, 11) {}
+    : Einzelblockfenster(app, anwendung, "kompaktWerkparameter", kKompaktWerkModelle, 11) {}
 
 bool kompaktWerkparameter::TypPasst(int maschinentyp) const {
     return maschinentyp == 20 || maschinentyp == 21;

@@ -12,7 +12,7 @@ using namespace state;
 
 namespace {
 
-constexpr int kRevisionsauswahl = 3;
+constexpr int kWerkRevisionsauswahl = 3;
 constexpr std::uint8_t kStm32Lader = 12;
 
 // The folders of a machine type below "Modul_STM32\": its group, and the model's folder below
@@ -92,11 +92,11 @@ struct Antriebsvariante {
     const char* endung;
     int nameText;
 };
-constexpr Antriebsvariante kAntriebe[] = {
+constexpr Antriebsvariante kStm32WerkAntriebe[] = {
     {2, "atrac", 9}, {3, "dualpm", 19}, {4, "fahr1", 2}, {5, "fahr2", 2}};
 
 Antriebsvariante AntriebVon(int variante) {
-    for (const Antriebsvariante& a : kAntriebe)
+    for (const Antriebsvariante& a : kStm32WerkAntriebe)
         if (a.variante == variante) return a;
     return {variante, "fahr", 2};
 }
@@ -185,7 +185,7 @@ bool M_KopfSTM32_Werkparameter::AktuelleBibliothek() {
     const Programm& p = P();
     if (!Gesetzt(p.verbindung.QtrvGewuenscht) || Gesetzt(p.verbindung.OfflineTestmode)) return true;
     std::array<std::uint8_t, 4> r{};
-    (void)A().Qtrv().QTRV_Dll_ConvGetSWRevision(kRevisionsauswahl, r);
+    (void)A().Qtrv().QTRV_Dll_ConvGetSWRevision(kWerkRevisionsauswahl, r);
     return r[0] > 4 || (r[0] == 4 && (r[1] > 4 || (r[1] == 4 && r[2] != 0)));
 }
 

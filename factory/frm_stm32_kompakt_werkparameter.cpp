@@ -20,14 +20,15 @@ constexpr std::size_t kStm32Kompaktblock = 128;
 constexpr std::size_t kStm32KompaktStueck = 64;
 constexpr int kStm32KompaktMitListe = 40;
 
-constexpr Blockmodell kStm32KompaktModelle[] = {
+constexpr Blockmodell kStm32KompaktWerkModelle[] = {
     {40, "Kompakt_STM32\\t12_16n\\", "t1216n"},
 };
 
 }  // namespace
 
 STM32_Kompakt_Werkparameter::STM32_Kompakt_Werkparameter(ui::App& app, shell::Anwendung& anwendung)
-    : Einzelblockfenster(app, anwendung, "STM32_Kompakt_Werkparameter", kStm32KompaktModelle, 11) {}
+    : Einzelblockfenster(app, anwendung, "STM32_Kompakt_Werkparameter", kStm32KompaktWerkModelle,
+                         11) {}
 
 bool STM32_Kompakt_Werkparameter::TypPasst(int maschinentyp) const {
     return maschinentyp == 40 || maschinentyp == 41;

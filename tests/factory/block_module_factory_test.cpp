@@ -16,9 +16,9 @@ using factory::Blockmodulfenster;
 using factory::Werkparameterfenster;
 using platform::Bytes;
 
-using Stuecke = std::vector<std::pair<std::size_t, std::size_t>>;
-Stuecke Paare(const std::vector<Blockmodulfenster::Stueck>& s) {
-    Stuecke p;
+using Werkstuecke = std::vector<std::pair<std::size_t, std::size_t>>;
+Werkstuecke WerkPaare(const std::vector<Blockmodulfenster::Stueck>& s) {
+    Werkstuecke p;
     for (const auto& x : s) p.emplace_back(x.von, x.anzahl);
     return p;
 }
@@ -28,7 +28,7 @@ TEST(BlockPiecesTest, HeadAndModuleBlocksMoveInTheirPieces) {
         std::size_t l;
         bool kopf;
         std::size_t extra;
-        Stuecke erwartet;
+        Werkstuecke erwartet;
     };
     const Fall faelle[] = {
         {263, true, 0, {{1, 64}, {65, 64}, {129, 64}, {193, 64}, {257, 5}}},  // STM32 head
@@ -38,10 +38,10 @@ TEST(BlockPiecesTest, HeadAndModuleBlocksMoveInTheirPieces) {
         {32, false, 1, {{0, 33}}},  // a hybrid module's block with its checksum byte
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(Paare(Blockmodulfenster::Schreibstuecke(f.l, f.kopf, f.extra)), f.erwartet)
+        EXPECT_EQ(WerkPaare(Blockmodulfenster::Schreibstuecke(f.l, f.kopf, f.extra)), f.erwartet)
             << f.l << " " << f.kopf << " " << f.extra;
-    EXPECT_EQ(Paare(Blockmodulfenster::Lesestuecke(264)),
-              (Stuecke{{0, 64}, {64, 64}, {128, 64}, {192, 64}, {256, 8}}));
+    EXPECT_EQ(WerkPaare(Blockmodulfenster::Lesestuecke(264)),
+              (Werkstuecke{{0, 64}, {64, 64}, {128, 64}, {192, 64}, {256, 8}}));
 }
 
 // A family, a type, the folder below maschinendaten, the head's address, and the archive files

@@ -132,17 +132,17 @@ TEST_F(StandardFactoryTest, AWriteWhoseCommitIsLostIsNeverReportedLoaded) {
     }
 }
 
-struct Ueberschreibfall {
+struct WerkUeberschreibfall {
     const char* name;
     Antwort antwort;
     bool ersetzt;
 };
 
 class StandardOverwriteTest : public StandardFactoryTest,
-                              public ::testing::WithParamInterface<Ueberschreibfall> {};
+                              public ::testing::WithParamInterface<WerkUeberschreibfall> {};
 
 TEST_P(StandardOverwriteTest, AnExistingLongerFileIsReplacedExactlyOrKeptWhole) {
-    const Ueberschreibfall& f = GetParam();
+    const WerkUeberschreibfall& f = GetParam();
     home.Put(Relativ(Ordner() / "A2" / "archiv.fahr"), std::string(40, 'x'));
     Ueberschreiben(f.antwort);
     Oeffnen<frmWerkparameter>();
@@ -155,9 +155,10 @@ TEST_P(StandardOverwriteTest, AnExistingLongerFileIsReplacedExactlyOrKeptWhole) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StandardOverwriteTest,
-                         ::testing::Values(Ueberschreibfall{"Yes", Antwort::Ja, true},
-                                           Ueberschreibfall{"No", Antwort::Nein, false},
-                                           Ueberschreibfall{"Closed", Antwort::Geschlossen, false}),
+                         ::testing::Values(WerkUeberschreibfall{"Yes", Antwort::Ja, true},
+                                           WerkUeberschreibfall{"No", Antwort::Nein, false},
+                                           WerkUeberschreibfall{"Closed", Antwort::Geschlossen,
+                                                                false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class AsynchronousFactoryTest : public StandardFactoryTest {
