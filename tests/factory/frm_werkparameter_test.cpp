@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
 #include "platform/host_files.h"
 #include "sim/fault.h"
 #include "sim/standard_hooks.h"
@@ -279,6 +280,26 @@ TEST_F(StandardFactoryTest, ClosingTheWindowDuringARunStopsItAndLeavesTheControl
     EXPECT_TRUE(Zeilen(W()).empty());
     EXPECT_EQ(W().Statuszeile.Caption(), "");
     EXPECT_TRUE(W().Command[0].Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The drive's write vanishes from the mailbox before it goes out: the wait counts it lost, and
+// the line says so instead of "loaded".
+TEST_F(StandardFactoryTest, AWriteThatWasNeverAcknowledgedEndsItsLineNotLoaded) {
+    home.Put(Relativ(Ordner() / "standard.fahr"), std::string(32, '\x11'));
+    Oeffnen<frmWerkparameter>();
+    Mitschreiben(W());
+    SchliessenSolange();
+    loop.When([this] { return P().postfach.Kommando == comm::KommandoSchreibenAnfrage; },
+              [this] { comm::AnfrageZuruecknehmen(P()); });
+    W().Command[0].ClickByUser();
+    ASSERT_GE(gezeigt.size(), 2u);
+    EXPECT_EQ(gezeigt[1], Zeile(2, " ", 19, 1));
+    EXPECT_NE(M().Module(1).Read8(0, 32), Bytes(32, 0x11));
+    if (W().Loaded()) EXPECT_EQ(W().Statuszeile.BackColor(), Werkparameterfenster::kGelb);
 }
 
 }  // namespace
