@@ -1,12 +1,12 @@
 #pragma once
 // The factory-parameter window of a family whose modules keep a block with its checksum byte:
 // the STM32 head and the hybrid module. A block of L data bytes and its checksum byte at L lies
-// in the module's column of ParameterWerte; the head's (L 263) moves in pieces of at most 64
-// bytes with 16-bit addresses (read 5, write 11), a module's (L 32) in one piece with 8-bit
+// in the module's column of ParameterWerte; the head's (L 263) moves in chunks of at most 64
+// bytes with 16-bit addresses (read 5, write 11), a module's (L 32) in one chunk with 8-bit
 // addresses (read 7, write 13). A block from the machine passes when its checksum byte matches;
 // a factory file must match as well, an archive file is sent as read.
 //
-// A write sends bytes k .. L - 1 - k + extra in pieces, k = 1 for the head (byte 0 is never
+// A write sends bytes k .. L - 1 - k + extra in chunks, k = 1 for the head (byte 0 is never
 // written) and 0 for a module; the family gives `extra`: 0 leaves the head's last data byte and a
 // module's checksum byte unsent, 1 sends them.
 #include "factory/factory_window.h"
@@ -18,14 +18,14 @@ inline constexpr std::size_t kModulDaten = 32;
 
 class Blockmodulfenster : public Werkparameterfenster {
 public:
-    // A piece of a transfer: first byte and count.
+    // A chunk of a transfer: first byte and count.
     struct Stueck {
         std::size_t von;
         std::size_t anzahl;
     };
-    // The pieces that write a block of L data bytes.
+    // The chunks that write a block of L data bytes.
     static std::vector<Stueck> Schreibstuecke(std::size_t l, bool kopf, std::size_t extra);
-    // The pieces that read n bytes.
+    // The chunks that read n bytes.
     static std::vector<Stueck> Lesestuecke(std::size_t n);
 
 protected:

@@ -16,7 +16,7 @@
 //   state; a shared field that a routine reads (MaschinenTypAuswahl, ModulTyp, ModellOrdner) is
 //   set right before that routine. A command starts only offline, or with the channel open and
 //   Maschinentyp equal to the type taken at activation; otherwise (40, 1) and the window closes.
-// - A loading line ends in (6, 16) only when every piece of the module's write was acknowledged
+// - A loading line ends in (6, 16) only when every chunk of the module's write was acknowledged
 //   (or offline), in (19, 16) when it was not; the final text is then yellow.
 // - In one archive run an extension that an earlier module used is neither archived nor loaded.
 // - Whether a command runs is the window's own state. Abbruch during a run, closing or an unload
@@ -115,7 +115,7 @@ protected:
     virtual void DateiUebernehmen(const Werkmodul& m, const platform::Bytes& bytes) = 0;
     // The machine's block into the image; false when it was not read whole or its checksum fails.
     virtual bool ModulblockLesen(const Werkmodul& m) = 0;
-    // The image into the machine; true when every piece was acknowledged, or offline.
+    // The image into the machine; true when every chunk was acknowledged, or offline.
     virtual bool ArchivDateiWrite(const Werkmodul& m) = 0;
 
     // --- what the policies use ---

@@ -1,5 +1,5 @@
 // The STM32 head's and the hybrid module's factory-parameter windows against the simulated
-// machines at byte level on the virtual clock: the pieces of a block, the archive round trip
+// machines at byte level on the virtual clock: the chunks of a block, the archive round trip
 // with exact files, the factory files' checksum test, and the library revision on type 150.
 #include <gtest/gtest.h>
 
