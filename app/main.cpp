@@ -18,6 +18,7 @@
 
 #include "app/tester_measurement.h"
 #include "displaytext/displaytext_windows.h"
+#include "factory/factory_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "platform/clock.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     firmware::FirmwareFensterRegistrieren(anwendung);
     displaytext::DisplaytextFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
+    factory::WerkparameterFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

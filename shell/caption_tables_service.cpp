@@ -30,9 +30,10 @@ constexpr Fenster kEditoren{"frmparameter_modul", "M_KopfSTM32_Parameter_Modul",
                             "hybridParameter",    "kompaktParameter",
                             "DravlonParameter",   "STM32_Kompakt_Parameter"};
 
-constexpr Fenster kWerkparameter{
-    "frmWerkparameter",     "hybridWerkparameter",         "kompaktWerkparameter",
-    "dravlonWerkparameter", "M_Hybridmodul_Werkparameter", "M_KopfSTM32_Werkparameter"};
+constexpr Fenster kWerkparameter{"frmWerkparameter",          "hybridWerkparameter",
+                                 "kompaktWerkparameter",      "dravlonWerkparameter",
+                                 "M_Hybridmodul_Werkparameter", "M_KopfSTM32_Werkparameter",
+                                 "STM32_Kompakt_Werkparameter"};
 
 // The factory-parameter windows whose cancel button group 8 names as well.
 constexpr Fenster kWerkparameterOhneStandard{"hybridWerkparameter", "kompaktWerkparameter",

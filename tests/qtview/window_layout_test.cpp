@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "displaytext/displaytext_windows.h"
+#include "factory/factory_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "qt_program.h"
@@ -205,6 +206,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     firmware::FirmwareFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
     displaytext::DisplaytextFensterRegistrieren(anwendung);
+    factory::WerkparameterFensterRegistrieren(anwendung);
     const QString folder = QCoreApplication::applicationDirPath() +
                            QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height);
     QDir(folder).removeRecursively();

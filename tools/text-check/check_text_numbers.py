@@ -29,10 +29,12 @@ PATTERNS = [
 ]
 
 # Text numbers the code computes rather than names.
-COMPUTED = {
+COMPUTED = ({
     (15, 1), (16, 1), (17, 1), (18, 1),  # the captions of the four status-byte panels
     (2, 2), (10, 2), (14, 2), (15, 2), (7, 2),  # module names of the hybrid module's archive table
 } | {(i, 2) for i in range(20, 39)}  # the display languages' names (displaytext/display_languages.cpp)
+  | {(i, 16) for i in range(1, 20)}  # the factory-parameter lines and final texts
+)
 
 RECORD = re.compile(rb'^(\d+);"([^"]*)";(\d+);"')
 

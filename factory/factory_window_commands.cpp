@@ -1,0 +1,149 @@
+// The three commands of the factory-parameter windows: the service-mode frame around the module
+// loop, the files, the lines and the final status.
+#include <set>
+
+#include "factory/factory_window.h"
+#include "shell/application.h"
+#include "shell/frm_file_save_open.h"
+#include "state/programm.h"
+
+namespace factory {
+
+using namespace state;
+
+namespace {
+
+constexpr std::int64_t kWerkPollArbeit = 50;
+constexpr std::int64_t kWerkPollRuhe = 500;
+
+}  // namespace
+
+bool Werkparameterfenster::BefehlZulaessig() const {
+    if (Gesetzt(p_.verbindung.OfflineTestmode)) return true;
+    return typ_ >= 0 && a_.Umgebung().KanalOffen() && p_.maschine.Maschinentyp == typ_;
+}
+
+void Werkparameterfenster::Command_Click(int index) {
+    if (laeuft_ || index < 0 || index > 2) return;
+    if (!BefehlZulaessig()) {
+        Ablehnen();
+        return;
+    }
+    OutputWindow.SetText("");
+    OutputWindow.SetSelStart(0);
+    OutputWindow.SetSelLength(0);
+    for (int i = 0; i < 3; ++i) Command[i].SetEnabled(false);
+    // A stop ends the run it stopped; the next command starts afresh.
+    p_.werkparameter.WerkparameterAbbruch = kFalsch;
+    laeuft_ = true;
+    laufStart_ = entladungen_;
+    lauf_ = Werklauf{typ_, ModellOrdner(typ_), {}};
+    Ausfuehren(static_cast<Befehl>(index));
+    const bool noch = entladungen_ == laufStart_;
+    laeuft_ = false;
+    if (noch) {
+        for (int i = 0; i < 3; ++i) Command[i].SetEnabled(true);
+        KnoepfePruefen();
+    }
+}
+
+void Werkparameterfenster::Ausfuehren(Befehl befehl) {
+    switch (befehl) {
+        case Befehl::Werkseinstellungen: Laden(befehl); break;
+        case Befehl::ArchivLaden:
+            if (const auto ordner = OrdnerWaehlen("AOpen", 15)) {
+                ArchivPfad = *ordner;
+                Laden(befehl);
+            }
+            break;
+        case Befehl::Archivieren:
+            if (const auto ordner = OrdnerWaehlen("AWrite", 18)) {
+                ArchivPfad = *ordner;
+                ParameterArchivieren();
+            }
+            break;
+    }
+}
+
+std::optional<std::string> Werkparameterfenster::OrdnerWaehlen(const char* modus, int abbruchText) {
+    p_.auswahl.ModellOrdner = lauf_.modellOrdner;
+    const std::string ergebnis = a_.Fenster<shell::File_SaveOpen>().FileSaveOpen(
+        modus, "*", 0, p_.pfade.LaufwerkPfad + p_.pfade.BasisOrdner, ArchivWurzel());
+    if (Vorbei()) return std::nullopt;
+    if (ergebnis == "ABBRUCH") {
+        Status(Text(abbruchText, 16), kGelb);
+        return std::nullopt;
+    }
+    return ergebnis;
+}
+
+bool Werkparameterfenster::DateiLesen(const Werkmodul& m, const std::string& pfad) {
+    const Dateiinhalt inhalt = ModuldateiLesen(a_, pfad, m.form);
+    if (inhalt.stand != Dateilesung::Gelesen) return false;
+    GemeinsameFelderSetzen(m);
+    DateiUebernehmen(m, inhalt.bytes);
+    return true;
+}
+
+void Werkparameterfenster::Laden(Befehl befehl) {
+    const bool archiv = befehl == Befehl::ArchivLaden;
+    const std::string& erstesWort = Text(archiv ? 2 : 1, 16);
+    Status("", kGruen);
+    a_.Umgebung().PollIntervallSetzen(kWerkPollArbeit);
+    lauf_.module = Module(befehl);
+    const bool bereit = ServicemodusBetreten(false);
+    bool erfolg = bereit;
+    std::set<std::string> endungen;
+    for (const Werkmodul& m : lauf_.module) {
+        if (!bereit || Vorbei()) break;
+        const std::string kopf = erstesWort + " " + Text(3, 16) + " " + m.name;
+        VorModul(m, false);
+        Status(kopf + Text(4, 16), kGruen);
+        const bool doppelt = archiv && !endungen.insert(m.endung).second;
+        const std::string pfad =
+            archiv ? ArchivPfad + "archiv." + m.endung : Werksordner() + "standard." + m.endung;
+        int ende = 7;
+        if (!doppelt && DateiLesen(m, pfad)) {
+            GemeinsameFelderSetzen(m);
+            ende = ArchivDateiWrite(m) ? 6 : 19;
+        }
+        AusgabeZeile(kopf + Text(ende, 16), kBlau);
+        erfolg = erfolg && ende == 6;
+    }
+    a_.Umgebung().PollIntervallSetzen(kWerkPollRuhe);
+    ServicemodusVerlassen();
+    Abschluss(erfolg, archiv ? 13 : 10, archiv ? 14 : 11);
+}
+
+void Werkparameterfenster::ParameterArchivieren() {
+    Status("", kGruen);
+    a_.Umgebung().PollIntervallSetzen(kWerkPollArbeit);
+    lauf_.module = Module(Befehl::Archivieren);
+    const bool bereit = ServicemodusBetreten(true);
+    bool erfolg = bereit;
+    std::set<std::string> endungen;
+    for (const Werkmodul& m : lauf_.module) {
+        if (!bereit || Vorbei()) break;
+        const std::string kopf = m.name + Text(3, 16) + " ";
+        Status(kopf + Text(5, 16), kGruen);
+        VorModul(m, true);
+        bool archiviert = endungen.insert(m.endung).second;
+        if (archiviert) {
+            GemeinsameFelderSetzen(m);
+            archiviert = ModulblockLesen(m) &&
+                         ModuldateiSchreiben(a_, ArchivPfad + "." + m.endung, DateiInhalt(m));
+        }
+        AusgabeZeile(kopf + Text(archiviert ? 8 : 9, 16), kBlau);
+        erfolg = erfolg && archiviert;
+    }
+    a_.Umgebung().PollIntervallSetzen(kWerkPollRuhe);
+    ServicemodusVerlassen();
+    Abschluss(erfolg, 16, 17);
+}
+
+void Werkparameterfenster::Abschluss(bool erfolg, int gut, int schlecht) {
+    const bool alles = erfolg && !Vorbei();
+    Status(Text(alles ? gut : schlecht, 16), alles ? kGruen : kGelb);
+}
+
+}  // namespace factory

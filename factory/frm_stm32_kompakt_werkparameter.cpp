@@ -1,0 +1,88 @@
+#include "factory/frm_stm32_kompakt_werkparameter.h"
+
+#include "comm/command_codes.h"
+#include "comm/engine.h"
+#include "comm/mode_control.h"
+#include "comm/single_service_mode.h"
+#include "parameter/parameter_list_reader.h"
+#include "platform/vendor/dlnex_library.h"
+#include "shell/application.h"
+#include "shell/library_path.h"
+#include "state/programm.h"
+
+namespace factory {
+
+using namespace state;
+
+namespace {
+
+constexpr std::size_t kStm32Kompaktblock = 128;
+constexpr std::size_t kStm32KompaktStueck = 64;
+constexpr int kStm32KompaktMitListe = 40;
+
+constexpr Blockmodell kStm32KompaktWerkModelle[] = {
+    {40, "Kompakt_STM32\\t12_16n\\", "t1216n"},
+};
+
+}  // namespace
+
+STM32_Kompakt_Werkparameter::STM32_Kompakt_Werkparameter(ui::App& app, shell::Anwendung& anwendung)
+    : Einzelblockfenster(app, anwendung, "STM32_Kompakt_Werkparameter", kStm32KompaktWerkModelle,
+                         11) {}
+
+bool STM32_Kompakt_Werkparameter::TypPasst(int maschinentyp) const {
+    return maschinentyp == 40 || maschinentyp == 41;
+}
+
+void STM32_Kompakt_Werkparameter::NachPruefung() {
+    Programm& p = P();
+    if (p.auswahl.MaschinenTypAuswahl != kStm32KompaktMitListe) return;
+    p.werkparameter.WerkparameterAnzahl = static_cast<std::int16_t>(kStm32Kompaktblock);
+    p.datei.AktDatei = parameter::ListenPfad(p, "Kompakt_STM32\\", "Parameter_TV1216");
+    if (!Gesetzt(p.verbindung.CanAktiv)) return;
+    (void)A().Dlnex().DLNEX_ConvClearParameterList();
+    const std::vector<std::uint8_t> pfad =
+        shell::BibliotheksPfad(p.datei.AktDatei).value_or(std::vector<std::uint8_t>{});
+    (void)A().Dlnex().DLNEX_ConvAddParameterDescription(pfad, 0);
+}
+
+std::size_t STM32_Kompakt_Werkparameter::Blocklaenge() const { return kStm32Kompaktblock; }
+
+bool STM32_Kompakt_Werkparameter::ModulblockLesen(const Werkmodul& /*m*/) {
+    const std::uint8_t code = Gesetzt(P().verbindung.CanGewuenscht) ? comm::KommandoLesen16Anfrage
+                                                                    : comm::KommandoLesenAnfrage;
+    for (std::size_t von = 0; von < kStm32Kompaktblock; von += kStm32KompaktStueck)
+        if (!KompaktLesen(code, von, kStm32KompaktStueck)) return false;
+    return true;
+}
+
+bool STM32_Kompakt_Werkparameter::ArchivDateiWrite(const Werkmodul& /*m*/) {
+    if (Gesetzt(P().verbindung.OfflineTestmode)) return true;
+    const std::uint8_t code = Gesetzt(P().verbindung.CanGewuenscht)
+                                  ? comm::KommandoSchreiben16Anfrage
+                                  : comm::KommandoSchreibenAnfrage;
+    for (std::size_t von = 0; von < kStm32Kompaktblock; von += kStm32KompaktStueck)
+        if (!KompaktSchreiben(code, von, kStm32KompaktStueck)) return false;
+    return true;
+}
+
+bool STM32_Kompakt_Werkparameter::ServicemodusBetreten(bool /*archivieren*/) {
+    Programm& p = P();
+    if (Gesetzt(p.modus.ServiceModusAktiv)) return !Vorbei();
+    Status(Text(11, 1) + " " + Text(40, 2), kGruen);
+    ModusWechsel = true;
+    const bool erreicht =
+        comm::Stm32KompaktServiceModusEin(p, A().Loop(), [this] { return Vorbei(); });
+    ModusWechsel = false;
+    return (erreicht || Gesetzt(p.verbindung.OfflineTestmode)) && !Vorbei();
+}
+
+void STM32_Kompakt_Werkparameter::ServicemodusVerlassen() {
+    Programm& p = P();
+    const bool erreichbar = Gesetzt(p.verbindung.OfflineTestmode) || A().Umgebung().KanalOffen();
+    if (Vorbei() || !erreichbar || !Gesetzt(p.modus.ServiceModusAktiv)) return;
+    comm::ServiceModusAus(A().Verbindung().Engine().Umgebung());
+    AufModusWarten(p.modus.ModusNormal);
+}
+
+}  // namespace factory

@@ -1,0 +1,230 @@
+// The single controllers' factory-parameter windows against the simulated controllers at byte
+// level on the virtual clock: per family the archive round trip and the factory file, the
+// Dravlon segments and charger, and the service-mode cases that must not hang.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "factory/frm_dravlon_werkparameter.h"
+#include "factory/frm_hybrid_werkparameter.h"
+#include "factory/frm_kompakt_werkparameter.h"
+#include "factory/frm_stm32_kompakt_werkparameter.h"
+#include "platform/host_files.h"
+#include "sim/single_controller_hooks.h"
+#include "tests/factory/factory_rig.h"
+#include "tests/parameter/single_editor_rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using factory::Werkparameterfenster;
+using platform::Bytes;
+using werktest::Muster;
+
+class EinzelWerkRig : public singletest::SingleRig {
+public:
+    EinzelWerkRig(sim::Family familie, int typ) : SingleRig(familie, typ) {
+        factory::WerkparameterFensterRegistrieren(A());
+    }
+};
+using EinzelRig = werktest::WerkHelfer<EinzelWerkRig>;
+
+struct Einzelfall {
+    const char* name;
+    sim::Family familie;
+    int typ;
+    const char* modell;  // below maschinendaten
+    const char* code;    // the files' extension
+    std::size_t groesse;
+    int nameText;  // group 2
+    std::function<Werkparameterfenster&(shell::Anwendung&)> fenster;
+    friend void PrintTo(const Einzelfall& f, std::ostream* os) { *os << f.name; }
+};
+
+template <class F>
+std::function<Werkparameterfenster&(shell::Anwendung&)> FensterVon() {
+    return [](shell::Anwendung& a) -> Werkparameterfenster& { return a.Fenster<F>(); };
+}
+
+class SingleBlockFactoryTest : public ::testing::TestWithParam<Einzelfall> {
+protected:
+    void SetUp() override {
+        const Einzelfall& f = GetParam();
+        r = std::make_unique<EinzelRig>(f.familie, f.typ);
+        // The serial route: the CAN route's hand-over has its own test.
+        if (f.familie == sim::Family::Stm32Compact) sim::AskForNoRoute(r->M());
+        r->Verbinden();
+    }
+    Werkparameterfenster& W() { return GetParam().fenster(r->A()); }
+    Werkparameterfenster& Oeffnen() {
+        Werkparameterfenster& w = W();
+        w.Show();
+        r->loop.DoEvents();
+        return w;
+    }
+    fs::path Ordner() { return r->Modellordner(GetParam().modell); }
+    Bytes Kopfspeicher() {
+        return r->M().Module(r->P().module.KopfAdresse).Read8(16, GetParam().groesse);
+    }
+    // The head bytes a load writes: all of them, or the Dravlon's segments.
+    std::vector<std::size_t> Geschrieben() {
+        const Einzelfall& f = GetParam();
+        std::vector<std::size_t> stellen;
+        if (f.familie != sim::Family::Dravlon) {
+            for (std::size_t i = 0; i < f.groesse; ++i) stellen.push_back(i);
+            return stellen;
+        }
+        const bool can = state::Gesetzt(r->P().verbindung.CanGewuenscht);
+        for (const auto& s : factory::dravlonWerkparameter::Kopfsegmente(f.typ, can))
+            for (int i = 0; i < s.anzahl; ++i) stellen.push_back(s.adresse - 16 + i);
+        return stellen;
+    }
+    std::string Zeile(int ende, int erstes = 0) {
+        const std::string name = r->T(GetParam().nameText, 2) + " ";
+        if (erstes == 0) return name + r->T(3, 16) + " " + r->T(ende, 16);
+        return r->T(erstes, 16) + " " + r->T(3, 16) + " " + name + r->T(ende, 16);
+    }
+    std::unique_ptr<EinzelRig> r;
+};
+
+TEST_P(SingleBlockFactoryTest, ArchivesTheBlockExactlyAndLoadsItBack) {
+    const Einzelfall& f = GetParam();
+    const std::uint8_t kopf = r->P().module.KopfAdresse;
+    r->M().Module(kopf).Write8(16, Muster(3, f.groesse));
+    Werkparameterfenster& w = Oeffnen();
+    r->OrdnerNehmen(Ordner(), "R1");
+    w.Command[2].ClickByUser();
+    EXPECT_EQ(EinzelRig::Zeilen(w).front(), Zeile(8));
+    EXPECT_EQ(w.Statuszeile.Caption(), r->T(16, 16));
+    EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGruen);
+    const Bytes datei =
+        platform::ReadFileBytes(Ordner() / "R1" / (std::string("archiv.") + f.code)).value;
+    EXPECT_EQ(datei, Muster(3, f.groesse));
+
+    r->M().Module(kopf).Write8(16, Bytes(f.groesse, 0));
+    r->OrdnerNehmen(Ordner(), "R1");
+    w.Command[1].ClickByUser();
+    EXPECT_EQ(EinzelRig::Zeilen(w).front(), Zeile(6, 2));
+    EXPECT_EQ(w.Statuszeile.Caption(), r->T(13, 16));
+    EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGruen);
+    const Bytes speicher = Kopfspeicher();
+    for (std::size_t i : Geschrieben()) EXPECT_EQ(speicher[i], datei[i]) << i;
+}
+
+TEST_P(SingleBlockFactoryTest, LoadsTheFactoryFileAndRefusesAShortOne) {
+    const Einzelfall& f = GetParam();
+    const fs::path datei = Ordner() / (std::string("standard.") + f.code);
+    r->home.Put(r->Relativ(datei), std::string(f.groesse - 1, '\x21'));
+    Werkparameterfenster& w = Oeffnen();
+    w.Command[0].ClickByUser();
+    EXPECT_EQ(EinzelRig::Zeilen(w).front(), Zeile(7, 1));
+    EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGelb);
+    EXPECT_EQ(fs::file_size(datei), f.groesse - 1);
+
+    r->home.Put(r->Relativ(datei), std::string(f.groesse, '\x21'));
+    w.Command[0].ClickByUser();
+    EXPECT_EQ(EinzelRig::Zeilen(w).front(), Zeile(6, 1));
+    EXPECT_EQ(w.Statuszeile.Caption(), r->T(10, 16));
+    const Bytes speicher = Kopfspeicher();
+    for (std::size_t i : Geschrieben()) EXPECT_EQ(speicher[i], 0x21) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, SingleBlockFactoryTest,
+    ::testing::Values(Einzelfall{"Hybrid", sim::Family::Hybrid, 10, "hybrid/t23k", "t23k", 156, 10,
+                                 FensterVon<factory::hybridWerkparameter>()},
+                      Einzelfall{"Compact20", sim::Family::Compact, 20, "kompakt/tv13_18", "tv1318",
+                                 32, 11, FensterVon<factory::kompaktWerkparameter>()},
+                      Einzelfall{"Compact21", sim::Family::Compact, 21, "kompakt/tv12_13", "tv1213",
+                                 42, 11, FensterVon<factory::kompaktWerkparameter>()},
+                      Einzelfall{"Dravlon34", sim::Family::Dravlon, 34, "dravlon/t21f", "t21f", 128,
+                                 12, FensterVon<factory::dravlonWerkparameter>()},
+                      Einzelfall{"Stm32Compact", sim::Family::Stm32Compact, 40,
+                                 "Kompakt_STM32/t12_16n", "t1216n", 128, 11,
+                                 FensterVon<factory::STM32_Kompakt_Werkparameter>()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DravlonSegmentsTest, TheHeadIsWrittenInItsSegmentsByTypeAndRoute) {
+    using S = factory::dravlonWerkparameter::Segment;
+    auto paare = [](const std::vector<S>& s) {
+        std::vector<std::pair<int, int>> p;
+        for (const S& x : s) p.emplace_back(x.adresse, x.anzahl);
+        return p;
+    };
+    using P = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(paare(factory::dravlonWerkparameter::Kopfsegmente(33, false)),
+              (P{{16, 5}, {22, 26}, {50, 61}}));
+    EXPECT_EQ(paare(factory::dravlonWerkparameter::Kopfsegmente(30, false)),
+              (P{{16, 4}, {22, 26}, {50, 61}}));
+    EXPECT_EQ(paare(factory::dravlonWerkparameter::Kopfsegmente(35, true)),
+              (P{{16, 4}, {22, 26}, {50, 61}, {110, 33}}));
+}
+
+TEST(DravlonChargerFactoryTest, TheChargerFollowsTheHeadAndItsFileMustCarryItsChecksum) {
+    EinzelRig r(sim::Family::Dravlon, 35);
+    r.Verbinden();
+    auto& w = r.Oeffnen<factory::dravlonWerkparameter>();
+    r.OrdnerNehmen(r.Modellordner("dravlon/t310f"), "L1");
+    w.Command[2].ClickByUser();
+    const auto zeilen = EinzelRig::Zeilen(w);
+    ASSERT_EQ(zeilen.size(), 2u);
+    EXPECT_EQ(zeilen[1], r.T(6, 2) + " " + r.T(3, 16) + " " + r.T(8, 16));
+    const fs::path lad = r.Modellordner("dravlon/t310f") / "L1" / "archiv.lad";
+    const Bytes datei = platform::ReadFileBytes(lad).value;
+    ASSERT_EQ(datei.size(), 33u);
+    EXPECT_EQ(datei, r.M().Module(2).Read8(16, 33));
+
+    // A charger file of 32 bytes, and one whose checksum byte is wrong: neither is loaded.
+    for (const Bytes& falsch : {Bytes(datei.begin(), datei.begin() + 32), [&] {
+                                    Bytes b = datei;
+                                    b[32] ^= 0xFF;
+                                    return b;
+                                }()}) {
+        r.home.Put(r.Relativ(lad), std::string(falsch.begin(), falsch.end()));
+        r.M().ClearLogs();
+        r.OrdnerNehmen(r.Modellordner("dravlon/t310f"), "L1");
+        w.Command[1].ClickByUser();
+        const auto z = EinzelRig::Zeilen(w);
+        ASSERT_EQ(z.size(), 2u);
+        EXPECT_EQ(z[1], r.T(2, 16) + " " + r.T(3, 16) + " " + r.T(6, 2) + " " + r.T(7, 16));
+        EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGelb);
+        EXPECT_EQ(platform::ReadFileBytes(lad).value, falsch);
+        for (const auto& req : r.M().Requests())
+            EXPECT_FALSE(req.command == 13 && !req.data.empty() && req.data[0] == 2 &&
+                         req.data.size() > 3 && req.data[1] == 16)
+                << "charger block written";
+    }
+}
+
+TEST(CompactServiceModeFactoryTest, AnOldHeadWorksWithoutServiceModeAndEndsGreen) {
+    EinzelRig r(sim::Family::Compact, 20);
+    sim::SetHeadSoftware(r.M(), 32);
+    r.Verbinden();
+    auto& w = r.Oeffnen<factory::kompaktWerkparameter>();
+    r.OrdnerNehmen(r.Modellordner("kompakt/tv13_18"), "K1");
+    w.Command[2].ClickByUser();
+    EXPECT_EQ(w.Statuszeile.Caption(), r.T(16, 16));
+    EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGruen);
+    for (const auto& req : r.M().Requests())
+        EXPECT_FALSE(req.command == 13 && req.data.size() > 1 && req.data[1] == 2)
+            << "service-mode word written";
+}
+
+TEST(Stm32CompactServiceModeFactoryTest, NoServiceModeWithinTenSecondsHandlesNoModule) {
+    EinzelRig r(sim::Family::Stm32Compact, 40);
+    sim::IgnoreServiceModeRequests(r.M());
+    sim::AskForNoRoute(r.M());
+    r.Verbinden();
+    r.home.Put(r.Relativ(r.Modellordner("Kompakt_STM32/t12_16n") / "standard.t1216n"),
+               std::string(128, '\x05'));
+    auto& w = r.Oeffnen<factory::STM32_Kompakt_Werkparameter>();
+    const std::int64_t start = r.clock.NowMs();
+    w.Command[0].ClickByUser();
+    EXPECT_GE(r.clock.NowMs() - start, 9000);  // ten whole seconds counted from the next
+    EXPECT_TRUE(EinzelRig::Zeilen(w).empty());
+    EXPECT_EQ(w.Statuszeile.Caption(), r.T(11, 16));
+    EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGelb);
+    EXPECT_TRUE(r.Schreibauftraege().empty());
+}
+
+}  // namespace
