@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "sim/addon_kits.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
 #include "sim/single_controller_hooks.h"
@@ -33,7 +34,9 @@ std::string SimUsage() {
            "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
            "                   [--add-module N]... [--wrong-checksum N]...\n"
            "                   [--drive-variant N] [--software N] [--ignore-service-mode]\n"
-           "                   [--no-route] [--flash-dir DIR] [--can] [--no-boot-update]\n"
+           "                   [--correction N] [--hybrid-drive N] [--no-route]\n"
+           "                   [--flash-dir DIR] [--can]\n"
+           "                   [--no-boot-update]\n"
            "                   [--erase-time MS] [--not-ready-time MS] [--address2-version N]\n"
            "                   [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
@@ -67,7 +70,11 @@ std::string SimUsage() {
            "                      that of hybrid module 1\n"
            "  --software N   single controllers: the head's software byte (hybrid 18 or 19:\n"
            "                 with or without service mode; compact 32: the technician switches)\n"
-           "  --ignore-service-mode  single controllers: never enter the service mode\n"
+           "  --ignore-service-mode  single controllers: never enter the service mode; standard:\n"
+           "                 acknowledge 231 and stay in the mode the head is in\n"
+           "  --correction N compact: the correction byte at address 125 (0..255, default 0)\n"
+           "  --hybrid-drive N    hybrid: word 46 = 9850 and word 32's low byte N (80 or 0),\n"
+           "                      the drive variant of the add-on kits\n"
            "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route;\n"
            "                 stm32head: nor for the second library's route\n"
            "  --flash-dir DIR  write each flash into DIR after its end block (head.bin,\n"
@@ -104,7 +111,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--busy-to" || name == "--lose-commits" || name == "--add-module" ||
             name == "--wrong-checksum" || name == "--drive-variant" || name == "--software" ||
             name == "--flash-dir" || name == "--erase-time" || name == "--not-ready-time" ||
-            name == "--address2-version";
+            name == "--address2-version" || name == "--correction" || name == "--hybrid-drive";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -167,6 +174,16 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             options.software = NumberOf(*value);
             if (!options.software || *options.software < 0 || *options.software > 255)
                 return fail("invalid software byte '" + *value + "' (0..255)");
+        } else if (name == "--correction") {
+            const std::optional<int> correction = NumberOf(*value);
+            if (!correction || *correction < 0 || *correction > 255)
+                return fail("invalid correction byte '" + *value + "' (0..255)");
+            options.correction = static_cast<std::uint8_t>(*correction);
+        } else if (name == "--hybrid-drive") {
+            const std::optional<int> variant = NumberOf(*value);
+            if (!variant || (*variant != 0 && *variant != sim::kHybridDriveVariant))
+                return fail("invalid hybrid drive variant '" + *value + "' (80 or 0)");
+            options.hybridDrive = static_cast<std::uint8_t>(*variant);
         } else if (name == "--ignore-service-mode" && !value) {
             options.ignoreServiceMode = true;
         } else if (name == "--no-route" && !value) {
@@ -211,8 +228,13 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                         options.family == Family::Dravlon || options.family == Family::Stm32Compact;
     if ((options.machineCode || options.bootLoaderOnly) && !single)
         return fail("--machine-code and --boot-loader-only are for single controllers only");
-    if ((options.software || options.ignoreServiceMode) && !single)
-        return fail("--software and --ignore-service-mode are for single controllers only");
+    if (options.software && !single) return fail("--software is for single controllers only");
+    if (options.ignoreServiceMode && !single && options.family != Family::Standard)
+        return fail("--ignore-service-mode is for the standard family and single controllers only");
+    if (options.correction && options.family != Family::Compact)
+        return fail("--correction is for the compact family only");
+    if (options.hybridDrive && options.family != Family::Hybrid)
+        return fail("--hybrid-drive is for the hybrid family only");
     if (options.noRoute && options.family != Family::Dravlon &&
         options.family != Family::Stm32Compact && options.family != Family::Stm32Head)
         return fail("--no-route is for the dravlon, stm32compact and stm32head families only");
@@ -282,7 +304,15 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
             SpoilBlockChecksum(machine, address);
         }
     }
-    if (options.ignoreServiceMode) IgnoreServiceModeRequests(machine);
+    if (options.ignoreServiceMode) {
+        if (options.family == Family::Standard) {
+            IgnoreServiceModeRequest(machine);
+        } else {
+            IgnoreServiceModeRequests(machine);
+        }
+    }
+    if (options.correction) SetCompactCorrection(machine, *options.correction);
+    if (options.hybridDrive) SetHybridDriveWords(machine, *options.hybridDrive);
     if (options.noRoute) AskForNoRoute(machine);
     if (options.flashDir) machine.State().blocks.flashDir = *options.flashDir;
     machine.State().serviceModuleCan = options.can;

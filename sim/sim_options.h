@@ -3,7 +3,8 @@
 //                                [--boot-loader-only]  [--loading-busy N]  [--silent-to N]...
 //                                [--busy-to N]...  [--lose-commits N]  [--add-module N]...
 //                                [--wrong-checksum N]...  [--drive-variant N]  [--software N]
-//                                [--ignore-service-mode]  [--no-route]  [--flash-dir DIR]
+//                                [--ignore-service-mode]  [--correction N]  [--hybrid-drive N]
+//                                [--no-route]  [--flash-dir DIR]
 //                                [--can]  [--no-boot-update]  [--erase-time MS]
 //                                [--not-ready-time MS]  [--address2-version N]  [--trace]
 //                                [--home DIR]
@@ -45,8 +46,13 @@ struct SimOptions {
     std::optional<std::uint8_t> driveVariant;
     // Single controllers: the head's software byte (hybrid 18 or 19, compact 32 ...).
     std::optional<int> software;
-    // Single controllers: the head never enters the service mode its command word asks for.
+    // Single controllers: the head never enters the service mode its command word asks for;
+    // standard family: the head acknowledges 231 and stays as it is.
     bool ignoreServiceMode = false;
+    // Compact controllers: the correction byte at 125.
+    std::optional<std::uint8_t> correction;
+    // Hybrid: word 46 = 9850 and word 32's low byte this (80 or 0).
+    std::optional<std::uint8_t> hybridDrive;
     // Dravlon and STM32 compact controllers: the hello does not ask for the CAN route.
     bool noRoute = false;
     // Each flash is written into this folder after its end block (file offset = block address
@@ -78,9 +84,9 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 // Applies --machine-code, --boot-loader-only and --software to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
-// --wrong-checksum, --ignore-service-mode, --no-route, --flash-dir, --can and --no-boot-update
-// to an installed machine
-// (std::invalid_argument for a module it cannot take).
+// --wrong-checksum, --ignore-service-mode, --correction, --hybrid-drive, --no-route, --flash-dir,
+// --can and --no-boot-update to an installed machine (std::invalid_argument for a module it cannot
+// take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();
 
