@@ -8,6 +8,7 @@
 #include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
 #include "sim/stm32_head_blocks.h"
+#include "sim/write_faults.h"
 
 namespace sim {
 namespace {
@@ -34,9 +35,8 @@ std::string SimUsage() {
            "                   [--silent-to N]... [--busy-to N]... [--lose-commits N]\n"
            "                   [--add-module N]... [--wrong-checksum N]...\n"
            "                   [--drive-variant N] [--software N] [--ignore-service-mode]\n"
-           "                   [--correction N] [--hybrid-drive N] [--no-route]\n"
-           "                   [--flash-dir DIR] [--can]\n"
-           "                   [--no-boot-update]\n"
+           "                   [--correction N] [--hybrid-drive N] [--lose-write N]\n"
+           "                   [--no-route] [--flash-dir DIR] [--can] [--no-boot-update]\n"
            "                   [--erase-time MS] [--not-ready-time MS] [--address2-version N]\n"
            "                   [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
@@ -75,6 +75,8 @@ std::string SimUsage() {
            "  --correction N compact: the correction byte at address 125 (0..255, default 0)\n"
            "  --hybrid-drive N    hybrid: word 46 = 9850 and word 32's low byte N (80 or 0),\n"
            "                      the drive variant of the add-on kits\n"
+           "  --lose-write N      from the N-th write on (1 the first), that write command's\n"
+           "                      commit steps go unanswered and are not carried out\n"
            "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route;\n"
            "                 stm32head: nor for the second library's route\n"
            "  --flash-dir DIR  write each flash into DIR after its end block (head.bin,\n"
@@ -111,7 +113,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--busy-to" || name == "--lose-commits" || name == "--add-module" ||
             name == "--wrong-checksum" || name == "--drive-variant" || name == "--software" ||
             name == "--flash-dir" || name == "--erase-time" || name == "--not-ready-time" ||
-            name == "--address2-version" || name == "--correction" || name == "--hybrid-drive";
+            name == "--address2-version" || name == "--correction" || name == "--hybrid-drive" ||
+            name == "--lose-write";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -179,6 +182,12 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             if (!correction || *correction < 0 || *correction > 255)
                 return fail("invalid correction byte '" + *value + "' (0..255)");
             options.correction = static_cast<std::uint8_t>(*correction);
+        } else if (name == "--lose-write") {
+            options.loseWrite = NumberOf(*value);
+            if (!options.loseWrite || *options.loseWrite < 1 ||
+                *options.loseWrite > kMostLostCommits)
+                return fail("invalid write number '" + *value + "' (1.." +
+                            std::to_string(kMostLostCommits) + ")");
         } else if (name == "--hybrid-drive") {
             const std::optional<int> variant = NumberOf(*value);
             if (!variant || (*variant != 0 && *variant != sim::kHybridDriveVariant))
@@ -313,6 +322,10 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
     }
     if (options.correction) SetCompactCorrection(machine, *options.correction);
     if (options.hybridDrive) SetHybridDriveWords(machine, *options.hybridDrive);
+    if (options.loseWrite) {
+        FaultOnWrite(machine, *options.loseWrite,
+                     {.kind = FaultKind::Silent, .times = kPersistent});
+    }
     if (options.noRoute) AskForNoRoute(machine);
     if (options.flashDir) machine.State().blocks.flashDir = *options.flashDir;
     machine.State().serviceModuleCan = options.can;

@@ -4,7 +4,7 @@
 //                                [--busy-to N]...  [--lose-commits N]  [--add-module N]...
 //                                [--wrong-checksum N]...  [--drive-variant N]  [--software N]
 //                                [--ignore-service-mode]  [--correction N]  [--hybrid-drive N]
-//                                [--no-route]  [--flash-dir DIR]
+//                                [--lose-write N]  [--no-route]  [--flash-dir DIR]
 //                                [--can]  [--no-boot-update]  [--erase-time MS]
 //                                [--not-ready-time MS]  [--address2-version N]  [--trace]
 //                                [--home DIR]
@@ -53,6 +53,9 @@ struct SimOptions {
     std::optional<std::uint8_t> correction;
     // Hybrid: word 46 = 9850 and word 32's low byte this (80 or 0).
     std::optional<std::uint8_t> hybridDrive;
+    // From the N-th write on (counted by their data steps), the commit steps of that write's
+    // command are heard but neither carried out nor answered: a machine gone in a run of writes.
+    std::optional<int> loseWrite;
     // Dravlon and STM32 compact controllers: the hello does not ask for the CAN route.
     bool noRoute = false;
     // Each flash is written into this folder after its end block (file offset = block address
@@ -84,7 +87,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 // Applies --machine-code, --boot-loader-only and --software to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
-// --wrong-checksum, --ignore-service-mode, --correction, --hybrid-drive, --no-route, --flash-dir,
+// --wrong-checksum, --ignore-service-mode, --correction, --hybrid-drive, --lose-write, --no-route,
+// --flash-dir,
 // --can and --no-boot-update to an installed machine (std::invalid_argument for a module it cannot
 // take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);

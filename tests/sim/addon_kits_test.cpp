@@ -324,4 +324,21 @@ TEST(SimAddonKitsTest, AFaultStrikesTheNthWriteOnly) {
     }
 }
 
+// --lose-write: the run goes well up to the N-th write; from there on no commit is answered or
+// carried out, as when the machine is gone in the middle of the run.
+TEST(SimAddonKitsTest, AMachineGoneInARunOfWritesCommitsNothingFromTheNthOn) {
+    const auto parsed = sim::ParseSimOptions({"--com", "1", "--lose-write", "2"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    SimMachineRig rig(Family::Standard, 0);
+    sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+    for (int n = 1; n <= 3; ++n) {
+        const auto address = static_cast<std::uint8_t>(20 + n);
+        const auto value = static_cast<std::uint8_t>(0x40 + n);
+        EXPECT_EQ(rig.Exchange(Frame(Bytes{kKitWrite8, 2, address, 1, value})), Frame("0D 01"));
+        const bool gone = n >= 2;
+        EXPECT_EQ(rig.Exchange(Frame("0E")).empty(), gone) << n;
+        EXPECT_EQ(rig.machine.Module(2).Read8(address, 1)[0] == value, !gone) << n;
+    }
+}
+
 }  // namespace

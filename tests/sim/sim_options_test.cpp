@@ -73,6 +73,7 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
                "--correction is for the compact family only"},
           Case{{"--com", "1", "--family", "hybrid", "--hybrid-drive", "81"},
                "invalid hybrid drive variant '81'"},
+          Case{{"--com", "1", "--lose-write", "0"}, "invalid write number '0'"},
           Case{{"--com", "1", "--family", "compact", "--hybrid-drive", "80"},
                "--hybrid-drive is for the hybrid family only"},
           Case{{"--com", "1", "--family", "hybrid", "--software", "256"},
