@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "sim/parameter_words.h"
+
 namespace sim {
 namespace {
 
@@ -97,9 +99,8 @@ Bytes SampleStandardSlot(int slot) {
 }
 
 Bytes SampleHybridArchive() {
-    // The same memory holds words 21..32 of the parameter block, so the entries keep those
-    // words within the list: entry 2's hours are word 30 (100), its seconds and minutes word 29,
-    // entry 3's stamp words 31 and 32 (at most 10 each). The oldest entry is 2, then 3, 0 and 1.
+    // The same memory holds the editor's words 42..53, which its list does not describe. The
+    // oldest entry is 2, then 3, 0 and 1.
     // Code 75 lies beyond the texts of single codes; the seconds byte 59 of entry 2 stands for
     // 29 seconds.
     return Bytes{12,  0,  75,  0, 3,  0,  41,  0, 40, 5, 150, 0,
@@ -167,7 +168,8 @@ void InstallErrorArchives(Machine& machine, Family family) {
     switch (family) {
         case Family::Standard: WriteStandard(machine); break;
         case Family::Hybrid:
-            machine.Module(kHybridArchiveNode).Write8(kHybridArchiveAddress, SampleHybridArchive());
+            machine.Module(kHybridArchiveNode)
+                .Write8(LowByteOfWord(kHybridArchiveAddress), SampleHybridArchive());
             break;
         case Family::Dravlon:
         case Family::Stm32Compact: WriteCompact(machine); break;

@@ -6,8 +6,9 @@
 // - Standard head (module 0), 16-bit 572..971: slots of 25 bytes at 597 + 50 k (ring pointer,
 //   then six records of minutes, hours low, hours high, code); the bytes between them are never
 //   read. Seeded: the head (k 0), the drive (k 1) and clean module 1 (k 2).
-// - Hybrid head (node 128), 8-bit 58..81, read with 25/26 and written with 27/28: four codes at
-//   the even bytes 58..64, then four stamps of seconds x 2, minutes, hours low, hours high.
+// - Hybrid head (node 128), parameter words 58..69 (bytes 100..123, parameter_words.h), read
+//   with 25/26 and written with 27/28 at 58: four codes in the low bytes of words 58..61, then
+//   four stamps of seconds x 2, minutes, hours low, hours high.
 // - Dravlon and STM32 compact head (node 1): the short archive at 8-bit 159..189 (write index,
 //   six records of code, seconds, minutes, hours low, hours high) and the long archive at 16-bit
 //   336..415 (sixteen such records, record k at bytes 5k - 5 .. 5k - 1, no write index).
@@ -30,7 +31,7 @@ inline constexpr std::size_t kStandardSlotLength = 25;
 inline constexpr int kStandardSlots = 8;
 
 inline constexpr std::uint8_t kHybridArchiveNode = 128;
-inline constexpr std::uint8_t kHybridArchiveAddress = 58;
+inline constexpr std::uint8_t kHybridArchiveAddress = 58;  // a parameter word
 inline constexpr std::size_t kHybridArchiveLength = 24;
 
 inline constexpr std::uint8_t kCompactArchiveNode = 1;

@@ -34,8 +34,14 @@ std::optional<Access> AccessOf(const Request& request, bool sixteenBit) {
     return access;
 }
 
+// Where an 8-bit access starts in the 8-bit memory: its own address unless a view places it.
+std::optional<std::uint8_t> Start8(const AddressView& view, const Access& access) {
+    if (!view) return static_cast<std::uint8_t>(access.address);
+    return view(access.address, access.count);
+}
+
 void InstallRead(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte,
-                 bool sixteenBit) {
+                 bool sixteenBit, AddressView view = {}) {
     auto pending = std::make_shared<std::optional<Access>>();
     machine.SetHandler(requestByte, [=](const Request& request) -> std::optional<Reply> {
         std::optional<Access> read = AccessOf(request, sixteenBit);
@@ -49,13 +55,14 @@ void InstallRead(Machine& machine, std::uint8_t requestByte, std::uint8_t result
         const std::size_t length = read.count + (sixteenBit ? kRead16Overhead : kRead8Overhead);
         const BusModule* module = machine.FindModule(read.module);
         if (length > kLongestAnswer) return Status(resultByte, kStatusRefused);
-        if (!module) return StatusOfLength(resultByte, kStatusRefused, length);
+        const std::optional<std::uint8_t> start8 = Start8(view, read);
+        if (!module || (!sixteenBit && !start8))
+            return StatusOfLength(resultByte, kStatusRefused, length);
         Bytes answer{resultByte, kStatusDone, read.module, static_cast<std::uint8_t>(read.address)};
         if (sixteenBit) answer.push_back(static_cast<std::uint8_t>(read.address >> 8));
         answer.push_back(static_cast<std::uint8_t>(read.count));  // not read by the tool
-        const Bytes data = sixteenBit
-                               ? module->Read16(read.address, read.count)
-                               : module->Read8(static_cast<std::uint8_t>(read.address), read.count);
+        const Bytes data = sixteenBit ? module->Read16(read.address, read.count)
+                                      : module->Read8(*start8, read.count);
         answer.insert(answer.end(), data.begin(), data.end());
         answer.push_back(0);  // not read by the tool
         return answer;
@@ -63,7 +70,7 @@ void InstallRead(Machine& machine, std::uint8_t requestByte, std::uint8_t result
 }
 
 void InstallWrite(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte,
-                  bool sixteenBit) {
+                  bool sixteenBit, AddressView view = {}) {
     auto pending = std::make_shared<std::optional<Access>>();
     machine.SetHandler(requestByte, [=](const Request& request) -> std::optional<Reply> {
         std::optional<Access> write = AccessOf(request, sixteenBit);
@@ -74,16 +81,19 @@ void InstallWrite(Machine& machine, std::uint8_t requestByte, std::uint8_t resul
         if (!request.data.empty()) return std::nullopt;
         if (!*pending || !machine.FindModule((*pending)->module))
             return Status(resultByte, kStatusRefused);
-        return Done(resultByte, [&machine, pending, sixteenBit] {
+        const std::optional<std::uint8_t> start8 = Start8(view, **pending);
+        if (!sixteenBit && !start8) return Status(resultByte, kStatusRefused);
+        return Done(resultByte, [&machine, pending, sixteenBit, start8] {
             const Access& write = **pending;
             BusModule& module = machine.Module(write.module);
+            const std::uint16_t at = sixteenBit ? write.address : *start8;
             if (sixteenBit) {
-                module.Write16(write.address, write.data);
+                module.Write16(at, write.data);
             } else {
-                module.Write8(static_cast<std::uint8_t>(write.address), write.data);
+                module.Write8(static_cast<std::uint8_t>(at), write.data);
             }
             if (machine.State().onWrite)
-                machine.State().onWrite(write.module, sixteenBit, write.address, write.data);
+                machine.State().onWrite(write.module, sixteenBit, at, write.data);
         });
     });
 }
@@ -101,14 +111,16 @@ std::uint8_t StatusHigh(const NodeMode& node, std::int64_t nowMs) {
 
 }  // namespace
 
-void InstallRead8(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte) {
-    InstallRead(machine, requestByte, resultByte, false);
+void InstallRead8(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte,
+                  AddressView view) {
+    InstallRead(machine, requestByte, resultByte, false, std::move(view));
 }
 void InstallRead16(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte) {
     InstallRead(machine, requestByte, resultByte, true);
 }
-void InstallWrite8(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte) {
-    InstallWrite(machine, requestByte, resultByte, false);
+void InstallWrite8(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte,
+                   AddressView view) {
+    InstallWrite(machine, requestByte, resultByte, false, std::move(view));
 }
 void InstallWrite16(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte) {
     InstallWrite(machine, requestByte, resultByte, true);

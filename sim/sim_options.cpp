@@ -4,11 +4,13 @@
 
 #include "sim/display_text_blocks.h"
 #include "sim/display_text_hooks.h"
+#include "sim/addon_kits.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
 #include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
 #include "sim/stm32_head_blocks.h"
+#include "sim/write_faults.h"
 
 namespace sim {
 namespace {
@@ -72,6 +74,7 @@ std::string SimUsage() {
            "                   [--add-module N]... [--wrong-checksum N]...\n"
            "                   [--drive-variant [ADDR=]N]... [--software N]\n"
            "                   [--ignore-service-mode]\n"
+           "                   [--correction N] [--hybrid-drive N] [--lose-write N]\n"
            "                   [--no-route] [--flash-dir DIR] [--can] [--no-boot-update]\n"
            "                   [--erase-time MS] [--not-ready-time MS] [--address2-version N]\n"
            "                   [--head-version N] [--service-module-version N]\n"
@@ -114,7 +117,13 @@ std::string SimUsage() {
            "                      applied after the form without ADDR\n"
            "  --software N   single controllers: the head's software byte (hybrid 18 or 19:\n"
            "                 with or without service mode; compact 32: the technician switches)\n"
-           "  --ignore-service-mode  single controllers: never enter the service mode\n"
+           "  --ignore-service-mode  single controllers: never enter the service mode; standard:\n"
+           "                 acknowledge 231 and stay in the mode the head is in\n"
+           "  --correction N compact: the correction byte at address 125 (0..255, default 0)\n"
+           "  --hybrid-drive N    hybrid: word 46 = 9850 and word 32's low byte N (80 or 0),\n"
+           "                      the drive variant of the add-on kits\n"
+           "  --lose-write N      from the N-th write on (1 the first), that write command's\n"
+           "                      commit steps go unanswered and are not carried out\n"
            "  --no-route     dravlon, stm32compact: the hello does not ask for the CAN route;\n"
            "                 stm32head: nor for the second library's route\n"
            "  --flash-dir DIR  write each flash into DIR after its end block (head.bin,\n"
@@ -165,7 +174,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--flash-dir" || name == "--erase-time" || name == "--not-ready-time" ||
             name == "--address2-version" || name == "--head-version" ||
             name == "--service-module-version" || name == "--busy-block" ||
-            name == "--busy-answers" || name == "--pull-cable-at-block";
+            name == "--busy-answers" || name == "--pull-cable-at-block" ||
+            name == "--correction" || name == "--hybrid-drive" || name == "--lose-write";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -237,6 +247,22 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             options.software = NumberOf(*value);
             if (!options.software || *options.software < 0 || *options.software > 255)
                 return fail("invalid software byte '" + *value + "' (0..255)");
+        } else if (name == "--correction") {
+            const std::optional<int> correction = NumberOf(*value);
+            if (!correction || *correction < 0 || *correction > 255)
+                return fail("invalid correction byte '" + *value + "' (0..255)");
+            options.correction = static_cast<std::uint8_t>(*correction);
+        } else if (name == "--lose-write") {
+            options.loseWrite = NumberOf(*value);
+            if (!options.loseWrite || *options.loseWrite < 1 ||
+                *options.loseWrite > kMostLostCommits)
+                return fail("invalid write number '" + *value + "' (1.." +
+                            std::to_string(kMostLostCommits) + ")");
+        } else if (name == "--hybrid-drive") {
+            const std::optional<int> variant = NumberOf(*value);
+            if (!variant || (*variant != 0 && *variant != sim::kHybridDriveVariant))
+                return fail("invalid hybrid drive variant '" + *value + "' (80 or 0)");
+            options.hybridDrive = static_cast<std::uint8_t>(*variant);
         } else if (name == "--ignore-service-mode" && !value) {
             options.ignoreServiceMode = true;
         } else if (name == "--no-route" && !value) {
@@ -300,8 +326,13 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                         options.family == Family::Dravlon || options.family == Family::Stm32Compact;
     if ((options.machineCode || options.bootLoaderOnly) && !single)
         return fail("--machine-code and --boot-loader-only are for single controllers only");
-    if ((options.software || options.ignoreServiceMode) && !single)
-        return fail("--software and --ignore-service-mode are for single controllers only");
+    if (options.software && !single) return fail("--software is for single controllers only");
+    if (options.ignoreServiceMode && !single && options.family != Family::Standard)
+        return fail("--ignore-service-mode is for the standard family and single controllers only");
+    if (options.correction && options.family != Family::Compact)
+        return fail("--correction is for the compact family only");
+    if (options.hybridDrive && options.family != Family::Hybrid)
+        return fail("--hybrid-drive is for the hybrid family only");
     if (options.noRoute && options.family != Family::Dravlon &&
         options.family != Family::Stm32Compact && options.family != Family::Stm32Head)
         return fail("--no-route is for the dravlon, stm32compact and stm32head families only");
@@ -396,7 +427,19 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
             SpoilBlockChecksum(machine, address);
         }
     }
-    if (options.ignoreServiceMode) IgnoreServiceModeRequests(machine);
+    if (options.ignoreServiceMode) {
+        if (options.family == Family::Standard) {
+            IgnoreServiceModeRequest(machine);
+        } else {
+            IgnoreServiceModeRequests(machine);
+        }
+    }
+    if (options.correction) SetCompactCorrection(machine, *options.correction);
+    if (options.hybridDrive) SetHybridDriveWords(machine, *options.hybridDrive);
+    if (options.loseWrite) {
+        FaultOnWrite(machine, *options.loseWrite,
+                     {.kind = FaultKind::Silent, .times = kPersistent});
+    }
     if (options.noRoute) AskForNoRoute(machine);
     if (options.flashDir) machine.State().blocks.flashDir = *options.flashDir;
     machine.State().serviceModuleCan = options.can;

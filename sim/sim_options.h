@@ -5,6 +5,7 @@
 //                                [--wrong-checksum N]...  [--drive-variant [ADDR=]N]...
 //                                [--software N]
 //                                [--ignore-service-mode]  [--no-route]  [--flash-dir DIR]
+//                                [--correction N]  [--hybrid-drive N]  [--lose-write N]
 //                                [--can]  [--no-boot-update]  [--erase-time MS]
 //                                [--not-ready-time MS]  [--address2-version N]
 //                                [--head-version N]  [--service-module-version N]
@@ -56,8 +57,16 @@ struct SimOptions {
     std::vector<DriveVariantAt> driveVariants;
     // Single controllers: the head's software byte (hybrid 18 or 19, compact 32 ...).
     std::optional<int> software;
-    // Single controllers: the head never enters the service mode its command word asks for.
+    // Single controllers: the head never enters the service mode its command word asks for;
+    // standard family: the head acknowledges 231 and stays as it is.
     bool ignoreServiceMode = false;
+    // Compact controllers: the correction byte at 125.
+    std::optional<std::uint8_t> correction;
+    // Hybrid: word 46 = 9850 and word 32's low byte this (80 or 0).
+    std::optional<std::uint8_t> hybridDrive;
+    // From the N-th write on (counted by their data steps), the commit steps of that write's
+    // command are heard but neither carried out nor answered: a machine gone in a run of writes.
+    std::optional<int> loseWrite;
     // Dravlon and STM32 compact controllers: the hello does not ask for the CAN route.
     bool noRoute = false;
     // Each flash is written into this folder after its end block (file offset = block address
@@ -102,10 +111,10 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args);
 // Applies --machine-code, --boot-loader-only and --software to an installed single controller.
 void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
-// --drive-variant, --wrong-checksum, --ignore-service-mode, --no-route, --flash-dir, --can,
-// --no-boot-update, --erase-time, --not-ready-time, --address2-version and the display-text
-// options (versions, mode, busy block, pulled cable) to an installed machine
-// (std::invalid_argument for a module it cannot take).
+// --drive-variant, --wrong-checksum, --ignore-service-mode, --correction, --hybrid-drive,
+// --lose-write, --no-route, --flash-dir, --can, --no-boot-update, --erase-time,
+// --not-ready-time, --address2-version and the display-text options (versions, mode, busy block,
+// pulled cable) to an installed machine (std::invalid_argument for a module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the single controllers keep for their parameter editors, in the head node's 8-bit memory
 // from address 16 on:
-//   hybrid         78 words (156 bytes, low byte first), no checksum; word 16's high byte
-//                  (address 49) is the type byte, word 30 (address 76) the reference of the
-//                  scaled words;
+//   hybrid         78 words (156 bytes, low byte first), no checksum: the parameter words
+//                  16..93 (parameter_words.h); the editor counts them from 0, so its word 16
+//                  (parameter word 32, address 49 its high byte) holds the type byte and its
+//                  word 30 (parameter word 46, address 76) the reference of the scaled words;
 //   compact        66 (type 20) or 85 (type 21) bytes; the checksum of the first 32 or 42 at
 //                  address 48 or 58; address 101, beyond the 85 bytes, is never read;
 //   Dravlon        238 bytes; the checksum of the first 32 at address 48;

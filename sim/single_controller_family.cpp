@@ -3,9 +3,11 @@
 // Dravlon and STM32 compact controllers greet with 51: they want the CAN route.
 #include <stdexcept>
 
+#include "sim/addon_kits.h"
 #include "sim/dravlon_tester.h"
 #include "sim/family.h"
 #include "sim/hybrid_tester.h"
+#include "sim/parameter_words.h"
 #include "sim/single_controller_blocks.h"
 #include "sim/stm32_compact_tester.h"
 #include "sim/stm32_head_blocks.h"
@@ -61,6 +63,8 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             InstallSingleControllerBlock(machine, family, machineType);
             const std::uint8_t typeByte = static_cast<std::uint8_t>((machineType - 9) << 4 | 0x05);
             machine.Module(kHybridHead).Write8(kHybridTypeAddress, {typeByte});
+            InstallParameterWordAccess(machine, machineType);
+            InstallHybridAddonWords(machine, machineType);
             InstallHybridTester(machine);
             break;
         }

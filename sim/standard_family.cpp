@@ -4,6 +4,7 @@
 // (parameter_blocks.h).
 #include <vector>
 
+#include "sim/addon_kits.h"
 #include "sim/family.h"
 #include "sim/module_status.h"
 #include "sim/parameter_blocks.h"
@@ -70,6 +71,7 @@ void InstallStandardFamily(Machine& machine, int machineType) {
         if (slot.address == kServiceModuleAddress) identity.serviceModuleVersion = slot.version;
     }
     InstallParameterBlocks(machine, machineType);
+    InstallStandardAddonKits(machine, machineType);
     machine.Module(kCleaningModuleAddress).Write8(kBackupHoursAddress, kBackupHours);
     ReportModulesReady(machine, StatusLayout::Standard);
     InstallStandardTester(machine, machineType);

@@ -16,6 +16,7 @@ constexpr std::uint8_t kSecondDriveAddress = 9;
 constexpr std::uint8_t kWrite8Commit = 14;
 constexpr std::uint8_t kWrite16Commit = 12;
 constexpr std::uint8_t kHybridWriteCommit = 28;  // the hybrid controller's parameter write
+constexpr std::uint8_t kServiceModeRequest = 231;
 
 // The software versions the modules report, by bus address.
 constexpr std::uint8_t kVersions[10] = {0, 0x21, 0x53, 0x53, 0x14, 0x14, 0x10, 0x12, 0x23, 0x21};
@@ -61,6 +62,17 @@ void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress) {
     const std::uint8_t right = ChecksumOf(module->Read8(start, length), 0, length);
     module->Write8(static_cast<std::uint8_t>(start + length),
                    {static_cast<std::uint8_t>(right ^ 0x5A)});
+}
+
+void IgnoreServiceModeRequest(Machine& machine) {
+    Machine::Handler request = machine.HandlerOf(kServiceModeRequest);
+    if (!request) return;
+    machine.SetHandler(kServiceModeRequest,
+                       [request](const Request& heard) -> std::optional<Reply> {
+                           std::optional<Reply> reply = request(heard);
+                           if (reply) reply->effect = {};
+                           return reply;
+                       });
 }
 
 void LoseCommitSteps(Machine& machine, int times) {

@@ -1,8 +1,8 @@
 #pragma once
 // Changes to a standard machine that tests and machine-sim make to try the tool's parameter
-// editor against: modules no standard type has, a block whose checksum byte is wrong, and commit
-// steps that never get an answer. Busy answers are the machine's own (SetBusyBeforeServing, or a
-// busy fault).
+// editor against: modules no standard type has, a block whose checksum byte is wrong, commit
+// steps that never get an answer, and a head that never enters the service mode. Busy answers are
+// the machine's own (SetBusyBeforeServing, or a busy fault).
 #include <cstdint>
 
 #include "sim/machine.h"
@@ -21,6 +21,10 @@ void AddStandardModule(Machine& machine, std::uint8_t busAddress);
 // byte renews it. Throws std::invalid_argument when no module
 // with a block is there.
 void SpoilBlockChecksum(Machine& machine, std::uint8_t busAddress);
+
+// The head acknowledges the service-mode request (231) but stays in the mode it is in, so the
+// status answer never reports the service mode.
+void IgnoreServiceModeRequest(Machine& machine);
 
 // The next `times` commit steps of each write (14 and 12) are heard but neither carried out nor
 // answered; a later commit step of the same write is carried out. kPersistent loses them all.

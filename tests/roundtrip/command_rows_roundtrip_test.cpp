@@ -184,7 +184,8 @@ std::vector<Zeilenfall> Faelle() {
     const Zugriff lesen16{1, 600, true, Muster(12, 0x10)};
     const Zugriff kompakt8{1, 16, false, Muster(33, 0x20)};
     const Zugriff kompakt16{1, 0x1234, true, Muster(20, 0x30)};
-    const Zugriff hybrid8{128, 49, false, Muster(2, 0x35)};
+    // Parameter word 16 lies at byte 16, where the byte and the word address agree.
+    const Zugriff hybrid8{128, 16, false, Muster(2, 0x35)};
     const Zugriff schreiben8{2, 88, false, Bytes{0x11, 0x22, 0x33}};
     const Zugriff schreiben16{1, 600, true, Bytes{0x00, 0x00, 0x00}};
     const Zugriff kSchreiben8{1, 16, false, Muster(32, 0x50)};

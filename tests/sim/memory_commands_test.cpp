@@ -57,8 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "05 01 34 12 02", "06 01 01 34 12 02 AB CD 00"},
                       ReadCase{"HybridModule8Bit", Family::HybridModule, 0, false, 4, "01 02 03 04",
                                "07 00 04 04", "08 01 00 04 04 01 02 03 04 00"},
-                      ReadCase{"Hybrid8BitUnderItsOwnBytes", Family::Hybrid, 128, false, 49,
-                               "25 00", "19 80 31 02", "1A 01 80 31 02 25 00 00"},
+                      // 25 names parameter word 32, whose bytes are 48 and 49.
+                      ReadCase{"HybridWordUnderItsOwnCommand", Family::Hybrid, 128, false, 48,
+                               "50 25", "19 80 20 02", "1A 01 80 20 02 50 25 00"},
                       ReadCase{"Hybrid8BitUnderTheStandardBytes", Family::Hybrid, 128, false, 49,
                                "25 00", "07 80 31 02", "08 01 80 31 02 25 00 00"},
                       ReadCase{"Compact16Bit", Family::Compact, 1, true, 900, "11 22",

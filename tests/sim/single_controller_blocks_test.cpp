@@ -160,12 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 128}),
     testsupport::FallName{});
 
+// The byte at 49 is parameter word 32's high byte: the detection reads it with 7, the add-on
+// window the word with 25. Type 10's word 32 is the drive variant 80, so its type nibble is 0.
 TEST(SimSingleBlockTest, TheHybridTypeByteAtAddress49FollowsTheMachineType) {
-    for (const int type : {10, 11, 12}) {
-        SimMachineRig rig(Family::Hybrid, type);
-        const Bytes word16 = ReadBytes(rig, 25, 128, 48, 2);
-        ASSERT_EQ(word16.size(), 2u);
-        EXPECT_EQ(word16[1] >> 4, type - 9) << type;
+    struct TypeNibble {
+        int type;
+        int nibble;
+    };
+    for (const TypeNibble c : {TypeNibble{10, 0}, TypeNibble{11, 2}, TypeNibble{12, 3}}) {
+        SimMachineRig rig(Family::Hybrid, c.type);
+        const Bytes byte49 = ReadBytes(rig, 7, 128, 49, 1);
+        const Bytes word32 = ReadBytes(rig, 25, 128, 32, 2);
+        ASSERT_EQ(byte49.size(), 1u);
+        ASSERT_EQ(word32.size(), 2u);
+        EXPECT_EQ(byte49[0] >> 4, c.nibble) << c.type;
+        EXPECT_EQ(word32[1], byte49[0]) << c.type;
     }
 }
 
