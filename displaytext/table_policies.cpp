@@ -11,7 +11,7 @@ public:
     bool Platzhalter() const override { return true; }
     bool Zeilennummer() const override { return form_.zeilenProMeldung > 1; }
     Rastermass Mass() const override {
-        return {900, Zeilennummer() ? 700 : 0, 250, 220, 120, 6050, 6500, 5550};
+        return {900, Zeilennummer() ? 700.0 : 0.0, 250, 220, 120, 6050, 6500, 5550};
     }
 };
 
