@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/tester_measurement.h"
+#include "diagnostics/diagnostics_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "platform/clock.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     status::StatusFensterRegistrieren(anwendung);
     firmware::FirmwareFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
+    diagnostics::DiagnoseFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/diagnostics_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "qt_program.h"
@@ -203,6 +204,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     status::StatusFensterRegistrieren(anwendung);
     firmware::FirmwareFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
+    diagnostics::DiagnoseFensterRegistrieren(anwendung);
     const QString folder = QCoreApplication::applicationDirPath() +
                            QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height);
     QDir(folder).removeRecursively();
