@@ -1,9 +1,9 @@
 #include "diagnostics/frm_messwertaufzeichnung.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "shell/application.h"
 #include "state/programm.h"
@@ -53,9 +53,8 @@ void frmMesswertaufzeichnung::Design() {
         o.SetCaption(kOptionen[i]);
         o.Move(300, 500 + 420 * i, 2900, 300);
     }
-    f_Option.Wire([this](ui::OptionButton& b, int i) {
-        b.OnClick = [this, i] { f_Option_Click(i); };
-    });
+    f_Option.Wire(
+        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { f_Option_Click(i); }; });
     Frequenz.Move(3300, 1340, 900, 300);
     Sekunden.Move(4300, 1380, 1800, 250);
     FrameDateiname.Move(0, 0, 6400, 1500);
@@ -76,9 +75,8 @@ void frmMesswertaufzeichnung::Design() {
         c.SetBackColor(i == kKnopfAktivieren ? kKnopfGruen : kKnopfGelb);
         c.Move(0, 0, 3600, 450);
     }
-    Command.Wire([this](ui::CommandButton& b, int i) {
-        b.OnClick = [this, i] { Command_Click(i); };
-    });
+    Command.Wire(
+        [this](ui::CommandButton& b, int i) { b.OnClick = [this, i] { Command_Click(i); }; });
     ok.SetCaption("ok");
     ok.SetStyle(1);
     ok.SetBackColor(kKnopfGruen);

@@ -59,7 +59,7 @@ void M_KopfSTM32_Tester::Design() {
         OptionAus[i].Move(5500, 60, 700, 250);
     }
     static constexpr const char* kAntriebsentwurf[] = {
-        "Motor Bürste/Walze", "Saugturbine",  "Wasserpumpe", "Kugelhahn",
+        "Motor Bürste/Walze", "Saugturbine",   "Wasserpumpe",   "Kugelhahn",
         "Dosierpumpenzyklus", "Quiesk-Adjust", "Rundumleuchte", "LED-Test"};
     for (int i = 0; i < kKopfAntriebsrahmen; ++i)
         AntriebOnOff[i].SetCaption(i < 8 ? kAntriebsentwurf[i] : "Reserve");
@@ -96,8 +96,10 @@ void M_KopfSTM32_Tester::Design() {
     LabelMesswerteheading.SetCaption("Messwerte");
     Abbruch.Move(12000, 10500, 1500, 400);
     Status.SetVisible(false);
-    OptionEin.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionEin_Click(i); }; });
-    OptionAus.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionAus_Click(i); }; });
+    OptionEin.Wire(
+        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionEin_Click(i); }; });
+    OptionAus.Wire(
+        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionAus_Click(i); }; });
     Heben.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Heben_Click(i); }; });
     Halt.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Halt_Click(i); }; });
     Senken.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Senken_Click(i); }; });
@@ -261,9 +263,7 @@ void M_KopfSTM32_Tester::OptionenLoeschen() {
     // The equipment read sets the options as the machine reports them.
 }
 
-void M_KopfSTM32_Tester::AlleAntriebeAusAnzeigen() {
-    AntriebsoptionenZeigen(kKopfAntriebe, true);
-}
+void M_KopfSTM32_Tester::AlleAntriebeAusAnzeigen() { AntriebsoptionenZeigen(kKopfAntriebe, true); }
 
 // --- equipment ----------------------------------------------------------------------------------
 
@@ -280,9 +280,8 @@ bool M_KopfSTM32_Tester::LaufVorbereiten() {
 bool M_KopfSTM32_Tester::AusstattungsblockLesen() {
     Programm& p = P();
     ui::Loop& loop = A().Loop();
-    loop.WaitUntil([&] {
-        return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;
-    });
+    loop.WaitUntil(
+        [&] { return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0; });
     if (p.postfach.KommAbbruch != 0) return false;
     p.postfach.AntwortModul = kKopfknoten;
     if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfknoten, kKopfAusstattung,
@@ -290,8 +289,7 @@ bool M_KopfSTM32_Tester::AusstattungsblockLesen() {
         return false;
     const comm::Warteergebnis e = comm::KommandoAbwarten(
         p, loop,
-        {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage,
-                                      comm::KommandoLesen16Ergebnis),
+        {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage, comm::KommandoLesen16Ergebnis),
          &p.postfach.LeseFertig,
          {}});
     // The polling loop must not take this answer for one of its own.
@@ -396,9 +394,9 @@ comm::Postergebnis M_KopfSTM32_Tester::AnfragePosten() {
     // The 8-bit answers carry no node: the loop keeps it.
     p.postfach.AntwortModul = modul;
     if (modul == kKopfknoten)
-        return comm::LesenPosten(p, comm::KommandoLesen16Anfrage, modul, adresse,
-                                 adresse == kKopfDigitalblock ? kKopfDigitalblockAnzahl
-                                                              : kKopfAnalogblockAnzahl);
+        return comm::LesenPosten(
+            p, comm::KommandoLesen16Anfrage, modul, adresse,
+            adresse == kKopfDigitalblock ? kKopfDigitalblockAnzahl : kKopfAnalogblockAnzahl);
     return comm::LesenPosten(p, comm::KommandoLesenAnfrage, modul, adresse, 2);
 }
 
@@ -456,8 +454,8 @@ comm::Postergebnis M_KopfSTM32_Tester::AusgabePosten(const Ausgabecode& a) {
     Programm& p = P();
     p.postfach.Beschaeftigt = kWahr;
     const std::array<std::uint8_t, 2> daten{0, static_cast<std::uint8_t>(a.code)};
-    return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, a.modul,
-                                 kModulAusgabeAdresse, daten);
+    return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, a.modul, kModulAusgabeAdresse,
+                                 daten);
 }
 
 comm::Postergebnis M_KopfSTM32_Tester::AllesAusPosten() {
@@ -476,16 +474,15 @@ comm::Postergebnis M_KopfSTM32_Tester::VerlassenPosten() {
                                                           : comm::Postergebnis::Abgebrochen;
 }
 
-std::uint8_t M_KopfSTM32_Tester::Ausgabeschritt() const {
-    return comm::KommandoSchreiben16Anfrage;
-}
+std::uint8_t M_KopfSTM32_Tester::Ausgabeschritt() const { return comm::KommandoSchreiben16Anfrage; }
 std::uint8_t M_KopfSTM32_Tester::Ausgabeschrittende() const {
     return comm::KommandoSchreiben16Ergebnis;
 }
 
 comm::Wartebedingung M_KopfSTM32_Tester::Ausgabewarten(bool verlassen) const {
     if (!verlassen) return Testerfenster::Ausgabewarten(false);
-    const comm::Kommandocodes codes = comm::Kommandocodes::MitFolgeschritten(comm::KommandoAnmeldung);
+    const comm::Kommandocodes codes =
+        comm::Kommandocodes::MitFolgeschritten(comm::KommandoAnmeldung);
     const Kommandopostfach& pf = P().postfach;
     return {codes, nullptr, [codes, &pf] { return !codes.Enthaelt(pf.Kommando); }};
 }
@@ -539,7 +536,8 @@ void M_KopfSTM32_Tester::Ausgeben() {
         for (int k = 0; k < kKopfGezeigteAntriebe; ++k) FrameAntrieb[k].SetEnabled(true);
         for (int k = 0; k < kKopfHubmotoren; ++k) FrameHubmotor[k].SetEnabled(true);
     }
-    if (folge_.empty() && Warteschlange().Leer() && Gesetzt(KlickSperre) && !Gesetzt(KommandoWartet))
+    if (folge_.empty() && Warteschlange().Leer() && Gesetzt(KlickSperre) &&
+        !Gesetzt(KommandoWartet))
         KlickSperre = kFalsch;
     StatusZeigen();
 }
@@ -616,8 +614,7 @@ void M_KopfSTM32_Tester::HubKlick(int k, Hubrichtung r) {
     const Kopfart art = Art();
     VbBool* hebt = k == 4 ? &Hub4Hebt : k == 5 ? &Hub5Hebt : nullptr;
     VbBool* senkt = k == 4 ? &Hub4Senkt : k == 5 ? &Hub5Senkt : nullptr;
-    Schalten(kHubAusgang + k,
-             KopfHub(art, k, r, hebt && Gesetzt(*hebt), senkt && Gesetzt(*senkt)));
+    Schalten(kHubAusgang + k, KopfHub(art, k, r, hebt && Gesetzt(*hebt), senkt && Gesetzt(*senkt)));
     if (hebt && art != Kopfart::Andere) {
         *hebt = r == Hubrichtung::Heben ? kWahr : kFalsch;
         *senkt = r == Hubrichtung::Senken ? kWahr : kFalsch;
@@ -701,10 +698,11 @@ void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
         });
         if (AllesAusPosten() == comm::Postergebnis::Gepostet)
             (void)comm::KommandoAbwarten(
-                p, loop, {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
-                                                       comm::KommandoSchreiben16Ergebnis),
-                          &p.postfach.SchreibFertig,
-                          {}});
+                p, loop,
+                {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
+                                              comm::KommandoSchreiben16Ergebnis),
+                 &p.postfach.SchreibFertig,
+                 {}});
     }
     p.postfach.Beschaeftigt = kFalsch;
     (void)AusstattungsblockLesen();

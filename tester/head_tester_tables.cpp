@@ -10,16 +10,42 @@ namespace {
 using W = Werttyp;
 
 constexpr std::array<Kopfanfrage, 36> kKopfAnalog{{
-    {3, 108, W::WortOhne}, {3, 104, W::WortMit},  {3, 106, W::WortOhne}, {3, 100, W::WortMit},
-    {3, 102, W::WortMit},  {3, 112, W::WortMit},  {4, 106, W::WortMit},  {4, 100, W::WortMit},
-    {4, 104, W::WortMit},  {4, 102, W::WortMit},  {5, 114, W::WortMit},  {5, 126, W::WortMit},
-    {5, 136, W::ByteOhne}, {5, 110, W::WortMit},  {5, 122, W::WortMit},  {5, 134, W::ByteOhne},
-    {5, 112, W::WortMit},  {5, 124, W::WortMit},  {5, 135, W::ByteOhne}, {5, 116, W::WortMit},
-    {5, 128, W::WortMit},  {5, 137, W::ByteOhne}, {5, 118, W::WortMit},  {5, 130, W::WortMit},
+    {3, 108, W::WortOhne},
+    {3, 104, W::WortMit},
+    {3, 106, W::WortOhne},
+    {3, 100, W::WortMit},
+    {3, 102, W::WortMit},
+    {3, 112, W::WortMit},
+    {4, 106, W::WortMit},
+    {4, 100, W::WortMit},
+    {4, 104, W::WortMit},
+    {4, 102, W::WortMit},
+    {5, 114, W::WortMit},
+    {5, 126, W::WortMit},
+    {5, 136, W::ByteOhne},
+    {5, 110, W::WortMit},
+    {5, 122, W::WortMit},
+    {5, 134, W::ByteOhne},
+    {5, 112, W::WortMit},
+    {5, 124, W::WortMit},
+    {5, 135, W::ByteOhne},
+    {5, 116, W::WortMit},
+    {5, 128, W::WortMit},
+    {5, 137, W::ByteOhne},
+    {5, 118, W::WortMit},
+    {5, 130, W::WortMit},
     {kKopfknoten, kKopfAnalogblock, W::ByteOhne},
-    {3, 118, W::WortOhne}, {3, 120, W::WortOhne}, {3, 115, W::ByteMit},  {3, 116, W::ByteMit},
-    {5, 100, W::ByteOhne}, {5, 102, W::ByteOhne}, {5, 103, W::ByteOhne}, {5, 105, W::ByteOhne},
-    {5, 106, W::ByteOhne}, {5, 107, W::ByteOhne}, {5, 138, W::ByteOhne},
+    {3, 118, W::WortOhne},
+    {3, 120, W::WortOhne},
+    {3, 115, W::ByteMit},
+    {3, 116, W::ByteMit},
+    {5, 100, W::ByteOhne},
+    {5, 102, W::ByteOhne},
+    {5, 103, W::ByteOhne},
+    {5, 105, W::ByteOhne},
+    {5, 106, W::ByteOhne},
+    {5, 107, W::ByteOhne},
+    {5, 138, W::ByteOhne},
 }};
 constexpr int kKopfLetzterDigitalSlot = 62;
 
@@ -44,16 +70,29 @@ struct Ausgangszeile {
 // other kinds switch 2..6 not at all.
 const std::array<Ausgangszeile, kKopfAntriebe>& Verbrennerausgaenge() {
     static const std::array<Ausgangszeile, kKopfAntriebe> z{{
-        {3, {9}, {10}},  {3, {11}, {12}}, {4, {1}, {2}},   {4, {3}, {4}},
-        {4, {7}, {8}},   {4, {5}, {6}},   {4, {21}, {22}}, {4, {19}, {20}},
-        {4, {14}, {13}}, {4, {16}, {15}}, {4, {18}, {17}}, {4, {23, 25}, {24, 26}},
-        {4, {29}, {30}}, {3, {5}, {6}},
+        {3, {9}, {10}},
+        {3, {11}, {12}},
+        {4, {1}, {2}},
+        {4, {3}, {4}},
+        {4, {7}, {8}},
+        {4, {5}, {6}},
+        {4, {21}, {22}},
+        {4, {19}, {20}},
+        {4, {14}, {13}},
+        {4, {16}, {15}},
+        {4, {18}, {17}},
+        {4, {23, 25}, {24, 26}},
+        {4, {29}, {30}},
+        {3, {5}, {6}},
     }};
     return z;
 }
 const std::array<Ausgangszeile, 4>& Batterieausgaenge2bis5() {
     static const std::array<Ausgangszeile, 4> z{{
-        {4, {33}, {34}}, {5, {17}, {18}}, {6, {48}, {16}}, {5, {21}, {22}},
+        {4, {33}, {34}},
+        {5, {17}, {18}},
+        {6, {48}, {16}},
+        {5, {21}, {22}},
     }};
     return z;
 }
@@ -62,8 +101,8 @@ struct Hubzeile {
     std::uint8_t modul;
     std::int16_t heben, halt, senken;
 };
-constexpr std::array<Hubzeile, 4> kHub0bis3{{{5, 9, 10, 11}, {5, 1, 2, 3}, {5, 5, 6, 7},
-                                             {5, 13, 14, 15}}};
+constexpr std::array<Hubzeile, 4> kHub0bis3{
+    {{5, 9, 10, 11}, {5, 1, 2, 3}, {5, 5, 6, 7}, {5, 13, 14, 15}}};
 constexpr Hubzeile kHub5Verbrenner{5, 17, 18, 19};
 constexpr Hubzeile kHub5Batterie{6, 26, 16, 25};
 constexpr std::uint8_t kHub4Modul = 4;
@@ -140,7 +179,7 @@ std::vector<int> KopfAusgangSlots(Kopfart art, int k, bool ein) {
 
 Kopfschaltung KopfHub(Kopfart art, int k, Hubrichtung r, bool hebt, bool senkt) {
     const auto aus = [r](const Hubzeile& z) -> Kopfschaltung {
-        const std::int16_t c = r == Hubrichtung::Heben ? z.heben
+        const std::int16_t c = r == Hubrichtung::Heben  ? z.heben
                                : r == Hubrichtung::Halt ? z.halt
                                                         : z.senken;
         return {z.modul, {c}};
@@ -154,8 +193,7 @@ Kopfschaltung KopfHub(Kopfart art, int k, Hubrichtung r, bool hebt, bool senkt) 
             case Hubrichtung::Heben:
                 return senkt ? Kopfschaltung{kHub4Modul, {12, 9}} : Kopfschaltung{kHub4Modul, {9}};
             case Hubrichtung::Senken:
-                return hebt ? Kopfschaltung{kHub4Modul, {10, 11}}
-                            : Kopfschaltung{kHub4Modul, {11}};
+                return hebt ? Kopfschaltung{kHub4Modul, {10, 11}} : Kopfschaltung{kHub4Modul, {11}};
             case Hubrichtung::Halt:
                 if (senkt) return {kHub4Modul, {12}};
                 if (hebt) return {kHub4Modul, {10}};

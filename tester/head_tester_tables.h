@@ -14,11 +14,11 @@
 namespace tester {
 
 inline constexpr std::uint8_t kKopfknoten = 1;
-inline constexpr std::int32_t kKopfAnalogblock = 1000;    // 26 bytes, slot 24 from bytes 20, 21
-inline constexpr std::int32_t kKopfDigitalblock = 1020;   // 20 bytes, the input states
-inline constexpr std::int32_t kKopfAusstattung = 1040;    // 40 bytes, presence bits and states
-inline constexpr std::int32_t kKopfAllesAus = 1100;       // [0, 0] switches every output off
-inline constexpr std::int32_t kModulAusgabeAdresse = 2;   // [0, code] switches an output
+inline constexpr std::int32_t kKopfAnalogblock = 1000;   // 26 bytes, slot 24 from bytes 20, 21
+inline constexpr std::int32_t kKopfDigitalblock = 1020;  // 20 bytes, the input states
+inline constexpr std::int32_t kKopfAusstattung = 1040;   // 40 bytes, presence bits and states
+inline constexpr std::int32_t kKopfAllesAus = 1100;      // [0, 0] switches every output off
+inline constexpr std::int32_t kModulAusgabeAdresse = 2;  // [0, code] switches an output
 inline constexpr int kKopfAnalogblockAnzahl = 26;
 inline constexpr int kKopfDigitalblockAnzahl = 20;
 inline constexpr int kKopfAusstattungAnzahl = 40;
@@ -71,10 +71,10 @@ int KopfHubbyte(int k);
 
 // What the equipment block's presence bits leave out.
 struct Kopfausstattung {
-    std::vector<bool> ausgang;    // per output frame 0..13: present
-    std::vector<bool> hub;        // per lift frame 0..5: present
-    std::vector<int> ohneSlots;   // slots not in use (analog and digital)
-    bool ausgang10 = false;       // output 7 on also switches output 10 off
+    std::vector<bool> ausgang;   // per output frame 0..13: present
+    std::vector<bool> hub;       // per lift frame 0..5: present
+    std::vector<int> ohneSlots;  // slots not in use (analog and digital)
+    bool ausgang10 = false;      // output 7 on also switches output 10 off
 };
 Kopfausstattung KopfAusstattungAus(std::span<const std::uint8_t> block);
 

@@ -129,13 +129,14 @@ TEST_F(RecordingWindowTest, ArmingAndDisarmingDuringARunNeverWritesIntoAClosedFi
                       W().Command[1].ClickByUser();
                       erste = A().HostPfad(Aufzeichnung().MesswertDateiname);
                       const std::size_t n = Lesungen().size();
-                      loop.When([&, n] { return Lesungen().size() >= n + 3; }, [&] {
-                          ersteInhalt = Inhalt(erste);
-                          W().Command[0].ClickByUser();
-                          const std::size_t m = Lesungen().size();
-                          loop.When([&, m] { return Lesungen().size() >= m + 3; },
-                                    [&] { T().CloseByUser(); });
-                      });
+                      loop.When([&, n] { return Lesungen().size() >= n + 3; },
+                                [&] {
+                                    ersteInhalt = Inhalt(erste);
+                                    W().Command[0].ClickByUser();
+                                    const std::size_t m = Lesungen().size();
+                                    loop.When([&, m] { return Lesungen().size() >= m + 3; },
+                                              [&] { T().CloseByUser(); });
+                                });
                   });
     });
     ASSERT_FALSE(erste.empty());

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "platform/vendor/port_name.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
+#include "tester/recording_settings.h"
 #include "tester/slot_table.h"
 #include "tester/tester_windows.h"
 #include "tests/support/program_rig.h"
@@ -54,9 +57,8 @@ public:
         P().verbindung.CanAktiv = kWahr;
         M().State().identity.greetingStatus = 1;
         Haupt().DisplayComputer[0].ClickByUser();
-        loop.WaitUntil([this] {
-            return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0;
-        });
+        loop.WaitUntil(
+            [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
     }
     // The head's equipment block at 1040.
@@ -92,7 +94,8 @@ public:
         for (const auto& r : maschine.maschine.Requests()) {
             if (r.command == kLesen16 && r.data.size() >= 4)
                 a.emplace_back(kLesen16, r.data[0], r.data[1] | r.data[2] << 8);
-            if (r.command == kLesen8 && r.data.size() >= 3) a.emplace_back(kLesen8, r.data[0], r.data[1]);
+            if (r.command == kLesen8 && r.data.size() >= 3)
+                a.emplace_back(kLesen8, r.data[0], r.data[1]);
         }
         return a;
     }
@@ -197,28 +200,31 @@ TEST_F(BatteryHeadTesterTest, OutputClicksWriteTheirCodesInOrderAndLockTheFrames
         W().OptionEin[7].ClickByUser();
         gesperrt = !W().FrameAntrieb[2].Enabled() && !W().FrameHubmotor[0].Enabled();
         wait = W().Status.Visible() && W().Status.Caption() == "Wait";
-        Sobald([&] { return W().FrameAntrieb[2].Enabled(); }, [&] {
-            W().OptionEin[11].ClickByUser();
-            Sobald([&] { return W().FrameAntrieb[2].Enabled(); }, [&] {
-                W().Heben[4].ClickByUser();
-                Sobald([&] { return W().FrameAntrieb[2].Enabled(); }, [&] {
-                    W().Heben[4].SetValue(false);
-                    W().Heben[4].ClickByUser();
-                    Sobald([&] { return W().FrameAntrieb[2].Enabled(); },
-                           [&] { W().CloseByUser(); });
-                });
-            });
-        });
+        Sobald([&] { return W().FrameAntrieb[2].Enabled(); },
+               [&] {
+                   W().OptionEin[11].ClickByUser();
+                   Sobald([&] { return W().FrameAntrieb[2].Enabled(); },
+                          [&] {
+                              W().Heben[4].ClickByUser();
+                              Sobald([&] { return W().FrameAntrieb[2].Enabled(); },
+                                     [&] {
+                                         W().Heben[4].SetValue(false);
+                                         W().Heben[4].ClickByUser();
+                                         Sobald([&] { return W().FrameAntrieb[2].Enabled(); },
+                                                [&] { W().CloseByUser(); });
+                                     });
+                          });
+               });
     });
     EXPECT_TRUE(gesperrt);
     EXPECT_TRUE(wait);
     EXPECT_EQ(P().maschine.KopfUntertyp, 2);
     const std::vector<Schreiben> erwartet{
-        {4, 2, {0, 19}}, {4, 2, {0, 13}}, {4, 2, {0, 15}}, {4, 2, {0, 17}},  // output 7 on
-        {4, 2, {0, 23}}, {4, 2, {0, 25}},                                    // output 11 on
-        {4, 2, {0, 7}},  {4, 2, {0, 31}},                                    // lift 4 up
-        {4, 2, {0, 31}},                                                     // up again
-        {1, 1100, {0, 0}},                                                   // the stop
+        {4, 2, {0, 19}},   {4, 2, {0, 13}}, {4, 2, {0, 15}}, {4, 2, {0, 17}},  // output 7 on
+        {4, 2, {0, 23}},   {4, 2, {0, 25}},                                    // output 11 on
+        {4, 2, {0, 7}},    {4, 2, {0, 31}},                                    // lift 4 up
+        {4, 2, {0, 31}},                                                       // up again
+        {1, 1100, {0, 0}},                                                     // the stop
     };
     EXPECT_EQ(Schreibvorgaenge(), erwartet);
     EXPECT_TRUE(W().OptionAus[8].Value());
@@ -232,11 +238,12 @@ TEST_F(HeadTesterTest, TheAllOffClickWaitsForTheReadInFlightReReadsAndRestartsIn
     std::size_t vorher = 0;
     Oeffnen([&] {
         W().Messwerttabelle[0].ClickCell(2, 0);
-        Sobald([&] { return P().postfach.Kommando == 7; }, [&] {
-            vorher = M().Requests().size();
-            W().OneOptionButton[0].ClickByUser();
-            Sobald([&] { return Lesungen().size() >= 6; }, [&] { W().CloseByUser(); });
-        });
+        Sobald([&] { return P().postfach.Kommando == 7; },
+               [&] {
+                   vorher = M().Requests().size();
+                   W().OneOptionButton[0].ClickByUser();
+                   Sobald([&] { return Lesungen().size() >= 6; }, [&] { W().CloseByUser(); });
+               });
     });
     ASSERT_GT(vorher, 0u);
     EXPECT_EQ(W().HoechsteSchleifentiefe(), 1);
@@ -267,6 +274,96 @@ TEST_F(HeadTesterTest, ClosingWritesTheAllOffThenLeavesTestMode) {
     ASSERT_GE(Letzte(kHallo), 0);
     EXPECT_GT(Letzte(kHallo), Letzte(kSchreiben16));
     EXPECT_FALSE(W().Visible());
+}
+
+// Record lines carry the read address, the value type and the raw value: the head's block byte
+// 20 alone for slot 24, a word with its high byte, a digital answer as type 0 with both bytes.
+TEST_F(HeadTesterTest, RecordLinesTakeTheAddressTheTypeAndTheRawValue) {
+    Verbinden();
+    Ausstattung(VollAusgestattet());
+    // Today's machine keeps its head blocks in flat memory: the digital block at 1020 is bytes
+    // 20.. of the analog block at 1000.
+    platform::Bytes eingaenge(20, 0);
+    eingaenge[0] = 7;
+    eingaenge[1] = 9;
+    M().Module(1).Write16(1020, eingaenge);
+    M().Module(3).Write8(104, {0x10, 0x27});
+    auto& aufzeichnung = A().Zustand<tester::Messwertaufzeichnung>();
+    aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
+    aufzeichnung.MesswertDateiname = "MwDatei";
+    Oeffnen([this] {
+        W().Messwerttabelle[0].ClickCell(3, 0);   // slot 1
+        W().Messwerttabelle[0].ClickCell(26, 0);  // slot 24
+        W().Messwerttabelle[1].ClickCell(2, 0);   // input row 0
+        Sobald([this] { return Lesungen().size() >= 8; }, [this] { W().CloseByUser(); });
+    });
+    std::ifstream datei(A().HostPfad(aufzeichnung.MesswertDateiname), std::ios::binary);
+    std::stringstream inhalt;
+    inhalt << datei.rdbuf();
+    const std::string text = inhalt.str();
+    EXPECT_NE(text.find(" 1000, 0, 7,"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 104, 2, 10000,"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 1020, 0, 2311,"), std::string::npos) << text;
+    EXPECT_EQ(Zelle(0, 26, 2), " 7.0");
+}
+
+struct HubStoppFall {
+    const char* name;
+    std::array<std::uint8_t, 4> e5bis8;
+    std::array<bool, 4> vorher;  // Hub4Hebt, Hub4Senkt, Hub5Hebt, Hub5Senkt
+    std::array<bool, 4> nachher;
+};
+
+// The lift-stop rule after a digital answer: which direction flags the inputs end, and the lift
+// then shows stopped.
+TEST_F(HeadTesterTest, TheLiftInputsStopTheLiftsTheyReport) {
+    const HubStoppFall faelle[] = {
+        {"no release stops both", {0, 0, 2, 0}, {true, false, false, true}, {}},
+        {"a lower end stops the lowering", {1, 0, 0, 1}, {false, true, false, true}, {}},
+        {"lift 5 at its top",
+         {0, 0, 3, 1},
+         {true, false, true, false},
+         {true, false, false, false}},
+        {"lift 5 up and reporting 1", {0, 0, 1, 1}, {false, false, true, false}, {}},
+        {"lift 5 down reading 0", {0, 0, 0, 1}, {false, false, false, true}, {}},
+        {"nothing ends a move",
+         {0, 0, 2, 1},
+         {false, true, true, false},
+         {false, true, true, false}},
+    };
+    A().Start();
+    Haupt().mnuofflinemode.ClickByUser();
+    P().maschine.Steuerungsfamilie = 5;
+    P().maschine.Maschinentyp = 100;
+    P().maschine.KopfUntertyp = 3;
+    loop.When([this] { return Laeuft(); },
+              [&] {
+                  for (const HubStoppFall& f : faelle) {
+                      SCOPED_TRACE(f.name);
+                      M_KopfSTM32_Tester& w = W();
+                      std::array<state::VbBool*, 4> flags{&w.Hub4Hebt, &w.Hub4Senkt, &w.Hub5Hebt,
+                                                          &w.Hub5Senkt};
+                      w.KlickSperre = kWahr;
+                      for (int k : {4, 5}) w.Heben[k].SetValue(true);
+                      w.KlickSperre = kFalsch;
+                      for (std::size_t i = 0; i < 4; ++i) *flags[i] = f.vorher[i] ? kWahr : kFalsch;
+                      for (std::size_t i = 0; i < 4; ++i)
+                          Slots().EingangZustand[5 + i] = f.e5bis8[i];
+                      w.HubStoppRegel();
+                      for (std::size_t i = 0; i < 4; ++i)
+                          EXPECT_EQ(*flags[i] == kWahr, f.nachher[i]) << i;
+                      // A lift whose flag went shows stopped; one still moving keeps its option.
+                      const bool hub4Gestoppt =
+                          (f.vorher[0] || f.vorher[1]) && !f.nachher[0] && !f.nachher[1];
+                      const bool hub5Gestoppt =
+                          (f.vorher[2] || f.vorher[3]) && !f.nachher[2] && !f.nachher[3];
+                      EXPECT_EQ(w.Halt[4].Value(), hub4Gestoppt);
+                      EXPECT_EQ(w.Halt[5].Value(), hub5Gestoppt || f.e5bis8[2] == 3);
+                  }
+                  W().CloseByUser();
+              });
+    W().Show();
+    EXPECT_TRUE(M().Requests().empty());
 }
 
 // On the second library's route the library learns the head's parameter list, the presence bits
@@ -309,13 +406,14 @@ TEST_F(HeadTesterTest, OfflineNothingIsPostedAndAClickKeepsTheFramesLocked) {
     P().maschine.KopfUntertyp = 3;
     M().ClearLogs();
     bool gesperrt = false;
-    loop.When([this] { return Laeuft(); }, [&] {
-        W().OptionEin[0].ClickByUser();
-        loop.At(Now() + 3000, [&] {
-            gesperrt = !W().FrameAntrieb[0].Enabled() && W().Status.Caption() == "Wait";
-            W().CloseByUser();
-        });
-    });
+    loop.When([this] { return Laeuft(); },
+              [&] {
+                  W().OptionEin[0].ClickByUser();
+                  loop.At(Now() + 3000, [&] {
+                      gesperrt = !W().FrameAntrieb[0].Enabled() && W().Status.Caption() == "Wait";
+                      W().CloseByUser();
+                  });
+              });
     W().Show();
     EXPECT_TRUE(gesperrt);
     EXPECT_TRUE(M().Requests().empty());

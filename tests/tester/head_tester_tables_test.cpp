@@ -20,8 +20,15 @@ struct AntwortFall {
 
 TEST(HeadTesterTablesTest, AModuleAnswerFindsItsSlotByNodeAndAddress) {
     const AntwortFall faelle[] = {
-        {3, 108, 0}, {3, 106, 2}, {4, 106, 6}, {5, 106, 33}, {5, 138, 35}, {3, 115, 27},
-        {1, 1000, std::nullopt}, {6, 100, std::nullopt}, {3, 101, std::nullopt},
+        {3, 108, 0},
+        {3, 106, 2},
+        {4, 106, 6},
+        {5, 106, 33},
+        {5, 138, 35},
+        {3, 115, 27},
+        {1, 1000, std::nullopt},
+        {6, 100, std::nullopt},
+        {3, 101, std::nullopt},
     };
     for (const AntwortFall& f : faelle) {
         SCOPED_TRACE(testing::Message() << int(f.modul) << "/" << f.adresse);
@@ -46,10 +53,19 @@ struct WortFall {
 TEST(HeadTesterTablesTest, EachDigitalRowShowsTheWordsOfItsInput) {
     const WortFall faelle[] = {
         {0, 17, tester::kZustandAlsZahl},
-        {1, 0, 12}, {1, 1, 13}, {1, 2, std::nullopt},
-        {5, 2, 16}, {5, 3, 19}, {5, 4, std::nullopt},
-        {12, 0, 20}, {12, 4, 24}, {12, 5, tester::kZustandConfig}, {12, 6, 27},
-        {12, 7, std::nullopt}, {12, 254, 25}, {12, 255, 26},
+        {1, 0, 12},
+        {1, 1, 13},
+        {1, 2, std::nullopt},
+        {5, 2, 16},
+        {5, 3, 19},
+        {5, 4, std::nullopt},
+        {12, 0, 20},
+        {12, 4, 24},
+        {12, 5, tester::kZustandConfig},
+        {12, 6, 27},
+        {12, 7, std::nullopt},
+        {12, 254, 25},
+        {12, 255, 26},
         {13, 0, std::nullopt},
     };
     for (const WortFall& f : faelle) {
@@ -71,18 +87,12 @@ struct SchaltFall {
 
 TEST(HeadTesterTablesTest, OutputsWriteTheirCodesByHeadKind) {
     const SchaltFall faelle[] = {
-        {Kopfart::Verbrenner, 0, false, 3, {10}},
-        {Kopfart::Batterie, 1, true, 3, {11}},
-        {Kopfart::Verbrenner, 2, true, 4, {1}},
-        {Kopfart::Batterie, 2, true, 4, {33}},
-        {Kopfart::Batterie, 3, false, 5, {18}},
-        {Kopfart::Batterie, 4, true, 6, {48}},
-        {Kopfart::Batterie, 4, false, 6, {16}},
-        {Kopfart::Verbrenner, 5, true, 4, {5}},
-        {Kopfart::Andere, 6, true, 0, {}},
-        {Kopfart::Andere, 7, false, 4, {20}},
-        {Kopfart::Batterie, 11, true, 4, {23, 25}},
-        {Kopfart::Verbrenner, 11, false, 4, {24, 26}},
+        {Kopfart::Verbrenner, 0, false, 3, {10}},   {Kopfart::Batterie, 1, true, 3, {11}},
+        {Kopfart::Verbrenner, 2, true, 4, {1}},     {Kopfart::Batterie, 2, true, 4, {33}},
+        {Kopfart::Batterie, 3, false, 5, {18}},     {Kopfart::Batterie, 4, true, 6, {48}},
+        {Kopfart::Batterie, 4, false, 6, {16}},     {Kopfart::Verbrenner, 5, true, 4, {5}},
+        {Kopfart::Andere, 6, true, 0, {}},          {Kopfart::Andere, 7, false, 4, {20}},
+        {Kopfart::Batterie, 11, true, 4, {23, 25}}, {Kopfart::Verbrenner, 11, false, 4, {24, 26}},
         {Kopfart::Andere, 13, true, 3, {5}},
     };
     for (const SchaltFall& f : faelle) {
@@ -129,8 +139,8 @@ TEST(HeadTesterTablesTest, LiftFourFollowsTheDirectionItWasLastGiven) {
         {Kopfart::Batterie, 3, Senken, false, false, 5, {15}},
     };
     for (const HubFall& f : faelle) {
-        SCOPED_TRACE(testing::Message() << int(f.art) << " lift " << f.k << " " << int(f.r)
-                                        << " " << f.hebt << f.senkt);
+        SCOPED_TRACE(testing::Message() << int(f.art) << " lift " << f.k << " " << int(f.r) << " "
+                                        << f.hebt << f.senkt);
         const tester::Kopfschaltung s = tester::KopfHub(f.art, f.k, f.r, f.hebt, f.senkt);
         EXPECT_EQ(s.codes, f.codes);
         if (!f.codes.empty()) {
