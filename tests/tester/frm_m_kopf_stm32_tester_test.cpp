@@ -23,6 +23,7 @@
 #include "tester/recording_settings.h"
 #include "tester/slot_table.h"
 #include "tester/tester_windows.h"
+#include "tests/support/case_names.h"
 #include "tests/support/program_rig.h"
 #include "ui/loop.h"
 
@@ -396,6 +397,62 @@ TEST_F(HeadTesterTest, OnTheSecondLibrarysRouteTheEquipmentComesFromTheHeadsPara
     for (int k : {8, 9, 10}) EXPECT_TRUE(W().OptionEin[k].Value()) << k;
     for (int k : {2, 7, 11}) EXPECT_TRUE(W().OptionAus[k].Value()) << k;
     EXPECT_TRUE(W().Halt[4].Value());
+}
+
+// --- the stop of a run ------------------------------------------------------------------------
+
+struct Kopfstoppweg {
+    std::string name;
+    std::function<void(KopfTesterRig&)> tat;
+    friend void PrintTo(const Kopfstoppweg& w, std::ostream* os) { *os << w.name; }
+};
+
+class HeadTesterStopTest : public ::testing::TestWithParam<Kopfstoppweg>, public KopfTesterRig {
+protected:
+    HeadTesterStopTest() : KopfTesterRig(102) {}
+};
+
+// Whichever way the run ends, the head's all-off goes out after the last output code and test
+// mode is left after it, before the channel closes.
+TEST_P(HeadTesterStopTest, TheAllOffAndTheLeaveGoOutBeforeTheLinkEnds) {
+    Verbinden();
+    Ausstattung(VollAusgestattet());
+    Oeffnen([this] {
+        W().OptionEin[2].ClickByUser();
+        Sobald([this] { return !Schreibvorgaenge().empty(); }, [this] { GetParam().tat(*this); });
+    });
+    const std::vector<Schreiben> w = Schreibvorgaenge();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0], Schreiben(4, 2, {0, 33}));
+    EXPECT_EQ(w[1], Schreiben(1, 1100, {0, 0}));
+    EXPECT_GT(Letzte(kHallo), Letzte(kSchreiben16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HeadTesterStopTest,
+    ::testing::Values(
+        Kopfstoppweg{"close box", [](KopfTesterRig& r) { r.W().CloseByUser(); }},
+        Kopfstoppweg{"main window close", [](KopfTesterRig& r) { r.Haupt().CloseByUser(); }},
+        Kopfstoppweg{"every window unloaded",
+                     [](KopfTesterRig& r) {
+                         r.P().meldung.AlleFormsEntladen = kWahr;
+                         r.W().Unload();
+                     }},
+        Kopfstoppweg{"disconnect click",
+                     [](KopfTesterRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }}),
+    testsupport::FallName());
+
+TEST_F(HeadTesterTest, ASilentMachineDelaysTheCloseByAFewSecondsOnly) {
+    Verbinden();
+    Ausstattung(VollAusgestattet());
+    std::int64_t start = 0;
+    Oeffnen([&] {
+        M().GoSilent();
+        start = Now();
+        W().CloseByUser();
+    });
+    EXPECT_LE(Now() - start, 9000);
+    EXPECT_FALSE(W().Visible());
 }
 
 TEST_F(HeadTesterTest, OfflineNothingIsPostedAndAClickKeepsTheFramesLocked) {
