@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/tester_measurement.h"
+#include "diagnostics/diagnostics_windows.h"
 #include "displaytext/displaytext_windows.h"
 #include "factory/factory_windows.h"
 #include "firmware/firmware_windows.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     displaytext::DisplaytextFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
     factory::WerkparameterFensterRegistrieren(anwendung);
+    diagnostics::DiagnoseFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

@@ -378,6 +378,7 @@ void Testerfenster::OnActivate() {
     OptionenSperren = kFalsch;
     for (VbBool& a : Slots().MesswertAktiv) a = kFalsch;
     OptionenLoeschen();
+    if (!LaufVorbereiten()) return;
     Testlauf();
 }
 
@@ -547,7 +548,9 @@ void Testerfenster::Schliessen() {
     WarteschlangeGeaendert();
     // The link alone decides: a window unloaded with all others while the link is up switches
     // its outputs off like one closed by hand.
-    if (p.verbindung.Online == 1 && !Gesetzt(p.modus.ModusNormal)) {
+    const bool imTestmodus = !Gesetzt(p.modus.ModusNormal);
+    if (p.verbindung.Online == 1 && (imTestmodus || StoppAuchImNormalbetrieb())) {
+        verlassenFaellig_ = imTestmodus;
         p.modus.TestmodusAktiv = kFalsch;
         p.modus.ModusNormal = kWahr;
         if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht()) AllesAusUndVerlassen();
@@ -568,6 +571,7 @@ void Testerfenster::VerbindungSteht() {
     if (!offen.Gilt(Name(), p.maschine.Steuerungsfamilie) || !LinkSteht() ||
         Gesetzt(p.verbindung.OfflineTestmode))
         return;
+    verlassenFaellig_ = true;
     AllesAusUndVerlassen();
     p.postfach.Beschaeftigt = kFalsch;
     // Lost again on the way: still owed.

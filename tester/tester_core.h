@@ -140,6 +140,19 @@ protected:
     virtual void Ausgeben();
     // The stop after the leave flags are set: every off code, then the leave command.
     virtual void AllesAusUndVerlassen();
+    // Runs after the layout and before a run starts; false leaves the window without polling.
+    virtual bool LaufVorbereiten() { return true; }
+    // The stop switches the outputs off while online also when the machine reports normal
+    // operation; the leave command still goes only from test mode (VerlassenFaellig()).
+    virtual bool StoppAuchImNormalbetrieb() const { return false; }
+    // The stop under way leaves test mode (the machine was in it when the stop began).
+    bool VerlassenFaellig() const { return verlassenFaellig_; }
+    // A new run inside the running loop (or a loop of its own when none runs): the queue is
+    // emptied, the start codes go out, polling begins again at slot 0.
+    void LaufNeuStarten() { Testlauf(); }
+    // Waits for a request the stop posted, bounded by five ticks of the seconds counter; true
+    // when it went through.
+    bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     // The poll tick of a pass; `schnell` while a request is pending.
     virtual std::int32_t Polltakt(bool schnell) const;
     static constexpr std::int32_t kTaktRuhig = 500;  // ms, the poll tick at rest
@@ -206,7 +219,6 @@ private:
     void Schliessen();
     // Online and the channel open.
     bool LinkSteht() const;
-    bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     void DateiOeffnen();
     std::string Wertzelle(int slot, double roh, bool aktuell) const;
 
@@ -219,6 +231,7 @@ private:
     int schleifentiefe_ = 0;
     int hoechsteTiefe_ = 0;
     bool neustart_ = false;
+    bool verlassenFaellig_ = true;
 };
 
 }  // namespace tester

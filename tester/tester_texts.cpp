@@ -190,6 +190,8 @@ Zuordnung ZweigKopf(int b) {
     Einzeln(z, Feld::HubmotorText, b + 176, 6);
     Einzeln(z, Feld::EinzelOptionText, 500, 0);
     TesterStandardtexte(z);
+    // The operating state 6 of the digital row 12.
+    Einzeln(z, Feld::ZustandText, 77, 27);
     return z;
 }
 

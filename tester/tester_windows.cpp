@@ -3,6 +3,7 @@
 #include "shell/application.h"
 #include "tester/frm_dravlon_testermode.h"
 #include "tester/frm_hybrid_testermode.h"
+#include "tester/frm_m_kopf_stm32_tester.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
 #include "tester/frm_testing.h"
 #include "tester/tester_texts.h"
@@ -31,6 +32,7 @@ void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
     Registrieren<frmtesting>(anwendung, "frmtesting");
     Registrieren<DravlonTestermode>(anwendung, "DravlonTestermode");
     Registrieren<HybridTestermode>(anwendung, "HybridTestermode");
+    Registrieren<M_KopfSTM32_Tester>(anwendung, "M_KopfSTM32_Tester");
     // The language file's tester texts (group 11) follow this folder's numbering per family.
     TestertexteEintragen(anwendung.Zweige());
 }

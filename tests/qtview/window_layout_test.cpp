@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/diagnostics_windows.h"
 #include "displaytext/displaytext_windows.h"
 #include "factory/factory_windows.h"
 #include "firmware/firmware_windows.h"
@@ -207,6 +208,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     tester::TesterFensterRegistrieren(anwendung);
     displaytext::DisplaytextFensterRegistrieren(anwendung);
     factory::WerkparameterFensterRegistrieren(anwendung);
+    diagnostics::DiagnoseFensterRegistrieren(anwendung);
     const QString folder = QCoreApplication::applicationDirPath() +
                            QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height);
     QDir(folder).removeRecursively();

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         Eintrag{"K3_1161", kTyp100Kopf3, 1161, [](T& t) { return &t.AntriebText[13]; }},
         Eintrag{"K3_1176", kTyp100Kopf3, 1176, [](T& t) { return &t.HubmotorText[6]; }},
         Eintrag{"K3_55", kTyp100Kopf3, 55, [](T& t) { return &t.ZustandText[5]; }},
-        Eintrag{"K3_77", kTyp100Kopf3, 77, nullptr},
+        Eintrag{"K3_77", kTyp100Kopf3, 77, [](T& t) { return &t.ZustandText[27]; }},
         Eintrag{"K3_219", kTyp100Kopf3, 219, [](T& t) { return &t.TabellenKopf[19]; }},
         Eintrag{"T470_77", kT470, 77, [](T& t) { return &t.ZustandText[27]; }},
         Eintrag{"T470_1686", kT470, 1686, [](T& t) { return &t.MesswertName[33]; }},

@@ -1,0 +1,12 @@
+#include "diagnostics/diagnostics_windows.h"
+
+#include "diagnostics/frm_messwertaufzeichnung.h"
+#include "shell/application.h"
+
+namespace diagnostics {
+
+void DiagnoseFensterRegistrieren(shell::Anwendung& anwendung) {
+    anwendung.FensterRegistrieren<frmMesswertaufzeichnung>("frmMesswertaufzeichnung");
+}
+
+}  // namespace diagnostics

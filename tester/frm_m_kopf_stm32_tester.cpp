@@ -1,0 +1,720 @@
+#include "tester/frm_m_kopf_stm32_tester.h"
+
+#include <algorithm>
+
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
+#include "comm/mode_control.h"
+#include "platform/vendor/qtrv_library.h"
+#include "shell/application.h"
+#include "shell/library_path.h"
+#include "state/programm.h"
+
+namespace tester {
+
+using namespace state;
+
+namespace {
+
+constexpr int kKopfAnalogZeilen = 52;
+constexpr int kKopfDigitalZeilen = 27;
+constexpr int kKopfGezeigteAntriebe = 13;  // frames 0..12; 13 exists for its code alone
+constexpr int kKopfAntriebsrahmen = 16;
+constexpr int kKopfHubrahmen = 8;
+constexpr ui::Color kStatusGrau = 0xC0C0C0;
+// Thirteen output frames, six lifts and their main frames fit 98 % of the design height.
+constexpr ui::Twips kKopfAntriebsrahmenHoehe = 330;
+constexpr ui::Twips kKopfAlleAusHoehe = 350;
+constexpr ui::Twips kKopfBeschriftungBreite = 3800;
+constexpr ui::Twips kKopfHubBeschriftungBreite = 2600;
+// Anfrage(): node in the high half, address in the low half.
+constexpr std::int32_t Kopfanfragecode(std::uint8_t modul, std::int32_t adresse) {
+    return static_cast<std::int32_t>(modul) << 16 | adresse;
+}
+constexpr const char* kKopfParameterliste = "Systemparameter_KopfCpuSTM32_MFM_Bat";
+constexpr std::int32_t kKopfAusstattungQtrvAdresse = 5;
+constexpr int kKopfAusstattungQtrvAnzahl = 6;
+
+}  // namespace
+
+M_KopfSTM32_Tester::M_KopfSTM32_Tester(ui::App& app, shell::Anwendung& anwendung)
+    : Testerfenster(app, anwendung, "M_KopfSTM32_Tester") {}
+
+void M_KopfSTM32_Tester::Design() {
+    Testerfenster::Design();
+    SetCaption("Maschinentestfunktion");
+    for (int i = 1; i < 3; ++i) HauptrahmenAntriebe.Add(i);
+    for (int i = 10; i < kKopfAntriebsrahmen; ++i) {
+        ui::Frame& f = FrameAntrieb.Add(i);
+        AntriebOnOff.Add(i).SetContainer(&f);
+        OptionEin.Add(i).SetContainer(&f);
+        OptionAus.Add(i).SetContainer(&f);
+    }
+    for (int i = 0; i < kKopfAntriebsrahmen; ++i) {
+        ui::Frame& f = FrameAntrieb[i];
+        f.Move(200, 1300 + 420 * i, 6300, kKopfAntriebsrahmenHoehe);
+        AntriebOnOff[i].Move(100, 60, 3800, 250);
+        OptionEin[i].Move(4000, 60, 1300, 250);
+        OptionAus[i].Move(5500, 60, 700, 250);
+    }
+    static constexpr const char* kAntriebsentwurf[] = {
+        "Motor Bürste/Walze", "Saugturbine",   "Wasserpumpe",   "Kugelhahn",
+        "Dosierpumpenzyklus", "Quiesk-Adjust", "Rundumleuchte", "LED-Test"};
+    for (int i = 0; i < kKopfAntriebsrahmen; ++i)
+        AntriebOnOff[i].SetCaption(i < 8 ? kAntriebsentwurf[i] : "Reserve");
+    for (int i = 2; i < kKopfHubrahmen; ++i) {
+        ui::Frame& f = FrameHubmotor.Add(i);
+        LabelHubmotor.Add(i).SetContainer(&f);
+        Heben.Add(i);
+        Senken.Add(i);
+        Halt.Add(i);
+    }
+    for (int i = 0; i < kKopfHubrahmen; ++i) {
+        ui::Frame& f = FrameHubmotor[i];
+        f.Move(200, 8000 + 460 * i, 6300, 440);
+        ui::Frame& drei = ThreeOption.Add(i);
+        drei.SetContainer(&f);
+        drei.Move(2800, 60, 3700, 360);
+        for (ui::OptionButton* o : {&Heben[i], &Halt[i], &Senken[i]}) o->SetContainer(&drei);
+        Heben[i].Move(30, 80, 1300, 250);
+        Halt[i].Move(1430, 80, 800, 250);
+        Senken[i].Move(2330, 80, 1300, 250);
+        Heben[i].SetCaption("heben");
+        Halt[i].SetCaption("Stop");
+        Senken[i].SetCaption("senken");
+        LabelHubmotor[i].Move(100, 120, 2600, 250);
+        LabelHubmotor[i].SetCaption(i == 0   ? " Bürstenkopf"
+                                    : i == 1 ? "Saugbalken"
+                                             : "HM" + std::to_string(i));
+    }
+    LabelOneOption[0].Move(100, 60, kKopfBeschriftungBreite, 250);
+    OneOptionButton[0].Move(5500, 60, 700, 250);
+    OneOptionButton[0].SetCaption("aus");
+    LabelOneOption[0].SetCaption("alle Antriebe");
+    LabelAggregateheading.SetCaption("Maschinenfunktionen");
+    LabelMesswerteheading.SetCaption("Messwerte");
+    Abbruch.Move(12000, 10500, 1500, 400);
+    Status.SetVisible(false);
+    OptionEin.Wire(
+        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionEin_Click(i); }; });
+    OptionAus.Wire(
+        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionAus_Click(i); }; });
+    Heben.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Heben_Click(i); }; });
+    Halt.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Halt_Click(i); }; });
+    Senken.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Senken_Click(i); }; });
+    OneOptionButton.Wire([this](ui::OptionButton& b, int i) {
+        b.OnClick = [this, i] { OneOptionButton_Click(i); };
+    });
+}
+
+Kopfart M_KopfSTM32_Tester::Art() const { return KopfartVon(P().maschine.KopfUntertyp); }
+
+bool M_KopfSTM32_Tester::TypPasst() const {
+    const std::int16_t typ = P().maschine.Maschinentyp;
+    return typ >= kErsterTyp && typ <= kLetzterTyp;
+}
+
+bool M_KopfSTM32_Tester::MaskeAufbauen() {
+    if (!Gesetzt(P().verbindung.OfflineTestmode) && !TypPasst()) return false;
+    Init_Testermode_ZW_Medium();
+    return true;
+}
+
+// --- the layout -------------------------------------------------------------------------------
+
+void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
+    const Texttabelle& t = P().texte;
+    const bool verbrenner = Art() == Kopfart::Verbrenner;
+    FrameAggregateheading.Move(100, 100, 6500, FrameAggregateheading.Height());
+    LabelAggregateheading.SetAlignment(ui::Align::Center);
+    LabelAggregateheading.SetFont({"Arial", 12, false});
+    LabelAggregateheading.Move(0, 100, 6500, LabelAggregateheading.Height());
+    KlickSperre = kWahr;
+
+    const ui::Twips links = FrameAggregateheading.Left() + 100;
+    const ui::Twips breite = FrameAggregateheading.Width() - 200;
+    OneOption[0].SetHeight(kKopfAlleAusHoehe);
+    ui::Frame& option = AlleAusOptionAufbauen(links, 950, breite, kKopfAlleAusHoehe, 5500);
+    ui::Twips aufbauTop = option.Top() + option.Height();
+
+    for (int k = 0; k < kKopfAntriebsrahmen; ++k) {
+        ui::Frame& f = FrameAntrieb[k];
+        const bool zeigen = k < kKopfGezeigteAntriebe && (k >= 2 || verbrenner);
+        f.SetVisible(zeigen);
+        if (!zeigen) continue;
+        f.Move(links, aufbauTop + 80, breite, f.Height());
+        AntriebOnOff[k].SetCaption(t.AntriebText[I(k)]);
+        Arial(AntriebOnOff[k]);
+        // One line as wide as the texts of every language need, left of the options.
+        AntriebOnOff[k].SetWidth(kKopfBeschriftungBreite);
+        OptionEin[k].SetLeft(4000);
+        OptionEin[k].SetCaption(t.ZustandText[1]);
+        OptionAus[k].SetLeft(5500);
+        OptionAus[k].SetCaption(t.ZustandText[0]);
+        for (ui::OptionButton* o : {&OptionEin[k], &OptionAus[k]}) {
+            Arial(*o);
+            o->SetValue(false);
+        }
+        aufbauTop = f.Top() + f.Height();
+    }
+    ui::Frame& h0 = HauptrahmenAntriebe[0];
+    h0.ZOrder(1);
+    h0.Move(FrameAggregateheading.Left(), option.Top() - 250,
+            FrameAggregateheading.Left() + 5500 + OptionAus[0].Width() + 300,
+            aufbauTop - option.Top() + 500);
+    aufbauTop += 320;
+
+    const auto hubAufbauen = [&](int k, bool art1) {
+        ui::Frame& f = FrameHubmotor[k];
+        f.SetVisible(true);
+        f.Move(links, aufbauTop + 80, breite, 440);
+        LabelHubmotor[k].SetCaption(t.HubmotorText[I(k)]);
+        Arial(LabelHubmotor[k]);
+        LabelHubmotor[k].SetWidth(kKopfHubBeschriftungBreite);
+        ThreeOption[k].SetLeft(2800);
+        Heben[k].SetCaption(t.ZustandText[art1 ? 6 : 18]);
+        Halt[k].SetCaption(t.ZustandText[5]);
+        Senken[k].SetCaption(t.ZustandText[art1 ? 7 : 17]);
+        for (ui::OptionButton* o : {&Heben[k], &Halt[k], &Senken[k]}) Arial(*o);
+        Heben[k].SetValue(false);
+        Senken[k].SetValue(false);
+        Halt[k].SetValue(true);
+        aufbauTop = f.Top() + f.Height();
+    };
+    for (int k = 0; k < 4; ++k) hubAufbauen(k, true);
+    for (int k = 4; k < kKopfHubrahmen; ++k) FrameHubmotor[k].SetVisible(false);
+    ui::Frame& h1 = HauptrahmenAntriebe[1];
+    h1.ZOrder(1);
+    const ui::Twips h1Oben = h0.Top() + h0.Height() + 80;
+    h1.Move(h0.Left(), h1Oben, h0.Width(), aufbauTop - h1Oben + 200);
+    aufbauTop += 360;
+    hubAufbauen(4, true);
+    hubAufbauen(5, false);
+    ui::Frame& h2 = HauptrahmenAntriebe[2];
+    h2.ZOrder(1);
+    h2.SetVisible(true);
+    const ui::Twips h2Oben = h1.Top() + h1.Height() + 40;
+    h2.Move(h0.Left(), h2Oben, h0.Width(), aufbauTop - h2Oben + 200);
+    h2.SetCaption(t.HubmotorText[6]);
+
+    Status.Move(FrameAggregateheading.Left(), ScaleHeight() - 300 - 20, h0.Width(), 300);
+    Abbruch.Move(ScaleWidth() - Abbruch.Width() - 400, ScaleHeight() - Abbruch.Height() - 100,
+                 Abbruch.Width(), Abbruch.Height());
+    Status.SetAlignment(ui::Align::Center);
+    Status.SetBackColor(kStatusGrau);
+    Status.SetFont({"Arial", 12, false});
+    Status.SetVisible(false);
+
+    std::vector<bool> unbenutzt(kSlots + 1, false);
+    for (int s = 0; s < kAnalogSlots; ++s)
+        unbenutzt[I(s)] = !(s <= 1 || (s >= 6 && s <= 33) || (s <= 5 && verbrenner));
+    for (int k = 0; k < 25; ++k)
+        unbenutzt[I(kErsterDigitalSlot + k)] = !(k <= 10 || k == 12 || (k == 11 && verbrenner));
+    SlotsZuruecksetzen(unbenutzt);
+
+    ui::Frame& f0 = FrameMesswerte[0];
+    f0.Move(h0.Left() + h0.Width() + 200, h0.Top(), Width() - (h0.Left() + h0.Width() + 200) - 200,
+            Height() * 46 / 100);
+    FrameMesswerteheading.Move(f0.Left() + (f0.Width() - FrameMesswerteheading.Width()) / 2,
+                               FrameAggregateheading.Top(), FrameMesswerteheading.Width(),
+                               FrameAggregateheading.Height());
+    LabelMesswerteheading.SetAlignment(ui::Align::Center);
+    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
+    LabelMesswerteheading.SetForeColor(kMarkeBlau);
+    LabelMesswerteheading.Move(0, 100, FrameMesswerteheading.Width(),
+                               LabelMesswerteheading.Height());
+    AnalogtabelleAufbauen(kKopfAnalogZeilen);
+    MesswertBeschriftung(0);
+
+    Slottabelle& s = Slots();
+    ui::FlexGrid& a = Messwerttabelle[0];
+    for (int slot = 0; slot < kAnalogSlots; ++slot) {
+        s.MesswertFaktor[I(slot)] = 1;
+        s.MesswertTeiler[I(slot)] = KopfTeiler(slot);
+        if (unbenutzt[I(slot)]) continue;
+        const int zeile = slot + 2;
+        a.SetTextMatrix(zeile, 1, t.MesswertName[I(slot)]);
+        a.SetRow(zeile);
+        a.SetCol(1);
+        a.SetCellAlignment(ui::grid_align::kLeftCenter);
+        a.SetTextMatrix(zeile, 6, t.MesswertEinheit[I(slot)]);
+    }
+
+    ui::Frame& f1 = FrameMesswerte[1];
+    f1.Move(f0.Left(), f0.Top() + f0.Height() + 300, f0.Width(),
+            std::max<ui::Twips>(Abbruch.Top() - (f0.Top() + f0.Height() + 300) - 200, 1000));
+    DigitaltabelleAufbauen(kKopfDigitalZeilen);
+    ui::FlexGrid& d = Messwerttabelle[1];
+    const ui::Twips dHoehe = f1.Height() - d.Top() - 200;
+    d.SetHeight(std::min<ui::Twips>(dHoehe, kKopfDigitalZeilen * d.RowHeight(2)));
+    MesswertBeschriftung(1);
+    for (int k = 0; k < 25; ++k) {
+        if (unbenutzt[I(kErsterDigitalSlot + k)]) continue;
+        const int zeile = k + 2;
+        d.SetTextMatrix(zeile, 1, t.EingangName[I(k)]);
+        d.SetRow(zeile);
+        d.SetCol(1);
+        d.SetCellAlignment(ui::grid_align::kLeftCenter);
+    }
+}
+
+void M_KopfSTM32_Tester::OptionenLoeschen() {
+    // The equipment read sets the options as the machine reports them.
+}
+
+void M_KopfSTM32_Tester::AlleAntriebeAusAnzeigen() { AntriebsoptionenZeigen(kKopfAntriebe, true); }
+
+// --- equipment ----------------------------------------------------------------------------------
+
+bool M_KopfSTM32_Tester::LaufVorbereiten() {
+    Programm& p = P();
+    if (Gesetzt(p.verbindung.OfflineTestmode)) return true;
+    if (!TypPasst()) return false;
+    if (!Gesetzt(p.verbindung.QtrvGewuenscht)) (void)AusstattungsblockLesen();
+    AusstattungLesen();
+    return true;
+}
+
+// The 40 bytes at 1040 of the head into KopfDatenblock, waited for.
+bool M_KopfSTM32_Tester::AusstattungsblockLesen() {
+    Programm& p = P();
+    ui::Loop& loop = A().Loop();
+    loop.WaitUntil(
+        [&] { return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0; });
+    if (p.postfach.KommAbbruch != 0) return false;
+    p.postfach.AntwortModul = kKopfknoten;
+    if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfknoten, kKopfAusstattung,
+                          kKopfAusstattungAnzahl) != comm::Postergebnis::Gepostet)
+        return false;
+    const comm::Warteergebnis e = comm::KommandoAbwarten(
+        p, loop,
+        {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage, comm::KommandoLesen16Ergebnis),
+         &p.postfach.LeseFertig,
+         {}});
+    // The polling loop must not take this answer for one of its own.
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
+    return e == comm::Warteergebnis::Fertig;
+}
+
+void M_KopfSTM32_Tester::AusstattungLesen() {
+    Programm& p = P();
+    if (Gesetzt(p.verbindung.QtrvGewuenscht)) {
+        (void)A().Qtrv().QTRV_Dll_ClearParameterIndex();
+        const std::string liste = p.pfade.SprachPfad + p.sprache.SprachOrdner +
+                                  "Parameterlisten\\Modul_STM32\\" + kKopfParameterliste + ".txt";
+        const std::vector<std::uint8_t> pfad =
+            shell::BibliotheksPfad(liste).value_or(std::vector<std::uint8_t>{});
+        (void)A().Qtrv().QTRV_Dll_ExtendParameterIndex(pfad, kKopfknoten);
+        ui::Loop& loop = A().Loop();
+        loop.WaitUntil([&] {
+            return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;
+        });
+        p.postfach.AntwortModul = kKopfknoten;
+        if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfknoten,
+                              kKopfAusstattungQtrvAdresse,
+                              kKopfAusstattungQtrvAnzahl) == comm::Postergebnis::Gepostet)
+            (void)comm::KommandoAbwarten(
+                p, loop,
+                {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage,
+                                              comm::KommandoLesen16Ergebnis),
+                 &p.postfach.LeseFertig,
+                 {}});
+        comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
+        // This route reports presence alone: every output shows off but 8, 9 and 10.
+        std::fill(p.postfach.KopfDatenblock.begin() + 5, p.postfach.KopfDatenblock.begin() + 40,
+                  std::uint8_t{0});
+        for (int b : {16, 17, 18}) p.postfach.KopfDatenblock[I(b)] = 1;
+    }
+    AusstattungAuswerten();
+}
+
+void M_KopfSTM32_Tester::AusstattungAuswerten() {
+    const auto& block = P().postfach.KopfDatenblock;
+    const Kopfausstattung a = KopfAusstattungAus(std::span(block.data(), kKopfAusstattungAnzahl));
+    KlickSperre = kWahr;
+    OneOptionButton[0].SetValue(false);
+    for (int k = 0; k < kKopfAntriebe; ++k) {
+        if (!a.ausgang[I(k)]) {
+            FrameAntrieb[k].SetVisible(false);
+            continue;
+        }
+        const bool ein = block[I(KopfAusgangsbyte(k))] == 1;
+        OptionEin[k].SetValue(ein);
+        OptionAus[k].SetValue(!ein);
+    }
+    for (int k = 0; k < kKopfHubmotoren; ++k) {
+        if (!a.hub[I(k)]) {
+            FrameHubmotor[k].SetVisible(false);
+            continue;
+        }
+        const std::uint8_t z = block[I(KopfHubbyte(k))];
+        Heben[k].SetValue(z == 1);
+        Senken[k].SetValue(z == 2);
+        Halt[k].SetValue(z != 1 && z != 2);
+    }
+    if (!a.hub[4]) HauptrahmenAntriebe[2].SetVisible(false);
+    Slottabelle& s = Slots();
+    for (int slot : a.ohneSlots) {
+        s.MesswertUnbenutzt[I(slot)] = kWahr;
+        if (slot < kAnalogSlots) {
+            Messwerttabelle[0].SetTextMatrix(slot + 2, 1, "");
+            Messwerttabelle[0].SetTextMatrix(slot + 2, 6, "");
+        } else {
+            Messwerttabelle[1].SetTextMatrix(slot - 48, 1, "");
+        }
+    }
+    KlickSperre = kFalsch;
+}
+
+// --- requests and answers ---------------------------------------------------------------------
+
+std::int32_t M_KopfSTM32_Tester::Anfrage(int slot) const {
+    const std::optional<Kopfanfrage> a = KopfAnfrage(slot);
+    return a ? Kopfanfragecode(a->modul, a->adresse) : 0;
+}
+
+bool M_KopfSTM32_Tester::AnfrageVorbereitet() const {
+    return P().postfach.TesterObjektAdresse != 0;
+}
+
+void M_KopfSTM32_Tester::AnfrageVorbereiten(std::int32_t anfrage) {
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, anfrage & 0xFFFF);
+    P().tester.TesterObjektModul = static_cast<std::uint8_t>(anfrage >> 16);
+}
+
+void M_KopfSTM32_Tester::AnfrageVerwerfen() {
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, 0);
+}
+
+comm::Postergebnis M_KopfSTM32_Tester::AnfragePosten() {
+    Programm& p = P();
+    const std::uint8_t modul = p.tester.TesterObjektModul;
+    const std::int32_t adresse = p.postfach.TesterObjektAdresse;
+    // The 8-bit answers carry no node: the loop keeps it.
+    p.postfach.AntwortModul = modul;
+    if (modul == kKopfknoten)
+        return comm::LesenPosten(
+            p, comm::KommandoLesen16Anfrage, modul, adresse,
+            adresse == kKopfDigitalblock ? kKopfDigitalblockAnzahl : kKopfAnalogblockAnzahl);
+    return comm::LesenPosten(p, comm::KommandoLesenAnfrage, modul, adresse, 2);
+}
+
+void M_KopfSTM32_Tester::AntwortAuswerten() {
+    Programm& p = P();
+    const Kommandopostfach& pf = p.postfach;
+    Slottabelle& s = Slots();
+    const std::int32_t kennung = pf.AntwortKennung;
+    std::uint8_t low = pf.AntwortLowByte;
+    std::uint8_t high = pf.AntwortHighByte;
+    std::optional<int> analog;
+    bool digital = false;
+    if (pf.AntwortModul == kKopfknoten) {
+        if (kennung == kKopfAnalogblock && Gesetzt(s.MesswertAktiv[kKopfSlotAnalogblock])) {
+            low = pf.KopfDatenblock[20];
+            high = pf.KopfDatenblock[21];
+            analog = kKopfSlotAnalogblock;
+        } else if (kennung == kKopfDigitalblock) {
+            for (int i = 0; i < kKopfDigitalblockAnzahl; ++i)
+                s.EingangZustand[I(i)] = pf.KopfDatenblock[I(i)];
+            HubStoppRegel();
+            digital = true;
+        }
+    } else if (pf.AntwortModul >= 3 && pf.AntwortModul <= 5) {
+        analog = KopfSlotDerAntwort(pf.AntwortModul, kennung);
+    }
+    int typ = 0;
+    if (analog) {
+        const Werttyp w = KopfAnfrage(*analog)->typ;
+        typ = static_cast<int>(w);
+        if (w == Werttyp::ByteOhne || w == Werttyp::ByteMit) high = 0;
+        (void)AnalogDekodieren(*analog, w, low, high);
+    }
+    Aufzeichnen(kennung, typ, static_cast<std::uint32_t>(low + 256 * high));
+    if (analog) AnalogZeichnen(*analog);
+    if (digital) DigitalZeichnen();
+}
+
+std::optional<std::string> M_KopfSTM32_Tester::Zustandstext(int slot,
+                                                            std::int16_t /*zustand*/) const {
+    const int k = slot - kErsterDigitalSlot;
+    const int byte = KopfEingangsbyte(k);
+    if (byte < 0) return std::nullopt;
+    const int zustand = Slots().EingangZustand[I(byte)];
+    const std::optional<int> wort = KopfZustandswort(k, zustand);
+    if (!wort) return std::nullopt;
+    if (*wort == kZustandAlsZahl) return " " + std::to_string(zustand);
+    if (*wort == kZustandConfig) return std::string("Config");
+    return P().texte.ZustandText[I(*wort)];
+}
+
+// --- sending ----------------------------------------------------------------------------------
+
+comm::Postergebnis M_KopfSTM32_Tester::AusgabePosten(const Ausgabecode& a) {
+    Programm& p = P();
+    p.postfach.Beschaeftigt = kWahr;
+    const std::array<std::uint8_t, 2> daten{0, static_cast<std::uint8_t>(a.code)};
+    return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, a.modul, kModulAusgabeAdresse,
+                                 daten);
+}
+
+comm::Postergebnis M_KopfSTM32_Tester::AllesAusPosten() {
+    Programm& p = P();
+    p.postfach.Beschaeftigt = kWahr;
+    const std::array<std::uint8_t, 2> daten{0, 0};
+    return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, kKopfknoten, kKopfAllesAus,
+                                 daten);
+}
+
+comm::Postergebnis M_KopfSTM32_Tester::VerlassenPosten() {
+    Programm& p = P();
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Kommando});
+    comm::ServiceModusAus(A().Verbindung().Engine().Umgebung());
+    return p.postfach.Kommando == comm::KommandoAnmeldung ? comm::Postergebnis::Gepostet
+                                                          : comm::Postergebnis::Abgebrochen;
+}
+
+std::uint8_t M_KopfSTM32_Tester::Ausgabeschritt() const { return comm::KommandoSchreiben16Anfrage; }
+std::uint8_t M_KopfSTM32_Tester::Ausgabeschrittende() const {
+    return comm::KommandoSchreiben16Ergebnis;
+}
+
+comm::Wartebedingung M_KopfSTM32_Tester::Ausgabewarten(bool verlassen) const {
+    if (!verlassen) return Testerfenster::Ausgabewarten(false);
+    const comm::Kommandocodes codes =
+        comm::Kommandocodes::MitFolgeschritten(comm::KommandoAnmeldung);
+    const Kommandopostfach& pf = P().postfach;
+    return {codes, nullptr, [codes, &pf] { return !codes.Enthaelt(pf.Kommando); }};
+}
+
+void M_KopfSTM32_Tester::AllesAusUndVerlassen() {
+    Programm& p = P();
+    if (p.postfach.Kommando != comm::KommandoKeins)
+        (void)comm::KommandoPosten(p, comm::KommandoKeins);
+    AnfrageVerwerfen();
+    folge_.clear();
+    if (!Gesendet(AllesAusPosten(), false)) return;
+    if (!VerlassenFaellig()) return;
+    p.postfach.Beschaeftigt = kWahr;
+    (void)Gesendet(VerlassenPosten(), true);
+}
+
+void M_KopfSTM32_Tester::WarteschlangeGeaendert() {
+    Testeraustausch& t = P().tester;
+    const std::array<std::pair<std::int16_t*, std::uint8_t*>, 4> felder{{
+        {&t.TesterKommando, &t.TesterKommandoModul},
+        {&t.TesterKommando2, &t.TesterKommandoModul2},
+        {&t.TesterKommando3, &t.TesterKommandoModul3},
+        {&t.TesterKommando4, &t.TesterKommandoModul4},
+    }};
+    for (std::size_t i = 0; i < felder.size(); ++i) {
+        const std::optional<Ausgabecode> e = Warteschlange().Eintrag(i);
+        *felder[i].first = e ? e->code : std::int16_t{0};
+        *felder[i].second = e ? e->modul : std::uint8_t{0};
+    }
+}
+
+// One write per idle pass: the rest of a chain first, then the next queued output.
+void M_KopfSTM32_Tester::Ausgeben() {
+    if (folge_.empty()) {
+        const std::optional<Ausgabecode> a = Ausgaben().Entnehmen();
+        if (a) {
+            WarteschlangeGeaendert();
+            folge_ = ketten_[I(a->ausgang)];
+            if (folge_.empty()) folge_.push_back(a->code);
+            folgeModul_ = a->modul;
+        }
+    }
+    if (!folge_.empty()) {
+        const std::int16_t code = folge_.front();
+        folge_.erase(folge_.begin());
+        (void)AusgabePosten({0, code, folgeModul_});
+        KlickSperre = kWahr;
+    } else if (Gesetzt(KommandoWartet)) {
+        // Everything sent and acknowledged: the frames are free again.
+        KommandoWartet = kFalsch;
+        for (int k = 0; k < kKopfGezeigteAntriebe; ++k) FrameAntrieb[k].SetEnabled(true);
+        for (int k = 0; k < kKopfHubmotoren; ++k) FrameHubmotor[k].SetEnabled(true);
+    }
+    if (folge_.empty() && Warteschlange().Leer() && Gesetzt(KlickSperre) &&
+        !Gesetzt(KommandoWartet))
+        KlickSperre = kFalsch;
+    StatusZeigen();
+}
+
+void M_KopfSTM32_Tester::StatusZeigen() {
+    const bool warten = Gesetzt(KommandoWartet);
+    Status.SetCaption(warten ? "Wait" : "");
+    Status.SetVisible(warten);
+}
+
+// --- clicks -----------------------------------------------------------------------------------
+
+void M_KopfSTM32_Tester::Schalten(int ausgang, const Kopfschaltung& s) {
+    if (s.codes.empty()) return;
+    ketten_[I(ausgang)] = s.codes;
+    AusgabeKlick({ausgang, s.codes.front(), s.modul});
+}
+
+void M_KopfSTM32_Tester::RahmenSperren() {
+    for (int k = 0; k < kKopfGezeigteAntriebe; ++k) FrameAntrieb[k].SetEnabled(false);
+    for (int k = 0; k < kKopfHubmotoren; ++k) FrameHubmotor[k].SetEnabled(false);
+    KommandoWartet = kWahr;
+    StatusZeigen();
+}
+
+void M_KopfSTM32_Tester::Entkreuzen(int slot) {
+    Slottabelle& s = Slots();
+    s.MesswertAktiv[I(slot)] = kFalsch;
+    if (slot < kAnalogSlots) {
+        for (int c : {0, 2, 3, 4, 5}) Messwerttabelle[0].SetTextMatrix(slot + 2, c, "");
+    } else {
+        for (int c : {0, 2}) Messwerttabelle[1].SetTextMatrix(slot - 48, c, "");
+    }
+}
+
+void M_KopfSTM32_Tester::OptionEin_Click(int k) {
+    if (Gesetzt(KlickSperre) || k < 0 || k >= kKopfAntriebe) return;
+    OneOptionButton[0].SetValue(false);
+    const Kopfart art = Art();
+    Schalten(k, KopfAusgang(art, k, true));
+    if (k == 7) {
+        // Output 7 switches 8, 9 (and 10) off: their off codes follow its own.
+        const bool mit10 = KopfAusstattungAus(std::span(P().postfach.KopfDatenblock.data(),
+                                                        kKopfAusstattungAnzahl))
+                               .ausgang10;
+        KlickSperre = kWahr;
+        for (int n : {8, 9, 10}) {
+            if (n == 10 && !mit10) continue;
+            Schalten(n, KopfAusgang(art, n, false));
+            OptionEin[n].SetValue(false);
+            OptionAus[n].SetValue(true);
+        }
+        KlickSperre = kFalsch;
+    }
+    for (int slot : KopfAusgangSlots(art, k, true)) Ankreuzen(slot);
+    RahmenSperren();
+}
+
+void M_KopfSTM32_Tester::OptionAus_Click(int k) {
+    if (Gesetzt(KlickSperre) || Gesetzt(KommandoWartet) || k < 0 || k >= kKopfAntriebe) return;
+    const Kopfart art = Art();
+    Schalten(k, KopfAusgang(art, k, false));
+    for (int slot : KopfAusgangSlots(art, k, false)) Entkreuzen(slot);
+    RahmenSperren();
+}
+
+void M_KopfSTM32_Tester::HubKlick(int k, Hubrichtung r) {
+    if (Gesetzt(KlickSperre) || k < 0 || k >= kKopfHubmotoren) return;
+    KlickSperre = kWahr;
+    if (r != Hubrichtung::Heben) Heben[k].SetValue(false);
+    if (r != Hubrichtung::Halt) Halt[k].SetValue(false);
+    if (r != Hubrichtung::Senken) Senken[k].SetValue(false);
+    KlickSperre = kFalsch;
+    const Kopfart art = Art();
+    VbBool* hebt = k == 4 ? &Hub4Hebt : k == 5 ? &Hub5Hebt : nullptr;
+    VbBool* senkt = k == 4 ? &Hub4Senkt : k == 5 ? &Hub5Senkt : nullptr;
+    Schalten(kHubAusgang + k, KopfHub(art, k, r, hebt && Gesetzt(*hebt), senkt && Gesetzt(*senkt)));
+    if (hebt && art != Kopfart::Andere) {
+        *hebt = r == Hubrichtung::Heben ? kWahr : kFalsch;
+        *senkt = r == Hubrichtung::Senken ? kWahr : kFalsch;
+    }
+    const bool faehrt = r != Hubrichtung::Halt;
+    for (int slot : KopfHubSlots(k)) faehrt ? Ankreuzen(slot) : Entkreuzen(slot);
+    if (k == 4 || k == 5) {
+        const bool andererFaehrt = k == 4 ? Gesetzt(Hub5Hebt) || Gesetzt(Hub5Senkt)
+                                          : Gesetzt(Hub4Hebt) || Gesetzt(Hub4Senkt);
+        for (int slot : kHubDigitalSlots) {
+            if (faehrt) {
+                Ankreuzen(slot);
+            } else if (!andererFaehrt) {
+                Entkreuzen(slot);
+            }
+        }
+    }
+    RahmenSperren();
+}
+
+void M_KopfSTM32_Tester::Heben_Click(int k) { HubKlick(k, Hubrichtung::Heben); }
+void M_KopfSTM32_Tester::Halt_Click(int k) { HubKlick(k, Hubrichtung::Halt); }
+void M_KopfSTM32_Tester::Senken_Click(int k) { HubKlick(k, Hubrichtung::Senken); }
+
+void M_KopfSTM32_Tester::HubGestopptZeigen(int k) {
+    const VbBool vorher = KlickSperre;
+    KlickSperre = kWahr;
+    Heben[k].SetValue(false);
+    Senken[k].SetValue(false);
+    Halt[k].SetValue(true);
+    KlickSperre = vorher;
+}
+
+void M_KopfSTM32_Tester::HubStoppRegel() {
+    const auto& e = Slots().EingangZustand;
+    const auto stoppen = [this](VbBool& flag, int k) {
+        if (!Gesetzt(flag)) return;
+        HubGestopptZeigen(k);
+        flag = kFalsch;
+    };
+    if (e[8] != 1) {
+        stoppen(Hub5Senkt, 5);
+        stoppen(Hub5Hebt, 5);
+        stoppen(Hub4Senkt, 4);
+        stoppen(Hub4Hebt, 4);
+    }
+    if ((e[5] != 0 || e[6] != 0) && (e[7] != 1 || Gesetzt(Hub5Senkt))) {
+        stoppen(Hub5Senkt, 5);
+        stoppen(Hub4Senkt, 4);
+    }
+    if (e[7] == 3 || (e[7] == 1 && Gesetzt(Hub5Hebt)) ||
+        ((e[7] == 0 || e[7] == 3) && Gesetzt(Hub5Senkt))) {
+        HubGestopptZeigen(5);
+        Hub5Hebt = kFalsch;
+        Hub5Senkt = kFalsch;
+    }
+}
+
+void M_KopfSTM32_Tester::OneOptionButton_Click(int index) {
+    if (index != 0 || Gesetzt(KlickSperre)) return;
+    Programm& p = P();
+    Status.SetCaption("Wait");
+    Status.SetVisible(true);
+    const bool offline = Gesetzt(p.verbindung.OfflineTestmode);
+    if (!offline && !TypPasst()) return;
+    if (!offline) AllesAusSchreibenUndNeuLesen();
+    Status.SetCaption("");
+    Status.SetVisible(false);
+}
+
+void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
+    Programm& p = P();
+    // Nothing queued may follow the all-off.
+    Ausgaben().Leeren();
+    folge_.clear();
+    WarteschlangeGeaendert();
+    ui::Loop& loop = A().Loop();
+    if (p.postfach.KommAbbruch == 0) {
+        loop.WaitUntil([&] {
+            return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;
+        });
+        if (AllesAusPosten() == comm::Postergebnis::Gepostet)
+            (void)comm::KommandoAbwarten(
+                p, loop,
+                {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
+                                              comm::KommandoSchreiben16Ergebnis),
+                 &p.postfach.SchreibFertig,
+                 {}});
+    }
+    p.postfach.Beschaeftigt = kFalsch;
+    (void)AusstattungsblockLesen();
+    AusstattungLesen();
+    LaufNeuStarten();
+}
+
+void M_KopfSTM32_Tester::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
+    Testerfenster::OnQueryUnload(cancel, mode);
+    Hub4Senkt = Hub4Hebt = Hub5Senkt = Hub5Hebt = kFalsch;
+    KommandoWartet = kFalsch;
+    folge_.clear();
+}
+
+}  // namespace tester

@@ -1,0 +1,109 @@
+#pragma once
+// The machine tester of the STM32 head machines of types 100 to 116 (type group ZW medium):
+// the head's and its modules' values in the analog grid, the head's input states in the
+// digital grid, output frames and lift frames that queue their codes for the modules, and the
+// all-off line that writes [0, 0] at the head's address 1100.
+//
+// The tables (requests, scales, codes by head kind) are head_tester_tables.h. An activation
+// reads the equipment block (address 1040 of the head, or the head's bytes 5..7 on the second
+// library's route), which hides the frames and rows the machine lacks and shows the outputs'
+// states; then the core's loop polls. A click queues one code per output; a click whose output
+// takes several writes (output 11, lift 4) keeps them as a chain that Ausgeben sends in order.
+// Output 7 on also queues the off codes of outputs 8, 9 (and 10). The output and lift frames stay
+// disabled, with "Wait" in the status line, until the queue is sent.
+//
+// The stop writes the all-off whenever the machine is online (also in normal operation), then
+// leaves test mode with 230 when the machine was in it.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tester/head_tester_tables.h"
+#include "tester/tester_core.h"
+
+namespace tester {
+
+class M_KopfSTM32_Tester final : public Testerfenster {
+public:
+    M_KopfSTM32_Tester(ui::App& app, shell::Anwendung& anwendung);
+
+    static constexpr std::int16_t kErsterTyp = 100;
+    static constexpr std::int16_t kLetzterTyp = 116;
+
+    ui::ControlArray<ui::Frame> ThreeOption{*this, "ThreeOption"};
+    ui::Label Status{*this, "Status"};
+
+    // The system's names of the core's flags.
+    state::VbBool& AufbauFertig = MaskeAufgebaut;
+    state::VbBool& KlickSperre = OptionenSperren;
+    state::VbBool KommandoWartet = state::kFalsch;
+    state::VbBool Hub4Senkt = state::kFalsch;
+    state::VbBool Hub4Hebt = state::kFalsch;
+    state::VbBool Hub5Senkt = state::kFalsch;
+    state::VbBool Hub5Hebt = state::kFalsch;
+
+    void Init_Testermode_ZW_Medium();
+    // Reads the equipment (second library's route) or evaluates the block already read.
+    void AusstattungLesen();
+
+    void OptionEin_Click(int k);
+    void OptionAus_Click(int k);
+    void Heben_Click(int k);
+    void Halt_Click(int k);
+    void Senken_Click(int k);
+    void OneOptionButton_Click(int index);
+    // After every digital block answer: lifts 4 and 5 shown stopped as their inputs say.
+    void HubStoppRegel();
+
+    void OptionenLoeschen() override;
+    void AlleAntriebeAusAnzeigen() override;
+
+protected:
+    void Design() override;
+    int Hilfekontext() const override { return 550; }
+    bool MaskeAufbauen() override;
+    bool LaufVorbereiten() override;
+    bool StoppAuchImNormalbetrieb() const override { return true; }
+    std::vector<Ausgabecode> AlleAusCodes() const override { return {}; }
+    std::int32_t Anfrage(int slot) const override;
+    bool AnfrageVorbereitet() const override;
+    void AnfrageVorbereiten(std::int32_t anfrage) override;
+    void AnfrageVerwerfen() override;
+    comm::Postergebnis AnfragePosten() override;
+    void AntwortAuswerten() override;
+    comm::Postergebnis AusgabePosten(const Ausgabecode& a) override;
+    comm::Postergebnis VerlassenPosten() override;
+    std::uint8_t Ausgabeschritt() const override;
+    std::uint8_t Ausgabeschrittende() const override;
+    comm::Wartebedingung Ausgabewarten(bool verlassen) const override;
+    std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const override;
+    void WarteschlangeGeaendert() override;
+    void Ausgeben() override;
+    void AllesAusUndVerlassen() override;
+    void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+
+private:
+    static constexpr int kHubAusgang = 20;  // queue numbering of lift k: 20 + k
+    Kopfart Art() const;
+    bool TypPasst() const;
+    void Schalten(int ausgang, const Kopfschaltung& s);
+    void RahmenSperren();
+    void StatusZeigen();
+    void Entkreuzen(int slot);
+    void HubGestopptZeigen(int k);
+    void HubKlick(int k, Hubrichtung r);
+    bool AusstattungsblockLesen();
+    void AusstattungAuswerten();
+    comm::Postergebnis AllesAusPosten();
+    // The all-off click online: the write after the request in flight, the equipment read
+    // again, a new run from slot 0.
+    void AllesAusSchreibenUndNeuLesen();
+
+    std::array<std::vector<std::int16_t>, kHubAusgang + kKopfHubmotoren> ketten_{};
+    std::vector<std::int16_t> folge_;  // the rest of the chain being sent
+    std::uint8_t folgeModul_ = 0;
+};
+
+}  // namespace tester
