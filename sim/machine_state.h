@@ -85,7 +85,7 @@ struct MachineState {
     int rfidTagCopies = 0;  // two zero bytes at 16-bit 405 of an STM32 head
     int downloadEnds = 0;   // answers to 254
     std::map<std::uint8_t, NodeMode> nodes;
-    std::optional<Stm32HeadStatus> headStatus;  // set on an STM32 head
+    std::optional<Stm32HeadStatus> headStatus;       // set on an STM32 head
     std::optional<Stm32HeadTesterState> headTester;  // set on head kinds 2 and 3
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;

@@ -122,8 +122,8 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     state.identity.identificationStatus = 20;
     const int headKind = HeadKindOf(machineType);
     state.identity.configuration = {kFamilyCodeStm32Head, static_cast<std::uint8_t>(headKind),
-                                    static_cast<std::uint8_t>(machineType), SlotsOfType(machineType),
-                                    std::nullopt};
+                                    static_cast<std::uint8_t>(machineType),
+                                    SlotsOfType(machineType), std::nullopt};
     for (const ModuleSlot& slot : state.identity.configuration.slots) machine.Module(slot.address);
     machine.Module(kHeadModule).Write16(kStm32ServiceCounterAddress, kStm32ServiceCounter);
 

@@ -61,11 +61,15 @@ struct HeadLiftRow {
     std::uint8_t down;
 };
 constexpr HeadLiftRow kHeadLiftRows[] = {
-    {kBothHeadKinds, 5, 0, 9, 10, 11}, {kBothHeadKinds, 5, 1, 1, 2, 3},
-    {kBothHeadKinds, 5, 2, 5, 6, 7},   {kBothHeadKinds, 5, 3, 13, 14, 15},
-    {3, 5, 5, 17, 18, 19},             {2, 6, 5, 26, 16, 25},
+    {kBothHeadKinds, 5, 0, 9, 10, 11},
+    {kBothHeadKinds, 5, 1, 1, 2, 3},
+    {kBothHeadKinds, 5, 2, 5, 6, 7},
+    {kBothHeadKinds, 5, 3, 13, 14, 15},
+    {3, 5, 5, 17, 18, 19},
+    {2, 6, 5, 26, 16, 25},
     // A combustion head's lift 4 stops with 10 after up and 12 after down.
-    {3, 4, 4, 9, 10, 11},              {3, 4, 4, 0, 12, 0},
+    {3, 4, 4, 9, 10, 11},
+    {3, 4, 4, 0, 12, 0},
 };
 
 // A battery head's lift 4: 7 and 8 set the way, 31 goes that way, 32 stops.
@@ -111,12 +115,15 @@ struct HeadStateByte {
     int index;
 };
 constexpr HeadStateByte kHeadStateBytes[] = {
-    {5, HeadTesterTarget::Output, 0},  {6, HeadTesterTarget::Output, 13}, {9, HeadTesterTarget::Output, 1},
-    {10, HeadTesterTarget::Output, 2}, {11, HeadTesterTarget::Output, 3}, {12, HeadTesterTarget::Output, 4},
-    {13, HeadTesterTarget::Output, 5}, {14, HeadTesterTarget::Output, 6}, {15, HeadTesterTarget::Output, 7},
-    {16, HeadTesterTarget::Output, 8}, {17, HeadTesterTarget::Output, 9}, {18, HeadTesterTarget::Output, 10},
-    {19, HeadTesterTarget::Lift, 0},   {20, HeadTesterTarget::Lift, 1},   {21, HeadTesterTarget::Lift, 2},
-    {22, HeadTesterTarget::Lift, 3},   {23, HeadTesterTarget::Lift, 4},   {24, HeadTesterTarget::Lift, 5},
+    {5, HeadTesterTarget::Output, 0},   {6, HeadTesterTarget::Output, 13},
+    {9, HeadTesterTarget::Output, 1},   {10, HeadTesterTarget::Output, 2},
+    {11, HeadTesterTarget::Output, 3},  {12, HeadTesterTarget::Output, 4},
+    {13, HeadTesterTarget::Output, 5},  {14, HeadTesterTarget::Output, 6},
+    {15, HeadTesterTarget::Output, 7},  {16, HeadTesterTarget::Output, 8},
+    {17, HeadTesterTarget::Output, 9},  {18, HeadTesterTarget::Output, 10},
+    {19, HeadTesterTarget::Lift, 0},    {20, HeadTesterTarget::Lift, 1},
+    {21, HeadTesterTarget::Lift, 2},    {22, HeadTesterTarget::Lift, 3},
+    {23, HeadTesterTarget::Lift, 4},    {24, HeadTesterTarget::Lift, 5},
     {25, HeadTesterTarget::Output, 11}, {26, HeadTesterTarget::Output, 12},
 };
 
@@ -146,26 +153,28 @@ struct HeadModuleValue {
     std::uint16_t sample;
 };
 constexpr HeadModuleValue kHeadModuleValues[] = {
-    {3, 100, 1500}, {3, 102, 235},  {3, 104, 125},  {3, 106, 1800}, {3, 108, 2450},
-    {3, 112, 12},   {3, 115, 25},   {3, 116, 30},   {3, 118, 2400}, {3, 120, 2380},
-    {4, 100, 42},   {4, 102, 18},   {4, 104, 120},  {4, 106, 350},
-    {5, 100, 12},   {5, 102, 3},    {5, 103, 4},    {5, 105, 5},    {5, 106, 6},
-    {5, 107, 7},    {5, 110, 380},  {5, 112, 360},  {5, 114, 410},  {5, 116, 390},
-    {5, 118, 400},  {5, 122, 30},   {5, 124, 28},   {5, 126, 35},   {5, 128, 32},
-    {5, 130, 33},   {5, 134, 1},    {5, 135, 2},    {5, 136, 1},    {5, 137, 0},
-    {5, 138, 1},
+    {3, 100, 1500}, {3, 102, 235}, {3, 104, 125},  {3, 106, 1800}, {3, 108, 2450}, {3, 112, 12},
+    {3, 115, 25},   {3, 116, 30},  {3, 118, 2400}, {3, 120, 2380}, {4, 100, 42},   {4, 102, 18},
+    {4, 104, 120},  {4, 106, 350}, {5, 100, 12},   {5, 102, 3},    {5, 103, 4},    {5, 105, 5},
+    {5, 106, 6},    {5, 107, 7},   {5, 110, 380},  {5, 112, 360},  {5, 114, 410},  {5, 116, 390},
+    {5, 118, 400},  {5, 122, 30},  {5, 124, 28},   {5, 126, 35},   {5, 128, 32},   {5, 130, 33},
+    {5, 134, 1},    {5, 135, 2},   {5, 136, 1},    {5, 137, 0},    {5, 138, 1},
 };
 
 // Byte 20 is the value the tester shows; the others are there as a head has them.
-const Bytes kSampleHeadAnalog{12, 0, 34, 0, 56, 0, 78, 0, 90, 0, 11, 0, 22, 0,
-                          33, 0, 44, 0, 55, 0, 42, 0x11, 66, 0, 77, 0};
+const Bytes kSampleHeadAnalog{12, 0,  34, 0,  56, 0,  78, 0,  90,   0,  11, 0,  22,
+                              0,  33, 0,  44, 0,  55, 0,  42, 0x11, 66, 0,  77, 0};
 // Inputs 5 and 6 clear, 7 at 2 and 8 at 1: no lift looks stopped by its inputs.
 const Bytes kSampleHeadDigital{7, 1, 0, 1, 1, 0, 0, 2, 1, 1, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kTogglingHeadInputs[] = {1, 3, 9, 10};
 
-int TesterHeadKind(const Machine& machine) { return machine.State().identity.configuration.headKind; }
+int TesterHeadKind(const Machine& machine) {
+    return machine.State().identity.configuration.headKind;
+}
 
-bool HeadHasNode(Machine& machine, std::uint8_t node) { return machine.FindModule(node) != nullptr; }
+bool HeadHasNode(Machine& machine, std::uint8_t node) {
+    return machine.FindModule(node) != nullptr;
+}
 
 std::uint8_t HeadStateOf(const TesterOutputs& outputs, const HeadStateByte& state) {
     if (state.target == HeadTesterTarget::Output) return outputs.DriveOn(state.index) ? 1 : 0;
@@ -207,7 +216,7 @@ void CarryOutHeadCode(Machine& machine, const HeadOutputCode& code) {
 }
 
 bool IsHeadOutputCommand(std::uint8_t module, bool sixteenBit, std::uint16_t address,
-                     const Bytes& data) {
+                         const Bytes& data) {
     return module >= 3 && module <= 6 && sixteenBit && address == kOutputCommandAddress &&
            data.size() == 2 && data[0] == 0;
 }
@@ -217,8 +226,8 @@ bool IsHeadAllOff(std::uint8_t module, bool sixteenBit, std::uint16_t address, c
            data == Bytes{0, 0};
 }
 
-void OnHeadTesterWrite(Machine& machine, std::uint8_t module, bool sixteenBit, std::uint16_t address,
-                   const Bytes& data) {
+void OnHeadTesterWrite(Machine& machine, std::uint8_t module, bool sixteenBit,
+                       std::uint16_t address, const Bytes& data) {
     TesterOutputs& outputs = machine.State().outputs;
     if (IsHeadAllOff(module, sixteenBit, address, data)) {
         outputs.Note("tester: all outputs off (1100)");
@@ -242,8 +251,8 @@ struct HeadWriteStep {
 std::optional<HeadWriteStep> HeadWriteStepOf(const Request& request) {
     if (request.data.size() < 4) return std::nullopt;
     return HeadWriteStep{request.data[0],
-                     static_cast<std::uint16_t>(request.data[1] | request.data[2] << 8),
-                     Bytes(request.data.begin() + 4, request.data.end())};
+                         static_cast<std::uint16_t>(request.data[1] | request.data[2] << 8),
+                         Bytes(request.data.begin() + 4, request.data.end())};
 }
 
 // The faults reach the write before the machine takes it.
@@ -265,8 +274,7 @@ void InstallHeadTesterWriteFaults(Machine& machine) {
                                IsHeadOutputCommand(step->module, true, step->address, step->data)) {
                                --tester.refusedCommandsLeft;
                                outputs.Note("tester: module " + std::to_string(step->module) +
-                                            " code " + std::to_string(step->data[1]) +
-                                            " refused");
+                                            " code " + std::to_string(step->data[1]) + " refused");
                                return Status(kHeadWrite16Request, kStatusRefused);
                            }
                            return before ? before(request) : std::nullopt;
@@ -315,8 +323,8 @@ void InstallStm32HeadTester(Machine& machine) {
             return Bytes{static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8)};
         });
     }
-    AddWriteObserver(state, [&machine](std::uint8_t module, bool sixteenBit,
-                                       std::uint16_t address, const Bytes& data) {
+    AddWriteObserver(state, [&machine](std::uint8_t module, bool sixteenBit, std::uint16_t address,
+                                       const Bytes& data) {
         OnHeadTesterWrite(machine, module, sixteenBit, address, data);
     });
     InstallHeadTesterWriteFaults(machine);
@@ -336,11 +344,11 @@ void MoveStm32HeadValues(Machine& machine, int step) {
     int seed = 0;
     for (const HeadModuleValue& value : kHeadModuleValues) {
         const std::uint16_t top = value.sample > 255 ? 0x7FFF : 0xFF;
-        tester.moduleValues[{value.node, value.address}] =
-            Wander(value.sample, step, ++seed, top);
+        tester.moduleValues[{value.node, value.address}] = Wander(value.sample, step, ++seed, top);
     }
     for (std::size_t i = 0; i < tester.analog.size(); i += 2)
-        tester.analog[i] = static_cast<std::uint8_t>(Wander(kSampleHeadAnalog[i], step, ++seed, 0xFF));
+        tester.analog[i] =
+            static_cast<std::uint8_t>(Wander(kSampleHeadAnalog[i], step, ++seed, 0xFF));
     if (step % 10 == 0) {
         const int input = kTogglingHeadInputs[(step / 10) % std::size(kTogglingHeadInputs)];
         tester.digital[static_cast<std::size_t>(input)] ^= 1;

@@ -1,13 +1,16 @@
 // What an STM32 head machine of head kinds 2 and 3 shows the head-module tester and how it takes
 // the tester's output commands, its all-off and the end of test mode, at byte level.
+#include "sim/stm32_head_tester.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "sim/stm32_head_blocks.h"
-#include "sim/stm32_head_tester.h"
+#include "sim/value_motion.h"
 #include "tests/sim/machine_fixture.h"
 #include "tests/support/case_names.h"
 
@@ -159,13 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{5, 1}, {10, 1}, {15, 1}},
                     {"tester: output 2 on", "tester: output 7 on", "tester: output 0 on",
                      "tester: output 11 on", "tester: output 11 off"}},
-        CommandCase{"CombustionLift4StopsByEitherCode",
-                    100,
-                    {{4, 9}, {4, 10}, {4, 11}, {4, 12}, {5, 17}},
-                    {{24, 1}},
-                    {"tester: lift 4 moves up", "tester: lift 4 stopped",
-                     "tester: lift 4 moves down", "tester: lift 4 stopped",
-                     "tester: lift 5 moves up"}},
+        CommandCase{
+            "CombustionLift4StopsByEitherCode",
+            100,
+            {{4, 9}, {4, 10}, {4, 11}, {4, 12}, {5, 17}},
+            {{24, 1}},
+            {"tester: lift 4 moves up", "tester: lift 4 stopped", "tester: lift 4 moves down",
+             "tester: lift 4 stopped", "tester: lift 5 moves up"}},
         CommandCase{"BatteryOutputsOnTheirModules",
                     107,
                     {{4, 33}, {5, 17}, {6, 48}, {5, 21}, {4, 21}},
@@ -179,14 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {{20, 1}, {23, 2}},
                     {"tester: lift 4 moves down", "tester: output 4 on", "tester: lift 5 moves up",
                      "tester: output 4 off", "tester: lift 5 stopped", "tester: lift 1 moves up"}},
-        CommandCase{"BatteryLift4KeepsItsWay",
-                    110,
-                    {{4, 7}, {4, 31}, {4, 32}, {4, 31}},
-                    {{23, 1}},
-                    {"tester: lift 4 moves up", "tester: lift 4 stopped",
-                     "tester: lift 4 moves up"}},
+        CommandCase{
+            "BatteryLift4KeepsItsWay",
+            110,
+            {{4, 7}, {4, 31}, {4, 32}, {4, 31}},
+            {{23, 1}},
+            {"tester: lift 4 moves up", "tester: lift 4 stopped", "tester: lift 4 moves up"}},
         // A code of the other head kind switches nothing.
-        CommandCase{"CombustionCodeOnBatteryHead", 102, {{4, 1}, {5, 17}}, {{11, 1}},
+        CommandCase{"CombustionCodeOnBatteryHead",
+                    102,
+                    {{4, 1}, {5, 17}},
+                    {{11, 1}},
                     {"tester: output 3 on"}}),
     testsupport::FallName());
 
@@ -209,12 +215,12 @@ TEST(SimHeadAllOffTest, SwitchesEverythingOffAndKeepsTestModeUntil230) {
     EXPECT_EQ(rig.ModeBits(), 0x20);
     EXPECT_EQ(rig.Exchange(Frame("E6")), Frame("E6 01"));
     EXPECT_EQ(rig.ModeBits(), 0x01);
-    EXPECT_EQ(rig.Log(), (std::vector<std::string>{
-                             "tester: test mode on", "tester: module 4 code 19",
-                             "tester: output 7 on", "tester: module 5 code 9",
-                             "tester: lift 0 moves up", "tester: all outputs off (1100)",
-                             "tester: output 7 off", "tester: lift 0 stopped",
-                             "tester: test mode ends, outputs stay as they are"}));
+    EXPECT_EQ(rig.Log(),
+              (std::vector<std::string>{"tester: test mode on", "tester: module 4 code 19",
+                                        "tester: output 7 on", "tester: module 5 code 9",
+                                        "tester: lift 0 moves up", "tester: all outputs off (1100)",
+                                        "tester: output 7 off", "tester: lift 0 stopped",
+                                        "tester: test mode ends, outputs stay as they are"}));
 }
 
 TEST(SimHeadAllOffTest, LeavingTestModeLeavesTheOutputsAsTheyAre) {
@@ -258,6 +264,25 @@ TEST(SimHeadFaultTest, FallsSilentAtTheAllOffForTheArmedTime) {
         EXPECT_EQ(rig.ModeBits(), silenceMs == 0 ? 0xFF : 0x20);
         EXPECT_TRUE(rig.machine.State().outputs.DriveOn(7));
     }
+}
+
+TEST(SimHeadMotionTest, ValuesWanderAboutTheirSamplesAndInputsChange) {
+    HeadTesterRig rig(100);
+    const Bytes drive = rig.Read8(3, 108, 2);
+    const Bytes digital = rig.Read16(1, 1020, 20);
+    sim::StartValueMotion(rig.machine, Family::Stm32Head);
+    std::set<int> seen;
+    for (int i = 0; i < 20; ++i) {
+        rig.Run(sim::kValueMotionStepMs);
+        const Bytes now = rig.Read8(3, 108, 2);
+        ASSERT_EQ(now.size(), 2u);
+        const int value = now[0] | now[1] << 8;
+        EXPECT_NEAR(value, 2450, 2450 / 20);
+        seen.insert(value);
+    }
+    EXPECT_GT(seen.size(), 3u);
+    EXPECT_NE(rig.Read16(1, 1020, 20), digital);
+    EXPECT_EQ(drive, Bytes({0x92, 0x09}));
 }
 
 }  // namespace
