@@ -71,7 +71,7 @@ constexpr BatteryMediumType kBatteryMediumTypes[] = {
 constexpr ModuleSlot kBatteryLiftModule6{6, 0, 0x12};
 constexpr ModuleSlot kBatteryCharger7{7, 0, 0x10};
 
-std::vector<ModuleSlot> SlotsOfType(int machineType) {
+std::vector<ModuleSlot> Stm32SlotsOfType(int machineType) {
     const int headKind = HeadKindOf(machineType);
     for (const BatteryMediumType& type : kBatteryMediumTypes) {
         if (type.machineType != machineType) continue;
@@ -123,7 +123,7 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     const int headKind = HeadKindOf(machineType);
     state.identity.configuration = {kFamilyCodeStm32Head, static_cast<std::uint8_t>(headKind),
                                     static_cast<std::uint8_t>(machineType),
-                                    SlotsOfType(machineType), std::nullopt};
+                                    Stm32SlotsOfType(machineType), std::nullopt};
     for (const ModuleSlot& slot : state.identity.configuration.slots) machine.Module(slot.address);
     machine.Module(kHeadModule).Write16(kStm32ServiceCounterAddress, kStm32ServiceCounter);
 
