@@ -4,7 +4,32 @@
 
 namespace sim {
 
+void BusModule::ShowLiveBlock(bool sixteenBit, std::uint16_t start, std::size_t size,
+                              std::function<platform::Bytes()> content) {
+    liveBlocks_.push_back({sixteenBit, start, size, std::move(content)});
+}
+
+const BusModule::LiveBlock* BusModule::LiveBlockAt(bool sixteenBit, std::uint16_t start,
+                                                   std::size_t count) const {
+    for (const LiveBlock& block : liveBlocks_) {
+        if (block.sixteenBit == sixteenBit && block.start == start && count <= block.size)
+            return &block;
+    }
+    return nullptr;
+}
+
+namespace {
+
+platform::Bytes FirstBytesOf(platform::Bytes block, std::size_t count) {
+    block.resize(count, 0);
+    return block;
+}
+
+}  // namespace
+
 platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
+    if (const LiveBlock* block = LiveBlockAt(false, start, count))
+        return FirstBytesOf(block->content(), count);
     platform::Bytes data(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = (start + i) & 0xFF;
@@ -70,6 +95,8 @@ void BusModule::RenewBlockChecksum() {
 }
 
 platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const {
+    if (const LiveBlock* block = LiveBlockAt(true, start, count))
+        return FirstBytesOf(block->content(), count);
     platform::Bytes data(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = (start + i) & 0xFFFF;

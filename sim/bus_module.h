@@ -46,6 +46,14 @@ public:
     void ShowObjectsAt8(std::uint8_t at8, std::uint16_t at16, std::size_t count,
                         std::function<bool()> active);
 
+    // A block the module makes up when it is asked for (a controller's live values): a read
+    // that starts at `start` in the space of its width and asks for at most `size` bytes is
+    // answered from `content` (its first bytes); any other read, and every write, reaches the
+    // memory as before. Blocks are objects, not memory: one at 1000 of 26 bytes leaves a read
+    // at 1020 to the block there.
+    void ShowLiveBlock(bool sixteenBit, std::uint16_t start, std::size_t size,
+                       std::function<platform::Bytes()> content);
+
 private:
     // Where byte i of a 16-bit access at `start` lies in the 16-bit memory.
     std::size_t Byte16(std::uint16_t start, std::size_t i) const;
@@ -72,6 +80,14 @@ private:
         std::function<bool()> active;
     };
     std::optional<ObjectWindow> objects_;
+    struct LiveBlock {
+        bool sixteenBit = false;
+        std::uint16_t start = 0;
+        std::size_t size = 0;
+        std::function<platform::Bytes()> content;
+    };
+    std::vector<LiveBlock> liveBlocks_;
+    const LiveBlock* LiveBlockAt(bool sixteenBit, std::uint16_t start, std::size_t count) const;
 };
 
 }  // namespace sim

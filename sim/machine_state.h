@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "sim/block_checks.h"
@@ -43,6 +44,18 @@ struct Stm32HeadStatus {
     int nextError = 0;
 };
 
+// What an STM32 head machine of head kind 2 or 3 shows its tester (sim/stm32_head_tester.h): the
+// head's analog and digital blocks, the modules' values by (node, 8-bit address), the direction
+// a battery head's lift 4 was last given, and the faults armed.
+struct Stm32HeadTesterState {
+    std::vector<std::uint8_t> analog;   // 26 bytes at 16-bit 1000 of the head
+    std::vector<std::uint8_t> digital;  // 20 bytes at 16-bit 1020 of the head
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint16_t> moduleValues;
+    bool lift4Up = true;
+    int refusedCommandsLeft = 0;  // output commands refused before they are taken again
+    std::optional<std::int64_t> silenceAtAllOffMs;  // armed: 0 until the silence is ended
+};
+
 // Called after a write was committed, with the module, whether the address was 16-bit, the start
 // address and the bytes written.
 using WriteObserver = std::function<void(std::uint8_t module, bool sixteenBit,
@@ -72,7 +85,8 @@ struct MachineState {
     int rfidTagCopies = 0;  // two zero bytes at 16-bit 405 of an STM32 head
     int downloadEnds = 0;   // answers to 254
     std::map<std::uint8_t, NodeMode> nodes;
-    std::optional<Stm32HeadStatus> headStatus;  // set on an STM32 head
+    std::optional<Stm32HeadStatus> headStatus;       // set on an STM32 head
+    std::optional<Stm32HeadTesterState> headTester;  // set on head kinds 2 and 3
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;
     WriteObserver onWrite;

@@ -10,6 +10,7 @@
 #include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
 #include "sim/stm32_head_blocks.h"
+#include "sim/stm32_head_tester.h"
 #include "sim/write_faults.h"
 
 namespace sim {
@@ -22,6 +23,7 @@ constexpr int kHighestBusAddress = 20;
 constexpr int kHighestVariant = 7;
 constexpr int kLongestWaitMs = 600'000;
 constexpr int kMostBusyBlockAnswers = 1000;
+constexpr int kMostRefusedOutputCommands = 1000;
 
 bool HasStandardSetHead(Family family) {
     return family == Family::Standard || family == Family::HybridModule ||
@@ -79,7 +81,8 @@ std::string SimUsage() {
            "                   [--erase-time MS] [--not-ready-time MS] [--address2-version N]\n"
            "                   [--head-version N] [--service-module-version N]\n"
            "                   [--no-display-mode] [--busy-block N] [--busy-answers N]\n"
-           "                   [--pull-cable-at-block N] [--trace] [--home DIR]\n"
+           "                   [--pull-cable-at-block N] [--refuse-output-commands N]\n"
+           "                   [--silent-at-all-off MS] [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -151,6 +154,11 @@ std::string SimUsage() {
            "                 in a row (default 6)\n"
            "  --pull-cable-at-block N  standard, hybridmodule, stm32head: the cable comes out\n"
            "                 as the first display block with block number N arrives\n"
+           "  --refuse-output-commands N  stm32head: refuse the next N output commands of the\n"
+           "                 tester (0, code at address 2 of a module); nothing switches\n"
+           "  --silent-at-all-off MS  stm32head: from the tester's all-off write at 1100 on,\n"
+           "                 hear but neither carry out nor answer anything for MS (0: for\n"
+           "                 good)\n"
            "  --trace        print every telegram in hex (what the tester switches is\n"
            "                 printed with or without it)\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
@@ -175,7 +183,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--address2-version" || name == "--head-version" ||
             name == "--service-module-version" || name == "--busy-block" ||
             name == "--busy-answers" || name == "--pull-cable-at-block" ||
-            name == "--correction" || name == "--hybrid-drive" || name == "--lose-write";
+            name == "--correction" || name == "--hybrid-drive" || name == "--lose-write" ||
+            name == "--refuse-output-commands" || name == "--silent-at-all-off";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -300,6 +309,18 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                 return fail("invalid busy answer count '" + *value + "' (1.." +
                             std::to_string(kMostBusyBlockAnswers) + ")");
             options.busyBlockAnswers = *answers;
+        } else if (name == "--refuse-output-commands") {
+            const std::optional<int> commands = NumberOf(*value);
+            if (!commands || *commands < 0 || *commands > kMostRefusedOutputCommands)
+                return fail("invalid command count '" + *value + "' (0.." +
+                            std::to_string(kMostRefusedOutputCommands) + ")");
+            options.refusedOutputCommands = *commands;
+        } else if (name == "--silent-at-all-off") {
+            const std::optional<int> ms = NumberOf(*value);
+            if (!ms || *ms < 0 || *ms > kLongestWaitMs)
+                return fail("invalid time '" + *value + "' (0.." + std::to_string(kLongestWaitMs) +
+                            " ms)");
+            options.silentAtAllOffMs = *ms;
         } else if (name == "--no-display-mode" && !value) {
             options.noDisplayMode = true;
         } else if (name == "--can" && !value) {
@@ -338,6 +359,10 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
         return fail("--no-route is for the dravlon, stm32compact and stm32head families only");
     if (options.notReadyMs > 0 && !single)
         return fail("--not-ready-time is for single controllers only");
+    if ((options.refusedOutputCommands > 0 || options.silentAtAllOffMs) &&
+        options.family != Family::Stm32Head)
+        return fail(
+            "--refuse-output-commands and --silent-at-all-off are for the stm32head family only");
     if (options.address2Version && options.family != Family::Stm32Head)
         return fail("--address2-version is for the stm32head family only");
     if ((options.headVersion || options.noDisplayMode || options.busyBlock ||
@@ -459,6 +484,9 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
         SetServiceModuleVersion(machine, options.family,
                                 static_cast<std::uint8_t>(*options.serviceModuleVersion));
     if (options.noDisplayMode) IgnoreDisplayTextModeRequests(machine);
+    if (options.refusedOutputCommands > 0)
+        RefuseOutputCommands(machine, options.refusedOutputCommands);
+    if (options.silentAtAllOffMs) SilenceAtAllOff(machine, *options.silentAtAllOffMs);
     if (options.busyBlock)
         ArmDisplayBlockFault(machine, {.kind = DisplayBlockFaultKind::Busy,
                                        .block = static_cast<std::uint8_t>(*options.busyBlock),

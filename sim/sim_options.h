@@ -10,7 +10,8 @@
 //                                [--not-ready-time MS]  [--address2-version N]
 //                                [--head-version N]  [--service-module-version N]
 //                                [--no-display-mode]  [--busy-block N]  [--busy-answers N]
-//                                [--pull-cable-at-block N]  [--trace]  [--home DIR]
+//                                [--pull-cable-at-block N]  [--refuse-output-commands N]
+//                                [--silent-at-all-off MS]  [--trace]  [--home DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -97,6 +98,10 @@ struct SimOptions {
     // Heads of the standard set: the cable comes out as the first display block with this block
     // number arrives.
     std::optional<int> pullCableAtBlock;
+    // STM32 heads of kinds 2 and 3: the tester's output commands refused before they are taken
+    // again; the machine silent from the tester's all-off write on, for this long (0: for good).
+    int refusedOutputCommands = 0;
+    std::optional<std::int64_t> silentAtAllOffMs;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
@@ -113,8 +118,9 @@ void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // Applies --loading-busy, --silent-to, --busy-to, --lose-commits, --add-module,
 // --drive-variant, --wrong-checksum, --ignore-service-mode, --correction, --hybrid-drive,
 // --lose-write, --no-route, --flash-dir, --can, --no-boot-update, --erase-time,
-// --not-ready-time, --address2-version and the display-text options (versions, mode, busy block,
-// pulled cable) to an installed machine (std::invalid_argument for a module it cannot take).
+// --not-ready-time, --address2-version, the display-text options (versions, mode, busy block,
+// pulled cable) and the head tester's faults to an installed machine (std::invalid_argument for a
+// module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();
 

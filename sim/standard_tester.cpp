@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/modes.h"
+#include "sim/test_mode_log.h"
 #include "sim/value_motion.h"
 
 namespace sim {
@@ -110,25 +111,6 @@ void CarryOutTestFunction(Machine& machine, int machineType, std::uint8_t code) 
         case 3: MoveLiftToEnd(machine, lift, LiftMotion::Up); break;
         default: MoveLiftToEnd(machine, lift, LiftMotion::Down); break;
     }
-}
-
-// Logs the test mode as 235 enters it and the hello (230) leaves it.
-void LogTestModeChanges(Machine& machine, std::uint8_t command) {
-    Machine::Handler before = machine.HandlerOf(command);
-    if (!before) return;
-    machine.SetHandler(command, [&machine, before](const Request& request) -> std::optional<Reply> {
-        std::optional<Reply> reply = before(request);
-        if (!reply) return reply;
-        reply->effect = [&machine, effect = std::move(reply->effect)] {
-            const bool was = (mode::Bits(machine) & mode::kTest) != 0;
-            if (effect) effect();
-            const bool is = (mode::Bits(machine) & mode::kTest) != 0;
-            if (is && !was) machine.State().outputs.Note("tester: test mode on");
-            if (was && !is)
-                machine.State().outputs.Note("tester: test mode ends, outputs stay as they are");
-        };
-        return reply;
-    });
 }
 
 struct Current {

@@ -6,15 +6,14 @@
 #include "sim/answers.h"
 #include "sim/block_commands.h"
 #include "sim/family.h"
-#include "sim/modes.h"
 #include "sim/stm32_head_blocks.h"
 #include "sim/stm32_head_modules.h"
+#include "sim/stm32_head_tester.h"
 
 namespace sim {
 namespace {
 
 constexpr std::uint8_t kHeadModule = 1;
-constexpr std::uint16_t kTestEndAddresses[] = {1100, 2100};
 // The service counter a fresh head holds at 16-bit 600 (three bytes, none of them zero).
 constexpr std::uint16_t kStm32ServiceCounterAddress = 600;
 const Bytes kStm32ServiceCounter{0x2C, 0x01, 0x07};
@@ -44,7 +43,8 @@ int HeadKindOf(int machineType) {
 }
 
 // The modules of each head kind (the bus-monitor names: 1 head, 2 service module, then drive,
-// cleaning, lift and charger modules).
+// cleaning, lift and charger modules); a battery head of the medium types adds its lift module
+// 6 and its charger 7 by type.
 std::vector<ModuleSlot> SlotsOfKind(int headKind) {
     switch (headKind) {
         case 1:
@@ -56,6 +56,31 @@ std::vector<ModuleSlot> SlotsOfKind(int headKind) {
         default:
             return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14}, {4, 0, 0x15}, {5, 0, 0x12}};
     }
+}
+
+// The battery machines of the medium types and the modules they have beyond nodes 1..5.
+struct BatteryMediumType {
+    int machineType;
+    bool liftModule6;
+    bool charger7;
+};
+constexpr BatteryMediumType kBatteryMediumTypes[] = {
+    {102, false, false}, {103, false, true}, {106, true, false},
+    {107, true, true},   {110, true, false}, {111, true, true},
+};
+constexpr ModuleSlot kBatteryLiftModule6{6, 0, 0x12};
+constexpr ModuleSlot kBatteryCharger7{7, 0, 0x10};
+
+std::vector<ModuleSlot> Stm32SlotsOfType(int machineType) {
+    const int headKind = HeadKindOf(machineType);
+    for (const BatteryMediumType& type : kBatteryMediumTypes) {
+        if (type.machineType != machineType) continue;
+        std::vector<ModuleSlot> slots = SlotsOfKind(3);
+        if (type.liftModule6) slots.push_back(kBatteryLiftModule6);
+        if (type.charger7) slots.push_back(kBatteryCharger7);
+        return slots;
+    }
+    return SlotsOfKind(headKind);
 }
 
 std::uint8_t Nibble(const Stm32HeadStatus& status, int n) {
@@ -97,8 +122,8 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     state.identity.identificationStatus = 20;
     const int headKind = HeadKindOf(machineType);
     state.identity.configuration = {kFamilyCodeStm32Head, static_cast<std::uint8_t>(headKind),
-                                    static_cast<std::uint8_t>(machineType), SlotsOfKind(headKind),
-                                    std::nullopt};
+                                    static_cast<std::uint8_t>(machineType),
+                                    Stm32SlotsOfType(machineType), std::nullopt};
     for (const ModuleSlot& slot : state.identity.configuration.slots) machine.Module(slot.address);
     machine.Module(kHeadModule).Write16(kStm32ServiceCounterAddress, kStm32ServiceCounter);
 
@@ -106,9 +131,8 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     InstallHeadStatusPoll(machine);
     InstallStm32HeadBlocks(machine);
     state.blocks.region = Stm32HeadRegions(machine);
-    // Two zero bytes at the tester's output address end the head's test state; at the addresses
-    // of the EEPROM defaults and of the tag copy they are commands, which the head counts. The
-    // charger records what the editor writes at its 16-bit address 2.
+    // Two zero bytes at the addresses of the EEPROM defaults and of the tag copy are commands,
+    // which the head counts. The charger records what the editor writes at its 16-bit address 2.
     const std::optional<std::uint8_t> charger = Stm32ChargerAddress(headKind);
     state.onWrite = [&machine, charger](std::uint8_t module, bool sixteenBit, std::uint16_t address,
                                         const Bytes& data) {
@@ -118,11 +142,8 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
         MachineState& head = machine.State();
         if (address == kEepromDefaultsAddress) ++head.eepromDefaultsLoads;
         if (address == kRfidCopyAddress) ++head.rfidTagCopies;
-        if ((mode::Bits(machine) & mode::kTest) == 0) return;
-        for (std::uint16_t end : kTestEndAddresses) {
-            if (address == end) mode::Enter(machine, mode::kNormal);
-        }
     };
+    InstallStm32HeadTester(machine);
 }
 
 }  // namespace sim

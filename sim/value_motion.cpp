@@ -7,6 +7,7 @@
 #include "sim/hybrid_tester.h"
 #include "sim/standard_tester.h"
 #include "sim/stm32_compact_tester.h"
+#include "sim/stm32_head_tester.h"
 
 namespace sim {
 namespace {
@@ -19,6 +20,7 @@ void Step(Machine& machine, Family family, int step) {
         case Family::Standard: MoveStandardValues(machine, step); break;
         case Family::Dravlon: MoveDravlonValues(machine, step); break;
         case Family::Hybrid: MoveHybridValues(machine, step); break;
+        case Family::Stm32Head: MoveStm32HeadValues(machine, step); break;
         default: return;
     }
 }

@@ -72,6 +72,29 @@ TEST(SimBusModuleTest, ShowsItsObjectsAt8BitAddressesWhileTheWindowIsOpen) {
     EXPECT_EQ(module.Read8(128, 4), Hex("AA BB CC 33"));
 }
 
+// A live block answers reads that start at it and fit in it, made up at each read; every other
+// read and every write reach the memory under it.
+TEST(SimBusModuleTest, AnswersReadsThatStartAtALiveBlockFromTheBlock) {
+    sim::BusModule module(1);
+    module.Write16(1000, Hex("01 02 03 04 05 06"));
+    Bytes block = Hex("A1 A2 A3 A4");
+    module.ShowLiveBlock(true, 1000, 4, [&block] { return block; });
+    module.ShowLiveBlock(true, 1002, 2, [] { return Hex("B1 B2"); });
+    module.ShowLiveBlock(false, 100, 2, [] { return Hex("C1"); });
+
+    EXPECT_EQ(module.Read16(1000, 4), Hex("A1 A2 A3 A4"));
+    EXPECT_EQ(module.Read16(1000, 2), Hex("A1 A2"));
+    EXPECT_EQ(module.Read16(1002, 2), Hex("B1 B2"));              // an object of its own
+    EXPECT_EQ(module.Read16(1000, 6), Hex("01 02 03 04 05 06"));  // longer than the block
+    EXPECT_EQ(module.Read16(1001, 2), Hex("02 03"));
+    EXPECT_EQ(module.Read8(100, 2), Hex("C1 00"));   // a short block reads on as zeros
+    EXPECT_EQ(module.Read16(100, 2), Hex("00 00"));  // the other width is memory
+    block[0] = 0xAF;
+    module.Write16(1000, Hex("FF"));
+    EXPECT_EQ(module.Read16(1000, 1), Hex("AF"));
+    EXPECT_EQ(module.Read16(1000, 6), Hex("FF 02 03 04 05 06"));
+}
+
 TEST_F(SimMachineTest, AddsAndRemovesBusModulesByAddress) {
     EXPECT_EQ(machine.FindModule(12), nullptr);  // not on the standard machine's bus
     machine.Module(12).Write8(10, Hex("7F"));

@@ -115,9 +115,26 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{"Stm32HeadT470K", Family::Stm32Head, 171,
                           "01 06 01 21 02 23 03 14 05 53 07 12 0C 10 00 00 00 00 00 00 00 00 "
                           "AB 15 00 00"},
+        // Battery heads of the medium types: 102 has modules 1..5, 103 adds its charger 7,
+        // 106 and 110 their lift module 6, 107 and 111 both.
         ConfigurationCase{"Stm32HeadBattery", Family::Stm32Head, 102,
-                          "01 06 01 21 02 23 03 14 04 15 05 12 07 10 00 00 00 00 00 00 00 00 "
+                          "01 05 01 21 02 23 03 14 04 15 05 12 00 00 00 00 00 00 00 00 00 00 "
                           "66 25 00 00"},
+        ConfigurationCase{"Stm32HeadBatteryWithCharger", Family::Stm32Head, 103,
+                          "01 06 01 21 02 23 03 14 04 15 05 12 07 10 00 00 00 00 00 00 00 00 "
+                          "67 25 00 00"},
+        ConfigurationCase{"Stm32HeadBatteryWithLiftModule", Family::Stm32Head, 106,
+                          "01 06 01 21 02 23 03 14 04 15 05 12 06 12 00 00 00 00 00 00 00 00 "
+                          "6A 25 00 00"},
+        ConfigurationCase{"Stm32HeadBatteryWithBoth", Family::Stm32Head, 107,
+                          "01 07 01 21 02 23 03 14 04 15 05 12 06 12 07 10 00 00 00 00 00 00 "
+                          "6B 25 00 00"},
+        ConfigurationCase{"Stm32HeadBattery110", Family::Stm32Head, 110,
+                          "01 06 01 21 02 23 03 14 04 15 05 12 06 12 00 00 00 00 00 00 00 00 "
+                          "6E 25 00 00"},
+        ConfigurationCase{"Stm32HeadBattery111", Family::Stm32Head, 111,
+                          "01 07 01 21 02 23 03 14 04 15 05 12 06 12 07 10 00 00 00 00 00 00 "
+                          "6F 25 00 00"},
         ConfigurationCase{"Stm32HeadT24KL", Family::Stm32Head, 160,
                           "01 06 01 21 02 23 03 14 04 15 05 12 07 10 00 00 00 00 00 00 00 00 "
                           "A0 25 00 00"},

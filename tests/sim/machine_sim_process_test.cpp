@@ -177,6 +177,36 @@ TEST_F(MachineSimProcessTest, PrintsTheTesterWritesAndTheDrivesTheySwitch) {
     EXPECT_EQ(output.find("-> AA"), std::string::npos) << output;  // no trace
 }
 
+// The STM32 head's output commands, its all-off and the end of test mode show the same way.
+TEST_F(MachineSimProcessTest, PrintsTheHeadTestersCommandsAllOffAndModeChanges) {
+    const fs::path link = home / "dosdevices" / "com7";
+    SimProcess sim(home, {"--com", "7", "--family", "stm32head", "--type", "107", "--no-route"},
+                   home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+    ASSERT_TRUE(sim.Running()) << Output();
+
+    EXPECT_EQ(PollThroughPort(link, Frame("EB"), 5), Frame("EB 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("0B 06 02 00 02 00 30"), 5), Frame("0B 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("0C"), 5), Frame("0C 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("0B 01 4C 04 02 00 00"), 5), Frame("0B 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("0C"), 5), Frame("0C 01"));
+    EXPECT_EQ(PollThroughPort(link, Frame("E6"), 5), Frame("E6 01"));
+
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.WaitForExit(5s), 0);
+    const std::string output = Output();
+    std::size_t at = 0;
+    for (const char* line :
+         {"tester: test mode on", "tester: module 6 code 48", "tester: output 4 on",
+          "tester: all outputs off (1100)", "tester: output 4 off", "tester: test mode ends"}) {
+        const std::size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << output;
+        at = found;
+    }
+    EXPECT_EQ(output.find("-> AA"), std::string::npos) << output;  // no trace
+}
+
 TEST_F(MachineSimProcessTest, RejectsATypeTheFamilyDoesNotHave) {
     SimProcess sim(home, {"--com", "4", "--family", "hybrid", "--type", "20"}, home / "output.txt");
     ASSERT_TRUE(sim.Started());

@@ -62,14 +62,19 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"DriveModuleReady", Family::Stm32Head, {"E7", "64 95", "65"}, 0x90},
         ModeCase{
             "HelloEndsAModuleUpdateMode", Family::Stm32Head, {"E7", "64 95", "65", "E6"}, 0x01},
-        // The STM32 head's tester ends test mode with two zero bytes at its output address.
-        ModeCase{"Stm32HeadTestEndsByWrite",
-                 Family::Stm32Head,
-                 {"EB", "0B 01 34 08 02 00 00", "0C"},
-                 0x01},
-        ModeCase{"Stm32HeadTestEndsByModelTesterWrite",
+        // Two zero bytes at the head's all-off address (1100) or the model testers' (2100)
+        // switch outputs, not modes: only the hello ends test mode.
+        ModeCase{"Stm32HeadAllOffKeepsTestMode",
                  Family::Stm32Head,
                  {"EB", "0B 01 4C 04 02 00 00", "0C"},
+                 0x20},
+        ModeCase{"Stm32HeadModelTesterAllOffKeepsTestMode",
+                 Family::Stm32Head,
+                 {"EB", "0B 01 34 08 02 00 00", "0C"},
+                 0x20},
+        ModeCase{"Stm32HeadHelloAfterAllOffLeavesTestMode",
+                 Family::Stm32Head,
+                 {"EB", "0B 01 4C 04 02 00 00", "0C", "E6"},
                  0x01},
         // A single controller switches its service mode with its command word at address 2.
         ModeCase{"CompactServiceByCommandWord", Family::Compact, {"0D 01 02 02 02 00", "0E"}, 0x10},

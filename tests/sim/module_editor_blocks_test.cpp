@@ -327,7 +327,7 @@ TEST_P(SimChargerFollowUpTest, RecordsTheFollowUpWriteAtAddress2) {
 INSTANTIATE_TEST_SUITE_P(Cases, SimChargerFollowUpTest,
                          ::testing::Values(FollowUpCase{"Class1T350K", 150, 12},
                                            FollowUpCase{"Class1T470K", 171, 12},
-                                           FollowUpCase{"Class2Battery", 102, 7},
+                                           FollowUpCase{"Class2Battery", 103, 7},
                                            FollowUpCase{"Class2T24KL", 160, 7}),
                          testsupport::FallName());
 

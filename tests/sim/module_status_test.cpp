@@ -165,13 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Fresh heads: every module of the kind reached. Kind 1: 3, 5, 7 and 12.
         HeadCase{"T350KFresh", 150, {}, {0x2A, 0x00, 0x01}, {}, {}, -1, 0},
         HeadCase{"T470KFresh", 171, {}, {0x2A, 0x00, 0x01}, {}, {}, -1, 0},
-        // Kind 2: 3, 4, 5 and the charger 7.
-        HeadCase{"BatteryFresh", 102, {}, {0x00, 0xC1, 0x01}, {}, {}, -1, 0},
+        // Kind 2: 3, 4, 5 and the charger 7 (103); 102 without the charger, 107 with the lift
+        // module 6 as well.
+        HeadCase{"BatteryFresh", 103, {}, {0x00, 0xC1, 0x01}, {}, {}, -1, 0},
+        HeadCase{"BatteryWithoutChargerFresh", 102, {}, {0x00, 0xC1, 0x00}, {}, {}, -1, 0},
+        HeadCase{"BatteryWithLiftModuleFresh", 107, {}, {0x20, 0xC1, 0x01}, {}, {}, -1, 0},
         HeadCase{"T24KLFresh", 160, {}, {0x00, 0xC1, 0x01}, {}, {}, -1, 0},
         // Kind 3: 3, 4 and 5.
         HeadCase{"CombustionFresh", 100, {}, {0x00, 0xE0, 0x00}, {}, {}, -1, 0},
         HeadCase{"BatteryChargerErrorUnderTwelve",
-                 102,
+                 103,
                  [](sim::Machine& m) { sim::SetHeadModuleError(m, 7, 0x2B); },
                  {0x00, 0xC1, 0x01},
                  {},

@@ -110,7 +110,15 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
                "--service-module-version is for the standard and hybridmodule families only"},
           Case{{"--com", "1", "--busy-block", "x"}, "invalid block number 'x'"},
           Case{{"--com", "1", "--pull-cable-at-block", "-1"}, "invalid block number '-1'"},
-          Case{{"--com", "1", "--busy-answers", "0"}, "invalid busy answer count '0'"}}) {
+          Case{{"--com", "1", "--busy-answers", "0"}, "invalid busy answer count '0'"},
+          Case{{"--com", "1", "--refuse-output-commands", "2"},
+               "--refuse-output-commands and --silent-at-all-off are for the stm32head"},
+          Case{{"--com", "1", "--family", "dravlon", "--silent-at-all-off", "0"},
+               "--refuse-output-commands and --silent-at-all-off are for the stm32head"},
+          Case{{"--com", "1", "--family", "stm32head", "--refuse-output-commands", "-1"},
+               "invalid command count '-1'"},
+          Case{{"--com", "1", "--family", "stm32head", "--silent-at-all-off", "x"},
+               "invalid time 'x'"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
@@ -297,6 +305,26 @@ TEST(SimOptionsTest, DisplayTextOptionsOfTheServedMachine) {
     EXPECT_FALSE(faults[0].item);
     EXPECT_EQ(faults[1].kind, sim::DisplayBlockFaultKind::PullCable);
     EXPECT_EQ(faults[1].block, 60);
+}
+
+// The head tester's faults, armed by options and seen at byte level: the first output command
+// refused, the second taken; the all-off unanswered and the machine silent after it.
+TEST(SimOptionsTest, HeadTesterFaultsOfTheServedMachine) {
+    using simtest::Frame;
+    const auto parsed =
+        sim::ParseSimOptions({"--com", "1", "--family", "stm32head", "--type", "100",
+                              "--refuse-output-commands", "1", "--silent-at-all-off=0"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    simtest::SimMachineRig rig(parsed.options->family, parsed.options->machineType);
+    sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
+    const platform::Bytes command = Frame("0B 04 02 00 02 00 13");  // output 7 on at module 4
+    EXPECT_EQ(rig.Exchange(command), Frame("0B 03"));
+    EXPECT_EQ(rig.Exchange(command), Frame("0B 01"));
+    EXPECT_EQ(rig.Exchange(Frame("0C")), Frame("0C 01"));
+    EXPECT_TRUE(rig.machine.State().outputs.DriveOn(7));
+    EXPECT_TRUE(rig.Exchange(Frame("0B 01 4C 04 02 00 00")).empty());
+    EXPECT_TRUE(rig.Exchange(Frame("01")).empty());
+    EXPECT_TRUE(rig.machine.State().outputs.DriveOn(7));
 }
 
 TEST(SimOptionsTest, RefusesAModuleTheMachineDoesNotHave) {
