@@ -6,6 +6,13 @@ namespace sim {
 
 void BusModule::ShowLiveBlock(bool sixteenBit, std::uint16_t start, std::size_t size,
                               std::function<platform::Bytes()> content) {
+    // A block shown again at the same start replaces the earlier one (a test's own content).
+    for (LiveBlock& block : liveBlocks_) {
+        if (block.sixteenBit == sixteenBit && block.start == start) {
+            block = {sixteenBit, start, size, std::move(content)};
+            return;
+        }
+    }
     liveBlocks_.push_back({sixteenBit, start, size, std::move(content)});
 }
 

@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Blockfall{"Stm32HeadKind2",
                   sim::Family::Stm32Head,
-                  102,
-                  "Modul_STM32/ZW_Mediumrange/modulparameter/ZW270_260KQa",
+                  103,  // a battery head with its charger at 7
+                  "Modul_STM32/ZW_Mediumrange/modulparameter/ZW270_260KQaVemm",
                   1,
                   {{1, "Stm32_Mfm"}, {3, "MfmFahr"}, {4, "MfmClean"}, {5, "MfmHub"}, {7, "lad"}}},
         Blockfall{"Stm32HeadKind1",

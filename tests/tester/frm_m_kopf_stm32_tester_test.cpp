@@ -19,6 +19,7 @@
 #include "comm/engine.h"
 #include "platform/vendor/port_name.h"
 #include "shell/frm_service.h"
+#include "sim/machine_state.h"
 #include "state/programm.h"
 #include "tester/recording_settings.h"
 #include "tester/slot_table.h"
@@ -62,10 +63,12 @@ public:
             [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
     }
-    // The head's equipment block at 1040.
+    // The head reports this equipment block at 1040 instead of the one its modules give.
     void Ausstattung(std::array<std::uint8_t, 40> block) {
-        M().Module(1).Write16(1040, platform::Bytes(block.begin(), block.end()));
+        const platform::Bytes inhalt(block.begin(), block.end());
+        M().Module(1).ShowLiveBlock(true, 1040, inhalt.size(), [inhalt] { return inhalt; });
     }
+    sim::Stm32HeadTesterState& Kopf() { return *M().State().headTester; }
     // Opens the tester through the tester menu (235 first); `dann` runs inside its loop.
     void Oeffnen(std::function<void()> dann) {
         M().ClearLogs();
@@ -172,12 +175,12 @@ TEST_F(HeadTesterTest, TheEquipmentIsReadBeforePollingAndHidesWhatTheMachineLack
 TEST_F(HeadTesterTest, TickedRowsShowTheirValuesAndInputs) {
     Verbinden();
     Ausstattung(VollAusgestattet());
-    M().Module(3).Write8(104, {0x9C, 0xFF});  // slot 1, signed word -100, divisor 10
-    M().Module(3).Write8(115, {200, 0});      // slot 27, signed byte
+    Kopf().moduleValues[{3, 104}] = 0xFF9C;  // slot 1, signed word -100, divisor 10
+    Kopf().moduleValues[{3, 115}] = 200;     // slot 27, signed byte
     platform::Bytes eingaenge(20, 0);
     eingaenge[0] = 42;  // row 0: the number
     eingaenge[12] = 5;  // row 12: "Config"
-    M().Module(1).Write16(1020, eingaenge);
+    Kopf().digital = eingaenge;
     Oeffnen([this] {
         W().Messwerttabelle[0].ClickCell(3, 0);   // slot 1
         W().Messwerttabelle[0].ClickCell(29, 0);  // slot 27
@@ -282,13 +285,12 @@ TEST_F(HeadTesterTest, ClosingWritesTheAllOffThenLeavesTestMode) {
 TEST_F(HeadTesterTest, RecordLinesTakeTheAddressTheTypeAndTheRawValue) {
     Verbinden();
     Ausstattung(VollAusgestattet());
-    // Today's machine keeps its head blocks in flat memory: the digital block at 1020 is bytes
-    // 20.. of the analog block at 1000.
+    Kopf().analog[20] = 7;
     platform::Bytes eingaenge(20, 0);
     eingaenge[0] = 7;
     eingaenge[1] = 9;
-    M().Module(1).Write16(1020, eingaenge);
-    M().Module(3).Write8(104, {0x10, 0x27});
+    Kopf().digital = eingaenge;
+    Kopf().moduleValues[{3, 104}] = 10000;
     auto& aufzeichnung = A().Zustand<tester::Messwertaufzeichnung>();
     aufzeichnung.MesswertAufzeichnungAktiv = kWahr;
     aufzeichnung.MesswertDateiname = "MwDatei";
