@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
 #include "factory/frm_dravlon_werkparameter.h"
 #include "factory/frm_hybrid_werkparameter.h"
 #include "factory/frm_kompakt_werkparameter.h"
@@ -225,6 +227,36 @@ TEST(Stm32CompactServiceModeFactoryTest, NoServiceModeWithinTenSecondsHandlesNoM
     EXPECT_EQ(w.Statuszeile.Caption(), r.T(11, 16));
     EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGelb);
     EXPECT_TRUE(r.Schreibauftraege().empty());
+}
+
+// A hybrid head whose service-mode write is never acknowledged: no module is handled, the run
+// ends yellow by itself instead of waiting for a mode the head was never asked into.
+TEST(HybridServiceModeFactoryTest, AnUnacknowledgedServiceModeWriteHandlesNoModule) {
+    EinzelRig r(sim::Family::Hybrid, 10);
+    sim::SetHeadSoftware(r.M(), 19);
+    r.Verbinden();
+    auto& w = r.Oeffnen<factory::hybridWerkparameter>();
+    // The service-mode word's write is taken back before it goes out.
+    r.loop.When([&] { return r.P().postfach.Kommando == comm::KommandoSchreibenAnfrage; },
+                [&] { comm::AnfrageZuruecknehmen(r.P()); });
+    r.OrdnerNehmen(r.Modellordner("hybrid/t23k"), "S1");
+    // A run still waiting a minute later is stopped, so that the test fails instead of hanging.
+    const std::int64_t start = r.clock.NowMs();
+    bool gestoppt = false;
+    r.loop.When([&] { return r.clock.NowMs() - start > 60000; },
+                [&] {
+                    gestoppt = true;
+                    w.Abbruch.ClickByUser();
+                });
+    w.Command[2].ClickByUser();
+    EXPECT_FALSE(gestoppt);
+    EXPECT_EQ(r.P().modus.ServiceModusAktiv, state::kFalsch);
+    EXPECT_TRUE(EinzelRig::Zeilen(w).empty());
+    EXPECT_EQ(w.Statuszeile.Caption(), r.T(17, 16));
+    EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGelb);
+    for (const auto& req : r.M().Requests())
+        EXPECT_NE(req.command, comm::KommandoHybridLesenAnfrage) << "block read";
+    EXPECT_FALSE(fs::exists(r.Modellordner("hybrid/t23k") / "S1" / "archiv.t23k"));
 }
 
 }  // namespace
