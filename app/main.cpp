@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/addons_windows.h"
 #include "app/tester_measurement.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     status::StatusFensterRegistrieren(anwendung);
     firmware::FirmwareFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
+    addons::AddonsFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

@@ -19,11 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "addons/addons_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "qt_program.h"
 #include "qtview/convert.h"
 #include "qtview/form_window.h"
+#include "tests/addons/sample_battery_table.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "shell/shell_windows.h"
@@ -203,6 +205,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     status::StatusFensterRegistrieren(anwendung);
     firmware::FirmwareFensterRegistrieren(anwendung);
     tester::TesterFensterRegistrieren(anwendung);
+    addons::AddonsFensterRegistrieren(anwendung);
     const QString folder = QCoreApplication::applicationDirPath() +
                            QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height);
     QDir(folder).removeRecursively();
@@ -265,6 +268,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     anwendung.Start();
     shell::frmService& haupt = anwendung.Fenster<shell::frmService>();
     haupt.mnuofflinemode_Click();
+    addontest::BeispieltabelleAblegen(anwendung);
     ASSERT_TRUE(anwendung.P().verbindung.OfflineTestmode == state::kWahr);
     ++windows;
     check(haupt, "frmService");

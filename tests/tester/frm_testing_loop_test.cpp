@@ -17,6 +17,7 @@
 namespace testertest {
 namespace {
 
+using state::kFalsch;
 using state::kWahr;
 
 // --- decoding by code -------------------------------------------------------------------------
