@@ -222,24 +222,24 @@ void Anbausatzfenster::UntenAuslegen() {
 
 void Anbausatzfenster::ZeileFuellen(int zeile, int beschriftung,
                                     const std::vector<std::string>& auswahl,
-                                    const std::string& bild) {
+                                    const std::string& bild, const std::string& maske) {
     Frameaddon[zeile].SetVisible(true);
     ui::ComboBox& liste = ComboAddon[zeile];
     liste.Clear();
     liste.SetVisible(true);
     LabelAddon[zeile].SetCaption(Text(beschriftung, kAddonTextgruppe));
     for (const std::string& t : auswahl) liste.AddItem(t);
-    ZeilenbildLaden(zeile, p_.datei.AktPfad, bild);
+    ZeilenbildLaden(zeile, p_.datei.AktPfad, bild, maske);
 }
 
 void Anbausatzfenster::ZeilenbildLaden(int zeile, const std::string& ordner,
-                                       const std::string& bild) {
+                                       const std::string& bild, const std::string& maske) {
     // A picture missing from the install tree leaves the row without one.
     const auto laden = [this](ui::PictureBox& box, const std::string& pfad) {
         box.SetPicture(platform::IsFile(a_.HostPfad(pfad)) ? pfad : "");
     };
     laden(PictureAddon[zeile], ordner + bild + ".jpg");
-    laden(PictureMask[zeile], ordner + bild + "_mask.jpg");
+    laden(PictureMask[zeile], ordner + (maske.empty() ? bild + "_mask" : maske) + ".jpg");
     DisplayAddon[zeile].Cls();
     shell::UeberMaskeMalen(DisplayAddon[zeile], PictureAddon[zeile], PictureMask[zeile]);
 }

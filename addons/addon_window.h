@@ -104,9 +104,11 @@ protected:
     void Status(const std::string& text, ui::Color farbe);
     // Fills row `zeile` (step 3): visible, caption (c,15), the choices, no selection, picture.
     void ZeileFuellen(int zeile, int beschriftung, const std::vector<std::string>& auswahl,
-                      const std::string& bild);
-    // Loads `bild` (".jpg") and its "_mask.jpg" from the program folder `ordner`, and redraws.
-    void ZeilenbildLaden(int zeile, const std::string& ordner, const std::string& bild);
+                      const std::string& bild, const std::string& maske = "");
+    // Loads `bild` (".jpg") and its mask (`maske`, else the picture's name with "_mask") from
+    // the program folder `ordner`, and redraws the row.
+    void ZeilenbildLaden(int zeile, const std::string& ordner, const std::string& bild,
+                         const std::string& maske = "");
     // Selects entry `eintrag` of a row as the user would (-1: none).
     void Waehlen(int zeile, int eintrag);
     // The window's stop: its own flag, and AddonsAbbruch where the family shares it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addons/addons_windows.h"
+#include "addons/frm_addons.h"
 #include "addons/frm_hybrid_addons.h"
 #include "addons/frm_kompakt_addons.h"
 #include "shell/frm_meldung.h"
@@ -26,13 +27,14 @@ namespace addontest {
 // A write the machine received: wire command, address, data.
 struct Drahtschreibung {
     int befehl = 0;
+    int modul = 0;
     int adresse = 0;
     std::vector<std::uint8_t> daten;
     bool operator==(const Drahtschreibung&) const = default;
 };
 
 inline void PrintTo(const Drahtschreibung& d, std::ostream* os) {
-    *os << d.befehl << "@" << d.adresse << ":";
+    *os << d.befehl << "@" << d.modul << "." << d.adresse << ":";
     for (std::uint8_t b : d.daten) *os << " " << int{b};
 }
 
@@ -72,7 +74,9 @@ public:
         Haupt().Kanal().SeriellSetzen(ports);
         ports.Anschliessen(1, maschine.WerkzeugEnde());
         ASSERT_EQ(ports.SetCommPort(1), 0);
-        Haupt().VScroll.SetValue(familie_ == sim::Family::Hybrid ? 1 : 2);
+        Haupt().VScroll.SetValue(familie_ == sim::Family::Hybrid    ? 1
+                                 : familie_ == sim::Family::Compact ? 2
+                                                                    : 0);
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
@@ -82,16 +86,19 @@ public:
     void Oeffnen() {
         if (familie_ == sim::Family::Hybrid)
             Haupt().mnuHybridAddons.ClickByUser();
-        else
+        else if (familie_ == sim::Family::Compact)
             Haupt().mnuKompaktAddons.ClickByUser();
+        else
+            Haupt().mnuAddons.ClickByUser();
     }
 
     std::vector<Drahtschreibung> Schreibungen() const {
         std::vector<Drahtschreibung> s;
         for (const auto& r : maschine.maschine.Requests()) {
             if ((r.command != 13 && r.command != 27) || r.data.size() < 3) continue;
-            if (r.data[1] == 2) continue;  // the service-mode word
-            s.push_back({r.command, r.data[1],
+            // The single controllers' service-mode word.
+            if (familie_ != sim::Family::Standard && r.data[1] == 2) continue;
+            s.push_back({r.command, r.data[0], r.data[1],
                          std::vector<std::uint8_t>(r.data.begin() + 3, r.data.end())});
         }
         return s;

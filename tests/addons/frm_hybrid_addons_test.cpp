@@ -57,9 +57,10 @@ TEST_F(HybridAddonsTest, Type10PreselectsBothRowsAndWritesThreeRunsTwice) {
     W().ComboAddon[1].SelectItemByUser(0);
     W().CommandAktivieren.ClickByUser();
     EXPECT_EQ(W().LabelStatus.Caption(), R().T(3, 15));
+    const int K = R().P().module.KopfAdresse;
     const std::vector<Drahtschreibung> lauf{
-        {27, 35, Woerter({1, 2, 3, 4, 5, 6})}, {27, 32, Woerter({80})},
-        {27, 46, Woerter({9850})}};
+        {27, K, 35, Woerter({1, 2, 3, 4, 5, 6})}, {27, K, 32, Woerter({80})},
+        {27, K, 46, Woerter({9850})}};
     std::vector<Drahtschreibung> erwartet = lauf;
     erwartet.insert(erwartet.end(), lauf.begin(), lauf.end());
     EXPECT_EQ(R().Schreibungen(), erwartet);
@@ -79,7 +80,8 @@ TEST_F(HybridAddonsTest, Type11WritesOnlyTheBatteryWordsWith13) {
     R().M().ClearLogs();
     W().CommandAktivieren.ClickByUser();
     EXPECT_EQ(W().LabelStatus.Caption(), R().T(3, 15));
-    const std::vector<Drahtschreibung> erwartet{{13, 35, Woerter({21, 22, 23, 24, 25, 26})}};
+    const int K = R().P().module.KopfAdresse;
+    const std::vector<Drahtschreibung> erwartet{{13, K, 35, Woerter({21, 22, 23, 24, 25, 26})}};
     EXPECT_EQ(R().Schreibungen(), erwartet);
 }
 

@@ -50,9 +50,10 @@ TEST_F(CompactAddonsTest, PreselectsTheLastMatchingRowAndWritesTheChosenOne) {
     const auto b = [&w](int von, int bis) {
         return std::vector<std::uint8_t>(w.begin() + von, w.begin() + bis);
     };
+    const int K = rig.P().module.KopfAdresse;
     const std::vector<Drahtschreibung> erwartet{
-        {13, 24, b(0, 6)}, {13, 32, b(6, 7)}, {13, 34, b(7, 10)}, {13, 38, b(10, 14)},
-        {13, 43, b(14, 15)}};
+        {13, K, 24, b(0, 6)}, {13, K, 32, b(6, 7)}, {13, K, 34, b(7, 10)}, {13, K, 38, b(10, 14)},
+        {13, K, 43, b(14, 15)}};
     EXPECT_EQ(rig.Schreibungen(), erwartet);
 }
 
