@@ -262,12 +262,17 @@ void Anbausatzfenster::FreigabeSetzen(int zeile) {
             frei = frei && ComboAddon[i].ListIndex() >= 0;
     CommandAktivieren.SetEnabled(frei);
     if (ComboAddon[zeile].ListIndex() >= 0) ComboAddon[zeile].SetBackColor(kAddonHellgruen);
+    if (frei && CommandAktivieren.CanTakeFocus())
+        CommandAktivieren.SetFocus();
+    else if (Regel() == Freigaberegel::Zeilenanzahl && CommandAbbruch.CanTakeFocus())
+        CommandAbbruch.SetFocus();
 }
 
 void Anbausatzfenster::OnClick() {
     if (Gesperrt) return;
     for (ui::ComboBox* liste : ComboAddon.Items())
         if (liste->Enabled() && liste->ListIndex() >= 0) liste->SetBackColor(kAddonHellgruen);
+    if (CommandAbbruch.CanTakeFocus()) CommandAbbruch.SetFocus();
 }
 
 bool Anbausatzfenster::Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,

@@ -28,6 +28,11 @@ bool WriteParameterblock(state::Programm& p, ui::Loop& loop,
     for (int i = 0; i <= ende && ergebnis; ++i) {
         const ParameterEintrag& start = liste[static_cast<std::size_t>(i)];
         if (start.auftrag == 0) continue;
+        // A stop that came while the last write settled: nothing more goes out.
+        if (stopp && stopp()) {
+            ergebnis = false;
+            break;
+        }
         std::vector<std::uint8_t> daten;
         EintragswertAnhaengen(daten, start, breite);
         while (i + 1 < static_cast<int>(liste.size())) {

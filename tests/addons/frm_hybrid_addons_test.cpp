@@ -135,3 +135,26 @@ TEST_F(HybridAddonsTest, OfflineOpensAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HybridAddonsTest, ClosingDuringAWriteLetsItSettleAndPostsNothingMore) {
+    Rig(10);
+    R().Oeffnen();
+    W().ComboAddon[0].SelectItemByUser(0);
+    W().ComboAddon[1].SelectItemByUser(0);
+    R().M().ClearLogs();
+    // The first battery write is answered late; the technician closes the window meanwhile.
+    R().M().InjectFault({.kind = sim::FaultKind::DelayAnswer, .command = std::uint8_t{27},
+                         .ms = 1500});
+    R().loop.When([this] { return R().P().postfach.Kommando == 27; },
+                  [this] { W().CommandAbbruch.ClickByUser(); });
+    W().CommandAktivieren.ClickByUser();
+    EXPECT_FALSE(W().Visible());
+    EXPECT_EQ(W().LabelStatus.Caption(), "");
+    EXPECT_EQ(R().Schreibungen().size(), 1u) << "no run after the closing";
+    EXPECT_EQ(R().P().postfach.Kommando, 0) << "the write in flight settled before the close";
+    EXPECT_EQ(R().P().anbausaetze.AddonsAbbruch, state::kWahr);
+}
+
+}  // namespace

@@ -134,3 +134,33 @@ TEST(CompactCorrection, AdjustsValueSevenOfEveryRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompactAddonsLock, ClosingWhileThePromptWaitsIsRefused) {
+    AddonRig rig{sim::Family::Compact, 21};
+    rig.Verbinden();
+    // A controller up to software 32 is switched to service mode by the technician.
+    rig.P().module.SingleModulVersion[0] = 32;
+    rig.Oeffnen();
+    addons::kompaktAddons& w = rig.A().Fenster<addons::kompaktAddons>();
+    ASSERT_TRUE(w.Visible());
+    w.ComboAddon[0].SelectItemByUser(0);
+    bool nochOffen = false;
+    rig.loop.When([&] { return rig.BoxZeigt(rig.T(2, 14)); },
+                  [&] {
+                      EXPECT_TRUE(w.Gesperrt);
+                      EXPECT_FALSE(w.CommandAbbruch.Enabled());
+                      w.CloseByUser();
+                      nochOffen = w.Visible();
+                      rig.Box().Button[0].ClickByUser();
+                  });
+    rig.ImmerOk(rig.T(1, 14));
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_TRUE(nochOffen);
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    EXPECT_FALSE(w.Gesperrt);
+    EXPECT_TRUE(w.CommandAbbruch.Enabled());
+}
+
+}  // namespace
