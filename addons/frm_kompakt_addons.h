@@ -9,6 +9,7 @@
 
 #include "addons/battery_addon_window.h"
 #include "addons/parameter_entries.h"
+#include "state/addon_state.h"
 
 namespace addons {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,34 @@ TEST_F(BatteryTableFile, OnlyAValidTableReplacesTheOneHeld) {
     EXPECT_EQ(t.BatterieZeilen, 6);
     EXPECT_EQ(t.BatterieParameter[5][15], 66);
     EXPECT_TRUE(platform::PathExists(Pfad()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatteryTableFile, TheDravlonTableIsReadInTheVariantOfTheHead) {
+    std::filesystem::create_directories(rig.A().HostPfad(rig.P().pfade.MaschinendatenPfad) +
+                                        "/dravlon");
+    std::ofstream(rig.A().HostPfad(rig.P().pfade.MaschinendatenPfad) + "/dravlon/BatterieDravlon.txt",
+                  std::ios::binary)
+        << DravlonSaetze(6, false);
+    std::ofstream(rig.A().HostPfad(rig.P().pfade.MaschinendatenPfad) +
+                      "/dravlon/BatterieDravlon_IdVonta.txt",
+                  std::ios::binary)
+        << DravlonSaetze(7, true);
+    addons::Dravlonbatterietabelle t;
+    rig.P().maschine.Maschinentyp = 30;
+    rig.P().module.SingleModulVersion[0] = 37;
+    ASSERT_TRUE(addons::BatterieListeDravlonLesen(rig.A(), t));
+    EXPECT_EQ(t.Zeilen, 6);
+    EXPECT_EQ(t.DravlonBatterieId[1], 0);
+    rig.P().module.SingleModulVersion[0] = 38;
+    ASSERT_TRUE(addons::BatterieListeDravlonLesen(rig.A(), t));
+    EXPECT_EQ(t.Zeilen, 7);
+    EXPECT_EQ(t.DravlonBatterieId[1], 1001);
+    EXPECT_EQ(t.DravlonBatterieWert[1][21], 122);
+    EXPECT_EQ(t.DravlonBatterieModell[0][0], 1);
 }
 
 }  // namespace

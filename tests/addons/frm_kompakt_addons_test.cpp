@@ -84,7 +84,10 @@ TEST_F(CompactAddonsTest, AWriteThatFailsShowsFailureNeverDone) {
         w.CommandAktivieren.ClickByUser();
         EXPECT_FALSE(fertigGezeigt);
         EXPECT_NE(w.LabelStatus.Caption(), r.T(3, 15));
-        if (w.Loaded()) EXPECT_EQ(w.LabelStatus.Caption(), r.T(5, 15));
+        // A lost link unloads the window; one that stays open shows the failure.
+        if (w.Loaded()) {
+            EXPECT_EQ(w.LabelStatus.Caption(), r.T(5, 15));
+        }
     }
 }
 
