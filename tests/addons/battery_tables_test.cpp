@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -216,6 +217,28 @@ TEST_F(BatteryTableFile, TheDravlonTableIsReadInTheVariantOfTheHead) {
     EXPECT_EQ(t.DravlonBatterieId[1], 1001);
     EXPECT_EQ(t.DravlonBatterieWert[1][21], 122);
     EXPECT_EQ(t.DravlonBatterieModell[0][0], 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatteryTableFile, TheSampleGeneratorsTablesAreValid) {
+    const std::string befehl = std::string("python3 '") + ZORVIK_SOURCE_DIR +
+                               "/tools/make-battery-samples/make_battery_samples.py' --home '" +
+                               rig.home.path().string() + "'";
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    ASSERT_TRUE(addons::BatterieListeLesen(rig.A()));
+    const state::Anbausatzzustand& t = rig.P().anbausaetze;
+    EXPECT_EQ(t.BatterieZeilen, 8);
+    for (int r = 0; r < t.BatterieZeilen; ++r)
+        EXPECT_EQ(t.BatterieHersteller[static_cast<std::size_t>(r)].rfind("SAMPLE", 0), 0u);
+    addons::Dravlonbatterietabelle d;
+    for (std::uint8_t version : {37, 38}) {
+        rig.P().module.SingleModulVersion[0] = version;
+        ASSERT_TRUE(addons::BatterieListeDravlonLesen(rig.A(), d)) << int{version};
+        EXPECT_EQ(d.Zeilen, 11);
+    }
 }
 
 }  // namespace
