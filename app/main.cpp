@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/addons_windows.h"
 #include "app/tester_measurement.h"
 #include "diagnostics/diagnostics_windows.h"
 #include "displaytext/displaytext_windows.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     tester::TesterFensterRegistrieren(anwendung);
     factory::WerkparameterFensterRegistrieren(anwendung);
     diagnostics::DiagnoseFensterRegistrieren(anwendung);
+    addons::AddonsFensterRegistrieren(anwendung);
 
     try {
         if (options->quitAfterMs >= 0) {

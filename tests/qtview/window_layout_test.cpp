@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addons/addons_windows.h"
 #include "diagnostics/diagnostics_windows.h"
 #include "displaytext/displaytext_windows.h"
 #include "factory/factory_windows.h"
@@ -27,6 +28,7 @@
 #include "qt_program.h"
 #include "qtview/convert.h"
 #include "qtview/form_window.h"
+#include "tests/addons/sample_battery_table.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "shell/shell_windows.h"
@@ -209,6 +211,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     displaytext::DisplaytextFensterRegistrieren(anwendung);
     factory::WerkparameterFensterRegistrieren(anwendung);
     diagnostics::DiagnoseFensterRegistrieren(anwendung);
+    addons::AddonsFensterRegistrieren(anwendung);
     const QString folder = QCoreApplication::applicationDirPath() +
                            QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height);
     QDir(folder).removeRecursively();
@@ -271,6 +274,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     anwendung.Start();
     shell::frmService& haupt = anwendung.Fenster<shell::frmService>();
     haupt.mnuofflinemode_Click();
+    addontest::BeispieltabelleAblegen(anwendung);
     ASSERT_TRUE(anwendung.P().verbindung.OfflineTestmode == state::kWahr);
     ++windows;
     check(haupt, "frmService");

@@ -223,6 +223,33 @@ int main(int argc, char** argv) {
             Save(bild, "Module/lademodul_T310F_40.jpg");
             Save(maske, "Module/lademodul_T310F_40Mask.JPG", 100);
         }
+        // Sample pictures of the add-on kits, each with its "_mask"; the standard family's rows
+        // take the "_96Pixel" pictures over the same masks.
+        const Modell anbausaetze[] = {
+            {"addon_batterie", "addon_batterie_mask", "Batterie", gruen},
+            {"addon_fahrantrieb", "addon_fahrantrieb_mask", "Fahrantrieb", orange},
+            {"addon_rundum", "addon_rundum_mask", "Rundumleuchte", orange},
+            {"addon_sbesen", "addon_sbesen_mask", "Seitenbesen", blau},
+            {"addon_filter", "addon_filter_mask", "Filter", grau},
+            {"addon_chemie_96Pixel", "addon_chemie_mask", "Chemie", violett},
+            {"addon_lownoice_96Pixel", "addon_lownoice_mask", "Leise", violett},
+        };
+        for (const Modell& m : anbausaetze) {
+            const auto [bild, maske] = SampleMachine(m.name, m.farbe);
+            Save(bild.scaledToWidth(96), QString("Toolbar/") + m.datei + ".jpg");
+            Save(maske.scaledToWidth(96), QString("Toolbar/") + m.maske + ".jpg", 100);
+        }
+        for (const char* datei : {"addon_fahrantrieb_96Pixel", "addon_rundum_96Pixel"})
+            Save(SampleMachine(QString(datei).section('_', 1, 1), orange)
+                     .first.scaledToWidth(96),
+                 QString("Toolbar/") + datei + ".jpg");
+        // Sample battery pictures "Batt_Typ_<row>" for the rows of "Batterie.txt".
+        for (int zeile = 0; zeile < 16; ++zeile) {
+            const auto [bild, maske] = SampleMachine(QString("Batterie %1").arg(zeile), gruen);
+            const QString name = QString("Batterie/Batt_Typ_%1").arg(zeile);
+            Save(bild.scaledToWidth(96), name + ".jpg");
+            Save(maske.scaledToWidth(96), name + "_mask.jpg", 100);
+        }
         {
             const auto [logo, logoMaske] = SampleMachine("Zorvik", grau);
             Save(logo.scaledToWidth(100), "parameterlogo.jpg");

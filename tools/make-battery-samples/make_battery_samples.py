@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes SAMPLE battery tables into an install tree, for trying the add-on windows against the
+simulated machine. Sample data only: the values go into real controllers, so these tables never
+go into data/ and never serve a real machine (scripts/run writes them into $ZORVIK_HOME).
+
+    make_battery_samples.py --home $ZORVIK_HOME
+
+Writes "maschinendaten/Batterie.txt" and "maschinendaten/dravlon/BatterieDravlon.txt" and
+"..._IdVonta.txt". Every maker and name starts with "SAMPLE"; the makers are invented.
+
+What the simulated machine serves must match rows of these tables:
+- HYBRID_SIM_WORDS are the hybrid controller's words 35..40 (record 1);
+- COMPACT_SIM_BYTES are the compact controller's 15 battery bytes (record 2), with the
+  correction byte 0 (value 7 then grows by value 16, as written below).
+"""
+import argparse
+import os
+import pathlib
+import tempfile
+
+PROGRAM = ("Quorvell", "Zorvik_Service")
+HEADING = '"SAMPLE DATA - invented values, never for a real machine";"Nr;Kat;Ah;Hersteller"\r\n'
+
+HYBRID_SIM_WORDS = [240, 2050, 2300, 2420, 150, 30]
+COMPACT_SIM_BYTES = [105, 205, 230, 242, 15, 3, 120, 60, 80, 20, 90, 140, 25, 10, 5]
+
+# number, category, Ah, maker, column 5, hybrid mask, compact mask, values 1..16.
+# Rows offered on a compact type keep values 1..15 and value 7 + value 16 within 0..255.
+BATTERIES = [
+    (0, 0, 180, "SAMPLE Wetcell", 0, 1, 1,
+     [180, 198, 225, 240, 14, 2, 100, 50, 70, 18, 80, 120, 20, 8, 4, 10]),
+    (1, 1, 240, "SAMPLE Gelpower", 0, 3, 0,
+     HYBRID_SIM_WORDS + [0] * 10),
+    (2, 2, 105, "SAMPLE Fleece", 0, 2, 3,
+     COMPACT_SIM_BYTES[:6] + [COMPACT_SIM_BYTES[6] - 10] + COMPACT_SIM_BYTES[7:] + [10]),
+    (3, 3, 1000, "SAMPLE Lithium", 1, 1, 0,
+     [1000, 2100, 2350, 2450, 160, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]),
+    (4, 0, 320, "SAMPLE Heavy Duty", 0, 2, 1,
+     [32, 199, 226, 241, 15, 3, 110, 55, 75, 19, 85, 130, 22, 9, 4, 12]),
+    (5, 4, 150, "SAMPLE Purelead", 0, 0, 2,
+     [150, 200, 228, 240, 14, 3, 118, 58, 78, 21, 88, 138, 24, 11, 6, 0]),
+    (6, 5, 85, "SAMPLE Mini", 2, 0, 3,
+     [85, 198, 226, 238, 12, 2, 90, 45, 65, 15, 70, 110, 18, 7, 3, 8]),
+    (7, 1, 200, "SAMPLE Hybridline", 0, 3, 0,
+     [200, 2000, 2280, 2430, 150, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]),
+]
+
+# type code, name, ID, values 1..22, flags T13N, T13F, T17F/T19K, T21F, T310F.
+DRAVLON = [
+    (t % 10, f"SAMPLE Dv {n:02d}", 4100 + n,
+     [(n * 997 + v * 131) % 60000 for v in range(22)],
+     [int(n % 2 == 0), int(n % 3 == 0), int(n < 4), int(n >= 6), int(n % 4 == 1)])
+    for n, t in enumerate(range(11))
+]
+
+
+def write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with tempfile.NamedTemporaryFile("wb", dir=path.parent, delete=False) as tmp:
+        tmp.write(text.encode("cp1252"))
+    os.replace(tmp.name, path)
+
+
+def battery_table():
+    lines = [HEADING]
+    for nr, cat, ah, maker, col5, mh, mk, values in BATTERIES:
+        fields = [str(nr), str(cat), str(ah), f'"{maker}"', str(col5), str(mh), str(mk)]
+        lines.append(";".join(fields + [str(v) for v in values]) + "\r\n")
+    return "".join(lines)
+
+
+def dravlon_table(with_id):
+    lines = []
+    for code, name, ident, values, flags in DRAVLON:
+        fields = [str(code), f'"{name}"'] + ([str(ident)] if with_id else [])
+        lines.append(";".join(fields + [str(v) for v in values + flags]) + "\r\n")
+    return "".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--home", required=True)
+    args = parser.parse_args()
+    data = pathlib.Path(args.home, "drive_c", *PROGRAM, "maschinendaten")
+    write(data / "Batterie.txt", battery_table())
+    write(data / "dravlon" / "BatterieDravlon.txt", dravlon_table(False))
+    write(data / "dravlon" / "BatterieDravlon_IdVonta.txt", dravlon_table(True))
+
+
+if __name__ == "__main__":
+    main()
