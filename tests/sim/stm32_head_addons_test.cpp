@@ -96,8 +96,8 @@ bool HeadChecksumRight(SimMachineRig& rig) {
     Bytes block;
     for (std::uint16_t at = 0; at < 263; at += 100) {
         const auto count = static_cast<std::uint8_t>(std::min(100, 263 - at));
-        const Bytes part = *AddonRead(rig, kAddonRead16, 1, at, count);
-        block.insert(block.end(), part.begin(), part.end());
+        const Bytes chunk = *AddonRead(rig, kAddonRead16, 1, at, count);
+        block.insert(block.end(), chunk.begin(), chunk.end());
     }
     return AddonRead(rig, kAddonRead16, 1, 263, 1)->at(0) == sim::ChecksumOf(block, 0, 263);
 }
