@@ -6,6 +6,7 @@
 #include "sim/addon_kits.h"
 #include "sim/dravlon_tester.h"
 #include "sim/family.h"
+#include "sim/head_numbers.h"
 #include "sim/hybrid_tester.h"
 #include "sim/parameter_words.h"
 #include "sim/single_controller_blocks.h"
@@ -89,6 +90,8 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             head.Write8(kDravlonSerialIntervalAddress, kDravlonSerialInterval);
             head.Write8(kDravlonCanIntervalAddress, kDravlonCanInterval);
             InstallDravlonTester(machine, machineType);
+            InstallHeadNumbers(machine, kCompactHead);
+            InstallDravlonSerialNumbers(machine, kCompactHead);
             if (machineType == 35) {  // controller and charger module
                 identity.identification.entries.push_back(
                     {kDravlonChargerNode, kModuleTypeCharger, kChargerMachineCode, 0x35});
@@ -104,6 +107,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             machine.State().moduleBootLoader.incompleteIdentifiesWithCodeZero = true;
             InstallSingleControllerBlock(machine, family, machineType);
             InstallStm32CompactTester(machine);
+            InstallHeadNumbers(machine, kCompactHead);
             break;
         default: throw std::invalid_argument("not a single-controller family");
     }
