@@ -82,7 +82,7 @@ std::string SimUsage() {
            "                   [--head-version N] [--service-module-version N]\n"
            "                   [--no-display-mode] [--busy-block N] [--busy-answers N]\n"
            "                   [--pull-cable-at-block N] [--refuse-output-commands N]\n"
-           "                   [--silent-at-all-off MS] [--trace] [--home DIR]\n"
+           "                   [--silent-at-all-off MS] [--bus-rate N] [--trace] [--home DIR]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -159,6 +159,10 @@ std::string SimUsage() {
            "  --silent-at-all-off MS  stm32head: from the tester's all-off write at 1100 on,\n"
            "                 hear but neither carry out nor answer anything for MS (0: for\n"
            "                 good)\n"
+           "  --bus-rate N   telegrams a second the head records in its bus-monitor ring (0.." +
+           std::to_string(kMostBusTelegramsPerSecond) + ", default " +
+           std::to_string(kDefaultBusRate) +
+           "; 0: a silent bus)\n"
            "  --trace        print every telegram in hex (what the tester switches is\n"
            "                 printed with or without it)\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
@@ -184,7 +188,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--service-module-version" || name == "--busy-block" ||
             name == "--busy-answers" || name == "--pull-cable-at-block" ||
             name == "--correction" || name == "--hybrid-drive" || name == "--lose-write" ||
-            name == "--refuse-output-commands" || name == "--silent-at-all-off";
+            name == "--refuse-output-commands" || name == "--silent-at-all-off" ||
+            name == "--bus-rate";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -321,6 +326,12 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                 return fail("invalid time '" + *value + "' (0.." + std::to_string(kLongestWaitMs) +
                             " ms)");
             options.silentAtAllOffMs = *ms;
+        } else if (name == "--bus-rate") {
+            const std::optional<int> rate = NumberOf(*value);
+            if (!rate || *rate < 0 || *rate > kMostBusTelegramsPerSecond)
+                return fail("invalid bus rate '" + *value + "' (0.." +
+                            std::to_string(kMostBusTelegramsPerSecond) + " telegrams a second)");
+            options.busTelegramsPerSecond = *rate;
         } else if (name == "--no-display-mode" && !value) {
             options.noDisplayMode = true;
         } else if (name == "--can" && !value) {

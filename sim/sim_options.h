@@ -11,7 +11,8 @@
 //                                [--head-version N]  [--service-module-version N]
 //                                [--no-display-mode]  [--busy-block N]  [--busy-answers N]
 //                                [--pull-cable-at-block N]  [--refuse-output-commands N]
-//                                [--silent-at-all-off MS]  [--trace]  [--home DIR]
+//                                [--silent-at-all-off MS]  [--bus-rate N]  [--trace]
+//                                [--home DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@
 #include "sim/identity.h"
 
 namespace sim {
+
+inline constexpr int kDefaultBusRate = 100;
+inline constexpr int kMostBusTelegramsPerSecond = 10000;
 
 // One drive's own variant (--drive-variant ADDR=N).
 struct DriveVariantAt {
@@ -102,6 +106,8 @@ struct SimOptions {
     // again; the machine silent from the tester's all-off write on, for this long (0: for good).
     int refusedOutputCommands = 0;
     std::optional<std::int64_t> silentAtAllOffMs;
+    // Telegrams a second the head records in its bus-monitor ring (sim/bus_traffic.h); 0 none.
+    int busTelegramsPerSecond = kDefaultBusRate;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
