@@ -84,6 +84,10 @@ struct MachineState {
     // (armed as a busy fault on 10).
     int eepromLoadingBusyAnswers = 0;
     int rfidTagCopies = 0;  // two zero bytes at 16-bit 405 of an STM32 head
+    Bytes rfidTag;          // the key-tag image of an STM32 head (sim/rfid_tag.h)
+    // The head's material and serial numbers as text (sim/head_numbers.h).
+    Bytes materialNumber;
+    Bytes serialNumber;
     int downloadEnds = 0;   // answers to 254
     std::map<std::uint8_t, NodeMode> nodes;
     std::optional<Stm32HeadStatus> headStatus;       // set on an STM32 head

@@ -85,7 +85,7 @@ std::string SimUsage() {
            "                   [--head-version N] [--service-module-version N]\n"
            "                   [--no-display-mode] [--busy-block N] [--busy-answers N]\n"
            "                   [--pull-cable-at-block N] [--refuse-output-commands N]\n"
-           "                   [--silent-at-all-off MS] [--trace] [--home DIR]\n"
+           "                   [--silent-at-all-off MS] [--bus-rate N] [--trace] [--home DIR]\n"
            "                   [--remove-module N]... [--battery-block-reads N|never]\n"
            "                   [--bad-battery-checksum]\n"
            "  --com N        serve the machine as COM port N (1.." +
@@ -170,6 +170,10 @@ std::string SimUsage() {
            "                 selection before the selected type shows (default 2; never: it\n"
            "                 never does)\n"
            "  --bad-battery-checksum  dravlon: the battery block at 190 carries a wrong checksum\n"
+           "  --bus-rate N   telegrams a second the head records in its bus-monitor ring (0.." +
+           std::to_string(kMostBusTelegramsPerSecond) + ", default " +
+           std::to_string(kDefaultBusRate) +
+           "; 0: a silent bus)\n"
            "  --trace        print every telegram in hex (what the tester switches is\n"
            "                 printed with or without it)\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
@@ -196,7 +200,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--busy-answers" || name == "--pull-cable-at-block" ||
             name == "--correction" || name == "--hybrid-drive" || name == "--lose-write" ||
             name == "--refuse-output-commands" || name == "--silent-at-all-off" ||
-            name == "--remove-module" || name == "--battery-block-reads";
+            name == "--remove-module" || name == "--battery-block-reads" ||
+            name == "--bus-rate";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -348,6 +353,12 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             options.batteryBlockReads = reads;
         } else if (name == "--bad-battery-checksum" && !value) {
             options.badBatteryChecksum = true;
+        } else if (name == "--bus-rate") {
+            const std::optional<int> rate = NumberOf(*value);
+            if (!rate || *rate < 0 || *rate > kMostBusTelegramsPerSecond)
+                return fail("invalid bus rate '" + *value + "' (0.." +
+                            std::to_string(kMostBusTelegramsPerSecond) + " telegrams a second)");
+            options.busTelegramsPerSecond = *rate;
         } else if (name == "--no-display-mode" && !value) {
             options.noDisplayMode = true;
         } else if (name == "--can" && !value) {

@@ -11,9 +11,9 @@
 //                                [--head-version N]  [--service-module-version N]
 //                                [--no-display-mode]  [--busy-block N]  [--busy-answers N]
 //                                [--pull-cable-at-block N]  [--refuse-output-commands N]
-//                                [--silent-at-all-off MS]  [--trace]  [--home DIR]
-//                                [--remove-module N]...  [--battery-block-reads N|never]
-//                                [--bad-battery-checksum]
+//                                [--silent-at-all-off MS]  [--bus-rate N]  [--trace]
+//                                [--home DIR]  [--remove-module N]...
+//                                [--battery-block-reads N|never]  [--bad-battery-checksum]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +23,9 @@
 #include "sim/identity.h"
 
 namespace sim {
+
+inline constexpr int kDefaultBusRate = 100;
+inline constexpr int kMostBusTelegramsPerSecond = 10000;
 
 // One drive's own variant (--drive-variant ADDR=N).
 struct DriveVariantAt {
@@ -110,6 +113,8 @@ struct SimOptions {
     // (empty: the default; -1: never), and a window whose checksum byte is wrong.
     std::optional<int> batteryBlockReads;
     bool badBatteryChecksum = false;
+    // Telegrams a second the head records in its bus-monitor ring (sim/bus_traffic.h); 0 none.
+    int busTelegramsPerSecond = kDefaultBusRate;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;

@@ -6,6 +6,8 @@
 #include "sim/answers.h"
 #include "sim/block_commands.h"
 #include "sim/family.h"
+#include "sim/head_numbers.h"
+#include "sim/rfid_tag.h"
 #include "sim/stm32_head_addons.h"
 #include "sim/stm32_head_blocks.h"
 #include "sim/stm32_head_modules.h"
@@ -146,6 +148,8 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     };
     InstallStm32HeadAddons(machine, machineType);
     InstallStm32HeadTester(machine);
+    InstallRfidTag(machine, kHeadModule);
+    InstallHeadNumbers(machine, kHeadModule);
 }
 
 }  // namespace sim

@@ -21,6 +21,13 @@ TEST(SimOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(parsed.options->machineType, 170);
     EXPECT_TRUE(parsed.options->trace);
     EXPECT_EQ(parsed.options->home, "/x");
+    EXPECT_EQ(parsed.options->busTelegramsPerSecond, 100);
+    const auto busy = sim::ParseSimOptions({"--com", "1", "--bus-rate", "250"});
+    ASSERT_TRUE(busy.options) << busy.error;
+    EXPECT_EQ(busy.options->busTelegramsPerSecond, 250);
+    const auto quiet = sim::ParseSimOptions({"--com", "1", "--bus-rate=0"});
+    ASSERT_TRUE(quiet.options) << quiet.error;
+    EXPECT_EQ(quiet.options->busTelegramsPerSecond, 0);
 }
 
 TEST(SimOptionsTest, RejectsWhatItCannotServe) {
@@ -127,7 +134,9 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--family", "stm32compact", "--bad-battery-checksum"},
                "--battery-block-reads and --bad-battery-checksum are for the dravlon"},
           Case{{"--com", "1", "--family", "dravlon", "--battery-block-reads", "-1"},
-               "invalid read count '-1'"}}) {
+               "invalid read count '-1'"},
+          Case{{"--com", "1", "--bus-rate", "-1"}, "invalid bus rate '-1'"},
+          Case{{"--com", "1", "--bus-rate", "10001"}, "invalid bus rate '10001'"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
