@@ -202,4 +202,40 @@ TEST(GraphicDisplayLoadersTest, AShortGraphicFileClosesTheWindow) {
     EXPECT_EQ(r.Takt(), 500);
 }
 
+// A given-up picture block is sent again as it was, and so is a given-up end block; each repeat
+// counts once while the run goes on.
+TEST(GraphicDisplayLoadersTest, GivenUpGraphicBlocksAreSentAgain) {
+    struct Fall {
+        const char* name;
+        std::uint8_t block;
+        std::uint8_t item;
+    };
+    for (const Fall& f : {Fall{"data block 2", 2, 0}, Fall{"end block", 0xAA, 0xAA}}) {
+        SCOPED_TRACE(f.name);
+        AnzeigeLadeRig r(sim::Family::HybridModule);
+        r.Verbinden();
+        const std::string ordner =
+            r.P().pfade.MaschinendatenPfad + "hybridmodul\\Hybridmaschine_1\\display\\";
+        r.Schreiben(ordner + "icon32_00.pic", Inhalt(128, 1));
+        r.Schreiben(ordner + "icon32_01.pic", Inhalt(128, 2));
+        sim::ArmDisplayBlockFault(r.M(), {sim::DisplayBlockFaultKind::Busy, f.block, f.item, 6, 0});
+        auto& w = r.Oeffnen<M_Hybridmodul_LoadDisplay>();
+        w.SelectIcon32.ClickByUser();
+        int gesehen = 0;
+        r.loop.When([&r] { return r.P().displaytext.DisplaytextWiederholungen == 1; },
+                    [&gesehen] { ++gesehen; });
+        w.Start.ClickByUser();
+        EXPECT_EQ(gesehen, 1);
+        const std::vector<Bytes> b = r.Bloecke(206);
+        // Five blocks; the faulty one is answered busy six times, then the loader's repeat is served.
+        EXPECT_EQ(b.size(), 5u + 6u);
+        Bytes beide = Inhalt(128, 1);
+        const Bytes zweites = Inhalt(128, 2);
+        beide.insert(beide.end(), zweites.begin(), zweites.end());
+        EXPECT_EQ(r.Lader().DisplayData(206, 0), beide);
+        EXPECT_EQ(r.Spalte(w, "Spalte1"), r.T(10, 7));
+        EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+    }
+}
+
 }  // namespace graphic_display_loaders_test
