@@ -167,6 +167,99 @@ INSTANTIATE_TEST_SUITE_P(
                        {13, 0, 2, {0, 0}}}}),
     testsupport::FallName());
 
+// --- the mailbox, answered by the test: modules the line cannot tell apart ---------------------
+
+// A request as the window posted it.
+struct Gepostet {
+    int code;
+    int modul;
+    int adresse;
+    int anzahl;
+    friend bool operator==(const Gepostet&, const Gepostet&) = default;
+    friend void PrintTo(const Gepostet& g, std::ostream* os) {
+        *os << "{" << g.code << ": " << g.modul << "/" << g.adresse << " n" << g.anzahl << "}";
+    }
+};
+
+struct Postfachfall {
+    std::string name;
+    int familie;
+    bool can;
+    std::vector<Gepostet> erwartet;  // the reads of the activation, then the writes of both
+    friend void PrintTo(const Postfachfall& f, std::ostream* os) { *os << f.name; }
+};
+
+// With the engine stopped the test answers every request at once; the head node is 7.
+class NumberWindowMailboxTest : public NummernRig,
+                                public ::testing::WithParamInterface<Postfachfall> {
+protected:
+    NumberWindowMailboxTest() : NummernRig(Weg::KopfCpu) {
+        fenster->Timer3.SetEnabled(false);
+        p.maschine.Steuerungsfamilie = static_cast<std::int16_t>(GetParam().familie);
+        p.verbindung.CanGewuenscht = GetParam().can ? kWahr : kFalsch;
+        p.verbindung.Online = 1;
+        p.module.KopfAdresse = 7;
+        Beantworten();
+    }
+    void Beantworten() {
+        loop.When([this] { return p.postfach.Kommando != 0; },
+                  [this] {
+                      state::Kommandopostfach& m = p.postfach;
+                      const int code = m.Kommando;
+                      const bool schreiben = code == 11 || code == 13;
+                      const bool modus = code == 3;  // no address or count of its own
+                      gepostet.push_back(
+                          schreiben ? Gepostet{code, m.SchreibModul, m.SchreibAdresse,
+                                               m.SchreibAnzahl}
+                          : modus   ? Gepostet{code, m.LeseModul, 0, 0}
+                                    : Gepostet{code, m.LeseModul, m.LeseAdresse, m.LeseAnzahl});
+                      if (schreiben) {
+                          m.SchreibFertig = kWahr;
+                      } else {
+                          m.ModulStatusLow = 0x10;  // a Dravlon head reports its service mode
+                          m.LeseFertig = kWahr;
+                      }
+                      m.Kommando = 0;
+                      Beantworten();
+                  });
+    }
+    std::vector<Gepostet> gepostet;
+};
+
+TEST_P(NumberWindowMailboxTest, PostsEachRequestToItsVariantsModule) {
+    Oeffnen();
+    Uebernehmen("1.234-567.8", "123456");
+    EXPECT_EQ(gepostet, GetParam().erwartet);
+    EXPECT_EQ(W().LabelStatus.Caption(), "(14,13)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, NumberWindowMailboxTest,
+    ::testing::Values(
+        Postfachfall{"STM32 head",
+                     5,
+                     false,
+                     {{5, 1, 640, 11}, {5, 1, 645, 6}, {11, 1, 640, 11}, {11, 1, 645, 6}}},
+        Postfachfall{"STM32 compact",
+                     6,
+                     true,
+                     {{5, 7, 640, 11}, {5, 7, 645, 6}, {11, 1, 640, 11}, {11, 1, 645, 6}}},
+        Postfachfall{"Dravlon over CAN",
+                     3,
+                     true,
+                     {{5, 7, 640, 11}, {5, 7, 645, 6}, {11, 7, 640, 11}, {11, 7, 645, 6}}},
+        Postfachfall{"Dravlon serial",
+                     3,
+                     false,
+                     {{7, 7, 44, 4},
+                      {7, 7, 105, 4},
+                      {13, 7, 2, 2},
+                      {3, 7, 0, 0},
+                      {13, 7, 44, 3},
+                      {13, 7, 105, 4},
+                      {13, 7, 2, 2}}}),
+    testsupport::FallName());
+
 class NumberWindowTest : public NummernRig {
 protected:
     NumberWindowTest() : NummernRig(Weg::DravlonSeriell) {}
