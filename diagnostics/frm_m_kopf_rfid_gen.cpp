@@ -23,8 +23,8 @@ constexpr int kTagZeilen = TagLaenge + 1;
 constexpr int kTagSpalten = 6;
 constexpr std::array<ui::Twips, kTagSpalten> kTagSpaltenBreiten{600, 1000, 2000, 2000, 1000, 1000};
 constexpr ui::Twips kTagRasterZugabe = 500;
-constexpr std::array<const char*, kTagSpalten> kTagKopfzeile{
-    "Byte", "", "Config-Tag", "User-Tag", "Wert/Dez", "Wert/Hex"};
+constexpr std::array<const char*, kTagSpalten> kTagKopfzeile{"Byte",     "",         "Config-Tag",
+                                                             "User-Tag", "Wert/Dez", "Wert/Hex"};
 constexpr int kTagSpalteName = 1;
 constexpr int kTagSpalteKonfig = 2;
 constexpr int kTagSpalteBenutzer = 3;
@@ -88,7 +88,8 @@ M_Kopf_Rfid_Gen::M_Kopf_Rfid_Gen(ui::App& app, shell::Fensterumgebung& umgebung)
     Sprache.Wire(
         [this](ui::OptionButton& o, int i) { o.OnClick = [this, i] { Sprache_Click(i); }; });
     for (Rechte r : kAlleRechte)
-        Bits(r).Wire([this, r](ui::CheckBox& c, int) { c.OnClick = [this, r] { Rechte_Click(r); }; });
+        Bits(r).Wire(
+            [this, r](ui::CheckBox& c, int) { c.OnClick = [this, r] { Rechte_Click(r); }; });
     TabelleTag.Wire([this](ui::FlexGrid& g, int) {
         g.OnKeyDown = [this](int& taste, int shift) { TabelleTag_KeyDown(taste, shift); };
     });
@@ -113,7 +114,8 @@ void M_Kopf_Rfid_Gen::Design() {
     TabelleTag.Add(0);
 
     FrameMaschine.SetCaption("Maschinen-Auswahl");
-    FrameMaschine.Move(kTagRechts, kTagMaschineOben, kTagRahmenBreite, kTagFeldOben + 2 * kTagZeile + 150);
+    FrameMaschine.Move(kTagRechts, kTagMaschineOben, kTagRahmenBreite,
+                       kTagFeldOben + 2 * kTagZeile + 150);
     static constexpr const char* kMaschinen[] = {"ZW-Mediumrange", "T 350K"};
     for (int i = 0; i < 2; ++i) {
         ui::OptionButton& o = OptionMaschine.Add(i);
@@ -189,8 +191,7 @@ void M_Kopf_Rfid_Gen::OnActivate() {
 
 void M_Kopf_Rfid_Gen::Einrichten() {
     const ui::App& app = Application();
-    Move((app.ScreenWidth() - Width()) / 2, (app.ScreenHeight() - Height()) / 2, Width(),
-         Height());
+    Move((app.ScreenWidth() - Width()) / 2, (app.ScreenHeight() - Height()) / 2, Width(), Height());
     OptionMaschine[0].SetValue(true);
     OptionMaschine_Click(0);
     for (int i = 0; i < 2; ++i) {

@@ -28,35 +28,35 @@ constexpr ui::Color kNummernGelb = ui::Rgb(255, 255, 0);
 
 // Texts of group 13: writing, done, failed.
 constexpr int kNummernGruppe = 13;
-constexpr int kTextSchreibt = 13;
-constexpr int kTextFertig = 14;
-constexpr int kTextFehler = 15;
+constexpr int kNummernTextSchreibt = 13;
+constexpr int kNummernTextFertig = 14;
+constexpr int kNummernTextFehler = 15;
 
-constexpr ui::Twips kHeadlineOben = 480;
-constexpr ui::Twips kAuswahlLinks = 600;
-constexpr ui::Twips kAuswahlOben = 1200;
-constexpr ui::Twips kKastenLinks = 120;
-constexpr ui::Twips kKastenMaterialOben = 240;
-constexpr ui::Twips kKastenSerieOben = 1740;
-constexpr ui::Twips kKastenBreite = 375;
-constexpr ui::Twips kKastenHoehe = 495;
-constexpr ui::Twips kZeileLinks = 1200;
-constexpr ui::Twips kZeileOben = 1320;
-constexpr ui::Twips kZeileAbstand = 1500;
-constexpr ui::Twips kZeileBreite = 6735;
-constexpr ui::Twips kZeileHoehe = 735;
-constexpr ui::Twips kBeschriftungLinks = 120;
-constexpr ui::Twips kBeschriftungOben = 240;
-constexpr ui::Twips kBeschriftungHoehe = 300;
-constexpr ui::Twips kEingabeLinks = 4080;
-constexpr ui::Twips kEingabeOben = 240;
-constexpr ui::Twips kEingabeBreite = 1695;
-constexpr ui::Twips kEingabeHoehe = 375;
-constexpr ui::Twips kAktuellAbstand = 400;
+constexpr ui::Twips kNummernHeadlineOben = 480;
+constexpr ui::Twips kNummernAuswahlLinks = 600;
+constexpr ui::Twips kNummernAuswahlOben = 1200;
+constexpr ui::Twips kNummernKastenLinks = 120;
+constexpr ui::Twips kNummernKastenMaterialOben = 240;
+constexpr ui::Twips kNummernKastenSerieOben = 1740;
+constexpr ui::Twips kNummernKastenBreite = 375;
+constexpr ui::Twips kNummernKastenHoehe = 495;
+constexpr ui::Twips kNummernZeileLinks = 1200;
+constexpr ui::Twips kNummernZeileOben = 1320;
+constexpr ui::Twips kNummernZeileAbstand = 1500;
+constexpr ui::Twips kNummernZeileBreite = 6735;
+constexpr ui::Twips kNummernZeileHoehe = 735;
+constexpr ui::Twips kNummernBeschriftungLinks = 120;
+constexpr ui::Twips kNummernBeschriftungOben = 240;
+constexpr ui::Twips kNummernBeschriftungHoehe = 300;
+constexpr ui::Twips kNummernEingabeLinks = 4080;
+constexpr ui::Twips kNummernEingabeOben = 240;
+constexpr ui::Twips kNummernEingabeBreite = 1695;
+constexpr ui::Twips kNummernEingabeHoehe = 375;
+constexpr ui::Twips kNummernAktuellAbstand = 400;
 constexpr ui::Twips kNummernStatusHoehe = 375;
 constexpr ui::Twips kNummernKnopfBreite = 2775;
 constexpr ui::Twips kNummernKnopfHoehe = 375;
-constexpr ui::Twips kKnopfUeberStatus = 800;
+constexpr ui::Twips kNummernKnopfUeberStatus = 800;
 
 const ui::TextFont kNummernArial12{"Arial", 12};
 const ui::TextFont kNummernArial10{"Arial", 10};
@@ -147,16 +147,19 @@ void Vonta_SerienNrEingabe::OnUnload(bool& /*cancel*/) { aktiviert_ = false; }
 void Vonta_SerienNrEingabe::FensterAnordnen() {
     LabelHeadline.SetWordWrap(true);
     LabelHeadline.SetAutoSize(false);
-    LabelHeadline.Move(0, kHeadlineOben, ScaleWidth(), LabelHeadline.Height());
+    LabelHeadline.Move(0, kNummernHeadlineOben, ScaleWidth(), LabelHeadline.Height());
     LabelHeadline.SetAlignment(ui::Align::Center);
     LabelHeadline.SetBackColor(kNummernGelb);
     LabelHeadline.SetFont({"Arial", 16});
     LabelHeadline.SetAutoSize(true);
 
-    FrameAuswahl.Move(kAuswahlLinks, kAuswahlOben, kZeileLinks - kAuswahlLinks,
-                      kZeileOben + kZeileAbstand + kZeileHoehe - kAuswahlOben);
-    AuswahlMaterialnummer.Move(kKastenLinks, kKastenMaterialOben, kKastenBreite, kKastenHoehe);
-    AuswahlSeriennummer.Move(kKastenLinks, kKastenSerieOben, kKastenBreite, kKastenHoehe);
+    FrameAuswahl.Move(
+        kNummernAuswahlLinks, kNummernAuswahlOben, kNummernZeileLinks - kNummernAuswahlLinks,
+        kNummernZeileOben + kNummernZeileAbstand + kNummernZeileHoehe - kNummernAuswahlOben);
+    AuswahlMaterialnummer.Move(kNummernKastenLinks, kNummernKastenMaterialOben,
+                               kNummernKastenBreite, kNummernKastenHoehe);
+    AuswahlSeriennummer.Move(kNummernKastenLinks, kNummernKastenSerieOben, kNummernKastenBreite,
+                             kNummernKastenHoehe);
     AuswahlSeriennummer.SetFont(kNummernArial12);
 
     struct Zeile {
@@ -171,31 +174,33 @@ void Vonta_SerienNrEingabe::FensterAnordnen() {
     };
     for (int i = 0; i < 2; ++i) {
         const Zeile& z = zeilen[i];
-        z.rahmen.Move(kZeileLinks, kZeileOben + i * kZeileAbstand, kZeileBreite, kZeileHoehe);
+        z.rahmen.Move(kNummernZeileLinks, kNummernZeileOben + i * kNummernZeileAbstand,
+                      kNummernZeileBreite, kNummernZeileHoehe);
         z.rahmen.SetBorderStyle(ui::Border::FixedSingle);
         z.beschriftung.SetAutoSize(false);
-        z.beschriftung.Move(kBeschriftungLinks, kBeschriftungOben, z.beschriftung.Width(),
-                            kBeschriftungHoehe);
+        z.beschriftung.Move(kNummernBeschriftungLinks, kNummernBeschriftungOben,
+                            z.beschriftung.Width(), kNummernBeschriftungHoehe);
         z.beschriftung.SetFont(kNummernArial12);
         z.beschriftung.SetAutoSize(true);
-        z.eingabe.Move(kEingabeLinks, kEingabeOben, kEingabeBreite, kEingabeHoehe);
+        z.eingabe.Move(kNummernEingabeLinks, kNummernEingabeOben, kNummernEingabeBreite,
+                       kNummernEingabeHoehe);
         z.eingabe.SetFont(kNummernArial12);
         z.aktuell.SetFont(kNummernArial10);
         z.aktuell.SetAutoSize(true);
     }
     // Both current values stand where the material row's stands, beside its caption.
-    MatNrAktuell.Move(LabelMaterialnummer.Left() + LabelMaterialnummer.Width() + kAktuellAbstand,
-                      LabelMaterialnummer.Top() + LabelMaterialnummer.Height() -
-                          MatNrAktuell.Height());
+    MatNrAktuell.Move(
+        LabelMaterialnummer.Left() + LabelMaterialnummer.Width() + kNummernAktuellAbstand,
+        LabelMaterialnummer.Top() + LabelMaterialnummer.Height() - MatNrAktuell.Height());
     SerNrAktuell.Move(MatNrAktuell.Left(), MatNrAktuell.Top());
 
     LabelStatus.Move(0, ScaleHeight() - kNummernStatusHoehe, ScaleWidth(), kNummernStatusHoehe);
     LabelStatus.SetAlignment(ui::Align::Center);
-    const ui::Twips knopfOben = LabelStatus.Top() - kKnopfUeberStatus - kNummernKnopfHoehe;
-    Uebernehmen.Move(kZeileLinks, knopfOben, kNummernKnopfBreite, kNummernKnopfHoehe);
+    const ui::Twips knopfOben = LabelStatus.Top() - kNummernKnopfUeberStatus - kNummernKnopfHoehe;
+    Uebernehmen.Move(kNummernZeileLinks, knopfOben, kNummernKnopfBreite, kNummernKnopfHoehe);
     Uebernehmen.SetEnabled(false);
-    Abbruch.Move(kZeileLinks + kZeileBreite - kNummernKnopfBreite, knopfOben, kNummernKnopfBreite,
-                 kNummernKnopfHoehe);
+    Abbruch.Move(kNummernZeileLinks + kNummernZeileBreite - kNummernKnopfBreite, knopfOben,
+                 kNummernKnopfBreite, kNummernKnopfHoehe);
     Abbruch.SetFont(Uebernehmen.Font());
 }
 
@@ -204,23 +209,23 @@ bool Vonta_SerienNrEingabe::Lesen(std::uint8_t code, std::uint8_t modul, std::in
     Programm& p = P();
     if (comm::LesenPosten(p, code, modul, adresse, anzahl) == comm::Postergebnis::Unzulaessig)
         return false;
-    return comm::KommandoAbwarten(p, umgebung_.Loop(),
-                                  {comm::Kommandocodes::MitFolgeschritten(code),
-                                   &p.postfach.LeseFertig,
-                                   {}}) == comm::Warteergebnis::Fertig;
+    return comm::KommandoAbwarten(
+               p, umgebung_.Loop(),
+               {comm::Kommandocodes::MitFolgeschritten(code), &p.postfach.LeseFertig, {}}) ==
+           comm::Warteergebnis::Fertig;
 }
 
-bool Vonta_SerienNrEingabe::Schreiben(std::uint8_t code, std::uint8_t modul,
-                                      std::int32_t adresse, std::span<const std::uint8_t> daten) {
+bool Vonta_SerienNrEingabe::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
+                                      std::span<const std::uint8_t> daten) {
     Programm& p = P();
     Kommandopostfach& m = p.postfach;
     m.Beschaeftigt = kWahr;
     bool fertig = false;
     if (comm::SchreibenPosten(p, code, modul, adresse, daten) != comm::Postergebnis::Unzulaessig)
-        fertig = comm::KommandoAbwarten(p, umgebung_.Loop(),
-                                        {comm::Kommandocodes::MitFolgeschritten(code),
-                                         &m.SchreibFertig,
-                                         {}}) == comm::Warteergebnis::Fertig;
+        fertig = comm::KommandoAbwarten(
+                     p, umgebung_.Loop(),
+                     {comm::Kommandocodes::MitFolgeschritten(code), &m.SchreibFertig, {}}) ==
+                 comm::Warteergebnis::Fertig;
     m.Beschaeftigt = kFalsch;
     return fertig;
 }
@@ -281,9 +286,9 @@ void Vonta_SerienNrEingabe::FreigabePruefen() {
 
 void Vonta_SerienNrEingabe::NachDemSchreiben() {
     if (P().postfach.KommAbbruch != 0)
-        Status(kNummernHellrot, Text(kTextFehler, kNummernGruppe));
+        Status(kNummernHellrot, Text(kNummernTextFehler, kNummernGruppe));
     else
-        Status(kNummernGrau, Text(kTextFertig, kNummernGruppe));
+        Status(kNummernGrau, Text(kNummernTextFertig, kNummernGruppe));
     Uebernehmen.SetEnabled(false);
     AuswahlMaterialnummer.SetValue(0);
     AuswahlSeriennummer.SetValue(0);
@@ -294,7 +299,7 @@ void Vonta_SerienNrEingabe::Uebernehmen_Click() {
         Uebernehmen.SetEnabled(false);
         AuswahlMaterialnummer.SetValue(0);
         AuswahlSeriennummer.SetValue(0);
-        Status(kNummernGrau, Text(kTextFertig, kNummernGruppe));
+        Status(kNummernGrau, Text(kNummernTextFertig, kNummernGruppe));
         return;
     }
     const Variante variante = VarianteJetzt();
@@ -302,7 +307,7 @@ void Vonta_SerienNrEingabe::Uebernehmen_Click() {
         NummernSchreibenDravlonSeriell();
         return;
     }
-    Status(kNummernHellgruen, Text(kTextSchreibt, kNummernGruppe));
+    Status(kNummernHellgruen, Text(kNummernTextSchreibt, kNummernGruppe));
     const std::uint8_t modul = variante == Variante::DravlonCan ? P().module.KopfAdresse : 1;
     if (AuswahlMaterialnummer.Value() != 0)
         Schreiben(comm::KommandoSchreiben16Anfrage, modul, MaterialnummerAdresse,
@@ -316,11 +321,10 @@ void Vonta_SerienNrEingabe::Uebernehmen_Click() {
 void Vonta_SerienNrEingabe::NummernSchreibenDravlonSeriell() {
     Programm& p = P();
     ui::Loop& loop = umgebung_.Loop();
-    Status(kNummernHellgruen, Text(kTextSchreibt, kNummernGruppe));
+    Status(kNummernHellgruen, Text(kNummernTextSchreibt, kNummernGruppe));
     if (!Gesetzt(p.modus.ServiceModusAktiv)) comm::DravlonServiceModusEin(p, loop);
     if (AuswahlSeriennummer.Value() != 0)
-        Schreiben(comm::KommandoSchreibenAnfrage, p.module.KopfAdresse,
-                  DravlonSeriennummerAdresse,
+        Schreiben(comm::KommandoSchreibenAnfrage, p.module.KopfAdresse, DravlonSeriennummerAdresse,
                   DravlonSeriennummerBytes(Ziffernwert(InputSeriennummer.Text())));
     if (AuswahlMaterialnummer.Value() != 0)
         Schreiben(comm::KommandoSchreibenAnfrage, p.module.KopfAdresse,

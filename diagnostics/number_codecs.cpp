@@ -19,7 +19,7 @@ int DravlonBcdWert(std::uint8_t b) { return 10 * (b >> 4) + (b & 0x0F); }
 std::string NummerAusZeichen(std::span<const std::uint8_t> zeichen) {
     std::string text(zeichen.begin(), zeichen.end());
     text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                    : text.find_first_not_of(' '));
+                                                                   : text.find_first_not_of(' '));
     return text;
 }
 
@@ -28,7 +28,8 @@ std::vector<std::uint8_t> ZeichenAusText(const std::string& text) {
 }
 
 bool EingabeVollstaendig(const std::string& text) {
-    return std::ranges::all_of(text, [](char c) { return NummerIstZiffer(c) || c == '.' || c == '-'; });
+    return std::ranges::all_of(text,
+                               [](char c) { return NummerIstZiffer(c) || c == '.' || c == '-'; });
 }
 
 std::uint32_t Ziffernwert(const std::string& text) {
@@ -48,7 +49,8 @@ std::array<std::uint8_t, 3> DravlonSeriennummerBytes(std::uint32_t wert) {
 }
 
 std::string DravlonMaterialnummer(std::span<const std::uint8_t> vier) {
-    const std::uint64_t wert = DravlonBcdWert(vier[0]) * 1000000ULL + DravlonBcdWert(vier[1]) * 10000ULL +
+    const std::uint64_t wert = DravlonBcdWert(vier[0]) * 1000000ULL +
+                               DravlonBcdWert(vier[1]) * 10000ULL +
                                DravlonBcdWert(vier[2]) * 100ULL + DravlonBcdWert(vier[3]);
     std::string ziffern = std::to_string(wert);
     if (ziffern.size() < kMaterialZiffern)
@@ -71,7 +73,8 @@ std::array<std::uint8_t, 4> DravlonMaterialnummerBytes(const std::string& eingab
         ziffern.insert(0, kMaterialZiffern - ziffern.size(), '0');
     std::array<std::uint8_t, 4> bcd{};
     for (std::size_t i = 0; i < bcd.size(); ++i)
-        bcd[i] = static_cast<std::uint8_t>((ziffern[2 * i] - '0') << 4 | (ziffern[2 * i + 1] - '0'));
+        bcd[i] =
+            static_cast<std::uint8_t>((ziffern[2 * i] - '0') << 4 | (ziffern[2 * i + 1] - '0'));
     return bcd;
 }
 

@@ -11,7 +11,7 @@ constexpr std::uint8_t kStufenMaske = 0x07;
 constexpr int kSprachFaktor = 8;
 
 constexpr std::array<const char*, TagDatenAnfang> kKopfNamen{
-    "UID0",     "UID1",  "UID2",  "BCC0", "UID3", "UID4", "UID5", "UID6",
+    "UID0", "UID1",     "UID2",  "BCC0",  "UID3", "UID4", "UID5", "UID6",
     "BCC1", "Internal", "LOCK0", "LOCK1", "OTP0", "OTP1", "OTP2", "OTP3"};
 
 constexpr std::array<const char*, 13> kKonfigNamen{
@@ -21,30 +21,28 @@ constexpr std::array<const char*, 13> kKonfigNamen{
     "Maschinen-Option 9"};
 
 // Bytes 17 .. 26 of a user tag: two rights bytes per machine group.
-constexpr std::array<const char*, 5> kGruppenNamen{"T13/17/21", "TxxK", "T350K",
-                                                   "ZW-Medium-Range", "ZWxxK"};
+constexpr std::array<const char*, 5> kGruppenNamen{"T13/17/21", "TxxK", "T350K", "ZW-Medium-Range",
+                                                   "ZWxxK"};
 
 constexpr std::array<Rechtebyte, RechtebyteAnzahl> kRechtebytes{{
     {"Right -1- T350K",
      21,
      {"Bit 0: Global Release", "Bit 1: Arbeitsgeschwindigkeit", "Bit 2: Bürstendrehzahl",
-      "Bit 3: Sauggebläse-Drehzahl", "Bit 4: Seitenbesen",
-      "Bit 5: Bürstenanpressdruck", "Bit 6: Wassermenge",
-      "Bit 7: Reinigungsmittel-Menge"}},
+      "Bit 3: Sauggebläse-Drehzahl", "Bit 4: Seitenbesen", "Bit 5: Bürstenanpressdruck",
+      "Bit 6: Wassermenge", "Bit 7: Reinigungsmittel-Menge"}},
     {"Right -2-T350K",
      22,
-     {"Bit 0: Rundumleuchte ", "Bit 1: Hupe", "Bit 2: Sprühsaugen",
-      "Bit 3: Tankspülung", "Bit 4:", "Bit 5:", "Bit 6:", "Bit 7:"}},
+     {"Bit 0: Rundumleuchte ", "Bit 1: Hupe", "Bit 2: Sprühsaugen", "Bit 3: Tankspülung",
+      "Bit 4:", "Bit 5:", "Bit 6:", "Bit 7:"}},
     {"Right -1- ZW Medium Range",
      23,
      {"Bit 0: Global Release", "Bit 1: Kehrlevel", "Bit 2: Staublevel",
-      "Bit 3: Arbeitslicht on/off", "Bit 4: Arbeitslicht (un)lock",
-      "Bit 5: Rundumleuchte on/off", "Bit 6: Rundumleuchte Modi", "Bit 7: Fahrgeschwindigkeit"}},
+      "Bit 3: Arbeitslicht on/off", "Bit 4: Arbeitslicht (un)lock", "Bit 5: Rundumleuchte on/off",
+      "Bit 6: Rundumleuchte Modi", "Bit 7: Fahrgeschwindigkeit"}},
     {"Right -2- ZW Medium Range",
      24,
-     {"Bit 0: Global Release II", "Bit 1: Arbeitsgeschwindigkeit",
-      "Bit 2: Sauggebläse-Drehzahl", "Bit 3: Seitenbesen-Drehzahl",
-      "Bit 4:Tageszähler-Reset", "Bit 5: ", "Bit 6:", "Bit 7: "}},
+     {"Bit 0: Global Release II", "Bit 1: Arbeitsgeschwindigkeit", "Bit 2: Sauggebläse-Drehzahl",
+      "Bit 3: Seitenbesen-Drehzahl", "Bit 4:Tageszähler-Reset", "Bit 5: ", "Bit 6:", "Bit 7: "}},
 }};
 
 }  // namespace
@@ -117,17 +115,26 @@ const std::array<const char*, TagStufen>& TagStufenNamen() {
 }
 
 const std::array<const char*, TagSprachen>& TagSprachenNamen() {
-    static constexpr std::array<const char*, TagSprachen> namen{
-        "Sprache 1: Englisch",          "Sprache 2: Deutsch",
-        "Sprache 3: Französisch", "Sprache 4: Spanisch",
-        "Sprache 5: Italienisch",       "Sprache 6: Portugiesisch",
-        "Sprache 7: Niederländisch", "Sprache 8: Norwegisch",
-        "Sprache 9: Schwedisch",        "Sprache 10: Dänisch",
-        "Sprache 11: Finnisch",         "Sprache 12: Polnisch",
-        "Sprache 13: Ungarisch",        "Sprache 14: Rumänisch",
-        "Sprache 15: Tschechisch ",     "Sprache 16: Türkisch",
-        "Sprache 17: Griechisch",       "Sprache 18: Russisch",
-        "Sprache 19: ",                 "Sprache 20:"};
+    static constexpr std::array<const char*, TagSprachen> namen{"Sprache 1: Englisch",
+                                                                "Sprache 2: Deutsch",
+                                                                "Sprache 3: Französisch",
+                                                                "Sprache 4: Spanisch",
+                                                                "Sprache 5: Italienisch",
+                                                                "Sprache 6: Portugiesisch",
+                                                                "Sprache 7: Niederländisch",
+                                                                "Sprache 8: Norwegisch",
+                                                                "Sprache 9: Schwedisch",
+                                                                "Sprache 10: Dänisch",
+                                                                "Sprache 11: Finnisch",
+                                                                "Sprache 12: Polnisch",
+                                                                "Sprache 13: Ungarisch",
+                                                                "Sprache 14: Rumänisch",
+                                                                "Sprache 15: Tschechisch ",
+                                                                "Sprache 16: Türkisch",
+                                                                "Sprache 17: Griechisch",
+                                                                "Sprache 18: Russisch",
+                                                                "Sprache 19: ",
+                                                                "Sprache 20:"};
     return namen;
 }
 

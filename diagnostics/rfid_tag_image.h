@@ -15,9 +15,9 @@
 namespace diagnostics {
 
 inline constexpr int TagLaenge = 64;
-inline constexpr int TagDatenAnfang = 16;  // DATA0: user level and language
-inline constexpr int TagDatenEnde = 38;    // DATA22, the last byte of the record
-inline constexpr int TagCrcByte = 39;      // the record's check byte
+inline constexpr int TagDatenAnfang = 16;     // DATA0: user level and language
+inline constexpr int TagDatenEnde = 38;       // DATA22, the last byte of the record
+inline constexpr int TagCrcByte = 39;         // the record's check byte
 inline constexpr int TagSpiegelAbstand = 24;  // byte k + 24 mirrors byte k (16 .. 39)
 inline constexpr int TagCrcPufferLaenge = 30;
 

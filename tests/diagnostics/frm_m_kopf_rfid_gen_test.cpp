@@ -9,6 +9,7 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
+#include "sim/rfid_tag.h"
 #include "tests/status/counter_rig.h"
 
 namespace diagnosticstest {
@@ -63,13 +64,14 @@ protected:
         tag[16] = 4 * 8 + 3;
         tag[21] = 0x81;
         tag[24] = 0x06;
-        for (int k = 16; k <= 38; ++k) tag[static_cast<std::size_t>(k + 24)] = tag[static_cast<std::size_t>(k)];
+        for (int k = 16; k <= 38; ++k)
+            tag[static_cast<std::size_t>(k + 24)] = tag[static_cast<std::size_t>(k)];
         tag[39] = tag[63] = diagnostics::TagCrcBerechnen(tag);
         return tag;
     }
-    // The tag as the head reads it out.
+    // The tag the head holds.
     void TagInDerMaschine(const Tagabbild& tag) {
-        Ziel().Module(1).Write16(diagnostics::TagLeseAdresse, Bytes(tag.begin(), tag.end()));
+        Ziel().State().rfidTag = Bytes(tag.begin(), tag.end());
     }
     std::vector<Anfrage> Schreibanfragen() {
         std::vector<Anfrage> out;
@@ -161,8 +163,8 @@ TEST_F(RfidEditorTest, TypingSetsTheByteAndItsMirror) {
 
 TEST_F(RfidEditorTest, KeysOutsideTheRecordsDecimalCellsChangeNothing) {
     W().Show();
-    const std::pair<int, int> zellen[] = {{1, kDez}, {16, kDez}, {40, kDez}, {64, kDez},
-                                          {17, kHex}, {20, 3},   {25, 2},    {30, 1}};
+    const std::pair<int, int> zellen[] = {{1, kDez},  {16, kDez}, {40, kDez}, {64, kDez},
+                                          {17, kHex}, {20, 3},    {25, 2},    {30, 1}};
     for (auto [zeile, spalte] : zellen) {
         SCOPED_TRACE(std::to_string(zeile) + "/" + std::to_string(spalte));
         const Tagabbild vorher = W().TagDaten;
@@ -216,7 +218,9 @@ TEST_F(RfidEditorTest, AnySequenceOfKeysAndClicksKeepsTheMirrorAndTheCells) {
     const int tasten[] = {'0', '1', '2', '5', '9', ui::vk::kBack, ui::vk::kDelete, 'X'};
     for (int schritt = 0; schritt < 600; ++schritt) {
         switch (zufall() % 4) {
-            case 0: Tasten(17 + static_cast<int>(zufall() % 23), kDez, {tasten[zufall() % 8]}); break;
+            case 0:
+                Tasten(17 + static_cast<int>(zufall() % 23), kDez, {tasten[zufall() % 8]});
+                break;
             case 1: W().User[static_cast<int>(zufall() % 5)].ClickByUser(); break;
             case 2: W().Sprache[static_cast<int>(zufall() % 20)].ClickByUser(); break;
             default: {
@@ -279,6 +283,8 @@ TEST_F(RfidHeadTest, LesenShowsTheTagAndSchreibenSendsItWithItsHeaderAndANewChec
     ASSERT_NE(erwartet[39], tag[39]);
     EXPECT_EQ(Schreibanfragen(),
               (std::vector<Anfrage>{{11, 1, 402, Bytes(erwartet.begin(), erwartet.end())}}));
+    EXPECT_EQ(Ziel().State().rfidTag, Bytes(erwartet.begin(), erwartet.end()));
+    EXPECT_EQ(sim::RfidTagCheckByte(Ziel().State().rfidTag), erwartet[39]);
     EXPECT_EQ(W().TagDaten, erwartet);
     EXPECT_EQ(W().Command[1].BackColor(), W().Command[2].BackColor());
     EXPECT_EQ(p.postfach.Beschaeftigt, state::kFalsch);

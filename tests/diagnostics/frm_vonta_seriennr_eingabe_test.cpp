@@ -115,6 +115,9 @@ TEST_P(NumberWindowVariantTest, ReadsAndWritesEachNumberWhereItsVariantKeepsIt) 
     Oeffnen();
     const int knoten = p.module.KopfAdresse;
     EXPECT_EQ(Anfragen(), MitKnoten(f.lesen, knoten));
+    // The machine's sample numbers, in either stored form.
+    EXPECT_EQ(W().MatNrAktuell.Caption(), "(1.234-567.8)");
+    EXPECT_EQ(W().SerNrAktuell.Caption(), "(123456)");
     EXPECT_EQ(W().LabelStatus.Caption(), "");
     EXPECT_EQ(W().LabelStatus.BackColor(), kGrau);
     EXPECT_FALSE(W().Uebernehmen.Enabled());
@@ -141,30 +144,29 @@ TEST_P(NumberWindowVariantTest, ReadsAndWritesEachNumberWhereItsVariantKeepsIt) 
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, NumberWindowVariantTest,
-    ::testing::Values(
-        Variantenfall{"STM32 head",
-                      Weg::KopfCpu,
-                      Vonta_SerienNrEingabe::Variante::KopfCpu,
-                      {{5, 1, 640, {11}}, {5, 1, 645, {6}}},
-                      {{11, 1, 640, kMaterialText}, {11, 1, 645, kSerieText}}},
-        Variantenfall{"STM32 compact reads its head and writes module 1",
-                      Weg::Stm32Kompakt,
-                      Vonta_SerienNrEingabe::Variante::Stm32Kompakt,
-                      {{29, 0, 640, {11}}, {29, 0, 645, {6}}},
-                      {{11, 1, 640, kMaterialText}, {11, 1, 645, kSerieText}}},
-        Variantenfall{"Dravlon over CAN",
-                      Weg::DravlonCan,
-                      Vonta_SerienNrEingabe::Variante::DravlonCan,
-                      {{29, 0, 640, {11}}, {29, 0, 645, {6}}},
-                      {{11, 0, 640, kMaterialText}, {11, 0, 645, kSerieText}}},
-        Variantenfall{"Dravlon serial in its service mode, serial number first",
-                      Weg::DravlonSeriell,
-                      Vonta_SerienNrEingabe::Variante::DravlonSeriell,
-                      {{7, 0, 44, {4}}, {7, 0, 105, {4}}},
-                      {{13, 0, 2, {2, 0}},
-                       {13, 0, 44, {0xF1, 0xFB, 0x09}},
-                       {13, 0, 105, {0x98, 0x76, 0x54, 0x32}},
-                       {13, 0, 2, {0, 0}}}}),
+    ::testing::Values(Variantenfall{"STM32 head",
+                                    Weg::KopfCpu,
+                                    Vonta_SerienNrEingabe::Variante::KopfCpu,
+                                    {{5, 1, 640, {11}}, {5, 1, 645, {6}}},
+                                    {{11, 1, 640, kMaterialText}, {11, 1, 645, kSerieText}}},
+                      Variantenfall{"STM32 compact reads its head and writes module 1",
+                                    Weg::Stm32Kompakt,
+                                    Vonta_SerienNrEingabe::Variante::Stm32Kompakt,
+                                    {{29, 0, 640, {11}}, {29, 0, 645, {6}}},
+                                    {{11, 1, 640, kMaterialText}, {11, 1, 645, kSerieText}}},
+                      Variantenfall{"Dravlon over CAN",
+                                    Weg::DravlonCan,
+                                    Vonta_SerienNrEingabe::Variante::DravlonCan,
+                                    {{29, 0, 640, {11}}, {29, 0, 645, {6}}},
+                                    {{11, 0, 640, kMaterialText}, {11, 0, 645, kSerieText}}},
+                      Variantenfall{"Dravlon serial in its service mode, serial number first",
+                                    Weg::DravlonSeriell,
+                                    Vonta_SerienNrEingabe::Variante::DravlonSeriell,
+                                    {{7, 0, 44, {4}}, {7, 0, 105, {4}}},
+                                    {{13, 0, 2, {2, 0}},
+                                     {13, 0, 44, {0xF1, 0xFB, 0x09}},
+                                     {13, 0, 105, {0x98, 0x76, 0x54, 0x32}},
+                                     {13, 0, 2, {0, 0}}}}),
     testsupport::FallName());
 
 // --- the mailbox, answered by the test: modules the line cannot tell apart ---------------------
@@ -209,10 +211,10 @@ protected:
                       const bool schreiben = code == 11 || code == 13;
                       const bool modus = code == 3;  // no address or count of its own
                       gepostet.push_back(
-                          schreiben ? Gepostet{code, m.SchreibModul, m.SchreibAdresse,
-                                               m.SchreibAnzahl}
-                          : modus   ? Gepostet{code, m.LeseModul, 0, 0}
-                                    : Gepostet{code, m.LeseModul, m.LeseAdresse, m.LeseAnzahl});
+                          schreiben
+                              ? Gepostet{code, m.SchreibModul, m.SchreibAdresse, m.SchreibAnzahl}
+                          : modus ? Gepostet{code, m.LeseModul, 0, 0}
+                                  : Gepostet{code, m.LeseModul, m.LeseAdresse, m.LeseAnzahl});
                       if (schreiben) {
                           m.SchreibFertig = kWahr;
                       } else {

@@ -8,33 +8,47 @@
 namespace diagnosticstest {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Codebytes = std::vector<std::uint8_t>;
 
 TEST(NumberCodecsTest, TextForm) {
-    const Bytes material{0x31, 0x2E, 0x32, 0x33, 0x34, 0x2D, 0x35, 0x36, 0x37, 0x2E, 0x38};
+    const Codebytes material{0x31, 0x2E, 0x32, 0x33, 0x34, 0x2D, 0x35, 0x36, 0x37, 0x2E, 0x38};
     EXPECT_EQ(diagnostics::ZeichenAusText("1.234-567.8"), material);
-    EXPECT_EQ(diagnostics::ZeichenAusText("123456"), (Bytes{0x31, 0x32, 0x33, 0x34, 0x35, 0x36}));
+    EXPECT_EQ(diagnostics::ZeichenAusText("123456"),
+              (Codebytes{0x31, 0x32, 0x33, 0x34, 0x35, 0x36}));
     EXPECT_EQ(diagnostics::NummerAusZeichen(material), "1.234-567.8");
-    EXPECT_EQ(diagnostics::NummerAusZeichen(Bytes{' ', ' ', '4', '2', ' '}), "42 ");
-    EXPECT_EQ(diagnostics::NummerAusZeichen(Bytes{' ', ' '}), "");
+    EXPECT_EQ(diagnostics::NummerAusZeichen(Codebytes{' ', ' ', '4', '2', ' '}), "42 ");
+    EXPECT_EQ(diagnostics::NummerAusZeichen(Codebytes{' ', ' '}), "");
 }
 
 struct DravlonFall {
     const char* name;
-    Bytes seriell;         // four bytes read at 44
+    Codebytes seriell;  // four bytes read at 44
     std::uint32_t serie;
-    Bytes material;        // four bytes at 105
+    Codebytes material;  // four bytes at 105
     const char* text;
-    bool umkehrbar;        // the bytes come back from the number
+    bool umkehrbar;  // the bytes come back from the number
 };
 
 TEST(NumberCodecsTest, DravlonBinaryAndBcd) {
     const DravlonFall faelle[] = {
-        {"sample", {0x40, 0xE2, 0xF1, 0x00}, 123456, {0x12, 0x34, 0x56, 0x78}, "1.234-567.8", false},
-        {"leading zeros", {0x40, 0xE2, 0x01, 0x77}, 123456, {0x00, 0x12, 0x34, 0x56}, "0.012-345.6",
+        {"sample",
+         {0x40, 0xE2, 0xF1, 0x00},
+         123456,
+         {0x12, 0x34, 0x56, 0x78},
+         "1.234-567.8",
+         false},
+        {"leading zeros",
+         {0x40, 0xE2, 0x01, 0x77},
+         123456,
+         {0x00, 0x12, 0x34, 0x56},
+         "0.012-345.6",
          true},
         {"read sample", {0x00, 0x00, 0x00, 0x00}, 0, {0x01, 0x23, 0x45, 0x67}, "0.123-456.7", true},
-        {"erased", {0xFF, 0xFF, 0xFF, 0xFF}, 1048575, {0xFF, 0xFF, 0xFF, 0xFF}, "1.666-666.6",
+        {"erased",
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         1048575,
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         "1.666-666.6",
          false},
     };
     for (const DravlonFall& f : faelle) {
@@ -43,17 +57,18 @@ TEST(NumberCodecsTest, DravlonBinaryAndBcd) {
         EXPECT_EQ(diagnostics::DravlonMaterialnummer(f.material), f.text);
         if (f.umkehrbar) {
             const auto drei = diagnostics::DravlonSeriennummerBytes(f.serie);
-            EXPECT_EQ(Bytes(drei.begin(), drei.end()), Bytes(f.seriell.begin(), f.seriell.begin() + 3));
+            EXPECT_EQ(Codebytes(drei.begin(), drei.end()),
+                      Codebytes(f.seriell.begin(), f.seriell.begin() + 3));
         }
         if (f.umkehrbar || std::string(f.name) == "sample") {
             const auto bcd = diagnostics::DravlonMaterialnummerBytes(f.text);
-            EXPECT_EQ(Bytes(bcd.begin(), bcd.end()), f.material);
+            EXPECT_EQ(Codebytes(bcd.begin(), bcd.end()), f.material);
         }
     }
     const auto sample = diagnostics::DravlonSeriennummerBytes(123456);
-    EXPECT_EQ(Bytes(sample.begin(), sample.end()), (Bytes{0x40, 0xE2, 0x01}));
+    EXPECT_EQ(Codebytes(sample.begin(), sample.end()), (Codebytes{0x40, 0xE2, 0x01}));
     const auto hoechste = diagnostics::DravlonSeriennummerBytes(999999);
-    EXPECT_EQ(diagnostics::DravlonSeriennummer(Bytes{hoechste[0], hoechste[1], hoechste[2], 0}),
+    EXPECT_EQ(diagnostics::DravlonSeriennummer(Codebytes{hoechste[0], hoechste[1], hoechste[2], 0}),
               999999U);
 }
 

@@ -44,8 +44,8 @@ TEST(RfidTagImageTest, OnlyTheRecordAndTheUidEnterTheCheckByte) {
 
 TEST(RfidTagImageTest, TheBufferHoldsTheRecordThenTheSevenUidBytes) {
     Tagabbild tag{};
-    for (int i = 0; i < diagnostics::TagLaenge; ++i) tag[static_cast<std::size_t>(i)] =
-        static_cast<std::uint8_t>(i);
+    for (int i = 0; i < diagnostics::TagLaenge; ++i)
+        tag[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     const auto puffer = diagnostics::CrcPufferFuellen(tag);
     for (int i = 0; i < 23; ++i) EXPECT_EQ(puffer[static_cast<std::size_t>(i)], 16 + i);
     const std::uint8_t uid[] = {0, 1, 2, 4, 5, 6, 7};
@@ -59,9 +59,11 @@ struct Byte16Fall {
 };
 
 TEST(RfidTagImageTest, ByteSixteenHoldsLevelAndLanguage) {
-    const Byte16Fall faelle[] = {
-        {21, 4, 2}, {0, std::nullopt, 0}, {166, std::nullopt, std::nullopt}, {159, std::nullopt, 19},
-        {1, 0, 0}};
+    const Byte16Fall faelle[] = {{21, 4, 2},
+                                 {0, std::nullopt, 0},
+                                 {166, std::nullopt, std::nullopt},
+                                 {159, std::nullopt, 19},
+                                 {1, 0, 0}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(int(f.byte));
         EXPECT_EQ(diagnostics::TagStufe(f.byte), f.stufe);
