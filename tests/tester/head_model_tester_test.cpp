@@ -5,6 +5,7 @@
 // stays enabled; inputs and values as each model decodes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/vendor/port_name.h"
 #include "shell/frm_service.h"
+#include "shell/menu_dispatch.h"
 #include "state/programm.h"
 #include "tester/frm_m_kopf_stm32_tester_t24kl.h"
 #include "tester/frm_m_kopf_stm32_tester_t350k.h"
@@ -141,6 +143,17 @@ constexpr std::array<std::uint8_t, 40> Ausstattung(std::uint8_t byte0, std::uint
 }
 
 const Modellschreiben kAllesAus{1, 2100, {0, 0}};
+
+// The menu rows that open the three testers by type group find them registered.
+TEST(ModelTesterRegistrationTest, TheMenuTargetsOfTheThreeModelsAreRegistered) {
+    ModellTesterRig r(170);
+    const std::vector<std::string> offen = shell::Menueverteiler::OffeneZiele(r.A().Verzeichnis());
+    for (const char* name :
+         {"M_KopfSTM32_Tester_T350K", "M_KopfSTM32_Tester_T24KL", "M_KopfSTM32_Tester_T470K"}) {
+        EXPECT_TRUE(r.A().Verzeichnis().Registriert(name)) << name;
+        EXPECT_TRUE(std::ranges::find(offen, name) == offen.end()) << name;
+    }
+}
 
 // --- the run's frame, per model -----------------------------------------------------------------
 
