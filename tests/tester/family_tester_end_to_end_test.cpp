@@ -110,25 +110,27 @@ TEST(FamilyTesterEndToEndTest, TheHybridDrivesRunAndTheLeaveRewritesTheWords) {
              "tester: output word 00FF", "tester: word at 1548 0000"});
 }
 
-// The head machine is known only after the detection that follows the connect.
-TEST(FamilyTesterEndToEndTest, TheHeadTestersOutputChainAndLiftGoOutAndTheCloseSwitchesAllOff) {
-    using tester::M_KopfSTM32_Tester;
-    EchtesProgramm programm({"--com", "1", "--family", "stm32head", "--type", "107"});
-    ASSERT_TRUE(programm.bereit);
+// An STM32 head machine is known only after the detection that follows the connect. Each click
+// goes once the one before is through; the simulator's log comes back.
+template <class F>
+std::string KopfLauf(const std::string& typ, const std::vector<std::function<void(F&)>>& klicks) {
+    EchtesProgramm programm({"--com", "1", "--family", "stm32head", "--type", typ});
+    EXPECT_TRUE(programm.bereit);
+    if (!programm.bereit) return {};
     tester::TesterFensterRegistrieren(programm.anwendung);
     programm.Starten();
     shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
     state::Programm& p = programm.anwendung.P();
     f.DisplayComputer[0].ClickByUser();
-    ASSERT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.verbindung.Online, 1);
     const auto start = std::chrono::steady_clock::now();
     const auto vergangen = [start] { return std::chrono::steady_clock::now() - start; };
     while (p.module.BuskonfigGueltig != state::kWahr && vergangen() < 10s)
         programm.schleife.DoEvents();
-    ASSERT_EQ(p.maschine.Maschinentyp, 107);
+    EXPECT_EQ(std::to_string(p.maschine.Maschinentyp), typ);
 
-    auto& t = programm.anwendung.Fenster<M_KopfSTM32_Tester>();
-    int schritt = 0;
+    auto& t = programm.anwendung.Fenster<F>();
+    std::size_t schritt = 0;
     const auto frei = [&t] {
         return !state::Gesetzt(t.KommandoWartet) && t.Warteschlange().Leer() &&
                !state::Gesetzt(t.KlickSperre);
@@ -139,33 +141,36 @@ TEST(FamilyTesterEndToEndTest, TheHeadTestersOutputChainAndLiftGoOutAndTheCloseS
                                t.Messwerttabelle[1].ClickCell(2, 0);
                                programm.schleife.When(
                                    [&] {
-                                       if (schritt == 0 && frei()) {
-                                           // A chain: its own code, then outputs 8 and 9 off.
-                                           t.OptionEin[7].ClickByUser();
-                                           schritt = 1;
-                                       } else if (schritt == 1 && frei()) {
-                                           t.Heben[0].ClickByUser();
-                                           schritt = 2;
-                                       }
-                                       return (schritt == 2 && frei() &&
+                                       if (schritt < klicks.size() && frei()) klicks[schritt++](t);
+                                       return (schritt == klicks.size() && frei() &&
                                                !t.Messwerttabelle[0].TextMatrix(2, 2).empty() &&
                                                !t.Messwerttabelle[1].TextMatrix(2, 2).empty()) ||
                                               vergangen() > 25s;
                                    },
                                    [&] { t.CloseByUser(); });
                            });
-    ASSERT_TRUE(f.mnuTestermode.OnClick);
-    f.mnuTestermode.OnClick();
+    EXPECT_TRUE(f.mnuTestermode.OnClick);
+    if (f.mnuTestermode.OnClick) f.mnuTestermode.OnClick();
     EXPECT_LT(vergangen(), 30s);
-    EXPECT_EQ(schritt, 2);
+    EXPECT_EQ(schritt, klicks.size());
+    EXPECT_FALSE(t.Messwerttabelle[0].TextMatrix(2, 2).empty());
     EXPECT_FALSE(t.Messwerttabelle[1].TextMatrix(2, 2).empty());
     programm.sim.Stop();
     std::ifstream log(programm.zuhause.path() / "machine-sim.txt");
     std::stringstream spur;
     spur << log.rdbuf();
-    InFolge(spur.str(), {"tester: module 4 code 19", "tester: module 4 code 13",
-                         "tester: module 4 code 15", "tester: module 5 code 9",
-                         "tester: all outputs off (1100)", "tester: test mode ends"});
+    return spur.str();
+}
+
+TEST(FamilyTesterEndToEndTest, TheHeadTestersOutputChainAndLiftGoOutAndTheCloseSwitchesAllOff) {
+    using tester::M_KopfSTM32_Tester;
+    const std::string spur = KopfLauf<M_KopfSTM32_Tester>(
+        "107", {// A chain: its own code, then outputs 8 and 9 off.
+                [](M_KopfSTM32_Tester& t) { t.OptionEin[7].ClickByUser(); },
+                [](M_KopfSTM32_Tester& t) { t.Heben[0].ClickByUser(); }});
+    InFolge(spur, {"tester: module 4 code 19", "tester: module 4 code 13",
+                   "tester: module 4 code 15", "tester: module 5 code 9",
+                   "tester: all outputs off (1100)", "tester: test mode ends"});
 }
 
 }  // namespace
