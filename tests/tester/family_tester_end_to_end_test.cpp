@@ -13,6 +13,7 @@
 #include "tester/frm_dravlon_testermode.h"
 #include "tester/frm_hybrid_testermode.h"
 #include "tester/frm_m_kopf_stm32_tester.h"
+#include "tester/frm_m_kopf_stm32_tester_t470k.h"
 #include "tester/tester_windows.h"
 #include "tests/shell/real_program.h"
 #include "ui/loop.h"
@@ -171,6 +172,14 @@ TEST(FamilyTesterEndToEndTest, TheHeadTestersOutputChainAndLiftGoOutAndTheCloseS
     InFolge(spur, {"tester: module 4 code 19", "tester: module 4 code 13",
                    "tester: module 4 code 15", "tester: module 5 code 9",
                    "tester: all outputs off (1100)", "tester: test mode ends"});
+}
+
+TEST(FamilyTesterEndToEndTest, TheT470KDriveAndLiftGoOutAndTheCloseSwitchesAllOff) {
+    using tester::M_KopfSTM32_Tester_T470K;
+    const std::string spur = KopfLauf<M_KopfSTM32_Tester_T470K>(
+        "170", {[](M_KopfSTM32_Tester_T470K& t) { t.OptionEin[0].ClickByUser(); },
+                [](M_KopfSTM32_Tester_T470K& t) { t.Heben[0].ClickByUser(); }});
+    InFolge(spur, {"tester: test mode on", "tester: test mode ends"});
 }
 
 }  // namespace
