@@ -190,6 +190,8 @@ Kopfmodell BaueT470K() {
                    {15, 19}};
     m.hubZustandRahmen = 2;
     m.hubZustandByte = 16;
+    m.knoepfeUmDieAuswertung = true;
+    m.freiUnter = comm::KommandoStatusAbfrage + 1;  // the engine's status poll counts as idle
     return m;
 }
 

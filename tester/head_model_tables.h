@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "tester/head_tester_layer.h"
 
 namespace tester {
@@ -131,6 +132,9 @@ struct Kopfmodell {
     std::vector<Modellzustand> zustaende;  // shown by the evaluation
     int hubZustandRahmen = -1, hubZustandByte = -1;  // a lift the block shows (1 up, 2 down)
     bool richtungMerken = false;  // lift stops by the direction last given, kept over a close
+    bool knoepfeUmDieAuswertung = false;  // buttons disabled while the equipment is read
+    // Frames are freed once the mailbox's code is below this (the empty mailbox by default).
+    std::uint8_t freiUnter = comm::KommandoKeins + 1;
 };
 
 const Kopfmodell& ModellT350K();

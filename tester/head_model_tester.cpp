@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "comm/command_codes.h"
 #include "shell/application.h"
 #include "state/programm.h"
 
@@ -192,7 +191,7 @@ void Kopfmodelltester::OptionenLoeschen() {
 bool Kopfmodelltester::LaufVorbereiten() {
     Programm& p = P();
     const bool offline = Gesetzt(p.verbindung.OfflineTestmode);
-    const bool sperren = modell_.offlineAuswerten;
+    const bool sperren = modell_.knoepfeUmDieAuswertung;
     if (sperren) KnoepfeFreigeben(false);
     if (!TypOderOffline()) return false;
     if (!offline) {
@@ -337,10 +336,7 @@ std::optional<std::string> Kopfmodelltester::Zustandstext(int slot,
 // --- sending -----------------------------------------------------------------------------------
 
 void Kopfmodelltester::Leerlauf(std::uint8_t kommando) {
-    // The T470K counts the engine's status poll as idle too.
-    const std::uint8_t grenze =
-        modell_.offlineAuswerten ? comm::KommandoStatusAbfrage + 1 : comm::KommandoStatusAbfrage;
-    if (kommando >= grenze || !Gesetzt(KommandoWartet)) return;
+    if (kommando >= modell_.freiUnter || !Gesetzt(KommandoWartet)) return;
     KommandoWartet = kFalsch;
     for (int k = 0; k < modell_.antriebsrahmen; ++k) FrameAntrieb[k].SetEnabled(true);
     for (int k = 0; k < modell_.hubrahmen; ++k) FrameHubmotor[k].SetEnabled(true);
