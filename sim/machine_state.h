@@ -13,6 +13,7 @@
 #include "sim/block_checks.h"
 #include "sim/boot_loader.h"
 #include "sim/bus_monitor_ring.h"
+#include "sim/dravlon_battery_state.h"
 #include "sim/identity.h"
 #include "sim/module_stage.h"
 #include "sim/tester_outputs.h"
@@ -56,6 +57,16 @@ struct Stm32HeadTesterState {
     std::optional<std::int64_t> silenceAtAllOffMs;  // armed: 0 until the silence is ended
 };
 
+// What a T350K, T24KL or T470K head shows its model tester (sim/stm32_model_tester.h): the
+// head's analog and digital blocks, its equipment bytes 0 and 1, and the modules' values by
+// (node, 8-bit address), as numbers (the module puts them on the wire).
+struct Stm32ModelTesterState {
+    std::vector<std::uint8_t> analog;   // 26 bytes at 16-bit 2000 of the head
+    std::vector<std::uint8_t> digital;  // 8 bytes (11 on the T470K) at 16-bit 2020
+    std::array<std::uint8_t, 2> equipment{};
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint16_t> moduleValues;
+};
+
 // Called after a write was committed, with the module, whether the address was 16-bit, the start
 // address and the bytes written.
 using WriteObserver = std::function<void(std::uint8_t module, bool sixteenBit,
@@ -83,12 +94,18 @@ struct MachineState {
     // (armed as a busy fault on 10).
     int eepromLoadingBusyAnswers = 0;
     int rfidTagCopies = 0;  // two zero bytes at 16-bit 405 of an STM32 head
+    Bytes rfidTag;          // the key-tag image of an STM32 head (sim/rfid_tag.h)
+    // The head's material and serial numbers as text (sim/head_numbers.h).
+    Bytes materialNumber;
+    Bytes serialNumber;
     int downloadEnds = 0;   // answers to 254
     std::map<std::uint8_t, NodeMode> nodes;
     std::optional<Stm32HeadStatus> headStatus;       // set on an STM32 head
     std::optional<Stm32HeadTesterState> headTester;  // set on head kinds 2 and 3
+    std::optional<Stm32ModelTesterState> modelTester;  // set on the model types
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;
+    std::optional<DravlonBatteryState> dravlonBattery;  // set on a Dravlon controller
     WriteObserver onWrite;
     // The outputs the tester switches and the log of its commands.
     TesterOutputs outputs;

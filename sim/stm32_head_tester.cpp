@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/answers.h"
+#include "sim/stm32_model_tester.h"
 #include "sim/test_mode_log.h"
 #include "sim/value_motion.h"
 
@@ -295,6 +296,7 @@ void InstallStm32HeadTester(Machine& machine) {
     LogTestModeChanges(machine, kHeadTestModeRequest);
     LogTestModeChanges(machine, kHeadHelloRequest);
     LogTestModeChanges(machine, kHeadRestartRequest);
+    if (InstallStm32ModelTester(machine)) return;
     const int kind = TesterHeadKind(machine);
     if (kind != 2 && kind != 3) return;
     MachineState& state = machine.State();
@@ -339,6 +341,7 @@ void SilenceAtAllOff(Machine& machine, std::int64_t forMs) {
 }
 
 void MoveStm32HeadValues(Machine& machine, int step) {
+    MoveStm32ModelValues(machine, step);
     if (!machine.State().headTester) return;
     Stm32HeadTesterState& tester = *machine.State().headTester;
     int seed = 0;

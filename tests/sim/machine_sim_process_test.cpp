@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -130,6 +131,34 @@ TEST_F(MachineSimProcessTest, ServesTheChosenFamilyAndType) {
     EXPECT_NE(Output().find("stm32head machine, type 170"), std::string::npos) << Output();
 }
 
+// The head records its module-bus traffic while it serves: the first block of a bus-monitor
+// snapshot shows a write index that has moved and the head's first poll (source 130, a read of
+// the status word); with --bus-rate 0 the bus stays silent.
+TEST_F(MachineSimProcessTest, RecordsBusTrafficAtTheRateAskedFor) {
+    struct RateRun {
+        const char* com;
+        const char* rate;
+        bool traffic;
+    };
+    for (const RateRun& run : {RateRun{"8", "100", true}, RateRun{"9", "0", false}}) {
+        const fs::path link = home / "dosdevices" / (std::string("com") + run.com);
+        SimProcess sim(home, {"--com", run.com, "--bus-rate", run.rate}, home / "output.txt");
+        ASSERT_TRUE(sim.Started());
+        ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+        ASSERT_TRUE(sim.Running()) << Output();
+        std::this_thread::sleep_for(300ms);
+        const Bytes block = PollThroughPort(link, Frame("15"), 247);
+        ASSERT_EQ(block.size(), 247u) << run.rate;
+        const int pointer = block[4] | block[5] << 8;
+        EXPECT_EQ(pointer != 0, run.traffic) << run.rate;
+        EXPECT_EQ(Bytes(block.begin() + 6, block.begin() + 9),
+                  run.traffic ? Hex("82 01 00") : Hex("00 00 00"))
+            << run.rate;
+        sim.Signal(SIGTERM);
+        EXPECT_EQ(sim.WaitForExit(5s), 0);
+    }
+}
+
 // The highest port the tool searches, and a machine that stays silent to the status poll, the
 // first probe of the search, but ends a download: the poll and the download end go out together
 // and only the download end is answered.
@@ -205,6 +234,37 @@ TEST_F(MachineSimProcessTest, PrintsTheHeadTestersCommandsAllOffAndModeChanges) 
         at = found;
     }
     EXPECT_EQ(output.find("-> AA"), std::string::npos) << output;  // no trace
+}
+
+// A T470K's head outputs by address and its all-off at 2100 show like module codes.
+TEST_F(MachineSimProcessTest, PrintsTheModelTestersHeadOutputsAndAllOff) {
+    const fs::path link = home / "dosdevices" / "com8";
+    SimProcess sim(home, {"--com", "8", "--family", "stm32head", "--type", "170", "--no-route"},
+                   home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+    ASSERT_TRUE(sim.Running()) << Output();
+
+    EXPECT_EQ(PollThroughPort(link, Frame("EB"), 5), Frame("EB 01"));
+    for (const char* write : {"0B 01 35 08 02 00 00", "0B 06 02 00 02 00 01",
+                              "0B 01 34 08 02 00 00"}) {
+        EXPECT_EQ(PollThroughPort(link, Frame(write), 5), Frame("0B 01")) << write;
+        EXPECT_EQ(PollThroughPort(link, Frame("0C"), 5), Frame("0C 01")) << write;
+    }
+    EXPECT_EQ(PollThroughPort(link, Frame("E6"), 5), Frame("E6 01"));
+
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.WaitForExit(5s), 0);
+    const std::string output = Output();
+    std::size_t at = 0;
+    for (const char* line :
+         {"tester: test mode on", "tester: module 1 code 2101", "tester: output 4 on",
+          "tester: module 6 code 1", "tester: output 6 on", "tester: all outputs off (2100)",
+          "tester: output 4 off", "tester: output 6 off", "tester: test mode ends"}) {
+        const std::size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << output;
+        at = found;
+    }
 }
 
 TEST_F(MachineSimProcessTest, RejectsATypeTheFamilyDoesNotHave) {
