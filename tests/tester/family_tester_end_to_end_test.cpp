@@ -179,7 +179,9 @@ TEST(FamilyTesterEndToEndTest, TheT470KDriveAndLiftGoOutAndTheCloseSwitchesAllOf
     const std::string spur = KopfLauf<M_KopfSTM32_Tester_T470K>(
         "170", {[](M_KopfSTM32_Tester_T470K& t) { t.OptionEin[0].ClickByUser(); },
                 [](M_KopfSTM32_Tester_T470K& t) { t.Heben[0].ClickByUser(); }});
-    InFolge(spur, {"tester: test mode on", "tester: test mode ends"});
+    InFolge(spur, {"tester: test mode on", "tester: all outputs off (2100)",
+                   "tester: module 5 code 11", "tester: module 7 code 20",
+                   "tester: all outputs off (2100)", "tester: test mode ends"});
 }
 
 }  // namespace

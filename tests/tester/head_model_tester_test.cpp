@@ -453,6 +453,57 @@ TEST_F(T470KTesterTest, AnIgnoredOffClickOnTheFrameThatStaysEnabledShowsItOnAgai
     EXPECT_TRUE(M().Requests().empty());
 }
 
+// Drive 5 is a chain to two nodes: node 7, then node 8 at a later pass, one entry; clicks wait
+// for both.
+TEST_F(T350KTesterTest, AChainToTwoNodesGoesOutWholeAndLocksTheClicksMeanwhile) {
+    Verbinden();
+    Kopfbloecke(Ausstattung(0xFF, 0xFF));
+    bool gesperrt = false;
+    Oeffnen([&] {
+        Nacheinander(
+            {[&] { W().OptionEin[5].ClickByUser(); }, [&] { W().OptionAus[5].ClickByUser(); }},
+            [&] { W().CloseByUser(); });
+        Sobald([&] { return Schreibvorgaenge().size() == 2; },
+               [&] { gesperrt = state::Gesetzt(W().KlickSperre); });
+    });
+    EXPECT_TRUE(gesperrt);
+    const std::vector<Modellschreiben> erwartet{kAllesAus,       {7, 2, {0, 48}}, {8, 2, {0, 48}},
+                                                {7, 2, {0, 16}}, {8, 2, {0, 16}}, kAllesAus};
+    EXPECT_EQ(Schreibvorgaenge(), erwartet);
+}
+
+struct Rundumfall {
+    std::string name;
+    std::uint8_t byte1;
+    Modellschreiben ein, aus;
+    friend void PrintTo(const Rundumfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class T470KBeaconTest : public ::testing::TestWithParam<Rundumfall>, public ModellTesterRig {
+protected:
+    T470KBeaconTest() : ModellTesterRig(170) {}
+};
+
+// Frame 6 switches on node 6 with VKW, on node 8 with SparVKW alone.
+TEST_P(T470KBeaconTest, FrameSixWritesToTheNodeOfTheEquipment) {
+    Verbinden();
+    Kopfbloecke(Ausstattung(0, GetParam().byte1));
+    Oeffnen([&] {
+        Nacheinander(
+            {[&] { W().OptionEin[6].ClickByUser(); }, [&] { W().OptionAus[6].ClickByUser(); }},
+            [&] { W().CloseByUser(); });
+    });
+    const std::vector<Modellschreiben> erwartet{kAllesAus, GetParam().ein, GetParam().aus,
+                                                kAllesAus};
+    EXPECT_EQ(Schreibvorgaenge(), erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Equipment, T470KBeaconTest,
+    ::testing::Values(Rundumfall{"VKW", 0x01, {6, 2, {0, 1}}, {6, 2, {0, 2}}},
+                      Rundumfall{"SparVKW alone", 0x02, {8, 2, {0, 48}}, {8, 2, {0, 16}}}),
+    testsupport::FallName());
+
 // --- the stop, per way
 // -----------------------------------------------------------------------------
 
