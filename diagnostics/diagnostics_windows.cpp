@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics_windows.h"
 
+#include "diagnostics/frm_bus_spy.h"
 #include "diagnostics/frm_messwertaufzeichnung.h"
 #include "shell/application.h"
 
@@ -7,6 +8,7 @@ namespace diagnostics {
 
 void DiagnoseFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<frmMesswertaufzeichnung>("frmMesswertaufzeichnung");
+    anwendung.FensterRegistrieren<BusSpy>("BusSpy");
 }
 
 }  // namespace diagnostics
