@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "tests/diagnostics/bus_spy_rig.h"
+#include "tests/shell/real_program.h"
 #include "ui/request.h"
 
 namespace diagnosticstest {
@@ -362,6 +364,48 @@ TEST_F(BusSpyQtrvTest, TheViewerPagesThePairAndDeletesAPairWithoutFrames) {
     EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(1)));
     EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(2)));
     EXPECT_FALSE(W().Druck.Enabled());
+}
+
+}  // namespace
+}  // namespace diagnosticstest
+
+// The real program against machine-sim --family standard on a pseudo-terminal as COM1: a
+// supervisor opens the bus monitor by its menu and takes one snapshot; the archive holds one
+// whole record of the simulated head's ring. Real time, every wait bounded.
+namespace diagnosticstest {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(BusSpyEndToEndTest, SingleStartArchivesOneWholeRecordOfTheSimulatedHeadsRing) {
+    endtoend::EchtesProgramm programm({"--com", "1", "--family", "standard"});
+    ASSERT_TRUE(programm.bereit);
+    diagnostics::DiagnoseFensterRegistrieren(programm.anwendung);
+    programm.Starten();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
+    f.VScroll.SetValue(0);
+    f.DisplayComputer[0].ClickByUser();
+    ASSERT_EQ(programm.anwendung.P().verbindung.Online, 1);
+    programm.anwendung.P().shell.SupervisorAktiv = state::kWahr;
+
+    auto& w = programm.anwendung.Fenster<diagnostics::BusSpy>();
+    ASSERT_TRUE(f.mnuBusmon.OnClick);
+    f.mnuBusmon.OnClick();
+    ASSERT_TRUE(w.Visible());
+    ASSERT_TRUE(w.Singlestart.Enabled());
+    const auto start = std::chrono::steady_clock::now();
+    // A snapshot that never came would leave the capture waiting: Stop ends it.
+    programm.schleife.When([&] { return std::chrono::steady_clock::now() - start > 15s; },
+                           [&] { w.Stopbutton_Click(); });
+    w.Singlestart.ClickByUser();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+    EXPECT_EQ(w.ZyklusZaehler(), 1);
+    auto bytes = platform::ReadFileBytes(w.ArchivPfad());
+    ASSERT_TRUE(bytes.ok());
+    ASSERT_EQ(bytes.value.size(), 726u);
+    EXPECT_EQ(bytes.value[0], 0x00);
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(bytes.value[static_cast<std::size_t>(i)], 0xAA);
+    programm.sim.Stop();
 }
 
 }  // namespace
