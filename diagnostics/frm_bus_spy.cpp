@@ -88,9 +88,9 @@ void BusSpy::Design() {
     Druck.SetCaption("Ausgabe Standardducker");
     Druck.SetEnabled(false);
     for (ui::CommandButton* b : {&Start, &Singlestart, &Stopbutton, &Exitbutton, &Druck})
-        b->Move(0, 0, 2000, 400);
+        b->Move(0, 0, 2300, 400);
     Archiv.SetCaption("Anzeige Archivdatei C:\\Quorvell\\Busspy.txt");
-    Archiv.Move(0, 0, 2600, 400);
+    Archiv.Move(0, 0, 2800, 400);
     Minus.SetCaption("<");
     Plus.SetCaption(">");
     for (ui::CommandButton* b : {&Minus, &Plus}) {
@@ -156,8 +156,8 @@ std::string BusSpy::ArchivPfad() const { return anwendung_.HostPfad(kBusSpyArchi
 void BusSpy::Auslegen() {
     const float sx = p_.shell.SkalierungX > 0 ? p_.shell.SkalierungX : 1.0f;
     const float sy = p_.shell.SkalierungY > 0 ? p_.shell.SkalierungY : 1.0f;
-    auto bx = [sx](ui::Twips t) { return static_cast<ui::Twips>(t / sx); };
-    auto by = [sy](ui::Twips t) { return static_cast<ui::Twips>(t / sy); };
+    // The window is the design screen on every screen; its controls keep their design sizes,
+    // since the fonts do not shrink with them.
     const ui::Twips b = static_cast<ui::Twips>(Application().ScreenWidth() / sx);
     const ui::Twips h = static_cast<ui::Twips>(Application().ScreenHeight() / sy);
     Move((Application().ScreenWidth() - b) / 2, (Application().ScreenHeight() - h) / 2, b, h);
@@ -166,18 +166,18 @@ void BusSpy::Auslegen() {
     Seitenauswahl_Click(Seitenauswahl[1].Value() ? 1 : 0);
 
     // Counters: 0, 3, 4 in the top row, 1, 2, 5 below; 6 and 7 hidden.
-    const ui::Twips rb = bx(3300), rh = by(400);
+    const ui::Twips rb = 3300, rh = 400;
     const int oben[] = {0, 3, 4}, unten[] = {1, 2, 5};
     for (int k = 0; k < 3; ++k) {
         Frame1[oben[k]].Move(k * (rb + 100), 0, rb, rh);
         Frame1[unten[k]].Move(k * (rb + 100), rh + 20, rb, rh);
     }
     for (int i = 0; i < 8; ++i) {
-        LabelPointer[i].Move(bx(100), (rh - by(250)) / 2, bx(2000), by(250));
+        LabelPointer[i].Move(100, (rh - 250) / 2, 2000, 250);
         LabelPointer[i].SetFont({"MS Sans Serif", 8, false});
         Buspointer[i].SetFont({"MS Sans Serif", 8, false});
         Buspointer[i].Move(LabelPointer[i].Left() + LabelPointer[i].Width() + 50,
-                           LabelPointer[i].Top(), bx(1100), by(250));
+                           LabelPointer[i].Top(), 1100, 250);
     }
     Frame1[6].SetVisible(false);
     Frame1[7].SetVisible(false);
@@ -186,47 +186,47 @@ void BusSpy::Auslegen() {
     const ui::Twips tabOben = Frame1[1].Top() + rh + 200;
     const ui::Twips tabHoehe =
         std::max(37 * TabelleBusmon.RowHeight(1) + 60, ScaleHeight() - 500 - tabOben);
-    TabelleBusmon.Move(0, tabOben, bx(8000), tabHoehe);
+    TabelleBusmon.Move(0, tabOben, 7800, tabHoehe);
     const ui::Twips tabUnten = tabOben + tabHoehe;
 
     // Buttons stacked upwards from the table's bottom edge, right of the table.
     const ui::Twips knopfLinks = TabelleBusmon.Width() + 300;
-    const ui::Twips kb = bx(2000), kh = by(400);
+    const ui::Twips kb = 2300, kh = 400;
     ui::Twips y = tabUnten - kh;
     for (ui::CommandButton* k : {&Exitbutton, &Stopbutton, &Start, &Singlestart, &Druck}) {
         k->Move(knopfLinks, y, kb, kh);
         y -= kh + 100;
     }
-    Archiv.Move(knopfLinks + kb + 600, Start.Top(), bx(2600) * 3 / 2, kh);
-    Minus.Move(Archiv.Left() + 100, Stopbutton.Top(), bx(500), kh);
-    Plus.Move(Archiv.Left() + Archiv.Width() - 100 - bx(500), Stopbutton.Top(), bx(500), kh);
+    Archiv.Move(knopfLinks + kb + 400, Start.Top(), 2800 * 3 / 2, kh);
+    Minus.Move(Archiv.Left() + 100, Stopbutton.Top(), 500, kh);
+    Plus.Move(Archiv.Left() + Archiv.Width() - 100 - 500, Stopbutton.Top(), 500, kh);
     Minus.SetEnabled(false);
     Plus.SetEnabled(false);
     ui::Twips ay = Plus.Top() + kh + 100;
     for (int i = 0; i < 3; ++i) {
-        FrameArchiv[i].Move(Archiv.Left(), ay, bx(3600), rh);
+        FrameArchiv[i].Move(Archiv.Left(), ay, 3600, rh);
         FrameArchiv[i].SetVisible(false);
         ay += rh + 50;
     }
 
     // Print range above "Ausgabe Standardducker".
-    ui::Twips py = Druck.Top() - 350 - 2 * (by(250) + by(300)) - 150;
+    ui::Twips py = Druck.Top() - 350 - 2 * (250 + 300) - 150;
     for (int i = 0; i < 2; ++i) {
-        Seitenauswahl[i].Move(knopfLinks, py, 250, by(250));
-        LabelSeiten[i].Move(knopfLinks + 300, py, bx(1500), by(250));
-        py += by(250);
-        Druckseiten[2 * i].Move(knopfLinks, py, bx(600), by(300));
-        Label_bis[i].Move(knopfLinks + bx(600) + 50, py, 200, by(250));
-        Druckseiten[2 * i + 1].Move(knopfLinks + bx(600) + 300, py, bx(600), by(300));
-        py += by(300) + 150;
+        Seitenauswahl[i].Move(knopfLinks, py, 250, 250);
+        LabelSeiten[i].Move(knopfLinks + 300, py, 1500, 250);
+        py += 250;
+        Druckseiten[2 * i].Move(knopfLinks, py, 600, 300);
+        Label_bis[i].Move(knopfLinks + 600 + 50, py, 200, 250);
+        Druckseiten[2 * i + 1].Move(knopfLinks + 600 + 300, py, 600, 300);
+        py += 300 + 150;
     }
 
     // Check boxes from the table's top down, at the buttons' left edge.
     ui::Twips cy = tabOben;
     for (int i : kBusSpyAusloeserFolge) {
-        StopTrigger[i].Move(knopfLinks, cy, bx(3300), by(300));
+        StopTrigger[i].Move(knopfLinks, cy, 3300, 300);
         StopTrigger[i].SetValue(0);
-        cy += by(300) + 50;
+        cy += 300 + 50;
     }
 
     // The address grid for naming modules offline.
@@ -350,7 +350,8 @@ void BusSpy::LabelPointer_Click(int /*index*/) {
 }
 
 void BusSpy::MSFlexModuladresseArchivdatei_KeyPress(int& taste) {
-    if (taste > 0 && taste < 256)
+    // Each key replaces the text of the address cell (column 1, the only editable one).
+    if (taste > 0 && taste < 256 && MSFlexModuladresseArchivdatei.Col() == 1)
         MSFlexModuladresseArchivdatei.SetText(std::string(1, static_cast<char>(taste)));
 }
 

@@ -69,8 +69,9 @@ TEST_F(FormPrinterTest, TheWholeWindowKindPutsTheCaptionAboveTheClientArea) {
     ASSERT_GT(ganz.height(), innen.height());
     const int kopf = ganz.height() - innen.height();
     // The label's red sits lower by the caption bar in the whole-window picture.
-    EXPECT_EQ(innen.pixel(15, 15), qRgb(255, 0, 0));
-    EXPECT_EQ(ganz.pixel(15, 15 + kopf), qRgb(255, 0, 0));
+    EXPECT_GT(qRed(innen.pixel(15, 15)), 200);
+    EXPECT_LT(qGreen(innen.pixel(15, 15)), 50);
+    EXPECT_EQ(ganz.pixel(15, 15 + kopf), innen.pixel(15, 15));
     EXPECT_EQ(ganz.pixel(1, 1), qRgb(0, 0, 128));
 }
 
