@@ -10,6 +10,8 @@
 #include "comm/mailbox_posting.h"
 #include "tests/diagnostics/bus_spy_rig.h"
 #include "tests/shell/real_program.h"
+#include "tester/recording_settings.h"
+#include "tester/record_file.h"
 #include "ui/request.h"
 
 namespace diagnosticstest {
@@ -181,6 +183,13 @@ TEST_F(BusSpyTest, TheViewerShowsARecordAndPagesOfflineNamingModulesFromTheAddre
     EXPECT_FALSE(W().Start.Enabled());
     EXPECT_TRUE(W().FrameModuladresseArchivdatei.Visible());
     MeldungenQuittieren();
+    // A tester records meanwhile: the viewer leaves its file alone.
+    auto& aufzeichnung = A().Zustand<tester::Messwertaufzeichnung>();
+    aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
+    tester::Messwertdatei messwerte;
+    const std::string ordner = A().HostPfad("C:\\Quorvell\\");
+    messwerte.Oeffnen(aufzeichnung, "C:\\Quorvell\\", ordner, tester::Dateinamenregel::NurBasis, "");
+    ASSERT_TRUE(messwerte.Offen());
 
     std::vector<std::string> seiten;
     loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &seiten] {
@@ -205,6 +214,9 @@ TEST_F(BusSpyTest, TheViewerShowsARecordAndPagesOfflineNamingModulesFromTheAddre
     EXPECT_TRUE(W().Archiv.Enabled());
     EXPECT_FALSE(W().ArchivAnzeigeLaeuft());
     EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(aufzeichnung.MesswertDateiOffen, state::kWahr);
+    EXPECT_TRUE(messwerte.ZeileSchreiben(aufzeichnung, 7, 0, 12));
+    messwerte.Schliessen(aufzeichnung);
 }
 
 TEST_F(BusSpyTest, AnArchiveOfLessThanOneRingIsDeletedWithANotice) {
