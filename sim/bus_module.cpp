@@ -4,25 +4,38 @@
 
 namespace sim {
 
-void BusModule::ShowLiveBlock(bool sixteenBit, std::uint16_t start, std::size_t size,
-                              std::function<platform::Bytes()> content) {
-    // A block shown again at the same start replaces the earlier one (a test's own content).
-    for (LiveBlock& block : liveBlocks_) {
-        if (block.sixteenBit == sixteenBit && block.start == start) {
-            block = {sixteenBit, start, size, std::move(content)};
+void BusModule::ShowObject(bool sixteenBit, std::uint16_t start, Object object) {
+    // An object shown again at the same start replaces the earlier one (a test's own content).
+    for (PlacedObject& placed : objects_) {
+        if (placed.sixteenBit == sixteenBit && placed.start == start) {
+            placed.object = std::move(object);
             return;
         }
     }
-    liveBlocks_.push_back({sixteenBit, start, size, std::move(content)});
+    objects_.push_back({sixteenBit, start, std::move(object)});
 }
 
-const BusModule::LiveBlock* BusModule::LiveBlockAt(bool sixteenBit, std::uint16_t start,
-                                                   std::size_t count) const {
-    for (const LiveBlock& block : liveBlocks_) {
-        if (block.sixteenBit == sixteenBit && block.start == start && count <= block.size)
-            return &block;
+void BusModule::ShowLiveBlock(bool sixteenBit, std::uint16_t start, std::size_t size,
+                              std::function<platform::Bytes()> content) {
+    ShowObject(sixteenBit, start, Object{size, false, std::move(content), {}});
+}
+
+const BusModule::Object* BusModule::ObjectAtStart(bool sixteenBit, std::uint16_t start) const {
+    for (const PlacedObject& placed : objects_) {
+        if (placed.sixteenBit == sixteenBit && placed.start == start) return &placed.object;
     }
     return nullptr;
+}
+
+BusModule::Reach BusModule::Reaches(bool sixteenBit, bool write, std::uint16_t start,
+                                    std::size_t count) const {
+    const Object* object = ObjectAtStart(sixteenBit, start);
+    if (!object) return Reach::Memory;
+    if (!object->wholeOnly) {
+        return !write && count <= object->size && object->read ? Reach::Object : Reach::Memory;
+    }
+    const bool served = write ? bool(object->write) : bool(object->read);
+    return count == object->size && served ? Reach::Object : Reach::Refused;
 }
 
 namespace {
@@ -34,9 +47,32 @@ platform::Bytes FirstBytesOf(platform::Bytes block, std::size_t count) {
 
 }  // namespace
 
+std::optional<platform::Bytes> BusModule::ReadObject(bool sixteenBit, std::uint16_t start,
+                                                     std::size_t count) const {
+    switch (Reaches(sixteenBit, false, start, count)) {
+        case Reach::Memory: return std::nullopt;
+        case Reach::Object: return FirstBytesOf(ObjectAtStart(sixteenBit, start)->read(), count);
+        case Reach::Refused: break;
+    }
+    return platform::Bytes(count, 0);
+}
+
+bool BusModule::WriteObject(bool sixteenBit, std::uint16_t start, const platform::Bytes& data) {
+    switch (Reaches(sixteenBit, true, start, data.size())) {
+        case Reach::Memory: return false;
+        case Reach::Object:
+            for (PlacedObject& placed : objects_) {
+                if (placed.sixteenBit == sixteenBit && placed.start == start)
+                    placed.object.write(data);
+            }
+            return true;
+        case Reach::Refused: break;
+    }
+    return true;
+}
+
 platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
-    if (const LiveBlock* block = LiveBlockAt(false, start, count))
-        return FirstBytesOf(block->content(), count);
+    if (std::optional<platform::Bytes> object = ReadObject(false, start, count)) return *object;
     platform::Bytes data(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = (start + i) & 0xFF;
@@ -52,15 +88,15 @@ platform::Bytes BusModule::Read8(std::uint8_t start, std::size_t count) const {
 
 void BusModule::ShowObjectsAt8(std::uint8_t at8, std::uint16_t at16, std::size_t count,
                                std::function<bool()> active) {
-    objects_ = ObjectWindow{at8, at16, count, std::move(active)};
+    window_ = ObjectWindow{at8, at16, count, std::move(active)};
 }
 
 std::optional<std::size_t> BusModule::ObjectAt(std::size_t at8) const {
-    if (!objects_ || at8 < objects_->at8 || at8 >= objects_->at8 + objects_->count ||
-        !objects_->active()) {
+    if (!window_ || at8 < window_->at8 || at8 >= window_->at8 + window_->count ||
+        !window_->active()) {
         return std::nullopt;
     }
-    return (objects_->at16 + (at8 - objects_->at8)) & 0xFFFF;
+    return (window_->at16 + (at8 - window_->at8)) & 0xFFFF;
 }
 
 void BusModule::Store8(std::size_t at, std::uint8_t value, bool& blockChanged,
@@ -76,6 +112,7 @@ void BusModule::AfterStores(bool blockChanged, bool checksumWritten) {
 }
 
 void BusModule::Write8(std::uint8_t start, const platform::Bytes& data) {
+    if (WriteObject(false, start, data)) return;
     bool blockChanged = false;
     bool checksumWritten = false;
     for (std::size_t i = 0; i < data.size(); ++i) {
@@ -102,8 +139,7 @@ void BusModule::RenewBlockChecksum() {
 }
 
 platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const {
-    if (const LiveBlock* block = LiveBlockAt(true, start, count))
-        return FirstBytesOf(block->content(), count);
+    if (std::optional<platform::Bytes> object = ReadObject(true, start, count)) return *object;
     platform::Bytes data(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = (start + i) & 0xFFFF;
@@ -117,6 +153,7 @@ platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const 
 }
 
 void BusModule::Write16(std::uint16_t start, const platform::Bytes& data) {
+    if (WriteObject(true, start, data)) return;
     bool blockChanged = false;
     bool checksumWritten = false;
     for (std::size_t i = 0; i < data.size(); ++i) {

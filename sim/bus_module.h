@@ -46,13 +46,31 @@ public:
     void ShowObjectsAt8(std::uint8_t at8, std::uint16_t at16, std::size_t count,
                         std::function<bool()> active);
 
-    // A block the module makes up when it is asked for (a controller's live values): a read
-    // that starts at `start` in the space of its width and asks for at most `size` bytes is
-    // answered from `content` (its first bytes); any other read, and every write, reaches the
-    // memory as before. Blocks are objects, not memory: one at 1000 of 26 bytes leaves a read
-    // at 1020 to the block there.
+    // Objects, not memory: what the module keeps at one start address in the space of one width
+    // (a controller's live values, a key-tag image, a number held as text). Objects at
+    // neighbouring or overlapping addresses stay apart: one at 640 of 11 bytes and one at 645 of
+    // 6 are each read and written whole, and one at 1000 of 26 bytes leaves a read at 1020 to
+    // the object there.
+    struct Object {
+        std::size_t size = 0;
+        // Whole only: an access at the start of another count than `size` is refused, and so is
+        // one the object has no function for. Otherwise a read of at most `size` bytes is the
+        // object's, and every other access reaches the memory under it.
+        bool wholeOnly = false;
+        std::function<platform::Bytes()> read;              // its bytes, made up at each read
+        std::function<void(const platform::Bytes&)> write;  // whole only: takes a whole write
+    };
+    void ShowObject(bool sixteenBit, std::uint16_t start, Object object);
+
+    // A live block: a read that starts at `start` and asks for at most `size` bytes is answered
+    // from `content` (its first bytes); any other read, and every write, reach the memory.
     void ShowLiveBlock(bool sixteenBit, std::uint16_t start, std::size_t size,
                        std::function<platform::Bytes()> content);
+
+    // What an access reaches; the memory commands refuse a refused one before they read or
+    // write, and Read8/Read16/Write8/Write16 then answer zeros or store nothing.
+    enum class Reach { Memory, Object, Refused };
+    Reach Reaches(bool sixteenBit, bool write, std::uint16_t start, std::size_t count) const;
 
 private:
     // Where byte i of a 16-bit access at `start` lies in the 16-bit memory.
@@ -79,15 +97,19 @@ private:
         std::size_t count = 0;
         std::function<bool()> active;
     };
-    std::optional<ObjectWindow> objects_;
-    struct LiveBlock {
+    std::optional<ObjectWindow> window_;
+    struct PlacedObject {
         bool sixteenBit = false;
         std::uint16_t start = 0;
-        std::size_t size = 0;
-        std::function<platform::Bytes()> content;
+        Object object;
     };
-    std::vector<LiveBlock> liveBlocks_;
-    const LiveBlock* LiveBlockAt(bool sixteenBit, std::uint16_t start, std::size_t count) const;
+    std::vector<PlacedObject> objects_;
+    const Object* ObjectAtStart(bool sixteenBit, std::uint16_t start) const;
+    // Reads the object when the access reaches it; nothing when it reaches memory.
+    std::optional<platform::Bytes> ReadObject(bool sixteenBit, std::uint16_t start,
+                                              std::size_t count) const;
+    // Hands a write to the object or drops a refused one; false when it reaches memory.
+    bool WriteObject(bool sixteenBit, std::uint16_t start, const platform::Bytes& data);
 };
 
 }  // namespace sim

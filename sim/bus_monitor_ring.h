@@ -21,6 +21,15 @@ class BusMonitorRing {
 public:
     // Appends bus traffic at the write index, wrapping at the end of the ring.
     void Record(const platform::Bytes& bytes);
+
+    // For tests that set the ring up themselves. Put writes bytes from ring index `at` on
+    // (wrapping) and moves neither the write index nor the count of bytes written. SetPointer
+    // sets the write index the next snapshot reports, also one outside the ring (a head that
+    // reports nonsense; later traffic goes on at it modulo 720). SetWritten sets the count the
+    // next snapshot reports (an overrun above 720).
+    void Put(std::size_t at, const platform::Bytes& bytes);
+    void SetPointer(std::uint16_t pointer) { pointer_ = pointer; }
+    void SetWritten(std::uint32_t written) { written_ = written; }
     std::uint16_t Pointer() const { return pointer_; }
     const std::array<std::uint8_t, kBusMonitorRingBytes>& Ring() const { return ring_; }
 

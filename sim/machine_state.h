@@ -13,6 +13,7 @@
 #include "sim/block_checks.h"
 #include "sim/boot_loader.h"
 #include "sim/bus_monitor_ring.h"
+#include "sim/dravlon_battery_state.h"
 #include "sim/identity.h"
 #include "sim/module_stage.h"
 #include "sim/tester_outputs.h"
@@ -83,12 +84,17 @@ struct MachineState {
     // (armed as a busy fault on 10).
     int eepromLoadingBusyAnswers = 0;
     int rfidTagCopies = 0;  // two zero bytes at 16-bit 405 of an STM32 head
+    Bytes rfidTag;          // the key-tag image of an STM32 head (sim/rfid_tag.h)
+    // The head's material and serial numbers as text (sim/head_numbers.h).
+    Bytes materialNumber;
+    Bytes serialNumber;
     int downloadEnds = 0;   // answers to 254
     std::map<std::uint8_t, NodeMode> nodes;
     std::optional<Stm32HeadStatus> headStatus;       // set on an STM32 head
     std::optional<Stm32HeadTesterState> headTester;  // set on head kinds 2 and 3
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;
+    std::optional<DravlonBatteryState> dravlonBattery;  // set on a Dravlon controller
     WriteObserver onWrite;
     // The outputs the tester switches and the log of its commands.
     TesterOutputs outputs;

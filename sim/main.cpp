@@ -16,6 +16,7 @@
 
 #include "platform/clock.h"
 #include "platform/host_env.h"
+#include "sim/bus_traffic.h"
 #include "sim/com_link.h"
 #include "sim/family.h"
 #include "sim/hybrid_tester.h"
@@ -94,6 +95,7 @@ int Serve(const sim::SimOptions& options) {
     // What the tester switches shows with or without the trace.
     machine.State().outputs.sink = print;
     sim::StartValueMotion(machine, options.family);
+    sim::StartBusTraffic(machine, options.family, options.busTelegramsPerSecond);
 
     loop.SetIdleHandler([&](std::int64_t maxWaitMs) {
         std::vector<pollfd> fds{{stopFd, POLLIN, 0}};

@@ -40,6 +40,13 @@ std::optional<std::uint8_t> Start8(const AddressView& view, const Access& access
     return view(access.address, access.count);
 }
 
+// An object of the module taken at another count than its own (BusModule::Object).
+bool RefusedByObject(const BusModule& module, bool sixteenBit, bool write, const Access& access,
+                     std::optional<std::uint8_t> start8) {
+    const std::uint16_t at = sixteenBit ? access.address : *start8;
+    return module.Reaches(sixteenBit, write, at, access.count) == BusModule::Reach::Refused;
+}
+
 void InstallRead(Machine& machine, std::uint8_t requestByte, std::uint8_t resultByte,
                  bool sixteenBit, AddressView view = {}) {
     auto pending = std::make_shared<std::optional<Access>>();
@@ -57,6 +64,8 @@ void InstallRead(Machine& machine, std::uint8_t requestByte, std::uint8_t result
         if (length > kLongestAnswer) return Status(resultByte, kStatusRefused);
         const std::optional<std::uint8_t> start8 = Start8(view, read);
         if (!module || (!sixteenBit && !start8))
+            return StatusOfLength(resultByte, kStatusRefused, length);
+        if (RefusedByObject(*module, sixteenBit, false, read, start8))
             return StatusOfLength(resultByte, kStatusRefused, length);
         Bytes answer{resultByte, kStatusDone, read.module, static_cast<std::uint8_t>(read.address)};
         if (sixteenBit) answer.push_back(static_cast<std::uint8_t>(read.address >> 8));
@@ -83,6 +92,9 @@ void InstallWrite(Machine& machine, std::uint8_t requestByte, std::uint8_t resul
             return Status(resultByte, kStatusRefused);
         const std::optional<std::uint8_t> start8 = Start8(view, **pending);
         if (!sixteenBit && !start8) return Status(resultByte, kStatusRefused);
+        if (RefusedByObject(*machine.FindModule((*pending)->module), sixteenBit, true, **pending,
+                            start8))
+            return Status(resultByte, kStatusRefused);
         return Done(resultByte, [&machine, pending, sixteenBit, start8] {
             const Access& write = **pending;
             BusModule& module = machine.Module(write.module);

@@ -4,7 +4,8 @@
 // read, with the echo of module and address, or commits the write. The first step is kept, so a
 // repeated second step (after a lost answer) is answered again.
 //
-// The second step refuses (status 3) when no first step came or the module is not on the bus.
+// The second step refuses (status 3) when no first step came, the module is not on the bus, or
+// the access takes one of the module's whole-only objects at another count (BusModule::Object).
 //
 // An 8-bit access may go through a view that says where its bytes lie in the module's 8-bit
 // memory (a controller that numbers its parameters as words); the answer still echoes the

@@ -95,6 +95,49 @@ TEST(SimBusModuleTest, AnswersReadsThatStartAtALiveBlockFromTheBlock) {
     EXPECT_EQ(module.Read16(1000, 6), Hex("FF 02 03 04 05 06"));
 }
 
+// Whole-only objects at overlapping addresses: each is read and written at its own count only,
+// a write reaches its object alone, and what an object has no function for is refused.
+TEST(SimBusModuleTest, KeepsWholeOnlyObjectsApartFromEachOtherAndFromMemory) {
+    using Reach = sim::BusModule::Reach;
+    sim::BusModule module(1);
+    Bytes text = Hex("31 32 33 34");
+    Bytes tail = Hex("41 42");
+    Bytes taken;
+    module.ShowObject(true, 640,
+                      {4, true, [&] { return text; }, [&](const Bytes& b) { text = b; }});
+    module.ShowObject(true, 642,
+                      {2, true, [&] { return tail; }, [&](const Bytes& b) { tail = b; }});
+    module.ShowObject(true, 700, {2, true, {}, [&](const Bytes& b) { taken = b; }});
+
+    struct ReachCase {
+        bool write;
+        std::uint16_t start;
+        std::size_t count;
+        Reach reach;
+    };
+    for (const ReachCase& c : {ReachCase{false, 640, 4, Reach::Object},
+                               {false, 640, 3, Reach::Refused},
+                               {false, 642, 4, Reach::Refused},
+                               {true, 642, 2, Reach::Object},
+                               {false, 700, 2, Reach::Refused},
+                               {true, 700, 2, Reach::Object},
+                               {false, 641, 3, Reach::Memory},
+                               {true, 641, 1, Reach::Memory}}) {
+        EXPECT_EQ(module.Reaches(true, c.write, c.start, c.count), c.reach)
+            << (c.write ? "write " : "read ") << c.start << " of " << c.count;
+    }
+    EXPECT_EQ(module.Reaches(false, false, 640 & 0xFF, 4), Reach::Memory);  // the other width
+
+    module.Write16(642, Hex("51 52"));
+    EXPECT_EQ(module.Read16(642, 2), Hex("51 52"));
+    EXPECT_EQ(module.Read16(640, 4), Hex("31 32 33 34"));
+    module.Write16(640, Hex("61 62 63"));  // refused: nothing stored
+    module.Write16(700, Hex("71 72"));
+    EXPECT_EQ(text, Hex("31 32 33 34"));
+    EXPECT_EQ(taken, Hex("71 72"));
+    EXPECT_EQ(module.Read16(641, 3), Hex("00 00 00"));  // memory beneath never written
+}
+
 TEST_F(SimMachineTest, AddsAndRemovesBusModulesByAddress) {
     EXPECT_EQ(machine.FindModule(12), nullptr);  // not on the standard machine's bus
     machine.Module(12).Write8(10, Hex("7F"));

@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -128,6 +129,34 @@ TEST_F(MachineSimProcessTest, ServesTheChosenFamilyAndType) {
     sim.Signal(SIGTERM);
     EXPECT_EQ(sim.WaitForExit(5s), 0);
     EXPECT_NE(Output().find("stm32head machine, type 170"), std::string::npos) << Output();
+}
+
+// The head records its module-bus traffic while it serves: the first block of a bus-monitor
+// snapshot shows a write index that has moved and the head's first poll (source 130, a read of
+// the status word); with --bus-rate 0 the bus stays silent.
+TEST_F(MachineSimProcessTest, RecordsBusTrafficAtTheRateAskedFor) {
+    struct RateRun {
+        const char* com;
+        const char* rate;
+        bool traffic;
+    };
+    for (const RateRun& run : {RateRun{"8", "100", true}, RateRun{"9", "0", false}}) {
+        const fs::path link = home / "dosdevices" / (std::string("com") + run.com);
+        SimProcess sim(home, {"--com", run.com, "--bus-rate", run.rate}, home / "output.txt");
+        ASSERT_TRUE(sim.Started());
+        ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+        ASSERT_TRUE(sim.Running()) << Output();
+        std::this_thread::sleep_for(300ms);
+        const Bytes block = PollThroughPort(link, Frame("15"), 247);
+        ASSERT_EQ(block.size(), 247u) << run.rate;
+        const int pointer = block[4] | block[5] << 8;
+        EXPECT_EQ(pointer != 0, run.traffic) << run.rate;
+        EXPECT_EQ(Bytes(block.begin() + 6, block.begin() + 9),
+                  run.traffic ? Hex("82 01 00") : Hex("00 00 00"))
+            << run.rate;
+        sim.Signal(SIGTERM);
+        EXPECT_EQ(sim.WaitForExit(5s), 0);
+    }
 }
 
 // The highest port the tool searches, and a machine that stays silent to the status poll, the
