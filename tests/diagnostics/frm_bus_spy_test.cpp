@@ -135,6 +135,21 @@ TEST_F(BusSpyTest, AMarkedCommandWordStopsTheCaptureScrolledToIt) {
     EXPECT_EQ(P().postfach.Kommando, 0);
 }
 
+TEST_F(BusSpyTest, AWriteIndexBeyondTheRingIsTakenModuloTheRing) {
+    Verbinden();
+    Ring().Put(0, Telegramme({{0x81, 1, 0, 0, 0}}));
+    Ring().SetPointer(800);  // 80 in the ring: the boundary is 77
+    Zeigen();
+    W().Singlestart.ClickByUser();
+    const auto saetze = Saetze();
+    ASSERT_EQ(saetze.size(), 1u);
+    EXPECT_EQ(saetze[0].second, RingAb(77));
+    W().Singlestart.ClickByUser();
+    // The boundary of the snapshot before marks where the new bytes begin.
+    EXPECT_EQ(W().Buspointer[0].Caption(), " 77");
+    EXPECT_FALSE(Zelle(79, 6).empty());
+}
+
 TEST_F(BusSpyTest, ClosingTheWindowDuringACaptureEndsItAndFreesTheMailbox) {
     Verbinden();
     Zeigen();
@@ -405,6 +420,7 @@ TEST(BusSpyEndToEndTest, SingleStartArchivesOneWholeRecordOfTheSimulatedHeadsRin
     f.mnuBusmon.OnClick();
     ASSERT_TRUE(w.Visible());
     ASSERT_TRUE(w.Singlestart.Enabled());
+    programm.schleife.WaitFor(1500);  // the head's bus fills the ring
     const auto start = std::chrono::steady_clock::now();
     // A snapshot that never came would leave the capture waiting: Stop ends it.
     programm.schleife.When([&] { return std::chrono::steady_clock::now() - start > 15s; },
@@ -417,6 +433,25 @@ TEST(BusSpyEndToEndTest, SingleStartArchivesOneWholeRecordOfTheSimulatedHeadsRin
     ASSERT_EQ(bytes.value.size(), 726u);
     EXPECT_EQ(bytes.value[0], 0x00);
     for (int i = 1; i < 6; ++i) EXPECT_EQ(bytes.value[static_cast<std::size_t>(i)], 0xAA);
+    // The record starts at a telegram: each six bytes are one of the simulator's telegrams,
+    // their last byte the sum of the five before.
+    int vomKopf = 0;
+    for (std::size_t t = 6; t + 6 <= bytes.value.size(); t += 6) {
+        int summe = 0;
+        for (std::size_t i = 0; i < 5; ++i) summe += bytes.value[t + i];
+        EXPECT_EQ(bytes.value[t + 5], summe & 0xFF) << "telegram at " << t;
+        if (bytes.value[t] >= 129) ++vomKopf;
+    }
+    EXPECT_GT(vomKopf, 0);
+    // Shown decoded: the head's polls and the modules' answers, named from the module table.
+    bool kopf = false, modul = false, name = false;
+    for (int r = 1; r <= 720; r += 6) {
+        kopf = kopf || w.TabelleBusmon.TextMatrix(r, 4) == "Kopf-CPU:";
+        modul = modul || w.TabelleBusmon.TextMatrix(r, 4) == "Modul:";
+        const std::string n = w.TabelleBusmon.TextMatrix(r, 5);
+        name = name || (!n.empty() && n != "Broadcast");
+    }
+    EXPECT_TRUE(kopf && modul && name);
     programm.sim.Stop();
 }
 
