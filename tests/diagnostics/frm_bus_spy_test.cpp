@@ -166,6 +166,28 @@ TEST_F(BusSpyTest, ClosingTheWindowDuringACaptureEndsItAndFreesTheMailbox) {
     EXPECT_EQ(Gesendet(comm::KommandoBusmonitorBlock1), gesendet);
 }
 
+TEST_F(BusSpyTest, APulledCableLeavesTheCaptureWaitingWithoutAMessageUntilStop) {
+    Verbinden();
+    Zeigen();
+    MeldungenQuittieren();
+    M().PullCableAtRequest(1, comm::KommandoBusmonitorBlock2);
+    const std::int64_t start = Now();
+    bool liefNoch = false;
+    loop.When([this, start] { return Now() - start > 10000; }, [this, &liefNoch] {
+        liefNoch = W().AufzeichnungLaeuft();
+        W().Stopbutton.ClickByUser();
+    });
+    W().Start.ClickByUser();
+    EXPECT_TRUE(liefNoch);
+    EXPECT_EQ(P().verbindung.Online, 0);  // the link was dropped meanwhile
+    EXPECT_TRUE(W().Loaded());
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(W().ZyklusZaehler(), 1);  // the Stop ended the wait
+    EXPECT_FALSE(W().Start.Enabled());
+    EXPECT_TRUE(W().Archiv.Enabled());
+    EXPECT_TRUE(Archivbytes().empty());
+}
+
 TEST_F(BusSpyTest, StartWithAReadChainLeftInTheMailboxOnlyClearsIt) {
     Verbinden();
     Zeigen();
