@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics_windows.h"
 
+#include "diagnostics/frm_bus_spy.h"
 #include "diagnostics/frm_m_kopf_rfid_gen.h"
 #include "diagnostics/frm_messwertaufzeichnung.h"
 #include "diagnostics/frm_vonta_seriennr_eingabe.h"
@@ -11,6 +12,7 @@ void DiagnoseFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<frmMesswertaufzeichnung>("frmMesswertaufzeichnung");
     anwendung.FensterRegistrieren<M_Kopf_Rfid_Gen>("M_Kopf_Rfid_Gen");
     anwendung.FensterRegistrieren<Vonta_SerienNrEingabe>("Vonta_SerienNrEingabe");
+    anwendung.FensterRegistrieren<BusSpy>("BusSpy");
 }
 
 }  // namespace diagnostics
