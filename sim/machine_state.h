@@ -13,6 +13,7 @@
 #include "sim/block_checks.h"
 #include "sim/boot_loader.h"
 #include "sim/bus_monitor_ring.h"
+#include "sim/dravlon_battery_state.h"
 #include "sim/identity.h"
 #include "sim/module_stage.h"
 #include "sim/tester_outputs.h"
@@ -89,6 +90,7 @@ struct MachineState {
     std::optional<Stm32HeadTesterState> headTester;  // set on head kinds 2 and 3
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;
+    std::optional<DravlonBatteryState> dravlonBattery;  // set on a Dravlon controller
     WriteObserver onWrite;
     // The outputs the tester switches and the log of its commands.
     TesterOutputs outputs;

@@ -3,12 +3,14 @@
 #include <charconv>
 
 #include "sim/display_text_blocks.h"
+#include "sim/dravlon_battery_blocks.h"
 #include "sim/display_text_hooks.h"
 #include "sim/addon_kits.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
 #include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
+#include "sim/stm32_head_addons.h"
 #include "sim/stm32_head_blocks.h"
 #include "sim/stm32_head_tester.h"
 #include "sim/write_faults.h"
@@ -24,6 +26,7 @@ constexpr int kHighestVariant = 7;
 constexpr int kLongestWaitMs = 600'000;
 constexpr int kMostBusyBlockAnswers = 1000;
 constexpr int kMostRefusedOutputCommands = 1000;
+constexpr int kMostBatteryBlockReads = 1000;
 
 bool HasStandardSetHead(Family family) {
     return family == Family::Standard || family == Family::HybridModule ||
@@ -83,6 +86,8 @@ std::string SimUsage() {
            "                   [--no-display-mode] [--busy-block N] [--busy-answers N]\n"
            "                   [--pull-cable-at-block N] [--refuse-output-commands N]\n"
            "                   [--silent-at-all-off MS] [--trace] [--home DIR]\n"
+           "                   [--remove-module N]... [--battery-block-reads N|never]\n"
+           "                   [--bad-battery-checksum]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -159,6 +164,12 @@ std::string SimUsage() {
            "  --silent-at-all-off MS  stm32head: from the tester's all-off write at 1100 on,\n"
            "                 hear but neither carry out nor answer anything for MS (0: for\n"
            "                 good)\n"
+           "  --remove-module N  stm32head: take the module at bus address N off the type's bus\n"
+           "                 (12 of a T350K, 7 of a battery head); may be given more than once\n"
+           "  --battery-block-reads N  dravlon: reads of the battery block at 190 after a\n"
+           "                 selection before the selected type shows (default 2; never: it\n"
+           "                 never does)\n"
+           "  --bad-battery-checksum  dravlon: the battery block at 190 carries a wrong checksum\n"
            "  --trace        print every telegram in hex (what the tester switches is\n"
            "                 printed with or without it)\n"
            "  --home DIR     where the dosdevices links live (default $ZORVIK_HOME or ~/.zorvik)\n";
@@ -184,7 +195,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             name == "--service-module-version" || name == "--busy-block" ||
             name == "--busy-answers" || name == "--pull-cable-at-block" ||
             name == "--correction" || name == "--hybrid-drive" || name == "--lose-write" ||
-            name == "--refuse-output-commands" || name == "--silent-at-all-off";
+            name == "--refuse-output-commands" || name == "--silent-at-all-off" ||
+            name == "--remove-module" || name == "--battery-block-reads";
         if (takesValue && !value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -321,6 +333,21 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                 return fail("invalid time '" + *value + "' (0.." + std::to_string(kLongestWaitMs) +
                             " ms)");
             options.silentAtAllOffMs = *ms;
+        } else if (name == "--remove-module") {
+            const std::optional<int> address = NumberOf(*value);
+            if (!address || *address < 2 || *address > kHighestBusAddress)
+                return fail("invalid bus address '" + *value + "' (2.." +
+                            std::to_string(kHighestBusAddress) + ")");
+            options.removeModules.push_back(static_cast<std::uint8_t>(*address));
+        } else if (name == "--battery-block-reads") {
+            const bool never = *value == "never";
+            const std::optional<int> reads = never ? -1 : NumberOf(*value);
+            if (!reads || (!never && *reads < 0) || *reads > kMostBatteryBlockReads)
+                return fail("invalid read count '" + *value + "' (0.." +
+                            std::to_string(kMostBatteryBlockReads) + " or never)");
+            options.batteryBlockReads = reads;
+        } else if (name == "--bad-battery-checksum" && !value) {
+            options.badBatteryChecksum = true;
         } else if (name == "--no-display-mode" && !value) {
             options.noDisplayMode = true;
         } else if (name == "--can" && !value) {
@@ -396,6 +423,12 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             "--wrong-checksum is for the standard, stm32head, hybridmodule and dravlon type 35 "
             "machines, or 1 for the compact, dravlon and stm32compact controllers");
     }
+    if (!options.removeModules.empty() && options.family != Family::Stm32Head)
+        return fail("--remove-module is for the stm32head family only");
+    if ((options.batteryBlockReads || options.badBatteryChecksum) &&
+        options.family != Family::Dravlon)
+        return fail("--battery-block-reads and --bad-battery-checksum are for the dravlon family "
+                    "only");
     if ((options.can || options.noBootUpdate) && options.family != Family::ServiceModule)
         return fail("--can and --no-boot-update are for the servicemodule family only");
     if ((options.driveVariant || !options.driveVariants.empty()) &&
@@ -487,6 +520,13 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
     if (options.refusedOutputCommands > 0)
         RefuseOutputCommands(machine, options.refusedOutputCommands);
     if (options.silentAtAllOffMs) SilenceAtAllOff(machine, *options.silentAtAllOffMs);
+    for (std::uint8_t address : options.removeModules) RemoveHeadModule(machine, address);
+    if (options.batteryBlockReads) {
+        SetDravlonBlockDelay(machine, *options.batteryBlockReads < 0
+                                          ? std::nullopt
+                                          : std::optional<int>(*options.batteryBlockReads));
+    }
+    if (options.badBatteryChecksum) DravlonBattery(machine).spoilChecksum = true;
     if (options.busyBlock)
         ArmDisplayBlockFault(machine, {.kind = DisplayBlockFaultKind::Busy,
                                        .block = static_cast<std::uint8_t>(*options.busyBlock),

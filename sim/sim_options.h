@@ -12,6 +12,8 @@
 //                                [--no-display-mode]  [--busy-block N]  [--busy-answers N]
 //                                [--pull-cable-at-block N]  [--refuse-output-commands N]
 //                                [--silent-at-all-off MS]  [--trace]  [--home DIR]
+//                                [--remove-module N]...  [--battery-block-reads N|never]
+//                                [--bad-battery-checksum]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -102,6 +104,12 @@ struct SimOptions {
     // again; the machine silent from the tester's all-off write on, for this long (0: for good).
     int refusedOutputCommands = 0;
     std::optional<std::int64_t> silentAtAllOffMs;
+    // STM32 heads: modules taken off the type's bus (12 of a T350K, 7 of a battery head).
+    std::vector<std::uint8_t> removeModules;
+    // Dravlon: reads of the battery block window after a selection before it shows the type
+    // (empty: the default; -1: never), and a window whose checksum byte is wrong.
+    std::optional<int> batteryBlockReads;
+    bool badBatteryChecksum = false;
     bool trace = false;
     std::optional<std::string> home;
     bool help = false;
@@ -119,7 +127,8 @@ void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // --drive-variant, --wrong-checksum, --ignore-service-mode, --correction, --hybrid-drive,
 // --lose-write, --no-route, --flash-dir, --can, --no-boot-update, --erase-time,
 // --not-ready-time, --address2-version, the display-text options (versions, mode, busy block,
-// pulled cable) and the head tester's faults to an installed machine (std::invalid_argument for a
+// pulled cable), the head tester's faults, --remove-module and the Dravlon battery block
+// options to an installed machine (std::invalid_argument for a
 // module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();

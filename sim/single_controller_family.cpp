@@ -4,12 +4,14 @@
 #include <stdexcept>
 
 #include "sim/addon_kits.h"
+#include "sim/dravlon_battery_blocks.h"
 #include "sim/dravlon_tester.h"
 #include "sim/family.h"
 #include "sim/hybrid_tester.h"
 #include "sim/parameter_words.h"
 #include "sim/single_controller_blocks.h"
 #include "sim/stm32_compact_tester.h"
+#include "sim/stm32_head_addons.h"
 #include "sim/stm32_head_blocks.h"
 
 namespace sim {
@@ -89,6 +91,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             head.Write8(kDravlonSerialIntervalAddress, kDravlonSerialInterval);
             head.Write8(kDravlonCanIntervalAddress, kDravlonCanInterval);
             InstallDravlonTester(machine, machineType);
+            InstallDravlonBatteryBlocks(machine, machineType);
             if (machineType == 35) {  // controller and charger module
                 identity.identification.entries.push_back(
                     {kDravlonChargerNode, kModuleTypeCharger, kChargerMachineCode, 0x35});
@@ -104,6 +107,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             machine.State().moduleBootLoader.incompleteIdentifiesWithCodeZero = true;
             InstallSingleControllerBlock(machine, family, machineType);
             InstallStm32CompactTester(machine);
+            InstallStm32CompactAddons(machine);
             break;
         default: throw std::invalid_argument("not a single-controller family");
     }

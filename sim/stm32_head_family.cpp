@@ -6,6 +6,7 @@
 #include "sim/answers.h"
 #include "sim/block_commands.h"
 #include "sim/family.h"
+#include "sim/stm32_head_addons.h"
 #include "sim/stm32_head_blocks.h"
 #include "sim/stm32_head_modules.h"
 #include "sim/stm32_head_tester.h"
@@ -143,6 +144,7 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
         if (address == kEepromDefaultsAddress) ++head.eepromDefaultsLoads;
         if (address == kRfidCopyAddress) ++head.rfidTagCopies;
     };
+    InstallStm32HeadAddons(machine, machineType);
     InstallStm32HeadTester(machine);
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "sim/dravlon_battery_blocks.h"
 #include "tests/sim/machine_fixture.h"
 
 namespace {
@@ -118,7 +119,15 @@ TEST(SimOptionsTest, RejectsWhatItCannotServe) {
           Case{{"--com", "1", "--family", "stm32head", "--refuse-output-commands", "-1"},
                "invalid command count '-1'"},
           Case{{"--com", "1", "--family", "stm32head", "--silent-at-all-off", "x"},
-               "invalid time 'x'"}}) {
+               "invalid time 'x'"},
+          Case{{"--com", "1", "--remove-module", "12"},
+               "--remove-module is for the stm32head family only"},
+          Case{{"--com", "1", "--family", "stm32head", "--remove-module", "1"},
+               "invalid bus address '1'"},
+          Case{{"--com", "1", "--family", "stm32compact", "--bad-battery-checksum"},
+               "--battery-block-reads and --bad-battery-checksum are for the dravlon"},
+          Case{{"--com", "1", "--family", "dravlon", "--battery-block-reads", "-1"},
+               "invalid read count '-1'"}}) {
         const auto parsed = sim::ParseSimOptions(c.args);
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
@@ -325,6 +334,35 @@ TEST(SimOptionsTest, HeadTesterFaultsOfTheServedMachine) {
     EXPECT_TRUE(rig.Exchange(Frame("0B 01 4C 04 02 00 00")).empty());
     EXPECT_TRUE(rig.Exchange(Frame("01")).empty());
     EXPECT_TRUE(rig.machine.State().outputs.DriveOn(7));
+}
+
+TEST(SimOptionsTest, AddonVariantsOfTheServedMachine) {
+    const auto t350k = sim::ParseSimOptions(
+        {"--com", "1", "--family", "stm32head", "--type", "150", "--remove-module", "12"});
+    ASSERT_TRUE(t350k.options) << t350k.error;
+    simtest::SimMachineRig head(t350k.options->family, t350k.options->machineType);
+    sim::ApplyBehaviourOptions(*t350k.options, head.machine);
+    EXPECT_EQ(head.machine.FindModule(12), nullptr);
+    EXPECT_NE(head.machine.FindModule(7), nullptr);
+    for (const sim::ModuleSlot& slot : head.machine.State().identity.configuration.slots)
+        EXPECT_NE(slot.address, 12);
+
+    const auto dravlon = sim::ParseSimOptions({"--com", "1", "--family", "dravlon",
+                                               "--battery-block-reads", "never",
+                                               "--bad-battery-checksum"});
+    ASSERT_TRUE(dravlon.options) << dravlon.error;
+    simtest::SimMachineRig controller(dravlon.options->family, dravlon.options->machineType);
+    sim::ApplyBehaviourOptions(*dravlon.options, controller.machine);
+    const sim::DravlonBatteryState& battery = sim::DravlonBattery(controller.machine);
+    EXPECT_FALSE(battery.readsBeforeShown);
+    EXPECT_TRUE(battery.spoilChecksum);
+
+    const auto counted = sim::ParseSimOptions(
+        {"--com", "1", "--family", "dravlon", "--battery-block-reads", "5"});
+    ASSERT_TRUE(counted.options) << counted.error;
+    simtest::SimMachineRig five(counted.options->family, counted.options->machineType);
+    sim::ApplyBehaviourOptions(*counted.options, five.machine);
+    EXPECT_EQ(sim::DravlonBattery(five.machine).readsBeforeShown, 5);
 }
 
 TEST(SimOptionsTest, RefusesAModuleTheMachineDoesNotHave) {
