@@ -130,7 +130,33 @@ Stm32Variante Stm32KompaktBauen() {
     return v;
 }
 
+std::uint8_t MusterBits(const std::vector<Bitmuster>& muster, std::uint8_t byte, bool batterie) {
+    std::uint8_t b = 0;
+    for (const Bitmuster& m : muster)
+        if (m.byte == byte && (!m.nurBatteriemodell || batterie)) b |= m.bits;
+    return b;
+}
+
 }  // namespace
+
+int Vorwahl(const Ausruestungszeile& zeile, std::span<const std::uint8_t, 3> kopf) {
+    const Bitmuster& e = zeile.erkennung;
+    const std::uint8_t ist = kopf[e.byte] & e.bits;
+    for (std::size_t k = 0; k < zeile.setzt.size(); ++k)
+        if ((MusterBits(zeile.setzt[k], e.byte, true) & e.bits) == ist) return static_cast<int>(k);
+    return -1;
+}
+
+void BitsSetzen(const Ausruestungszeile& zeile, int eintrag, bool batteriemodell,
+                std::span<std::uint8_t, 3> kopf) {
+    for (std::uint8_t b = 0; b < kopf.size(); ++b) {
+        std::uint8_t alle = 0;
+        for (const auto& muster : zeile.setzt) alle |= MusterBits(muster, b, true);
+        kopf[b] &= static_cast<std::uint8_t>(~alle);
+        if (eintrag > 0 && eintrag < static_cast<int>(zeile.setzt.size()))
+            kopf[b] |= MusterBits(zeile.setzt[static_cast<std::size_t>(eintrag)], b, batteriemodell);
+    }
+}
 
 const Stm32Variante& VarianteZwMedium() {
     static const Stm32Variante v = ZwMediumBauen();

@@ -4,6 +4,7 @@
 // hands to the libraries. The windows: M_KopfSTM32_Addons (types 100..116), _T350K (150, 151),
 // _T24KL (160), _T470K (170, 171) and STM32_Kompakt_Addons (40).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace state {
@@ -28,6 +29,13 @@ struct Ausruestungszeile {
     Bitmuster erkennung;
     std::vector<std::vector<Bitmuster>> setzt;
 };
+
+// The item a row preselects from the head bytes of addresses 5, 6, 7 (-1: none).
+int Vorwahl(const Ausruestungszeile& zeile, std::span<const std::uint8_t, 3> kopf);
+// Sets the row's bits in the head bytes for item `eintrag`: its own bits set, the row's other
+// bits cleared (any item without bits of its own clears them all).
+void BitsSetzen(const Ausruestungszeile& zeile, int eintrag, bool batteriemodell,
+                std::span<std::uint8_t, 3> kopf);
 
 enum class Batterietabelle { Lademodul, Stm32Kompakt };
 enum class Kopfschreiben { Immer, WennAngehakt, Nie };

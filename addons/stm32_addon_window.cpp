@@ -41,13 +41,6 @@ std::string Stm32ListenPfad(const Programm& p, const char* ordner, const char* n
            ".txt";
 }
 
-std::uint8_t BitsVon(const std::vector<Bitmuster>& muster, std::uint8_t byte, bool batterie) {
-    std::uint8_t b = 0;
-    for (const Bitmuster& m : muster)
-        if (m.byte == byte && (!m.nurBatteriemodell || batterie)) b |= m.bits;
-    return b;
-}
-
 }  // namespace
 
 Stm32Anbausatzfenster::Stm32Anbausatzfenster(ui::App& app, shell::Anwendung& anwendung,
@@ -231,21 +224,13 @@ void Stm32Anbausatzfenster::ZustandLesen() {
     Status("", kAddonGrau);
 }
 
-int Stm32Anbausatzfenster::Vorwahl(const Ausruestungszeile& z) const {
-    const std::uint8_t ist = Kopfbytes[z.erkennung.byte] & z.erkennung.bits;
-    for (std::size_t k = 0; k < z.setzt.size(); ++k)
-        if ((BitsVon(z.setzt[k], z.erkennung.byte, true) & z.erkennung.bits) == ist)
-            return static_cast<int>(k);
-    return -1;
-}
-
 void Stm32Anbausatzfenster::AuswahlFreigeben() {
     if (!TypPasst()) return;
     int zeile = ErsteAusruestungszeile();
     for (const Ausruestungszeile& z : v_.zeilen) {
         ComboAddon[zeile].SetEnabled(true);
         ComboAddon[zeile].SetBackColor(kAddonHellgruen);
-        Waehlen(zeile, kopfGelesen_ ? Vorwahl(z) : -1);
+        Waehlen(zeile, kopfGelesen_ ? Vorwahl(z, std::span<const std::uint8_t, 3>(Kopfbytes.data(), 3)) : -1);
         ++zeile;
     }
     if (batteriezeile_) {
@@ -308,14 +293,7 @@ bool Stm32Anbausatzfenster::KopfbytesSchreiben() {
         const int i = zeile++;
         if (!Angehakt(i)) continue;
         angehakt = true;
-        const int k = ComboAddon[i].ListIndex();
-        for (std::uint8_t b = 0; b < kKopfbyteSchreiben; ++b) {
-            std::uint8_t alle = 0;
-            for (const auto& muster : z.setzt) alle |= BitsVon(muster, b, true);
-            bytes[b] &= static_cast<std::uint8_t>(~alle);
-            if (k > 0 && k < static_cast<int>(z.setzt.size()))
-                bytes[b] |= BitsVon(z.setzt[static_cast<std::size_t>(k)], b, batterie);
-        }
+        BitsSetzen(z, ComboAddon[i].ListIndex(), batterie, bytes);
     }
     if (v_.kopf == Kopfschreiben::Nie || (v_.kopf == Kopfschreiben::WennAngehakt && !angehakt))
         return true;

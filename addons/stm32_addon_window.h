@@ -73,7 +73,6 @@ private:
     bool KopfbytesSchreiben();
     bool BatterieSchreiben();
     bool BlockLang() const;
-    int Vorwahl(const Ausruestungszeile& z) const;
 
     const Stm32Variante& v_;
     bool batteriezeile_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The real program on the virtual clock with the add-on windows registered and a simulated
-// STM32 head (over the second library's route) or STM32 compact controller (over the CAN
-// route), connected as a technician connects; the STM32 battery tables in the install tree.
+// STM32 head (over the second library's route), STM32 compact controller (serial port) or
+// Dravlon controller (the CAN route it asks for, or the serial port), connected as a technician
+// connects; the tests lay their battery tables into the install tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,11 +63,14 @@ class Stm32AddonRig : public testsupport::ProgrammRig {
 public:
     static constexpr int kAddonWerkzeug = 3;
 
-    Stm32AddonRig(sim::Family familie, int typ)
+    // `seriell`: a Dravlon controller that does not ask for the CAN route.
+    Stm32AddonRig(sim::Family familie, int typ, bool seriell = false)
         : ProgrammRig(familie, typ, addons::AddonsFensterRegistrieren,
                       familie == sim::Family::Stm32Head ? testsupport::Leitungen::BeideBibliotheken
                                                         : testsupport::Leitungen::NurErsteBibliothek),
-          kopf_(familie == sim::Family::Stm32Head) {
+          kopf_(familie == sim::Family::Stm32Head),
+          seriell_(seriell || familie == sim::Family::Stm32Compact),
+          position_(familie == sim::Family::Dravlon ? 3 : 4) {
         qtrv.SetRevision(shell::Herstellerbibliotheken::kQtrvRevision);
     }
 
@@ -102,11 +106,11 @@ public:
                 return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0;
             });
         } else {
-            sim::AskForNoRoute(M());
+            if (seriell_) sim::AskForNoRoute(M());
             Haupt().Kanal().SeriellSetzen(ports);
             ports.Anschliessen(1, maschine.WerkzeugEnde());
             ASSERT_EQ(ports.SetCommPort(1), 0);
-            Haupt().VScroll.SetValue(4);
+            Haupt().VScroll.SetValue(position_);
             Haupt().DisplayComputer[0].ClickByUser();
             loop.WaitUntil(
                 [this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
@@ -128,15 +132,16 @@ public:
         loop.DoEvents();
     }
 
-    // The writes since the logs were cleared, without the service-mode words of the compact.
-    std::vector<Stm32Schreibung> Schreibungen() const {
+    // The writes since the logs were cleared; on the single controllers without their
+    // service-mode words unless `mitModuswort`.
+    std::vector<Stm32Schreibung> Schreibungen(bool mitModuswort = false) const {
         std::vector<Stm32Schreibung> s;
         for (const auto& r : maschine.maschine.Requests()) {
             const bool sechzehn = r.command == 11 || r.command == 31;
             if ((!sechzehn && r.command != 13) || r.data.size() < 3) continue;
             const std::size_t ab = sechzehn ? 4 : 3;
             const int adresse = r.data[1] + (sechzehn ? 256 * r.data[2] : 0);
-            if (!kopf_ && adresse == 2) continue;
+            if (!kopf_ && adresse == 2 && !mitModuswort) continue;
             s.push_back({r.command, r.data[0], adresse,
                          std::vector<std::uint8_t>(r.data.begin() + static_cast<std::ptrdiff_t>(ab),
                                                    r.data.end())});
@@ -153,6 +158,8 @@ public:
 
 private:
     bool kopf_;
+    bool seriell_;
+    int position_;
 };
 
 }  // namespace addontest

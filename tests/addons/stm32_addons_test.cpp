@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/vendor/library_call.h"
+#include "sim/stm32_head_addons.h"
 #include "tests/addons/stm32_addon_rig.h"
 
 namespace {
@@ -177,6 +178,29 @@ TEST_F(Stm32HeadAddonsTest, T350KWritesTheWholeBlockFromRevision441On) {
     }
 }
 
+TEST_F(Stm32HeadAddonsTest, T350KPreselectsFromByte6AndWritesTheTickedRowsOnly) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 150};
+    rig.M().Module(1).Write16(5, {0x11, 0x05, 0x22});  // side broom and beacon fitted
+    rig.Ladetabelle(Ladetabelle(Lader(rig, 12)));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons_T350K>(rig);
+    EXPECT_EQ(w.ComboAddon[1].ListIndex(), 1);
+    EXPECT_EQ(w.ComboAddon[2].ListIndex(), 0);
+    EXPECT_EQ(w.ComboAddon[3].ListIndex(), 1);
+    w.ComboAddon[1].SelectItemByUser(0);  // side broom off
+    w.ComboAddon[2].SelectItemByUser(1);  // chemical on
+    w.AuswahlAddon[3].ClickByUser();      // the beacon row takes no part
+    w.AuswahlAddon[0].ClickByUser();      // nor the battery
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const std::vector<Stm32Schreibung> erwartet{{11, 1, 5, {0x11, 0x06, 0x22}}};
+    EXPECT_EQ(rig.Schreibungen(), erwartet);
+    const auto kopf = rig.M().Module(1).Read16(5, 3);
+    EXPECT_EQ(Bytes(kopf.begin(), kopf.end()), (Bytes{0x11, 0x06, 0x22}));
+}
+
 TEST_F(Stm32HeadAddonsTest, T350KHandsItsListsAndShowsTheChargerPictureByTypeCode) {
     Stm32AddonRig rig{sim::Family::Stm32Head, 150};
     rig.Ladetabelle(Ladetabelle(Lader(rig, 12)));
@@ -201,6 +225,25 @@ TEST_F(Stm32HeadAddonsTest, T350KHandsItsListsAndShowsTheChargerPictureByTypeCod
     EXPECT_TRUE(rig.M().Requests().empty() ||
                 std::ranges::none_of(rig.M().Requests(), [](const auto& r) { return r.command == 5; }));
     EXPECT_EQ(w.ComboAddon[1].ListIndex(), 1);
+}
+
+TEST_F(Stm32HeadAddonsTest, T350KWithItsChargerAt7ButNotAt12HasNoBatteryRow) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 150};
+    sim::RemoveHeadModule(rig.M(), 12);
+    rig.Ladetabelle(Ladetabelle(Lader(rig, 7)));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons_T350K>(rig);
+    EXPECT_FALSE(w.Frameaddon[0].Visible());
+    EXPECT_TRUE(w.Frameaddon[1].Visible());
+    EXPECT_FALSE(rig.BoxZeigt(rig.T(4, 9)));
+    w.ComboAddon[2].SelectItemByUser(1);
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const auto s = rig.Schreibungen();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].modul, 1);
 }
 
 TEST_F(Stm32HeadAddonsTest, T24KLWithTheChemicalRowUntickedWritesOnlyTheBattery) {

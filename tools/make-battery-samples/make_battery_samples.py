@@ -15,7 +15,8 @@ What the simulated machine serves must match rows of these tables:
 - HYBRID_SIM_WORDS are the hybrid controller's words 35..40 (record 1);
 - CHARGER_SIM_BLOCK is the STM32 head charger's 32-byte block (bytes 24 and 31 are the
   charger's own and not in the table); the charger record "SAMPLE Charger Sim" equals it;
-- STM32_COMPACT_SIM_CODE is the type-code word the STM32 compact controller holds;
+- STM32_COMPACT_SIM_CODE is the type-code word the STM32 compact controller holds, and
+  T470K_SIM_CODE the T470K head's (a record offered on the T470K has it);
 - COMPACT_SIM_BYTES are the compact controller's 15 battery bytes (record 2), with the
   correction byte 0 (value 7 then grows by value 16, as written below).
 """
@@ -60,8 +61,9 @@ DRAVLON = [
 ]
 
 CHARGER_SIM_BLOCK = [1, 36, 20, 30, 220, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
-STM32_COMPACT_SIM_CODE = 3
+                     0, 0, 0, 0, 0, 0, 0, 0, 77, 4, 0, 0, 0, 0, 0, 99]
+STM32_COMPACT_SIM_CODE = 2
+T470K_SIM_CODE = 6
 
 # Where the charger table's columns go in the block: (block byte, column, word).
 CHARGER_LAYOUT = ([(0, 3, False), (1, 4, False), (2, 5, False), (3, 6, True)]
@@ -92,13 +94,14 @@ CHARGERS = [
 ] + [
     (f"SAMPLE Charger {n}", charger_block(code, n), n % 3,
      [int(n % 2 == 1), int(n == 3), int(n % 3 != 0), int(n != 5), int(n % 2 == 0)])
-    for n, code in enumerate([1, 2, 4, 5, 7, 9, 12], start=1)
+    for n, code in enumerate([1, 2, 5, T470K_SIM_CODE, 7, 9, 12], start=1)
 ]
 
 # type code, name, offered, nine further flags.
 STM32_COMPACT = [
     (1, "SAMPLE Compact Wet 105Ah", 1),
     (STM32_COMPACT_SIM_CODE, "SAMPLE Compact Gel 120Ah", 1),
+    (3, "SAMPLE Compact AGM 90Ah", 1),
     (7, "SAMPLE Compact Fleece 80Ah", 0),
     (12, "SAMPLE Compact Lithium 150Ah", 1),
     (40000, "SAMPLE Compact Purelead 200Ah", 1),
