@@ -57,6 +57,14 @@ struct Stm32HeadTesterState {
     std::optional<std::int64_t> silenceAtAllOffMs;  // armed: 0 until the silence is ended
 };
 
+// The safety sensor of machine-sim moves on with every answer it gives
+// (sim/safety_sensor_motion.h); a frozen one keeps answering the same bytes.
+struct SafetySensorMotion {
+    bool frozen = false;
+    int answers = 0;                            // given since the motion was installed
+    std::array<int, 4> direction{1, 1, -1, 1};  // of each sensor's distance step
+};
+
 // Called after a write was committed, with the module, whether the address was 16-bit, the start
 // address and the bytes written.
 using WriteObserver = std::function<void(std::uint8_t module, bool sixteenBit,
@@ -69,7 +77,8 @@ struct MachineState {
     ModuleBootLoader moduleBootLoader;  // single controllers
     TesterValues tester;
     BusMonitorRing busMonitor;
-    std::array<std::uint8_t, 5> safetyStatus{};  // answer bytes of the safety-sensor module
+    std::array<std::uint8_t, 5> safetyStatus{};      // answer bytes of the safety-sensor module
+    std::optional<SafetySensorMotion> safetyMotion;  // set when the sensor moves
     // The head's boot loader takes the one-step block command; reported with the boot mode.
     bool oneStepBootLoader = false;
     ServiceModuleMode serviceModuleMode = ServiceModuleMode::None;
