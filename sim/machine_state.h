@@ -67,6 +67,14 @@ struct Stm32ModelTesterState {
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint16_t> moduleValues;
 };
 
+// The safety sensor of machine-sim moves on with every answer it gives
+// (sim/safety_sensor_motion.h); a frozen one keeps answering the same bytes.
+struct SafetySensorMotion {
+    bool frozen = false;
+    int answers = 0;                            // given since the motion was installed
+    std::array<int, 4> direction{1, 1, -1, 1};  // of each sensor's distance step
+};
+
 // Called after a write was committed, with the module, whether the address was 16-bit, the start
 // address and the bytes written.
 using WriteObserver = std::function<void(std::uint8_t module, bool sixteenBit,
@@ -79,7 +87,8 @@ struct MachineState {
     ModuleBootLoader moduleBootLoader;  // single controllers
     TesterValues tester;
     BusMonitorRing busMonitor;
-    std::array<std::uint8_t, 5> safetyStatus{};  // answer bytes of the safety-sensor module
+    std::array<std::uint8_t, 5> safetyStatus{};      // answer bytes of the safety-sensor module
+    std::optional<SafetySensorMotion> safetyMotion;  // set when the sensor moves
     // The head's boot loader takes the one-step block command; reported with the boot mode.
     bool oneStepBootLoader = false;
     ServiceModuleMode serviceModuleMode = ServiceModuleMode::None;

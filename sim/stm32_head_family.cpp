@@ -5,6 +5,7 @@
 
 #include "sim/answers.h"
 #include "sim/block_commands.h"
+#include "sim/developer_cells.h"
 #include "sim/family.h"
 #include "sim/head_numbers.h"
 #include "sim/rfid_tag.h"
@@ -139,6 +140,8 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     InstallStm32HeadTester(machine);
     InstallRfidTag(machine, kHeadModule);
     InstallHeadNumbers(machine, kHeadModule);
+    InstallDisplayCells(machine);
+    InstallStm32SampleWords(machine);
 }
 
 }  // namespace sim
