@@ -10,6 +10,7 @@
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/picture_pairs.h"
 #include "state/programm.h"
 #include "ui/app.h"
 #include "ui/loop.h"
@@ -17,6 +18,12 @@
 namespace factory {
 
 using namespace state;
+
+namespace {
+// The logo box: the sample logo is 100 x 100 pixels, 15 twips each.
+constexpr ui::Twips kWerkLogoBreite = 1500;
+constexpr ui::Twips kWerkLogoHoehe = 1500;
+}  // namespace
 
 Werkparameterfenster::Werkparameterfenster(ui::App& app, shell::Anwendung& anwendung,
                                            const char* name)
@@ -37,6 +44,12 @@ void Werkparameterfenster::Design() {
     Statuszeile.SetBorderStyle(ui::Border::FixedSingle);
     Statuszeile.SetBackColor(ui::Rgb(128, 128, 128));
     OutputWindow.SetLocked(true);
+    for (int i = 0; i < 2; ++i) PictureLogo.Add(i).SetVisible(false);
+    for (ui::PictureBox* bild : {&PictureLogo[0], &PictureLogo[1], &DisplayLogo}) {
+        bild->SetBorderStyle(ui::Border::None);
+        bild->Move(0, 0, kWerkLogoBreite, kWerkLogoHoehe);
+    }
+    DisplayLogo.SetAutoRedraw(true);
     Aktiviert = false;
     ModusWechsel = false;
     ArchivPfad.clear();
@@ -82,6 +95,7 @@ void Werkparameterfenster::OnActivate() {
     SetHelpContextID(Hilfekontext());
     a_.Umgebung().SpracheLaden();
     p_.beschriftungen.AnwendenAuf(*this);
+    shell::BildpaarLaden(a_, PictureLogo, "Grafik\\", "parameterlogo.jpg");
     if (State() != ui::WindowState::Minimized) {
         const ui::App& app = Application();
         const ui::Twips b = static_cast<ui::Twips>(app.ScreenWidth() * 0.8 / p_.shell.SkalierungX);
@@ -141,6 +155,12 @@ void Werkparameterfenster::Auslegen() {
     const ui::Twips b = ScaleWidth();
     const ui::Twips h = ScaleHeight();
     const auto anteil = [](ui::Twips t, double f) { return static_cast<ui::Twips>(t * f); };
+
+    // The logo pair 50 from the right edge and 200 from the top, the display in its place.
+    for (int i = 0; i < 2; ++i) PictureLogo[i].Move(b - 50 - kWerkLogoBreite, 200);
+    DisplayLogo.Move(PictureLogo[0].Left(), PictureLogo[0].Top(), PictureLogo[0].Width(),
+                     PictureLogo[0].Height());
+    shell::BildpaarMalen(DisplayLogo, PictureLogo);
 
     Statuszeile.SetFont({"Arial", 12});
     const ui::Twips statusHoehe = anteil(h, 0.04);

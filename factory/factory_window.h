@@ -66,6 +66,9 @@ public:
     ui::CommandButton Abbruch{*this, "Abbruch"};
     ui::RichTextBox OutputWindow{*this, "OutputWindow"};
     ui::Label Statuszeile{*this, "Statuszeile"};
+    // The logo (the parameter editors' one), painted over its mask at the top right.
+    ui::PictureBox DisplayLogo{*this, "DisplayLogo"};
+    ui::ControlArray<ui::PictureBox> PictureLogo{*this, "PictureLogo"};
 
     void Command_Click(int index);
     void Abbruch_Click();

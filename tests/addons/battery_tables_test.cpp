@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host_files.h"
+#include "sim/addon_kits.h"
 #include "shell/text_file_reader.h"
 #include "state/file_state.h"
 #include "tests/support/program_rig.h"
@@ -223,11 +224,15 @@ TEST_F(BatteryTableFile, TheDravlonTableIsReadInTheVariantOfTheHead) {
 
 namespace {
 
-TEST_F(BatteryTableFile, TheSampleGeneratorsTablesAreValid) {
+int BeispieltabellenErzeugen(const std::filesystem::path& home) {
     const std::string befehl = std::string("python3 '") + ZORVIK_SOURCE_DIR +
                                "/tools/make-battery-samples/make_battery_samples.py' --home '" +
-                               rig.home.path().string() + "'";
-    ASSERT_EQ(std::system(befehl.c_str()), 0);
+                               home.string() + "'";
+    return std::system(befehl.c_str());
+}
+
+TEST_F(BatteryTableFile, TheSampleGeneratorsTablesAreValid) {
+    ASSERT_EQ(BeispieltabellenErzeugen(rig.home.path()), 0);
     ASSERT_TRUE(addons::BatterieListeLesen(rig.A()));
     const state::Anbausatzzustand& t = rig.P().anbausaetze;
     EXPECT_EQ(t.BatterieZeilen, 8);
@@ -238,6 +243,41 @@ TEST_F(BatteryTableFile, TheSampleGeneratorsTablesAreValid) {
         rig.P().module.SingleModulVersion[0] = version;
         ASSERT_TRUE(addons::BatterieListeDravlonLesen(rig.A(), d)) << int{version};
         EXPECT_EQ(d.Zeilen, 11);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With the sample tables laid out, every simulated hybrid and compact machine finds its battery:
+// a row offered on its type holds what the machine holds (compact: correction byte 0, so value 7
+// is the row's value 7 + value 16).
+TEST_F(BatteryTableFile, TheSampleTablesHoldWhatTheSimulatedMachinesHold) {
+    ASSERT_EQ(BeispieltabellenErzeugen(rig.home.path()), 0);
+    ASSERT_TRUE(addons::BatterieListeLesen(rig.A()));
+    const state::Anbausatzzustand& t = rig.P().anbausaetze;
+    const auto zeileMitWerten = [&t](const std::vector<int>& maschine, bool kompakt, int maske,
+                                     int bit) {
+        int treffer = 0;
+        for (std::size_t r = 0; r < static_cast<std::size_t>(t.BatterieZeilen); ++r) {
+            if ((maske == 0 ? t.BatterieMaskeHybrid[r] : t.BatterieMaskeKompakt[r]) & bit) {
+                std::vector<int> zeile(t.BatterieParameter[r].begin(),
+                                       t.BatterieParameter[r].begin() +
+                                           static_cast<std::ptrdiff_t>(maschine.size()));
+                if (kompakt) zeile[6] += t.BatterieParameter[r][15];
+                treffer += zeile == maschine;
+            }
+        }
+        return treffer;
+    };
+    const auto hybrid = sim::SampleHybridBatteryWords();
+    const std::vector<int> woerter(hybrid.begin(), hybrid.end());
+    EXPECT_EQ(zeileMitWerten(woerter, false, 0, 1), 1) << "type 10";
+    EXPECT_EQ(zeileMitWerten(woerter, false, 0, 2), 1) << "types 11, 12";
+    for (const auto& [typ, bit] : {std::pair{20, 1}, std::pair{21, 2}}) {
+        const auto bytes = sim::SampleCompactBatteryValues(typ);
+        EXPECT_EQ(zeileMitWerten({bytes.begin(), bytes.end()}, true, 1, bit), 1) << typ;
     }
 }
 

@@ -33,9 +33,8 @@ protected:
 TEST_F(StandardAddonsTest, PreselectsFromTheRawBytesAndWritesTheRunsInServiceMode) {
     Rig(0);
     ASSERT_NE(R().P().module.ModulVarianteNachAdresse[1], 2) << "a drive of the other kind";
+    // The drive holds its first choice (bytes 6 = 125, 2 = 168) as the machine comes.
     Byte(0, 6, 0x11);  // beacon and low-noise on, chemical dosing off
-    Byte(1, 6, 125);
-    Byte(1, 2, 168);
     R().Oeffnen();
     ASSERT_TRUE(W().Visible());
     EXPECT_EQ(W().ComboAddon[0].ListIndex(), 0);
@@ -61,8 +60,8 @@ TEST_F(StandardAddonsTest, PreselectsFromTheRawBytesAndWritesTheRunsInServiceMod
 
 TEST_F(StandardAddonsTest, Type2ThirdFilterClearsBothBitsAndSkipsTheCleanModule) {
     Rig(2);
+    // Head byte 6 holds the filter's first choice (0x09) as the machine comes.
     Byte(0, 5, 0x18);  // filter present, side broom first item
-    Byte(0, 6, 0x09);
     R().Oeffnen();
     ASSERT_FALSE(W().Frameaddon[3].Visible());
     EXPECT_EQ(W().ComboAddon[0].ListIndex(), 0);

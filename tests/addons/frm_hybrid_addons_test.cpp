@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/addon_kits.h"
 #include "tests/addons/addon_rig.h"
 
 namespace {
@@ -19,15 +20,11 @@ protected:
     }
     AddonRig& R() { return *rig_; }
     addons::hybridAddons& W() { return R().A().Fenster<addons::hybridAddons>(); }
-    // Word w of the controller's parameters (what a read of 64 bytes from word 16 brings).
-    void Wort(int w, int wert) {
-        R().M().Module(R().P().module.KopfAdresse)
-            .Write8(static_cast<std::uint8_t>(2 * w - 16),
-                    {static_cast<std::uint8_t>(wert & 0xFF), static_cast<std::uint8_t>(wert >> 8)});
-    }
-    void MaschineAufZeile(int r) {
-        const std::vector<int> w = addontest::Zeilenwerte(r);
-        for (int v = 0; v < 6; ++v) Wort(35 + v, w[static_cast<std::size_t>(v)]);
+    // The table's row r holds the battery the machine holds in words 35..40.
+    void MaschinenbatterieInZeile(int r) {
+        const auto woerter = sim::SampleHybridBatteryWords();
+        R().TabelleSchreiben(
+            addontest::Beispieltabelle({r}, std::vector<int>(woerter.begin(), woerter.end())));
     }
     static std::vector<std::uint8_t> Woerter(std::initializer_list<int> werte) {
         std::vector<std::uint8_t> b;
@@ -42,9 +39,8 @@ protected:
 
 TEST_F(HybridAddonsTest, Type10PreselectsBothRowsAndWritesThreeRunsTwice) {
     Rig(10);
-    MaschineAufZeile(4);
-    Wort(46, 9850);
-    Wort(32, 0);
+    MaschinenbatterieInZeile(4);
+    sim::SetHybridDriveWords(R().M(), 0);
     R().Oeffnen();
     ASSERT_TRUE(W().Visible());
     // Type 10 offers rows 0, 1, 3, 4.
@@ -69,7 +65,7 @@ TEST_F(HybridAddonsTest, Type10PreselectsBothRowsAndWritesThreeRunsTwice) {
 TEST_F(HybridAddonsTest, Type11WritesOnlyTheBatteryWordsWith13) {
     Rig(11);
     R().Oeffnen();
-    // Type 11 offers rows 1, 2, 4; word 35 = 0 preselects no battery.
+    // Type 11 offers rows 1, 2, 4; the machine's battery is in none of them: no preselection.
     EXPECT_EQ(W().ComboAddon[0].ListCount(), 3);
     EXPECT_EQ(W().ComboAddon[0].ListIndex(), -1);
     EXPECT_FALSE(W().CommandAktivieren.Enabled());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/addon_kits.h"
 #include "tests/addons/addon_rig.h"
 
 namespace {
@@ -10,20 +11,16 @@ namespace {
 using addontest::AddonRig;
 using addontest::Drahtschreibung;
 
-// Battery value addresses of type 20.
-constexpr int kTyp20Adressen[] = {24, 25, 26, 27, 28, 29, 32, 34, 35, 36, 38, 39, 40, 41, 43};
-
 class CompactAddonsTest : public ::testing::Test {
 protected:
     AddonRig rig{sim::Family::Compact, 20};
 
     addons::kompaktAddons& W() { return rig.A().Fenster<addons::kompaktAddons>(); }
-    void MaschineAufZeile(int r) {
-        const std::vector<int> w = addontest::Zeilenwerte(r);
-        for (int v = 0; v < 15; ++v)
-            rig.M().Module(rig.P().module.KopfAdresse)
-                .Write8(static_cast<std::uint8_t>(kTyp20Adressen[v]),
-                        {static_cast<std::uint8_t>(w[static_cast<std::size_t>(v)])});
+    // The table's rows hold the battery the machine holds (its correction byte is 0).
+    void MaschinenbatterieInZeilen(std::initializer_list<int> zeilen) {
+        const auto bytes = sim::SampleCompactBatteryValues(20);
+        rig.TabelleSchreiben(
+            addontest::Beispieltabelle(zeilen, std::vector<int>(bytes.begin(), bytes.end())));
     }
     void SetUp() override {
         rig.ImmerOk(rig.T(2, 14));
@@ -33,7 +30,7 @@ protected:
 
 TEST_F(CompactAddonsTest, PreselectsTheLastMatchingRowAndWritesTheChosenOne) {
     rig.Verbinden();
-    MaschineAufZeile(1);
+    MaschinenbatterieInZeilen({1, 3});
     rig.Oeffnen();
     ASSERT_TRUE(W().Visible());
     // Type 20 offers rows 0, 1, 3, 4; rows 1 and 3 are equal: the later one wins.
@@ -59,7 +56,7 @@ TEST_F(CompactAddonsTest, PreselectsTheLastMatchingRowAndWritesTheChosenOne) {
 
 TEST_F(CompactAddonsTest, AFailedReadPreselectsNothing) {
     rig.Verbinden();
-    MaschineAufZeile(1);
+    MaschinenbatterieInZeilen({1, 3});
     rig.M().InjectFault({sim::FaultKind::Silent, sim::kPersistent, std::uint8_t{7}});
     rig.Oeffnen();
     EXPECT_EQ(W().ComboAddon[0].ListIndex(), -1);

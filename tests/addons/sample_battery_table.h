@@ -1,7 +1,9 @@
 #pragma once
 // A small battery table of made-up rows for the tests that open the add-on windows (battery
 // tables are not shipped: their values go into real controllers).
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,13 +23,19 @@ inline std::vector<int> Zeilenwerte(int r) {
 // Availability (both masks alike) of the sample rows: bit 0 type 10 / 20, bit 1 the others.
 inline constexpr int kMasken[] = {1, 3, 2, 1, 3};
 
-inline std::string Beispieltabelle() {
+// The rows of `maschinenZeilen` start with `maschinenWerte` (the battery a simulated machine
+// holds, so that the window preselects them from what it reads).
+inline std::string Beispieltabelle(std::initializer_list<int> maschinenZeilen = {},
+                                   const std::vector<int>& maschinenWerte = {}) {
     std::string s = "\"SAMPLE DATA - test table\"\n";
     for (int r = 0; r < 5; ++r) {
         s += std::to_string(r) + ";" + std::to_string(r % 6) + ";" + std::to_string(100 + r) +
              ";\"SAMPLE " + std::to_string(r) + "\";0;" + std::to_string(kMasken[r]) + ";" +
              std::to_string(kMasken[r]);
-        for (int w : Zeilenwerte(r)) s += ";" + std::to_string(w);
+        std::vector<int> werte = Zeilenwerte(r);
+        if (std::find(maschinenZeilen.begin(), maschinenZeilen.end(), r) != maschinenZeilen.end())
+            std::copy(maschinenWerte.begin(), maschinenWerte.end(), werte.begin());
+        for (int w : werte) s += ";" + std::to_string(w);
         s += "\n";
     }
     return s;

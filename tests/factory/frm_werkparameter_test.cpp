@@ -303,3 +303,22 @@ TEST_F(StandardFactoryTest, AWriteThatWasNeverAcknowledgedEndsItsLineNotLoaded) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StandardFactoryTest, TheLogoIsPaintedOverItsMaskAtTheTopRight) {
+    Oeffnen<frmWerkparameter>();
+    const ui::PictureBox& logo = W().DisplayLogo;
+    const auto& ops = logo.PaintOps();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].rop, ui::RasterOp::MergePaint);
+    EXPECT_TRUE(ops[0].file.ends_with("Grafik/parameterlogoMask.jpg")) << ops[0].file;
+    EXPECT_EQ(ops[1].rop, ui::RasterOp::SrcAnd);
+    EXPECT_TRUE(ops[1].file.ends_with("Grafik/parameterlogo.jpg")) << ops[1].file;
+    EXPECT_EQ(logo.Left() + logo.Width(), W().ScaleWidth() - 50);
+    EXPECT_EQ(logo.Top(), 200);
+    EXPECT_EQ(logo.Width(), W().PictureLogo[0].Width());
+    EXPECT_EQ(logo.Left(), W().PictureLogo[1].Left());
+}
+
+}  // namespace

@@ -229,6 +229,32 @@ TEST(Stm32CompactServiceModeFactoryTest, NoServiceModeWithinTenSecondsHandlesNoM
     EXPECT_TRUE(r.Schreibauftraege().empty());
 }
 
+// A compact head of old software is never put into service mode; mode flags found clear at the
+// end (as an unacknowledged mode write leaves them) must not hold the run: it waits for normal
+// mode only after it asked to leave service mode.
+TEST(CompactServiceModeFactoryTest, AnOldHeadsRunEndsWithoutWaitingForNormalMode) {
+    EinzelRig r(sim::Family::Compact, 20);
+    sim::SetHeadSoftware(r.M(), 32);
+    r.Verbinden();
+    auto& w = r.Oeffnen<factory::kompaktWerkparameter>();
+    r.loop.When([&] { return r.P().postfach.Kommando == comm::KommandoLesenAnfrage; },
+                [&] { r.P().modus.ModusNormal = state::kFalsch; });
+    r.OrdnerNehmen(r.Modellordner("kompakt/tv13_18"), "K1");
+    // A run still waiting a minute later is stopped, so that the test fails instead of hanging.
+    const std::int64_t start = r.clock.NowMs();
+    bool gestoppt = false;
+    r.loop.When([&] { return r.clock.NowMs() - start > 60000; },
+                [&] {
+                    gestoppt = true;
+                    w.Abbruch.ClickByUser();
+                });
+    w.Command[2].ClickByUser();
+    EXPECT_FALSE(gestoppt);
+    EXPECT_EQ(w.Statuszeile.Caption(), r.T(16, 16));
+    EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGruen);
+    EXPECT_TRUE(fs::exists(r.Modellordner("kompakt/tv13_18") / "K1" / "archiv.tv1318"));
+}
+
 // A hybrid head whose service-mode write is never acknowledged: no module is handled, the run
 // ends yellow by itself instead of waiting for a mode the head was never asked into.
 TEST(HybridServiceModeFactoryTest, AnUnacknowledgedServiceModeWriteHandlesNoModule) {

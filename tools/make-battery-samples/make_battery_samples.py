@@ -17,8 +17,11 @@ What the simulated machine serves must match rows of these tables:
   charger's own and not in the table); the charger record "SAMPLE Charger Sim" equals it;
 - STM32_COMPACT_SIM_CODE is the type-code word the STM32 compact controller holds, and
   T470K_SIM_CODE the T470K head's (a record offered on the T470K has it);
-- COMPACT_SIM_BYTES are the compact controller's 15 battery bytes (record 2), with the
-  correction byte 0 (value 7 then grows by value 16, as written below).
+- COMPACT_SIM_BYTES are the compact controller's 15 battery bytes per type (type 20 record 2,
+  type 21 record 5), with the correction byte 0 (value 7 then grows by value 16, as written
+  below).
+The simulator's own tables are in sim/addon_kits.cpp, sim/single_controller_blocks.cpp and
+sim/stm32_head_addons.cpp.
 """
 import argparse
 import os
@@ -28,8 +31,20 @@ import tempfile
 PROGRAM = ("Quorvell", "Zorvik_Service")
 HEADING = '"SAMPLE DATA - invented values, never for a real machine";"Nr;Kat;Ah;Hersteller"\r\n'
 
-HYBRID_SIM_WORDS = [240, 2050, 2300, 2420, 150, 30]
-COMPACT_SIM_BYTES = [105, 205, 230, 242, 15, 3, 120, 60, 80, 20, 90, 140, 25, 10, 5]
+HYBRID_SIM_WORDS = [240, 236, 1400, 282, 90, 15]
+COMPACT_SIM_BYTES = {
+    20: [110, 123, 130, 136, 140, 158, 84, 185, 236, 14, 216, 18, 72, 12, 170],
+    21: [110, 125, 132, 137, 148, 158, 128, 182, 230, 10, 216, 20, 72, 12, 176],
+}
+# Value 16 of the compact rows: value 7 is stored that much lower.
+COMPACT_VALUE16 = 10
+
+
+def compact_values(machine_type):
+    """Values 1..16 of the row matching the compact machine of the type."""
+    held = COMPACT_SIM_BYTES[machine_type]
+    return held[:6] + [held[6] - COMPACT_VALUE16] + held[7:] + [COMPACT_VALUE16]
+
 
 # number, category, Ah, maker, column 5, hybrid mask, compact mask, values 1..16.
 # Rows offered on a compact type keep values 1..15 and value 7 + value 16 within 0..255.
@@ -38,14 +53,12 @@ BATTERIES = [
      [180, 198, 225, 240, 14, 2, 100, 50, 70, 18, 80, 120, 20, 8, 4, 10]),
     (1, 1, 240, "SAMPLE Gelpower", 0, 3, 0,
      HYBRID_SIM_WORDS + [0] * 10),
-    (2, 2, 105, "SAMPLE Fleece", 0, 2, 3,
-     COMPACT_SIM_BYTES[:6] + [COMPACT_SIM_BYTES[6] - 10] + COMPACT_SIM_BYTES[7:] + [10]),
+    (2, 2, 105, "SAMPLE Fleece", 0, 2, 1, compact_values(20)),
     (3, 3, 1000, "SAMPLE Lithium", 1, 1, 0,
      [1000, 2100, 2350, 2450, 160, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]),
     (4, 0, 320, "SAMPLE Heavy Duty", 0, 2, 1,
      [32, 199, 226, 241, 15, 3, 110, 55, 75, 19, 85, 130, 22, 9, 4, 12]),
-    (5, 4, 150, "SAMPLE Purelead", 0, 0, 2,
-     [150, 200, 228, 240, 14, 3, 118, 58, 78, 21, 88, 138, 24, 11, 6, 0]),
+    (5, 4, 150, "SAMPLE Purelead", 0, 0, 2, compact_values(21)),
     (6, 5, 85, "SAMPLE Mini", 2, 0, 3,
      [85, 198, 226, 238, 12, 2, 90, 45, 65, 15, 70, 110, 18, 7, 3, 8]),
     (7, 1, 200, "SAMPLE Hybridline", 0, 3, 0,
