@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics_windows.h"
 
+#include "diagnostics/frm_entwickler.h"
 #include "diagnostics/frm_messwertaufzeichnung.h"
 #include "diagnostics/frm_safety.h"
 #include "shell/application.h"
@@ -9,6 +10,7 @@ namespace diagnostics {
 void DiagnoseFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<frmMesswertaufzeichnung>("frmMesswertaufzeichnung");
     anwendung.FensterRegistrieren<frmSafety>("frmSafety");
+    anwendung.FensterRegistrieren<frmEntwickler>("frmEntwickler");
 }
 
 }  // namespace diagnostics
