@@ -50,6 +50,7 @@ Anbausatzfenster::Anbausatzfenster(ui::App& app, shell::Anwendung& anwendung, co
         c.OnClick = [this, i] { ComboAddon_Click(i); };
         c.OnDropDown = [this, i] { ComboAddon[i].SetBackColor(ui::Rgb(255, 255, 255)); };
     });
+    AuswahlAddon.Wire([this](ui::CheckBox& c, int i) { c.OnClick = [this, i] { AuswahlAddon_Click(i); }; });
 }
 
 std::string Anbausatzfenster::Text(int index, int gruppe) const {
@@ -82,6 +83,7 @@ void Anbausatzfenster::Design() {
         liste.SetStyle(2);
         liste.SetVisible(false);
         liste.SetEnabled(false);
+        if (MitAuswahl()) AuswahlAddon.Add(i).SetContainer(&rahmen);
     }
     LabelStatus.SetCaption("Statuszeile");
     CommandAktivieren.SetCaption("Aktivieren");
@@ -185,6 +187,13 @@ void Anbausatzfenster::Auslegen() {
         liste.SetFont({"Courier", 11});
         liste.Move(FrameKopf.Left() + LabelKopfCombo.Left(), rahmen.Top() + name.Top(),
                    LabelKopfCombo.Width(), liste.Height());
+        if (MitAuswahl()) {
+            ui::CheckBox& haken = AuswahlAddon[i];
+            auslegen_ = true;
+            haken.Move(name.Left(), name.Top() + name.Height() + 100, name.Width(), 300);
+            haken.SetValue(1);
+            auslegen_ = false;
+        }
     }
     AddonVScroll.SetVisible(false);
     AddonVScroll.SetEnabled(false);
@@ -199,7 +208,7 @@ void Anbausatzfenster::Auslegen() {
 void Anbausatzfenster::Schrumpfen() {
     int n = 0;
     while (n < kAddonZeilen && Frameaddon[n].Visible()) ++n;
-    SetHeight(Height() - (3 - std::min(n, 3)) * Frameaddon[0].Height());
+    SetHeight(Height() - SchrumpfZeilen(n) * Frameaddon[0].Height());
 }
 
 void Anbausatzfenster::UntenAuslegen() {
@@ -255,7 +264,40 @@ void Anbausatzfenster::ComboAddon_Click(int zeile) {
     FreigabeSetzen(zeile);
 }
 
+bool Anbausatzfenster::HakenregelFrei(bool haken) const {
+    bool frei = true;
+    bool einer = false;
+    for (int i = 0; i < kAddonZeilen; ++i) {
+        const ui::ComboBox& liste = ComboAddon[i];
+        if (!Frameaddon[i].Visible() || AuswahlAddon[i].Value() != 1 || !liste.Enabled()) continue;
+        einer = true;
+        if (liste.ListIndex() < 0) frei = false;
+    }
+    return frei && (!haken || einer);
+}
+
+void Anbausatzfenster::AuswahlAddon_Click(int zeile) {
+    if (Gesperrt || auslegen_ || !Aktiviert) return;
+    CommandAktivieren.SetEnabled(HakenregelFrei(true));
+    (void)zeile;
+    Status("", LabelStatus.BackColor());
+}
+
 void Anbausatzfenster::FreigabeSetzen(int zeile) {
+    if (Regel() == Freigaberegel::Haken) {
+        CommandAktivieren.SetEnabled(HakenregelFrei(false));
+        if (ComboAddon[zeile].ListIndex() >= 0) ComboAddon[zeile].SetBackColor(kAddonHellgruen);
+        Status("", LabelStatus.BackColor());
+        bool alleGewaehlt = true;
+        for (int i = 0; i < kAddonZeilen; ++i)
+            if (Frameaddon[i].Visible() && ComboAddon[i].ListIndex() < 0) alleGewaehlt = false;
+        if (!alleGewaehlt) {
+            if (CommandAbbruch.CanTakeFocus()) CommandAbbruch.SetFocus();
+        } else if (CommandAktivieren.CanTakeFocus()) {
+            CommandAktivieren.SetFocus();
+        }
+        return;
+    }
     bool frei = true;
     if (Regel() == Freigaberegel::Zeilenanzahl)
         for (int i = 0; i < Zeilenanzahl && i < kAddonZeilen; ++i)
@@ -287,6 +329,19 @@ bool Anbausatzfenster::Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t
              return zusatzAddonsAbbruch && Gesetzt(p_.anbausaetze.AddonsAbbruch);
          }});
     return w == comm::Warteergebnis::Fertig;
+}
+
+bool Anbausatzfenster::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
+                                 std::span<const std::uint8_t> daten) {
+    p_.postfach.Beschaeftigt = kWahr;
+    const comm::Postergebnis r = comm::SchreibenPosten(p_, code, modul, adresse, daten);
+    bool ok = r == comm::Postergebnis::OfflineTestmodus;
+    if (r == comm::Postergebnis::Gepostet)
+        ok = comm::KommandoAbwarten(p_, a_.Loop(),
+                                    {comm::Kommandocodes::MitFolgeschritten(code),
+                                     &p_.postfach.SchreibFertig, {}}) == comm::Warteergebnis::Fertig;
+    p_.postfach.Beschaeftigt = kFalsch;
+    return ok;
 }
 
 void Anbausatzfenster::CommandAktivieren_Click() {

@@ -14,7 +14,9 @@
 //   acknowledged in this activation, or in offline test mode; else (5,15) on light red.
 // - Closing sets the stop flag, which ends the window's waits, and then waits while a request
 //   of the window is still in flight (ending also on KommAbbruch and offline).
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ public:
     ui::ControlArray<ui::PictureBox> DisplayAddon{*this, "DisplayAddon"};
     ui::ControlArray<ui::Label> LabelAddon{*this, "LabelAddon"};
     ui::ControlArray<ui::ComboBox> ComboAddon{*this, "ComboAddon"};
+    ui::ControlArray<ui::CheckBox> AuswahlAddon{*this, "AuswahlAddon"};  // families with ticks
     ui::Label LabelStatus{*this, "LabelStatus"};
     ui::CommandButton CommandAktivieren{*this, "CommandAktivieren"};
     ui::CommandButton CommandAbbruch{*this, "CommandAbbruch"};
@@ -66,6 +69,7 @@ public:
     void CommandAktivieren_Click();
     void CommandAbbruch_Click() { Unload(); }
     void ComboAddon_Click(int zeile);
+    void AuswahlAddon_Click(int zeile);
 
 protected:
     Anbausatzfenster(ui::App& app, shell::Anwendung& anwendung, const char* name);
@@ -74,6 +78,8 @@ protected:
     enum class Freigaberegel {
         Zeilenanzahl,  // enabled when each of the first Zeilenanzahl lists has a selection
         Immer,         // enabled (compact)
+        Haken,         // enabled unless a ticked row with an enabled list has no selection;
+                       // a tick change also needs one ticked row with an enabled list
     };
     struct Zeilenmasse {
         ui::Twips hoehe = 2000;
@@ -86,6 +92,10 @@ protected:
     virtual Freigaberegel Regel() const { return Freigaberegel::Zeilenanzahl; }
     virtual Zeilenmasse Masse() const { return {}; }
     virtual bool NutztAddonsAbbruch() const { return true; }
+    // The rows carry a tick (AuswahlAddon) that takes them into the write.
+    virtual bool MitAuswahl() const { return false; }
+    // Rows of height the window loses at layout for `sichtbar` filled rows.
+    virtual int SchrumpfZeilen(int sichtbar) const { return 3 - std::min(sichtbar, 3); }
     // The table step of the first activation; false keeps the window closed ((3,9) shown).
     virtual bool TabelleLesen() { return true; }
     virtual void ZeilenFuellen() = 0;
@@ -111,11 +121,18 @@ protected:
                          const std::string& maske = "");
     // Selects entry `eintrag` of a row as the user would (-1: none).
     void Waehlen(int zeile, int eintrag);
+    // The Haken rule for CommandAktivieren; `haken`: after a tick change.
+    bool HakenregelFrei(bool haken) const;
+    bool Angehakt(int zeile) const { return AuswahlAddon[zeile].Value() == 1; }
     // The window's stop: its own flag, and AddonsAbbruch where the family shares it.
     bool Gestoppt() const;
     // A read of the window: posted, waited for; true when it completed. The close waits for it.
     bool Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t adresse, std::int32_t anzahl,
                bool zusatzAddonsAbbruch = false);
+    // A write of the window: posted, waited for (Beschaeftigt meanwhile); true when it was
+    // acknowledged, or in offline test mode (nothing posted).
+    bool Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
+                   std::span<const std::uint8_t> daten);
     // The outcome line of a write; `alleQuittiert` by the frame's rule.
     void Ergebnis(bool alleQuittiert);
     // Shows `text` with OK in yellow, locked, until OK is clicked.
@@ -134,6 +151,7 @@ private:
 
     shell::Anwendung& a_;
     state::Programm& p_;
+    bool auslegen_ = false;  // the layout ticks the rows: no click handling meanwhile
 };
 
 }  // namespace addons

@@ -70,7 +70,8 @@ Tabellenregeln DravlonRegelnBauen(bool mitId) {
     return r;
 }
 
-// Opens the table; a missing or empty one is reported (and an empty one deleted).
+}  // namespace
+
 bool BatterietabelleOeffnen(shell::Anwendung& a, const std::string& systemPfad,
                             shell::Textdatei& datei) {
     const auto host = a.HostPfad(systemPfad);
@@ -85,7 +86,6 @@ bool BatterietabelleOeffnen(shell::Anwendung& a, const std::string& systemPfad,
     return false;
 }
 
-}  // namespace
 
 const Tabellenregeln& BatterieRegeln() {
     static const Tabellenregeln regeln = BatterieRegelnBauen();

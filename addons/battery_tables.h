@@ -16,6 +16,7 @@
 
 namespace shell {
 class Anwendung;
+class Textdatei;
 }
 
 namespace addons {
@@ -34,6 +35,11 @@ struct Dravlonbatterietabelle {
     std::array<std::array<std::uint8_t, kDravlonModelle>, kDravlonBatteriezeilen>
         DravlonBatterieModell{};  // [r][flag - 1]
 };
+
+// Opens a battery table at its system path. A missing one is reported with (3,9) (no button, no
+// colour, no wait); an empty one is deleted, then the same; both give false.
+bool BatterietabelleOeffnen(shell::Anwendung& anwendung, const std::string& systemPfad,
+                            shell::Textdatei& datei);
 
 // The rule sets.
 const Tabellenregeln& BatterieRegeln();

@@ -12,7 +12,7 @@
 
 namespace qtview {
 
-QtView::QtView(ui::App& app, platform::HostEnv env) : app_(app), ctx_(app, env), dialogs_(env) {
+QtView::QtView(ui::App& app, platform::HostEnv env) : app_(app), ctx_(app, env), dialogs_(env), printer_(env) {
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(&router_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -131,6 +131,16 @@ void QtView::FormDestroyed(ui::Form& form) {
 
 void QtView::RequestPosted(ui::Request& request) {
     Sync();
+    if (request.Kind() == ui::RequestKind::Print) {
+        FormWindow* window = request.printForm != nullptr ? WindowOf(*request.printForm) : nullptr;
+        if (window == nullptr) return;
+        const QImage bild = FormPrinter::Picture(
+            *window->Client(), QString::fromStdString(request.printForm->Caption()),
+            request.printArea);
+        std::filesystem::path pdf = printer_.Print(bild);
+        if (!pdf.empty()) printFiles_.push_back(std::move(pdf));
+        return;
+    }
     QWidget* parent = nullptr;
     if (const ui::Form* active = app_.ActiveForm()) parent = WindowOf(*active);
     dialogs_.Show(request, parent);

@@ -11,8 +11,10 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/host_env.h"
+#include "qtview/form_printer.h"
 #include "qtview/key_router.h"
 #include "qtview/qt_loop_driver.h"
 #include "qtview/request_dialogs.h"
@@ -47,6 +49,9 @@ public:
     // What the form's window shows now (its client area and menu bar).
     QImage Grab(const ui::Form& form);
     const RequestDialogs& Dialogs() const { return dialogs_; }
+    // Prints the forms' print requests (the PDFs it wrote instead, in order).
+    FormPrinter& Printer() { return printer_; }
+    const std::vector<std::filesystem::path>& PrintFiles() const { return printFiles_; }
 
     // ui::ViewObserver
     void FormLoaded(ui::Form& form) override;
@@ -65,6 +70,8 @@ private:
     ViewContext ctx_;
     KeyRouter router_;
     RequestDialogs dialogs_;
+    FormPrinter printer_;
+    std::vector<std::filesystem::path> printFiles_;
     std::unordered_map<const ui::Form*, std::unique_ptr<FormWindow>> windows_;
     std::uint64_t seen_ = 0;
     // Windows made since the last sync: read whole, whatever the stamps say.

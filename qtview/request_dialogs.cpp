@@ -74,6 +74,7 @@ void RequestDialogs::Show(ui::Request& request, QWidget* parent) {
         case ui::RequestKind::OpenFile:
         case ui::RequestKind::SaveFile: dialog = MakeFileDialog(request, parent); break;
         case ui::RequestKind::MessageBox: dialog = MakeMessageBox(request, parent); break;
+        case ui::RequestKind::Print:  // the view prints at once; nothing waits
         case ui::RequestKind::Help:
             // The help files of the system have no viewer here; nothing waits for it.
             return;

@@ -1,9 +1,11 @@
 #include "sim/hybrid_module_blocks.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "sim/checksum.h"
+#include "sim/developer_cells.h"
 #include "sim/parameter_blocks.h"
 #include "sim/stm32_head_blocks.h"
 
@@ -67,6 +69,9 @@ Bytes SampleHybridHeadBlock() {
     Bytes block = kHeadStart;
     for (std::size_t address = block.size(); address < kHeadBlockLength - 1; ++address)
         block.push_back(static_cast<std::uint8_t>(address));
+    // The graphic display's settings lie inside the block.
+    std::copy(kSampleDisplayCells.begin(), kSampleDisplayCells.end(),
+              block.begin() + kDisplayCellsAddress);
     block.push_back(ChecksumOf(block, 0, block.size()));
     return block;
 }

@@ -3,6 +3,7 @@
 // 264-byte block that both widths reach (8-bit addresses 0..255 and 16-bit 0..263 are one
 // memory), its checksum in byte 263 (over 0..262, kept as written); every module 240 bytes at
 // 8-bit address 0 with its checksum in byte 32, renewed after a write that leaves byte 32 out.
+// The head's bytes 54..56 are the graphic display's cells (sim/developer_cells.h).
 // Hybrid modules 1 and 2 hold 16-bit words (low byte first) from address 64 on.
 //
 // Every value lies within the limits of the shipped parameter list of its module.

@@ -57,6 +57,24 @@ struct Stm32HeadTesterState {
     std::optional<std::int64_t> silenceAtAllOffMs;  // armed: 0 until the silence is ended
 };
 
+// What a T350K, T24KL or T470K head shows its model tester (sim/stm32_model_tester.h): the
+// head's analog and digital blocks, its equipment bytes 0 and 1, and the modules' values by
+// (node, 8-bit address), as numbers (the module puts them on the wire).
+struct Stm32ModelTesterState {
+    std::vector<std::uint8_t> analog;   // 26 bytes at 16-bit 2000 of the head
+    std::vector<std::uint8_t> digital;  // 8 bytes (11 on the T470K) at 16-bit 2020
+    std::array<std::uint8_t, 2> equipment{};
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint16_t> moduleValues;
+};
+
+// The safety sensor of machine-sim moves on with every answer it gives
+// (sim/safety_sensor_motion.h); a frozen one keeps answering the same bytes.
+struct SafetySensorMotion {
+    bool frozen = false;
+    int answers = 0;                            // given since the motion was installed
+    std::array<int, 4> direction{1, 1, -1, 1};  // of each sensor's distance step
+};
+
 // Called after a write was committed, with the module, whether the address was 16-bit, the start
 // address and the bytes written.
 using WriteObserver = std::function<void(std::uint8_t module, bool sixteenBit,
@@ -69,7 +87,8 @@ struct MachineState {
     ModuleBootLoader moduleBootLoader;  // single controllers
     TesterValues tester;
     BusMonitorRing busMonitor;
-    std::array<std::uint8_t, 5> safetyStatus{};  // answer bytes of the safety-sensor module
+    std::array<std::uint8_t, 5> safetyStatus{};      // answer bytes of the safety-sensor module
+    std::optional<SafetySensorMotion> safetyMotion;  // set when the sensor moves
     // The head's boot loader takes the one-step block command; reported with the boot mode.
     bool oneStepBootLoader = false;
     ServiceModuleMode serviceModuleMode = ServiceModuleMode::None;
@@ -92,6 +111,7 @@ struct MachineState {
     std::map<std::uint8_t, NodeMode> nodes;
     std::optional<Stm32HeadStatus> headStatus;       // set on an STM32 head
     std::optional<Stm32HeadTesterState> headTester;  // set on head kinds 2 and 3
+    std::optional<Stm32ModelTesterState> modelTester;  // set on the model types
     // The writes at 16-bit address 2 of an STM32 head's charger, as they came.
     std::vector<Bytes> chargerFollowUps;
     std::optional<DravlonBatteryState> dravlonBattery;  // set on a Dravlon controller

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::uint8_t kHeaderAddress = 2;
 constexpr std::uint8_t kFirmwareMode = 2;
+constexpr std::uint8_t kModuleStatusRead = 4;
 
 bool InDownloadMode(Machine& machine, std::uint8_t node) {
     const auto it = machine.State().nodes.find(node);
@@ -92,6 +93,8 @@ void RequestNodeMode(Machine& machine, std::uint8_t node, std::uint8_t mode) {
     NodeMode& nodeMode = state.nodes[node];
     if (mode != 0 && nodeMode.mode != mode && loader.notReadyMs > 0)
         nodeMode.notReadyUntilMs = machine.NowMs() + loader.notReadyMs;
+    if (mode == 0 && nodeMode.mode != 0 && loader.busyStatusAfterDownload)
+        machine.InjectFault({.kind = FaultKind::AnswerBusy, .command = kModuleStatusRead});
     nodeMode.mode = mode;
 }
 

@@ -10,6 +10,10 @@
 // incomplete: it stays in its boot loader, takes the requests with 0 and 254 but keeps its
 // download mode, and identifies with version 0 (Dravlon and STM32 compact controllers also with
 // code 0), so it can be connected and loaded again.
+//
+// On demand, a compact or hybrid node that a mode request takes from a download mode back to normal
+// operation restarts and answers the next module-status read (4) busy once
+// (ModuleBootLoader::busyStatusAfterDownload).
 #include <cstdint>
 #include <string>
 

@@ -28,6 +28,10 @@ struct ModuleBootLoader {
     // On demand: after entering a download mode a node reports "not ready" (bit 0) this long.
     std::int64_t notReadyMs = 0;
     std::int64_t erasingUntilMs = -1;
+    // On demand (compact and hybrid controllers): a node that a mode request takes from a
+    // download mode back to normal operation restarts, and answers the next module-status read
+    // (4) busy once.
+    bool busyStatusAfterDownload = false;
     // Stages closed so far, oldest first.
     std::vector<ModuleStage> closed;
 };

@@ -8,6 +8,7 @@
 #include "sim/addon_kits.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_editor_hooks.h"
+#include "sim/safety_sensor_motion.h"
 #include "sim/single_controller_hooks.h"
 #include "sim/standard_hooks.h"
 #include "sim/stm32_head_addons.h"
@@ -87,7 +88,8 @@ std::string SimUsage() {
            "                   [--pull-cable-at-block N] [--refuse-output-commands N]\n"
            "                   [--silent-at-all-off MS] [--bus-rate N] [--trace] [--home DIR]\n"
            "                   [--remove-module N]... [--battery-block-reads N|never]\n"
-           "                   [--bad-battery-checksum]\n"
+           "                   [--bad-battery-checksum] [--still-sensor]\n"
+           "                   [--busy-after-download]\n"
            "  --com N        serve the machine as COM port N (1.." +
            std::to_string(kHighestComPort) +
            ")\n"
@@ -170,6 +172,10 @@ std::string SimUsage() {
            "                 selection before the selected type shows (default 2; never: it\n"
            "                 never does)\n"
            "  --bad-battery-checksum  dravlon: the battery block at 190 carries a wrong checksum\n"
+           "  --still-sensor safetysensor: the module answers the same bytes every time (it\n"
+           "                 moves on with every answer otherwise)\n"
+           "  --busy-after-download  compact, hybrid: the module-status read after leaving a\n"
+           "                 download mode is answered busy once (the controller restarts)\n"
            "  --bus-rate N   telegrams a second the head records in its bus-monitor ring (0.." +
            std::to_string(kMostBusTelegramsPerSecond) + ", default " +
            std::to_string(kDefaultBusRate) +
@@ -353,6 +359,10 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
             options.batteryBlockReads = reads;
         } else if (name == "--bad-battery-checksum" && !value) {
             options.badBatteryChecksum = true;
+        } else if (name == "--still-sensor" && !value) {
+            options.stillSensor = true;
+        } else if (name == "--busy-after-download" && !value) {
+            options.busyAfterDownload = true;
         } else if (name == "--bus-rate") {
             const std::optional<int> rate = NumberOf(*value);
             if (!rate || *rate < 0 || *rate > kMostBusTelegramsPerSecond)
@@ -440,6 +450,11 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
         options.family != Family::Dravlon)
         return fail("--battery-block-reads and --bad-battery-checksum are for the dravlon family "
                     "only");
+    if (options.stillSensor && options.family != Family::SafetySensor)
+        return fail("--still-sensor is for the safetysensor family only");
+    if (options.busyAfterDownload && options.family != Family::Compact &&
+        options.family != Family::Hybrid)
+        return fail("--busy-after-download is for the compact and hybrid families only");
     if ((options.can || options.noBootUpdate) && options.family != Family::ServiceModule)
         return fail("--can and --no-boot-update are for the servicemodule family only");
     if ((options.driveVariant || !options.driveVariants.empty()) &&
@@ -538,6 +553,11 @@ void ApplyBehaviourOptions(const SimOptions& options, Machine& machine) {
                                           : std::optional<int>(*options.batteryBlockReads));
     }
     if (options.badBatteryChecksum) DravlonBattery(machine).spoilChecksum = true;
+    if (options.family == Family::SafetySensor) {
+        InstallSafetySensorMotion(machine);
+        machine.State().safetyMotion->frozen = options.stillSensor;
+    }
+    if (options.busyAfterDownload) machine.State().moduleBootLoader.busyStatusAfterDownload = true;
     if (options.busyBlock)
         ArmDisplayBlockFault(machine, {.kind = DisplayBlockFaultKind::Busy,
                                        .block = static_cast<std::uint8_t>(*options.busyBlock),

@@ -14,6 +14,7 @@
 //                                [--silent-at-all-off MS]  [--bus-rate N]  [--trace]
 //                                [--home DIR]  [--remove-module N]...
 //                                [--battery-block-reads N|never]  [--bad-battery-checksum]
+//                                [--still-sensor]  [--busy-after-download]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -113,6 +114,10 @@ struct SimOptions {
     // (empty: the default; -1: never), and a window whose checksum byte is wrong.
     std::optional<int> batteryBlockReads;
     bool badBatteryChecksum = false;
+    // safetysensor: the module's bytes stand still instead of moving with every answer.
+    bool stillSensor = false;
+    // compact, hybrid: the status read (4) after leaving a download mode is answered busy once.
+    bool busyAfterDownload = false;
     // Telegrams a second the head records in its bus-monitor ring (sim/bus_traffic.h); 0 none.
     int busTelegramsPerSecond = kDefaultBusRate;
     bool trace = false;
@@ -132,9 +137,10 @@ void ApplyIdentificationOptions(const SimOptions& options, Identity& identity);
 // --drive-variant, --wrong-checksum, --ignore-service-mode, --correction, --hybrid-drive,
 // --lose-write, --no-route, --flash-dir, --can, --no-boot-update, --erase-time,
 // --not-ready-time, --address2-version, the display-text options (versions, mode, busy block,
-// pulled cable), the head tester's faults, --remove-module and the Dravlon battery block
-// options to an installed machine (std::invalid_argument for a
-// module it cannot take).
+// pulled cable), the head tester's faults, --remove-module, the Dravlon battery block
+// options, the safety sensor's motion (--still-sensor) and --busy-after-download to an installed
+// machine
+// (std::invalid_argument for a module it cannot take).
 void ApplyBehaviourOptions(const SimOptions& options, Machine& machine);
 std::string SimUsage();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/addon_kits.h"
+#include "sim/developer_cells.h"
 #include "sim/family.h"
 #include "sim/module_status.h"
 #include "sim/parameter_blocks.h"
@@ -75,6 +76,7 @@ void InstallStandardFamily(Machine& machine, int machineType) {
     machine.Module(kCleaningModuleAddress).Write8(kBackupHoursAddress, kBackupHours);
     ReportModulesReady(machine, StatusLayout::Standard);
     InstallStandardTester(machine, machineType);
+    InstallDisplayCells(machine);
 }
 
 }  // namespace sim

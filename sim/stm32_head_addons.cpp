@@ -27,12 +27,12 @@ bool Within(std::uint16_t address, std::size_t count, std::uint16_t from, std::s
     return count > 0 && address >= from && address + count <= from + length;
 }
 
+}  // namespace
+
 void RenewHeadChecksum(BusModule& head) {
     const Bytes block = head.Read16(0, kHeadChecksumAddress);
     head.Write16(kHeadChecksumAddress, {ChecksumOf(block, 0, block.size())});
 }
-
-}  // namespace
 
 Bytes SampleChargerBatteryBlock() {
     Bytes block = SampleModuleBlock(kStandardChargerAddress, 0);

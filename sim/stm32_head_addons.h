@@ -4,8 +4,8 @@
 //   head (node 1)  the equipment bits at 16-bit addresses 5..9, which are bytes of the head
 //                  block as it comes (5: side broom bits 2 and 6, ksb bits 3 and 7; 6: T350K
 //                  side broom, chemical and beacon bits 0..2, ksb bit 6; 7: beacon bits 0 and 1).
-//                  On head kinds 2 and 3 the head tester's presence block answers reads of up to
-//                  6 bytes at 5 (stm32_head_tester.h); writes still reach the memory.
+//                  On head kinds 2 and 3 the head tester sets the presence bits at 5..7 from
+//                  the type's modules when the machine is made (stm32_head_tester.h).
 //                  On the T470K heads (types 170, 171) the battery type code word at 16-bit 29
 //                  (low byte first). A write that lies wholly within 5..9 or 29..30 renews the
 //                  head block's checksum byte 263 (the editor's larger writes keep it as written).
@@ -32,6 +32,9 @@ inline constexpr std::uint16_t kStm32CompactTypeCode = 2;
 
 // The 32 battery-block bytes of the STM32 heads' charger as a fresh machine holds them.
 Bytes SampleChargerBatteryBlock();
+
+// Renews the head's parameter block checksum (byte 263) after a change inside the block.
+void RenewHeadChecksum(BusModule& head);
 
 // Called by the families after their blocks are in place (the head family after its own write
 // observer).

@@ -5,11 +5,13 @@
 
 #include "sim/answers.h"
 #include "sim/block_commands.h"
+#include "sim/developer_cells.h"
 #include "sim/family.h"
 #include "sim/head_numbers.h"
 #include "sim/rfid_tag.h"
 #include "sim/stm32_head_addons.h"
 #include "sim/stm32_head_blocks.h"
+#include "sim/stm32_head_models.h"
 #include "sim/stm32_head_modules.h"
 #include "sim/stm32_head_tester.h"
 
@@ -26,39 +28,27 @@ constexpr std::uint16_t kEepromDefaultsAddress = 700;
 constexpr std::uint16_t kRfidCopyAddress = 405;
 const Bytes kTwoZeros{0, 0};
 
-// 1: T350K and T470K heads; 2: battery heads (the battery machines of 100..115, and 160);
+// 1: T350K and T470K heads; 2: battery heads (the battery machines of 100..115, and the T24KL);
 // 3: combustion heads (the others of 99..115).
 int HeadKindOf(int machineType) {
+    if (const std::optional<HeadModel> model = HeadModelOf(machineType))
+        return HeadKindOfModel(*model);
     switch (machineType) {
-        case 150:
-        case 151:
-        case 170:
-        case 171: return 1;
         case 102:
         case 103:
         case 106:
         case 107:
         case 110:
-        case 111:
-        case 160: return 2;
+        case 111: return 2;
         default: return 3;
     }
 }
 
-// The modules of each head kind (the bus-monitor names: 1 head, 2 service module, then drive,
-// cleaning, lift and charger modules); a battery head of the medium types adds its lift module
-// 6 and its charger 7 by type.
-std::vector<ModuleSlot> SlotsOfKind(int headKind) {
-    switch (headKind) {
-        case 1:
-            return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14},
-                    {5, 0, 0x53},           {7, 0, 0x12}, {12, 0, 0x10}};
-        case 2:
-            return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14},
-                    {4, 0, 0x15},           {5, 0, 0x12}, {7, 0, 0x10}};
-        default:
-            return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14}, {4, 0, 0x15}, {5, 0, 0x12}};
-    }
+// The modules of a combustion head (the bus-monitor names: 1 head, 2 service module, then drive,
+// cleaning and lift modules); a battery head of the medium types adds its lift module 6 and its
+// charger 7 by type, and the models list their own.
+std::vector<ModuleSlot> CombustionSlots() {
+    return {{kHeadModule, 0, 0x21}, {2, 0, 0x23}, {3, 0, 0x14}, {4, 0, 0x15}, {5, 0, 0x12}};
 }
 
 // The battery machines of the medium types and the modules they have beyond nodes 1..5.
@@ -75,15 +65,15 @@ constexpr ModuleSlot kBatteryLiftModule6{6, 0, 0x12};
 constexpr ModuleSlot kBatteryCharger7{7, 0, 0x10};
 
 std::vector<ModuleSlot> Stm32SlotsOfType(int machineType) {
-    const int headKind = HeadKindOf(machineType);
+    if (HeadModelOf(machineType)) return ModelSlotsOf(machineType);
     for (const BatteryMediumType& type : kBatteryMediumTypes) {
         if (type.machineType != machineType) continue;
-        std::vector<ModuleSlot> slots = SlotsOfKind(3);
+        std::vector<ModuleSlot> slots = CombustionSlots();
         if (type.liftModule6) slots.push_back(kBatteryLiftModule6);
         if (type.charger7) slots.push_back(kBatteryCharger7);
         return slots;
     }
-    return SlotsOfKind(headKind);
+    return CombustionSlots();
 }
 
 std::uint8_t Nibble(const Stm32HeadStatus& status, int n) {
@@ -150,6 +140,8 @@ void InstallStm32HeadFamily(Machine& machine, int machineType) {
     InstallStm32HeadTester(machine);
     InstallRfidTag(machine, kHeadModule);
     InstallHeadNumbers(machine, kHeadModule);
+    InstallDisplayCells(machine);
+    InstallStm32SampleWords(machine);
 }
 
 }  // namespace sim

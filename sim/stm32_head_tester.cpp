@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "sim/answers.h"
+#include "sim/stm32_head_addons.h"
+#include "sim/stm32_model_tester.h"
 #include "sim/test_mode_log.h"
 #include "sim/value_motion.h"
 
@@ -188,8 +190,10 @@ std::uint8_t HeadStateOf(const TesterOutputs& outputs, const HeadStateByte& stat
     return 0;
 }
 
+constexpr std::size_t kHeadPresenceLength = 3;
+
 Bytes HeadPresenceBytes(Machine& machine) {
-    Bytes bytes(3, 0);
+    Bytes bytes(kHeadPresenceLength, 0);
     const bool battery = TesterHeadKind(machine) == 2;
     for (const HeadPresenceBit& p : kHeadPresenceBits) {
         if (HeadHasNode(machine, battery ? p.batteryNode : p.combustionNode))
@@ -284,7 +288,7 @@ void InstallHeadTesterWriteFaults(Machine& machine) {
 }  // namespace
 
 Bytes HeadEquipmentBlock(Machine& machine) {
-    Bytes block = HeadPresenceBytes(machine);
+    Bytes block = machine.Module(kHeadTesterNode).Read16(kHeadRouteEquipment, kHeadPresenceLength);
     block.resize(kHeadEquipmentBlockLength, 0);
     for (const HeadStateByte& state : kHeadStateBytes)
         block[state.byte] = HeadStateOf(machine.State().outputs, state);
@@ -295,6 +299,7 @@ void InstallStm32HeadTester(Machine& machine) {
     LogTestModeChanges(machine, kHeadTestModeRequest);
     LogTestModeChanges(machine, kHeadHelloRequest);
     LogTestModeChanges(machine, kHeadRestartRequest);
+    if (InstallStm32ModelTester(machine)) return;
     const int kind = TesterHeadKind(machine);
     if (kind != 2 && kind != 3) return;
     MachineState& state = machine.State();
@@ -312,8 +317,10 @@ void InstallStm32HeadTester(Machine& machine) {
                        [&machine] { return machine.State().headTester->digital; });
     head.ShowLiveBlock(true, kHeadEquipmentBlock, kHeadEquipmentBlockLength,
                        [&machine] { return HeadEquipmentBlock(machine); });
-    head.ShowLiveBlock(true, kHeadRouteEquipment, kHeadRouteEquipmentLength,
-                       [&machine] { return HeadPresenceBytes(machine); });
+    // The presence bits are the head's equipment settings at 5..7, which the add-on window also
+    // writes: set from the type's modules once, then they are memory like the rest.
+    head.Write16(kHeadRouteEquipment, HeadPresenceBytes(machine));
+    RenewHeadChecksum(head);
     for (const HeadModuleValue& value : kHeadModuleValues) {
         BusModule* module = machine.FindModule(value.node);
         if (!module) continue;
@@ -339,6 +346,7 @@ void SilenceAtAllOff(Machine& machine, std::int64_t forMs) {
 }
 
 void MoveStm32HeadValues(Machine& machine, int step) {
+    MoveStm32ModelValues(machine, step);
     if (!machine.State().headTester) return;
     Stm32HeadTesterState& tester = *machine.State().headTester;
     int seed = 0;

@@ -35,7 +35,7 @@ inline constexpr std::size_t kHeadRouteEquipmentLength = 6;
 inline constexpr std::uint16_t kHeadAllOffAddress = 1100;
 inline constexpr std::uint16_t kOutputCommandAddress = 2;
 
-// Nothing on head kind 1 (its model testers have tables of their own).
+// The model types get their model tester (sim/stm32_model_tester.h) instead.
 void InstallStm32HeadTester(Machine& machine);
 
 // The equipment block as the head reports it now.

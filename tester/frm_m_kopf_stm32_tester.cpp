@@ -17,21 +17,15 @@ using namespace state;
 
 namespace {
 
-constexpr int kKopfAnalogZeilen = 52;
-constexpr int kKopfDigitalZeilen = 27;
 constexpr int kKopfGezeigteAntriebe = 13;  // frames 0..12; 13 exists for its code alone
-constexpr int kKopfAntriebsrahmen = 16;
-constexpr int kKopfHubrahmen = 8;
-constexpr ui::Color kStatusGrau = 0xC0C0C0;
-// Thirteen output frames, six lifts and their main frames fit 98 % of the design height.
-constexpr ui::Twips kKopfAntriebsrahmenHoehe = 330;
-constexpr ui::Twips kKopfAlleAusHoehe = 350;
-constexpr ui::Twips kKopfBeschriftungBreite = 3800;
-constexpr ui::Twips kKopfHubBeschriftungBreite = 2600;
-// Anfrage(): node in the high half, address in the low half.
-constexpr std::int32_t Kopfanfragecode(std::uint8_t modul, std::int32_t adresse) {
-    return static_cast<std::int32_t>(modul) << 16 | adresse;
-}
+constexpr Kopfbloecke kZwMediumBloecke{M_KopfSTM32_Tester::kErsterTyp,
+                                       M_KopfSTM32_Tester::kLetzterTyp,
+                                       kKopfAnalogblock,
+                                       kKopfAnalogblockAnzahl,
+                                       kKopfDigitalblock,
+                                       kKopfDigitalblockAnzahl,
+                                       kKopfAusstattung,
+                                       kKopfAllesAus};
 constexpr const char* kKopfParameterliste = "Systemparameter_KopfCpuSTM32_MFM_Bat";
 constexpr std::int32_t kKopfAusstattungQtrvAdresse = 5;
 constexpr int kKopfAusstattungQtrvAnzahl = 6;
@@ -39,81 +33,14 @@ constexpr int kKopfAusstattungQtrvAnzahl = 6;
 }  // namespace
 
 M_KopfSTM32_Tester::M_KopfSTM32_Tester(ui::App& app, shell::Anwendung& anwendung)
-    : Testerfenster(app, anwendung, "M_KopfSTM32_Tester") {}
+    : Kopftesterfenster(app, anwendung, "M_KopfSTM32_Tester", kZwMediumBloecke) {}
 
 void M_KopfSTM32_Tester::Design() {
-    Testerfenster::Design();
+    Kopftesterfenster::Design();
     SetCaption("Maschinentestfunktion");
-    for (int i = 1; i < 3; ++i) HauptrahmenAntriebe.Add(i);
-    for (int i = 10; i < kKopfAntriebsrahmen; ++i) {
-        ui::Frame& f = FrameAntrieb.Add(i);
-        AntriebOnOff.Add(i).SetContainer(&f);
-        OptionEin.Add(i).SetContainer(&f);
-        OptionAus.Add(i).SetContainer(&f);
-    }
-    for (int i = 0; i < kKopfAntriebsrahmen; ++i) {
-        ui::Frame& f = FrameAntrieb[i];
-        f.Move(200, 1300 + 420 * i, 6300, kKopfAntriebsrahmenHoehe);
-        AntriebOnOff[i].Move(100, 60, 3800, 250);
-        OptionEin[i].Move(4000, 60, 1300, 250);
-        OptionAus[i].Move(5500, 60, 700, 250);
-    }
-    static constexpr const char* kAntriebsentwurf[] = {
-        "Motor Bürste/Walze", "Saugturbine",   "Wasserpumpe",   "Kugelhahn",
-        "Dosierpumpenzyklus", "Quiesk-Adjust", "Rundumleuchte", "LED-Test"};
-    for (int i = 0; i < kKopfAntriebsrahmen; ++i)
-        AntriebOnOff[i].SetCaption(i < 8 ? kAntriebsentwurf[i] : "Reserve");
-    for (int i = 2; i < kKopfHubrahmen; ++i) {
-        ui::Frame& f = FrameHubmotor.Add(i);
-        LabelHubmotor.Add(i).SetContainer(&f);
-        Heben.Add(i);
-        Senken.Add(i);
-        Halt.Add(i);
-    }
-    for (int i = 0; i < kKopfHubrahmen; ++i) {
-        ui::Frame& f = FrameHubmotor[i];
-        f.Move(200, 8000 + 460 * i, 6300, 440);
-        ui::Frame& drei = ThreeOption.Add(i);
-        drei.SetContainer(&f);
-        drei.Move(2800, 60, 3700, 360);
-        for (ui::OptionButton* o : {&Heben[i], &Halt[i], &Senken[i]}) o->SetContainer(&drei);
-        Heben[i].Move(30, 80, 1300, 250);
-        Halt[i].Move(1430, 80, 800, 250);
-        Senken[i].Move(2330, 80, 1300, 250);
-        Heben[i].SetCaption("heben");
-        Halt[i].SetCaption("Stop");
-        Senken[i].SetCaption("senken");
-        LabelHubmotor[i].Move(100, 120, 2600, 250);
-        LabelHubmotor[i].SetCaption(i == 0   ? " Bürstenkopf"
-                                    : i == 1 ? "Saugbalken"
-                                             : "HM" + std::to_string(i));
-    }
-    LabelOneOption[0].Move(100, 60, kKopfBeschriftungBreite, 250);
-    OneOptionButton[0].Move(5500, 60, 700, 250);
-    OneOptionButton[0].SetCaption("aus");
-    LabelOneOption[0].SetCaption("alle Antriebe");
-    LabelAggregateheading.SetCaption("Maschinenfunktionen");
-    LabelMesswerteheading.SetCaption("Messwerte");
-    Abbruch.Move(12000, 10500, 1500, 400);
-    Status.SetVisible(false);
-    OptionEin.Wire(
-        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionEin_Click(i); }; });
-    OptionAus.Wire(
-        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionAus_Click(i); }; });
-    Heben.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Heben_Click(i); }; });
-    Halt.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Halt_Click(i); }; });
-    Senken.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Senken_Click(i); }; });
-    OneOptionButton.Wire([this](ui::OptionButton& b, int i) {
-        b.OnClick = [this, i] { OneOptionButton_Click(i); };
-    });
 }
 
 Kopfart M_KopfSTM32_Tester::Art() const { return KopfartVon(P().maschine.KopfUntertyp); }
-
-bool M_KopfSTM32_Tester::TypPasst() const {
-    const std::int16_t typ = P().maschine.Maschinentyp;
-    return typ >= kErsterTyp && typ <= kLetzterTyp;
-}
 
 bool M_KopfSTM32_Tester::MaskeAufbauen() {
     if (!Gesetzt(P().verbindung.OfflineTestmode) && !TypPasst()) return false;
@@ -276,27 +203,6 @@ bool M_KopfSTM32_Tester::LaufVorbereiten() {
     return true;
 }
 
-// The 40 bytes at 1040 of the head into KopfDatenblock, waited for.
-bool M_KopfSTM32_Tester::AusstattungsblockLesen() {
-    Programm& p = P();
-    ui::Loop& loop = A().Loop();
-    loop.WaitUntil(
-        [&] { return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0; });
-    if (p.postfach.KommAbbruch != 0) return false;
-    p.postfach.AntwortModul = kKopfknoten;
-    if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfknoten, kKopfAusstattung,
-                          kKopfAusstattungAnzahl) != comm::Postergebnis::Gepostet)
-        return false;
-    const comm::Warteergebnis e = comm::KommandoAbwarten(
-        p, loop,
-        {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage, comm::KommandoLesen16Ergebnis),
-         &p.postfach.LeseFertig,
-         {}});
-    // The polling loop must not take this answer for one of its own.
-    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
-    return e == comm::Warteergebnis::Fertig;
-}
-
 void M_KopfSTM32_Tester::AusstattungLesen() {
     Programm& p = P();
     if (Gesetzt(p.verbindung.QtrvGewuenscht)) {
@@ -371,33 +277,7 @@ void M_KopfSTM32_Tester::AusstattungAuswerten() {
 
 std::int32_t M_KopfSTM32_Tester::Anfrage(int slot) const {
     const std::optional<Kopfanfrage> a = KopfAnfrage(slot);
-    return a ? Kopfanfragecode(a->modul, a->adresse) : 0;
-}
-
-bool M_KopfSTM32_Tester::AnfrageVorbereitet() const {
-    return P().postfach.TesterObjektAdresse != 0;
-}
-
-void M_KopfSTM32_Tester::AnfrageVorbereiten(std::int32_t anfrage) {
-    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, anfrage & 0xFFFF);
-    P().tester.TesterObjektModul = static_cast<std::uint8_t>(anfrage >> 16);
-}
-
-void M_KopfSTM32_Tester::AnfrageVerwerfen() {
-    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, 0);
-}
-
-comm::Postergebnis M_KopfSTM32_Tester::AnfragePosten() {
-    Programm& p = P();
-    const std::uint8_t modul = p.tester.TesterObjektModul;
-    const std::int32_t adresse = p.postfach.TesterObjektAdresse;
-    // The 8-bit answers carry no node: the loop keeps it.
-    p.postfach.AntwortModul = modul;
-    if (modul == kKopfknoten)
-        return comm::LesenPosten(
-            p, comm::KommandoLesen16Anfrage, modul, adresse,
-            adresse == kKopfDigitalblock ? kKopfDigitalblockAnzahl : kKopfAnalogblockAnzahl);
-    return comm::LesenPosten(p, comm::KommandoLesenAnfrage, modul, adresse, 2);
+    return a ? Anfragecode(a->modul, a->adresse) : 0;
 }
 
 void M_KopfSTM32_Tester::AntwortAuswerten() {
@@ -450,85 +330,9 @@ std::optional<std::string> M_KopfSTM32_Tester::Zustandstext(int slot,
 
 // --- sending ----------------------------------------------------------------------------------
 
-comm::Postergebnis M_KopfSTM32_Tester::AusgabePosten(const Ausgabecode& a) {
-    Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
-    const std::array<std::uint8_t, 2> daten{0, static_cast<std::uint8_t>(a.code)};
-    return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, a.modul, kModulAusgabeAdresse,
-                                 daten);
-}
-
-comm::Postergebnis M_KopfSTM32_Tester::AllesAusPosten() {
-    Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
-    const std::array<std::uint8_t, 2> daten{0, 0};
-    return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, kKopfknoten, kKopfAllesAus,
-                                 daten);
-}
-
-comm::Postergebnis M_KopfSTM32_Tester::VerlassenPosten() {
-    Programm& p = P();
-    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Kommando});
-    comm::ServiceModusAus(A().Verbindung().Engine().Umgebung());
-    return p.postfach.Kommando == comm::KommandoAnmeldung ? comm::Postergebnis::Gepostet
-                                                          : comm::Postergebnis::Abgebrochen;
-}
-
-std::uint8_t M_KopfSTM32_Tester::Ausgabeschritt() const { return comm::KommandoSchreiben16Anfrage; }
-std::uint8_t M_KopfSTM32_Tester::Ausgabeschrittende() const {
-    return comm::KommandoSchreiben16Ergebnis;
-}
-
-comm::Wartebedingung M_KopfSTM32_Tester::Ausgabewarten(bool verlassen) const {
-    if (!verlassen) return Testerfenster::Ausgabewarten(false);
-    const comm::Kommandocodes codes =
-        comm::Kommandocodes::MitFolgeschritten(comm::KommandoAnmeldung);
-    const Kommandopostfach& pf = P().postfach;
-    return {codes, nullptr, [codes, &pf] { return !codes.Enthaelt(pf.Kommando); }};
-}
-
-void M_KopfSTM32_Tester::AllesAusUndVerlassen() {
-    Programm& p = P();
-    if (p.postfach.Kommando != comm::KommandoKeins)
-        (void)comm::KommandoPosten(p, comm::KommandoKeins);
-    AnfrageVerwerfen();
-    folge_.clear();
-    if (!Gesendet(AllesAusPosten(), false)) return;
-    if (!VerlassenFaellig()) return;
-    p.postfach.Beschaeftigt = kWahr;
-    (void)Gesendet(VerlassenPosten(), true);
-}
-
-void M_KopfSTM32_Tester::WarteschlangeGeaendert() {
-    Testeraustausch& t = P().tester;
-    const std::array<std::pair<std::int16_t*, std::uint8_t*>, 4> felder{{
-        {&t.TesterKommando, &t.TesterKommandoModul},
-        {&t.TesterKommando2, &t.TesterKommandoModul2},
-        {&t.TesterKommando3, &t.TesterKommandoModul3},
-        {&t.TesterKommando4, &t.TesterKommandoModul4},
-    }};
-    for (std::size_t i = 0; i < felder.size(); ++i) {
-        const std::optional<Ausgabecode> e = Warteschlange().Eintrag(i);
-        *felder[i].first = e ? e->code : std::int16_t{0};
-        *felder[i].second = e ? e->modul : std::uint8_t{0};
-    }
-}
-
 // One write per idle pass: the rest of a chain first, then the next queued output.
 void M_KopfSTM32_Tester::Ausgeben() {
-    if (folge_.empty()) {
-        const std::optional<Ausgabecode> a = Ausgaben().Entnehmen();
-        if (a) {
-            WarteschlangeGeaendert();
-            folge_ = ketten_[I(a->ausgang)];
-            if (folge_.empty()) folge_.push_back(a->code);
-            folgeModul_ = a->modul;
-        }
-    }
-    if (!folge_.empty()) {
-        const std::int16_t code = folge_.front();
-        folge_.erase(folge_.begin());
-        (void)AusgabePosten({0, code, folgeModul_});
+    if (NaechsteSchreibungSenden()) {
         KlickSperre = kWahr;
     } else if (Gesetzt(KommandoWartet)) {
         // Everything sent and acknowledged: the frames are free again.
@@ -536,24 +340,17 @@ void M_KopfSTM32_Tester::Ausgeben() {
         for (int k = 0; k < kKopfGezeigteAntriebe; ++k) FrameAntrieb[k].SetEnabled(true);
         for (int k = 0; k < kKopfHubmotoren; ++k) FrameHubmotor[k].SetEnabled(true);
     }
-    if (folge_.empty() && Warteschlange().Leer() && Gesetzt(KlickSperre) &&
-        !Gesetzt(KommandoWartet))
+    if (!KetteOffen() && Warteschlange().Leer() && Gesetzt(KlickSperre) && !Gesetzt(KommandoWartet))
         KlickSperre = kFalsch;
     StatusZeigen();
 }
 
-void M_KopfSTM32_Tester::StatusZeigen() {
-    const bool warten = Gesetzt(KommandoWartet);
-    Status.SetCaption(warten ? "Wait" : "");
-    Status.SetVisible(warten);
-}
-
 // --- clicks -----------------------------------------------------------------------------------
 
-void M_KopfSTM32_Tester::Schalten(int ausgang, const Kopfschaltung& s) {
-    if (s.codes.empty()) return;
-    ketten_[I(ausgang)] = s.codes;
-    AusgabeKlick({ausgang, s.codes.front(), s.modul});
+void M_KopfSTM32_Tester::Ausgangschalten(int ausgang, const Kopfschaltung& s) {
+    std::vector<Kopfschreibung> kette;
+    for (std::int16_t code : s.codes) kette.push_back({s.modul, code});
+    Schalten(ausgang, kette);
 }
 
 void M_KopfSTM32_Tester::RahmenSperren() {
@@ -563,21 +360,11 @@ void M_KopfSTM32_Tester::RahmenSperren() {
     StatusZeigen();
 }
 
-void M_KopfSTM32_Tester::Entkreuzen(int slot) {
-    Slottabelle& s = Slots();
-    s.MesswertAktiv[I(slot)] = kFalsch;
-    if (slot < kAnalogSlots) {
-        for (int c : {0, 2, 3, 4, 5}) Messwerttabelle[0].SetTextMatrix(slot + 2, c, "");
-    } else {
-        for (int c : {0, 2}) Messwerttabelle[1].SetTextMatrix(slot - 48, c, "");
-    }
-}
-
 void M_KopfSTM32_Tester::OptionEin_Click(int k) {
     if (Gesetzt(KlickSperre) || k < 0 || k >= kKopfAntriebe) return;
     OneOptionButton[0].SetValue(false);
     const Kopfart art = Art();
-    Schalten(k, KopfAusgang(art, k, true));
+    Ausgangschalten(k, KopfAusgang(art, k, true));
     if (k == 7) {
         // Output 7 switches 8, 9 (and 10) off: their off codes follow its own.
         const bool mit10 = KopfAusstattungAus(std::span(P().postfach.KopfDatenblock.data(),
@@ -586,7 +373,7 @@ void M_KopfSTM32_Tester::OptionEin_Click(int k) {
         KlickSperre = kWahr;
         for (int n : {8, 9, 10}) {
             if (n == 10 && !mit10) continue;
-            Schalten(n, KopfAusgang(art, n, false));
+            Ausgangschalten(n, KopfAusgang(art, n, false));
             OptionEin[n].SetValue(false);
             OptionAus[n].SetValue(true);
         }
@@ -599,7 +386,7 @@ void M_KopfSTM32_Tester::OptionEin_Click(int k) {
 void M_KopfSTM32_Tester::OptionAus_Click(int k) {
     if (Gesetzt(KlickSperre) || Gesetzt(KommandoWartet) || k < 0 || k >= kKopfAntriebe) return;
     const Kopfart art = Art();
-    Schalten(k, KopfAusgang(art, k, false));
+    Ausgangschalten(k, KopfAusgang(art, k, false));
     for (int slot : KopfAusgangSlots(art, k, false)) Entkreuzen(slot);
     RahmenSperren();
 }
@@ -614,7 +401,8 @@ void M_KopfSTM32_Tester::HubKlick(int k, Hubrichtung r) {
     const Kopfart art = Art();
     VbBool* hebt = k == 4 ? &Hub4Hebt : k == 5 ? &Hub5Hebt : nullptr;
     VbBool* senkt = k == 4 ? &Hub4Senkt : k == 5 ? &Hub5Senkt : nullptr;
-    Schalten(kHubAusgang + k, KopfHub(art, k, r, hebt && Gesetzt(*hebt), senkt && Gesetzt(*senkt)));
+    Ausgangschalten(kHubAusgang + k,
+                    KopfHub(art, k, r, hebt && Gesetzt(*hebt), senkt && Gesetzt(*senkt)));
     if (hebt && art != Kopfart::Andere) {
         *hebt = r == Hubrichtung::Heben ? kWahr : kFalsch;
         *senkt = r == Hubrichtung::Senken ? kWahr : kFalsch;
@@ -689,14 +477,14 @@ void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
     Programm& p = P();
     // Nothing queued may follow the all-off.
     Ausgaben().Leeren();
-    folge_.clear();
+    KetteVerwerfen();
     WarteschlangeGeaendert();
     ui::Loop& loop = A().Loop();
     if (p.postfach.KommAbbruch == 0) {
         loop.WaitUntil([&] {
             return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;
         });
-        if (AllesAusPosten() == comm::Postergebnis::Gepostet)
+        if (AusgabePosten(AlleAusCodes().front()) == comm::Postergebnis::Gepostet)
             (void)comm::KommandoAbwarten(
                 p, loop,
                 {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
@@ -714,7 +502,7 @@ void M_KopfSTM32_Tester::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
     Testerfenster::OnQueryUnload(cancel, mode);
     Hub4Senkt = Hub4Hebt = Hub5Senkt = Hub5Hebt = kFalsch;
     KommandoWartet = kFalsch;
-    folge_.clear();
+    KetteVerwerfen();
 }
 
 }  // namespace tester

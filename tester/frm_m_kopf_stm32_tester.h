@@ -20,25 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "tester/head_tester_layer.h"
 #include "tester/head_tester_tables.h"
-#include "tester/tester_core.h"
 
 namespace tester {
 
-class M_KopfSTM32_Tester final : public Testerfenster {
+class M_KopfSTM32_Tester final : public Kopftesterfenster {
 public:
     M_KopfSTM32_Tester(ui::App& app, shell::Anwendung& anwendung);
 
     static constexpr std::int16_t kErsterTyp = 100;
     static constexpr std::int16_t kLetzterTyp = 116;
 
-    ui::ControlArray<ui::Frame> ThreeOption{*this, "ThreeOption"};
-    ui::Label Status{*this, "Status"};
-
-    // The system's names of the core's flags.
-    state::VbBool& AufbauFertig = MaskeAufgebaut;
-    state::VbBool& KlickSperre = OptionenSperren;
-    state::VbBool KommandoWartet = state::kFalsch;
     state::VbBool Hub4Senkt = state::kFalsch;
     state::VbBool Hub4Hebt = state::kFalsch;
     state::VbBool Hub5Senkt = state::kFalsch;
@@ -48,12 +41,12 @@ public:
     // Reads the equipment (second library's route) or evaluates the block already read.
     void AusstattungLesen();
 
-    void OptionEin_Click(int k);
-    void OptionAus_Click(int k);
-    void Heben_Click(int k);
-    void Halt_Click(int k);
-    void Senken_Click(int k);
-    void OneOptionButton_Click(int index);
+    void OptionEin_Click(int k) override;
+    void OptionAus_Click(int k) override;
+    void Heben_Click(int k) override;
+    void Halt_Click(int k) override;
+    void Senken_Click(int k) override;
+    void OneOptionButton_Click(int index) override;
     // After every digital block answer: lifts 4 and 5 shown stopped as their inputs say.
     void HubStoppRegel();
 
@@ -62,48 +55,27 @@ public:
 
 protected:
     void Design() override;
-    int Hilfekontext() const override { return 550; }
     bool MaskeAufbauen() override;
     bool LaufVorbereiten() override;
-    bool StoppAuchImNormalbetrieb() const override { return true; }
-    std::vector<Ausgabecode> AlleAusCodes() const override { return {}; }
+    // A run opens without the all-off; the stop writes it.
+    std::vector<Ausgabecode> StartCodes() const override { return {}; }
     std::int32_t Anfrage(int slot) const override;
-    bool AnfrageVorbereitet() const override;
-    void AnfrageVorbereiten(std::int32_t anfrage) override;
-    void AnfrageVerwerfen() override;
-    comm::Postergebnis AnfragePosten() override;
     void AntwortAuswerten() override;
-    comm::Postergebnis AusgabePosten(const Ausgabecode& a) override;
-    comm::Postergebnis VerlassenPosten() override;
-    std::uint8_t Ausgabeschritt() const override;
-    std::uint8_t Ausgabeschrittende() const override;
-    comm::Wartebedingung Ausgabewarten(bool verlassen) const override;
     std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const override;
-    void WarteschlangeGeaendert() override;
     void Ausgeben() override;
-    void AllesAusUndVerlassen() override;
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
 
 private:
     static constexpr int kHubAusgang = 20;  // queue numbering of lift k: 20 + k
     Kopfart Art() const;
-    bool TypPasst() const;
-    void Schalten(int ausgang, const Kopfschaltung& s);
+    void Ausgangschalten(int ausgang, const Kopfschaltung& s);
     void RahmenSperren();
-    void StatusZeigen();
-    void Entkreuzen(int slot);
     void HubGestopptZeigen(int k);
     void HubKlick(int k, Hubrichtung r);
-    bool AusstattungsblockLesen();
     void AusstattungAuswerten();
-    comm::Postergebnis AllesAusPosten();
     // The all-off click online: the write after the request in flight, the equipment read
     // again, a new run from slot 0.
     void AllesAusSchreibenUndNeuLesen();
-
-    std::array<std::vector<std::int16_t>, kHubAusgang + kKopfHubmotoren> ketten_{};
-    std::vector<std::int16_t> folge_;  // the rest of the chain being sent
-    std::uint8_t folgeModul_ = 0;
 };
 
 }  // namespace tester

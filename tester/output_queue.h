@@ -11,7 +11,7 @@ namespace tester {
 
 struct Ausgabecode {
     int ausgang = 0;         // the tester's own numbering of its outputs
-    std::int16_t code = 0;   // never 0
+    std::int16_t code = 0;   // 0 too: a module output whose off code is 0
     std::uint8_t modul = 0;  // the node the code goes to
 };
 

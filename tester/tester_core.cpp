@@ -127,6 +127,7 @@ void Testerfenster::Marke(int tabelle, int zeile, bool an, ui::Color farbe) {
 }
 
 std::string Testerfenster::Wertzelle(int slot, double roh, bool aktuell) const {
+    if (TeilerUnterEinsZeigtNull() && Slots().MesswertTeiler[I(slot)] < 1) return Wertetext(0.0);
     const double x = Skaliert(Slots(), slot, roh);
     if (!Ganzzahlig(slot)) return Wertetext(x);
     return aktuell ? Ganzzahltext(x) : Wertetext(x, true);
@@ -436,6 +437,7 @@ void Testerfenster::Durchgang() {
         pf.AntwortLowByte = 0;
         pf.AntwortHighByte = 0;
     }
+    Leerlauf(pf.Kommando);
     if (pf.Kommando == comm::KommandoKeins) {
         if (!AnfrageVorbereitet()) NaechsteAnfrage();
         const bool senden = !Gesetzt(p.tester.TesterStop) && !Gesetzt(p.verbindung.OfflineTestmode);

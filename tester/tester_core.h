@@ -135,6 +135,11 @@ protected:
     // The close waits for the request in flight until the engine has answered or dropped it,
     // instead of a few seconds at most (not while all windows are being unloaded).
     virtual bool SchliessenWartetAufDieMaschine() const { return false; }
+    // Every pass, before the output work, with the mailbox's code (also offline and stopping):
+    // a tester that frees its frames once the machine is idle does it here.
+    virtual void Leerlauf(std::uint8_t /*kommando*/) {}
+    // A slot whose divisor is below 1 shows 0 instead of the unscaled value.
+    virtual bool TeilerUnterEinsZeigtNull() const { return false; }
     // The output work of a pass with an idle mailbox: by default the next queued code goes out.
     // A request is posted only when the mailbox is still idle afterwards.
     virtual void Ausgeben();

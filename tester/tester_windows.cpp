@@ -4,6 +4,9 @@
 #include "tester/frm_dravlon_testermode.h"
 #include "tester/frm_hybrid_testermode.h"
 #include "tester/frm_m_kopf_stm32_tester.h"
+#include "tester/frm_m_kopf_stm32_tester_t24kl.h"
+#include "tester/frm_m_kopf_stm32_tester_t350k.h"
+#include "tester/frm_m_kopf_stm32_tester_t470k.h"
 #include "tester/frm_stm32_kompakt_testermode.h"
 #include "tester/frm_testing.h"
 #include "tester/tester_texts.h"
@@ -33,6 +36,9 @@ void TesterFensterRegistrieren(shell::Anwendung& anwendung) {
     Registrieren<DravlonTestermode>(anwendung, "DravlonTestermode");
     Registrieren<HybridTestermode>(anwendung, "HybridTestermode");
     Registrieren<M_KopfSTM32_Tester>(anwendung, "M_KopfSTM32_Tester");
+    Registrieren<M_KopfSTM32_Tester_T350K>(anwendung, "M_KopfSTM32_Tester_T350K");
+    Registrieren<M_KopfSTM32_Tester_T24KL>(anwendung, "M_KopfSTM32_Tester_T24KL");
+    Registrieren<M_KopfSTM32_Tester_T470K>(anwendung, "M_KopfSTM32_Tester_T470K");
     // The language file's tester texts (group 11) follow this folder's numbering per family.
     TestertexteEintragen(anwendung.Zweige());
 }

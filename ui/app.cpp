@@ -173,6 +173,10 @@ void App::Ask(Request& request) {
         ShowHelp(request.helpFile, request.helpCommand, request.helpContext);
         return;
     }
+    if (request.Kind() == RequestKind::Print) {
+        if (request.printForm != nullptr) Print(*request.printForm, request.printArea);
+        return;
+    }
     pending_.push_back(&request);
     ++stamp_;
     // However the wait ends (answer, exit request), the request is no longer pending.
@@ -207,6 +211,17 @@ int App::MsgBox(const std::string& text, int buttons, const std::string& title) 
         case msgbox::kAbortRetryIgnore: return msgbox::kAbort;
         default: return msgbox::kCancel;
     }
+}
+
+void App::Print(const Form& form, PrintArea area) {
+    Request r(RequestKind::Print);
+    r.printForm = &form;
+    r.printArea = area;
+    if (answerer_) {
+        auto answer = answerer_;
+        answer(r);
+    }
+    if (view_ != nullptr) view_->RequestPosted(r);
 }
 
 void App::ShowHelp(const std::string& file, int command, int context) {

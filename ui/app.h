@@ -101,6 +101,8 @@ public:
     // The last help request (for tests; the view gets each one).
     const Request* LastHelpRequest() const { return lastHelp_.get(); }
     void ShowHelp(const std::string& file, int command, int context);
+    // Prints a form as it is shown now (see PrintArea); returns when the picture is taken.
+    void Print(const Form& form, PrintArea area);
 
     // --- view ---
     void SetView(ViewObserver* view) { view_ = view; }

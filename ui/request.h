@@ -1,14 +1,20 @@
 #pragma once
 // Requests the program puts to the person outside its own forms: the common open/save dialogs,
-// the standard message box and help. The App hands a request to the test answerer or the view
-// and, for dialogs and message boxes, waits in a nested loop until it is answered (timers keep
-// running, as under a real system dialog). Help requests do not wait.
+// the standard message box, help and printing. The App hands a request to the test answerer or
+// the view and, for dialogs and message boxes, waits in a nested loop until it is answered
+// (timers keep running, as under a real system dialog). Help and print requests do not wait:
+// a print is a picture of a form as it stands when asked, taken before Print returns.
 #include <string>
 #include <vector>
 
 namespace ui {
 
-enum class RequestKind { OpenFile, SaveFile, MessageBox, Help };
+enum class RequestKind { OpenFile, SaveFile, MessageBox, Help, Print };
+
+// What of a form a print shows: its client area, or the whole window with its caption on top.
+enum class PrintArea { ClientArea, WholeWindow };
+
+class Form;
 
 // Classic common-dialog flags that the view honours.
 namespace dialog_flag {
@@ -66,6 +72,9 @@ public:
     std::string helpFile;
     int helpCommand = 0;
     int helpContext = 0;
+    // Print: the form and what of it, on the default printer without a dialog.
+    const Form* printForm = nullptr;
+    PrintArea printArea = PrintArea::ClientArea;
 
     // Answers (the view or a test). The first answer counts.
     void AcceptFile(std::string file, int chosenFilterIndex = 0);

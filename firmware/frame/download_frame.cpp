@@ -7,6 +7,7 @@
 
 #include "comm/engine_status_bar.h"
 #include "firmware/frame/activation_step.h"
+#include "firmware/frame/progress_bar.h"
 #include "shell/application.h"
 #include "shell/picture_over_mask.h"
 #include "state/programm.h"
@@ -265,11 +266,7 @@ void Downloadrahmen::FortschrittAnzeigen(int block, int gesamt) {
 }
 
 void Downloadrahmen::BalkenZeigen(double prozent, const std::string& nachsatz) {
-    for (int l = 1; l <= 50; ++l)
-        Fortschrittsbalken[static_cast<std::size_t>(l - 1)] = prozent > 2.0 * l ? '\x7F' : ' ';
-    std::string balken = Fortschrittsbalken;
-    comm::ZahlAnhaengen(balken, static_cast<std::int64_t>(prozent));
-    StatusBar1.Panel("Spalte3").SetText(balken + " %  " + nachsatz);
+    StatusBar1.Panel("Spalte3").SetText(BalkenText(Fortschrittsbalken, prozent, nachsatz));
 }
 
 void Downloadrahmen::PanelSetzen(std::string_view schluessel, const std::string& text) {

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   150,
                   "Modul_STM32/T350K/modulparameter/T350K",
                   1,
-                  {{1, "Stm32_Modul"}, {3, "fahr"}, {5, "cl1"}, {7, "hub1"}, {12, "lad"}}},
+                  {{1, "Stm32_Modul"}, {3, "fahr"}, {5, "cl1"}, {7, "hub1"}, {8, "hub2"}, {12, "lad"}}},
         Blockfall{"HybridModule",
                   sim::Family::HybridModule,
                   50,

@@ -151,7 +151,7 @@ TEST_F(Stm32DriveVariantFactoryTest, TwoDrivesOfTheirOwnVariantsArchiveApartAndC
     w.Command[2].ClickByUser();
     EXPECT_EQ(w.Statuszeile.Caption(), T(16, 16));
     const auto zeilen = Zeilen(w);
-    ASSERT_EQ(zeilen.size(), 6u);  // head, two drives, cleaning, lifting, charger
+    ASSERT_EQ(zeilen.size(), 7u);  // head, two drives, cleaning, two lift modules, charger
     EXPECT_EQ(zeilen[1], Zeile(2, " ", 8));
     EXPECT_EQ(zeilen[2], Zeile(2, "-2 ", 8));
     const Bytes fahr1 = Block(3, 1);

@@ -110,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "32 00 00 00"},
         // STM32 head: descriptor = variant x 32 + address, head at 1, family byte = kind x 16 + 5.
         ConfigurationCase{"Stm32HeadT350K", Family::Stm32Head, 150,
-                          "01 06 01 21 02 23 03 14 05 53 07 12 0C 10 00 00 00 00 00 00 00 00 "
+                          "01 06 01 21 03 14 05 53 07 12 08 12 0C 10 00 00 00 00 00 00 00 00 "
                           "96 15 00 00"},
         ConfigurationCase{"Stm32HeadT470K", Family::Stm32Head, 171,
-                          "01 06 01 21 02 23 03 14 05 53 07 12 0C 10 00 00 00 00 00 00 00 00 "
+                          "01 07 01 21 43 14 05 53 07 12 08 12 0A 10 06 53 00 00 00 00 00 00 "
                           "AB 15 00 00"},
         // Battery heads of the medium types: 102 has modules 1..5, 103 adds its charger 7,
         // 106 and 110 their lift module 6, 107 and 111 both.

@@ -236,6 +236,37 @@ TEST_F(MachineSimProcessTest, PrintsTheHeadTestersCommandsAllOffAndModeChanges) 
     EXPECT_EQ(output.find("-> AA"), std::string::npos) << output;  // no trace
 }
 
+// A T470K's head outputs by address and its all-off at 2100 show like module codes.
+TEST_F(MachineSimProcessTest, PrintsTheModelTestersHeadOutputsAndAllOff) {
+    const fs::path link = home / "dosdevices" / "com8";
+    SimProcess sim(home, {"--com", "8", "--family", "stm32head", "--type", "170", "--no-route"},
+                   home / "output.txt");
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitFor([&] { return fs::is_symlink(link) || !sim.Running(); }, 5s));
+    ASSERT_TRUE(sim.Running()) << Output();
+
+    EXPECT_EQ(PollThroughPort(link, Frame("EB"), 5), Frame("EB 01"));
+    for (const char* write : {"0B 01 35 08 02 00 00", "0B 06 02 00 02 00 01",
+                              "0B 01 34 08 02 00 00"}) {
+        EXPECT_EQ(PollThroughPort(link, Frame(write), 5), Frame("0B 01")) << write;
+        EXPECT_EQ(PollThroughPort(link, Frame("0C"), 5), Frame("0C 01")) << write;
+    }
+    EXPECT_EQ(PollThroughPort(link, Frame("E6"), 5), Frame("E6 01"));
+
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.WaitForExit(5s), 0);
+    const std::string output = Output();
+    std::size_t at = 0;
+    for (const char* line :
+         {"tester: test mode on", "tester: module 1 code 2101", "tester: output 4 on",
+          "tester: module 6 code 1", "tester: output 6 on", "tester: all outputs off (2100)",
+          "tester: output 4 off", "tester: output 6 off", "tester: test mode ends"}) {
+        const std::size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << output;
+        at = found;
+    }
+}
+
 TEST_F(MachineSimProcessTest, RejectsATypeTheFamilyDoesNotHave) {
     SimProcess sim(home, {"--com", "4", "--family", "hybrid", "--type", "20"}, home / "output.txt");
     ASSERT_TRUE(sim.Started());

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"Class1Drive", kStm32, 150, 3, kModule, 0, 240, 32, "fahrmodul", 240},
         BlockCase{"Class1Clean", kStm32, 151, 5, kModule, 0, 240, 32, "cleanmodul", 240},
         BlockCase{"Class1Lift", kStm32, 170, 7, kModule, 0, 240, 32, "hubmodul", 240},
-        BlockCase{"Class1Charger", kStm32, 171, 12, kModule, 0, 240, 32, "lademodul_dav", 240},
+        BlockCase{"Class1Charger", kStm32, 151, 12, kModule, 0, 240, 32, "lademodul_dav", 240},
         BlockCase{"Class2MfmDrive", kStm32, 102, 3, kModule, 0, 140, 32, "mfm", 140},
         BlockCase{"Class2MfmClean", kStm32, 160, 4, kModule, 0, 140, 32, "mfm", 140},
         BlockCase{"Class2MfmLift", kStm32, 102, 5, kModule, 0, 140, 32, "mfm", 140},
@@ -326,7 +326,7 @@ TEST_P(SimChargerFollowUpTest, RecordsTheFollowUpWriteAtAddress2) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimChargerFollowUpTest,
                          ::testing::Values(FollowUpCase{"Class1T350K", 150, 12},
-                                           FollowUpCase{"Class1T470K", 171, 12},
+                                           FollowUpCase{"Class1T350KDualDrive", 151, 12},
                                            FollowUpCase{"Class2Battery", 103, 7},
                                            FollowUpCase{"Class2T24KL", 160, 7}),
                          testsupport::FallName());

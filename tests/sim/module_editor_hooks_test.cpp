@@ -45,7 +45,8 @@ Bytes ConfigurationPairs(SimMachineRig& rig) {
 }
 
 // Class 1 knows modules the types do not have: the editor can be tried on the second drive, the
-// second clean and lift modules, the accessory module and the module at 11 (no list).
+// second clean module, the accessory module and the module at 11 (no list). A T350K has its
+// second lift module already.
 TEST(SimModuleEditorHooksTest, PutsModulesOfTheHeadClassOnTheBus) {
     SimMachineRig rig(Family::Stm32Head, 150);
     sim::SetDriveVariant(rig.machine, sim::kAsynchronousDrive);
@@ -54,7 +55,7 @@ TEST(SimModuleEditorHooksTest, PutsModulesOfTheHeadClassOnTheBus) {
 
     // Drive at 3 of variant 2 (descriptor 2 × 32 + 3), the second drive takes its variant.
     EXPECT_EQ(ConfigurationPairs(rig),
-              Hex("01 21 02 23 43 14 05 53 07 12 0C 10 44 14 06 53 08 12 0A 10"));
+              Hex("01 21 43 14 05 53 07 12 08 12 0C 10 44 14 06 53 0A 10 00 00"));
     for (std::uint8_t address : {4, 6, 8, 10}) {
         const Bytes block = ReadInFull(rig, address, 0, 33);
         ASSERT_EQ(block.size(), 33u);
@@ -135,7 +136,7 @@ TEST(SimModuleEditorHooksTest, MachineSimOptionsApplyTheHooks) {
     SimMachineRig rig(Family::Stm32Head, 150);
     sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
     const Bytes pairs = ConfigurationPairs(rig);
-    EXPECT_EQ(Bytes(pairs.begin() + 4, pairs.begin() + 6), Hex("63 14"));  // 3 × 32 + 3
+    EXPECT_EQ(Bytes(pairs.begin() + 2, pairs.begin() + 4), Hex("63 14"));  // 3 × 32 + 3
     EXPECT_EQ(Bytes(pairs.begin() + 12, pairs.begin() + 14), Hex("64 14"));
     const Bytes charger = ReadInFull(rig, 12, 0, 33);
     ASSERT_EQ(charger.size(), 33u);
@@ -227,10 +228,10 @@ TEST(SimModuleEditorHooksTest, EachDriveTakesAVariantOfItsOwn) {
         ASSERT_TRUE(parsed.options) << parsed.error;
         SimMachineRig rig(Family::Stm32Head, 150);
         sim::ApplyBehaviourOptions(*parsed.options, rig.machine);
-        // Slots 1, 2, 3, 5, 7, 12, then the added 4.
+        // Slots 1, 3, 5, 7, 8, 12, then the added 4.
         const Bytes pairs = ConfigurationPairs(rig);
         ASSERT_EQ(pairs.size(), 20u);
-        EXPECT_EQ(pairs[4], c.at3 * 32 + 3) << c.options[1];
+        EXPECT_EQ(pairs[2], c.at3 * 32 + 3) << c.options[1];
         EXPECT_EQ(pairs[12], c.at4 * 32 + 4) << c.options[1];
         for (const auto& [address, variant] :
              {std::pair{std::uint8_t{3}, c.at3}, std::pair{std::uint8_t{4}, c.at4}}) {

@@ -162,9 +162,10 @@ TEST_P(SimHeadModulesTest, ReportsItsModulesInItsImages) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimHeadModulesTest,
     ::testing::Values(
-        // Fresh heads: every module of the kind reached. Kind 1: 3, 5, 7 and 12.
-        HeadCase{"T350KFresh", 150, {}, {0x2A, 0x00, 0x01}, {}, {}, -1, 0},
-        HeadCase{"T470KFresh", 171, {}, {0x2A, 0x00, 0x01}, {}, {}, -1, 0},
+        // Fresh heads: every module of the type reached. T350K: 3, 5, 7, 8 and 12; T470K: 3, 5, 6,
+        // 7, 8 and 10.
+        HeadCase{"T350KFresh", 150, {}, {0x6A, 0x00, 0x01}, {}, {}, -1, 0},
+        HeadCase{"T470KFresh", 171, {}, {0x7A, 0x04, 0x00}, {}, {}, -1, 0},
         // Kind 2: 3, 4, 5 and the charger 7 (103); 102 without the charger, 107 with the lift
         // module 6 as well.
         HeadCase{"BatteryFresh", 103, {}, {0x00, 0xC1, 0x01}, {}, {}, -1, 0},
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"T350KModule9ErrorUnderNine",
                  150,
                  [](sim::Machine& m) { sim::SetHeadModuleError(m, 9, 9); },
-                 {0x2A, 0x00, 0x01},
+                 {0x6A, 0x00, 0x01},
                  {},
                  {0x00, 0x02},
                  9,
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                      sim::SetHeadModuleReached(m, 5, false);
                      sim::SetHeadModuleConfigurationFault(m, 5, true);
                  },
-                 {0x22, 0x00, 0x01},
+                 {0x62, 0x00, 0x01},
                  {0x08, 0x00, 0x00},
                  {},
                  -1,

@@ -67,7 +67,7 @@ TEST(Stm32HeadAddons, TheChargerHoldsItsBatteryBlockWhereTheHeadKindPutsIt) {
         std::optional<std::uint8_t> charger;
     };
     for (const Case& c : {Case{107, 7}, Case{103, 7}, Case{160, 7}, Case{150, 12},
-                          Case{170, 12}, Case{106, std::nullopt}}) {
+                          Case{151, 12}, Case{106, std::nullopt}}) {
         SCOPED_TRACE(c.type);
         SimMachineRig rig(Family::Stm32Head, c.type);
         if (!c.charger) {

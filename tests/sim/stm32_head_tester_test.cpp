@@ -80,7 +80,10 @@ TEST_P(SimHeadPresenceTest, SetsTheBitsOfEveryOutputAndLiftWhoseModuleTheTypeHas
     Bytes equipment = c.presence;
     equipment.resize(40, 0);  // every output off, every lift stopped
     EXPECT_EQ(rig.Read16(1, 1040, 40), equipment);
-    EXPECT_EQ(rig.Read16(1, 5, 6), Concat(c.presence, {0, 0, 0}));
+    // The presence bits are the head's memory at 5..7; 8.. are the parameter block's.
+    const Bytes parameters = sim::SampleStm32HeadBlock();
+    EXPECT_EQ(rig.Read16(1, 5, 6),
+              Concat(c.presence, Bytes(parameters.begin() + 8, parameters.begin() + 11)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,9 +109,9 @@ TEST(SimHeadBlocksTest, AnswersEachBlockFromItsFirstByteAndLeavesTheMemoryUnderT
     EXPECT_EQ(digital[0], 7);
     EXPECT_EQ(digital[7], 2);
     EXPECT_EQ(digital[8], 1);
-    // The parameter block keeps its bytes 5..7 for reads that do not start at the object.
+    // The blocks lie over nothing: the parameter block's bytes around them read as memory.
     const Bytes parameters = sim::SampleStm32HeadBlock();
-    EXPECT_EQ(rig.Read16(1, 0, 8), Bytes(parameters.begin(), parameters.begin() + 8));
+    EXPECT_EQ(rig.Read16(1, 0, 5), Bytes(parameters.begin(), parameters.begin() + 5));
 }
 
 TEST(SimHeadBlocksTest, ModulesAnswerTwoByteReadsAtTheirValueAddresses) {

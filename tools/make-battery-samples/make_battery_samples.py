@@ -5,11 +5,18 @@ go into data/ and never serve a real machine (scripts/run writes them into $ZORV
 
     make_battery_samples.py --home $ZORVIK_HOME
 
-Writes "maschinendaten/Batterie.txt" and "maschinendaten/dravlon/BatterieDravlon.txt" and
-"..._IdVonta.txt". Every maker and name starts with "SAMPLE"; the makers are invented.
+Writes "maschinendaten/Batterie.txt", "maschinendaten/dravlon/BatterieDravlon.txt" and
+"..._IdVonta.txt", "maschinendaten/Modul_STM32/BatterieLademodulDAV_Parameter.txt" and
+"maschinendaten/Kompakt_STM32/BatterieSTM32Kompakt.txt". Every maker and name starts with
+"SAMPLE"; the makers are invented. The STM32 tables have no heading line: their readers take
+every line as a record.
 
 What the simulated machine serves must match rows of these tables:
 - HYBRID_SIM_WORDS are the hybrid controller's words 35..40 (record 1);
+- CHARGER_SIM_BLOCK is the STM32 head charger's 32-byte block (bytes 24 and 31 are the
+  charger's own and not in the table); the charger record "SAMPLE Charger Sim" equals it;
+- STM32_COMPACT_SIM_CODE is the type-code word the STM32 compact controller holds, and
+  T470K_SIM_CODE the T470K head's (a record offered on the T470K has it);
 - COMPACT_SIM_BYTES are the compact controller's 15 battery bytes (record 2), with the
   correction byte 0 (value 7 then grows by value 16, as written below).
 """
@@ -53,6 +60,53 @@ DRAVLON = [
     for n, t in enumerate(range(11))
 ]
 
+CHARGER_SIM_BLOCK = [1, 36, 20, 30, 220, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0, 0, 0, 77, 4, 0, 0, 0, 0, 0, 99]
+STM32_COMPACT_SIM_CODE = 2
+T470K_SIM_CODE = 6
+
+# Where the charger table's columns go in the block: (block byte, column, word).
+CHARGER_LAYOUT = ([(0, 3, False), (1, 4, False), (2, 5, False), (3, 6, True)]
+                  + [(5 + i, 7 + i, False) for i in range(5)] + [(10, 12, True)]
+                  + [(12 + i, 13 + i, False) for i in range(4)] + [(16, 17, True), (18, 18, True)]
+                  + [(20 + i, 19 + i, False) for i in range(4)] + [(25, 1, True)]
+                  + [(27 + i, 23 + i, False) for i in range(4)])
+
+
+def charger_columns(block):
+    """Columns 1..26 (the name column 2 left empty) that fill `block`."""
+    cols = [0] * 27
+    for at, col, word in CHARGER_LAYOUT:
+        cols[col] = block[at] + (block[at + 1] << 8 if word else 0)
+    return cols
+
+
+# name, block (bytes 24 and 31 are not the table's), column 27, flags 28..32
+# (T350K, unused, T24KL, types 100..115, T470K).
+def charger_block(code, seed):
+    block = [(seed * 37 + i * 11) % 200 for i in range(32)]
+    block[25], block[26] = code & 0xFF, code >> 8
+    return block
+
+
+CHARGERS = [
+    ("SAMPLE Charger Sim", CHARGER_SIM_BLOCK, 0, [1, 0, 1, 1, 1]),
+] + [
+    (f"SAMPLE Charger {n}", charger_block(code, n), n % 3,
+     [int(n % 2 == 1), int(n == 3), int(n % 3 != 0), int(n != 5), int(n % 2 == 0)])
+    for n, code in enumerate([1, 2, 5, T470K_SIM_CODE, 7, 9, 12], start=1)
+]
+
+# type code, name, offered, nine further flags.
+STM32_COMPACT = [
+    (1, "SAMPLE Compact Wet 105Ah", 1),
+    (STM32_COMPACT_SIM_CODE, "SAMPLE Compact Gel 120Ah", 1),
+    (3, "SAMPLE Compact AGM 90Ah", 1),
+    (7, "SAMPLE Compact Fleece 80Ah", 0),
+    (12, "SAMPLE Compact Lithium 150Ah", 1),
+    (40000, "SAMPLE Compact Purelead 200Ah", 1),
+]
+
 
 def write(path, text):
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -77,6 +131,23 @@ def dravlon_table(with_id):
     return "".join(lines)
 
 
+def charger_table():
+    lines = []
+    for name, block, col27, flags in CHARGERS:
+        cols = charger_columns(block)
+        fields = [str(cols[1]), f'"{name}"'] + [str(c) for c in cols[3:27]]
+        lines.append(";".join(fields + [str(col27)] + [str(f) for f in flags]) + "\r\n")
+    return "".join(lines)
+
+
+def stm32_compact_table():
+    lines = []
+    for code, name, offered in STM32_COMPACT:
+        fields = [str(code), f'"{name}"', str(offered)] + ["0"] * 9
+        lines.append(";".join(fields) + "\r\n")
+    return "".join(lines)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--home", required=True)
@@ -85,6 +156,8 @@ def main():
     write(data / "Batterie.txt", battery_table())
     write(data / "dravlon" / "BatterieDravlon.txt", dravlon_table(False))
     write(data / "dravlon" / "BatterieDravlon_IdVonta.txt", dravlon_table(True))
+    write(data / "Modul_STM32" / "BatterieLademodulDAV_Parameter.txt", charger_table())
+    write(data / "Kompakt_STM32" / "BatterieSTM32Kompakt.txt", stm32_compact_table())
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ leaves every other file alone.
     make_firmware_samples.py --home $ZORVIK_HOME FAMILY...
 
 The families' display text tables come from display_tables.py (SAMPLE texts from the source
-tables in display_texts/).
+tables in display_texts/), the graphic displays' files from display_graphics.py.
 
 Raw files (the single controllers' firmware and texts, boot loaders, the charger and MFM files)
 are sent byte for byte as they stand; they are named "sample..." where the download windows let
@@ -23,6 +23,7 @@ import pathlib
 import sys
 import tempfile
 
+import display_graphics
 import display_tables
 
 PROGRAM = ("Quorvell", "Zorvik_Service")
@@ -285,6 +286,8 @@ def main():
             if file_name:
                 write_whole(folder / file_name, bytes(data))
         for parts, file_name, data in display_tables.tables(family):
+            write_whole(folder_of(root, parts) / file_name, data)
+        for parts, file_name, data in display_graphics.graphics(family):
             write_whole(folder_of(root, parts) / file_name, data)
         if family == "stm32head":
             # The switch image the later generation needs over the serial route.

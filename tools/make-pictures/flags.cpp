@@ -1,4 +1,4 @@
-// The 18 language flags and the Slovenian one of the Dravlon group B, in their real colours and
+// The 18 language flags, the Slovenian one of the Dravlon group B and the all-languages flag, in their real colours and
 // patterns (simplified where a flag carries an emblem). Drawn at 150 x 90 pixels; the main window stretches them to 500 x 300 twips.
 #include <QPainter>
 #include <QPainterPath>
@@ -185,6 +185,24 @@ QImage Slovenia() {
     return image;
 }
 
+// The all-languages entry of the display loaders: a quartered field of four language flags
+// (SAMPLE picture of this tool).
+QImage AllLanguages() {
+    QImage image = Canvas(Qt::white);
+    QPainter p(&image);
+    const QImage quarters[] = {
+        Stripes(false, {Qt::black, QColor(0xDD, 0x00, 0x00), QColor(0xFF, 0xCE, 0x00)}),
+        UnitedKingdom(),
+        Stripes(true, {QColor(0x00, 0x55, 0xA4), Qt::white, QColor(0xEF, 0x41, 0x35)}),
+        Stripes(true, {QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xCE, 0x2B, 0x37)})};
+    for (int i = 0; i < 4; ++i)
+        p.drawImage(QRect((i % 2) * kW / 2, (i / 2) * kH / 2, kW / 2, kH / 2), quarters[i]);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawLine(kW / 2, 0, kW / 2, kH);
+    p.drawLine(0, kH / 2, kW, kH / 2);
+    return image;
+}
+
 }  // namespace
 
 std::vector<Flag> Flags() {
@@ -216,6 +234,7 @@ std::vector<Flag> Flags() {
         {"flagge_slowenien.jpg", Slovenia()},
         {"flagge_russland.jpg",
          Stripes(false, {Qt::white, QColor(0x00, 0x39, 0xA6), QColor(0xD5, 0x2B, 0x1E)})},
+        {"uniflagge.jpg", AllLanguages()},
     };
 }
 

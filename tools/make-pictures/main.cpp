@@ -233,6 +233,9 @@ int main(int argc, char** argv) {
             {"addon_filter", "addon_filter_mask", "Filter", grau},
             {"addon_chemie_96Pixel", "addon_chemie_mask", "Chemie", violett},
             {"addon_lownoice_96Pixel", "addon_lownoice_mask", "Leise", violett},
+            {"addon_battanzmode", "addon_battanzmode_mask", "Anzeige", gruen},
+            {"AddonBrush_129", "AddonBrush_129_mask", "Buerste", blau},
+            {"addon_ksb", "addon_ksb_mask", "KSB", blau},
         };
         for (const Modell& m : anbausaetze) {
             const auto [bild, maske] = SampleMachine(m.name, m.farbe);
@@ -243,6 +246,15 @@ int main(int argc, char** argv) {
             Save(SampleMachine(QString(datei).section('_', 1, 1), orange)
                      .first.scaledToWidth(96),
                  QString("Toolbar/") + datei + ".jpg");
+        // The STM32 rows take the chemical picture at its plain name, over the same mask.
+        Save(SampleMachine("Chemie", violett).first.scaledToWidth(96), "Toolbar/addon_chemie.jpg");
+        // Sample charger battery pictures "BattDavLader_<type code>" of the STM32 windows.
+        for (int typ = 0; typ < 10; ++typ) {
+            const auto [bild, maske] = SampleMachine(QString("Lader %1").arg(typ), gruen);
+            const QString name = QString("Batterie/BattDavLader_%1").arg(typ);
+            Save(bild.scaledToWidth(96), name + ".jpg");
+            Save(maske.scaledToWidth(96), name + "_mask.jpg", 100);
+        }
         // Sample battery pictures "Batt_Typ_<row>" for the rows of "Batterie.txt".
         for (int zeile = 0; zeile < 16; ++zeile) {
             const auto [bild, maske] = SampleMachine(QString("Batterie %1").arg(zeile), gruen);

@@ -1,0 +1,257 @@
+#include "tester/head_tester_layer.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
+#include "comm/mode_control.h"
+#include "shell/application.h"
+#include "state/programm.h"
+
+namespace tester {
+
+using namespace state;
+
+Kopftesterfenster::Kopftesterfenster(ui::App& app, shell::Anwendung& anwendung, std::string name,
+                                     const Kopfbloecke& bloecke)
+    : Testerfenster(app, anwendung, std::move(name)), bloecke_(bloecke) {}
+
+void Kopftesterfenster::Design() {
+    Testerfenster::Design();
+    for (int i = 1; i < 3; ++i) HauptrahmenAntriebe.Add(i);
+    for (int i = 10; i < kKopfAntriebsrahmen; ++i) {
+        ui::Frame& f = FrameAntrieb.Add(i);
+        AntriebOnOff.Add(i).SetContainer(&f);
+        OptionEin.Add(i).SetContainer(&f);
+        OptionAus.Add(i).SetContainer(&f);
+    }
+    for (int i = 0; i < kKopfAntriebsrahmen; ++i) {
+        ui::Frame& f = FrameAntrieb[i];
+        f.Move(200, 1300 + 420 * i, 6300, kKopfAntriebsrahmenHoehe);
+        AntriebOnOff[i].Move(100, 60, 3800, 250);
+        OptionEin[i].Move(4000, 60, 1300, 250);
+        OptionAus[i].Move(5500, 60, 700, 250);
+    }
+    static constexpr const char* kAntriebsentwurf[] = {
+        "Motor Bürste/Walze", "Saugturbine",   "Wasserpumpe",   "Kugelhahn",
+        "Dosierpumpenzyklus", "Quiesk-Adjust", "Rundumleuchte", "LED-Test"};
+    for (int i = 0; i < kKopfAntriebsrahmen; ++i)
+        AntriebOnOff[i].SetCaption(i < 8 ? kAntriebsentwurf[i] : "Reserve");
+    for (int i = 2; i < kKopfHubrahmen; ++i) {
+        ui::Frame& f = FrameHubmotor.Add(i);
+        LabelHubmotor.Add(i).SetContainer(&f);
+        Heben.Add(i);
+        Senken.Add(i);
+        Halt.Add(i);
+    }
+    for (int i = 0; i < kKopfHubrahmen; ++i) {
+        ui::Frame& f = FrameHubmotor[i];
+        f.Move(200, 8000 + 460 * i, 6300, 440);
+        ui::Frame& drei = ThreeOption.Add(i);
+        drei.SetContainer(&f);
+        drei.Move(2800, 60, 3700, 360);
+        for (ui::OptionButton* o : {&Heben[i], &Halt[i], &Senken[i]}) o->SetContainer(&drei);
+        Heben[i].Move(30, 80, 1300, 250);
+        Halt[i].Move(1430, 80, 800, 250);
+        Senken[i].Move(2330, 80, 1300, 250);
+        Heben[i].SetCaption("heben");
+        Halt[i].SetCaption("Stop");
+        Senken[i].SetCaption("senken");
+        LabelHubmotor[i].Move(100, 120, 2600, 250);
+        LabelHubmotor[i].SetCaption(i == 0   ? " Bürstenkopf"
+                                    : i == 1 ? "Saugbalken"
+                                             : "HM" + std::to_string(i));
+    }
+    LabelOneOption[0].Move(100, 60, kKopfBeschriftungBreite, 250);
+    OneOptionButton[0].Move(5500, 60, 700, 250);
+    OneOptionButton[0].SetCaption("aus");
+    LabelOneOption[0].SetCaption("alle Antriebe");
+    LabelAggregateheading.SetCaption("Maschinenfunktionen");
+    LabelMesswerteheading.SetCaption("Messwerte");
+    Abbruch.Move(12000, 10500, 1500, 400);
+    Status.SetVisible(false);
+    OptionEin.Wire(
+        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionEin_Click(i); }; });
+    OptionAus.Wire(
+        [this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { OptionAus_Click(i); }; });
+    Heben.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Heben_Click(i); }; });
+    Halt.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Halt_Click(i); }; });
+    Senken.Wire([this](ui::OptionButton& b, int i) { b.OnClick = [this, i] { Senken_Click(i); }; });
+    OneOptionButton.Wire([this](ui::OptionButton& b, int i) {
+        b.OnClick = [this, i] { OneOptionButton_Click(i); };
+    });
+}
+
+void Kopftesterfenster::StatusZeigen() {
+    const bool warten = Gesetzt(KommandoWartet);
+    Status.SetCaption(warten ? "Wait" : "");
+    Status.SetVisible(warten);
+}
+
+void Kopftesterfenster::Entkreuzen(int slot) {
+    Slottabelle& s = Slots();
+    s.MesswertAktiv[I(slot)] = kFalsch;
+    if (slot < kAnalogSlots) {
+        for (int c : {0, 2, 3, 4, 5}) Messwerttabelle[0].SetTextMatrix(slot + 2, c, "");
+    } else {
+        for (int c : {0, 2}) Messwerttabelle[1].SetTextMatrix(slot - 48, c, "");
+    }
+}
+
+bool Kopftesterfenster::TypPasst() const {
+    const std::int16_t typ = P().maschine.Maschinentyp;
+    return typ >= bloecke_.ersterTyp && typ <= bloecke_.letzterTyp;
+}
+
+bool Kopftesterfenster::TypOderOffline() const {
+    return Gesetzt(P().verbindung.OfflineTestmode) || TypPasst();
+}
+
+bool Kopftesterfenster::AusstattungsblockLesen() {
+    Programm& p = P();
+    ui::Loop& loop = A().Loop();
+    loop.WaitUntil(
+        [&] { return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0; });
+    if (p.postfach.KommAbbruch != 0) return false;
+    p.postfach.AntwortModul = kKopfModul;
+    if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfModul, bloecke_.ausstattung,
+                          kKopfAusstattungsbytes) != comm::Postergebnis::Gepostet)
+        return false;
+    const comm::Warteergebnis e = comm::KommandoAbwarten(
+        p, loop,
+        {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage, comm::KommandoLesen16Ergebnis),
+         &p.postfach.LeseFertig,
+         {}});
+    // The polling loop must not take this answer for one of its own.
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
+    return e == comm::Warteergebnis::Fertig;
+}
+
+std::vector<Ausgabecode> Kopftesterfenster::AlleAusCodes() const {
+    return {{kAllesAusAusgang, static_cast<std::int16_t>(bloecke_.allesAus), kKopfModul}};
+}
+
+// --- requests ----------------------------------------------------------------------------------
+
+bool Kopftesterfenster::AnfrageVorbereitet() const { return P().postfach.TesterObjektAdresse != 0; }
+
+void Kopftesterfenster::AnfrageVorbereiten(std::int32_t anfrage) {
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, anfrage & 0xFFFF);
+    P().tester.TesterObjektModul = static_cast<std::uint8_t>(anfrage >> 16);
+}
+
+void Kopftesterfenster::AnfrageVerwerfen() {
+    comm::TesterlesungVormerken(P(), comm::Testerlesung::Objekt, 0);
+}
+
+comm::Postergebnis Kopftesterfenster::AnfragePosten() {
+    Programm& p = P();
+    const std::uint8_t modul = p.tester.TesterObjektModul;
+    const std::int32_t adresse = p.postfach.TesterObjektAdresse;
+    // The 8-bit answers carry no node: the loop keeps it.
+    p.postfach.AntwortModul = modul;
+    if (modul == kKopfModul)
+        return comm::LesenPosten(
+            p, comm::KommandoLesen16Anfrage, modul, adresse,
+            adresse == bloecke_.digitalblock ? bloecke_.digitalAnzahl : bloecke_.analogAnzahl);
+    return comm::LesenPosten(p, comm::KommandoLesenAnfrage, modul, adresse, 2);
+}
+
+// --- sending -------------------------------------------------------------------------------------
+
+comm::Postergebnis Kopftesterfenster::AusgabePosten(const Ausgabecode& a) {
+    Programm& p = P();
+    p.postfach.Beschaeftigt = kWahr;
+    if (a.modul == kKopfModul) {
+        const std::array<std::uint8_t, 2> null{0, 0};
+        return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, a.modul, a.code, null);
+    }
+    const std::array<std::uint8_t, 2> daten{0, static_cast<std::uint8_t>(a.code & 0xFF)};
+    return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, a.modul, kModulSchaltadresse,
+                                 daten);
+}
+
+void Kopftesterfenster::Schalten(int ausgang, const std::vector<Kopfschreibung>& kette) {
+    if (kette.empty()) return;
+    ketten_[ausgang] = kette;
+    AusgabeKlick({ausgang, kette.front().code, kette.front().modul});
+}
+
+bool Kopftesterfenster::NaechsteSchreibungSenden() {
+    if (folge_.empty()) {
+        const std::optional<Ausgabecode> a = Ausgaben().Entnehmen();
+        if (!a) return false;
+        WarteschlangeGeaendert();
+        const auto it = ketten_.find(a->ausgang);
+        if (it != ketten_.end() && !it->second.empty() &&
+            it->second.front() == Kopfschreibung{a->modul, a->code}) {
+            folge_ = std::move(it->second);
+            ketten_.erase(it);
+        } else {
+            folge_ = {{a->modul, a->code}};
+        }
+    }
+    const Kopfschreibung s = folge_.front();
+    folge_.erase(folge_.begin());
+    (void)AusgabePosten({0, s.code, s.modul});
+    return true;
+}
+
+comm::Postergebnis Kopftesterfenster::VerlassenPosten() {
+    Programm& p = P();
+    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Kommando});
+    comm::ServiceModusAus(A().Verbindung().Engine().Umgebung());
+    return p.postfach.Kommando == comm::KommandoAnmeldung ? comm::Postergebnis::Gepostet
+                                                          : comm::Postergebnis::Abgebrochen;
+}
+
+std::uint8_t Kopftesterfenster::Ausgabeschritt() const { return comm::KommandoSchreiben16Anfrage; }
+std::uint8_t Kopftesterfenster::Ausgabeschrittende() const {
+    return comm::KommandoSchreiben16Ergebnis;
+}
+
+comm::Wartebedingung Kopftesterfenster::Ausgabewarten(bool verlassen) const {
+    if (!verlassen) return Testerfenster::Ausgabewarten(false);
+    const comm::Kommandocodes codes =
+        comm::Kommandocodes::MitFolgeschritten(comm::KommandoAnmeldung);
+    const Kommandopostfach& pf = P().postfach;
+    return {codes, nullptr, [codes, &pf] { return !codes.Enthaelt(pf.Kommando); }};
+}
+
+void Kopftesterfenster::WarteschlangeGeaendert() {
+    Testeraustausch& t = P().tester;
+    const std::array<std::pair<std::int16_t*, std::uint8_t*>, 4> felder{{
+        {&t.TesterKommando, &t.TesterKommandoModul},
+        {&t.TesterKommando2, &t.TesterKommandoModul2},
+        {&t.TesterKommando3, &t.TesterKommandoModul3},
+        {&t.TesterKommando4, &t.TesterKommandoModul4},
+    }};
+    for (std::size_t i = 0; i < felder.size(); ++i) {
+        const std::optional<Ausgabecode> e = Warteschlange().Eintrag(i);
+        *felder[i].first = e ? e->code : std::int16_t{0};
+        *felder[i].second = e ? e->modul : std::uint8_t{0};
+    }
+}
+
+void Kopftesterfenster::AllesAusUndVerlassen() {
+    // The rest of a chain never follows the all-off.
+    Programm& p = P();
+    // A request the bounded wait gave up on goes: the all-off must not wait behind it.
+    if (p.postfach.Kommando != comm::KommandoKeins)
+        (void)comm::KommandoPosten(p, comm::KommandoKeins);
+    AnfrageVerwerfen();
+    folge_.clear();
+    ketten_.clear();
+    for (const Ausgabecode& a : AlleAusCodes()) {
+        if (!Gesendet(AusgabePosten(a), false)) return;
+    }
+    // From normal operation the machine gets the all-off alone.
+    if (!VerlassenFaellig()) return;
+    p.postfach.Beschaeftigt = kWahr;
+    (void)Gesendet(VerlassenPosten(), true);
+}
+
+}  // namespace tester

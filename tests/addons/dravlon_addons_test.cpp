@@ -1,0 +1,203 @@
+// The Dravlon add-on window against the simulated Dravlon controller on program time, on the
+// serial and the CAN route: preselection and identification, the write trace, the block poll
+// that never switches, the brush rows, and closing during the block write.
+#include "addons/dravlon_addons.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sim/dravlon_battery_blocks.h"
+#include "tests/addons/stm32_addon_rig.h"
+
+namespace {
+
+using addontest::Stm32AddonRig;
+using addontest::Stm32Schreibung;
+using Bytes = std::vector<std::uint8_t>;
+
+// A row of the type code's sample battery the controller shows (name "SAMPLE DRAV n", ID
+// 1000 + n, value i = 10 i + n), with the ID `id`.
+std::string DravlonZeile(int typ, bool mitId, int id) {
+    std::string s = std::to_string(typ) + ";\"SAMPLE DRAV " + std::to_string(typ) + "\"";
+    if (mitId) s += ";" + std::to_string(id);
+    for (int i = 1; i <= 22; ++i) s += ";" + std::to_string(10 * i + typ);
+    return s + ";1;1;1;1;1\n";
+}
+
+// Type 3 (the present one) twice, first with a wrong ID; then types 5 and 7, and 1.
+std::string DravlonTabelle(bool mitId) {
+    return DravlonZeile(3, mitId, 999) + DravlonZeile(3, mitId, 1003) + DravlonZeile(5, mitId, 1005) +
+           DravlonZeile(7, mitId, 1007) + DravlonZeile(1, mitId, 1001);
+}
+
+class DravlonAddonsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Stm32AddonRig> rig;
+
+    addons::dravlonAddons& W() { return rig->A().Fenster<addons::dravlonAddons>(); }
+    void Oeffnen(int typ, bool seriell) {
+        rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, typ, seriell);
+        rig->Ablegen("dravlon\\BatterieDravlon.txt", DravlonTabelle(false));
+        rig->Ablegen("dravlon\\BatterieDravlon_IdVonta.txt", DravlonTabelle(true));
+        rig->Verbinden();
+        rig->Oeffnen();
+        ASSERT_TRUE(W().Visible());
+    }
+    std::vector<Stm32Schreibung> Schreibungen() const {
+        std::vector<Stm32Schreibung> s;
+        return rig->Schreibungen();
+    }
+    int ServicemodusAus() const {
+        int n = 0;
+        for (const Stm32Schreibung& w : rig->Schreibungen(true))
+            if (w.adresse == 2 && w.daten == Bytes{0, 0}) ++n;
+        return n;
+    }
+};
+
+TEST_F(DravlonAddonsTest, SerialRouteIdentifiesTheBatteryAndWritesBlockListAndTypeCode) {
+    Oeffnen(30, true);
+    auto& w = W();
+    EXPECT_FALSE(w.BatterieIdVariante);
+    // Both type-3 rows match by name, type and values: the first is selected.
+    EXPECT_EQ(w.ComboAddon[0].ListIndex(), 0);
+    EXPECT_EQ(w.ComboAddon[1].ListIndex(), 0);  // display mode bit 1 set
+    EXPECT_EQ(w.ComboAddon[2].ListIndex(), 1);  // beacon 0x0A
+    EXPECT_EQ(w.ComboAddon[3].ListIndex(), 1);  // brush type 1
+    EXPECT_EQ(w.LabelStatus.Caption(), rig->T(7, 15));
+    EXPECT_TRUE(w.CommandAktivieren.Enabled());
+
+    w.ComboAddon[0].SelectItemByUser(2);  // type 5
+    w.ComboAddon[1].SelectItemByUser(1);
+    w.ComboAddon[2].SelectItemByUser(0);
+    rig->M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig->T(3, 15));
+    const auto& b = sim::DravlonBattery(rig->M());
+    ASSERT_EQ(b.serialWrites.size(), 1u);
+    EXPECT_TRUE(b.serialWrites[0].checksumRight);
+    EXPECT_EQ(b.serialWrites[0].bytes[61], 5);
+    const auto s = Schreibungen();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(std::make_tuple(s[0].befehl, s[0].adresse, s[0].daten.size()),
+              std::make_tuple(13, 192, std::size_t{62}));
+    const std::vector<Stm32Schreibung> danach{
+        {13, 1, 16, {0x08}}, {13, 1, 80, {1}}, {13, 1, 93, {0x00}}, {13, 1, 18, {5}}};
+    EXPECT_EQ(std::vector<Stm32Schreibung>(s.begin() + 1, s.end()), danach);
+    EXPECT_EQ(ServicemodusAus(), 1);
+}
+
+TEST_F(DravlonAddonsTest, TheIdVariantSelectsOnlyTheRowWithTheRightId) {
+    Oeffnen(35, true);
+    EXPECT_TRUE(W().BatterieIdVariante);
+    EXPECT_EQ(W().ComboAddon[0].ListIndex(), 1);
+    EXPECT_EQ(W().ComboAddon[3].ListCount(), 2);
+    EXPECT_EQ(W().ComboAddon[3].ListIndex(), 1);
+}
+
+TEST_F(DravlonAddonsTest, ABrushByteOf2OnT310FSelectsNothing) {
+    rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, 35, true);
+    rig->M().Module(1).Write8(86, {2});
+    rig->Ablegen("dravlon\\BatterieDravlon_IdVonta.txt", DravlonTabelle(true));
+    rig->Verbinden();
+    rig->Oeffnen();
+    EXPECT_EQ(W().ComboAddon[3].ListIndex(), -1);
+    EXPECT_EQ(W().ComboAddon[2].ListIndex(), 1);
+}
+
+// The simulated controller has no T19K: the window runs offline.
+TEST_F(DravlonAddonsTest, T19KHasNoBrushRowAndItsTickTakesNoPart) {
+    rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, 30, true);
+    rig->Ablegen("dravlon\\BatterieDravlon.txt", DravlonTabelle(false));
+    rig->A().Start();
+    rig->P().verbindung.OfflineTestmode = state::kWahr;
+    rig->P().maschine.Maschinentyp = 33;
+    auto& w = W();
+    w.Show();
+    rig->loop.DoEvents();
+    ASSERT_TRUE(w.Visible());
+    EXPECT_TRUE(w.Frameaddon[2].Visible());
+    EXPECT_FALSE(w.Frameaddon[3].Visible());
+    EXPECT_EQ(w.AuswahlAddon[3].Value(), 0);
+    EXPECT_FALSE(w.ComboAddon[3].Enabled());
+    w.ComboAddon[0].SelectItemByUser(0);
+    ASSERT_TRUE(w.CommandAktivieren.Enabled());
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig->T(3, 15));
+    EXPECT_EQ(w.Eintraege[1].auftrag, 0);  // no brush entry
+    EXPECT_NE(w.Eintraege[0].auftrag, 0);
+    EXPECT_TRUE(rig->M().Requests().empty());
+}
+
+TEST_F(DravlonAddonsTest, APollThatNeverSwitchesEndsAfterTenSecondsWithTheModeRowsSelected) {
+    rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, 30, true);
+    sim::SetDravlonBlockDelay(rig->M(), std::nullopt);
+    rig->Ablegen("dravlon\\BatterieDravlon.txt", DravlonTabelle(false));
+    rig->Verbinden();
+    const std::int64_t start = rig->loop.NowMs();
+    rig->Oeffnen();
+    auto& w = W();
+    EXPECT_GE(rig->loop.NowMs() - start, 10000);
+    EXPECT_LT(rig->loop.NowMs() - start, 13000);
+    EXPECT_EQ(w.ComboAddon[0].ListIndex(), -1);
+    EXPECT_EQ(w.ComboAddon[2].ListIndex(), 1);
+    EXPECT_TRUE(w.ComboAddon[0].Enabled());
+    EXPECT_EQ(w.LabelStatus.BackColor(), addons::kAddonHellrot);
+}
+
+TEST_F(DravlonAddonsTest, ASpoiledChecksumSelectsNoBattery) {
+    rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, 30, true);
+    sim::DravlonBattery(rig->M()).spoilChecksum = true;
+    rig->Ablegen("dravlon\\BatterieDravlon.txt", DravlonTabelle(false));
+    rig->Verbinden();
+    rig->Oeffnen();
+    EXPECT_EQ(W().ComboAddon[0].ListIndex(), -1);
+    EXPECT_EQ(W().ComboAddon[1].ListIndex(), 0);
+    EXPECT_EQ(W().LabelStatus.Caption(), rig->T(7, 15));
+    EXPECT_EQ(W().LabelStatus.BackColor(), addons::kAddonHellrot);
+}
+
+TEST_F(DravlonAddonsTest, CanRouteReadsNoTypeWritesTheCanBlockAndTheTypeCodeAt21) {
+    Oeffnen(34, false);
+    auto& w = W();
+    EXPECT_EQ(w.ComboAddon[0].ListIndex(), -1);  // never preselected on CAN
+    EXPECT_EQ(w.ComboAddon[2].ListIndex(), 1);
+    EXPECT_EQ(w.ComboAddon[3].ListIndex(), 1);
+    w.ComboAddon[0].SelectItemByUser(3);  // type 7
+    rig->M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig->T(3, 15));
+    const auto& b = sim::DravlonBattery(rig->M());
+    ASSERT_EQ(b.canWrites.size(), 1u);
+    EXPECT_TRUE(b.canWrites[0].checksumRight);
+    EXPECT_EQ(b.canWrites[0].bytes[70], 7);
+    const auto s = Schreibungen();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(std::make_tuple(s.back().adresse, s.back().daten), std::make_tuple(21, Bytes{7}));
+    for (const auto& r : rig->M().Requests()) EXPECT_NE(r.command, 7) << "no 8-bit read on CAN";
+}
+
+TEST_F(DravlonAddonsTest, ClosingDuringTheBlockWriteLetsItCompletePostsNothingMoreAndLeavesOnce) {
+    Oeffnen(30, true);
+    auto& w = W();
+    w.ComboAddon[0].SelectItemByUser(2);
+    rig->M().ClearLogs();
+    rig->loop.When(
+        [&] {
+            return std::ranges::any_of(rig->M().Requests(), [](const auto& r) {
+                return r.command == 13 && r.data.size() > 2 && r.data[1] == 192;
+            });
+        },
+        [&] { w.CommandAbbruch.ClickByUser(); });
+    w.CommandAktivieren.ClickByUser();
+    rig->loop.WaitUntil([&] { return rig->P().postfach.Kommando == 0; });
+    EXPECT_FALSE(w.Visible());
+    EXPECT_EQ(sim::DravlonBattery(rig->M()).serialWrites.size(), 1u);
+    const auto s = Schreibungen();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].adresse, 192);
+    EXPECT_EQ(ServicemodusAus(), 1);
+}
+
+}  // namespace

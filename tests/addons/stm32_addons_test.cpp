@@ -1,0 +1,351 @@
+// The STM32 add-on windows against the simulated STM32 head and STM32 compact controller on
+// program time: rows, preselection, the write trace at byte level, the variants' differences.
+#include "addons/stm32_addon_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/vendor/library_call.h"
+#include "sim/stm32_head_addons.h"
+#include "tests/addons/stm32_addon_rig.h"
+
+namespace {
+
+using addontest::Ladesatz;
+using addontest::Stm32AddonRig;
+using addontest::Stm32Schreibung;
+using Bytes = std::vector<std::uint8_t>;
+
+// A block of its own for record `n`: byte i = n * 16 + i, the type code in 25, 26.
+Bytes EigenerBlock(int n, int typ) {
+    Bytes b(32);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(n * 16 + i);
+    b[25] = static_cast<std::uint8_t>(typ & 0xFF);
+    b[26] = static_cast<std::uint8_t>(typ >> 8);
+    return b;
+}
+
+// Records 0, 1, 3, 4 offered everywhere, record 2 nowhere; record 1 is the charger's block.
+std::string Ladetabelle(const Bytes& lader) {
+    Bytes sim = lader;
+    return Ladesatz(3, "SAMPLE A", EigenerBlock(1, 3)) +
+           Ladesatz(sim[25] | sim[26] << 8, "SAMPLE B", sim) +
+           Ladesatz(4, "SAMPLE C", EigenerBlock(3, 4), "0;0;0;0;0") +
+           Ladesatz(12, "SAMPLE D", EigenerBlock(4, 12)) + Ladesatz(5, "SAMPLE E", EigenerBlock(5, 5));
+}
+
+// The block the charger receives for a record: bytes 24 and 31 as the charger holds them.
+Bytes Erwartet(Bytes satz, const Bytes& lader) {
+    satz[24] = lader[24];
+    satz[31] = lader[31];
+    return satz;
+}
+
+class Stm32HeadAddonsTest : public ::testing::Test {
+protected:
+    template <class F>
+    F& Fenster(Stm32AddonRig& rig) {
+        return rig.A().Fenster<F>();
+    }
+    static Bytes Lader(Stm32AddonRig& rig, std::uint8_t modul) {
+        const auto b = rig.M().Module(modul).Read8(0, 32);
+        return Bytes(b.begin(), b.end());
+    }
+};
+
+TEST_F(Stm32HeadAddonsTest, Type107PreselectsAndWritesHeadBytesChargerBlockAndCommandWord) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 107};
+    const Bytes lader = Lader(rig, 7);
+    rig.Ladetabelle(Ladetabelle(lader));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons>(rig);
+    ASSERT_TRUE(w.Visible());
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(w.Frameaddon[i].Visible()) << i;
+    EXPECT_EQ(w.LabelAddon[0].Caption(), rig.T(120, 15));
+    EXPECT_EQ(w.ComboAddon[0].ListCount(), 4);
+    EXPECT_EQ(w.ComboAddon[0].ListIndex(), 1);  // the charger's block: record 1
+    EXPECT_TRUE(w.CommandAktivieren.Enabled());
+
+    rig.M().ClearLogs();
+    w.ComboAddon[0].SelectItemByUser(2);  // record 3
+    w.ComboAddon[3].SelectItemByUser(1);  // beacon both
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const Bytes block = Erwartet(EigenerBlock(4, 12), lader);
+    const std::vector<Stm32Schreibung> s = rig.Schreibungen();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(std::make_tuple(s[0].befehl, s[0].modul, s[0].adresse, s[0].daten.size()),
+              std::make_tuple(11, 1, 5, std::size_t{3}));
+    EXPECT_EQ(s[0].daten[2] & 0x03, 0x03);  // beacon: both bits
+    const std::vector<Stm32Schreibung> lade{{13, 7, 0, block}, {11, 7, 2, {0, 16}}};
+    EXPECT_EQ(std::vector<Stm32Schreibung>(s.begin() + 1, s.end()), lade);
+    EXPECT_EQ(Lader(rig, 7), block);
+    rig.loop.WaitUntil([&] { return rig.P().postfach.Kommando == 0; });
+    const std::vector<int> befehle = rig.Befehle();
+    EXPECT_EQ(befehle.front(), 231);
+    EXPECT_EQ(befehle.back(), 230);
+}
+
+TEST_F(Stm32HeadAddonsTest, ACombustionTypeHasThreeRowsAndNeverReadsTheTable) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 100};
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons>(rig);
+    EXPECT_EQ(w.LabelAddon[0].Caption(), rig.T(100, 15));
+    EXPECT_TRUE(w.Frameaddon[2].Visible());
+    EXPECT_FALSE(w.Frameaddon[3].Visible());
+    EXPECT_FALSE(rig.BoxZeigt(rig.T(4, 9)));
+    for (const auto& r : rig.M().Requests()) EXPECT_NE(r.command, 7);
+    // Head kind 3: the index is cleared, then the kind's lists.
+    const auto index = rig.qtrv.Log().Named("QTRV_Dll_ExtendParameterIndex");
+    EXPECT_EQ(rig.qtrv.Log().Named("QTRV_Dll_ClearParameterIndex").size(), 1u);
+    EXPECT_EQ(index.size(), 4u);
+}
+
+TEST_F(Stm32HeadAddonsTest, AnInvalidChargerTableLeavesTheRowEmptyUntickedAndWritesNoBlock) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 107};
+    rig.Ladetabelle(Ladesatz(1, "SAMPLE", EigenerBlock(1, 1)));  // one record: too few
+    rig.Verbinden();
+    rig.SchliessenWenn(rig.T(4, 9));
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons>(rig);
+    EXPECT_TRUE(w.Frameaddon[0].Visible());
+    EXPECT_EQ(w.ComboAddon[0].ListCount(), 0);
+    EXPECT_FALSE(w.ComboAddon[0].Enabled());
+    EXPECT_EQ(w.AuswahlAddon[0].Value(), 0);
+    EXPECT_FALSE(w.AuswahlAddon[0].Enabled());
+    EXPECT_TRUE(w.CommandAktivieren.Enabled());
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const auto s = rig.Schreibungen();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].modul, 1);
+}
+
+TEST_F(Stm32HeadAddonsTest, ALostCommandWordAfterAnAcknowledgedBlockIsAFailure) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 107};
+    rig.Ladetabelle(Ladetabelle(Lader(rig, 7)));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons>(rig);
+    // The head write is the first 16-bit write, the command word the second.
+    rig.M().InjectFault({sim::FaultKind::Silent, sim::kPersistent, std::uint8_t{11}, 1});
+    bool fertigGezeigt = false;
+    rig.loop.When([&] { return w.LabelStatus.Caption() == rig.T(3, 15); },
+                  [&] { fertigGezeigt = true; });
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_FALSE(fertigGezeigt);
+    // The block went out and was acknowledged; the command word never arrived.
+    EXPECT_EQ(std::ranges::count_if(rig.M().Requests(), [](const auto& r) { return r.command == 13; }), 1);
+    EXPECT_TRUE(rig.M().State().chargerFollowUps.empty());
+    // A lost link unloads the window; one that stays open shows the failure.
+    if (w.Loaded()) EXPECT_EQ(w.LabelStatus.Caption(), rig.T(5, 15));
+}
+
+struct Revisionsfall {
+    std::array<std::uint8_t, 4> revision;
+    std::size_t laenge;
+};
+
+TEST_F(Stm32HeadAddonsTest, T350KWritesTheWholeBlockFromRevision441On) {
+    const std::vector<Revisionsfall> faelle = {
+        {{3, 9, 9, 0}, 31}, {{4, 4, 0, 0}, 31}, {{4, 4, 1, 0}, 32}, {{4, 5, 0, 0}, 32},
+        {{5, 0, 0, 0}, 32}};
+    for (const Revisionsfall& f : faelle) {
+        SCOPED_TRACE(f.laenge);
+        Stm32AddonRig rig{sim::Family::Stm32Head, 150};
+        const Bytes lader = Lader(rig, 12);
+        rig.Ladetabelle(Ladetabelle(lader));
+        rig.Verbinden();
+        rig.qtrv.SetRevision(f.revision);
+        rig.Oeffnen();
+        auto& w = Fenster<addons::M_KopfSTM32_Addons_T350K>(rig);
+        ASSERT_TRUE(w.Frameaddon[0].Visible());
+        w.ComboAddon[0].SelectItemByUser(0);
+        rig.M().ClearLogs();
+        w.CommandAktivieren.ClickByUser();
+        EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+        const auto s = rig.Schreibungen();
+        ASSERT_EQ(s.size(), 3u);
+        EXPECT_EQ(s[1].modul, 12);
+        const Bytes voll = Erwartet(EigenerBlock(1, 3), lader);
+        EXPECT_EQ(s[1].daten, Bytes(voll.begin(), voll.begin() + static_cast<long>(f.laenge)));
+    }
+}
+
+TEST_F(Stm32HeadAddonsTest, T350KPreselectsFromByte6AndWritesTheTickedRowsOnly) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 150};
+    rig.M().Module(1).Write16(5, {0x11, 0x05, 0x22});  // side broom and beacon fitted
+    rig.Ladetabelle(Ladetabelle(Lader(rig, 12)));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons_T350K>(rig);
+    EXPECT_EQ(w.ComboAddon[1].ListIndex(), 1);
+    EXPECT_EQ(w.ComboAddon[2].ListIndex(), 0);
+    EXPECT_EQ(w.ComboAddon[3].ListIndex(), 1);
+    w.ComboAddon[1].SelectItemByUser(0);  // side broom off
+    w.ComboAddon[2].SelectItemByUser(1);  // chemical on
+    w.AuswahlAddon[3].ClickByUser();      // the beacon row takes no part
+    w.AuswahlAddon[0].ClickByUser();      // nor the battery
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const std::vector<Stm32Schreibung> erwartet{{11, 1, 5, {0x11, 0x06, 0x22}}};
+    EXPECT_EQ(rig.Schreibungen(), erwartet);
+    const auto kopf = rig.M().Module(1).Read16(5, 3);
+    EXPECT_EQ(Bytes(kopf.begin(), kopf.end()), (Bytes{0x11, 0x06, 0x22}));
+}
+
+TEST_F(Stm32HeadAddonsTest, T350KHandsItsListsAndShowsTheChargerPictureByTypeCode) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 150};
+    rig.Ladetabelle(Ladetabelle(Lader(rig, 12)));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons_T350K>(rig);
+    std::vector<std::int64_t> module;
+    for (const auto& c : rig.qtrv.Log().Named("QTRV_Dll_ExtendParameterIndex"))
+        module.push_back(std::get<std::int64_t>(c.args[1]));
+    EXPECT_EQ(module, (std::vector<std::int64_t>{1, 3, 5, 7, 8, 12}));
+    const auto fahr = rig.qtrv.Log().Named("QTRV_Dll_ExtendParameterIndex")[1].ToString();
+    EXPECT_NE(fahr.find("fahrmodulparameter"), std::string::npos);
+    // Type codes up to 9 name their picture; a larger code the list position + 1.
+    EXPECT_EQ(w.Batteriebild(0), "BattDavLader_3");
+    EXPECT_EQ(w.Batteriebild(2), "BattDavLader_3");  // code 12 at position 2
+    // Only the first activation of a showing reads.
+    rig.M().ClearLogs();
+    w.ComboAddon[1].SelectItemByUser(1);
+    rig.Haupt().Show();
+    w.Show();
+    rig.loop.DoEvents();
+    EXPECT_TRUE(rig.M().Requests().empty() ||
+                std::ranges::none_of(rig.M().Requests(), [](const auto& r) { return r.command == 5; }));
+    EXPECT_EQ(w.ComboAddon[1].ListIndex(), 1);
+}
+
+TEST_F(Stm32HeadAddonsTest, T350KWithItsChargerAt7ButNotAt12HasNoBatteryRow) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 150};
+    sim::RemoveHeadModule(rig.M(), 12);
+    rig.Ladetabelle(Ladetabelle(Lader(rig, 7)));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons_T350K>(rig);
+    EXPECT_FALSE(w.Frameaddon[0].Visible());
+    EXPECT_TRUE(w.Frameaddon[1].Visible());
+    EXPECT_FALSE(rig.BoxZeigt(rig.T(4, 9)));
+    w.ComboAddon[2].SelectItemByUser(1);
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const auto s = rig.Schreibungen();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].modul, 1);
+}
+
+TEST_F(Stm32HeadAddonsTest, T24KLWithTheChemicalRowUntickedWritesOnlyTheBattery) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 160};
+    const Bytes lader = Lader(rig, 7);
+    rig.Ladetabelle(Ladetabelle(lader));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons_T24KL>(rig);
+    EXPECT_TRUE(rig.qtrv.Log().Named("QTRV_Dll_ClearParameterIndex").empty());
+    EXPECT_EQ(w.ComboAddon[0].ListIndex(), 1);
+    EXPECT_FALSE(w.Frameaddon[2].Visible());
+    w.AuswahlAddon[1].ClickByUser();
+    w.ComboAddon[0].SelectItemByUser(3);
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    const std::vector<Stm32Schreibung> erwartet{
+        {13, 7, 0, Erwartet(EigenerBlock(5, 5), lader)}, {11, 7, 2, {0, 16}}};
+    EXPECT_EQ(rig.Schreibungen(), erwartet);
+}
+
+TEST_F(Stm32HeadAddonsTest, T470KWritesTheTypeCodeWordAt29) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 170};
+    rig.M().Module(1).Write16(29, {12, 0});
+    rig.Ladetabelle(Ladetabelle(Lader(rig, 12)));
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = Fenster<addons::M_KopfSTM32_Addons_T470K>(rig);
+    EXPECT_EQ(w.ComboAddon[0].ListCount(), 4);
+    EXPECT_EQ(w.ComboAddon[0].ListIndex(), 2);  // code 12: record 3
+    EXPECT_FALSE(w.Frameaddon[1].Visible());
+    w.ComboAddon[0].SelectItemByUser(3);
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const std::vector<Stm32Schreibung> erwartet{{11, 1, 29, {5, 0}}};
+    EXPECT_EQ(rig.Schreibungen(), erwartet);
+}
+
+TEST(Stm32CompactAddonsTest, WritesACodeOf40000AsItsTwoBytesAt95) {
+    Stm32AddonRig rig{sim::Family::Stm32Compact, 40};
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n7;\"SAMPLE B\";0;0;0;0;0;0;0;0;0;0\n"
+                       "40000;\"SAMPLE C\";1;0;0;0;0;0;0;0;0;0\n");
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = rig.A().Fenster<addons::STM32_Kompakt_Addons>();
+    ASSERT_TRUE(w.Visible());
+    EXPECT_EQ(w.ComboAddon[0].ListCount(), 2);
+    EXPECT_FALSE(w.CommandAktivieren.Enabled());
+    w.ComboAddon[0].SelectItemByUser(1);
+    EXPECT_TRUE(w.CommandAktivieren.Enabled());
+    rig.M().ClearLogs();
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    const auto s = rig.Schreibungen();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.back().adresse, 95);
+    EXPECT_EQ(s.back().daten, (Bytes{64, 156}));
+}
+
+}  // namespace
+
+namespace {
+
+struct Offlinefall {
+    const char* name;
+    int typ;
+    int batteriezeilen;  // visible battery rows
+};
+
+template <class F>
+void OfflineOeffnenUndSchreiben(Stm32AddonRig& rig, const Offlinefall& f) {
+    SCOPED_TRACE(f.name);
+    rig.P().maschine.Maschinentyp = f.typ;
+    F& w = rig.A().Fenster<F>();
+    w.Show();
+    rig.loop.DoEvents();
+    ASSERT_TRUE(w.Visible());
+    EXPECT_EQ(w.Frameaddon[0].Visible() && w.LabelAddon[0].Caption() == rig.T(120, 15),
+              f.batteriezeilen == 1);
+    // The type-code windows want a battery picked even when one is preselected.
+    if (w.Frameaddon[0].Visible() && w.ComboAddon[0].ListCount() > 0)
+        w.ComboAddon[0].SelectItemByUser(0);
+    ASSERT_TRUE(w.CommandAktivieren.Enabled());
+    w.CommandAktivieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    w.CommandAbbruch.ClickByUser();
+}
+
+TEST(Stm32OfflineAddonsTest, EachWindowOpensWithItsTableAndWritesNothing) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 107};
+    rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n");
+    rig.A().Start();
+    rig.P().verbindung.OfflineTestmode = state::kWahr;
+    rig.M().ClearLogs();
+    OfflineOeffnenUndSchreiben<addons::M_KopfSTM32_Addons>(rig, {"ZW medium", 107, 0});
+    OfflineOeffnenUndSchreiben<addons::M_KopfSTM32_Addons_T350K>(rig, {"T350K", 150, 1});
+    OfflineOeffnenUndSchreiben<addons::M_KopfSTM32_Addons_T24KL>(rig, {"T24KL", 160, 1});
+    OfflineOeffnenUndSchreiben<addons::M_KopfSTM32_Addons_T470K>(rig, {"T470K", 170, 1});
+    OfflineOeffnenUndSchreiben<addons::STM32_Kompakt_Addons>(rig, {"compact", 40, 1});
+    EXPECT_TRUE(rig.M().Requests().empty());
+}
+
+}  // namespace

@@ -1,0 +1,481 @@
+#include "diagnostics/frm_bus_spy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
+#include "tests/diagnostics/bus_spy_rig.h"
+#include "tests/shell/real_program.h"
+#include "tester/recording_settings.h"
+#include "tester/record_file.h"
+#include "ui/request.h"
+
+namespace diagnosticstest {
+namespace {
+
+using diagnostics::kRingLaenge;
+
+class BusSpyTest : public ::testing::Test, public BusSpyRig {
+protected:
+    // The ring bytes as the head holds them now, oldest first behind the boundary E.
+    platform::Bytes RingAb(int e) {
+        platform::Bytes b;
+        for (int i = 1; i <= kRingLaenge; ++i)
+            b.push_back(Ring().Ring()[static_cast<std::size_t>((e + i) % kRingLaenge)]);
+        return b;
+    }
+    // The records of the archive file: flag and data bytes.
+    std::vector<std::pair<int, platform::Bytes>> Saetze() {
+        diagnostics::Archivinhalt inhalt(Archivbytes());
+        std::vector<std::pair<int, platform::Bytes>> s;
+        for (int n = 1; n <= inhalt.SatzAnzahl(); ++n) {
+            const std::int64_t a = *inhalt.SatzAnfang(n);
+            platform::Bytes daten;
+            for (int i = 0; i < inhalt.SatzLaenge(n); ++i) daten.push_back(inhalt.Byte(a + i));
+            s.emplace_back(inhalt.Byte(a - 6), daten);
+        }
+        return s;
+    }
+    long Gesendet(std::uint8_t befehl) {
+        const auto& r = M().Requests();
+        return std::count_if(r.begin(), r.end(), [befehl](const auto& q) { return q.command == befehl; });
+    }
+    void BeiZyklus(int n, std::function<void()> tun) {
+        loop.When([this, n] { return W().ZyklusZaehler() == n; }, std::move(tun));
+    }
+};
+
+TEST_F(BusSpyTest, SingleStartArchivesTheHeadsWholeRingOnceAndDecodesIt) {
+    Verbinden();
+    Ring().Record(Telegramme({{0x81, 2, 2, 8, 0}, {0x01, 1, 52, 0, 0}, {0x80, 1, 0, 0, 0}}));
+    // As a supervisor opens it: by the menu.
+    P().shell.SupervisorAktiv = state::kWahr;
+    Haupt().mnuBusmon.OnClick();
+    loop.DoEvents();
+    ASSERT_TRUE(W().Visible());
+    EXPECT_TRUE(W().Start.Enabled());
+    EXPECT_FALSE(W().FrameModuladresseArchivdatei.Visible());
+    M().ClearLogs();
+    W().Singlestart.ClickByUser();
+
+    EXPECT_EQ(Gesendet(comm::KommandoBusmonitorBlock1), 1);
+    EXPECT_EQ(Gesendet(comm::KommandoBusmonitorBlock3), 1);
+    const auto saetze = Saetze();
+    ASSERT_EQ(saetze.size(), 1u);
+    EXPECT_EQ(Archivbytes().size(), 726u);
+    EXPECT_EQ(saetze[0].first, 0x00);
+    EXPECT_EQ(saetze[0].second, RingAb(diagnostics::SnapshotEnde(Ring().Pointer())));
+    EXPECT_EQ(PollTakt(), 500);
+    EXPECT_FALSE(W().Stopbutton.Enabled());
+    EXPECT_TRUE(W().Druck.Enabled());
+    EXPECT_EQ(W().Buspointer[2].Caption(), " 1");
+    EXPECT_EQ(P().postfach.Kommando, 0);
+    // The head's write: hex shows the kept source, the meanings come from the vocabulary.
+    EXPECT_EQ(Zelle(1, 4), "Kopf-CPU:");
+    EXPECT_EQ(Zelle(1, 2), "1");
+    EXPECT_EQ(Zelle(3, 5), "Kommando-Wort");
+    EXPECT_EQ(Zelle(4, 5), "Restart");
+    EXPECT_EQ(Zelle(9, 5), "Offsetadresse: 36");
+    EXPECT_EQ(Zelle(13, 5), "Broadcast");
+    EXPECT_EQ(Zelle(1, 0), " 0");
+    EXPECT_EQ(Zelle(1, 1), "Modul");
+    // The time stamp stands behind the boundary of the snapshot before: none yet, so row 1.
+    EXPECT_FALSE(Zelle(1, 6).empty());
+}
+
+TEST_F(BusSpyTest, ACaptureArchivesOnlyNewBytesAndCountsAnOverrunAboveOneRing) {
+    Verbinden();
+    Ring().Record(platform::Bytes(60, 0x01));
+    Zeigen();
+    BeiZyklus(1, [this] { Ring().Record(platform::Bytes(60, 0x02)); });
+    BeiZyklus(2, [this] { Ring().Record(platform::Bytes(721, 0x03)); });
+    BeiZyklus(3, [this] { Ring().Record(platform::Bytes(720, 0x04)); });
+    BeiZyklus(4, [this] { W().Stopbutton.ClickByUser(); });
+    W().Start.ClickByUser();
+
+    const auto saetze = Saetze();
+    ASSERT_EQ(saetze.size(), 4u);
+    EXPECT_EQ(saetze[0].second.size(), 720u);  // the first record holds the whole ring
+    EXPECT_EQ(saetze[1].second, platform::Bytes(60, 0x02));
+    EXPECT_EQ(saetze[2].first, 0x3F);  // 721 bytes: telegrams were lost
+    EXPECT_EQ(saetze[2].second.size(), 720u);
+    EXPECT_EQ(saetze[3].first, 0x00);  // exactly one ring is no overrun; the whole ring again
+    EXPECT_EQ(saetze[3].second, platform::Bytes(720, 0x04));
+    EXPECT_EQ(W().UeberlaufZaehler(), 1);
+    EXPECT_EQ(W().Buspointer[4].Caption(), " 1");
+    EXPECT_EQ(W().Buspointer[7].Caption(), " 721");
+    // The Stop during the wait still counts the cycle it ended.
+    EXPECT_EQ(W().ZyklusZaehler(), 5);
+    EXPECT_EQ(W().Buspointer[2].Caption(), " 5");
+    EXPECT_EQ(P().postfach.Kommando, 0);
+    EXPECT_EQ(PollTakt(), 500);
+    EXPECT_TRUE(W().Start.Enabled());
+}
+
+TEST_F(BusSpyTest, AMarkedCommandWordStopsTheCaptureScrolledToIt) {
+    Verbinden();
+    Ring().Record(platform::Bytes(36, 0x01));
+    Zeigen();
+    W().StopTrigger[diagnostics::kStopKommando].SetValue(1);
+    BeiZyklus(1, [this] { Ring().Record(Telegramme({{0x01, 1, 0, 0, 0}, {0x81, 2, 2, 1, 0}})); });
+    W().Start.ClickByUser();
+
+    EXPECT_EQ(W().ZyklusZaehler(), 2);
+    EXPECT_EQ(W().Buspointer[1].Caption(), "42");
+    EXPECT_EQ(W().Buspointer[3].Caption(), "1");
+    EXPECT_EQ(W().TabelleBusmon.TopRow(), 43);
+    EXPECT_EQ(Zelle(45, 5), "Kommando-Wort");
+    EXPECT_EQ(W().TabelleBusmon.Cell(45, 5).back, diagnostics::kFarbeHellgrau);
+    EXPECT_EQ(Zelle(46, 5), "Shutdown");
+    EXPECT_FALSE(W().Stopbutton.Enabled());
+    EXPECT_EQ(P().postfach.Kommando, 0);
+}
+
+TEST_F(BusSpyTest, AWriteIndexBeyondTheRingIsTakenModuloTheRing) {
+    Verbinden();
+    Ring().Put(0, Telegramme({{0x81, 1, 0, 0, 0}}));
+    Ring().SetPointer(800);  // 80 in the ring: the boundary is 77
+    Zeigen();
+    W().Singlestart.ClickByUser();
+    const auto saetze = Saetze();
+    ASSERT_EQ(saetze.size(), 1u);
+    EXPECT_EQ(saetze[0].second, RingAb(77));
+    W().Singlestart.ClickByUser();
+    // The boundary of the snapshot before marks where the new bytes begin.
+    EXPECT_EQ(W().Buspointer[0].Caption(), " 77");
+    EXPECT_FALSE(Zelle(79, 6).empty());
+}
+
+TEST_F(BusSpyTest, ClosingTheWindowDuringACaptureEndsItAndFreesTheMailbox) {
+    Verbinden();
+    Zeigen();
+    EXPECT_EQ(P().entwickler.BusSpyAktiv, state::kWahr);
+    BeiZyklus(2, [this] { W().CloseByUser(); });
+    W().Start.ClickByUser();
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_FALSE(W().AufzeichnungLaeuft());
+    EXPECT_EQ(P().postfach.Kommando, 0);
+    EXPECT_EQ(PollTakt(), 500);
+    EXPECT_EQ(P().entwickler.BusSpyAktiv, state::kFalsch);
+    const long gesendet = Gesendet(comm::KommandoBusmonitorBlock1);
+    loop.WaitFor(2000);
+    EXPECT_EQ(Gesendet(comm::KommandoBusmonitorBlock1), gesendet);
+}
+
+TEST_F(BusSpyTest, APulledCableLeavesTheCaptureWaitingWithoutAMessageUntilStop) {
+    Verbinden();
+    Zeigen();
+    MeldungenQuittieren();
+    M().PullCableAtRequest(1, comm::KommandoBusmonitorBlock2);
+    const std::int64_t start = Now();
+    bool liefNoch = false;
+    loop.When([this, start] { return Now() - start > 10000; }, [this, &liefNoch] {
+        liefNoch = W().AufzeichnungLaeuft();
+        W().Stopbutton.ClickByUser();
+    });
+    W().Start.ClickByUser();
+    EXPECT_TRUE(liefNoch);
+    EXPECT_EQ(P().verbindung.Online, 0);  // the link was dropped meanwhile
+    EXPECT_TRUE(W().Loaded());
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(W().ZyklusZaehler(), 1);  // the Stop ended the wait
+    EXPECT_FALSE(W().Start.Enabled());
+    EXPECT_TRUE(W().Archiv.Enabled());
+    EXPECT_TRUE(Archivbytes().empty());
+}
+
+TEST_F(BusSpyTest, StartWithAReadChainLeftInTheMailboxOnlyClearsIt) {
+    Verbinden();
+    Zeigen();
+    comm::KommandoPosten(P(), comm::KommandoBusmonitorBlock3);
+    W().Start.ClickByUser();
+    EXPECT_EQ(P().postfach.Kommando, 0);
+    EXPECT_FALSE(W().Start.Enabled());
+    EXPECT_TRUE(W().Stopbutton.Enabled());
+    EXPECT_EQ(W().ZyklusZaehler(), 0);
+    W().Stopbutton.ClickByUser();
+    BeiZyklus(1, [this] { W().Stopbutton.ClickByUser(); });
+    W().Start.ClickByUser();
+    EXPECT_GE(W().ZyklusZaehler(), 1);
+}
+
+TEST_F(BusSpyTest, TheViewerShowsARecordAndPagesOfflineNamingModulesFromTheAddressGrid) {
+    A().Start();
+    // Two records: a whole ring, then two telegrams.
+    platform::Bytes datei{0x00, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    for (int k = 0; k < 120; ++k) {
+        const platform::Bytes t = Telegramme({{3, 1, 0, 0, 0}});
+        datei.insert(datei.end(), t.begin(), t.end());
+    }
+    const platform::Bytes zweiter = Telegramme({{0x83, 2, 2, 8, 0}, {0x05, 1, 4, 0, 0}});
+    datei.insert(datei.end(), {0x3F, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA});
+    datei.insert(datei.end(), zweiter.begin(), zweiter.end());
+    std::filesystem::create_directories(std::filesystem::path(W().ArchivPfad()).parent_path());
+    ASSERT_TRUE(platform::WriteFileAtomic(W().ArchivPfad(), datei).ok());
+    Zeigen();
+    EXPECT_FALSE(W().Start.Enabled());
+    EXPECT_TRUE(W().FrameModuladresseArchivdatei.Visible());
+    MeldungenQuittieren();
+    // A tester records meanwhile: the viewer leaves its file alone.
+    auto& aufzeichnung = A().Zustand<tester::Messwertaufzeichnung>();
+    aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
+    tester::Messwertdatei messwerte;
+    const std::string ordner = A().HostPfad("C:\\Quorvell\\");
+    messwerte.Oeffnen(aufzeichnung, "C:\\Quorvell\\", ordner, tester::Dateinamenregel::NurBasis, "");
+    ASSERT_TRUE(messwerte.Offen());
+
+    std::vector<std::string> seiten;
+    loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &seiten] {
+        seiten.push_back(Zelle(1, 5) + "|" + W().Archivlaenge[2].Caption());
+        W().MSFlexModuladresseArchivdatei.SetRow(2);
+        W().MSFlexModuladresseArchivdatei.SetCol(1);
+        int taste = '3';
+        W().MSFlexModuladresseArchivdatei_KeyPress(taste);
+        W().Plus.ClickByUser();
+        loop.When([] { return true; }, [this, &seiten] {
+            seiten.push_back(Zelle(1, 5) + "|" + W().Archivlaenge[2].Caption() + "|" +
+                             Zelle(1, 0) + "|" + Zelle(1, 6) + "|" + Zelle(13, 1));
+            W().Stopbutton.ClickByUser();
+        });
+    });
+    W().Archiv.ClickByUser();
+    ASSERT_EQ(seiten.size(), 2u);
+    EXPECT_EQ(seiten[0], "| 720");
+    EXPECT_EQ(seiten[1], "Cleanmodul-1| 12| 721|???|");
+    EXPECT_EQ(W().Archivlaenge[0].Caption(), " 732");
+    EXPECT_EQ(W().Archivlaenge[1].Caption(), "610");
+    EXPECT_TRUE(W().Archiv.Enabled());
+    EXPECT_FALSE(W().ArchivAnzeigeLaeuft());
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(aufzeichnung.MesswertDateiOffen, state::kWahr);
+    EXPECT_TRUE(messwerte.ZeileSchreiben(aufzeichnung, 7, 0, 12));
+    messwerte.Schliessen(aufzeichnung);
+}
+
+TEST_F(BusSpyTest, AnArchiveOfLessThanOneRingIsDeletedWithANotice) {
+    A().Start();
+    std::filesystem::create_directories(std::filesystem::path(W().ArchivPfad()).parent_path());
+    ASSERT_TRUE(platform::WriteFileAtomic(W().ArchivPfad(), platform::Bytes(719, 0xAA)).ok());
+    Zeigen();
+    MeldungenQuittieren();
+    W().Archiv.ClickByUser();
+    EXPECT_EQ(meldungen, std::vector<std::string>{"keine Archivdatei vorhanden"});
+    EXPECT_FALSE(std::filesystem::exists(W().ArchivPfad()));
+    EXPECT_FALSE(W().Druck.Enabled());
+    EXPECT_TRUE(W().Archiv.Enabled());
+}
+
+TEST_F(BusSpyTest, PrintingTakesOnePictureOfTheWindowPerBlockOfTheRange) {
+    A().Start();
+    Zeigen();
+    struct Bild {
+        int obersteZeile;
+        bool zeigerSichtbar;
+        bool startSichtbar;
+    };
+    std::vector<Bild> bilder;
+    app.SetRequestAnswerer([this, &bilder](ui::Request& r) {
+        if (r.Kind() != ui::RequestKind::Print) return;
+        ASSERT_EQ(r.printForm, &W());
+        EXPECT_EQ(r.printArea, ui::PrintArea::ClientArea);
+        bilder.push_back({W().TabelleBusmon.TopRow(), W().Frame1[0].Visible(), W().Start.Visible()});
+    });
+    const struct {
+        const char* name;
+        int auswahl;
+        std::array<const char*, 4> felder;
+        std::vector<int> zeilen;
+    } faelle[] = {
+        {"pages 2-10", 0, {"2", "10", "0", "35"}, {37, 73, 109, 145, 181, 217, 253, 289, 325}},
+        {"page 0", 0, {"0", "0", "0", "35"}, {1}},
+        {"offsets 100-300", 1, {"1", "1", "100", "300"}, {101, 137, 173, 209, 245, 281}},
+        {"offset 5000", 1, {"1", "1", "5000", "5000"}, {720}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        bilder.clear();
+        W().Seitenauswahl[f.auswahl].ClickByUser();
+        for (int i = 0; i < 4; ++i) W().Druckseiten[i].SetText(f.felder[static_cast<std::size_t>(i)]);
+        W().Druck.SetEnabled(true);
+        W().Druck.ClickByUser();
+        std::vector<int> zeilen;
+        for (const Bild& b : bilder) {
+            zeilen.push_back(b.obersteZeile);
+            EXPECT_FALSE(b.startSichtbar);
+        }
+        EXPECT_EQ(zeilen, f.zeilen);
+        ASSERT_FALSE(bilder.empty());
+        EXPECT_TRUE(bilder[0].zeigerSichtbar);
+        if (bilder.size() > 1) {
+            EXPECT_FALSE(bilder[1].zeigerSichtbar);
+        }
+        EXPECT_TRUE(W().Frame1[0].Visible());
+        EXPECT_TRUE(W().Start.Visible());
+    }
+    // Typing corrects a page field at once; printing brings the offsets into the ring.
+    W().Druckseiten[0].SetText("25");
+    EXPECT_EQ(W().Druckseiten[0].Text(), "20");
+    EXPECT_EQ(W().Druckseiten[2].Text(), "719");
+}
+
+}  // namespace
+}  // namespace diagnosticstest
+
+namespace diagnosticstest {
+namespace {
+
+class BusSpyQtrvTest : public ::testing::Test, public BusSpyRig {
+protected:
+    void Vorbereiten() {
+        A().Start();
+        Zeigen();
+        MeldungenQuittieren();
+    }
+    // The second library's route; without a line the engine leaves it again, so it is chosen
+    // right before each click.
+    void Route() { P().verbindung.QtrvGewuenscht = state::kWahr; }
+    void PaarAblegen(const platform::Bytes& bytes, const platform::Bytes& klassen) {
+        std::filesystem::create_directories(std::filesystem::path(W().QtrvPfad(1)).parent_path());
+        ASSERT_TRUE(platform::WriteFileAtomic(W().QtrvPfad(1), bytes).ok());
+        ASSERT_TRUE(platform::WriteFileAtomic(W().QtrvPfad(2), klassen).ok());
+    }
+};
+
+TEST_F(BusSpyQtrvTest, TheLiveViewMarksOnlyTheSideWhoseStopValueMatchesAndDrawsOnlyChanges) {
+    Vorbereiten();
+    long nachErstemBild = -1;
+    loop.When([this] { return W().QtrvAktiv(); }, [this, &nachErstemBild] {
+        EXPECT_EQ(W().StopTrigger[0].Caption(), "Stop bei Empfangs-Markbyte");
+        EXPECT_TRUE(W().stop_value[1].Visible());
+        EXPECT_FALSE(W().StopTrigger[2].Visible());
+        nachErstemBild = W().Zellschreibungen();
+        loop.When([] { return true; }, [this, &nachErstemBild] {
+            // Nothing changed: the pass drew nothing.
+            EXPECT_EQ(W().Zellschreibungen(), nachErstemBild);
+            W().stop_value[0].SetText("abc");
+            W().StopTrigger[0].SetValue(1);
+            W().stop_value[1].SetText("85");
+            W().StopTrigger[5].SetValue(1);
+            P().postfach.BusmonPuffer[10] = 85;
+            W().BusmonPufferAlt()[10] = diagnostics::kKlasseSendeMarkbyte;
+            P().postfach.BusmonPuffer[20] = 85;
+            W().BusmonPufferAlt()[20] = diagnostics::kKlasseEmpfangsMarkbyte;
+            P().postfach.BusmonPuffer[30] = 7;
+            W().BusmonPufferAlt()[30] = 120;
+        });
+    });
+    Route();
+    W().Start_Click();
+    EXPECT_FALSE(W().QtrvAktiv());
+    EXPECT_EQ(Zelle(11, 1), "S");
+    EXPECT_EQ(Zelle(11, 2), "0x55");
+    EXPECT_EQ(Zelle(11, 3), "85");
+    EXPECT_EQ(Zelle(11, 4), "Markbyte");
+    EXPECT_EQ(W().TabelleBusmon.Cell(11, 4).back, diagnostics::kFarbeHellgrau);
+    EXPECT_EQ(W().TabelleBusmon.Cell(21, 4).back, diagnostics::kFarbeWeiss);  // "abc" matches nothing
+    EXPECT_EQ(Zelle(31, 4), "Daten");
+    EXPECT_EQ(W().TabelleBusmon.Cell(31, 1).back, diagnostics::kFarbeGruen);
+    EXPECT_EQ(W().Buspointer[1].Caption(), "8");
+    EXPECT_EQ(W().Buspointer[3].Caption(), "1");
+    EXPECT_EQ(W().TabelleBusmon.TopRow(), 9);
+}
+
+TEST_F(BusSpyQtrvTest, TheViewerPagesThePairAndDeletesAPairWithoutFrames) {
+    platform::Bytes bytes(1000, 0x11), klassen(1000, 20);
+    bytes[100] = 0x02;
+    bytes[101] = 0xAA;
+    PaarAblegen(bytes, klassen);
+    Vorbereiten();
+    std::vector<std::string> gesehen;
+    loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &gesehen] {
+        gesehen.push_back(Zelle(1, 0) + "|" + W().Archivlaenge[0].Caption());
+        W().Plus.ClickByUser();
+        loop.When([] { return true; }, [this, &gesehen] {
+            gesehen.push_back(Zelle(1, 0) + "|" + Zelle(280, 0) + "|" + Zelle(281, 0) + "|" +
+                              Zelle(281, 3) + "|" + Zelle(281, 1));
+            EXPECT_EQ(W().TabelleBusmon.Cell(281, 1).back, diagnostics::kFarbeGelb);
+            W().Stopbutton.ClickByUser();
+        });
+    });
+    Route();
+    W().Archiv.ClickByUser();
+    EXPECT_EQ(gesehen, (std::vector<std::string>{"1| 2", "721|1000|1001|0|"}));
+
+    // A pair of one ring without a frame start is no archive: both files go.
+    PaarAblegen(platform::Bytes(720, 0x11), platform::Bytes(720, 20));
+    Route();
+    W().Archiv.ClickByUser();
+    EXPECT_EQ(meldungen, std::vector<std::string>{"keine Archivdatei vorhanden"});
+    EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(1)));
+    EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(2)));
+    EXPECT_FALSE(W().Druck.Enabled());
+}
+
+}  // namespace
+}  // namespace diagnosticstest
+
+// The real program against machine-sim --family standard on a pseudo-terminal as COM1: a
+// supervisor opens the bus monitor by its menu and takes one snapshot; the archive holds one
+// whole record of the simulated head's ring. Real time, every wait bounded.
+namespace diagnosticstest {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(BusSpyEndToEndTest, SingleStartArchivesOneWholeRecordOfTheSimulatedHeadsRing) {
+    endtoend::EchtesProgramm programm({"--com", "1", "--family", "standard"});
+    ASSERT_TRUE(programm.bereit);
+    diagnostics::DiagnoseFensterRegistrieren(programm.anwendung);
+    programm.Starten();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
+    f.VScroll.SetValue(0);
+    f.DisplayComputer[0].ClickByUser();
+    ASSERT_EQ(programm.anwendung.P().verbindung.Online, 1);
+    programm.anwendung.P().shell.SupervisorAktiv = state::kWahr;
+
+    auto& w = programm.anwendung.Fenster<diagnostics::BusSpy>();
+    ASSERT_TRUE(f.mnuBusmon.OnClick);
+    f.mnuBusmon.OnClick();
+    ASSERT_TRUE(w.Visible());
+    ASSERT_TRUE(w.Singlestart.Enabled());
+    programm.schleife.WaitFor(1500);  // the head's bus fills the ring
+    const auto start = std::chrono::steady_clock::now();
+    // A snapshot that never came would leave the capture waiting: Stop ends it.
+    programm.schleife.When([&] { return std::chrono::steady_clock::now() - start > 15s; },
+                           [&] { w.Stopbutton_Click(); });
+    w.Singlestart.ClickByUser();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+    EXPECT_EQ(w.ZyklusZaehler(), 1);
+    auto bytes = platform::ReadFileBytes(w.ArchivPfad());
+    ASSERT_TRUE(bytes.ok());
+    ASSERT_EQ(bytes.value.size(), 726u);
+    EXPECT_EQ(bytes.value[0], 0x00);
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(bytes.value[static_cast<std::size_t>(i)], 0xAA);
+    // The record starts at a telegram: each six bytes are one of the simulator's telegrams,
+    // their last byte the sum of the five before.
+    int vomKopf = 0;
+    for (std::size_t t = 6; t + 6 <= bytes.value.size(); t += 6) {
+        int summe = 0;
+        for (std::size_t i = 0; i < 5; ++i) summe += bytes.value[t + i];
+        EXPECT_EQ(bytes.value[t + 5], summe & 0xFF) << "telegram at " << t;
+        if (bytes.value[t] >= 129) ++vomKopf;
+    }
+    EXPECT_GT(vomKopf, 0);
+    // Shown decoded: the head's polls and the modules' answers, named from the module table.
+    bool kopf = false, modul = false, name = false;
+    for (int r = 1; r <= 720; r += 6) {
+        kopf = kopf || w.TabelleBusmon.TextMatrix(r, 4) == "Kopf-CPU:";
+        modul = modul || w.TabelleBusmon.TextMatrix(r, 4) == "Modul:";
+        const std::string n = w.TabelleBusmon.TextMatrix(r, 5);
+        name = name || (!n.empty() && n != "Broadcast");
+    }
+    EXPECT_TRUE(kopf && modul && name);
+    programm.sim.Stop();
+}
+
+}  // namespace
+}  // namespace diagnosticstest
