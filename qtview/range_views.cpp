@@ -29,6 +29,11 @@ public:
         widget_->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(widget_, &QAbstractSlider::actionTriggered, widget_,
                          [this](int action) { Act(action); });
+        if (range.Kind() == ui::ControlKind::Slider) {
+            auto& slider = static_cast<ui::Slider&>(range);
+            QObject::connect(widget_, &QAbstractSlider::sliderReleased, widget_,
+                             [this, &slider] { PostInput([&slider] { slider.ReleaseByUser(); }); });
+        }
     }
     QWidget* Widget() const override { return widget_; }
 

@@ -94,4 +94,8 @@ void Anwendungsumgebung::KanalPufferLeeren() {
     h.setComOutBufferCount(0);
 }
 
+void Anwendungsumgebung::SymbolLaden(const std::string& systemPfad) {
+    a_.Fensterdienste().SymbolLaden(systemPfad);
+}
+
 }  // namespace shell

@@ -43,6 +43,7 @@ public:
     bool KanalOffen() override;
     void KanalOffenSetzen(bool offen) override;
     void KanalPufferLeeren() override;
+    void SymbolLaden(const std::string& systemPfad) override;
 
 private:
     Anwendung& a_;

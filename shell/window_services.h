@@ -65,6 +65,8 @@ public:
     virtual void OfflineModusUmschalten() = 0;
     // The family scroll bar takes clicks again (or no more).
     virtual void FamilienwahlFreigeben(bool an) = 0;
+    // Its icon from this file (a system path); a missing file keeps the icon it has.
+    virtual void SymbolLaden(const std::string& systemPfad) = 0;
 
     // --- the main window's timers ---
     // The poll tick (Timer2), in ms.

@@ -21,6 +21,13 @@ App::App(Loop& loop) : loop_(loop) {}
 
 App::~App() = default;
 
+double App::Rnd() {
+    if (random_) return random_();
+    // A 24-bit linear congruential generator, as the classic Rnd uses.
+    randomState_ = (randomState_ * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return static_cast<double>(randomState_) / 16777216.0;
+}
+
 void App::SetScreenSize(Twips width, Twips height) {
     screenWidth_ = width;
     screenHeight_ = height;

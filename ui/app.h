@@ -62,6 +62,10 @@ public:
     // system locale, tests set their own. "." until then.
     const std::string& DecimalSeparator() const { return decimalSeparator_; }
     void SetDecimalSeparator(std::string s) { decimalSeparator_ = std::move(s); }
+    // The classic Rnd: a number in [0, 1). The program's generator is never seeded, so its
+    // sequence repeats from one start to the next; a test may put its own source in.
+    double Rnd();
+    void SetRandomSource(std::function<double()> source) { random_ = std::move(source); }
 
     // Maps the program's file names (pictures, icons) to host paths. Default: unchanged.
     void SetPathResolver(std::function<std::string(const std::string&)> fn);
@@ -130,6 +134,8 @@ private:
     std::string title_;
     std::string helpFile_;
     std::string decimalSeparator_ = ".";
+    std::function<double()> random_;
+    std::uint32_t randomState_ = 0x50000;  // the classic generator's fixed start
     std::function<std::string(const std::string&)> resolver_;
     std::vector<Form*> forms_;
     std::vector<Form*> loaded_;

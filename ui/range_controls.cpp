@@ -134,6 +134,11 @@ void Slider::SetOrientation(int v) {
     Assign(orientation_, v);
 }
 
+void Slider::ReleaseByUser() {
+    RequireReachable("release the mouse button");
+    Fire(OnMouseUp);
+}
+
 void Slider::ResetToDefaults() {
     RangeControl::ResetToDefaults();
     tickFrequency_ = 1;

@@ -78,6 +78,11 @@ public:
     void SetOrientation(int v);
 
     std::function<void()> OnClick;
+    // The mouse button is released over the slider, after a drag or a click on it.
+    std::function<void()> OnMouseUp;
+
+    // A person lets go of the mouse button on the slider.
+    void ReleaseByUser();
 
     void ResetToDefaults() override;
     void CopyPropertiesFrom(const Control& other) override;

@@ -53,6 +53,7 @@ public:
     int offlineUmgeschaltet = 0;
     std::vector<std::int64_t> pollIntervalle;
     std::vector<bool> kanalSchaltungen;
+    std::vector<std::string> symbole;  // icons the main window was given, in order
     bool familienwahlFrei = true;
     bool antwortWaechterAn = false;
     std::int64_t antwortWaechterMs = 0;
@@ -118,6 +119,7 @@ public:
     bool KanalOffen() override { return kanalOffen(); }
     void KanalOffenSetzen(bool offen) override { kanalSchaltungen.push_back(offen); }
     void KanalPufferLeeren() override {}
+    void SymbolLaden(const std::string& systemPfad) override { symbole.push_back(systemPfad); }
 
 private:
     state::Programm& p_;

@@ -1,0 +1,238 @@
+// The single-controller test against a simulated Dravlon controller on COM1, on the virtual
+// clock: write refusals and zero padding, the random pause, the endurance test's reads, cycles,
+// Stop and a pulled cable, all at byte level.
+#include "diagnostics/frm_dravlon_entwickler_test.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "diagnostics/diagnostics_windows.h"
+#include "sim/machine_state.h"
+#include "tests/support/port_board.h"
+#include "tests/support/program_rig.h"
+
+namespace {
+
+using diagnostics::DravlonEntwicklerTest;
+
+struct EinzelByteschreibung {
+    int adresse = 0;
+    std::vector<std::uint8_t> daten;
+    bool operator==(const EinzelByteschreibung&) const = default;
+};
+
+// An 8-bit read the machine received: address and count.
+struct EinzelBytelesung {
+    int adresse = 0;
+    int anzahl = 0;
+    bool operator==(const EinzelBytelesung&) const = default;
+};
+
+class SingleTestRig : public testsupport::ProgrammRig {
+public:
+    SingleTestRig() : ProgrammRig(sim::Family::Dravlon, std::nullopt, diagnostics::DiagnoseFensterRegistrieren) {
+        sim::AddWriteObserver(M().State(), [this](std::uint8_t, bool sechzehn,
+                                                  std::uint16_t adresse, const sim::Bytes& d) {
+            // The mode word at 2 belongs to the connect and the parameter mode.
+            if (!sechzehn && adresse != 2) schreibungen.push_back({adresse, d});
+        });
+        A().Start();
+        Haupt().Kanal().SeriellSetzen(ports);
+        ports.Anschliessen(1, maschine.WerkzeugEnde());
+        EXPECT_EQ(ports.SetCommPort(1), 0);
+        Haupt().VScroll.SetValue(3);  // the Dravlon compact controller
+        Haupt().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
+        EXPECT_EQ(P().verbindung.Online, 1);
+        schreibungen.clear();
+        M().ClearLogs();
+    }
+
+    DravlonEntwicklerTest& F() {
+        DravlonEntwicklerTest& f = A().Fenster<DravlonEntwicklerTest>();
+        if (!f.Visible()) f.Show();
+        return f;
+    }
+
+    std::vector<EinzelBytelesung> Lesungen() const {
+        std::vector<EinzelBytelesung> l;
+        for (const sim::Request& r : maschine.maschine.Requests())
+            if (r.command == 7 && r.data.size() == 3) l.push_back({r.data[1], r.data[2]});
+        return l;
+    }
+    std::vector<std::int64_t> Lesezeiten() const {
+        std::vector<std::int64_t> t;
+        for (const sim::Request& r : maschine.maschine.Requests())
+            if (r.command == 7) t.push_back(r.atMs);
+        return t;
+    }
+
+    testsupport::Portfeld ports;
+    std::vector<EinzelByteschreibung> schreibungen;
+};
+
+struct EinzelSchreibFall {
+    const char* low;
+    const char* high;
+    const char* adresse;
+    const char* anzahl;
+    std::vector<EinzelByteschreibung> erwartet;
+};
+
+TEST(SingleControllerTestTest, WritesAreRefusedOrPaddedWithZeros) {
+    const std::vector<EinzelSchreibFall> faelle = {
+        {"256", "0", "40", "2", {}},
+        {"1", "2", "40", "0", {}},
+        {"1", "2", "40", "65", {}},
+        {"1", "2", "256", "2", {}},
+        {"1", "2", "&h20", "2", {{32, {1, 2}}}},
+        {"7", "9", "40", "4", {{40, {7, 9, 0, 0}}}},
+        {"7", "9", "40", "1", {{40, {7}}}},
+    };
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    for (const EinzelSchreibFall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.low) + " " + fall.adresse + " " + fall.anzahl);
+        r.schreibungen.clear();
+        f.WriteDatenLow.SetText(fall.low);
+        f.WriteDatenHigh.SetText(fall.high);
+        f.AbsWriteAdr.SetText(fall.adresse);
+        f.AnzWriteDaten.SetText(fall.anzahl);
+        f.WriteStart.ClickByUser();
+        EXPECT_EQ(r.schreibungen, fall.erwartet);
+        for (ui::Control* g : std::initializer_list<ui::Control*>{&f.FrameLesen, &f.FrameSchreiben,
+                               &f.FrameParamode, &f.FrameDauertest, &f.WriteStart, &f.ReadStart})
+            EXPECT_TRUE(g->Enabled()) << g->Name();
+    }
+}
+
+TEST(SingleControllerTestTest, AHexadecimalAddressTurnsDecimalWhenTheFieldIsLeft) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    f.AbsAdr.ClickByUser();
+    f.AbsAdr.SetText("&h20");
+    f.AbsWriteAdr.ClickByUser();
+    EXPECT_EQ(f.AbsAdr.Text(), "32");
+    f.AbsWriteAdr.SetText("zwei");
+    f.AbsAdr.ClickByUser();
+    EXPECT_EQ(f.AbsWriteAdr.Text(), "0");
+}
+
+TEST(SingleControllerTestTest, TheRandomPauseFollowsTheGenerator) {
+    SingleTestRig r;
+    std::deque<double> zufall = {0.05, 0.95};
+    r.app.SetRandomSource([&zufall] {
+        const double z = zufall.front();
+        zufall.pop_front();
+        return z;
+    });
+    DravlonEntwicklerTest& f = r.F();
+    f.AbsAdr.SetText("20");
+    f.ZyklusOn.ClickByUser();
+    f.RandomZyklus.ClickByUser();
+    EXPECT_TRUE(f.LabelSekunde.Visible());
+    std::vector<std::string> pausen;
+    r.loop.When([&] { return f.RandomZyklusZahl.Caption() == " 1"; },
+                [&] { pausen.push_back(f.RandomZyklusZahl.Caption()); });
+    r.loop.When([&] { return f.RandomZyklusZahl.Caption() == " 10"; }, [&] {
+        pausen.push_back(f.RandomZyklusZahl.Caption());
+        f.ReadStop.ClickByUser();
+    });
+    f.ReadStart.ClickByUser();
+    EXPECT_EQ(pausen, (std::vector<std::string>{" 1", " 10"}));
+    EXPECT_EQ(f.AnzReadZyklen.Caption(), "2");
+    const auto t = r.Lesezeiten();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_LE(t[1] - t[0], 1100);
+    EXPECT_EQ(r.Lesungen()[0], (EinzelBytelesung{20, 2}));
+    EXPECT_TRUE(f.ReadStart.Enabled());
+    EXPECT_EQ(f.RandomZyklusZahl.Caption(), "");
+}
+
+TEST(SingleControllerTestTest, RandomWithoutCyclicReadingReadsOnce) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    EXPECT_FALSE(f.RandomZyklus.Enabled());
+    f.ReadStart.ClickByUser();
+    EXPECT_EQ(r.Lesungen().size(), 1u);
+    EXPECT_EQ(f.AnzReadZyklen.Caption(), "1");
+}
+
+struct DauertestFall {
+    const char* pause;
+    int zyklenIn20s;
+};
+
+TEST(SingleControllerTestTest, TheEnduranceTestReadsTheBlockInFourReadsPerCycle) {
+    for (const DauertestFall& fall : {DauertestFall{"0", 20}, DauertestFall{"2", 7}}) {
+        SCOPED_TRACE(fall.pause);
+        SingleTestRig r;
+        DravlonEntwicklerTest& f = r.F();
+        f.Zykluspause.SetText(fall.pause);
+        const std::int64_t start = r.Now();
+        r.loop.At(start + 20000, [&] {
+            f.Pause.ClickByUser();
+            EXPECT_TRUE(f.ReadStart.Enabled());
+            EXPECT_TRUE(f.FrameLesen.Enabled());
+        });
+        f.Start.ClickByUser();
+        const auto l = r.Lesungen();
+        ASSERT_GE(l.size(), 4u);
+        EXPECT_EQ(std::vector<EinzelBytelesung>(l.begin(), l.begin() + 4),
+                  (std::vector<EinzelBytelesung>{{16, 64}, {80, 64}, {144, 64}, {208, 46}}));
+        EXPECT_EQ(l.size() % 4, 0u);
+        EXPECT_NEAR(f.FehlerfreieZyklen(), fall.zyklenIn20s, 1);
+        EXPECT_EQ(f.Zyklus.Caption(), std::to_string(f.FehlerfreieZyklen()));
+        EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+        EXPECT_TRUE(f.Start.Enabled());
+        // A second test counts on.
+        const int vorher = f.FehlerfreieZyklen();
+        r.loop.At(r.Now() + 5000, [&] { f.Pause.ClickByUser(); });
+        f.Start.ClickByUser();
+        EXPECT_GT(f.FehlerfreieZyklen(), vorher);
+    }
+}
+
+TEST(SingleControllerTestTest, StopDuringTheSecondReadEndsAfterItsAnswer) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    r.loop.When([&] { return r.P().postfach.Kommando == 7 && r.P().postfach.LeseAdresse == 80; },
+                [&] { f.Pause.ClickByUser(); });
+    f.Start.ClickByUser();
+    EXPECT_EQ(r.Lesungen(), (std::vector<EinzelBytelesung>{{16, 64}, {80, 64}}));
+    EXPECT_EQ(f.Parametergruppe[1].Value(), 1);
+    EXPECT_EQ(f.Parametergruppe[2].Value(), 0);
+    EXPECT_TRUE(f.Start.Enabled());
+    EXPECT_FALSE(f.Pause.Enabled());
+}
+
+TEST(SingleControllerTestTest, StopDuringTheFirstReadSendsNothingMore) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    r.loop.When([&] { return r.P().postfach.Kommando == 7; }, [&] { f.Pause.ClickByUser(); });
+    f.Start.ClickByUser();
+    r.loop.WaitFor(5000);
+    EXPECT_LE(r.Lesungen().size(), 1u);
+    EXPECT_EQ(f.Parametergruppe[0].Value(), 0);
+    EXPECT_EQ(r.P().postfach.Kommando, 0);
+}
+
+TEST(SingleControllerTestTest, APulledCableEndsTheTestAndLeavesTheWindowOpen) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    r.M().PullCableAtRequest(6, 7);
+    f.Start.ClickByUser();
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_FALSE(f.Start.Enabled());
+    EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+    EXPECT_EQ(r.P().entwickler.EntwicklerTestLaeuft, state::kWahr);
+    EXPECT_EQ(f.FehlerfreieZyklen(), 1);
+    f.Unload();
+    EXPECT_EQ(r.P().entwickler.EntwicklerTestLaeuft, state::kFalsch);
+}
+
+}  // namespace

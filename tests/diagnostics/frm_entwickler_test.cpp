@@ -1,0 +1,206 @@
+// The developer test inputs on the virtual clock: the service-interval value, the display cells
+// written to a simulated standard machine, the 7-bit switch, and a hybrid controller's word
+// written and read back at byte level; without a connection nothing is posted.
+#include "diagnostics/frm_entwickler.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/developer_inputs.h"
+#include "diagnostics/diagnostics_windows.h"
+#include "shell/frm_meldung.h"
+#include "sim/machine_state.h"
+#include "tests/parameter/parameter_program.h"
+#include "tests/support/port_board.h"
+#include "tests/support/program_rig.h"
+
+namespace {
+
+using diagnostics::frmEntwickler;
+
+// A 16-bit write the machine received.
+struct DisplayWortschreibung {
+    int modul = 0;
+    int adresse = 0;
+    std::vector<std::uint8_t> daten;
+    bool operator==(const DisplayWortschreibung&) const = default;
+};
+
+class EntwicklerRig : public testsupport::ProgrammRig {
+public:
+    explicit EntwicklerRig(sim::Family familie)
+        : ProgrammRig(familie, std::nullopt, diagnostics::DiagnoseFensterRegistrieren) {
+        sim::AddWriteObserver(M().State(), [this](std::uint8_t modul, bool sechzehn,
+                                                  std::uint16_t adresse, const sim::Bytes& d) {
+            if (sechzehn) schreibungen.push_back({modul, adresse, d});
+        });
+        A().Start();
+    }
+
+    void Verbinden(int position) {
+        Haupt().Kanal().SeriellSetzen(ports);
+        ports.Anschliessen(1, maschine.WerkzeugEnde());
+        ASSERT_EQ(ports.SetCommPort(1), 0);
+        Haupt().VScroll.SetValue(position);
+        Haupt().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
+        ASSERT_EQ(P().verbindung.Online, 1);
+        schreibungen.clear();
+        M().ClearLogs();
+    }
+
+    frmEntwickler& F() {
+        frmEntwickler& f = A().Fenster<frmEntwickler>();
+        if (!f.Visible()) f.Show();
+        return f;
+    }
+
+    testsupport::Portfeld ports;
+    std::vector<DisplayWortschreibung> schreibungen;
+};
+
+TEST(DeveloperInputsTest, TextsReadAsTheFieldsMeanThem) {
+    using diagnostics::HexzahlLesen;
+    using diagnostics::WartungswertAus;
+    using diagnostics::ZahlLesen;
+    EXPECT_EQ(WartungswertAus("2", "75"), 195);
+    EXPECT_EQ(WartungswertAus(" 1", "0.5"), 60);  // halves to the even neighbour
+    EXPECT_EQ(WartungswertAus("-3", "0"), 0);
+    EXPECT_EQ(WartungswertAus("600", "0"), 32767);
+    EXPECT_EQ(WartungswertAus("abc", ""), 0);
+    EXPECT_EQ(HexzahlLesen("1a2b"), 0x1A2Bu);
+    EXPECT_EQ(HexzahlLesen(" FFFFFFFF "), 0xFFFFFFFFu);
+    EXPECT_EQ(HexzahlLesen("100000000"), std::nullopt);
+    EXPECT_EQ(HexzahlLesen("12g"), std::nullopt);
+    EXPECT_EQ(HexzahlLesen(""), std::nullopt);
+    EXPECT_EQ(ZahlLesen("&h20"), 32);
+    EXPECT_EQ(ZahlLesen(" 1000"), 1000);
+    EXPECT_EQ(ZahlLesen("abc"), 0);
+    EXPECT_EQ(ZahlLesen("99999999999"), std::nullopt);
+}
+
+TEST(DeveloperInputsTest, TheServiceIntervalValueIsPublishedInMinutes) {
+    EntwicklerRig r(sim::Family::Standard);
+    frmEntwickler& f = r.F();
+    f.Std.SetText("2");
+    f.Min.SetText("75");
+    f.ok1.ClickByUser();
+    EXPECT_EQ(f.Std.Text(), " 3");
+    EXPECT_EQ(f.Min.Text(), " 15");
+    EXPECT_EQ(r.P().entwickler.WartungResetLow, 195);
+    EXPECT_EQ(r.P().entwickler.WartungResetHigh, 0);
+    f.Std.SetText("500");
+    f.ok1.ClickByUser();
+    EXPECT_EQ(f.Wartungswert(), 30015);
+    EXPECT_EQ(r.P().entwickler.WartungResetHigh, 30015 / 256);
+    // Kept for the run: the next opening shows it again.
+    f.Unload();
+    frmEntwickler& wieder = r.F();
+    EXPECT_EQ(wieder.Std.Text(), " 500");
+    EXPECT_EQ(wieder.Min.Text(), " 15");
+}
+
+struct DisplayZellenFall {
+    const char* name;
+    std::function<void(frmEntwickler&)> handlung;
+    std::vector<DisplayWortschreibung> schreibungen;
+};
+
+TEST(DeveloperInputsTest, DisplaySettingsAreWrittenToModuleZeroAsSoonAsTheyChange) {
+    const std::vector<DisplayZellenFall> faelle = {
+        {"bias 10", [](frmEntwickler& f) { f.Bias[5].ClickByUser(); }, {{0, 55, {0x55}}}},
+        {"resistor 0", [](frmEntwickler& f) { f.Resistor[0].ClickByUser(); }, {{0, 56, {0x20}}}},
+        {"remembered option",
+         [](frmEntwickler& f) {
+             f.Bias[2].ClickByUser();
+             f.Bias[1].ClickByUser();
+             f.Bias[2].ClickByUser();
+         },
+         {{0, 55, {0x52}}, {0, 55, {0x51}}, {0, 55, {0x52}}}},
+        {"standard values", [](frmEntwickler& f) { f.Standarddisplay.ClickByUser(); },
+         {{0, 54, {32, 83, 39}}}},
+        {"standard then its options",
+         [](frmEntwickler& f) {
+             f.Standarddisplay.ClickByUser();
+             f.Bias[3].ClickByUser();
+             f.Resistor[7].ClickByUser();
+         },
+         {{0, 54, {32, 83, 39}}}},
+        {"slider dragged and released",
+         [](frmEntwickler& f) {
+             f.Kontrastregler.DragTo(40);
+             EXPECT_EQ(f.KontrastValue.Caption(), "40");
+             f.Kontrastregler.DragTo(41);
+             f.Kontrastregler.ReleaseByUser();
+             f.Kontrastregler.ReleaseByUser();
+         },
+         {{0, 54, {41}}}},
+    };
+    for (const DisplayZellenFall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EntwicklerRig r(sim::Family::Standard);
+        r.Verbinden(0);
+        frmEntwickler& f = r.F();
+        fall.handlung(f);
+        EXPECT_EQ(r.schreibungen, fall.schreibungen);
+        EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+    }
+}
+
+TEST(DeveloperInputsTest, WithoutAConnectionNothingIsPostedAndTheMenusStayUsable) {
+    EntwicklerRig r(sim::Family::Standard);
+    frmEntwickler& f = r.F();
+    f.Bias[4].ClickByUser();
+    f.Standarddisplay.ClickByUser();
+    EXPECT_EQ(r.P().postfach.Kommando, 0);
+    EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+    EXPECT_TRUE(r.M().Requests().empty());
+}
+
+TEST(DeveloperInputsTest, TheSevenBitSwitchFramesTheNextRequestAndClearingItRestoresTheIcon) {
+    EntwicklerRig r(sim::Family::Standard);
+    r.Verbinden(0);
+    frmEntwickler& f = r.F();
+    f.Ostasia.ClickByUser();
+    EXPECT_EQ(r.P().entwickler.Uebertragung7Bit, state::kWahr);
+    f.Bias[6].ClickByUser();
+    ASSERT_EQ(r.schreibungen.size(), 1u);
+    bool siebenBit = false;
+    for (const sim::Request& q : r.M().Requests())
+        if (q.command == 11) siebenBit = q.framing == sim::Framing::SevenBit;
+    EXPECT_TRUE(siebenBit);
+    f.Ostasia.ClickByUser();
+    EXPECT_EQ(r.P().entwickler.Uebertragung7Bit, state::kFalsch);
+    EXPECT_EQ(r.P().verbindung.SiebenBitIcon, state::kFalsch);
+    EXPECT_NE(r.Haupt().Icon().find("supervisor.ico"), std::string::npos) << r.Haupt().Icon();
+}
+
+TEST(DeveloperInputsTest, TheHybridWordIsWrittenLowByteFirstAndReadBack) {
+    EntwicklerRig r(sim::Family::Hybrid);
+    r.Verbinden(1);
+    frmEntwickler& f = r.F();
+    ASSERT_TRUE(f.FrameReadAbsolut.Visible());
+    f.TextReadAbsolut.SetText("40");
+    f.WriteDaten.SetText("1a2b");
+    f.Start[1].ClickByUser();
+    ASSERT_EQ(r.schreibungen.size(), 1u);
+    EXPECT_EQ(r.schreibungen[0].adresse, 0x40);
+    EXPECT_EQ(r.schreibungen[0].daten, (std::vector<std::uint8_t>{0x2B, 0x1A}));
+    EXPECT_EQ(f.WertReadAbsolut[1].Text(), "1A2B");
+    EXPECT_EQ(f.WertReadAbsolut[0].Text(), "1A2B");
+    EXPECT_TRUE(f.Start[0].Enabled());
+    EXPECT_FALSE(f.Start[1].Value());
+
+    // A word above FFFF is wrong input: the box shows, nothing is written.
+    f.WriteDaten.SetText("10000");
+    parametertest::SchliessenWenn(r.A(), r.loop, "Eingabe ist keine Hexzahl!");
+    f.Start[1].ClickByUser();
+    EXPECT_EQ(r.schreibungen.size(), 1u);
+    EXPECT_EQ(f.WertReadAbsolut[0].Text(), "");
+    EXPECT_TRUE(f.Start[1].Enabled());
+}
+
+}  // namespace
