@@ -5,6 +5,7 @@
 #include "diagnostics/frm_entwickler.h"
 #include "diagnostics/frm_m_kopf_rfid_gen.h"
 #include "diagnostics/frm_messwertaufzeichnung.h"
+#include "diagnostics/frm_messwertauswertung.h"
 #include "diagnostics/frm_safety.h"
 #include "diagnostics/frm_vonta_seriennr_eingabe.h"
 #include "shell/application.h"
@@ -19,6 +20,7 @@ void DiagnoseFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<frmSafety>("frmSafety");
     anwendung.FensterRegistrieren<frmEntwickler>("frmEntwickler");
     anwendung.FensterRegistrieren<DravlonEntwicklerTest>("DravlonEntwicklerTest");
+    anwendung.FensterRegistrieren<frmMesswertauswertung>("frmMesswertauswertung");
 }
 
 }  // namespace diagnostics

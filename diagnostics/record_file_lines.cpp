@@ -1,0 +1,152 @@
+#include "diagnostics/record_file_lines.h"
+
+#include <charconv>
+
+namespace diagnostics {
+
+namespace {
+
+constexpr std::size_t kBlockgroesse = 64 * 1024;
+
+// A decimal number with blanks around it; nothing for anything else.
+std::optional<std::int64_t> MesswertZahl(std::string_view feld) {
+    while (!feld.empty() && feld.front() == ' ') feld.remove_prefix(1);
+    while (!feld.empty() && feld.back() == ' ') feld.remove_suffix(1);
+    if (!feld.empty() && feld.front() == '+') feld.remove_prefix(1);
+    if (feld.empty()) return std::nullopt;
+    std::int64_t wert = 0;
+    const auto [ende, fehler] = std::from_chars(feld.data(), feld.data() + feld.size(), wert);
+    if (fehler != std::errc{} || ende != feld.data() + feld.size()) return std::nullopt;
+    if (wert < INT32_MIN || wert > INT32_MAX) return std::nullopt;
+    return wert;
+}
+
+std::string_view MesswertFeld(std::string_view& rest, bool& da) {
+    if (!da) return {};
+    const std::size_t komma = rest.find(',');
+    std::string_view feld = rest.substr(0, komma);
+    if (komma == std::string_view::npos) {
+        rest = {};
+        da = false;
+    } else {
+        rest.remove_prefix(komma + 1);
+    }
+    return feld;
+}
+
+}  // namespace
+
+std::optional<Messwertsatz> MesswertsatzLesen(std::string_view zeile) {
+    bool da = true;
+    const std::string_view f0 = MesswertFeld(zeile, da);
+    const std::string_view f1 = MesswertFeld(zeile, da);
+    const std::string_view f2 = MesswertFeld(zeile, da);
+    if (!da) return std::nullopt;  // fewer than four fields
+    const std::string_view f3 = MesswertFeld(zeile, da);
+    const auto code = MesswertZahl(f0);
+    const auto typ = MesswertZahl(f1);
+    const auto roh = MesswertZahl(f2);
+    if (!code || !typ || !roh) return std::nullopt;
+    Messwertsatz satz;
+    satz.code = static_cast<std::int32_t>(*code);
+    satz.typ = static_cast<std::int32_t>(*typ);
+    satz.betrag = *roh;
+    if (satz.typ == 2 && *roh > 32767) {
+        satz.negativ = true;
+        satz.betrag = 65536 - *roh;
+    } else if (satz.typ == 1 && *roh > 127) {
+        satz.negativ = true;
+        satz.betrag = 256 - *roh;
+    }
+    satz.zeit = std::string(f3);
+    return satz;
+}
+
+std::optional<std::int32_t> MesswertcodeLesen(std::string_view zeile) {
+    // The whole check keeps a damaged line out of every count alike.
+    const auto satz = MesswertsatzLesen(zeile);
+    if (!satz) return std::nullopt;
+    return satz->code;
+}
+
+std::string Werttext(const Messwertsatz& satz) {
+    const std::string zahl = std::to_string(satz.betrag < 0 ? -satz.betrag : satz.betrag);
+    return (satz.negativ ? "- " : " ") + zahl;
+}
+
+Messwertzeilenleser::~Messwertzeilenleser() { Schliessen(); }
+
+bool Messwertzeilenleser::Oeffnen(const std::string& hostPfad) {
+    Schliessen();
+    datei_ = std::fopen(hostPfad.c_str(), "rb");
+    if (datei_ == nullptr) return false;
+    puffer_.resize(kBlockgroesse);
+    Suchen(0);
+    return true;
+}
+
+void Messwertzeilenleser::Schliessen() {
+    if (datei_ != nullptr) std::fclose(datei_);
+    datei_ = nullptr;
+    lesestelle_ = fuellung_ = 0;
+    position_ = pufferAnfang_ = 0;
+}
+
+void Messwertzeilenleser::Suchen(std::uint64_t position) {
+    position_ = position;
+    // Within the block held, no read is needed (page moves stay close to each other).
+    if (position >= pufferAnfang_ && position <= pufferAnfang_ + fuellung_ && fuellung_ > 0) {
+        lesestelle_ = static_cast<std::size_t>(position - pufferAnfang_);
+        return;
+    }
+    if (datei_ != nullptr) fseeko(datei_, static_cast<off_t>(position), SEEK_SET);
+    pufferAnfang_ = position;
+    lesestelle_ = fuellung_ = 0;
+}
+
+bool Messwertzeilenleser::Nachfuellen() {
+    if (datei_ == nullptr) return false;
+    pufferAnfang_ += fuellung_;
+    lesestelle_ = 0;
+    fuellung_ = std::fread(puffer_.data(), 1, puffer_.size(), datei_);
+    return fuellung_ > 0;
+}
+
+bool Messwertzeilenleser::NaechsteZeile(std::string_view& zeile) {
+    zeile_.clear();
+    bool inZeile = false;
+    for (;;) {
+        if (lesestelle_ >= fuellung_ && !Nachfuellen()) {
+            position_ = pufferAnfang_ + fuellung_;
+            if (!inZeile) return false;
+            zeile = zeile_;
+            return true;
+        }
+        const char* anfang = puffer_.data() + lesestelle_;
+        const char* ende = puffer_.data() + fuellung_;
+        if (!inZeile) {
+            while (anfang < ende && (*anfang == '\r' || *anfang == '\n')) ++anfang;
+            lesestelle_ = static_cast<std::size_t>(anfang - puffer_.data());
+            if (anfang == ende) continue;
+            inZeile = true;
+        }
+        const char* p = anfang;
+        while (p < ende && *p != '\r' && *p != '\n') ++p;
+        if (p == ende) {  // the line goes on in the next block
+            zeile_.append(anfang, p);
+            lesestelle_ = fuellung_;
+            continue;
+        }
+        lesestelle_ = static_cast<std::size_t>(p - puffer_.data()) + 1;  // its ending byte
+        position_ = pufferAnfang_ + lesestelle_;
+        if (zeile_.empty()) {
+            zeile = std::string_view(anfang, static_cast<std::size_t>(p - anfang));
+        } else {
+            zeile_.append(anfang, p);
+            zeile = zeile_;
+        }
+        return true;
+    }
+}
+
+}  // namespace diagnostics

@@ -1,0 +1,109 @@
+#include "diagnostics/frm_messwertauswertung.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diagnostics/diagnostics_windows.h"
+#include "tester/recording_settings.h"
+#include "tests/diagnostics/record_file_fixture.h"
+#include "tests/support/program_rig.h"
+
+namespace diagnosticstest {
+namespace {
+
+using diagnostics::frmMesswertauswertung;
+
+class EvaluationWindowTest : public ::testing::Test {
+protected:
+    EvaluationWindowTest()
+        : rig(sim::Family::Stm32Compact, 40, diagnostics::DiagnoseFensterRegistrieren) {}
+
+    frmMesswertauswertung& W() { return rig.A().Fenster<frmMesswertauswertung>(); }
+    void Datei(const std::string& name, const std::string& inhalt) {
+        rig.home.Put("drive_c/Quorvell/" + name, inhalt);
+        rig.app.SetRequestAnswerer(
+            [name](ui::Request& r) { r.AcceptFile("C:\\Quorvell\\" + name); });
+    }
+    void Zeigen() {
+        W().Show();
+        rig.loop.DoEvents();
+    }
+    std::string Zelle(int kanal, int zeile, int spalte) {
+        return W().MwTabelle[kanal].TextMatrix(zeile, spalte);
+    }
+    std::string Statistik(int kanal, int zeile) {
+        return W().AuswerteTabelle[kanal].TextMatrix(zeile, 1);
+    }
+
+    testsupport::ProgrammRig rig;
+};
+
+TEST_F(EvaluationWindowTest, OpeningSwitchesRecordingOffAndShowsTheChannels) {
+    auto& aufzeichnung = rig.A().Zustand<tester::Messwertaufzeichnung>();
+    aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
+    aufzeichnung.MesswertDateiOffen = state::kWahr;
+    Datei("MwDatei_T13N_1.txt", Messwertdateitext({{131, 2, 65531}, {129, 3, 240}, {131, 3, 3}}));
+    Zeigen();
+    EXPECT_EQ(aufzeichnung.MesswertAufzeichnungAktiv, state::kFalsch);
+    EXPECT_EQ(aufzeichnung.MesswertDateiOffen, state::kFalsch);
+    EXPECT_TRUE(W().MwTabelle[0].Visible());
+    EXPECT_TRUE(W().MwTabelle[1].Visible());
+    EXPECT_FALSE(W().MwTabelle[2].Visible());
+    EXPECT_FALSE(W().ScrollTab[2].Visible());
+    EXPECT_EQ(W().LabelMw[0].Caption(), "Fahrmotorstrom [A]");
+    EXPECT_EQ(W().LabelMw[1].Caption(), "Batteriespannung [1/10V]");
+    EXPECT_EQ(Zelle(0, 0, 2), "- 5");
+    EXPECT_EQ(Zelle(0, 1, 0), " 1");
+    EXPECT_EQ(Statistik(0, 0), " 2");
+    EXPECT_EQ(Statistik(0, 1), " 4");
+    EXPECT_EQ(Statistik(0, 2), " 5");
+    EXPECT_EQ(Statistik(0, 3), " 3");
+    EXPECT_TRUE(W().CommandReadTab.Enabled());
+}
+
+TEST_F(EvaluationWindowTest, ACancelledChoiceKeepsWhatWasShown) {
+    Datei("MwDatei.txt", Messwertdateitext(Verschraenkt({150}, 3)));
+    Zeigen();
+    rig.app.SetRequestAnswerer([](ui::Request& r) { r.Cancel(); });
+    W().CommandReadTab.ClickByUser();
+    EXPECT_EQ(W().LabelMw[0].Caption(), "Messwertindex 150");
+    EXPECT_EQ(Zelle(0, 2, 0), " 2");
+    EXPECT_TRUE(W().CommandReadTab.Enabled());
+}
+
+TEST_F(EvaluationWindowTest, ScrollBarPagesAndSelectionShowsTheNumberedRecords) {
+    Datei("MwDatei.txt", Messwertdateitext(Verschraenkt({150, 151, 152}, 1200)));
+    Zeigen();
+    ASSERT_EQ(W().ScrollTab[1].Max(), 1200);
+    W().ScrollTab[1].ClickTrack(1);
+    EXPECT_EQ(Zelle(1, 0, 0), " 500");
+    W().ScrollTab[1].ClickTrack(-1);
+    EXPECT_EQ(Zelle(1, 0, 0), " 0");
+    const std::string zeit10 = Zelle(1, 10, 1);
+
+    W().AuswerteTabelle[1].ClickCell(5, 1);
+    W().TypeText("20");
+    EXPECT_TRUE(W().Adressauswahl[1].Visible());  // start 0 below end 20
+    W().AuswerteTabelle[1].ClickCell(4, 1);
+    W().TypeText("10");
+    ASSERT_TRUE(W().Adressauswahl[1].Visible());
+    W().Adressauswahl[1].ClickByUser();
+    EXPECT_FALSE(W().Adressauswahl[1].Visible());
+    EXPECT_EQ(Zelle(1, 0, 0), " 10");
+    EXPECT_EQ(Zelle(1, 0, 1), zeit10);
+    EXPECT_EQ(Zelle(1, 10, 0), " 20");
+    EXPECT_EQ(Zelle(1, 11, 0), "");
+    EXPECT_EQ(Statistik(1, 0), " 11");
+    EXPECT_EQ(W().ScrollTab[1].Min(), 10);
+    EXPECT_EQ(W().ScrollTab[1].Max(), 20);
+
+    // An end at or above the count hides "go" and, a selection applied, disables the diagram.
+    W().AuswerteTabelle[1].ClickCell(5, 1);
+    W().TypeText("11");
+    EXPECT_FALSE(W().Adressauswahl[1].Visible());
+    EXPECT_FALSE(W().CommandDiag.Enabled());
+}
+
+}  // namespace
+}  // namespace diagnosticstest
