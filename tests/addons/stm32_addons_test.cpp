@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/vendor/library_call.h"
+#include "sim/standard_hooks.h"
 #include "sim/stm32_head_addons.h"
 #include "tests/addons/stm32_addon_rig.h"
 
@@ -346,6 +347,88 @@ TEST(Stm32OfflineAddonsTest, EachWindowOpensWithItsTableAndWritesNothing) {
     OfflineOeffnenUndSchreiben<addons::M_KopfSTM32_Addons_T470K>(rig, {"T470K", 170, 1});
     OfflineOeffnenUndSchreiben<addons::STM32_Kompakt_Addons>(rig, {"compact", 40, 1});
     EXPECT_TRUE(rig.M().Requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A machine that acknowledges the service-mode request but never enters the mode: the wait
+// ends at its 10 s limit, nothing is written and 230 still goes out.
+struct Servicemodusfall {
+    const char* name;
+    sim::Family familie;
+    int typ;
+    void (*verweigern)(sim::Machine&);
+};
+
+template <class F>
+void OhneServicemodusSchreiben(const Servicemodusfall& f) {
+    SCOPED_TRACE(f.name);
+    Stm32AddonRig rig{f.familie, f.typ};
+    rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n7;\"SAMPLE B\";1;0;0;0;0;0;0;0;0;0\n");
+    f.verweigern(rig.M());
+    rig.Verbinden();
+    rig.Oeffnen();
+    F& w = rig.A().Fenster<F>();
+    ASSERT_TRUE(w.Visible());
+    if (w.Frameaddon[0].Visible() && w.ComboAddon[0].ListCount() > 0)
+        w.ComboAddon[0].SelectItemByUser(0);
+    ASSERT_TRUE(w.CommandAktivieren.Enabled());
+    rig.M().ClearLogs();
+    const std::int64_t ab = rig.loop.NowMs();
+    w.CommandAktivieren.ClickByUser();
+    const std::int64_t dauer = rig.loop.NowMs() - ab;
+    EXPECT_GE(dauer, 9000);
+    EXPECT_LT(dauer, 13000);
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(5, 15));
+    EXPECT_TRUE(rig.Schreibungen().empty());
+    EXPECT_NE(rig.P().modus.ServiceModusAktiv, state::kWahr);
+    rig.loop.WaitUntil([&] { return rig.P().postfach.Kommando == 0; });
+    const std::vector<int> befehle = rig.Befehle();
+    ASSERT_FALSE(befehle.empty());
+    EXPECT_EQ(befehle.back(), 230);
+}
+
+TEST(Stm32ServiceModeAddonsTest, AServiceModeNeverReachedEndsAfter10sAndWritesNothing) {
+    OhneServicemodusSchreiben<addons::M_KopfSTM32_Addons>(
+        {"head 107", sim::Family::Stm32Head, 107, sim::IgnoreServiceModeRequest});
+    OhneServicemodusSchreiben<addons::M_KopfSTM32_Addons_T24KL>(
+        {"T24KL", sim::Family::Stm32Head, 160, sim::IgnoreServiceModeRequest});
+    // The compact controller as machine-sim --ignore-service-mode sets it up.
+    OhneServicemodusSchreiben<addons::STM32_Kompakt_Addons>(
+        {"compact", sim::Family::Stm32Compact, 40, sim::IgnoreServiceModeRequests});
+}
+
+// Only the T350K's charger block follows the second library's revision: the other heads write
+// all 32 bytes whatever the library reports, and never ask it.
+TEST(Stm32RevisionAddonsTest, AHeadOtherThanT350KWritesTheWholeBlockAtEveryRevision) {
+    const std::array<std::array<std::uint8_t, 4>, 5> revisionen = {
+        {{3, 9, 9, 0}, {4, 4, 0, 0}, {4, 4, 1, 0}, {4, 5, 0, 0}, {5, 0, 0, 0}}};
+    for (const auto& r : revisionen) {
+        SCOPED_TRACE(std::to_string(r[0]) + "." + std::to_string(r[1]) + "." + std::to_string(r[2]));
+        Stm32AddonRig rig{sim::Family::Stm32Head, 160};
+        const auto gelesen = rig.M().Module(7).Read8(0, 32);
+        const Bytes lader(gelesen.begin(), gelesen.end());
+        rig.Ladetabelle(Ladetabelle(lader));
+        rig.Verbinden();
+        rig.qtrv.SetRevision(r);
+        rig.Oeffnen();
+        auto& w = rig.A().Fenster<addons::M_KopfSTM32_Addons_T24KL>();
+        ASSERT_TRUE(w.Frameaddon[0].Visible());
+        w.ComboAddon[0].SelectItemByUser(0);
+        rig.M().ClearLogs();
+        rig.qtrv.Log().Clear();
+        w.CommandAktivieren.ClickByUser();
+        EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+        EXPECT_TRUE(rig.qtrv.Log().Named("QTRV_Dll_ConvGetSWRevision").empty());
+        const auto s = rig.Schreibungen();
+        const auto block = std::ranges::find_if(s, [](const Stm32Schreibung& d) { return d.befehl == 13; });
+        ASSERT_NE(block, s.end());
+        EXPECT_EQ(block->modul, 7);
+        EXPECT_EQ(block->daten, Erwartet(EigenerBlock(1, 3), lader));
+    }
 }
 
 }  // namespace
