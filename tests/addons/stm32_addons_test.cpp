@@ -432,3 +432,50 @@ TEST(Stm32RevisionAddonsTest, AHeadOtherThanT350KWritesTheWholeBlockAtEveryRevis
 }
 
 }  // namespace
+
+namespace {
+
+// The medium window's equipment rows on the wire: preselection from the head's bytes at 16-bit
+// addresses 5..7 and what the head holds after a write, on a combustion and a battery model.
+struct Ausruestungsfall {
+    const char* name;
+    int typ;
+    Bytes gelesen;
+    std::array<int, 3> vorwahl;  // side broom, ksb, beacon
+    std::array<int, 3> gewaehlt;
+    Bytes geschrieben;
+};
+
+TEST(Stm32EquipmentAddonsTest, TheMediumWindowPreselectsFromAndWritesTheHeadBytes) {
+    const std::vector<Ausruestungsfall> faelle = {
+        {"combustion 100", 100, {0x04, 0x00, 0x03}, {1, 0, 1}, {0, 1, 2}, {0x08, 0x40, 0x01}},
+        {"battery 107: ksb adds bit 7", 107, {0x40, 0x00, 0xFE}, {0, 0, 3}, {1, 1, 0},
+         {0xCC, 0x40, 0xFC}},
+        {"combustion 104: all off", 104, {0xFF, 0xFF, 0xFF}, {1, 1, 1}, {0, 0, 0}, {0x33, 0xBF, 0xFC}},
+    };
+    for (const Ausruestungsfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Stm32AddonRig rig{sim::Family::Stm32Head, f.typ};
+        rig.M().Module(1).Write16(5, f.gelesen);
+        rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+        rig.Verbinden();
+        rig.Oeffnen();
+        auto& w = rig.A().Fenster<addons::M_KopfSTM32_Addons>();
+        ASSERT_TRUE(w.Visible());
+        const int erste = w.LabelAddon[0].Caption() == rig.T(120, 15) ? 1 : 0;
+        if (erste == 1 && w.AuswahlAddon[0].Value() != 0) w.AuswahlAddon[0].ClickByUser();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(w.ComboAddon[erste + i].ListIndex(), f.vorwahl[static_cast<std::size_t>(i)]) << i;
+            w.ComboAddon[erste + i].SelectItemByUser(f.gewaehlt[static_cast<std::size_t>(i)]);
+        }
+        rig.M().ClearLogs();
+        w.CommandAktivieren.ClickByUser();
+        EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+        const std::vector<Stm32Schreibung> erwartet{{11, 1, 5, f.geschrieben}};
+        EXPECT_EQ(rig.Schreibungen(), erwartet);
+        const auto kopf = rig.M().Module(1).Read16(5, 3);
+        EXPECT_EQ(Bytes(kopf.begin(), kopf.end()), f.geschrieben);
+    }
+}
+
+}  // namespace
