@@ -479,3 +479,42 @@ TEST(Stm32EquipmentAddonsTest, TheMediumWindowPreselectsFromAndWritesTheHeadByte
 }
 
 }  // namespace
+
+namespace {
+
+// The model windows stretch each row picture and its mask over the row's box; the medium
+// window paints them in their own size.
+template <class F>
+void ZeilenbilderPruefen(const char* name, sim::Family familie, int typ, bool gestreckt) {
+    SCOPED_TRACE(name);
+    Stm32AddonRig rig{familie, typ};
+    rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n");
+    rig.Verbinden();
+    rig.Oeffnen();
+    F& w = rig.A().Fenster<F>();
+    ASSERT_TRUE(w.Visible());
+    int gemalt = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!w.Frameaddon[i].Visible()) continue;
+        const auto& box = w.DisplayAddon[i];
+        for (const ui::PaintOp& op : box.PaintOps()) {
+            ++gemalt;
+            EXPECT_EQ(std::make_pair(op.width, op.height),
+                      gestreckt ? std::make_pair(box.ScaleWidth(), box.ScaleHeight())
+                                : std::make_pair(ui::Twips{-1}, ui::Twips{-1}))
+                << i;
+        }
+    }
+    EXPECT_GT(gemalt, 0);
+}
+
+TEST(Stm32PictureAddonsTest, TheModelWindowsStretchTheirRowPictures) {
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons>("medium", sim::Family::Stm32Head, 107, false);
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons_T350K>("T350K", sim::Family::Stm32Head, 150, true);
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons_T24KL>("T24KL", sim::Family::Stm32Head, 160, true);
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons_T470K>("T470K", sim::Family::Stm32Head, 170, true);
+    ZeilenbilderPruefen<addons::STM32_Kompakt_Addons>("compact", sim::Family::Stm32Compact, 40, true);
+}
+
+}  // namespace
