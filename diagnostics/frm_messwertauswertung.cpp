@@ -44,6 +44,12 @@ frmMesswertauswertung::frmMesswertauswertung(ui::App& app, shell::Anwendung& anw
       a_(anwendung),
       aufzeichnung_(anwendung.Zustand<tester::Messwertaufzeichnung>()) {
     CommandReadTab.OnClick = [this] { CommandReadTab_Click(); };
+    CommandDiag.OnClick = [this] { CommandDiag_Click(); };
+    CommandTab.OnClick = [this] { CommandTab_Click(); };
+    ScrollDiag.OnChange = [this] { ScrollDiag_Change(); };
+    Diagramm.OnMouseMove = [this](int, int, double x, double y) { Diagramm_MouseMove(x, y); };
+    CommandDrucken.OnClick = [this] { CommandDrucken_Click(); };
+    Druckseiten.OnChange = [this] { Druckseiten_Change(); };
 }
 
 void frmMesswertauswertung::Design() {
@@ -66,6 +72,7 @@ void frmMesswertauswertung::Design() {
         tabelle.SetCols(3);
         tabelle.SetRows(kSeitenschritt);
         tabelle.SetFixedRows(0);
+        tabelle.SetTopRow(0);  // without fixed rows the page starts at row 0
         tabelle.SetFixedCols(1);
         for (int s = 0; s < 3; ++s) tabelle.SetColAlignment(s, 4);
         ui::FlexGrid& statistik = AuswerteTabelle.Add(i);
@@ -93,6 +100,8 @@ void frmMesswertauswertung::Design() {
     CommandReadTab.SetCaption("Messwertabelle lesen");
     CommandDiag.SetCaption("Anzeige Diagramm");
     CommandTab.SetCaption("AnzeigeTabelle");
+    DiagrammEntwerfen();
+    DruckEntwerfen();
     aktiviert_ = false;
     auswahlAngewandt_ = false;
 }
@@ -130,6 +139,8 @@ void frmMesswertauswertung::Auslegen() {
     CommandReadTab.Move(0.1 * w, 0.93 * h, 0.1 * w, 0.03 * h);
     CommandDiag.Move(0.8 * w, 0.93 * h, 0.1 * w, 0.03 * h);
     CommandTab.Move(0.8 * w, 0.93 * h, 0.1 * w, 0.03 * h);
+    DiagrammAuslegen();
+    DruckAuslegen();
 }
 
 void frmMesswertauswertung::OnActivate() {
@@ -147,7 +158,10 @@ void frmMesswertauswertung::OnActivate() {
     for (int i = 0; i < kKanaele; ++i) {
         KanalZeigen(i, false);
         Adressauswahl[i].SetVisible(false);
+        FrameLegende[i].SetVisible(false);
     }
+    DiagrammsteuerungZeigen(false);
+    FrameCursorposition.SetVisible(false);
     CommandTab.SetVisible(false);
     // The choice opens once the window stands, so it can still be closed before choosing.
     Application().MessageLoop().Post([this] {
@@ -185,6 +199,7 @@ void frmMesswertauswertung::CommandReadTab_Click() {
         const Kanal& k = kanaele_.K(i);
         AuswahlDiagramm[i].SetValue(0);
         Adressauswahl[i].SetVisible(false);
+        FrameLegende[i].SetVisible(false);
         KanalZeigen(i, k.KanalBelegt);
         if (!k.KanalBelegt) continue;
         LabelMw[i].SetCaption(k.KanalName);
@@ -197,6 +212,7 @@ void frmMesswertauswertung::CommandReadTab_Click() {
         SeiteZeigen(i);
     }
     seitenGesperrt_ = false;
+    FrameCursorposition.SetVisible(false);
     CommandReadTab.SetEnabled(true);
 }
 

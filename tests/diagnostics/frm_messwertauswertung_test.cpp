@@ -4,40 +4,15 @@
 
 #include <string>
 
-#include "diagnostics/diagnostics_windows.h"
 #include "tester/recording_settings.h"
-#include "tests/diagnostics/record_file_fixture.h"
-#include "tests/support/program_rig.h"
+#include "tests/diagnostics/evaluation_window_rig.h"
 
 namespace diagnosticstest {
 namespace {
 
 using diagnostics::frmMesswertauswertung;
 
-class EvaluationWindowTest : public ::testing::Test {
-protected:
-    EvaluationWindowTest()
-        : rig(sim::Family::Stm32Compact, 40, diagnostics::DiagnoseFensterRegistrieren) {}
-
-    frmMesswertauswertung& W() { return rig.A().Fenster<frmMesswertauswertung>(); }
-    void Datei(const std::string& name, const std::string& inhalt) {
-        rig.home.Put("drive_c/Quorvell/" + name, inhalt);
-        rig.app.SetRequestAnswerer(
-            [name](ui::Request& r) { r.AcceptFile("C:\\Quorvell\\" + name); });
-    }
-    void Zeigen() {
-        W().Show();
-        rig.loop.DoEvents();
-    }
-    std::string Zelle(int kanal, int zeile, int spalte) {
-        return W().MwTabelle[kanal].TextMatrix(zeile, spalte);
-    }
-    std::string Statistik(int kanal, int zeile) {
-        return W().AuswerteTabelle[kanal].TextMatrix(zeile, 1);
-    }
-
-    testsupport::ProgrammRig rig;
-};
+class EvaluationWindowTest : public EvaluationWindowFixture {};
 
 TEST_F(EvaluationWindowTest, OpeningSwitchesRecordingOffAndShowsTheChannels) {
     auto& aufzeichnung = rig.A().Zustand<tester::Messwertaufzeichnung>();

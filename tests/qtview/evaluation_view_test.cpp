@@ -1,0 +1,99 @@
+// The evaluation window's diagram view as the Qt view paints it: each drawn channel's colour on
+// its line, the layout at 1280 x 1024 (picture in window_layout/evaluation/), and a printed page:
+// the whole window, caption included, as a one-page PDF in C:\Quorvell\ without a printer.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+
+#include "diagnostics/diagnostics_windows.h"
+#include "diagnostics/frm_messwertauswertung.h"
+#include "qt_program.h"
+#include "qtview/form_window.h"
+#include "shell/frm_meldung.h"
+
+namespace {
+
+class EvaluationViewTest : public ::testing::Test {
+protected:
+    EvaluationViewTest() {
+        const std::filesystem::path ordner = programm.home.path() / "drive_c" / "Quorvell";
+        std::filesystem::create_directories(ordner);
+        std::ofstream datei(ordner / "MwDatei.txt", std::ios::binary);
+        // Three channels in turn: a rising ramp, a falling one and a square wave.
+        for (int n = 0; n < 300; ++n) {
+            datei << "150,3," << n << ",00:00:00\r\n";
+            datei << "151,3," << 300 - n << ",00:00:00\r\n";
+            datei << "152,3," << (n / 25 % 2) * 100 << ",00:00:00\r\n";
+        }
+    }
+
+    QtProgramm programm;
+};
+
+// How many pixels of `farbe` lie inside `bereich` of `bild`.
+int Pixel(const QImage& bild, const QRect& bereich, QRgb farbe) {
+    int n = 0;
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+        for (int x = bereich.left(); x <= bereich.right(); ++x)
+            if ((bild.pixel(x, y) & 0xFFFFFF) == (farbe & 0xFFFFFF)) ++n;
+    return n;
+}
+
+TEST_F(EvaluationViewTest, TheDiagramShowsEachChannelInItsColourAndPrintsAsOnePage) {
+    shell::Anwendung& a = programm.Starten();
+    programm.app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
+    diagnostics::DiagnoseFensterRegistrieren(a);
+    programm.app.SetRequestAnswerer([](ui::Request& r) {
+        if (r.Kind() == ui::RequestKind::OpenFile) r.AcceptFile("C:\\Quorvell\\MwDatei.txt");
+    });
+    auto& w = a.Fenster<diagnostics::frmMesswertauswertung>();
+    w.Show();
+    programm.loop.Post([] {});
+    programm.loop.DoEvents();
+    ASSERT_TRUE(w.MwTabelle[2].Visible());
+    const QString ordner = QCoreApplication::applicationDirPath() + "/window_layout/evaluation";
+    QDir().mkpath(ordner);
+    qtview::QtView& view = *programm.view;
+    view.Sync();
+    view.Grab(w).save(ordner + "/frmMesswertauswertung_tables.png");
+    for (int k = 0; k < 3; ++k) w.AuswahlDiagramm[k].ClickByUser();
+    w.CommandDiag.ClickByUser();
+    view.Sync();
+    const QImage bild = view.Grab(w);
+    bild.save(ordner + "/frmMesswertauswertung_diagram.png");
+
+    QWidget* diagramm = view.WidgetOf(w.Diagramm);
+    ASSERT_NE(diagramm, nullptr);
+    const QRect bereich(diagramm->mapTo(view.WindowOf(w)->Client(), QPoint(0, 0)),
+                        diagramm->size());
+    for (const auto& farbe : diagnostics::kKanalfarben) {
+        const QRgb rgb = qRgb(ui::RedOf(farbe.positiv), ui::GreenOf(farbe.positiv),
+                              ui::BlueOf(farbe.positiv));
+        EXPECT_GT(Pixel(bild, bereich, rgb), 200) << Hex(rgb);
+    }
+    // Nothing of the view lies outside the window.
+    const QRect fenster(QPoint(0, 0), view.WindowOf(w)->Client()->size());
+    for (QWidget* kind : view.WindowOf(w)->Client()->findChildren<QWidget*>()) {
+        if (!kind->isVisible() || kind->parentWidget() != view.WindowOf(w)->Client()) continue;
+        EXPECT_TRUE(fenster.contains(kind->geometry())) << kind->objectName().toStdString();
+    }
+
+    view.Printer().SetPrinterAllowed(false);
+    programm.loop.When(
+        [&a] { return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible(); },
+        [&a] { a.Fenster<shell::frmMeldung>().CloseByUser(); });
+    w.CommandDrucken.ClickByUser();
+    ASSERT_EQ(view.PrintFiles().size(), 1u);
+    const std::filesystem::path pdf = view.PrintFiles()[0];
+    EXPECT_EQ(pdf.parent_path().filename(), "Quorvell");
+    QFile f(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll();
+    EXPECT_TRUE(inhalt.startsWith("%PDF"));
+    EXPECT_EQ(inhalt.count("/Type /Page\n") + inhalt.count("/Type /Page "), 1);
+}
+
+}  // namespace
