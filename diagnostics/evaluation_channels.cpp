@@ -30,7 +30,7 @@ void StatistikNehmen(Kanal& k, const Messwertsatz& s) {
 }
 
 Tabellenzeile ZeileVon(std::int64_t index, const Messwertsatz& s) {
-    return {AuswertungZahltext(index), s.zeit, Werttext(s)};
+    return {AuswertungZahltext(index), std::string(s.zeit), Werttext(s)};
 }
 
 }  // namespace

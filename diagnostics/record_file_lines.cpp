@@ -1,6 +1,7 @@
 #include "diagnostics/record_file_lines.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace diagnostics {
 
@@ -21,6 +22,16 @@ std::optional<std::int64_t> MesswertZahl(std::string_view feld) {
     return wert;
 }
 
+void VorzeichenregelAnwenden(Messwertsatz& satz) {
+    if (satz.typ == 2 && satz.betrag > 32767) {
+        satz.negativ = true;
+        satz.betrag = 65536 - satz.betrag;
+    } else if (satz.typ == 1 && satz.betrag > 127) {
+        satz.negativ = true;
+        satz.betrag = 256 - satz.betrag;
+    }
+}
+
 std::string_view MesswertFeld(std::string_view& rest, bool& da) {
     if (!da) return {};
     const std::size_t komma = rest.find(',');
@@ -34,9 +45,37 @@ std::string_view MesswertFeld(std::string_view& rest, bool& da) {
     return feld;
 }
 
+// The line as the testers write it: three fields of plain digits, each ended by a comma. False
+// for anything else (blanks, signs, long numbers), which the general path then reads.
+bool MesswertzeileSchlicht(std::string_view zeile, std::int64_t (&zahlen)[3],
+                           std::string_view& rest) {
+    const char* p = zeile.data();
+    const char* const ende = p + zeile.size();
+    for (std::int64_t& zahl : zahlen) {
+        const char* const anfang = p;
+        zahl = 0;
+        while (p < ende && static_cast<unsigned char>(*p - '0') <= 9) zahl = zahl * 10 + (*p++ - '0');
+        if (p == anfang || p - anfang > 9 || p == ende || *p != ',') return false;
+        ++p;
+    }
+    rest = std::string_view(p, static_cast<std::size_t>(ende - p));
+    return true;
+}
+
 }  // namespace
 
 std::optional<Messwertsatz> MesswertsatzLesen(std::string_view zeile) {
+    std::int64_t zahlen[3];
+    std::string_view rest;
+    if (MesswertzeileSchlicht(zeile, zahlen, rest)) {
+        Messwertsatz satz;
+        satz.code = static_cast<std::int32_t>(zahlen[0]);
+        satz.typ = static_cast<std::int32_t>(zahlen[1]);
+        satz.betrag = zahlen[2];
+        VorzeichenregelAnwenden(satz);
+        satz.zeit = rest.substr(0, rest.find(','));
+        return satz;
+    }
     bool da = true;
     const std::string_view f0 = MesswertFeld(zeile, da);
     const std::string_view f1 = MesswertFeld(zeile, da);
@@ -51,14 +90,8 @@ std::optional<Messwertsatz> MesswertsatzLesen(std::string_view zeile) {
     satz.code = static_cast<std::int32_t>(*code);
     satz.typ = static_cast<std::int32_t>(*typ);
     satz.betrag = *roh;
-    if (satz.typ == 2 && *roh > 32767) {
-        satz.negativ = true;
-        satz.betrag = 65536 - *roh;
-    } else if (satz.typ == 1 && *roh > 127) {
-        satz.negativ = true;
-        satz.betrag = 256 - *roh;
-    }
-    satz.zeit = std::string(f3);
+    VorzeichenregelAnwenden(satz);
+    satz.zeit = f3;
     return satz;
 }
 
@@ -130,8 +163,13 @@ bool Messwertzeilenleser::NaechsteZeile(std::string_view& zeile) {
             if (anfang == ende) continue;
             inZeile = true;
         }
-        const char* p = anfang;
-        while (p < ende && *p != '\r' && *p != '\n') ++p;
+        // The first CR or LF: LF by memchr, then a CR before it.
+        const auto* lf = static_cast<const char*>(
+            std::memchr(anfang, '\n', static_cast<std::size_t>(ende - anfang)));
+        const char* bis = lf != nullptr ? lf : ende;
+        const auto* cr = static_cast<const char*>(
+            std::memchr(anfang, '\r', static_cast<std::size_t>(bis - anfang)));
+        const char* p = cr != nullptr ? cr : bis;
         if (p == ende) {  // the line goes on in the next block
             zeile_.append(anfang, p);
             lesestelle_ = fuellung_;

@@ -25,7 +25,7 @@ struct Messwertsatz {
     std::int32_t typ = 0;
     std::int64_t betrag = 0;  // magnitude after the sign rule
     bool negativ = false;
-    std::string zeit;
+    std::string_view zeit;  // within the line read; copy it before reading the next one
 };
 
 std::optional<Messwertsatz> MesswertsatzLesen(std::string_view zeile);
