@@ -48,7 +48,7 @@ constexpr std::array<int, 3> kAuswertungCodes = {150, 151, 152};
     std::_Exit(0);
 }();
 
-double Sekunden(std::chrono::steady_clock::duration d) {
+double AuswertungSekunden(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
@@ -56,7 +56,7 @@ template <class F>
 double Gemessen(F&& f) {
     const auto anfang = std::chrono::steady_clock::now();
     f();
-    return Sekunden(std::chrono::steady_clock::now() - anfang);
+    return AuswertungSekunden(std::chrono::steady_clock::now() - anfang);
 }
 
 // The file of `stunden` hours as the testers write it: one line every 10 ms, the codes in turn.

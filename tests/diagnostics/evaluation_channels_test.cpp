@@ -31,6 +31,8 @@ TEST(RecordLineTest, SignRuleAndDamagedLinesByCase) {
         {"150,3,65535,00:00:01", true, 65535, false, " 65535"},
         {"65535, 3 , 7,x", true, 7, false, " 7"},  // a hybrid RAM address as code
         {"150,3,7", false, 0, false, ""},         // three fields
+        {"150,3,7,", true, 7, false, " 7"},       // an empty time
+        {"150,2,0000065535,t", true, 1, true, "- 1"},  // leading zeros past nine digits
         {"abc,3,7,00:00:01", false, 0, false, ""},
         {"150,x,7,00:00:01", false, 0, false, ""},
         {"150,3,7a,00:00:01", false, 0, false, ""},
@@ -45,6 +47,9 @@ TEST(RecordLineTest, SignRuleAndDamagedLinesByCase) {
         EXPECT_EQ(satz->negativ, f.negativ) << f.zeile;
         EXPECT_EQ(diagnostics::Werttext(*satz), f.wert) << f.zeile;
     }
+    // The time is the fourth field, up to a further comma.
+    EXPECT_EQ(diagnostics::MesswertsatzLesen("150,3,7,12:00:01,x")->zeit, "12:00:01");
+    EXPECT_EQ(diagnostics::MesswertsatzLesen(" 150,3,7,12:00:02")->zeit, "12:00:02");
 }
 
 class EvaluationChannelsTest : public ::testing::Test {

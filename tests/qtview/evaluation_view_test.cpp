@@ -34,7 +34,7 @@ protected:
 };
 
 // How many pixels of `farbe` lie inside `bereich` of `bild`.
-int Pixel(const QImage& bild, const QRect& bereich, QRgb farbe) {
+int FarbPixel(const QImage& bild, const QRect& bereich, QRgb farbe) {
     int n = 0;
     for (int y = bereich.top(); y <= bereich.bottom(); ++y)
         for (int x = bereich.left(); x <= bereich.right(); ++x)
@@ -72,7 +72,7 @@ TEST_F(EvaluationViewTest, TheDiagramShowsEachChannelInItsColourAndPrintsAsOnePa
     for (const auto& farbe : diagnostics::kKanalfarben) {
         const QRgb rgb = qRgb(ui::RedOf(farbe.positiv), ui::GreenOf(farbe.positiv),
                               ui::BlueOf(farbe.positiv));
-        EXPECT_GT(Pixel(bild, bereich, rgb), 200) << Hex(rgb);
+        EXPECT_GT(FarbPixel(bild, bereich, rgb), 200) << Hex(rgb);
     }
     // Nothing of the view lies outside the window.
     const QRect fenster(QPoint(0, 0), view.WindowOf(w)->Client()->size());
