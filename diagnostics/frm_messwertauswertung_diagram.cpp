@@ -148,7 +148,7 @@ void frmMesswertauswertung::DiagrammZeichnen() {
     }
     diagrammTitel_ = diagnostics::DiagrammZeichnen(Diagramm, Y_Skala, gezeichnet, ausschnitt_);
     Y_Max.SetTop(Y_Skala.Top() + 0.01 * Y_Skala.Height());
-    Y_Min.SetTop(Y_Skala.Top() + 0.96 * Y_Skala.Height() - Y_Min.Height() / 2);
+    Y_Min.SetTop(Y_Skala.Top() + 0.96 * Y_Skala.Height());
     FrameCursorposition.SetVisible(true);
     SetCaption(diagrammTitel_);
 }
