@@ -1,0 +1,18 @@
+#include "comm/engine_reset.h"
+
+#include "comm/link_routines.h"
+#include "comm/mode_control.h"
+#include "state/programm.h"
+
+namespace comm {
+
+void EngineHartZuruecksetzen(state::Programm& p, const Enginetakte& takte) {
+    // Answer, send and in-flight flags, the request, its errors and busy count, the abort and
+    // Online: all in one place, as going online does.
+    AuftragUndTelegrammVergessen(p);
+    if (takte.antwortWaechterAus) takte.antwortWaechterAus();
+    if (takte.kanalPufferLeeren) takte.kanalPufferLeeren();
+    if (takte.pollIntervallSetzen) takte.pollIntervallSetzen(PollTaktRuhe);
+}
+
+}  // namespace comm

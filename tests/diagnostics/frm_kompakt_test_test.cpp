@@ -1,0 +1,179 @@
+// The communication test against simulated compact and hybrid controllers on COM1, on the
+// virtual clock: the identification after the engine reset, a write of block fields read back,
+// the cycle counter, and the poll tick that runs again after closing.
+#include "diagnostics/frm_kompakt_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "comm/command_codes.h"
+#include "diagnostics/diagnostics_windows.h"
+#include "shell/application.h"
+#include "sim/machine_state.h"
+#include "tests/support/port_board.h"
+#include "tests/support/program_rig.h"
+
+namespace {
+
+using diagnostics::KompaktTest;
+
+struct KompaktSchreibung {
+    int adresse = 0;
+    std::vector<std::uint8_t> daten;
+    bool operator==(const KompaktSchreibung&) const = default;
+};
+
+class KompaktTestRig : public testsupport::ProgrammRig {
+public:
+    explicit KompaktTestRig(sim::Family familie)
+        : ProgrammRig(familie, std::nullopt, diagnostics::DiagnoseFensterRegistrieren) {
+        sim::AddWriteObserver(M().State(), [this](std::uint8_t, bool sechzehn,
+                                                  std::uint16_t adresse, const sim::Bytes& d) {
+            if (!sechzehn && adresse != 2) schreibungen.push_back({adresse, d});
+        });
+        A().Start();
+        Haupt().Kanal().SeriellSetzen(ports);
+        ports.Anschliessen(1, maschine.WerkzeugEnde());
+        EXPECT_EQ(ports.SetCommPort(1), 0);
+        Haupt().VScroll.SetValue(familie == sim::Family::Hybrid ? 1 : 2);
+        Haupt().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
+        EXPECT_EQ(P().verbindung.Online, 1);
+        M().ClearLogs();
+    }
+
+    // Opens the window by name, as the tests do, and waits for the identification to end.
+    KompaktTest& Oeffnen() {
+        KompaktTest& f = A().Fenster<KompaktTest>();
+        f.Show();
+        loop.WaitUntil([&f] {
+            const std::string s = f.LabelStatus.Caption();
+            return s.find("abgeschlossen") != std::string::npos ||
+                   s.find("keine") != std::string::npos;
+        });
+        return f;
+    }
+
+    std::vector<std::uint8_t> Befehle() const {
+        std::vector<std::uint8_t> b;
+        for (const sim::Request& r : maschine.maschine.Requests()) b.push_back(r.command);
+        return b;
+    }
+
+    testsupport::Portfeld ports;
+    std::vector<KompaktSchreibung> schreibungen;
+};
+
+class KompaktTestFamilien : public ::testing::TestWithParam<sim::Family> {};
+
+TEST_P(KompaktTestFamilien, ResetsTheEngineAndIdentifiesTheSingleController) {
+    KompaktTestRig r(GetParam());
+    KompaktTest& f = r.Oeffnen();
+    EXPECT_EQ(f.LabelStatus.Caption(), "Adressierung Singlesteuerung abgeschlossen");
+    // The hello goes out before the identification request.
+    const std::vector<std::uint8_t> b = r.Befehle();
+    const auto hallo = std::find(b.begin(), b.end(), 230);
+    ASSERT_NE(hallo, b.end());
+    EXPECT_NE(std::find(hallo, b.end(), 250), b.end());
+    const state::Programm& p = r.P();
+    EXPECT_EQ(f.TextModulAdresse.Text(), " " + std::to_string(p.module.KopfAdresse));
+    EXPECT_GT(p.module.KopfAdresse, 0);
+    char typ[8];
+    std::snprintf(typ, sizeof typ, "%X", p.module.SingleModulTyp[0]);
+    EXPECT_EQ(f.Modultyp.Caption(), std::string("Hex:  ") + typ);
+    EXPECT_NE(f.Modulversion.Caption(), "");
+    EXPECT_FALSE(f.CommandSingle.Enabled());  // no choice and no count yet
+}
+
+TEST_P(KompaktTestFamilien, WritesTheBlockFieldsAndReadsThemBack) {
+    KompaktTestRig r(GetParam());
+    KompaktTest& f = r.Oeffnen();
+    f.TextAnzahl.SetText("5");
+    f.TextAdresse.SetText("40");
+    f.OptionSchreiben.ClickByUser();
+    // Count 5: the block fields of bytes 2, 3 and 4.
+    EXPECT_TRUE(f.TextDatenLowBlock[0].Enabled());
+    EXPECT_TRUE(f.TextDatenHighBlock[0].Enabled());
+    EXPECT_TRUE(f.TextDatenLowBlock[1].Enabled());
+    EXPECT_FALSE(f.TextDatenHighBlock[1].Enabled());
+    f.TextDatenLow.SetText("17");
+    f.TextDatenHigh.SetText("&h20");
+    f.TextDatenLowBlock[0].SetText("3");
+    f.TextDatenLowBlock[1].SetText("255");
+    ASSERT_TRUE(f.CommandSingle.Enabled());
+    f.CommandSingle.ClickByUser();
+    EXPECT_EQ(f.LabelStatus.Caption(), "Ende Schreiboperation");
+    EXPECT_EQ(r.schreibungen, (std::vector<KompaktSchreibung>{{40, {17, 0x20, 3, 0, 255}}}));
+
+    f.OptionLesen.ClickByUser();
+    EXPECT_EQ(f.TextDatenLow.Text(), "");
+    f.CommandSingle.ClickByUser();
+    EXPECT_EQ(f.LabelStatus.Caption(), "Ende Leseoperation");
+    EXPECT_EQ(f.TextDatenLow.Text(), "11");
+    EXPECT_EQ(f.TextDatenHigh.Text(), "20");
+    EXPECT_EQ(f.TextDatenLowBlock[0].Text(), "3");
+    EXPECT_EQ(f.TextDatenHighBlock[0].Text(), "0");
+    EXPECT_EQ(f.TextDatenLowBlock[1].Text(), "FF");
+    EXPECT_EQ(f.TextDatenHighBlock[1].Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(KompaktUndHybrid, KompaktTestFamilien,
+                         ::testing::Values(sim::Family::Compact, sim::Family::Hybrid));
+
+TEST(KompaktTestTest, RejectedInputLeavesSingleDisabled) {
+    struct Fall {
+        const char* anzahl;
+        const char* adresse;
+        const char* low;
+        bool frei;
+    };
+    const std::vector<Fall> faelle = {
+        {"2", "40", "1", true}, {"15", "40", "1", false}, {"0", "40", "1", false},
+        {"2", "256", "1", false}, {"2", "40", "256", false}};
+    KompaktTestRig r(sim::Family::Compact);
+    KompaktTest& f = r.Oeffnen();
+    f.OptionSchreiben.ClickByUser();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.anzahl) + " " + fall.adresse + " " + fall.low);
+        f.TextAnzahl.SetText(fall.anzahl);
+        f.TextAdresse.SetText(fall.adresse);
+        f.TextDatenLow.SetText(fall.low);
+        EXPECT_EQ(f.CommandSingle.Enabled(), fall.frei);
+        EXPECT_EQ(f.CommandZyklus.Enabled(), fall.frei);
+    }
+    // A count outside 1..14 empties the field.
+    f.TextAnzahl.SetText("15");
+    EXPECT_EQ(f.TextAnzahl.Text(), "");
+}
+
+TEST(KompaktTestTest, CyclicReadsCountUntilClickedAgainAndClosingPollsAgain) {
+    KompaktTestRig r(sim::Family::Compact);
+    KompaktTest& f = r.Oeffnen();
+    f.TextAnzahl.SetText("2");
+    f.TextAdresse.SetText("16");
+    f.OptionLesen.ClickByUser();
+    r.M().ClearLogs();
+    // Stop from inside the fourth cycle, while its read waits.
+    r.loop.When([&f] { return f.Zyklen() == 4; }, [&f] { f.CommandZyklus.ClickByUser(); });
+    f.CommandZyklus.ClickByUser();
+    const std::vector<std::uint8_t> b = r.Befehle();
+    EXPECT_EQ(std::count(b.begin(), b.end(), 7), 4);
+    EXPECT_FALSE(f.LabelZyklusCounter.Visible());
+    EXPECT_TRUE(f.CommandSingle.Enabled());
+    EXPECT_TRUE(f.TextAdresse.Enabled());
+
+    f.Unload();
+    EXPECT_EQ(r.P().verbindung.SinglesteuerungModus, state::kFalsch);
+    // The poll tick runs again and its status poll is posted. (It stays in the mailbox: the
+    // engine reset left the link offline.)
+    r.P().postfach.Kommando = 0;
+    r.loop.WaitFor(1000);
+    EXPECT_EQ(r.A().Umgebung().PollIntervall(), 500);
+    EXPECT_EQ(r.P().postfach.Kommando, comm::KommandoStatusAbfrage);
+}
+
+}  // namespace
