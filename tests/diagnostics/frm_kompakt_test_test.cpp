@@ -177,3 +177,24 @@ TEST(KompaktTestTest, CyclicReadsCountUntilClickedAgainAndClosingPollsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KompaktTestFehlerTest, ASilentControllerEndsTheReadWithAnErrorAndAFreshEngine) {
+    KompaktTestRig r(sim::Family::Compact);
+    KompaktTest& f = r.Oeffnen();
+    f.TextAnzahl.SetText("2");
+    f.TextAdresse.SetText("16");
+    f.OptionLesen.ClickByUser();
+    r.M().GoSilent();
+    f.CommandSingle.ClickByUser();
+    EXPECT_EQ(f.LabelStatus.Caption(), "Fehler bei Leseoperation");
+    EXPECT_EQ(f.TextDatenLow.Text(), "");
+    // The reset: nothing pending, nothing counted, no abort left behind.
+    EXPECT_EQ(r.P().postfach.Kommando, 0);
+    EXPECT_EQ(r.P().postfach.FehlerZaehler, 0);
+    EXPECT_EQ(r.P().postfach.KommAbbruch, 0);
+    EXPECT_TRUE(f.OptionTexte.Enabled());
+}
+
+}  // namespace
