@@ -250,7 +250,7 @@ void Anbausatzfenster::ZeilenbildLaden(int zeile, const std::string& ordner,
     laden(PictureAddon[zeile], ordner + bild + ".jpg");
     laden(PictureMask[zeile], ordner + (maske.empty() ? bild + "_mask" : maske) + ".jpg");
     DisplayAddon[zeile].Cls();
-    shell::UeberMaskeMalen(DisplayAddon[zeile], PictureAddon[zeile], PictureMask[zeile]);
+    shell::UeberMaskeMalen(DisplayAddon[zeile], PictureAddon[zeile], PictureMask[zeile], Bildmass());
 }
 
 void Anbausatzfenster::Waehlen(int zeile, int eintrag) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/picture_over_mask.h"
 #include "ui/controls.h"
 
 namespace state {
@@ -105,6 +106,8 @@ protected:
     virtual void AnbausatzSchreiben() = 0;
     // A choice of a row (by the user or by the window), before the enable rule.
     virtual void ZeileGewaehlt(int /*zeile*/) {}
+    // How a row's picture fills its box: own size, or stretched over it.
+    virtual shell::Bildgroesse Bildmass() const { return shell::Bildgroesse::Eigen; }
 
     // --- for the families ---
     shell::Anwendung& A() { return a_; }

@@ -58,6 +58,7 @@ Stm32Variante ZwMediumBauen() {
 
 Stm32Variante T350KBauen() {
     Stm32Variante v;
+    v.bilderGestreckt = true;
     v.typen = {{150, 151}};
     v.nurErsteAktivierung = true;
     v.angebotSpalte = 28;
@@ -82,6 +83,7 @@ Stm32Variante T350KBauen() {
 
 Stm32Variante T24KLBauen() {
     Stm32Variante v;
+    v.bilderGestreckt = true;
     v.typen = {{160, 160}};
     v.nurErsteAktivierung = true;
     v.angebotSpalte = 30;
@@ -103,6 +105,7 @@ Stm32Variante T24KLBauen() {
 
 Stm32Variante T470KBauen() {
     Stm32Variante v;
+    v.bilderGestreckt = true;
     v.typen = {{170, 171}};
     v.nurErsteAktivierung = true;
     v.mindestSaetze = 1;

@@ -65,6 +65,7 @@ struct Stm32Variante {
     bool freigabeAbGueltig = false;  // the start rule looks at rows from the first valid one
     bool batteriebildNachTyp = false;  // "BattDavLader_" pictures follow the choice
     bool revisionsabhaengig = false;   // the block is 31 bytes below library revision 4.4.1
+    bool bilderGestreckt = false;      // the row pictures are stretched over their boxes
     Batterieschreiben schreiben = Batterieschreiben::Ladeblock;
     Kopfschreiben kopf = Kopfschreiben::Immer;
     std::int32_t typwortAdresse = 0;  // Typwort: 16-bit address of the type-code word

@@ -16,6 +16,8 @@
 //   word 0, 16 at 2, or the type-code word; a write after a failed one is not posted. (3,15)
 //   only when every write was acknowledged; then 230 goes into the mailbox.
 // - M_KopfSTM32_Addons reads the machine at every activation; the others once per showing.
+// - M_KopfSTM32_Addons paints its row pictures in their own size; the others stretch them over
+//   their boxes.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -58,6 +60,9 @@ protected:
     void AuswahlFreigeben() override;
     void AnbausatzSchreiben() override;
     void ZeileGewaehlt(int zeile) override;
+    shell::Bildgroesse Bildmass() const override {
+        return v_.bilderGestreckt ? shell::Bildgroesse::Gestreckt : shell::Bildgroesse::Eigen;
+    }
     void OnActivate() override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPen>
+#include <cmath>
 
 #include "qtview/convert.h"
 
@@ -92,7 +94,42 @@ QImage ComposePicture(const ui::PictureBox& box, QSize clientSize, ImageCache& i
         const int height = op.height >= 0 ? Px(op.height) : srcRect.height();
         PaintWithRasterOp(painter, QRect(Px(op.x), Px(op.y), width, height), src, srcRect, op.rop);
     }
+    ReplayDrawing(painter, box.DrawOps(), UserToPixels(box.Scaling(), clientSize));
     return canvas;
+}
+
+QTransform UserToPixels(const ui::UserScale& scale, QSize clientSize) {
+    if (scale.width == 0 || scale.height == 0) return {};
+    const double sx = clientSize.width() / scale.width;
+    const double sy = clientSize.height() / scale.height;
+    return QTransform(sx, 0, 0, sy, -scale.left * sx, -scale.top * sy);
+}
+
+void ReplayDrawing(QPainter& painter, const std::vector<ui::DrawOp>& ops,
+                   const QTransform& toPixels) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Cosmetic one-pixel pens, mapped point by point so the pen is never scaled with the units.
+    for (const ui::DrawOp& op : ops) {
+        painter.setPen(QPen(ToQColor(op.color), 1));
+        const QPointF from = toPixels.map(QPointF(op.x1, op.y1));
+        const QPointF to = toPixels.map(QPointF(op.x2, op.y2));
+        switch (op.kind) {
+            case ui::DrawKind::Dot: painter.drawPoint(from); break;
+            case ui::DrawKind::Line: painter.drawLine(from, to); break;
+            case ui::DrawKind::DottedLine: {
+                const double length = std::hypot(op.x2 - op.x1, op.y2 - op.y1);
+                const auto dots = static_cast<long>(length / op.dotSpacing);
+                for (long i = 0; i <= dots; ++i) {
+                    const double t = length > 0 ? i * op.dotSpacing / length : 0;
+                    painter.drawPoint(toPixels.map(
+                        QPointF(op.x1 + t * (op.x2 - op.x1), op.y1 + t * (op.y2 - op.y1))));
+                }
+                break;
+            }
+        }
+    }
+    painter.restore();
 }
 
 }  // namespace qtview

@@ -1,10 +1,12 @@
 #pragma once
 // Pictures: loading picture files (JPEG, GIF, ICO, BMP) with a cache, and replaying a picture
-// box's paint operations with their raster operations.
+// box's paint operations with their raster operations and its drawing (dots, lines, dotted
+// lines) in its user scale.
 #include <QImage>
 #include <QPainter>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,7 +40,15 @@ void PaintWithRasterOp(QPainter& painter, const QRect& target, const QImage& src
                        const QRect& srcRect, ui::RasterOp rop);
 
 // The client area of a picture box: its back colour, its picture at (0, 0) in its own size, then
-// every paint operation in order.
+// every paint operation in order, then the drawing.
 QImage ComposePicture(const ui::PictureBox& box, QSize clientSize, ImageCache& images);
+
+// Maps a user scale onto a client area of clientSize pixels.
+QTransform UserToPixels(const ui::UserScale& scale, QSize clientSize);
+
+// Draws the recorded drawing in one-pixel pens; a dotted line puts a dot at its start and one
+// every dot spacing along it.
+void ReplayDrawing(QPainter& painter, const std::vector<ui::DrawOp>& ops,
+                   const QTransform& toPixels);
 
 }  // namespace qtview

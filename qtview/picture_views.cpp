@@ -51,6 +51,20 @@ private:
     bool border_ = false;
 };
 
+// Reports the pointer's moves over a widget.
+class MoveFilter final : public QObject {
+public:
+    MoveFilter(QObject* parent, std::function<void(QMouseEvent&)> moved)
+        : QObject(parent), moved_(std::move(moved)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) moved_(static_cast<QMouseEvent&>(*event));
+        return false;
+    }
+
+private:
+    std::function<void(QMouseEvent&)> moved_;
+};
+
 class PictureBoxView final : public ControlView {
 public:
     PictureBoxView(ui::PictureBox& box, ViewContext& ctx, QWidget* parent)
@@ -59,6 +73,15 @@ public:
             const QPoint at = e.position().toPoint() - ChildOrigin();
             PostInput([this, at] { box_.ClickByUser(TwipsOf(at.x()), TwipsOf(at.y())); });
         });
+        widget_->setMouseTracking(true);
+        widget_->installEventFilter(new MoveFilter(widget_, [this](QMouseEvent& e) {
+            if (!box_.OnMouseMove) return;
+            const QPoint at = e.position().toPoint() - ChildOrigin();
+            const int button = (e.buttons() & Qt::LeftButton) ? ui::mouse::kLeft : 0;
+            PostInput([this, at, button] {
+                box_.MouseMoveByUser(TwipsOf(at.x()), TwipsOf(at.y()), button);
+            });
+        }));
     }
     QWidget* Widget() const override { return widget_; }
     QPoint ChildOrigin() const override {

@@ -60,9 +60,67 @@ void PictureBox::PaintPicture(const PaintOp& op) {
 }
 
 void PictureBox::Cls() {
-    if (pb_.ops.empty()) return;
+    if (pb_.ops.empty() && pb_.drawOps.empty()) return;
     pb_.ops.clear();
+    pb_.drawOps.clear();
     Touch();
+}
+
+void PictureBox::Scale(double left, double top, double right, double bottom) {
+    const UserScale scale{left, top, right - left, bottom - top};
+    if (scale.width == 0 || scale.height == 0) {
+        throw Error(error_number::kInvalidCall,
+                    Name() + ": Invalid procedure call or argument (empty scale)");
+    }
+    if (pb_.userScaled && pb_.scale == scale) return;
+    pb_.userScaled = true;
+    pb_.scale = scale;
+    Touch();
+}
+
+UserScale PictureBox::Scaling() const {
+    if (pb_.userScaled) return pb_.scale;
+    return {0, 0, static_cast<double>(ScaleWidth()), static_cast<double>(ScaleHeight())};
+}
+
+double PictureBox::UserX(Twips x) const {
+    const UserScale s = Scaling();
+    const Twips client = ScaleWidth();
+    return client > 0 ? s.left + static_cast<double>(x) * s.width / client : s.left;
+}
+
+double PictureBox::UserY(Twips y) const {
+    const UserScale s = Scaling();
+    const Twips client = ScaleHeight();
+    return client > 0 ? s.top + static_cast<double>(y) * s.height / client : s.top;
+}
+
+void PictureBox::Record(const DrawOp& op) {
+    if (!pb_.autoRedraw) return;
+    pb_.drawOps.push_back(op);
+    Touch();
+}
+
+void PictureBox::PSet(double x, double y, Color color) {
+    Record({DrawKind::Dot, x, y, x, y, 0, color});
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, Color color) {
+    Record({DrawKind::Line, x1, y1, x2, y2, 0, color});
+}
+
+void PictureBox::DottedLine(double x1, double y1, double x2, double y2, double dotSpacing,
+                            Color color) {
+    if (!(dotSpacing > 0)) {
+        throw Error(error_number::kInvalidCall,
+                    Name() + ": Invalid procedure call or argument (dot spacing)");
+    }
+    Record({DrawKind::DottedLine, x1, y1, x2, y2, dotSpacing, color});
+}
+
+void PictureBox::MouseMoveByUser(Twips x, Twips y, int button) {
+    RequireReachable("move the pointer over");
+    Fire(OnMouseMove, button, 0, UserX(x), UserY(y));
 }
 
 void PictureBox::ClickByUser(Twips x, Twips y) {

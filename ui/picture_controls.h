@@ -1,7 +1,11 @@
 #pragma once
 // Picture box and image: a picture file plus, for the picture box, a list of paint operations
 // that the view replays (PaintPicture with raster operations, so a picture can be painted over
-// its mask; Cls clears the list).
+// its mask; Cls clears the list), and a list of drawing operations in the box's user scale
+// (PSet, Line, dotted lines; see ui/picture_drawing.h), replayed after the pictures.
+//
+// Drawing is kept only while AutoRedraw is set: without it the drawing would be lost at the
+// next repaint anyway, so nothing is recorded. Mouse moves reach OnMouseMove in user units.
 //
 // Picture files are given as the program names them; the App's path resolver maps them to host
 // paths, and a file that does not exist raises error 53 as the classic LoadPicture did. The
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/picture_drawing.h"
 
 namespace ui {
 
@@ -50,14 +55,33 @@ public:
     void PaintPicture(const Control& source, Twips x, Twips y, Twips width = -1, Twips height = -1,
                       RasterOp rop = RasterOp::SrcCopy);
     void PaintPicture(const PaintOp& op);
-    void Cls();
+    void Cls();  // clears pictures and drawing
     const std::vector<PaintOp>& PaintOps() const { return pb_.ops; }
+
+    // User scale: (left, top) to (right, bottom) spans the client area.
+    void Scale(double left, double top, double right, double bottom);
+    // The current scale; without a user scale, twips over the client area.
+    UserScale Scaling() const;
+    // A point of the client area in twips, in user units.
+    double UserX(Twips x) const;
+    double UserY(Twips y) const;
+
+    // Drawing in user units (kept only while AutoRedraw is set).
+    void PSet(double x, double y, Color color);
+    void Line(double x1, double y1, double x2, double y2, Color color);
+    // A dotted line with a dot every `dotSpacing` user units (> 0, else error 5).
+    void DottedLine(double x1, double y1, double x2, double y2, double dotSpacing, Color color);
+    const std::vector<DrawOp>& DrawOps() const { return pb_.drawOps; }
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
     std::function<void(int button, int shift, Twips x, Twips y)> OnMouseDown;
     std::function<void(int button, int shift, Twips x, Twips y)> OnMouseUp;
+    // x, y in user units.
+    std::function<void(int button, int shift, double x, double y)> OnMouseMove;
     void ClickByUser(Twips x = 0, Twips y = 0);
+    // The pointer moved to (x, y) twips of the client area with `button` held (0: none).
+    void MouseMoveByUser(Twips x, Twips y, int button = 0);
 
     void ResetToDefaults() override;
     void CopyPropertiesFrom(const Control& other) override;
@@ -67,7 +91,11 @@ private:
         std::string picture;
         bool autoRedraw = false;
         std::vector<PaintOp> ops;
+        bool userScaled = false;
+        UserScale scale;
+        std::vector<DrawOp> drawOps;
     };
+    void Record(const DrawOp& op);
     Props pb_;
 };
 

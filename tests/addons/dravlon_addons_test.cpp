@@ -200,4 +200,38 @@ TEST_F(DravlonAddonsTest, ClosingDuringTheBlockWriteLetsItCompletePostsNothingMo
     EXPECT_EQ(ServicemodusAus(), 1);
 }
 
+// On CAN the block goes out in two writes; closing during either lets that one complete and
+// posts nothing after it but leaving service mode once (the tail alone makes the block whole).
+TEST_F(DravlonAddonsTest, ClosingDuringTheCanBlockWriteLetsThatWriteCompleteAndLeavesOnce) {
+    struct Fall {
+        int schliessenBei;
+        std::vector<int> geschrieben;
+        std::size_t bloecke;
+    };
+    for (const Fall& f : {Fall{512, {512}, 0}, Fall{576, {512, 576}, 1}}) {
+        SCOPED_TRACE(f.schliessenBei);
+        Oeffnen(34, false);
+        auto& w = W();
+        w.ComboAddon[0].SelectItemByUser(3);
+        rig->M().ClearLogs();
+        rig->loop.When(
+            [&] {
+                return std::ranges::any_of(rig->Schreibungen(), [&](const Stm32Schreibung& d) {
+                    return d.adresse == f.schliessenBei;
+                });
+            },
+            [&] { w.CommandAbbruch.ClickByUser(); });
+        w.CommandAktivieren.ClickByUser();
+        rig->loop.WaitUntil([&] { return rig->P().postfach.Kommando == 0; });
+        EXPECT_FALSE(w.Visible());
+        std::vector<int> adressen;
+        for (const Stm32Schreibung& d : Schreibungen()) adressen.push_back(d.adresse);
+        EXPECT_EQ(adressen, f.geschrieben);
+        const auto& b = sim::DravlonBattery(rig->M());
+        ASSERT_EQ(b.canWrites.size(), f.bloecke);
+        for (const auto& c : b.canWrites) EXPECT_TRUE(c.checksumRight);
+        EXPECT_EQ(ServicemodusAus(), 1);
+    }
+}
+
 }  // namespace

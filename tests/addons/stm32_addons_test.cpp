@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/vendor/library_call.h"
+#include "sim/standard_hooks.h"
 #include "sim/stm32_head_addons.h"
 #include "tests/addons/stm32_addon_rig.h"
 
@@ -346,6 +347,174 @@ TEST(Stm32OfflineAddonsTest, EachWindowOpensWithItsTableAndWritesNothing) {
     OfflineOeffnenUndSchreiben<addons::M_KopfSTM32_Addons_T470K>(rig, {"T470K", 170, 1});
     OfflineOeffnenUndSchreiben<addons::STM32_Kompakt_Addons>(rig, {"compact", 40, 1});
     EXPECT_TRUE(rig.M().Requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A machine that acknowledges the service-mode request but never enters the mode: the wait
+// ends at its 10 s limit, nothing is written and 230 still goes out.
+struct Servicemodusfall {
+    const char* name;
+    sim::Family familie;
+    int typ;
+    void (*verweigern)(sim::Machine&);
+};
+
+template <class F>
+void OhneServicemodusSchreiben(const Servicemodusfall& f) {
+    SCOPED_TRACE(f.name);
+    Stm32AddonRig rig{f.familie, f.typ};
+    rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n7;\"SAMPLE B\";1;0;0;0;0;0;0;0;0;0\n");
+    f.verweigern(rig.M());
+    rig.Verbinden();
+    rig.Oeffnen();
+    F& w = rig.A().Fenster<F>();
+    ASSERT_TRUE(w.Visible());
+    if (w.Frameaddon[0].Visible() && w.ComboAddon[0].ListCount() > 0)
+        w.ComboAddon[0].SelectItemByUser(0);
+    ASSERT_TRUE(w.CommandAktivieren.Enabled());
+    rig.M().ClearLogs();
+    const std::int64_t ab = rig.loop.NowMs();
+    w.CommandAktivieren.ClickByUser();
+    const std::int64_t dauer = rig.loop.NowMs() - ab;
+    EXPECT_GE(dauer, 9000);
+    EXPECT_LT(dauer, 13000);
+    EXPECT_EQ(w.LabelStatus.Caption(), rig.T(5, 15));
+    EXPECT_TRUE(rig.Schreibungen().empty());
+    EXPECT_NE(rig.P().modus.ServiceModusAktiv, state::kWahr);
+    rig.loop.WaitUntil([&] { return rig.P().postfach.Kommando == 0; });
+    const std::vector<int> befehle = rig.Befehle();
+    ASSERT_FALSE(befehle.empty());
+    EXPECT_EQ(befehle.back(), 230);
+}
+
+TEST(Stm32ServiceModeAddonsTest, AServiceModeNeverReachedEndsAfter10sAndWritesNothing) {
+    OhneServicemodusSchreiben<addons::M_KopfSTM32_Addons>(
+        {"head 107", sim::Family::Stm32Head, 107, sim::IgnoreServiceModeRequest});
+    OhneServicemodusSchreiben<addons::M_KopfSTM32_Addons_T24KL>(
+        {"T24KL", sim::Family::Stm32Head, 160, sim::IgnoreServiceModeRequest});
+    // The compact controller as machine-sim --ignore-service-mode sets it up.
+    OhneServicemodusSchreiben<addons::STM32_Kompakt_Addons>(
+        {"compact", sim::Family::Stm32Compact, 40, sim::IgnoreServiceModeRequests});
+}
+
+// Only the T350K's charger block follows the second library's revision: the other heads write
+// all 32 bytes whatever the library reports, and never ask it.
+TEST(Stm32RevisionAddonsTest, AHeadOtherThanT350KWritesTheWholeBlockAtEveryRevision) {
+    const std::array<std::array<std::uint8_t, 4>, 5> revisionen = {
+        {{3, 9, 9, 0}, {4, 4, 0, 0}, {4, 4, 1, 0}, {4, 5, 0, 0}, {5, 0, 0, 0}}};
+    for (const auto& r : revisionen) {
+        SCOPED_TRACE(std::to_string(r[0]) + "." + std::to_string(r[1]) + "." + std::to_string(r[2]));
+        Stm32AddonRig rig{sim::Family::Stm32Head, 160};
+        const auto gelesen = rig.M().Module(7).Read8(0, 32);
+        const Bytes lader(gelesen.begin(), gelesen.end());
+        rig.Ladetabelle(Ladetabelle(lader));
+        rig.Verbinden();
+        rig.qtrv.SetRevision(r);
+        rig.Oeffnen();
+        auto& w = rig.A().Fenster<addons::M_KopfSTM32_Addons_T24KL>();
+        ASSERT_TRUE(w.Frameaddon[0].Visible());
+        w.ComboAddon[0].SelectItemByUser(0);
+        rig.M().ClearLogs();
+        rig.qtrv.Log().Clear();
+        w.CommandAktivieren.ClickByUser();
+        EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+        EXPECT_TRUE(rig.qtrv.Log().Named("QTRV_Dll_ConvGetSWRevision").empty());
+        const auto s = rig.Schreibungen();
+        const auto block = std::ranges::find_if(s, [](const Stm32Schreibung& d) { return d.befehl == 13; });
+        ASSERT_NE(block, s.end());
+        EXPECT_EQ(block->modul, 7);
+        EXPECT_EQ(block->daten, Erwartet(EigenerBlock(1, 3), lader));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The medium window's equipment rows on the wire: preselection from the head's bytes at 16-bit
+// addresses 5..7 and what the head holds after a write, on a combustion and a battery model.
+struct Ausruestungsfall {
+    const char* name;
+    int typ;
+    Bytes gelesen;
+    std::array<int, 3> vorwahl;  // side broom, ksb, beacon
+    std::array<int, 3> gewaehlt;
+    Bytes geschrieben;
+};
+
+TEST(Stm32EquipmentAddonsTest, TheMediumWindowPreselectsFromAndWritesTheHeadBytes) {
+    const std::vector<Ausruestungsfall> faelle = {
+        {"combustion 100", 100, {0x04, 0x00, 0x03}, {1, 0, 1}, {0, 1, 2}, {0x08, 0x40, 0x01}},
+        {"battery 107: ksb adds bit 7", 107, {0x40, 0x00, 0xFE}, {0, 0, 3}, {1, 1, 0},
+         {0xCC, 0x40, 0xFC}},
+        {"combustion 104: all off", 104, {0xFF, 0xFF, 0xFF}, {1, 1, 1}, {0, 0, 0}, {0x33, 0xBF, 0xFC}},
+    };
+    for (const Ausruestungsfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Stm32AddonRig rig{sim::Family::Stm32Head, f.typ};
+        rig.M().Module(1).Write16(5, f.gelesen);
+        rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+        rig.Verbinden();
+        rig.Oeffnen();
+        auto& w = rig.A().Fenster<addons::M_KopfSTM32_Addons>();
+        ASSERT_TRUE(w.Visible());
+        const int erste = w.LabelAddon[0].Caption() == rig.T(120, 15) ? 1 : 0;
+        if (erste == 1 && w.AuswahlAddon[0].Value() != 0) w.AuswahlAddon[0].ClickByUser();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(w.ComboAddon[erste + i].ListIndex(), f.vorwahl[static_cast<std::size_t>(i)]) << i;
+            w.ComboAddon[erste + i].SelectItemByUser(f.gewaehlt[static_cast<std::size_t>(i)]);
+        }
+        rig.M().ClearLogs();
+        w.CommandAktivieren.ClickByUser();
+        EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+        const std::vector<Stm32Schreibung> erwartet{{11, 1, 5, f.geschrieben}};
+        EXPECT_EQ(rig.Schreibungen(), erwartet);
+        const auto kopf = rig.M().Module(1).Read16(5, 3);
+        EXPECT_EQ(Bytes(kopf.begin(), kopf.end()), f.geschrieben);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The model windows stretch each row picture and its mask over the row's box; the medium
+// window paints them in their own size.
+template <class F>
+void ZeilenbilderPruefen(const char* name, sim::Family familie, int typ, bool gestreckt) {
+    SCOPED_TRACE(name);
+    Stm32AddonRig rig{familie, typ};
+    rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n");
+    rig.Verbinden();
+    rig.Oeffnen();
+    F& w = rig.A().Fenster<F>();
+    ASSERT_TRUE(w.Visible());
+    int gemalt = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!w.Frameaddon[i].Visible()) continue;
+        const auto& box = w.DisplayAddon[i];
+        for (const ui::PaintOp& op : box.PaintOps()) {
+            ++gemalt;
+            EXPECT_EQ(std::make_pair(op.width, op.height),
+                      gestreckt ? std::make_pair(box.ScaleWidth(), box.ScaleHeight())
+                                : std::make_pair(ui::Twips{-1}, ui::Twips{-1}))
+                << i;
+        }
+    }
+    EXPECT_GT(gemalt, 0);
+}
+
+TEST(Stm32PictureAddonsTest, TheModelWindowsStretchTheirRowPictures) {
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons>("medium", sim::Family::Stm32Head, 107, false);
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons_T350K>("T350K", sim::Family::Stm32Head, 150, true);
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons_T24KL>("T24KL", sim::Family::Stm32Head, 160, true);
+    ZeilenbilderPruefen<addons::M_KopfSTM32_Addons_T470K>("T470K", sim::Family::Stm32Head, 170, true);
+    ZeilenbilderPruefen<addons::STM32_Kompakt_Addons>("compact", sim::Family::Stm32Compact, 40, true);
 }
 
 }  // namespace

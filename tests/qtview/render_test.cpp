@@ -80,6 +80,33 @@ TEST_F(QtViewTest, GrabShowsLabelColourAndPicturePaintedOverItsMask) {
         << "opaque sprite pixel shows " << Hex(shot.pixel(30, 80));
 }
 
+TEST_F(QtViewTest, PictureBoxDrawingIsReplayedInItsUserScale) {
+    auto form = ui::MakeForm<PictureForm>(app);
+    form->Show();
+    ui::PictureBox& box = form->Picture1;  // at 10, 60 px, 60 × 60 px
+    box.SetAutoRedraw(true);
+    box.Scale(0, 0, 500, 500);  // 25 units are 3 px
+    box.Line(0, 250, 500, 250, ui::Rgb(255, 0, 0));
+    box.DottedLine(250, 0, 250, 500, 100, ui::Rgb(0, 0, 0));
+    box.PSet(100, 400, ui::Rgb(0, 0, 255));
+    Turn();
+
+    const QImage shot = view->Grab(*form);
+    ASSERT_FALSE(shot.isNull());
+    const struct {
+        int x, y;
+        QRgb want;
+        const char* what;
+    } cases[] = {
+        {15, 90, kRed, "the line at y = 250"},      {60, 90, kRed, "its far end"},
+        {40, 72, qRgb(0, 0, 0), "a dot at y = 100"}, {40, 108, qRgb(0, 0, 0), "a dot at 400"},
+        {40, 66, kGreen, "between two dots"},         {22, 108, kBlue, "the set point"},
+        {22, 72, kGreen, "away from the drawing"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Hex(shot.pixel(c.x, c.y)), Hex(c.want)) << c.what;
+}
+
 class GridForm final : public ui::Form {
 public:
     explicit GridForm(ui::App& app) : ui::Form(app, "frmGrid") {}

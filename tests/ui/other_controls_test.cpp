@@ -206,4 +206,40 @@ TEST_F(OtherControlsTest, PicturesAreResolvedAndPaintedOverTheirMask) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(OtherControlsTest, DrawingIsKeptInUserUnitsWhileAutoRedrawIsSet) {
+    form->Show();
+    ui::PictureBox& box = form->picShow;
+    box.SetBorderStyle(ui::Border::None);
+    box.Move(0, 0, 3000, 1500);
+    box.PSet(100, 100, ui::Rgb(255, 0, 0));  // no AutoRedraw: lost at the next repaint
+    EXPECT_TRUE(box.DrawOps().empty());
+
+    box.SetAutoRedraw(true);
+    box.Scale(0, 0, 500, 500);
+    box.PSet(0, 490, ui::Rgb(255, 0, 0));
+    box.Line(0, 490, 10, 10, ui::Rgb(128, 0, 0));
+    box.DottedLine(50, 10, 50, 490, 4, ui::Rgb(0, 0, 0));
+    const std::vector<ui::DrawOp> want = {
+        {ui::DrawKind::Dot, 0, 490, 0, 490, 0, ui::Rgb(255, 0, 0)},
+        {ui::DrawKind::Line, 0, 490, 10, 10, 0, ui::Rgb(128, 0, 0)},
+        {ui::DrawKind::DottedLine, 50, 10, 50, 490, 4, ui::Rgb(0, 0, 0)},
+    };
+    EXPECT_EQ(box.DrawOps(), want);
+    EXPECT_THROW(box.DottedLine(0, 0, 1, 1, 0, 0), ui::Error);
+    EXPECT_THROW(box.Scale(0, 0, 0, 500), ui::Error);
+
+    // The pointer's position arrives in user units: 3000 × 1500 twips span 500 × 500.
+    std::vector<std::pair<double, double>> moves;
+    box.OnMouseMove = [&](int, int, double x, double y) { moves.emplace_back(x, y); };
+    box.MouseMoveByUser(0, 0);
+    box.MouseMoveByUser(1500, 1500);
+    box.Scale(0, 100, 100, 0);  // a scale whose y runs upwards
+    box.MouseMoveByUser(600, 300);
+    const std::vector<std::pair<double, double>> wantMoves = {{0, 0}, {250, 500}, {20, 80}};
+    EXPECT_EQ(moves, wantMoves);
+
+    box.Cls();
+    EXPECT_TRUE(box.DrawOps().empty());
+}
+
 }  // namespace
