@@ -15,4 +15,12 @@ void EngineHartZuruecksetzen(state::Programm& p, const Enginetakte& takte) {
     if (takte.pollIntervallSetzen) takte.pollIntervallSetzen(PollTaktRuhe);
 }
 
+void VerbindungFortsetzen(state::Programm& p, bool warOnline, bool kanalOffen,
+                          const Enginetakte& takte) {
+    p.verbindung.SinglesteuerungModus = state::kFalsch;
+    const bool simuliert = state::Gesetzt(p.verbindung.OfflineTestmode);
+    if (warOnline && (kanalOffen || simuliert)) p.verbindung.Online = 1;
+    if (takte.pollIntervallSetzen) takte.pollIntervallSetzen(PollTaktRuhe);
+}
+
 }  // namespace comm

@@ -5,6 +5,11 @@
 // and the poll tick back at its resting 500 ms. The channel stays open; the main window and the
 // machine data are not touched (unlike KommunikationZuruecksetzen).
 //
+// After the test the link goes on where it stood: VerbindungFortsetzen puts a link that was online
+// when the window took it over online again, in the standard command set, so that the idle poll
+// tick's status poll and other windows' requests go out again. A link that was lost meanwhile
+// (channel closed) stays offline.
+//
 // comm/ cannot reach the main window's timers, so the caller hands them in.
 #include <cstdint>
 #include <functional>
@@ -22,5 +27,9 @@ struct Enginetakte {
 };
 
 void EngineHartZuruecksetzen(state::Programm& p, const Enginetakte& takte);
+
+// `warOnline`: Online was 1 before the first reset; `kanalOffen`: the channel is still open.
+void VerbindungFortsetzen(state::Programm& p, bool warOnline, bool kanalOffen,
+                          const Enginetakte& takte);
 
 }  // namespace comm

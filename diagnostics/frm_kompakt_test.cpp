@@ -119,6 +119,8 @@ void KompaktTest::OnActivate() {
     }
     if (laeuft_) return;
     laeuft_ = true;
+    // The link as the window found it, for the close (a re-activation finds it reset).
+    if (!offen_) warOnline_ = p.verbindung.Online == 1;
     offen_ = true;
     gesperrt_ = true;
     CommandAbbruchDownload.SetVisible(false);
@@ -149,10 +151,11 @@ void KompaktTest::OnActivate() {
 void KompaktTest::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
     offen_ = false;
     zyklisch_ = false;
-    a_.P().verbindung.SinglesteuerungModus = kFalsch;
-    // The poll tick runs again: status polls and other windows' requests go out after this.
+    // The link goes on as the window found it and the poll tick runs again: status polls and
+    // other windows' requests go out after this.
     shell::Fensterumgebung& u = a_.Umgebung();
-    u.PollIntervallSetzen(comm::PollTaktRuhe);
+    comm::VerbindungFortsetzen(a_.P(), warOnline_, u.KanalOffen(),
+                               {nullptr, nullptr, [&u](std::int32_t ms) { u.PollIntervallSetzen(ms); }});
     u.PollTaktSchalten(true);
 }
 

@@ -8,8 +8,9 @@
 // two data fields, bytes 2..13 in the block fields; a failed request resets the engine again.
 // "zyklisch" repeats "Single" and counts the cycles until it is clicked again. Every wait is
 // comm::KommandoAbwarten and ends when the window closes. Closing leaves the single-controller
-// command set and runs the poll tick again at 500 ms, so status polls and other windows'
-// requests go out afterwards.
+// command set, puts a link that was online at the opening online again
+// (comm::VerbindungFortsetzen) and runs the poll tick again at 500 ms, so status polls and other
+// windows' requests go out afterwards.
 //
 // The firmware download of this window is not built yet: its button stays disabled.
 #include <cstdint>
@@ -80,6 +81,7 @@ private:
 
     shell::Anwendung& a_;
     bool offen_ = false;
+    bool warOnline_ = false;  // Online when this opening began
     bool laeuft_ = false;   // the activation of this opening is still on the stack
     bool zyklisch_ = false;
     bool gesperrt_ = false;  // the window sets its own fields

@@ -168,12 +168,36 @@ TEST(KompaktTestTest, CyclicReadsCountUntilClickedAgainAndClosingPollsAgain) {
 
     f.Unload();
     EXPECT_EQ(r.P().verbindung.SinglesteuerungModus, state::kFalsch);
-    // The poll tick runs again and its status poll is posted. (It stays in the mailbox: the
-    // engine reset left the link offline.)
-    r.P().postfach.Kommando = 0;
-    r.loop.WaitFor(1000);
+    EXPECT_EQ(r.P().verbindung.Online, 1);
+    // The poll tick runs again and its status poll reaches the controller: AA 01 01 and the
+    // checksum, twice within a second and a half at 500 ms.
+    r.M().ClearLogs();
+    r.loop.WaitFor(1500);
     EXPECT_EQ(r.A().Umgebung().PollIntervall(), 500);
-    EXPECT_EQ(r.P().postfach.Kommando, comm::KommandoStatusAbfrage);
+    const auto& anfragen = r.maschine.maschine.Requests();
+    ASSERT_GE(anfragen.size(), 2u);
+    for (const sim::Request& q : anfragen) {
+        EXPECT_EQ(q.command, comm::KommandoStatusAbfrage);
+        ASSERT_EQ(q.raw.size(), 4u);
+        EXPECT_EQ(q.raw[0], 0xAA);
+        EXPECT_EQ(q.raw[1], 0x01);
+        EXPECT_EQ(q.raw[2], 0x01);
+    }
+}
+
+TEST(KompaktTestTest, ClosingLeavesALinkThatWasNeverOnlineOffline) {
+    KompaktTestRig r(sim::Family::Compact);
+    // The link drops before the window opens: the channel is closed and nothing is restored.
+    r.Haupt().DisplayComputer[0].ClickByUser();
+    r.loop.WaitUntil([&r] { return r.P().verbindung.Online == 0; });
+    KompaktTest& f = r.A().Fenster<KompaktTest>();
+    f.Show();
+    r.loop.WaitFor(3000);
+    f.Unload();
+    r.M().ClearLogs();
+    r.loop.WaitFor(1500);
+    EXPECT_EQ(r.P().verbindung.Online, 0);
+    EXPECT_TRUE(r.maschine.maschine.Requests().empty());
 }
 
 }  // namespace
