@@ -10,6 +10,7 @@
 #include "comm/mode_control.h"
 #include "diagnostics/developer_inputs.h"
 #include "diagnostics/developer_numbers.h"
+#include "diagnostics/kompakt_test_download.h"
 #include "shell/application.h"
 #include "state/programm.h"
 #include "ui/loop.h"
@@ -24,9 +25,18 @@ namespace {
 constexpr int kKompaktHoechstanzahl = 14;
 constexpr std::int64_t kKompaktLetzteAdresse = 255;
 constexpr std::int32_t kKompaktErkennungsTaktMs = 1000;
+// Explorer style, multiple selection, no read-only box, overwrite prompt.
+constexpr long kKompaktDialogFlags =
+    ui::dialog_flag::kExplorer | ui::dialog_flag::kAllowMultiSelect |
+    ui::dialog_flag::kHideReadOnly | ui::dialog_flag::kOverwritePrompt;
+static_assert(kKompaktDialogFlags == 0x80206);
+constexpr const char* kKompaktBootloader = "maschinendaten\\hybrid\\bootloader_II.hex";
+constexpr const char* kKompaktFirmwareOrdner = "maschinendaten\\hybrid\\tv15_23\\firmware\\";
 
 // An empty or unreadable field counts as 0 for the data, as "no value" for the rule.
-std::optional<std::int64_t> KompaktFeldwert(const ui::TextBox& feld) { return ZahlLesen(feld.Text()); }
+std::optional<std::int64_t> KompaktFeldwert(const ui::TextBox& feld) {
+    return ZahlLesen(feld.Text());
+}
 bool KompaktImBereich(const ui::TextBox& feld, std::int64_t von, std::int64_t bis) {
     const auto z = KompaktFeldwert(feld);
     return z && *z >= von && *z <= bis;
@@ -42,6 +52,7 @@ KompaktTest::KompaktTest(ui::App& app, shell::Anwendung& anwendung)
     CommandSingle.OnClick = [this] { CommandSingle_Click(); };
     CommandZyklus.OnClick = [this] { CommandZyklus_Click(); };
     CommandAbbruchDownload.OnClick = [this] { a_.P().firmware.UpdateAbbruch = kWahr; };
+    CommandDownload.OnClick = [this] { CommandDownload_Click(); };
     OptionLesen.OnClick = [this] { LesenGewaehlt(); };
     OptionSchreiben.OnClick = [this] { SchreibenGewaehlt(); };
     TextAnzahl.OnChange = [this] {
@@ -117,7 +128,8 @@ void KompaktTest::OnActivate() {
         p.meldung.AktivierungUnterdruecken = kFalsch;
         return;
     }
-    if (laeuft_) return;
+    // Shown again after a download's message: the download goes on.
+    if (laeuft_ || laedt_) return;
     laeuft_ = true;
     // The link as the window found it, for the close (a re-activation finds it reset).
     if (!offen_) warOnline_ = p.verbindung.Online == 1;
@@ -151,11 +163,13 @@ void KompaktTest::OnActivate() {
 void KompaktTest::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
     offen_ = false;
     zyklisch_ = false;
+    if (laedt_) a_.P().firmware.UpdateAbbruch = kWahr;
     // The link goes on as the window found it and the poll tick runs again: status polls and
     // other windows' requests go out after this.
     shell::Fensterumgebung& u = a_.Umgebung();
-    comm::VerbindungFortsetzen(a_.P(), warOnline_, u.KanalOffen(),
-                               {nullptr, nullptr, [&u](std::int32_t ms) { u.PollIntervallSetzen(ms); }});
+    comm::VerbindungFortsetzen(
+        a_.P(), warOnline_, u.KanalOffen(),
+        {nullptr, nullptr, [&u](std::int32_t ms) { u.PollIntervallSetzen(ms); }});
     u.PollTaktSchalten(true);
 }
 
@@ -191,11 +205,10 @@ void KompaktTest::Adressieren() {
     LabelStatus.SetCaption("Adressierung Singlesteuerung läuft");
     if (comm::KommandoPosten(p, comm::KommandoKennungAnfrage) == comm::Postergebnis::Gepostet) {
         u.PollTaktSchalten(true);
-        comm::KommandoAbwarten(p, a_.Loop(),
-                               {comm::Kommandocodes::OhnePruefung(),
-                                &p.verbindung.SinglesteuerungModus, [&p, geschlossen] {
-                                    return geschlossen() || p.postfach.FehlerZaehler > 0;
-                                }});
+        comm::KommandoAbwarten(
+            p, a_.Loop(),
+            {comm::Kommandocodes::OhnePruefung(), &p.verbindung.SinglesteuerungModus,
+             [&p, geschlossen] { return geschlossen() || p.postfach.FehlerZaehler > 0; }});
     }
     if (!offen_) return;
     if (!Gesetzt(p.verbindung.SinglesteuerungModus)) {
@@ -209,7 +222,7 @@ void KompaktTest::Adressieren() {
     Modultyp.SetCaption("Hex:  " + Hexzahl(p.module.SingleModulTyp[0]));
     Modulvariante.SetCaption("Hex:  " + Hexzahl(p.module.SingleMaschinenKennung[0]));
     Modulversion.SetCaption("Hex:  " + Hexzahl(p.module.SingleModulVersion[0]));
-    // The download is not built yet; only its option box comes on.
+    CommandDownload.SetEnabled(true);
     OptionTexte.SetEnabled(true);
     Freigaberegel();
 }
@@ -234,8 +247,9 @@ void KompaktTest::AnzahlGeaendert() {
     } else {
         const std::int64_t n = *KompaktFeldwert(TextAnzahl);
         for (int i = 0; i < kBlockpaare; ++i) {
-            const std::array<std::pair<ui::TextBox*, bool>, 2> felder = {{
-                {&TextDatenLowBlock[i], n - 2 > 2 * i}, {&TextDatenHighBlock[i], n - 2 > 2 * i + 1}}};
+            const std::array<std::pair<ui::TextBox*, bool>, 2> felder = {
+                {{&TextDatenLowBlock[i], n - 2 > 2 * i},
+                 {&TextDatenHighBlock[i], n - 2 > 2 * i + 1}}};
             for (const auto& [t, an] : felder) {
                 if (an && !t->Enabled()) t->SetText("0");
                 if (!an) t->SetText("");
@@ -283,6 +297,7 @@ void KompaktTest::CommandSingle_Click() {
     if (OptionSchreiben.Value()) Schreiben();
     if (OptionLesen.Value()) Lesen();
     if (!offen_) return;
+    CommandDownload.SetEnabled(true);
     OptionTexte.SetEnabled(true);
 }
 
@@ -292,8 +307,8 @@ void KompaktTest::Schreiben() {
     const int n = static_cast<int>(KompaktFeldwert(TextAnzahl).value_or(0));
     std::vector<std::uint8_t> daten(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
-        const ui::TextBox& feld = i == 0   ? TextDatenLow
-                                  : i == 1 ? TextDatenHigh
+        const ui::TextBox& feld = i == 0         ? TextDatenLow
+                                  : i == 1       ? TextDatenHigh
                                   : (i % 2 == 0) ? TextDatenLowBlock[(i - 2) / 2]
                                                  : TextDatenHighBlock[(i - 2) / 2];
         daten[static_cast<std::size_t>(i)] = KompaktByte(feld);
@@ -340,7 +355,8 @@ void KompaktTest::Lesen() {
     TextDatenHigh.SetText(Hexzahl(d[1]));
     for (int i = 0; i < n - 2; i += 2) {
         TextDatenLowBlock[i / 2].SetText(Hexzahl(d[static_cast<std::size_t>(i) + 2]));
-        if (i + 1 < n - 2) TextDatenHighBlock[i / 2].SetText(Hexzahl(d[static_cast<std::size_t>(i) + 3]));
+        if (i + 1 < n - 2)
+            TextDatenHighBlock[i / 2].SetText(Hexzahl(d[static_cast<std::size_t>(i) + 3]));
     }
     gesperrt_ = false;
     LabelStatus.SetCaption("Ende Leseoperation");
@@ -373,6 +389,74 @@ void KompaktTest::CommandZyklus_Click() {
     ZyklusSteuerungFreigeben(true);
     LabelZyklusCounter.SetVisible(false);
     Freigaberegel();
+}
+
+void KompaktTest::CommandDownload_Click() {
+    state::Programm& p = a_.P();
+    shell::Fensterumgebung& u = a_.Umgebung();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&CommandDownload, &OptionTexte,
+                                                              &CommandSingle, &CommandZyklus})
+        c->SetEnabled(false);
+    CommandAbbruchDownload.SetVisible(true);
+    p.firmware.UpdateAbbruch = kFalsch;
+    laedt_ = true;
+    const bool fertig = Herunterladen();
+    laedt_ = false;
+    if (!offen_) return;
+    LabelStatus.SetCaption(fertig ? "Download fertig" : "Download abgebrochen/mißlungen");
+    p.firmware.UpdateAbbruch = kFalsch;
+    CommandAbbruchDownload.SetVisible(false);
+    u.PollIntervallSetzen(comm::PollTaktRuhe);
+}
+
+bool KompaktTest::Herunterladen() {
+    state::Programm& p = a_.P();
+    const auto bootloader =
+        DownloaddateiLesen(p.pfade.LaufwerkPfad + p.pfade.BasisOrdner + kKompaktBootloader);
+    if (!bootloader) return false;
+    const auto firmware = DownloaddateiWaehlen();
+    if (!firmware) return false;
+    platform::Bytes texte;
+    if (OptionTexte.Value()) {
+        auto gewaehlt = DownloaddateiWaehlen();
+        if (!gewaehlt) return false;
+        texte = std::move(*gewaehlt);
+    }
+    return a_.Fenster<KompaktTestLader>().Durchfuehren(
+        *bootloader, *firmware, std::move(texte), [this] {
+            KompaktTestLader& l = a_.Fenster<KompaktTestLader>();
+            if (l.PauseNachBootloader()) {
+                LabelStatus.SetCaption("RAM Bootloader geladen / Flash wird gelöscht");
+                return;
+            }
+            LabelStatus.SetCaption("Download läuft Schritt:" + MitVorzeichenstelle(l.Schritt()) +
+                                   "  Block:" + MitVorzeichenstelle(l.Blockadresse()));
+        });
+}
+
+std::optional<platform::Bytes> KompaktTest::DownloaddateiWaehlen() {
+    state::Programm& p = a_.P();
+    CommonDialog1.SetInitDir(p.pfade.LaufwerkPfad + p.pfade.BasisOrdner + kKompaktFirmwareOrdner);
+    CommonDialog1.SetFileName("");
+    CommonDialog1.SetFlags(kKompaktDialogFlags);
+    CommonDialog1.ShowOpen();
+    if (!offen_) return std::nullopt;
+    if (CommonDialog1.FileName().empty()) {
+        a_.P().firmware.UpdateAbbruch = kWahr;  // cancelled
+        return std::nullopt;
+    }
+    return DownloaddateiLesen(CommonDialog1.FileName());
+}
+
+// Read only: a missing file is not created and nothing is deleted.
+std::optional<platform::Bytes> KompaktTest::DownloaddateiLesen(const std::string& pfad) {
+    const auto gelesen = platform::ReadFileBytes(a_.HostPfad(pfad));
+    if (gelesen.ok() && !gelesen.value.empty()) return gelesen.value;
+    Hide();
+    a_.Umgebung().Zusammenfassung(a_.P().texte.Texte[22][7]);
+    if (offen_) Show();
+    a_.P().firmware.UpdateAbbruch = kWahr;
+    return std::nullopt;
 }
 
 }  // namespace diagnostics

@@ -12,9 +12,16 @@
 // (comm::VerbindungFortsetzen) and runs the poll tick again at 500 ms, so status polls and other
 // windows' requests go out afterwards.
 //
-// The firmware download of this window is not built yet: its button stays disabled.
+// "Start Firmwareupdate" loads the hybrid controller's boot loader ("bootloader_II.hex"), a
+// firmware file and, with "Meldungstexte auch übertragen", a text file chosen in the window's own
+// open dialog, through KompaktTestLader (kompakt_test_download.h). The files are only read: a
+// missing or empty one shows (22, 7) while the window hides, and the download is aborted.
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "platform/host_files.h"
+#include "ui/common_dialog.h"
 #include "ui/controls.h"
 
 namespace shell {
@@ -57,9 +64,11 @@ public:
     ui::CheckBox OptionTexte{*this, "OptionTexte"};
     ui::CommandButton CommandAbbruchDownload{*this, "CommandAbbruchDownload"};
     ui::Label LabelStatus{*this, "LabelStatus"};
+    ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};
 
     void CommandSingle_Click();
     void CommandZyklus_Click();
+    void CommandDownload_Click();
 
     std::int32_t Zyklen() const { return zyklen_; }
 
@@ -78,12 +87,18 @@ private:
     void Schreiben();
     void Lesen();
     void ZyklusSteuerungFreigeben(bool an);
+    // A download file: the bytes, or nothing after a cancelled dialog or a missing or empty file
+    // (then the message is shown).
+    std::optional<platform::Bytes> DownloaddateiLesen(const std::string& pfad);
+    std::optional<platform::Bytes> DownloaddateiWaehlen();
+    bool Herunterladen();
 
     shell::Anwendung& a_;
     bool offen_ = false;
     bool warOnline_ = false;  // Online when this opening began
     bool laeuft_ = false;   // the activation of this opening is still on the stack
     bool zyklisch_ = false;
+    bool laedt_ = false;  // a download runs
     bool gesperrt_ = false;  // the window sets its own fields
     std::int32_t zyklen_ = 0;
 };

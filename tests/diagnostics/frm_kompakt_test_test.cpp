@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "comm/command_codes.h"
 #include "diagnostics/diagnostics_windows.h"
+#include "platform/host_files.h"
 #include "shell/application.h"
 #include "sim/machine_state.h"
+#include "sim/module_boot_loader.h"
+#include "tests/parameter/parameter_program.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 
@@ -61,6 +65,18 @@ public:
     std::vector<std::uint8_t> Befehle() const {
         std::vector<std::uint8_t> b;
         for (const sim::Request& r : maschine.maschine.Requests()) b.push_back(r.command);
+        return b;
+    }
+
+    // A file below the machine-data folder, with bytes n * 7 + saat.
+    platform::Bytes Datei(const std::string& ordner, const std::string& name, std::size_t laenge,
+                          int saat) {
+        platform::Bytes b(laenge);
+        for (std::size_t i = 0; i < laenge; ++i) b[i] = static_cast<std::uint8_t>(i * 7 + saat);
+        const std::filesystem::path pfad =
+            std::filesystem::path(A().HostPfad(P().pfade.MaschinendatenPfad)) / ordner;
+        std::filesystem::create_directories(pfad);
+        EXPECT_TRUE(platform::WriteFileAtomic(pfad / name, b).ok());
         return b;
     }
 
@@ -131,9 +147,11 @@ TEST(KompaktTestTest, RejectedInputLeavesSingleDisabled) {
         const char* low;
         bool frei;
     };
-    const std::vector<Fall> faelle = {
-        {"2", "40", "1", true}, {"15", "40", "1", false}, {"0", "40", "1", false},
-        {"2", "256", "1", false}, {"2", "40", "256", false}};
+    const std::vector<Fall> faelle = {{"2", "40", "1", true},
+                                      {"15", "40", "1", false},
+                                      {"0", "40", "1", false},
+                                      {"2", "256", "1", false},
+                                      {"2", "40", "256", false}};
     KompaktTestRig r(sim::Family::Compact);
     KompaktTest& f = r.Oeffnen();
     f.OptionSchreiben.ClickByUser();
@@ -219,6 +237,127 @@ TEST(KompaktTestFehlerTest, ASilentControllerEndsTheReadWithAnErrorAndAFreshEngi
     EXPECT_EQ(r.P().postfach.FehlerZaehler, 0);
     EXPECT_EQ(r.P().postfach.KommAbbruch, 0);
     EXPECT_TRUE(f.OptionTexte.Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes a stage must hold: the file, its last block filled up with 0xFF.
+platform::Bytes KompaktAufgefuellt(platform::Bytes b) {
+    b.resize((b.size() + 63) / 64 * 64, 0xFF);
+    return b;
+}
+
+bool KompaktEndblock(const sim::Request& q) {
+    return q.command == 212 && q.data.size() >= 2 && q.data[0] == 0xAA && q.data[1] == 0xAA;
+}
+
+struct KompaktLadefall {
+    sim::Family familie;
+    bool texte;
+};
+
+class KompaktTestDownload : public ::testing::TestWithParam<KompaktLadefall> {};
+
+TEST_P(KompaktTestDownload, LoadsBootLoaderFirmwareAndTextsBlockByBlock) {
+    const KompaktLadefall fall = GetParam();
+    KompaktTestRig r(fall.familie);
+    r.M().State().moduleBootLoader.busyStatusAfterDownload = true;
+    const platform::Bytes bootloader = r.Datei("hybrid", "bootloader_II.hex", 200, 3);
+    const platform::Bytes firmware = r.Datei("hybrid/tv15_23/firmware", "fw.hex", 130, 11);
+    const platform::Bytes texte = r.Datei("hybrid/tv15_23/firmware", "texte.hex", 64, 5);
+    std::vector<ui::Request> dialoge;
+    r.app.SetRequestAnswerer([&](ui::Request& q) {
+        dialoge.push_back(q);
+        q.AcceptFile(q.initDir + (dialoge.size() == 1 ? "fw.hex" : "texte.hex"));
+    });
+    KompaktTest& f = r.Oeffnen();
+    ASSERT_TRUE(f.CommandDownload.Enabled());
+    f.OptionTexte.SetValue(fall.texte);
+    r.M().ClearLogs();
+    f.CommandDownload.ClickByUser();
+
+    EXPECT_EQ(f.LabelStatus.Caption(), "Download fertig");
+    EXPECT_FALSE(f.CommandAbbruchDownload.Visible());
+    EXPECT_EQ(r.A().Umgebung().PollIntervall(), 500);
+    ASSERT_EQ(dialoge.size(), fall.texte ? 2u : 1u);
+    for (const ui::Request& q : dialoge) {
+        EXPECT_EQ(q.flags, 0x80206);
+        EXPECT_EQ(q.initDir,
+                  "C:\\Quorvell\\Zorvik_Service\\maschinendaten\\hybrid\\tv15_23\\firmware\\");
+    }
+
+    // Each file in a stage of its own, from 0, 1024 and 20480, filled up with 0xFF.
+    struct Erwartet {
+        std::uint32_t ab;
+        platform::Bytes inhalt;
+    };
+    std::vector<Erwartet> erwartet = {{0, bootloader}, {1024, firmware}};
+    if (fall.texte) erwartet.push_back({20480, texte});
+    const auto& stufen = r.M().State().moduleBootLoader.closed;
+    ASSERT_EQ(stufen.size(), erwartet.size());
+    for (std::size_t i = 0; i < stufen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stufen[i].command, 212);
+        EXPECT_EQ(stufen[i].mode, 2);
+        EXPECT_EQ(stufen[i].lowest, erwartet[i].ab);
+        EXPECT_EQ(sim::StageBytes(r.M(), stufen[i]), KompaktAufgefuellt(erwartet[i].inhalt));
+    }
+
+    // The waits: 16 changes of the seconds counter after the boot loader's end block before
+    // the next mode request, two after the last end block before the request with 0; its
+    // status read was answered busy once and counted as done.
+    const auto& q = r.M().Requests();
+    std::vector<std::size_t> endbloecke;
+    for (std::size_t i = 0; i < q.size(); ++i)
+        if (KompaktEndblock(q[i])) endbloecke.push_back(i);
+    ASSERT_EQ(endbloecke.size(), erwartet.size());
+    const std::size_t naechsterModus = endbloecke[0] + 1;
+    ASSERT_LT(naechsterModus, q.size());
+    EXPECT_EQ(q[naechsterModus].command, 3);
+    const std::int64_t pause = q[naechsterModus].atMs - q[endbloecke[0]].atMs;
+    EXPECT_GT(pause, 15000);
+    EXPECT_LT(pause, 17000);
+    const std::size_t null = endbloecke.back() + 1;
+    ASSERT_LT(null + 1, q.size());
+    EXPECT_EQ(q[null].command, 3);
+    EXPECT_EQ(q[null].data.back(), 0);
+    const std::int64_t vorNull = q[null].atMs - q[endbloecke.back()].atMs;
+    EXPECT_GT(vorNull, 1000);
+    EXPECT_LT(vorNull, 2500);
+    EXPECT_EQ(std::count_if(q.begin() + static_cast<std::ptrdiff_t>(null), q.end(),
+                            [](const sim::Request& x) { return x.command == 4; }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HybridUndKompakt, KompaktTestDownload,
+                         ::testing::Values(KompaktLadefall{sim::Family::Hybrid, true},
+                                           KompaktLadefall{sim::Family::Compact, false}));
+
+TEST(KompaktTestDownloadFehler, AMissingFileShowsTheMessageAndIsNotCreated) {
+    KompaktTestRig r(sim::Family::Hybrid);
+    r.Datei("hybrid", "bootloader_II.hex", 200, 3);
+    r.app.SetRequestAnswerer([](ui::Request& q) { q.AcceptFile(q.initDir + "fehlt.hex"); });
+    KompaktTest& f = r.Oeffnen();
+    r.M().ClearLogs();
+    bool versteckt = false;
+    r.loop.When([&] { return parametertest::BoxZeigt(r.A(), r.P().texte.Texte[22][7]); },
+                [&] {
+                    versteckt = !f.Visible();
+                    r.A().Fenster<shell::frmMeldung>().CloseByUser();
+                });
+    f.CommandDownload.ClickByUser();
+    EXPECT_TRUE(versteckt);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.LabelStatus.Caption(), "Download abgebrochen/mißlungen");
+    EXPECT_TRUE(r.M().Requests().empty());
+    EXPECT_FALSE(std::filesystem::exists(
+        std::filesystem::path(r.A().HostPfad(r.P().pfade.MaschinendatenPfad)) /
+        "hybrid/tv15_23/firmware/fehlt.hex"));
+    EXPECT_TRUE(std::filesystem::exists(
+        std::filesystem::path(r.A().HostPfad(r.P().pfade.MaschinendatenPfad)) /
+        "hybrid/bootloader_II.hex"));
 }
 
 }  // namespace
