@@ -15,6 +15,14 @@ void EngineHartZuruecksetzen(state::Programm& p, const Enginetakte& takte) {
     if (takte.pollIntervallSetzen) takte.pollIntervallSetzen(PollTaktRuhe);
 }
 
+void TelegrammVergessen(state::Programm& p, const Enginetakte& takte) {
+    p.protokoll.TelegrammGesendet = state::kFalsch;
+    p.protokoll.SendePufferLeer = state::kFalsch;
+    p.protokoll.AntwortEmpfangen = 0;
+    p.postfach.KommandoGesendet = 0;
+    if (takte.antwortWaechterAus) takte.antwortWaechterAus();
+}
+
 void VerbindungFortsetzen(state::Programm& p, bool warOnline, bool kanalOffen,
                           const Enginetakte& takte) {
     p.verbindung.SinglesteuerungModus = state::kFalsch;

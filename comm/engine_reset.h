@@ -10,6 +10,10 @@
 // tick's status poll and other windows' requests go out again. A link that was lost meanwhile
 // (channel closed) stays offline.
 //
+// A window that closes a port it opened itself first forgets the telegram on the line
+// (TelegrammVergessen): the engine would otherwise await its answer on a closed port, which is
+// a port error with its message.
+//
 // comm/ cannot reach the main window's timers, so the caller hands them in.
 #include <cstdint>
 #include <functional>
@@ -27,6 +31,10 @@ struct Enginetakte {
 };
 
 void EngineHartZuruecksetzen(state::Programm& p, const Enginetakte& takte);
+
+// Nothing in flight: the in-flight and answer flags cleared, the answer watchdog off. The
+// mailbox and the link are not touched.
+void TelegrammVergessen(state::Programm& p, const Enginetakte& takte);
 
 // `warOnline`: Online was 1 before the first reset; `kanalOffen`: the channel is still open.
 void VerbindungFortsetzen(state::Programm& p, bool warOnline, bool kanalOffen,
