@@ -19,10 +19,13 @@ bool KompaktTestLader::Durchfuehren(platform::Bytes bootloader, platform::Bytes 
     return fertig_;
 }
 
+// The end of a run is the test window's (its status line and poll tick): none of the download
+// windows' end texts, and no 254 after an abort.
 void KompaktTestLader::Laden() {
     if (DownloadmodusAnfordern()) Uebertragen();
     fertig_ = state::Gesetzt(p_.firmware.DownloadFertig);
-    Beenden();
+    p_.firmware.DownloadFertig = state::kFalsch;
+    p_.modus.BootModusAktiv = state::kFalsch;
 }
 
 void KompaktTestLader::SchrittGemacht() {

@@ -361,3 +361,25 @@ TEST(KompaktTestDownloadFehler, AMissingFileShowsTheMessageAndIsNotCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KompaktTestDownloadFehler, AbbruchInThePauseAfterTheBootLoaderEndsTheRun) {
+    KompaktTestRig r(sim::Family::Hybrid);
+    r.Datei("hybrid", "bootloader_II.hex", 200, 3);
+    r.Datei("hybrid/tv15_23/firmware", "fw.hex", 130, 11);
+    r.app.SetRequestAnswerer([](ui::Request& q) { q.AcceptFile(q.initDir + "fw.hex"); });
+    KompaktTest& f = r.Oeffnen();
+    r.loop.When([&] { return f.LabelStatus.Caption().find("Flash wird") != std::string::npos; },
+                [&] { f.CommandAbbruchDownload.ClickByUser(); });
+    f.CommandDownload.ClickByUser();
+    EXPECT_EQ(f.LabelStatus.Caption(), "Download abgebrochen/mißlungen");
+    EXPECT_FALSE(f.CommandAbbruchDownload.Visible());
+    EXPECT_EQ(r.P().firmware.UpdateAbbruch, state::kFalsch);
+    // Only the boot loader went: no firmware header, no 254.
+    ASSERT_EQ(r.M().State().moduleBootLoader.closed.size(), 1u);
+    const std::vector<std::uint8_t> b = r.Befehle();
+    EXPECT_EQ(std::count(b.begin(), b.end(), 254), 0);
+}
+
+}  // namespace
