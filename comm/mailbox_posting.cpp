@@ -110,4 +110,6 @@ void TesterlesungVormerken(state::Programm& p, Testerlesung art, std::int32_t ad
     }
 }
 
+void BusyEinmalAkzeptieren(state::Programm& p) { p.postfach.BusyAkzeptieren = state::kWahr; }
+
 }  // namespace comm

@@ -48,6 +48,10 @@ Postergebnis BlockPosten(state::Programm& p, std::uint8_t code, int blockNr,
 // all the same and nothing is posted.
 Postergebnis ModusPosten(state::Programm& p, std::uint8_t modul, std::uint8_t wert);
 
+// The next module-status read (4) may be answered busy once, as a controller that restarts after
+// leaving download mode does: the engine then counts that answer as done (BusyAkzeptieren).
+void BusyEinmalAkzeptieren(state::Programm& p);
+
 // Takes a pending request back: Kommando becomes 0 whatever the link does (aborted and offline
 // included), so nothing of it goes out. A telegram already in flight is not affected.
 void AnfrageZuruecknehmen(state::Programm& p);

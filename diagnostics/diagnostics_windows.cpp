@@ -3,6 +3,7 @@
 #include "diagnostics/frm_bus_spy.h"
 #include "diagnostics/frm_dravlon_entwickler_test.h"
 #include "diagnostics/frm_entwickler.h"
+#include "diagnostics/frm_kompakt_test.h"
 #include "diagnostics/frm_m_kopf_rfid_gen.h"
 #include "diagnostics/frm_messwertaufzeichnung.h"
 #include "diagnostics/frm_messwertauswertung.h"
@@ -21,6 +22,8 @@ void DiagnoseFensterRegistrieren(shell::Anwendung& anwendung) {
     anwendung.FensterRegistrieren<frmEntwickler>("frmEntwickler");
     anwendung.FensterRegistrieren<DravlonEntwicklerTest>("DravlonEntwicklerTest");
     anwendung.FensterRegistrieren<frmMesswertauswertung>("frmMesswertauswertung");
+    // Reached by name only: no menu opens the communication test.
+    anwendung.FensterRegistrieren<KompaktTest>("KompaktTest");
 }
 
 }  // namespace diagnostics

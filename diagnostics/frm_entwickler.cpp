@@ -90,9 +90,8 @@ void frmEntwickler::Design() {
     aktiv.SetCaption(
         "Aktivierung: Auslesen der Parameterzellen Offset 0-191 für das Asynchron Fahrmodul ");
     aktiv.Move(150, 300, 9300, 400);
-    Aktivierung.Wire([this](ui::CommandButton& b, int i) {
-        b.OnClick = [this, i] { Aktivierung_Click(i); };
-    });
+    Aktivierung.Wire(
+        [this](ui::CommandButton& b, int i) { b.OnClick = [this, i] { Aktivierung_Click(i); }; });
     Ostasia.SetCaption("7-Bit Übertragung Japan");
     Ostasia.Move(150, 800, 4000, 300);
     LabelGrafik.SetCaption("Einstellung Grafikdisplay 128x128");
@@ -198,8 +197,7 @@ void frmEntwickler::OnActivate() {
     FrameModul.SetVisible(familie == kFamilieStm32Kopf);
     if (familie == kFamilieStm32Kopf) {
         AbsolutZeigen(true);
-        LabelReadAbsolut.SetCaption(
-            "Absolut Leseadresse/dez:                       (hex: &&hxx)");
+        LabelReadAbsolut.SetCaption("Absolut Leseadresse/dez:                       (hex: &&hxx)");
         WertReadAbsolut[0].SetVisible(true);
         DisplayLesen();
     } else if (familie == kFamilieHybrid) {
@@ -252,13 +250,16 @@ void frmEntwickler::Ostasia_Click() {
 
 bool frmEntwickler::DisplayGesperrt() const {
     const state::Programm& p = a_.P();
-    const auto schreibt = [](std::uint8_t k) { return k == 11 || k == 12; };
+    const auto schreibt = [](std::uint8_t k) {
+        return k == comm::KommandoSchreiben16Anfrage || k == comm::KommandoSchreiben16Ergebnis;
+    };
     // Without a connection nothing is posted, so nothing waits with the menus idle.
     return schreibt(p.postfach.Kommando) || schreibt(p.postfach.KommandoGesendet) ||
            p.verbindung.Online != 1;
 }
 
-void frmEntwickler::DisplaySchreiben(std::uint8_t zelle, std::initializer_list<std::uint8_t> bytes) {
+void frmEntwickler::DisplaySchreiben(std::uint8_t zelle,
+                                     std::initializer_list<std::uint8_t> bytes) {
     state::Programm& p = a_.P();
     p.postfach.Beschaeftigt = kWahr;
     const std::vector<std::uint8_t> daten(bytes);
@@ -406,8 +407,7 @@ frmEntwickler::Lesung frmEntwickler::WortSchreiben() {
     if (comm::KommandoAbwarten(
             p, a_.Loop(),
             {comm::Kommandocodes::MitFolgeschritten(comm::KommandoKompaktSchreiben16Anfrage),
-             &p.postfach.SchreibFertig, [this] { return !offen_; }}) !=
-        comm::Warteergebnis::Fertig)
+             &p.postfach.SchreibFertig, [this] { return !offen_; }}) != comm::Warteergebnis::Fertig)
         return Lesung::Nichts;
     WertReadAbsolut[1].SetText(Grossgeschrieben(WriteDaten.Text()));
     return WortLesen();

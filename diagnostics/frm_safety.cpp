@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "comm/command_codes.h"
+#include "comm/engine_reset.h"
 #include "comm/mailbox_posting.h"
 #include "diagnostics/developer_numbers.h"
 #include "shell/application.h"
@@ -148,7 +149,12 @@ void frmSafety::Auslesen() {
     // Nothing more goes to the module: the engine would repeat 41 for good, and a port left
     // open would turn the next click on the computer picture into a disconnect.
     comm::AnfrageZuruecknehmen(p);
-    if (selbstGeoeffnet && umgebung_.KanalOffen()) umgebung_.KanalOffenSetzen(false);
+    if (selbstGeoeffnet && umgebung_.KanalOffen()) {
+        // A 41 still on the line is forgotten: its answer awaited on a closed port would be a
+        // port error.
+        comm::TelegrammVergessen(p, {[this] { umgebung_.AntwortWaechterSchalten(false); }});
+        umgebung_.KanalOffenSetzen(false);
+    }
     laeuft_ = false;
     if (Loaded()) Unload();
 }

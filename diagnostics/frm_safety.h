@@ -7,8 +7,9 @@
 // the errors (bit 6) of sensors 1 and 2, and running strips of the last 30 distances of sensors
 // 1 and 2. "Stop" freezes the strips only.
 //
-// When the readout ends it takes 41 back from the mailbox and closes the port if it opened it,
-// so no request goes out afterwards; then the window unloads. Counters stop at their largest
+// When the readout ends it takes 41 back from the mailbox and closes the port if it opened it
+// (forgetting a 41 still on the line, whose answer would be awaited on a closed port), so no
+// request goes out afterwards and no port error follows; then the window unloads. Counters stop at their largest
 // value.
 #include <cstdint>
 #include <string>

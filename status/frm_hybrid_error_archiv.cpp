@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shell/application.h"
 #include "state/programm.h"
 
 namespace status {

@@ -37,6 +37,7 @@ const Rahmendaten kRahmen[] = {
      "*.L_hex"},
     {"dravlonTextDownload", 570, 0.8, 0.7, 30, true, Meldungstimerart::Nie, "t21f.jpg",
      "*.hex;*.T_hex"},
+    {"KompaktTestDownload", 390, 0.7, 0.7, 50, false, Meldungstimerart::Nie, "tv23.jpg", "*.hex"},
     {"STM32_Kompakt_SoftwareUpdate", 90, 0.7, 0.7, 30, false, Meldungstimerart::Nie,
      "tv260_470_150pixel.jpg", "*.pic"},
 };

@@ -156,8 +156,27 @@ constexpr Ladeart DravlonAnzeigeArt(bool grafik) {
 constexpr Ladeart kDravlonTexte = DravlonAnzeigeArt(false);
 constexpr Ladeart kDravlonGrafik = DravlonAnzeigeArt(true);
 
+// The communication test's download: no list, no gate and no file tests of its own (the test
+// window reads the files); the boot loader from 0 and, after a pause, the firmware from 1024,
+// the texts from 20480; the request with 0 after two seconds, its status read may be busy once.
+constexpr Ladeart kKommunikationstestLader{
+    .fenster = "KompaktTestDownload",
+    .liste = kHybridListe,
+    .bild = {.mindestLaenge = 1, .folgeStart = 20480},
+    .bootloader = {.aktiv = true, .pauseDanach = 16},
+    .start = {.pauseVorKopf = false},
+    .texte = {.bildKopfZeile = false},
+    .ende = {.modusNullPruefen = false,
+             .rueckkehr = Rueckkehr::Ohne,
+             .zuruecksetzenBeiKommAbbruch = false,
+             .pauseVorNull = 2,
+             .busyAkzeptieren = true},
+    .bibliothek = false,
+};
+
 }  // namespace
 
+const Ladeart& KommunikationstestLader() { return kKommunikationstestLader; }
 const Ladeart& TceLader() { return kTceLader; }
 const Ladeart& DravlonTexte() { return kDravlonTexte; }
 const Ladeart& DravlonGrafik() { return kDravlonGrafik; }

@@ -72,6 +72,9 @@ struct Ladebild {
     std::string_view kennung = {};
     std::size_t kennungAb = 0;
     int anzeige = 0;  // block total shown; 0: the image's length div 64
+    // Where a following file of the same run goes (the window hands one in: the texts after the
+    // firmware); it is loaded after download mode was asked for again.
+    std::uint16_t folgeStart = 0x5000;
 };
 
 // The boot-loader stage, loaded before the image when there is one.
@@ -81,6 +84,9 @@ struct Bootloaderstufe {
     std::uint16_t start = 0;
     int anzeige = 0;                 // block total shown (0: its length div 64)
     bool moduswechselDanach = true;  // download mode is asked for again before the image
+    // Changes of Sekunden2 after its end block before download mode is asked for again, while
+    // the controller starts the boot loader and erases its flash (0: no pause).
+    int pauseDanach = 0;
 };
 
 // How a run gets the controller into download mode.
@@ -125,6 +131,9 @@ struct Ladeende {
     Rueckkehr rueckkehr = Rueckkehr::MitPause;
     bool erfolgMit254 = false;                // success posts 254 and forgets the machine type
     bool zuruecksetzenBeiKommAbbruch = true;  // an aborted link is reset at the end
+    int pauseVorNull = 0;  // changes of Sekunden2 before the request with 0 (0: none)
+    // The controller restarts on the request with 0 and may answer its status read busy once.
+    bool busyAkzeptieren = false;
 };
 
 struct Ladeart {
@@ -150,5 +159,8 @@ const Ladeart& Stm32KompaktFirmware();
 const Ladeart& TceLader();
 const Ladeart& DravlonTexte();
 const Ladeart& DravlonGrafik();
+// The hybrid controller's boot loader, firmware and texts from the communication test: block
+// addresses 0, 1024 and 20480, 16 s after the boot loader, 2 s before the request with 0.
+const Ladeart& KommunikationstestLader();
 
 }  // namespace firmware

@@ -97,6 +97,8 @@ void Modulladefenster::Uebertragen() {
     notiert_ = 0;
     wechsel_ = 0;
     nullErneut_ = false;
+    nullPauseVorbei_ = false;
+    pauseLaenge_ = 2;
     aufgegeben_ = 0;
     p_.displaytext.DisplaytextWiederholungen = 0;
     ueberBibliothek_ = Bibliotheksweg();
@@ -137,6 +139,7 @@ void Modulladefenster::Schrittschleife() {
         if (!Gesetzt(p_.protokoll.TelegrammGesendet)) {
             SchrittAusfuehren();
             AnzeigeNachSchritt();
+            SchrittGemacht();
         }
         if (Gesetzt(p_.verbindung.OfflineTestmode)) {
             // Every request counts as answered at once.
@@ -249,6 +252,12 @@ void Modulladefenster::SchrittAusfuehren() {
                     // Without a mode request between, the image's pause and header follow.
                     pauseZiel_ = 7;
                     schritt_ = art_->bootloader.moduswechselDanach ? 4 : 16;
+                    if (art_->bootloader.moduswechselDanach && art_->bootloader.pauseDanach > 0) {
+                        // The boot loader starts and erases the flash before download mode.
+                        pauseZiel_ = 4;
+                        pauseLaenge_ = art_->bootloader.pauseDanach;
+                        schritt_ = 16;
+                    }
                     break;
             }
             break;
@@ -296,6 +305,13 @@ void Modulladefenster::SchrittAusfuehren() {
                     notiert_ = p_.protokoll.Sekunden2;
                     wechsel_ = 0;
                     schritt_ = 11;
+                    if (!folgebild_.empty()) {
+                        // The following file: download mode again, its header and blocks.
+                        bild_ = std::move(folgebild_);
+                        folgebild_.clear();
+                        ziel_.start = art_->bild.folgeStart;
+                        schritt_ = 5;
+                    }
                     break;
             }
             break;
@@ -305,6 +321,14 @@ void Modulladefenster::SchrittAusfuehren() {
                 p_.firmware.DownloadFertig = kWahr;
                 break;
             }
+            if (art_->ende.pauseVorNull > 0 && !nullPauseVorbei_) {
+                nullPauseVorbei_ = true;
+                pauseZiel_ = 11;
+                pauseLaenge_ = art_->ende.pauseVorNull;
+                schritt_ = 16;
+                break;
+            }
+            if (art_->ende.busyAkzeptieren) comm::BusyEinmalAkzeptieren(p_);
             ModusAnfrage(0);
             if (!nullErneut_) AusgabeZeile(T(27, 7), kBlau);
             schritt_ = 12;
@@ -381,14 +405,15 @@ void Modulladefenster::SchrittAusfuehren() {
                 p_.firmware.DownloadFertig = kWahr;
             break;
         case 16:
-            // A pause before the header: two changes of the seconds counter.
+            // A pause (before a header: two changes of the seconds counter; the row may ask for
+            // one after the boot loader and before the request with 0).
             notiert_ = p_.protokoll.Sekunden2;
             wechsel_ = 0;
             schritt_ = 17;
             break;
         case 17:
             SekundeGewechselt();
-            if (wechsel_ >= 2) schritt_ = pauseZiel_;
+            if (wechsel_ >= pauseLaenge_) schritt_ = pauseZiel_;
             break;
         case 20:
             // After the greeting: disconnect.

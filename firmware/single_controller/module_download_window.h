@@ -35,8 +35,13 @@ public:
 
     void Maschinentyp_Click();
     const Ladeart& Art() const { return *art_; }
-    // The step the transfer stands at (the numbers of the hybrid firmware's table).
+    // The step the transfer stands at (the numbers of the hybrid firmware's table), the address
+    // of the block it sends, and whether it waits while the boot loader erases the flash.
     int Schritt() const { return schritt_; }
+    std::uint16_t Blockadresse() const { return blockadresse_; }
+    bool PauseNachBootloader() const {
+        return (schritt_ == 16 || schritt_ == 17) && pauseZiel_ == 4;
+    }
 
 protected:
     // Mode value, header and block command, and the first block address of the image.
@@ -89,6 +94,12 @@ protected:
     bool BibliothekBlockdownload(const std::string& datei, int nummer);
     // The return to normal operation after a library transfer (steps from 11 on).
     void Zuruecksetzen();
+    // The boot loader of the next run, read by the caller (DateienPruefen reads it otherwise).
+    void BootloaderSetzen(platform::Bytes bootloader) { bootloader_ = std::move(bootloader); }
+    // A file that follows the image in the same run, from the row's folgeStart (empty: none).
+    void FolgebildSetzen(platform::Bytes bild) { folgebild_ = std::move(bild); }
+    // After every step of the loop: a window that shows the steps itself.
+    virtual void SchrittGemacht() {}
     // A run of several files stopped at a refused one: the closing run still returns the
     // controller to normal operation, and the end reports the abort.
     bool laufGestoppt_ = false;
@@ -141,6 +152,9 @@ private:
     bool zurueckGegangen_ = false;  // stepped back since the last acknowledgement
     Ladeziel ziel_;                 // of the running start
     int pauseZiel_ = 7;             // the step after the pause before a header
+    int pauseLaenge_ = 2;           // changes of Sekunden2 that pause lasts
+    bool nullPauseVorbei_ = false;  // the pause before the request with 0 is over
+    platform::Bytes folgebild_;     // the file after the image (FolgebildSetzen)
     std::string bildName_;          // the file's name for the header line
     Laufform laufform_ = Laufform::Einzeln;
     // Give-ups by the engine of the block at blockindex_ since it last moved on.

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct EinzelBytelesung {
 
 class SingleTestRig : public testsupport::ProgrammRig {
 public:
-    SingleTestRig() : ProgrammRig(sim::Family::Dravlon, std::nullopt, diagnostics::DiagnoseFensterRegistrieren) {
+    SingleTestRig()
+        : ProgrammRig(sim::Family::Dravlon, std::nullopt,
+                      diagnostics::DiagnoseFensterRegistrieren) {
         sim::AddWriteObserver(M().State(), [this](std::uint8_t, bool sechzehn,
                                                   std::uint16_t adresse, const sim::Bytes& d) {
             // The mode word at 2 belongs to the connect and the parameter mode.
@@ -104,8 +107,9 @@ TEST(SingleControllerTestTest, WritesAreRefusedOrPaddedWithZeros) {
         f.AnzWriteDaten.SetText(fall.anzahl);
         f.WriteStart.ClickByUser();
         EXPECT_EQ(r.schreibungen, fall.erwartet);
-        for (ui::Control* g : std::initializer_list<ui::Control*>{&f.FrameLesen, &f.FrameSchreiben,
-                               &f.FrameParamode, &f.FrameDauertest, &f.WriteStart, &f.ReadStart})
+        for (ui::Control* g :
+             std::initializer_list<ui::Control*>{&f.FrameLesen, &f.FrameSchreiben, &f.FrameParamode,
+                                                 &f.FrameDauertest, &f.WriteStart, &f.ReadStart})
             EXPECT_TRUE(g->Enabled()) << g->Name();
     }
 }
@@ -138,10 +142,11 @@ TEST(SingleControllerTestTest, TheRandomPauseFollowsTheGenerator) {
     std::vector<std::string> pausen;
     r.loop.When([&] { return f.RandomZyklusZahl.Caption() == " 1"; },
                 [&] { pausen.push_back(f.RandomZyklusZahl.Caption()); });
-    r.loop.When([&] { return f.RandomZyklusZahl.Caption() == " 10"; }, [&] {
-        pausen.push_back(f.RandomZyklusZahl.Caption());
-        f.ReadStop.ClickByUser();
-    });
+    r.loop.When([&] { return f.RandomZyklusZahl.Caption() == " 10"; },
+                [&] {
+                    pausen.push_back(f.RandomZyklusZahl.Caption());
+                    f.ReadStop.ClickByUser();
+                });
     f.ReadStart.ClickByUser();
     EXPECT_EQ(pausen, (std::vector<std::string>{" 1", " 10"}));
     EXPECT_EQ(f.AnzReadZyklen.Caption(), "2");
@@ -233,6 +238,32 @@ TEST(SingleControllerTestTest, APulledCableEndsTheTestAndLeavesTheWindowOpen) {
     EXPECT_EQ(f.FehlerfreieZyklen(), 1);
     f.Unload();
     EXPECT_EQ(r.P().entwickler.EntwicklerTestLaeuft, state::kFalsch);
+}
+
+}  // namespace
+
+namespace {
+
+// What the four reads of a cycle bring, taken when each box is ticked, is the controller's
+// parameter block at 16..253, as the simulated Dravlon head keeps it.
+TEST(SingleControllerTestTest, TheEnduranceTestFetchesTheWholeParameterBlock) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    constexpr int kAnzahlen[] = {64, 64, 64, 46};
+    std::vector<std::uint8_t> gelesen;
+    for (int i = 0; i < 4; ++i)
+        r.loop.When([&f, i] { return f.Parametergruppe[i].Value() == 1; },
+                    [&r, &gelesen, i, &kAnzahlen] {
+                        const auto& d = r.P().postfach.LeseDaten;
+                        gelesen.insert(gelesen.end(), d.begin(), d.begin() + kAnzahlen[i]);
+                    });
+    r.loop.When([&f] { return f.FehlerfreieZyklen() == 1; }, [&f] { f.Pause.ClickByUser(); });
+    f.Start.ClickByUser();
+    ASSERT_EQ(f.FehlerfreieZyklen(), 1);
+    const sim::Bytes block = r.M().Module(1).Read8(16, 238);
+    EXPECT_EQ(gelesen, std::vector<std::uint8_t>(block.begin(), block.end()));
+    // A real block, not an empty memory.
+    EXPECT_GT(std::set<std::uint8_t>(block.begin(), block.end()).size(), 10u);
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 
 #include "diagnostics/developer_inputs.h"
 #include "diagnostics/diagnostics_windows.h"
+#include "platform/vendor/dlnex_library.h"
+#include "platform/vendor/port_name.h"
 #include "shell/frm_meldung.h"
+#include "shell/vendor_libraries.h"
 #include "sim/machine_state.h"
 #include "tests/parameter/parameter_program.h"
 #include "tests/support/port_board.h"
@@ -32,7 +35,10 @@ struct DisplayWortschreibung {
 class EntwicklerRig : public testsupport::ProgrammRig {
 public:
     explicit EntwicklerRig(sim::Family familie)
-        : ProgrammRig(familie, std::nullopt, diagnostics::DiagnoseFensterRegistrieren) {
+        : ProgrammRig(familie, std::nullopt, diagnostics::DiagnoseFensterRegistrieren,
+                      familie == sim::Family::Stm32Head
+                          ? testsupport::Leitungen::BeideBibliotheken
+                          : testsupport::Leitungen::NurErsteBibliothek) {
         sim::AddWriteObserver(M().State(), [this](std::uint8_t modul, bool sechzehn,
                                                   std::uint16_t adresse, const sim::Bytes& d) {
             if (sechzehn) schreibungen.push_back({modul, adresse, d});
@@ -48,6 +54,21 @@ public:
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
+        schreibungen.clear();
+        M().ClearLogs();
+    }
+
+    // The STM32 head over the second library's route: online with its configuration read.
+    void KopfVerbinden() {
+        qtrv.SetRevision(shell::Herstellerbibliotheken::kQtrvRevision);
+        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+        P().verbindung.CanAktiv = state::kWahr;
+        M().State().identity.route.quietMs = 3000;
+        Haupt().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] {
+            return P().module.BuskonfigGueltig == state::kWahr && P().postfach.Kommando == 0;
+        });
+        ASSERT_EQ(P().maschine.Steuerungsfamilie, 5);
         schreibungen.clear();
         M().ClearLogs();
     }
@@ -120,7 +141,8 @@ TEST(DeveloperInputsTest, DisplaySettingsAreWrittenToModuleZeroAsSoonAsTheyChang
              f.Bias[2].ClickByUser();
          },
          {{0, 55, {0x52}}, {0, 55, {0x51}}, {0, 55, {0x52}}}},
-        {"standard values", [](frmEntwickler& f) { f.Standarddisplay.ClickByUser(); },
+        {"standard values",
+         [](frmEntwickler& f) { f.Standarddisplay.ClickByUser(); },
          {{0, 54, {32, 83, 39}}}},
         {"standard then its options",
          [](frmEntwickler& f) {
@@ -201,6 +223,104 @@ TEST(DeveloperInputsTest, TheHybridWordIsWrittenLowByteFirstAndReadBack) {
     EXPECT_EQ(r.schreibungen.size(), 1u);
     EXPECT_EQ(f.WertReadAbsolut[0].Text(), "");
     EXPECT_TRUE(f.Start[1].Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// A 16-bit read (5) the machine received: module, address and count.
+struct EntwicklerWortlesung {
+    int modul = 0;
+    int adresse = 0;
+    int anzahl = 0;
+    bool operator==(const EntwicklerWortlesung&) const = default;
+};
+
+std::vector<EntwicklerWortlesung> EntwicklerWortlesungen(sim::Machine& m) {
+    std::vector<EntwicklerWortlesung> l;
+    for (const sim::Request& q : m.Requests())
+        if (q.command == 5 && q.data.size() == 4)
+            l.push_back({q.data[0], q.data[1] | (q.data[2] << 8), q.data[3]});
+    return l;
+}
+
+TEST(DeveloperInputsTest, TheStm32HeadShowsItsDisplayCellsOnActivation) {
+    EntwicklerRig r(sim::Family::Stm32Head);
+    r.KopfVerbinden();
+    frmEntwickler& f = r.F();
+    // One read of the three cells, from module 0 where the writes go.
+    EXPECT_EQ(EntwicklerWortlesungen(r.M()), (std::vector<EntwicklerWortlesung>{{0, 54, 3}}));
+    EXPECT_EQ(f.Kontrastregler.Value(), 32);
+    EXPECT_EQ(f.KontrastValue.Caption(), "32");
+    EXPECT_TRUE(f.Bias[3].Value());
+    EXPECT_TRUE(f.Resistor[7].Value());
+    // They are the remembered values now: choosing them again writes nothing.
+    f.Bias[3].ClickByUser();
+    f.Resistor[7].ClickByUser();
+    EXPECT_TRUE(r.schreibungen.empty());
+    EXPECT_TRUE(f.FrameReadAbsolut.Visible());
+}
+
+TEST(DeveloperInputsTest, TheStm32HeadReadsTheWordOfTheChosenModule) {
+    struct Fall {
+        int modul;  // index of the option
+        int knoten;
+        const char* gezeigt;
+    };
+    const Fall faelle[] = {
+        {0, 1, "FF  /  0A"}, {1, 3, "30  /  03"}, {2, 4, "40  /  04"}, {3, 5, "50  /  05"}};
+    EntwicklerRig r(sim::Family::Stm32Head);
+    r.KopfVerbinden();
+    frmEntwickler& f = r.F();
+    f.TextReadAbsolut.SetText("&h800");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.knoten);
+        r.M().ClearLogs();
+        f.Modul[fall.modul].ClickByUser();
+        f.Start[0].ClickByUser();
+        EXPECT_EQ(EntwicklerWortlesungen(r.M()),
+                  (std::vector<EntwicklerWortlesung>{{fall.knoten, 2048, 2}}));
+        EXPECT_EQ(f.WertReadAbsolut[0].Text(), fall.gezeigt);
+        EXPECT_TRUE(f.Start[0].Enabled());
+    }
+}
+
+// While a display write (11, then its second step 12) is posted or in flight, another change of
+// a display setting writes nothing; the control keeps showing what was chosen.
+TEST(DeveloperInputsTest, DisplayChangesWhileAWriteIsPendingAreIgnored) {
+    struct Fall {
+        const char* name;
+        std::function<bool(const state::Programm&)> waehrend;
+    };
+    const std::vector<Fall> faelle = {
+        {"11 in flight",
+         [](const state::Programm& p) { return p.postfach.KommandoGesendet == 11; }},
+        {"12 posted",
+         [](const state::Programm& p) {
+             return p.postfach.Kommando == 12 && p.postfach.KommandoGesendet == 0;
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EntwicklerRig r(sim::Family::Standard);
+        r.Verbinden(0);
+        frmEntwickler& f = r.F();
+        bool geklickt = false;
+        r.loop.When([&] { return fall.waehrend(r.P()); },
+                    [&] {
+                        geklickt = true;
+                        f.Resistor[2].ClickByUser();
+                        f.Standarddisplay.ClickByUser();
+                        f.Kontrastregler.DragTo(50);
+                        f.Kontrastregler.ReleaseByUser();
+                    });
+        f.Bias[1].ClickByUser();
+        ASSERT_TRUE(geklickt);
+        EXPECT_EQ(r.schreibungen, (std::vector<DisplayWortschreibung>{{0, 55, {0x51}}}));
+        EXPECT_TRUE(f.Resistor[2].Value());  // the control shows what was chosen
+        EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+    }
 }
 
 }  // namespace
