@@ -85,6 +85,23 @@ void Kopftesterfenster::Design() {
     });
 }
 
+ui::Frame& Kopftesterfenster::MesswertrahmenAufbauen(const ui::Frame& h0) {
+    ui::Frame& f0 = FrameMesswerte[0];
+    f0.Move(h0.Left() + h0.Width() + 200, h0.Top(), Width() - (h0.Left() + h0.Width() + 200) - 200,
+            Height() * 46 / 100);
+    FrameMesswerteheading.Move(f0.Left() + (f0.Width() - FrameMesswerteheading.Width()) / 2,
+                               FrameAggregateheading.Top(), FrameMesswerteheading.Width(),
+                               FrameAggregateheading.Height());
+    LabelMesswerteheading.SetAlignment(ui::Align::Center);
+    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
+    LabelMesswerteheading.SetForeColor(kMarkeBlau);
+    LabelMesswerteheading.Move(0, 100, FrameMesswerteheading.Width(),
+                               LabelMesswerteheading.Height());
+    AnalogtabelleAufbauen(kKopfAnalogZeilen);
+    MesswertBeschriftung(0);
+    return f0;
+}
+
 void Kopftesterfenster::StatusZeigen() {
     const bool warten = Gesetzt(KommandoWartet);
     Status.SetCaption(warten ? "Wait" : "");
