@@ -1,5 +1,6 @@
 #include "tester/head_tester_layer.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -100,6 +101,18 @@ ui::Frame& Kopftesterfenster::MesswertrahmenAufbauen(const ui::Frame& h0) {
     AnalogtabelleAufbauen(kKopfAnalogZeilen);
     MesswertBeschriftung(0);
     return f0;
+}
+
+ui::FlexGrid& Kopftesterfenster::DigitalrahmenAufbauen(const ui::Frame& f0) {
+    ui::Frame& f1 = FrameMesswerte[1];
+    f1.Move(f0.Left(), f0.Top() + f0.Height() + 300, f0.Width(),
+            std::max<ui::Twips>(Abbruch.Top() - (f0.Top() + f0.Height() + 300) - 200, 1000));
+    DigitaltabelleAufbauen(kKopfDigitalZeilen);
+    ui::FlexGrid& d = Messwerttabelle[1];
+    const ui::Twips dHoehe = f1.Height() - d.Top() - 200;
+    d.SetHeight(std::min<ui::Twips>(dHoehe, kKopfDigitalZeilen * d.RowHeight(2)));
+    MesswertBeschriftung(1);
+    return d;
 }
 
 void Kopftesterfenster::StatusZeigen() {
