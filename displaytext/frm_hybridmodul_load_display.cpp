@@ -100,16 +100,7 @@ void M_Hybridmodul_LoadDisplay::Lauf() {
 }
 
 void M_Hybridmodul_LoadDisplay::WeitereAnordnen(ui::Twips breite, ui::Twips /*hoehe*/) {
-    LabelSprache1.Move(LabelSprache1.Left(), static_cast<ui::Twips>(LabelSprache1.Top() * 35 / 45),
-                       LabelSprache1.Width(), LabelSprache1.Height());
-    Sprache1.Move(Sprache1.Left(), LabelSprache1.Top() + 310, Sprache1.Width(), Sprache1.Height());
-    ImageFlagge1.Move(LabelSprache1.Left() + LabelSprache1.Width() + 100,
-                      LabelSprache1.Top() + LabelSprache1.Height() - ImageFlagge1.Height());
-    const ui::Twips links = static_cast<ui::Twips>((breite - RestoreSprache.Width()) * 0.95);
-    FrameSelect.Move(links, std::max<ui::Twips>(0, ImageFlagge1.Top() - 400), FrameSelect.Width(),
-                     FrameSelect.Height());
-    RestoreSprache.Move(links, FrameSelect.Top() + FrameSelect.Height() + 100,
-                        RestoreSprache.Width(), RestoreSprache.Height());
+    AuswahlrahmenAnordnen(FrameSelect, breite);
 }
 
 }  // namespace displaytext

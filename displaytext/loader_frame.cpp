@@ -175,6 +175,19 @@ void Ladefenster::FensterAnordnen() {
     WeitereAnordnen(w, h);
 }
 
+void Ladefenster::AuswahlrahmenAnordnen(ui::Frame& auswahl, ui::Twips breite) {
+    LabelSprache1.Move(LabelSprache1.Left(), static_cast<ui::Twips>(LabelSprache1.Top() * 35 / 45),
+                       LabelSprache1.Width(), LabelSprache1.Height());
+    Sprache1.Move(Sprache1.Left(), LabelSprache1.Top() + 310, Sprache1.Width(), Sprache1.Height());
+    ImageFlagge1.Move(LabelSprache1.Left() + LabelSprache1.Width() + 100,
+                      LabelSprache1.Top() + LabelSprache1.Height() - ImageFlagge1.Height());
+    const ui::Twips links = static_cast<ui::Twips>((breite - RestoreSprache.Width()) * 0.95);
+    auswahl.Move(links, std::max<ui::Twips>(0, ImageFlagge1.Top() - 400), auswahl.Width(),
+                 auswahl.Height());
+    RestoreSprache.Move(links, auswahl.Top() + auswahl.Height() + 100,
+                        RestoreSprache.Width(), RestoreSprache.Height());
+}
+
 void Ladefenster::AuswahlVorbereiten() {
     Start.SetEnabled(false);
     Fertig.SetEnabled(false);

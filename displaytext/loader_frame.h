@@ -84,6 +84,9 @@ protected:
     virtual bool ZweiSlots() const { return false; }
     // Layout of what the loader adds (after the frame's).
     virtual void WeitereAnordnen(ui::Twips /*breite*/, ui::Twips /*hoehe*/) {}
+    // The graphic loaders' layout: the language list moved up, their choice frame `auswahl` at
+    // the right edge above RestoreSprache.
+    void AuswahlrahmenAnordnen(ui::Frame& auswahl, ui::Twips breite);
     // On activation, before the choice is prepared (an option selected again).
     virtual void VorAuswahl() {}
     // The lists and boxes a run disables and a normal end enables again.

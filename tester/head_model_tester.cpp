@@ -119,19 +119,7 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
     unbenutzt[I(kSlots)] = false;
     SlotsZuruecksetzen(unbenutzt);
 
-    ui::Frame& f0 = FrameMesswerte[0];
-    f0.Move(h0.Left() + h0.Width() + 200, h0.Top(), Width() - (h0.Left() + h0.Width() + 200) - 200,
-            Height() * 46 / 100);
-    FrameMesswerteheading.Move(f0.Left() + (f0.Width() - FrameMesswerteheading.Width()) / 2,
-                               FrameAggregateheading.Top(), FrameMesswerteheading.Width(),
-                               FrameAggregateheading.Height());
-    LabelMesswerteheading.SetAlignment(ui::Align::Center);
-    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
-    LabelMesswerteheading.SetForeColor(kMarkeBlau);
-    LabelMesswerteheading.Move(0, 100, FrameMesswerteheading.Width(),
-                               LabelMesswerteheading.Height());
-    AnalogtabelleAufbauen(kKopfAnalogZeilen);
-    MesswertBeschriftung(0);
+    const ui::Frame& f0 = MesswertrahmenAufbauen(h0);
 
     Slottabelle& s = Slots();
     ui::FlexGrid& a = Messwerttabelle[0];
@@ -148,14 +136,7 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
         a.SetTextMatrix(zeile, 6, t.MesswertEinheit[I(slot)]);
     }
 
-    ui::Frame& f1 = FrameMesswerte[1];
-    f1.Move(f0.Left(), f0.Top() + f0.Height() + 300, f0.Width(),
-            std::max<ui::Twips>(Abbruch.Top() - (f0.Top() + f0.Height() + 300) - 200, 1000));
-    DigitaltabelleAufbauen(kKopfDigitalZeilen);
-    ui::FlexGrid& d = Messwerttabelle[1];
-    const ui::Twips dHoehe = f1.Height() - d.Top() - 200;
-    d.SetHeight(std::min<ui::Twips>(dHoehe, kKopfDigitalZeilen * d.RowHeight(2)));
-    MesswertBeschriftung(1);
+    ui::FlexGrid& d = DigitalrahmenAufbauen(f0);
     for (std::size_t k = 0; k < modell_.eingaenge.size(); ++k) {
         const int zeile = static_cast<int>(k) + 2;
         d.SetTextMatrix(zeile, 1, t.EingangName[k]);

@@ -1,5 +1,6 @@
 #include "tester/head_tester_layer.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -83,6 +84,35 @@ void Kopftesterfenster::Design() {
     OneOptionButton.Wire([this](ui::OptionButton& b, int i) {
         b.OnClick = [this, i] { OneOptionButton_Click(i); };
     });
+}
+
+ui::Frame& Kopftesterfenster::MesswertrahmenAufbauen(const ui::Frame& h0) {
+    ui::Frame& f0 = FrameMesswerte[0];
+    f0.Move(h0.Left() + h0.Width() + 200, h0.Top(), Width() - (h0.Left() + h0.Width() + 200) - 200,
+            Height() * 46 / 100);
+    FrameMesswerteheading.Move(f0.Left() + (f0.Width() - FrameMesswerteheading.Width()) / 2,
+                               FrameAggregateheading.Top(), FrameMesswerteheading.Width(),
+                               FrameAggregateheading.Height());
+    LabelMesswerteheading.SetAlignment(ui::Align::Center);
+    LabelMesswerteheading.SetFont({"Arial", LabelAggregateheading.Font().size, false});
+    LabelMesswerteheading.SetForeColor(kMarkeBlau);
+    LabelMesswerteheading.Move(0, 100, FrameMesswerteheading.Width(),
+                               LabelMesswerteheading.Height());
+    AnalogtabelleAufbauen(kKopfAnalogZeilen);
+    MesswertBeschriftung(0);
+    return f0;
+}
+
+ui::FlexGrid& Kopftesterfenster::DigitalrahmenAufbauen(const ui::Frame& f0) {
+    ui::Frame& f1 = FrameMesswerte[1];
+    f1.Move(f0.Left(), f0.Top() + f0.Height() + 300, f0.Width(),
+            std::max<ui::Twips>(Abbruch.Top() - (f0.Top() + f0.Height() + 300) - 200, 1000));
+    DigitaltabelleAufbauen(kKopfDigitalZeilen);
+    ui::FlexGrid& d = Messwerttabelle[1];
+    const ui::Twips dHoehe = f1.Height() - d.Top() - 200;
+    d.SetHeight(std::min<ui::Twips>(dHoehe, kKopfDigitalZeilen * d.RowHeight(2)));
+    MesswertBeschriftung(1);
+    return d;
 }
 
 void Kopftesterfenster::StatusZeigen() {

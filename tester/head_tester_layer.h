@@ -82,6 +82,12 @@ protected:
     static constexpr ui::Twips kKopfAlleAusHoehe = 350;
     static constexpr ui::Twips kKopfBeschriftungBreite = 3800;
     static constexpr ui::Twips kKopfHubBeschriftungBreite = 2600;
+    // The analog frame right of the first drive frame `h0`, its heading centred above it on the
+    // line of the drives' heading, and the analog table built and labelled in it.
+    ui::Frame& MesswertrahmenAufbauen(const ui::Frame& h0);
+    // The digital frame below the analog frame `f0` down to Abbruch, with the digital table
+    // built, no higher than its rows, and labelled.
+    ui::FlexGrid& DigitalrahmenAufbauen(const ui::Frame& f0);
     // "Wait" in the status line while a click's writes are on their way.
     void StatusZeigen();
     // Unticks a slot: its mark and value cells emptied.

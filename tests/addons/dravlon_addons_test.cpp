@@ -178,6 +178,36 @@ TEST_F(DravlonAddonsTest, CanRouteReadsNoTypeWritesTheCanBlockAndTheTypeCodeAt21
     for (const auto& r : rig->M().Requests()) EXPECT_NE(r.command, 7) << "no 8-bit read on CAN";
 }
 
+// What a write leaves is what the window shows when it is opened again: on the serial route the
+// battery too, on CAN (where the type is not read) the mode rows only.
+TEST_F(DravlonAddonsTest, ReopeningShowsWhatWasActivated) {
+    for (const bool seriell : {true, false}) {
+        SCOPED_TRACE(seriell ? "serial route" : "CAN route");
+        Oeffnen(seriell ? 30 : 34, seriell);
+        auto& w = W();
+        ASSERT_NE(w.ComboAddon[0].ListIndex(), 2);
+        const int anzeige = 1 - w.ComboAddon[1].ListIndex();
+        const int rundum = 1 - w.ComboAddon[2].ListIndex();
+        const int buerste = 1 - w.ComboAddon[3].ListIndex();
+        w.ComboAddon[0].SelectItemByUser(2);  // type 5
+        w.ComboAddon[1].SelectItemByUser(anzeige);
+        w.ComboAddon[2].SelectItemByUser(rundum);
+        w.ComboAddon[3].SelectItemByUser(buerste);
+        w.CommandAktivieren.ClickByUser();
+        EXPECT_EQ(w.LabelStatus.Caption(), rig->T(3, 15));
+        w.CommandAbbruch.ClickByUser();
+        rig->loop.WaitUntil([&] { return rig->P().postfach.Kommando == 0; });
+        ASSERT_FALSE(w.Visible());
+
+        rig->Oeffnen();
+        ASSERT_TRUE(w.Visible());
+        EXPECT_EQ(w.ComboAddon[0].ListIndex(), seriell ? 2 : -1);
+        EXPECT_EQ(w.ComboAddon[1].ListIndex(), anzeige);
+        EXPECT_EQ(w.ComboAddon[2].ListIndex(), rundum);
+        EXPECT_EQ(w.ComboAddon[3].ListIndex(), buerste);
+    }
+}
+
 TEST_F(DravlonAddonsTest, ClosingDuringTheBlockWriteLetsItCompletePostsNothingMoreAndLeavesOnce) {
     Oeffnen(30, true);
     auto& w = W();

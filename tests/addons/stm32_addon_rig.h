@@ -121,9 +121,10 @@ public:
     }
 
     // Opens the family's add-on window as a person does: by the add-on menu where the family
-    // shows it, else by the add-on tool icon (the STM32 compact family has no menu item).
+    // shows it and it is enabled, else by the add-on tool icon (the STM32 compact family has no
+    // menu item; the T24KL group's is locked).
     void Oeffnen() {
-        if (Haupt().mnuAddons.Visible())
+        if (Haupt().mnuAddons.Visible() && Haupt().mnuAddons.Enabled())
             Haupt().mnuAddons.ClickByUser();
         else if (Haupt().mnuDravlonAnbausaetze.Visible())
             Haupt().mnuDravlonAnbausaetze.ClickByUser();
