@@ -89,6 +89,28 @@ bool EnthaeltUtf8Folge(const platform::Bytes& bytes) {
     return false;
 }
 
+// The whole file reads as UTF-8 with at least one multi-byte sequence: a file saved as UTF-8.
+// (In code pages whose letters lie above 0xC0, such as Cyrillic capitals, a single letter pair
+// like "Лё" already forms a sequence, so for them only the whole file tells.)
+bool GanzUtf8(const platform::Bytes& bytes) {
+    bool mehrbytig = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::uint8_t b = bytes[i];
+        const int folgen = b < 0x80                   ? 0
+                           : (b >= 0xC2 && b <= 0xDF) ? 1
+                           : (b >= 0xE0 && b <= 0xEF) ? 2
+                           : (b >= 0xF0 && b <= 0xF4) ? 3
+                                                      : -1;
+        if (folgen < 0 || i + static_cast<std::size_t>(folgen) >= bytes.size()) return false;
+        for (int k = 1; k <= folgen; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        }
+        mehrbytig = mehrbytig || folgen > 0;
+        i += static_cast<std::size_t>(folgen) + 1;
+    }
+    return mehrbytig;
+}
+
 TEST(ShippedLanguageFilesTest, GermanAndEnglishAreShipped) {
     EXPECT_TRUE(fs::exists(kSprachordner / "deutsch" / "formular.dsch"));
     EXPECT_TRUE(fs::exists(kSprachordner / "englisch" / "formular.eng"));
@@ -121,7 +143,11 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
         for (auto b : bytes) {
             EXPECT_TRUE(shell::ZeichenDefiniert(b, sprache.codepage)) << "byte " << int(b);
         }
-        EXPECT_FALSE(EnthaeltUtf8Folge(bytes));
+        if (sprache.codepage == shell::Codepage::Windows1252) {
+            EXPECT_FALSE(EnthaeltUtf8Folge(bytes));
+        } else {
+            EXPECT_FALSE(GanzUtf8(bytes));
+        }
 
         // The parser takes the whole file.
         auto p = std::make_unique<state::Programm>();
@@ -142,7 +168,14 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
         // know, and the add-on headline's first part before its second.
         const std::vector<Datensatz> saetze = Datensaetze(geoeffnet.value);
         EXPECT_GT(saetze.size(), 1000u);
-        EXPECT_TRUE(saetze == deutscheSaetze) << "the records differ from the German file's";
+        if (saetze != deutscheSaetze) {
+            std::size_t i = 0;
+            while (i < saetze.size() && i < deutscheSaetze.size() && saetze[i] == deutscheSaetze[i])
+                ++i;
+            const Datensatz& d = i < deutscheSaetze.size() ? deutscheSaetze[i] : Datensatz{};
+            ADD_FAILURE() << "record " << i + 1 << " differs from the German file's ("
+                          << d.gruppe << "," << d.art << "," << d.index << ")";
+        }
         bool teil1Gesehen = false;
         for (const Datensatz& satz : saetze) {
             if (satz.art == "F" || satz.art == "f") {
