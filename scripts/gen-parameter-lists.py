@@ -25,7 +25,9 @@ A language other than German and English must have a name and a text exactly whe
 one; one that stands unchanged from German or English (more than names, units, numbers and
 punctuation) must be allowed by a header line
     # same: <folder> <row> name|text <reason>
-With REQUIRE_ALL_LANGUAGES (scripts/language_table.py) every language must be there.
+With REQUIRE_ALL_LANGUAGES (scripts/language_table.py) every language must be there. A name or
+description longer than the tool's reader of the table's lists takes (reader_limits) is written
+as it stands and named by the check, which then fails.
 
 Run without arguments to write the lists (and print what the checks find), or with --check to
 only report whether the lists in the tree match the tables, that no list stands there without
@@ -47,7 +49,27 @@ EXTRA_COLUMNS = {f"{kind}{suffix}" for folder, (suffix, _) in LANGUAGES.items()
 COLUMNS = ["zeile", "name_de", "name_en", "typ", "text_de", "text_en", "faktor", "min", "max",
            "zugriff", "einheit", "offset", "schritt", "editierbar"]
 CAN_COLUMNS = ["can_index", "can_subindex"]
-LIMITS = {"name": 25, "text": 150, "faktor": 18, "einheit": 9}
+LIMITS = {"faktor": 18, "einheit": 9}
+# The longest name and description the tool's reader of a list takes (bytes): the standard
+# family's reader takes 20 and 100, the STM32 compact one 25 and 150, every other 25 and 100.
+# A table whose lists several readers read keeps to the strictest.
+STANDARD_MODULE_LISTS = {"fahrmodulparameter", "DozodozFahrmodulParameter", "cleanmodulparameter",
+                         "hubmodulparameter", "zubehoermodulparameter", "lademodulparameter",
+                         "servicemodulparameter"}
+
+
+def reader_limits(list_name):
+    folder, _, name = list_name.partition("/")
+    if folder == "Modul_PIC18" or (folder == "module" and name in STANDARD_MODULE_LISTS):
+        return {"name": 20, "text": 100}
+    if folder == "Kompakt_STM32":
+        return {"name": 25, "text": 150}
+    return {"name": 25, "text": 100}
+
+
+# Texts longer than their reader takes: reported by main(), not fatal, so that a merge of
+# translations writes everything and names each one to shorten.
+too_long = []
 NUMBERS = ["typ", "min", "max", "zugriff", "offset", "schritt", "editierbar"]
 
 
@@ -149,7 +171,7 @@ def text_problems(path, meta, rows):
     return problems
 
 
-def text_field(path, line_no, row, column, limit, code_page="cp1252"):
+def text_field(path, line_no, row, column, limit, code_page="cp1252", report_length=False):
     text = row[column]
     if '"' in text:
         fail(path, line_no, f"{column}: a double quote cannot stand in a text")
@@ -158,11 +180,14 @@ def text_field(path, line_no, row, column, limit, code_page="cp1252"):
     except UnicodeEncodeError as error:
         fail(path, line_no, f"{column}: {error.object[error.start:error.end]!r} is not in {code_page}")
     if len(encoded) > limit:
-        fail(path, line_no, f"{column}: {len(encoded)} characters (at most {limit})")
+        message = f"{column}: {len(encoded)} characters (at most {limit}) {text!r}"
+        if not report_length:
+            fail(path, line_no, message)
+        too_long.append(f"{path.relative_to(ROOT)}:{line_no}: {message}")
     return b'"' + encoded + b'"' if encoded else b""
 
 
-def list_bytes(path, meta, rows, suffix, code_page, can):
+def list_bytes(path, meta, rows, suffix, code_page, can, limits):
     out = bytearray()
     first, last = meta["rows"]
     for number in range(first, last + 1):
@@ -173,9 +198,9 @@ def list_bytes(path, meta, rows, suffix, code_page, can):
         line_no, row = rows[number]
         fields = [
             str(number).encode("ascii"),
-            text_field(path, line_no, row, "name" + suffix, LIMITS["name"], code_page),
+            text_field(path, line_no, row, "name" + suffix, limits["name"], code_page, True),
             (row["typ"] or "0").encode("ascii"),
-            text_field(path, line_no, row, "text" + suffix, LIMITS["text"], code_page),
+            text_field(path, line_no, row, "text" + suffix, limits["text"], code_page, True),
             text_field(path, line_no, row, "faktor", LIMITS["faktor"]),
         ]
         fields += [(row[c] or "0").encode("ascii") for c in ("min", "max", "zugriff")]
@@ -201,14 +226,18 @@ def main():
         if not REQUIRE_ALL_LANGUAGES:
             problems += [f"{path.relative_to(ROOT)}: no texts for {folder}, which has other lists"
                          for folder in sorted(shipped - set(meta["languages"]))]
-        for can, names in ((False, meta["lists"]), (True, meta["lists14"])):
-            for name in names:
-                for folder in meta["languages"]:
-                    suffix, code_page = LANGUAGES[folder]
+        every_list = meta["lists"] + meta["lists14"]
+        limits = {kind: min(reader_limits(name)[kind] for name in every_list)
+                  for kind in ("name", "text")}
+        for folder in meta["languages"]:
+            suffix, code_page = LANGUAGES[folder]
+            for can, names in ((False, meta["lists"]), (True, meta["lists14"])):
+                for name in names:
                     target = LANGUAGE_ROOT / folder / "Parameterlisten" / (name + ".txt")
                     if target in wanted:
                         sys.exit(f"{path.relative_to(ROOT)}: list {name} has two tables")
-                    wanted[target] = list_bytes(path, meta, rows, suffix, code_page, can)
+                    wanted[target] = list_bytes(path, meta, rows, suffix, code_page, can, limits)
+    problems += list(dict.fromkeys(too_long))  # each table's lists repeat its texts
     for target, content in sorted(wanted.items()):
         if check:
             if not target.exists() or target.read_bytes() != content:

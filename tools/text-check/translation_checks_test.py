@@ -96,6 +96,23 @@ class ParameterListChecks(unittest.TestCase):
         self.assertTrue(any("row 0 text: missing" in p for p in found), found)
         self.assertTrue(any("row 1 name: same as German" in p for p in found), found)
 
+    def test_a_name_longer_than_its_reader_takes_is_named(self):
+        self.assertEqual(parameter_lists.reader_limits("module/fahrmodulparameter"),
+                         {"name": 20, "text": 100})
+        self.assertEqual(parameter_lists.reader_limits("module/LademodulDAV_Parameter"),
+                         {"name": 25, "text": 100})
+        self.assertEqual(parameter_lists.reader_limits("Kompakt_STM32/Parameter_TV1216"),
+                         {"name": 25, "text": 150})
+        row = dict.fromkeys(parameter_lists.COLUMNS, "")
+        row.update(zeile="0", typ="1", name_fr="Accélération maximale", text_fr="Vitesse")
+        parameter_lists.too_long.clear()
+        content = parameter_lists.list_bytes(self.PATH, {"rows": (0, 0)}, {0: (7, row)}, "_fr",
+                                             "cp1252", False, {"name": 20, "text": 100})
+        self.assertTrue(content.startswith('0;"Accélération maximale";1;'.encode("cp1252")))
+        self.assertEqual(len(parameter_lists.too_long), 1)
+        self.assertIn("probe.tsv:7: name_fr: 21 characters (at most 20)",
+                      parameter_lists.too_long[0])
+
     def test_language_columns_come_in_pairs(self):
         base = parameter_lists.COLUMNS
         header, can = parameter_lists.read_header(self.PATH, 1, base + ["name_fr", "text_fr"])
