@@ -7,8 +7,15 @@ table only) and one text column per language, headed by the language's folder na
 gets one line per record with a text, in the language's Windows code page, ending with a line
 feed:  group;"kind";index;"text"
 
-Run without arguments to write the files, or with --check to only report whether the files in
-the tree match the table (exit status 1 when they do not)."""
+A language whose column is missing or still empty gets no file. Every other language must have
+a text exactly where the German column has one, and a text that stands unchanged from the German
+or English one (more than names, units, numbers and punctuation) must be allowed by a header line
+    # same: <folder> <group> <kind> <index> <reason>
+With REQUIRE_ALL_LANGUAGES (scripts/language_table.py) every language of the table must be there.
+
+Run without arguments to write the files (and print what the checks find), or with --check to
+only report whether the files in the tree match the table and the texts pass the checks (exit
+status 1 when they do not)."""
 import pathlib
 import sys
 
@@ -16,27 +23,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "data-src" / "language" / "formular.tsv"
 LANGUAGE_ROOT = ROOT / "data" / "drive_c" / "Quorvell" / "Zorvik_Service" / "language"
 
-# folder -> (file code, code page); the tool's language table.
-LANGUAGES = {
-    "deutsch": ("dsch", "cp1252"),
-    "englisch": ("eng", "cp1252"),
-    "franzoesisch": ("franz", "cp1252"),
-    "spanisch": ("span", "cp1252"),
-    "italienisch": ("ita", "cp1252"),
-    "portugiesisch": ("port", "cp1252"),
-    "niederlaendisch": ("nied", "cp1252"),
-    "norwegisch": ("norw", "cp1252"),
-    "schwedisch": ("schw", "cp1252"),
-    "daenisch": ("dan", "cp1252"),
-    "finnisch": ("fin", "cp1252"),
-    "polnisch": ("poln", "cp1250"),
-    "ungarisch": ("ung", "cp1250"),
-    "rumaenisch": ("rum", "cp1250"),
-    "tschechisch": ("tsch", "cp1250"),
-    "tuerkisch": ("tuerk", "cp1254"),
-    "griechisch": ("greek", "cp1253"),
-    "russisch": ("rus", "cp1251"),
-}
+from language_table import LANGUAGES, REQUIRE_ALL_LANGUAGES, SOURCE_LANGUAGES, unchanged
+
 MAX_TEXT_BYTES = 100
 
 
@@ -47,7 +35,15 @@ def fail(line_no, message):
 def read_table():
     header = None
     records = []
+    allowed_same = set()
     for line_no, line in enumerate(TABLE.read_text(encoding="utf-8").splitlines(), 1):
+        if line.startswith("# same:"):
+            words = line[len("# same:"):].split()
+            if len(words) < 5 or words[0] not in LANGUAGES or not words[1].isdigit() \
+                    or not words[3].isdigit():
+                fail(line_no, "needs: # same: <folder> <group> <kind> <index> <reason>")
+            allowed_same.add((words[0], int(words[1]), words[2], int(words[3])))
+            continue
         if not line.strip() or line.startswith("#"):
             continue
         cells = line.split("\t")
@@ -69,7 +65,36 @@ def read_table():
         records.append((line_no, int(group), kind, int(index), dict(zip(header[4:], cells[4:]))))
     if header is None:
         sys.exit(f"{TABLE.name}: no header line")
-    return header[4:], records
+    for folder in SOURCE_LANGUAGES:
+        if folder not in header[4:]:
+            sys.exit(f"{TABLE.name}: no column {folder}")
+    # A column without a single text is a language not translated yet.
+    folders = [f for f in header[4:] if any(texts[f] for *_, texts in records)]
+    return folders, records, allowed_same
+
+
+def text_problems(folders, records, allowed_same):
+    """What the checks find in the texts: records a language lacks or has beyond German's,
+    texts unchanged from German or English, and languages missing from the table."""
+    problems = []
+    for folder in folders:
+        if folder in SOURCE_LANGUAGES:
+            continue
+        for line_no, group, kind, index, texts in records:
+            where = f"{TABLE.name}:{line_no}: {folder} ({group},{kind},{index})"
+            text, german = texts[folder], texts["deutsch"]
+            if german and not text:
+                problems.append(f"{where}: no text")
+            elif text and not german:
+                problems.append(f"{where}: a text where German has none")
+            same = unchanged(text, german, texts["englisch"])
+            if same and (folder, group, kind, index) not in allowed_same:
+                problems.append(f"{where}: same as {same} ({text!r}); translate it or allow it "
+                                f"with '# same: {folder} {group} {kind} {index} <reason>'")
+    if REQUIRE_ALL_LANGUAGES:
+        problems += [f"{TABLE.name}: no texts for {folder}" for folder in LANGUAGES
+                     if folder not in folders]
+    return problems
 
 
 def file_bytes(folder, records):
@@ -93,7 +118,10 @@ def file_bytes(folder, records):
 
 def main():
     check = sys.argv[1:] == ["--check"]
-    folders, records = read_table()
+    if sys.argv[1:] not in ([], ["--check"]):
+        sys.exit("usage: gen-language-files.py [--check]")
+    folders, records, allowed_same = read_table()
+    problems = text_problems(folders, records, allowed_same)
     stale = []
     for folder in folders:
         code = LANGUAGES[folder][0]
@@ -107,8 +135,11 @@ def main():
         path.write_bytes(content)
         lines = content.count(b"\n")
         print(f"wrote {path.relative_to(ROOT)} ({lines} records)")
-    if stale:
-        sys.exit("out of date: " + ", ".join(str(p.relative_to(ROOT)) for p in stale))
+    problems += [f"out of date: {p.relative_to(ROOT)}" for p in stale]
+    for problem in problems:
+        print(problem)
+    if problems and check:
+        sys.exit(f"{len(problems)} problems")
 
 
 if __name__ == "__main__":

@@ -11,29 +11,65 @@ names the lists it gives in its header:
 followed by one header line and one line per described row:
 
     zeile name_de name_en typ text_de text_en faktor min max zugriff einheit offset schritt
-    editierbar [can_index can_subindex]
+    editierbar [can_index can_subindex] [name_fr text_fr name_es text_es ...]
 
 Every list gets one record per row from the first to the last row, in ascending order; a row
-the table leaves out gets a record of type 0 (not used). The German list takes the "_de"
-columns, the English one the "_en" columns; everything else is the same. The files are written
-in code page 1252 with LF line ends:
+the table leaves out gets a record of type 0 (not used). A language's list takes its "_xx"
+name and text columns (the suffixes of scripts/language_table.py); everything else is the same
+in every language. A language whose columns are missing or still empty gets no lists. The files
+are written in the language's code page with LF line ends:
     row;"name";type;"text";"factor";min;max;access;"unit";offset;step;editable[;can;sub]
 Empty text fields stay empty (no quotes).
 
-Run without arguments to write the lists, or with --check to only report whether the lists in
-the tree match the tables, and that no list stands there without a table (exit status 1)."""
+A language other than German and English must have a name and a text exactly where German has
+one; one that stands unchanged from German or English (more than names, units, numbers and
+punctuation) must be allowed by a header line
+    # same: <folder> <row> name|text <reason>
+With REQUIRE_ALL_LANGUAGES (scripts/language_table.py) every language must be there. A name or
+description longer than the tool's reader of the table's lists takes (reader_limits) is written
+as it stands and named by the check, which then fails.
+
+Run without arguments to write the lists (and print what the checks find), or with --check to
+only report whether the lists in the tree match the tables, that no list stands there without
+a table, and that the texts pass the checks (exit status 1)."""
 import pathlib
 import sys
+
+from language_table import LANGUAGES as LANGUAGE_TABLE, REQUIRE_ALL_LANGUAGES, SOURCE_LANGUAGES
+from language_table import unchanged
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = ROOT / "data-src" / "parameterlisten"
 LANGUAGE_ROOT = ROOT / "data" / "drive_c" / "Quorvell" / "Zorvik_Service" / "language"
-LANGUAGES = {"deutsch": "_de", "englisch": "_en"}
-CODE_PAGE = "cp1252"
+# folder -> (column suffix, code page)
+LANGUAGES = {folder: ("_" + suffix, code_page)
+             for folder, (_, code_page, suffix) in LANGUAGE_TABLE.items()}
+EXTRA_COLUMNS = {f"{kind}{suffix}" for folder, (suffix, _) in LANGUAGES.items()
+                 if folder not in SOURCE_LANGUAGES for kind in ("name", "text")}
 COLUMNS = ["zeile", "name_de", "name_en", "typ", "text_de", "text_en", "faktor", "min", "max",
            "zugriff", "einheit", "offset", "schritt", "editierbar"]
 CAN_COLUMNS = ["can_index", "can_subindex"]
-LIMITS = {"name": 25, "text": 150, "faktor": 18, "einheit": 9}
+LIMITS = {"faktor": 18, "einheit": 9}
+# The longest name and description the tool's reader of a list takes (bytes): the standard
+# family's reader takes 20 and 100, the STM32 compact one 25 and 150, every other 25 and 100.
+# A table whose lists several readers read keeps to the strictest.
+STANDARD_MODULE_LISTS = {"fahrmodulparameter", "DozodozFahrmodulParameter", "cleanmodulparameter",
+                         "hubmodulparameter", "zubehoermodulparameter", "lademodulparameter",
+                         "servicemodulparameter"}
+
+
+def reader_limits(list_name):
+    folder, _, name = list_name.partition("/")
+    if folder == "Modul_PIC18" or (folder == "module" and name in STANDARD_MODULE_LISTS):
+        return {"name": 20, "text": 100}
+    if folder == "Kompakt_STM32":
+        return {"name": 25, "text": 150}
+    return {"name": 25, "text": 100}
+
+
+# Texts longer than their reader takes: reported by main(), not fatal, so that a merge of
+# translations writes everything and names each one to shorten.
+too_long = []
 NUMBERS = ["typ", "min", "max", "zugriff", "offset", "schritt", "editierbar"]
 
 
@@ -41,8 +77,22 @@ def fail(path, line_no, message):
     sys.exit(f"{path.relative_to(ROOT)}:{line_no}: {message}")
 
 
+def read_header(path, line_no, cells):
+    """The header: the fixed columns, the CAN columns if any, then name and text columns of
+    further languages in pairs."""
+    base = len(COLUMNS) + (len(CAN_COLUMNS) if cells[len(COLUMNS):][:2] == CAN_COLUMNS else 0)
+    extra = cells[base:]
+    if cells[:len(COLUMNS)] != COLUMNS or cells[len(COLUMNS):base] not in ([], CAN_COLUMNS) \
+            or not set(extra) <= EXTRA_COLUMNS or len(set(extra)) != len(extra) \
+            or any(("text" + c[4:]) not in extra for c in extra if c.startswith("name")) \
+            or any(("name" + c[4:]) not in extra for c in extra if c.startswith("text")):
+        fail(path, line_no, "the header must be: " + " ".join(COLUMNS + CAN_COLUMNS)
+             + " (the CAN columns if the lists need them), then name_xx text_xx pairs")
+    return cells, base > len(COLUMNS)
+
+
 def read_table(path):
-    meta = {"lists": [], "lists14": []}
+    meta = {"lists": [], "lists14": [], "same": set()}
     header = None
     rows = {}
     for line_no, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
@@ -56,17 +106,21 @@ def read_table(path):
             elif key == "rows":
                 first, _, last = value.strip().partition("..")
                 meta["rows"] = (int(first), int(last))
+            elif key == "same":
+                words = value.split()
+                if len(words) < 4 or words[0] not in LANGUAGES or not words[1].isdigit() \
+                        or words[2] not in ("name", "text"):
+                    fail(path, line_no, "needs: # same: <folder> <row> name|text <reason>")
+                meta["same"].add((words[0], int(words[1]), words[2]))
             continue
         cells = line.split("\t")
         if header is None:
-            if cells[:len(COLUMNS)] != COLUMNS or cells[len(COLUMNS):] not in ([], CAN_COLUMNS):
-                fail(path, line_no, "the header must be: " + " ".join(COLUMNS + CAN_COLUMNS))
-            header = cells
+            header, meta["can"] = read_header(path, line_no, cells)
             continue
         if len(cells) != len(header):
             fail(path, line_no, f"{len(cells)} columns, the header has {len(header)}")
         row = dict(zip(header, cells))
-        for column in ["zeile"] + NUMBERS + (CAN_COLUMNS if len(header) > len(COLUMNS) else []):
+        for column in ["zeile"] + NUMBERS + (CAN_COLUMNS if meta["can"] else []):
             value = row[column]
             if value and not value.lstrip("-").isdigit():
                 fail(path, line_no, f"{column} {value!r} is not a whole number")
@@ -78,29 +132,62 @@ def read_table(path):
         rows[number] = (line_no, row)
     if header is None or "rows" not in meta or not (meta["lists"] or meta["lists14"]):
         sys.exit(f"{path.relative_to(ROOT)}: needs '# lists:', '# rows:' and a header line")
-    if meta["lists14"] and len(header) == len(COLUMNS):
+    if meta["lists14"] and not meta["can"]:
         sys.exit(f"{path.relative_to(ROOT)}: lists with 14 fields need the CAN columns")
     first, last = meta["rows"]
     for number, (line_no, _) in rows.items():
         if not first <= number <= last:
             fail(path, line_no, f"row {number} outside {first}..{last}")
+    # A language with both columns empty in every row is not translated yet.
+    meta["languages"] = [folder for folder, (suffix, _) in LANGUAGES.items()
+                         if any(row.get("name" + suffix) or row.get("text" + suffix)
+                                for _, row in rows.values())]
     return meta, rows
 
 
-def text_field(path, line_no, row, column, limit):
+def text_problems(path, meta, rows):
+    """Names and texts a language lacks or has beyond German's, and those unchanged from
+    German or English without an allowing header line."""
+    problems = []
+    for folder in meta["languages"]:
+        if folder in SOURCE_LANGUAGES:
+            continue
+        suffix = LANGUAGES[folder][0]
+        for number, (line_no, row) in rows.items():
+            for kind in ("name", "text"):
+                text, german = row[kind + suffix], row[kind + "_de"]
+                where = f"{path.relative_to(ROOT)}:{line_no}: {folder} row {number} {kind}"
+                if german and not text:
+                    problems.append(f"{where}: missing")
+                elif text and not german:
+                    problems.append(f"{where}: a text where German has none")
+                same = unchanged(text, german, row[kind + "_en"])
+                if same and (folder, number, kind) not in meta["same"]:
+                    problems.append(f"{where}: same as {same} ({text!r}); translate it or allow "
+                                    f"it with '# same: {folder} {number} {kind} <reason>'")
+    if REQUIRE_ALL_LANGUAGES:
+        problems += [f"{path.relative_to(ROOT)}: no texts for {folder}" for folder in LANGUAGES
+                     if folder not in meta["languages"]]
+    return problems
+
+
+def text_field(path, line_no, row, column, limit, code_page="cp1252", report_length=False):
     text = row[column]
     if '"' in text:
         fail(path, line_no, f"{column}: a double quote cannot stand in a text")
     try:
-        encoded = text.encode(CODE_PAGE)
+        encoded = text.encode(code_page)
     except UnicodeEncodeError as error:
-        fail(path, line_no, f"{column}: {error.object[error.start:error.end]!r} is not in {CODE_PAGE}")
+        fail(path, line_no, f"{column}: {error.object[error.start:error.end]!r} is not in {code_page}")
     if len(encoded) > limit:
-        fail(path, line_no, f"{column}: {len(encoded)} characters (at most {limit})")
+        message = f"{column}: {len(encoded)} characters (at most {limit}) {text!r}"
+        if not report_length:
+            fail(path, line_no, message)
+        too_long.append(f"{path.relative_to(ROOT)}:{line_no}: {message}")
     return b'"' + encoded + b'"' if encoded else b""
 
 
-def list_bytes(path, meta, rows, suffix, can):
+def list_bytes(path, meta, rows, suffix, code_page, can, limits):
     out = bytearray()
     first, last = meta["rows"]
     for number in range(first, last + 1):
@@ -111,9 +198,9 @@ def list_bytes(path, meta, rows, suffix, can):
         line_no, row = rows[number]
         fields = [
             str(number).encode("ascii"),
-            text_field(path, line_no, row, "name" + suffix, LIMITS["name"]),
+            text_field(path, line_no, row, "name" + suffix, limits["name"], code_page, True),
             (row["typ"] or "0").encode("ascii"),
-            text_field(path, line_no, row, "text" + suffix, LIMITS["text"]),
+            text_field(path, line_no, row, "text" + suffix, limits["text"], code_page, True),
             text_field(path, line_no, row, "faktor", LIMITS["faktor"]),
         ]
         fields += [(row[c] or "0").encode("ascii") for c in ("min", "max", "zugriff")]
@@ -130,16 +217,27 @@ def main():
     if sys.argv[1:] not in ([], ["--check"]):
         sys.exit("usage: gen-parameter-lists.py [--check]")
     wanted = {}
-    for path in sorted(SOURCE.glob("*.tsv")):
-        meta, rows = read_table(path)
-        for can, names in ((False, meta["lists"]), (True, meta["lists14"])):
-            for name in names:
-                for folder, suffix in LANGUAGES.items():
+    problems = []
+    tables = {path: read_table(path) for path in sorted(SOURCE.glob("*.tsv"))}
+    # A language with lists in one folder needs them all there.
+    shipped = {folder for meta, _ in tables.values() for folder in meta["languages"]}
+    for path, (meta, rows) in tables.items():
+        problems += text_problems(path, meta, rows)
+        if not REQUIRE_ALL_LANGUAGES:
+            problems += [f"{path.relative_to(ROOT)}: no texts for {folder}, which has other lists"
+                         for folder in sorted(shipped - set(meta["languages"]))]
+        every_list = meta["lists"] + meta["lists14"]
+        limits = {kind: min(reader_limits(name)[kind] for name in every_list)
+                  for kind in ("name", "text")}
+        for folder in meta["languages"]:
+            suffix, code_page = LANGUAGES[folder]
+            for can, names in ((False, meta["lists"]), (True, meta["lists14"])):
+                for name in names:
                     target = LANGUAGE_ROOT / folder / "Parameterlisten" / (name + ".txt")
                     if target in wanted:
                         sys.exit(f"{path.relative_to(ROOT)}: list {name} has two tables")
-                    wanted[target] = list_bytes(path, meta, rows, suffix, can)
-    problems = []
+                    wanted[target] = list_bytes(path, meta, rows, suffix, code_page, can, limits)
+    problems += list(dict.fromkeys(too_long))  # each table's lists repeat its texts
     for target, content in sorted(wanted.items()):
         if check:
             if not target.exists() or target.read_bytes() != content:
@@ -154,8 +252,10 @@ def main():
                     problems.append(f"no table: {path.relative_to(ROOT)}")
     else:
         print(f"wrote {len(wanted)} lists")
-    if problems:
-        sys.exit("\n".join(problems))
+    for problem in problems:
+        print(problem)
+    if problems and check:
+        sys.exit(f"{len(problems)} problems")
 
 
 if __name__ == "__main__":

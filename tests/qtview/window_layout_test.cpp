@@ -2,6 +2,8 @@
 // screens: no caption wider (or, broken at its blanks, taller) than its control, measured with the
 // font the view gives the widget, and no visible control outside its window's client area. A
 // picture of each window is kept beside the test program (window_layout/<screen>/<name>.png).
+// German is checked on both screens; the languages with the longest captions (Finnish,
+// Hungarian, Greek) on the smaller one, once their files are shipped.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -31,6 +34,7 @@
 #include "tests/addons/sample_battery_table.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
+#include "shell/language_table.h"
 #include "shell/shell_windows.h"
 #include "status/status_windows.h"
 #include "tester/tester_windows.h"
@@ -41,6 +45,7 @@ namespace {
 struct LayoutScreen {
     int width;
     int height;
+    int language = 0;  // the flag index the program starts in
 };
 
 // The plain text as a widget shows it, without accelerator markers.
@@ -198,6 +203,14 @@ class WindowLayoutTest : public ::testing::TestWithParam<LayoutScreen> {};
 
 TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     const LayoutScreen screen = GetParam();
+    const shell::Sprachzeile& language = *shell::SprachzeileVon(screen.language);
+    const std::string languageFolder(language.ordner.substr(0, language.ordner.size() - 1));
+    if (!ZORVIK_ALLE_SPRACHEN_PFLICHT &&
+        !std::filesystem::exists(std::filesystem::path(ZORVIK_SOURCE_DIR) /
+                                 "data/drive_c/Quorvell/Zorvik_Service/language" / languageFolder /
+                                 shell::FormularDateiName(language))) {
+        GTEST_SKIP() << "no " << languageFolder << " language file in the install tree yet";
+    }
     QtProgramm programm;
     shell::Anwendung& anwendung = programm.Starten();
     // After the view, which takes the size of the offscreen platform's screen.
@@ -212,8 +225,10 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     factory::WerkparameterFensterRegistrieren(anwendung);
     diagnostics::DiagnoseFensterRegistrieren(anwendung);
     addons::AddonsFensterRegistrieren(anwendung);
-    const QString folder = QCoreApplication::applicationDirPath() +
-                           QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height);
+    const QString folder =
+        QCoreApplication::applicationDirPath() +
+        QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height) +
+        (screen.language == 0 ? QString() : "_" + qtview::ToQString(languageFolder));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     ui::Loop& loop = programm.loop;
@@ -273,6 +288,8 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     watchId = loop.When(somethingNew, watch);
     anwendung.Start();
     shell::frmService& haupt = anwendung.Fenster<shell::frmService>();
+    if (screen.language != 0) haupt.ImageFlagge[screen.language].ClickByUser();
+    ASSERT_EQ(anwendung.P().sprache.SpracheGeladen, screen.language);
     haupt.mnuofflinemode_Click();
     addontest::BeispieltabelleAblegen(anwendung);
     ASSERT_TRUE(anwendung.P().verbindung.OfflineTestmode == state::kWahr);
@@ -303,10 +320,15 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowLayoutTest,
-                         ::testing::Values(LayoutScreen{1280, 1024}, LayoutScreen{1920, 1080}),
+                         ::testing::Values(LayoutScreen{1280, 1024}, LayoutScreen{1920, 1080},
+                                           LayoutScreen{1280, 1024, 10},
+                                           LayoutScreen{1280, 1024, 12},
+                                           LayoutScreen{1280, 1024, 16}),
                          [](const auto& info) {
+                             const int sprache = info.param.language;
                              return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                                    std::to_string(info.param.height) +
+                                    (sprache == 0 ? "" : "_language" + std::to_string(sprache));
                          });
 
 }  // namespace

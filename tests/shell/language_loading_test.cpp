@@ -32,6 +32,7 @@ TEST_F(LanguageLoadingTest, AFlagClickAppliesItsLanguage) {
     EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
 
     // A language without its file: its message, the texts stay, the setting is cleared.
+    std::filesystem::remove(Wurzel() / "language/franzoesisch/formular.franz");
     const std::string englisch = Haupt().mnuDatei.Caption();
     Wenn(P().texte.Texte[29][1], [this] { Box().CloseByUser(); });
     Haupt().ImageFlagge[2].ClickByUser();

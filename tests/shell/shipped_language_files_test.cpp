@@ -1,6 +1,8 @@
 // Every language file shipped in the install tree: valid for the parser, carrying the messages
-// the program cannot do without, in its language's code page, and in an order that gives the
-// texts the program expects.
+// the program cannot do without, in its language's code page, in an order that gives the texts
+// the program expects, with the German file's records; and every language's parameter lists with
+// the German lists' records. Until every language is translated (ZORVIK_ALLE_SPRACHEN_PFLICHT,
+// from REQUIRE_ALL_LANGUAGES in scripts/language_table.py), a language without files is left out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,10 +31,30 @@ struct Datensatz {
     int gruppe;
     std::string art;
     int index;
+    bool operator==(const Datensatz&) const = default;
 };
+
+// The folder of a language without its trailing backslash.
+fs::path AusgeliefertOrdner(const shell::Sprachzeile& sprache) {
+    return kSprachordner / std::string(sprache.ordner.substr(0, sprache.ordner.size() - 1));
+}
+
+// The languages whose file is shipped; a missing one fails while every language is required.
+std::vector<shell::Sprachzeile> AusgelieferteSprachen() {
+    std::vector<shell::Sprachzeile> da;
+    for (const shell::Sprachzeile& sprache : shell::Sprachtabelle()) {
+        const bool vorhanden = fs::exists(AusgeliefertOrdner(sprache) / shell::FormularDateiName(sprache));
+        if (ZORVIK_ALLE_SPRACHEN_PFLICHT || sprache.index < 2) {
+            EXPECT_TRUE(vorhanden) << shell::FormularDateiName(sprache) << " is missing";
+        }
+        if (vorhanden) da.push_back(sprache);
+    }
+    return da;
+}
 
 // The records of a file as the field reader splits them (complete records only).
 std::vector<Datensatz> Datensaetze(shell::Textdatei datei) {
+    datei.ZumAnfang();  // a file the parser has read stands at its end
     std::vector<Datensatz> saetze;
     state::Dateizustand feld;
     Datensatz satz{};
@@ -67,6 +89,28 @@ bool EnthaeltUtf8Folge(const platform::Bytes& bytes) {
     return false;
 }
 
+// The whole file reads as UTF-8 with at least one multi-byte sequence: a file saved as UTF-8.
+// (In code pages whose letters lie above 0xC0, such as Cyrillic capitals, a single letter pair
+// like "Лё" already forms a sequence, so for them only the whole file tells.)
+bool GanzUtf8(const platform::Bytes& bytes) {
+    bool mehrbytig = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::uint8_t b = bytes[i];
+        const int folgen = b < 0x80                   ? 0
+                           : (b >= 0xC2 && b <= 0xDF) ? 1
+                           : (b >= 0xE0 && b <= 0xEF) ? 2
+                           : (b >= 0xF0 && b <= 0xF4) ? 3
+                                                      : -1;
+        if (folgen < 0 || i + static_cast<std::size_t>(folgen) >= bytes.size()) return false;
+        for (int k = 1; k <= folgen; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        }
+        mehrbytig = mehrbytig || folgen > 0;
+        i += static_cast<std::size_t>(folgen) + 1;
+    }
+    return mehrbytig;
+}
+
 TEST(ShippedLanguageFilesTest, GermanAndEnglishAreShipped) {
     EXPECT_TRUE(fs::exists(kSprachordner / "deutsch" / "formular.dsch"));
     EXPECT_TRUE(fs::exists(kSprachordner / "englisch" / "formular.eng"));
@@ -74,11 +118,11 @@ TEST(ShippedLanguageFilesTest, GermanAndEnglishAreShipped) {
 
 TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
     int gefunden = 0;
-    for (const shell::Sprachzeile& sprache : shell::Sprachtabelle()) {
-        std::string ordner(sprache.ordner);
-        ordner.pop_back();  // the trailing backslash
-        const fs::path pfad = kSprachordner / ordner / shell::FormularDateiName(sprache);
-        if (!fs::exists(pfad)) continue;
+    auto deutsch = shell::Textdatei::Oeffnen(kSprachordner / "deutsch" / "formular.dsch");
+    ASSERT_TRUE(deutsch.ok());
+    const std::vector<Datensatz> deutscheSaetze = Datensaetze(deutsch.value);
+    for (const shell::Sprachzeile& sprache : AusgelieferteSprachen()) {
+        const fs::path pfad = AusgeliefertOrdner(sprache) / shell::FormularDateiName(sprache);
         ++gefunden;
         SCOPED_TRACE(pfad.string());
         auto geoeffnet = shell::Textdatei::Oeffnen(pfad);
@@ -99,7 +143,11 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
         for (auto b : bytes) {
             EXPECT_TRUE(shell::ZeichenDefiniert(b, sprache.codepage)) << "byte " << int(b);
         }
-        EXPECT_FALSE(EnthaeltUtf8Folge(bytes));
+        if (sprache.codepage == shell::Codepage::Windows1252) {
+            EXPECT_FALSE(EnthaeltUtf8Folge(bytes));
+        } else {
+            EXPECT_FALSE(GanzUtf8(bytes));
+        }
 
         // The parser takes the whole file.
         auto p = std::make_unique<state::Programm>();
@@ -116,10 +164,20 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
         // and 2, which that family's bus configuration calls (13,2) "-1" and "-2".
         EXPECT_EQ(p->texte.Texte[10][2], p->texte.Texte[13][2]);
 
-        // Captions only with indexes their tables know, and the add-on headline's first part
-        // before its second.
+        // The German file's records, in its order; captions only with indexes their tables
+        // know, and the add-on headline's first part before its second.
+        const std::vector<Datensatz> saetze = Datensaetze(geoeffnet.value);
+        EXPECT_GT(saetze.size(), 1000u);
+        if (saetze != deutscheSaetze) {
+            std::size_t i = 0;
+            while (i < saetze.size() && i < deutscheSaetze.size() && saetze[i] == deutscheSaetze[i])
+                ++i;
+            const Datensatz& d = i < deutscheSaetze.size() ? deutscheSaetze[i] : Datensatz{};
+            ADD_FAILURE() << "record " << i + 1 << " differs from the German file's ("
+                          << d.gruppe << "," << d.art << "," << d.index << ")";
+        }
         bool teil1Gesehen = false;
-        for (const Datensatz& satz : Datensaetze(geoeffnet.value)) {
+        for (const Datensatz& satz : saetze) {
             if (satz.art == "F" || satz.art == "f") {
                 EXPECT_TRUE(shell::IndexBekannt(zweige, satz.gruppe, satz.index))
                     << "caption (" << satz.index << "," << satz.gruppe << ")";
@@ -133,6 +191,45 @@ TEST(ShippedLanguageFilesTest, EachFileMeetsTheRules) {
         }
     }
     EXPECT_GE(gefunden, 2);
+}
+
+// The fields of a list's records that are no language: all but name (2), description (4) and
+// unit (9), as the field reader splits them.
+std::vector<std::vector<std::string>> ListenzahlenOhneTexte(const fs::path& pfad) {
+    std::vector<std::vector<std::string>> saetze(1);
+    auto datei = shell::Textdatei::Oeffnen(pfad);
+    EXPECT_TRUE(datei.ok()) << pfad;
+    if (!datei.ok()) return {};
+    state::Dateizustand feld;
+    int position = 1;
+    while (shell::TextdateiFeldLesen(datei.value, feld) == shell::Feldlesung::Gelesen) {
+        if (position != 2 && position != 4 && position != 9) saetze.back().push_back(feld.FeldText);
+        ++position;
+        if (state::Gesetzt(feld.ZeilenEnde)) {
+            saetze.emplace_back();
+            position = 1;
+        }
+    }
+    return saetze;
+}
+
+// Every German list stands in every shipped language's folder with the same rows, types,
+// limits and numbers.
+TEST(ShippedLanguageFilesTest, EveryLanguageHasTheGermanParameterLists) {
+    const fs::path deutsch = kSprachordner / "deutsch" / "Parameterlisten";
+    std::vector<fs::path> listen;
+    for (const auto& eintrag : fs::recursive_directory_iterator(deutsch)) {
+        if (eintrag.is_regular_file()) listen.push_back(fs::relative(eintrag.path(), deutsch));
+    }
+    ASSERT_GT(listen.size(), 40u);
+    for (const shell::Sprachzeile& sprache : AusgelieferteSprachen()) {
+        for (const fs::path& liste : listen) {
+            SCOPED_TRACE(std::string(sprache.ordner) + liste.string());
+            const fs::path pfad = AusgeliefertOrdner(sprache) / "Parameterlisten" / liste;
+            ASSERT_TRUE(fs::exists(pfad));
+            EXPECT_EQ(ListenzahlenOhneTexte(pfad), ListenzahlenOhneTexte(deutsch / liste));
+        }
+    }
 }
 
 // The access letter of a menu caption: the character after a single "&", in lower case; 0
@@ -159,7 +256,12 @@ class ShippedMenuCaptionsTest : public ShellTest {};
 // share a caption are never shown together and count once.
 TEST_F(ShippedMenuCaptionsTest, AccessLettersAreUniqueInEachMenuAndTheMenuBar) {
     Starten();
-    for (int sprache : {1, 0}) {
+    std::vector<int> sprachen;
+    for (const shell::Sprachzeile& zeile : AusgelieferteSprachen()) {
+        if (zeile.index != 0) sprachen.push_back(zeile.index);
+    }
+    sprachen.push_back(0);
+    for (int sprache : sprachen) {
         Haupt().ImageFlagge[sprache].ClickByUser();
         ASSERT_EQ(P().sprache.SpracheGeladen, sprache);
         ASSERT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);

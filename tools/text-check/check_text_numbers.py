@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Checks that every message text the tool reads exists in the shipped German and English
-language files.
+"""Checks that every message text the tool reads exists in every shipped language file.
 
 The tool reads its messages from the text table by (index, group). This script collects the
 numbers the sources name literally (Texte[i][g], Text(i), Text(i, g) and the tables that hold
-text numbers) plus the few the code computes, and looks each up among the "M" records of
-"formular.dsch" and "formular.eng".
+text numbers) plus the few the code computes, and looks each up among the "M" records of the
+language files of scripts/language_table.py. German and English must be shipped; the others
+too once REQUIRE_ALL_LANGUAGES is set there, and a shipped one is checked in any case.
 
     check_text_numbers.py [ROOT]
 """
@@ -15,7 +15,6 @@ import sys
 
 FOLDERS = ["state", "comm", "shell", "parameter", "status", "tester", "firmware", "displaytext",
            "factory", "addons", "diagnostics"]
-LANGUAGE_FILES = ["deutsch/formular.dsch", "englisch/formular.eng"]
 
 # (pattern, group when the pattern has none)
 PATTERNS = [
@@ -69,10 +68,20 @@ def shipped_messages(path):
 
 def main(argv):
     root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
+    sys.path.insert(0, str(root / "scripts"))
+    from language_table import LANGUAGES, REQUIRE_ALL_LANGUAGES, SOURCE_LANGUAGES
     language = root / "data" / "drive_c" / "Quorvell" / "Zorvik_Service" / "language"
     numbers = read_numbers(root)
     missing = 0
-    for name in LANGUAGE_FILES:
+    checked = 0
+    for folder, (code, _, _) in LANGUAGES.items():
+        name = f"{folder}/formular.{code}"
+        if not (language / name).exists():
+            if folder in SOURCE_LANGUAGES or REQUIRE_ALL_LANGUAGES:
+                print(f"{name} is missing")
+                missing += 1
+            continue
+        checked += 1
         present = shipped_messages(language / name)
         for (index, group), where in sorted(numbers.items()):
             if (index, group) not in present:
@@ -80,7 +89,7 @@ def main(argv):
                 missing += 1
     if missing:
         return 1
-    print(f"all {len(numbers)} text numbers the tool reads are in both language files")
+    print(f"all {len(numbers)} text numbers the tool reads are in the {checked} language files")
     return 0
 
 
