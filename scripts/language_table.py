@@ -30,7 +30,7 @@ SOURCE_LANGUAGES = ("deutsch", "englisch")
 # install tree and the checks pass without it; once every language is translated this is True
 # and a missing language fails every check (the generators', the text-number check's and, read
 # at configure time, the C++ tests' that look at all eighteen files).
-REQUIRE_ALL_LANGUAGES = False
+REQUIRE_ALL_LANGUAGES = True
 
 def only_names(text):
     """True for a text of names, units, numbers and punctuation only: no run of three or more

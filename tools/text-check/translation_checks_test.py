@@ -26,6 +26,10 @@ def load(name):
 
 language_files = load("gen-language-files")
 parameter_lists = load("gen-parameter-lists")
+# The probes below are three-language tables; whether all languages are required is a case of
+# its own (test_a_missing_language_fails_only_when_all_are_required).
+language_files.REQUIRE_ALL_LANGUAGES = False
+parameter_lists.REQUIRE_ALL_LANGUAGES = False
 
 
 def record(line_no, index, german, english, french):
