@@ -8,6 +8,7 @@
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_windows.h"
+#include "tests/parameter/parameter_program.h"
 #include "tests/shell/real_program.h"
 
 namespace {
@@ -28,26 +29,14 @@ TEST(ParameterEndToEndTest, TheDriveModuleIsReadChangedWrittenAndReadBack) {
 
     // A box waits for a person: the default file's notice is closed; should the checksum
     // box come, it is closed too, and the status tells.
-    std::function<void()> schliessen = [&] {
-        programm.schleife.When(
-            [&] {
-                return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible();
-            },
-            [&] {
-                a.Fenster<shell::frmMeldung>().CloseByUser();
-                schliessen();
-            });
-    };
-    schliessen();
+    parametertest::JedeMeldungSchliessen(a, programm.schleife);
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
     f.mnumodparameter.ClickByUser();
     auto& auswahl = a.Fenster<parameter::frmparameter_auswahl>();
     ASSERT_TRUE(auswahl.Visible());
     EXPECT_EQ(auswahl.Maschinentyp.ListIndex(), 0);
-    int fahr = -1;
-    for (int i = 0; i < auswahl.Modultyp.ListCount(); ++i)
-        if (p.auswahl.ModulTypZuordnung[static_cast<std::size_t>(i)] == 1) fahr = i;
+    const int fahr = parametertest::ModulZeile(auswahl, p, 1);
     ASSERT_GE(fahr, 0);
     auswahl.Modultyp.SelectItemByUser(fahr);
     auswahl.ok.ClickByUser();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/application.h"
+#include "parameter/frm_parameter_auswahl.h"
 #include "shell/frm_meldung.h"
 #include "state/programm.h"
 #include "ui/loop.h"
@@ -24,6 +25,25 @@ inline bool BoxZeigt(shell::Anwendung& a, const std::string& text) {
 inline void SchliessenWenn(shell::Anwendung& a, ui::Loop& loop, const std::string& text) {
     loop.When([&a, text] { return BoxZeigt(a, text); },
               [&a] { a.Fenster<shell::frmMeldung>().CloseByUser(); });
+}
+
+// Every box that comes is closed, as often as one comes: for runs where notices may appear.
+inline void JedeMeldungSchliessen(shell::Anwendung& a, ui::Loop& loop) {
+    loop.When(
+        [&a] { return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible(); },
+        [&a, &loop] {
+            a.Fenster<shell::frmMeldung>().CloseByUser();
+            JedeMeldungSchliessen(a, loop);
+        });
+}
+
+// The selection list's row of the module kind `modultyp`, or -1 when the list has none.
+inline int ModulZeile(const parameter::frmparameter_auswahl& auswahl, const state::Programm& p,
+                      int modultyp) {
+    int zeile = -1;
+    for (int i = 0; i < auswahl.Modultyp.ListCount(); ++i)
+        if (p.auswahl.ModulTypZuordnung[static_cast<std::size_t>(i)] == modultyp) zeile = i;
+    return zeile;
 }
 
 }  // namespace parametertest

@@ -20,6 +20,7 @@
 #include "platform/settings_store.h"
 #include "platform/utf8_text.h"
 #include "shell/language_table.h"
+#include "tests/parameter/parameter_program.h"
 #include "tests/shell/real_program.h"
 #include "tests/support/case_names.h"
 
@@ -129,25 +130,13 @@ TEST_P(LanguageEndToEndTest, TheProgramStartsInTheLanguageAndItsEditorShowsItsLi
     // The drive module's list, read by the standard editor, in the language.
     const auto notbremse =
         programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { p.postfach.KommAbbruch = 1; });
-    std::function<void()> schliessen = [&] {
-        programm.schleife.When(
-            [&] {
-                return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible();
-            },
-            [&] {
-                a.Fenster<shell::frmMeldung>().CloseByUser();
-                schliessen();
-            });
-    };
-    schliessen();
+    parametertest::JedeMeldungSchliessen(a, programm.schleife);
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
     f.mnumodparameter.ClickByUser();
     auto& auswahl = a.Fenster<parameter::frmparameter_auswahl>();
     ASSERT_TRUE(auswahl.Visible());
-    int fahr = -1;
-    for (int i = 0; i < auswahl.Modultyp.ListCount(); ++i)
-        if (p.auswahl.ModulTypZuordnung[static_cast<std::size_t>(i)] == 1) fahr = i;
+    const int fahr = parametertest::ModulZeile(auswahl, p, 1);
     ASSERT_GE(fahr, 0);
     auswahl.Modultyp.SelectItemByUser(fahr);
     auswahl.ok.ClickByUser();
