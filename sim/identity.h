@@ -85,6 +85,10 @@ struct RouteState {
     std::int64_t lastHeardMs = 0;
 };
 
+// The quiet time for a machine whose serial port and library routes share one line: a hello
+// soon after the route status comes over the route, one after a pause starts a new connection.
+inline constexpr std::int64_t kOneLineRouteQuietMs = 3000;
+
 struct Identity {
     std::uint8_t greetingStatus = 1;      // status of the hello in normal operation
     std::uint8_t bootGreetingStatus = 0;  // status of the hello from the boot loader; 0: as normal

@@ -83,9 +83,8 @@ int Serve(const sim::SimOptions& options) {
             return kExitFailure;
         }
     }
-    // The libraries of the tool open this same port: a hello soon after the route status
-    // comes over the route.
-    machine.State().identity.route.quietMs = 3000;
+    // The libraries of the tool open this same port.
+    machine.State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
     machine.SetLogging(false);
     const std::int64_t startMs = clock.NowMs();
     auto print = [&](const std::string& line) {

@@ -1,8 +1,8 @@
 #pragma once
 // The real program on the virtual clock with the add-on windows registered and a simulated
-// STM32 head (over the second library's route), STM32 compact controller (serial port) or
-// Dravlon controller (the CAN route it asks for, or the serial port), connected as a technician
-// connects; the tests lay their battery tables into the install tree.
+// STM32 head (over the second library's route), STM32 compact controller (serial port, or the
+// CAN route it asks for) or Dravlon controller (the CAN route it asks for, or the serial port),
+// connected as a technician connects; the tests lay their battery tables into the install tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,17 +59,24 @@ inline std::string Ladesatz(int typ, const std::string& name, const std::vector<
     return s + ";0;" + flags + "\r\n";
 }
 
+// How a single controller is reached: the family's way in this rig (the compact controller
+// over the serial port, the Dravlon controller over the CAN route), or one of the two.
+enum class Weg { Familie, Seriell, Can };
+
 class Stm32AddonRig : public testsupport::ProgrammRig {
 public:
     static constexpr int kAddonWerkzeug = 3;
 
     // `seriell`: a Dravlon controller that does not ask for the CAN route.
     Stm32AddonRig(sim::Family familie, int typ, bool seriell = false)
+        : Stm32AddonRig(familie, typ, seriell ? Weg::Seriell : Weg::Familie) {}
+    Stm32AddonRig(sim::Family familie, int typ, Weg weg)
         : ProgrammRig(familie, typ, addons::AddonsFensterRegistrieren,
                       familie == sim::Family::Stm32Head ? testsupport::Leitungen::BeideBibliotheken
                                                         : testsupport::Leitungen::NurErsteBibliothek),
           kopf_(familie == sim::Family::Stm32Head),
-          seriell_(seriell || familie == sim::Family::Stm32Compact),
+          seriell_(weg == Weg::Seriell ||
+                   (weg == Weg::Familie && familie == sim::Family::Stm32Compact)),
           position_(familie == sim::Family::Dravlon ? 3 : 4) {
         qtrv.SetRevision(shell::Herstellerbibliotheken::kQtrvRevision);
     }
@@ -93,19 +100,21 @@ public:
         loop.When([this, text] { return BoxZeigt(text); }, [this] { Box().CloseByUser(); });
     }
 
-    // The head over the second library's route; the compact controller over the serial port.
+    // The head over the second library's route; a single controller by its way.
     void Verbinden() {
         A().Start();
         ASSERT_TRUE(Haupt().Visible());
         if (kopf_) {
             ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
             P().verbindung.CanAktiv = kWahr;
-            M().State().identity.route.quietMs = 3000;
+            M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
             Haupt().DisplayComputer[0].ClickByUser();
             loop.WaitUntil([this] {
                 return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0;
             });
         } else {
+            // COM1 and the CAN library's stand-in reach the machine on one line.
+            M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
             if (seriell_) sim::AskForNoRoute(M());
             Haupt().Kanal().SeriellSetzen(ports);
             ports.Anschliessen(1, maschine.WerkzeugEnde());

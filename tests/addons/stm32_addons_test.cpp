@@ -284,8 +284,10 @@ TEST_F(Stm32HeadAddonsTest, T470KWritesTheTypeCodeWordAt29) {
     EXPECT_EQ(rig.Schreibungen(), erwartet);
 }
 
-TEST(Stm32CompactAddonsTest, WritesACodeOf40000AsItsTwoBytesAt95) {
-    Stm32AddonRig rig{sim::Family::Stm32Compact, 40};
+class Stm32CompactAddonRouteTest : public ::testing::TestWithParam<addontest::Weg> {};
+
+TEST_P(Stm32CompactAddonRouteTest, WritesACodeOf40000AsItsTwoBytesAt95) {
+    Stm32AddonRig rig{sim::Family::Stm32Compact, 40, GetParam()};
     rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n7;\"SAMPLE B\";0;0;0;0;0;0;0;0;0;0\n"
                        "40000;\"SAMPLE C\";1;0;0;0;0;0;0;0;0;0\n");
     rig.Verbinden();
@@ -303,7 +305,15 @@ TEST(Stm32CompactAddonsTest, WritesACodeOf40000AsItsTwoBytesAt95) {
     ASSERT_FALSE(s.empty());
     EXPECT_EQ(s.back().adresse, 95);
     EXPECT_EQ(s.back().daten, (Bytes{64, 156}));
+    const bool can = GetParam() == addontest::Weg::Can;
+    EXPECT_EQ(rig.P().verbindung.CanAktiv, can ? state::kWahr : state::kFalsch);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, Stm32CompactAddonRouteTest,
+                         ::testing::Values(addontest::Weg::Seriell, addontest::Weg::Can),
+                         [](const ::testing::TestParamInfo<addontest::Weg>& i) {
+                             return i.param == addontest::Weg::Can ? "CAN" : "serial";
+                         });
 
 }  // namespace
 

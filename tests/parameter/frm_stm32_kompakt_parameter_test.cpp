@@ -50,6 +50,9 @@ class Stm32RouteTest : public ::testing::TestWithParam<Stm32RoutenFall> {};
 TEST_P(Stm32RouteTest, WritesTwo64ByteBlocksInServiceMode) {
     Stm32Rig r(GetParam().can);
     r.Verbinden();
+    EXPECT_EQ(r.P().verbindung.CanAktiv, GetParam().can ? kWahr : kFalsch);
+    EXPECT_EQ(r.P().maschine.Steuerungsfamilie, 6);
+    EXPECT_EQ(r.P().maschine.Maschinentyp, 40);
     r.Oeffnen();
     EXPECT_EQ(r.Lesungen(GetParam().lesebefehl),
               (std::vector<std::pair<int, int>>{{16, 64}, {80, 64}}));
@@ -70,7 +73,8 @@ TEST_P(Stm32RouteTest, WritesTwo64ByteBlocksInServiceMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, Stm32RouteTest,
-                         ::testing::Values(Stm32RoutenFall{"serial", false, 7, 13}),
+                         ::testing::Values(Stm32RoutenFall{"serial", false, 7, 13},
+                                           Stm32RoutenFall{"CAN", true, 29, 11}),
                          testsupport::FallName{});
 
 class Stm32CompactEditorTest : public ::testing::Test, public Stm32Rig {};

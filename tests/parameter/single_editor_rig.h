@@ -41,7 +41,10 @@ struct Schreibauftrag {
 class SingleRig : public testsupport::ProgrammRig {
 public:
     SingleRig(sim::Family familie, int typ)
-        : ProgrammRig(familie, typ, parameter::ParameterFensterRegistrieren), familie_(familie) {}
+        : ProgrammRig(familie, typ, parameter::ParameterFensterRegistrieren), familie_(familie) {
+        // COM1 and the CAN library's stand-in reach the machine on one line.
+        M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
+    }
 
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
     // The editors' editing state, from the program's state store.

@@ -51,6 +51,26 @@ TEST(DetectionEndToEndTest, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
     EXPECT_EQ(p.verbindung.Online, 0);
 }
 
+// The STM32 compact controller asks for the CAN route; its connect runs the detection, which
+// goes on over that route to the identification.
+TEST(DetectionEndToEndTest, Stm32CompactFamilyConnectsOverTheCanRouteOnTheSamePort) {
+    EchtesProgramm programm({"--com", "1", "--family", "stm32compact", "--type", "40"});
+    ASSERT_TRUE(programm.bereit);
+    programm.Starten();
+    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
+    state::Programm& p = programm.anwendung.P();
+    f.VScroll.SetValue(4);
+    f.DisplayComputer[0].ClickByUser();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.verbindung.CanAktiv, state::kWahr);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 6);
+    EXPECT_EQ(p.maschine.Maschinentyp, 40);
+    EXPECT_EQ(p.maschine.MaschinentypName, "TV12/16N");
+    EXPECT_EQ(f.Label_on_offline.Caption().rfind(p.texte.Texte[5][1], 0), 0u);
+    f.DisplayComputer[0].ClickByUser();
+    EXPECT_EQ(p.verbindung.Online, 0);
+}
+
 TEST(DetectionEndToEndTest, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "stm32head", "--type", "170"});
     ASSERT_TRUE(programm.bereit);
