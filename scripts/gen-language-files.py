@@ -10,7 +10,8 @@ feed:  group;"kind";index;"text"
 A language whose column is missing or still empty gets no file. Every other language must have
 a text exactly where the German column has one, and a text that stands unchanged from the German
 or English one (more than names, units, numbers and punctuation) must be allowed by a header line
-    # same: <folder> <group> <kind> <index> <reason>
+    # same: <folder> <text> | <reason>
+with every run of digits of the text written as "#"; the header holds only lines its texts use.
 With REQUIRE_ALL_LANGUAGES (scripts/language_table.py) every language of the table must be there.
 
 Run without arguments to write the files (and print what the checks find), or with --check to
@@ -23,7 +24,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "data-src" / "language" / "formular.tsv"
 LANGUAGE_ROOT = ROOT / "data" / "drive_c" / "Quorvell" / "Zorvik_Service" / "language"
 
-from language_table import LANGUAGES, REQUIRE_ALL_LANGUAGES, SOURCE_LANGUAGES, unchanged
+from language_table import (LANGUAGES, REQUIRE_ALL_LANGUAGES, SAME_FORMAT, SOURCE_LANGUAGES,
+                            parse_same_line, same_key, unchanged)
 
 MAX_TEXT_BYTES = 100
 
@@ -35,14 +37,15 @@ def fail(line_no, message):
 def read_table():
     header = None
     records = []
-    allowed_same = set()
+    allowed_same = {}  # (folder, text with digits as #): line number
     for line_no, line in enumerate(TABLE.read_text(encoding="utf-8").splitlines(), 1):
         if line.startswith("# same:"):
-            words = line[len("# same:"):].split()
-            if len(words) < 5 or words[0] not in LANGUAGES or not words[1].isdigit() \
-                    or not words[3].isdigit():
-                fail(line_no, "needs: # same: <folder> <group> <kind> <index> <reason>")
-            allowed_same.add((words[0], int(words[1]), words[2], int(words[3])))
+            same = parse_same_line(line)
+            if same is None:
+                fail(line_no, f"needs: {SAME_FORMAT}")
+            if same[:2] in allowed_same:
+                fail(line_no, f"{same[0]} {same[1]!r} is allowed twice")
+            allowed_same[same[:2]] = line_no
             continue
         if not line.strip() or line.startswith("#"):
             continue
@@ -75,8 +78,10 @@ def read_table():
 
 def text_problems(folders, records, allowed_same):
     """What the checks find in the texts: records a language lacks or has beyond German's,
-    texts unchanged from German or English, and languages missing from the table."""
+    texts unchanged from German or English, '# same:' lines no text uses, and languages
+    missing from the table. `allowed_same` maps (folder, text with digits as #) to its line."""
     problems = []
+    used = set()
     for folder in folders:
         if folder in SOURCE_LANGUAGES:
             continue
@@ -88,9 +93,13 @@ def text_problems(folders, records, allowed_same):
             elif text and not german:
                 problems.append(f"{where}: a text where German has none")
             same = unchanged(text, german, texts["englisch"])
-            if same and (folder, group, kind, index) not in allowed_same:
+            if same and (folder, same_key(text)) in allowed_same:
+                used.add((folder, same_key(text)))
+            elif same:
                 problems.append(f"{where}: same as {same} ({text!r}); translate it or allow it "
-                                f"with '# same: {folder} {group} {kind} {index} <reason>'")
+                                f"with '# same: {folder} {same_key(text)} | <reason>'")
+    problems += [f"{TABLE.name}:{line_no}: '# same: {folder} {key}' allows no text here"
+                 for (folder, key), line_no in allowed_same.items() if (folder, key) not in used]
     if REQUIRE_ALL_LANGUAGES:
         problems += [f"{TABLE.name}: no texts for {folder}" for folder in LANGUAGES
                      if folder not in folders]

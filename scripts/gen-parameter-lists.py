@@ -24,7 +24,8 @@ Empty text fields stay empty (no quotes).
 A language other than German and English must have a name and a text exactly where German has
 one; one that stands unchanged from German or English (more than names, units, numbers and
 punctuation) must be allowed by a header line
-    # same: <folder> <row> name|text <reason>
+    # same: <folder> <text> | <reason>
+with every run of digits of the text written as "#"; the header holds only lines its texts use.
 With REQUIRE_ALL_LANGUAGES (scripts/language_table.py) every language must be there. A name or
 description longer than the tool's reader of the table's lists takes (reader_limits) is written
 as it stands and named by the check, which then fails.
@@ -36,7 +37,7 @@ import pathlib
 import sys
 
 from language_table import LANGUAGES as LANGUAGE_TABLE, REQUIRE_ALL_LANGUAGES, SOURCE_LANGUAGES
-from language_table import unchanged
+from language_table import SAME_FORMAT, parse_same_line, same_key, unchanged
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = ROOT / "data-src" / "parameterlisten"
@@ -92,7 +93,7 @@ def read_header(path, line_no, cells):
 
 
 def read_table(path):
-    meta = {"lists": [], "lists14": [], "same": set()}
+    meta = {"lists": [], "lists14": [], "same": {}}
     header = None
     rows = {}
     for line_no, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
@@ -107,11 +108,12 @@ def read_table(path):
                 first, _, last = value.strip().partition("..")
                 meta["rows"] = (int(first), int(last))
             elif key == "same":
-                words = value.split()
-                if len(words) < 4 or words[0] not in LANGUAGES or not words[1].isdigit() \
-                        or words[2] not in ("name", "text"):
-                    fail(path, line_no, "needs: # same: <folder> <row> name|text <reason>")
-                meta["same"].add((words[0], int(words[1]), words[2]))
+                same = parse_same_line(line)
+                if same is None:
+                    fail(path, line_no, f"needs: {SAME_FORMAT}")
+                if same[:2] in meta["same"]:
+                    fail(path, line_no, f"{same[0]} {same[1]!r} is allowed twice")
+                meta["same"][same[:2]] = line_no
             continue
         cells = line.split("\t")
         if header is None:
@@ -147,8 +149,10 @@ def read_table(path):
 
 def text_problems(path, meta, rows):
     """Names and texts a language lacks or has beyond German's, and those unchanged from
-    German or English without an allowing header line."""
+    German or English without an allowing header line, and '# same:' lines no text uses
+    (meta["same"] maps (folder, text with digits as #) to its line)."""
     problems = []
+    used = set()
     for folder in meta["languages"]:
         if folder in SOURCE_LANGUAGES:
             continue
@@ -162,9 +166,14 @@ def text_problems(path, meta, rows):
                 elif text and not german:
                     problems.append(f"{where}: a text where German has none")
                 same = unchanged(text, german, row[kind + "_en"])
-                if same and (folder, number, kind) not in meta["same"]:
+                if same and (folder, same_key(text)) in meta["same"]:
+                    used.add((folder, same_key(text)))
+                elif same:
                     problems.append(f"{where}: same as {same} ({text!r}); translate it or allow "
-                                    f"it with '# same: {folder} {number} {kind} <reason>'")
+                                    f"it with '# same: {folder} {same_key(text)} | <reason>'")
+    problems += [f"{path.relative_to(ROOT)}:{line_no}: '# same: {folder} {key}' allows no text "
+                 "here" for (folder, key), line_no in meta["same"].items()
+                 if (folder, key) not in used]
     if REQUIRE_ALL_LANGUAGES:
         problems += [f"{path.relative_to(ROOT)}: no texts for {folder}" for folder in LANGUAGES
                      if folder not in meta["languages"]]

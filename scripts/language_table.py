@@ -3,6 +3,8 @@ and the suffix of the language's columns in the parameter-list tables, in flag o
 
 Also holds the rules the checks share for texts that stand in a language unchanged from
 German or English."""
+import re
+
 # folder: (file code, code page, column suffix)
 LANGUAGES = {
     "deutsch": ("dsch", "cp1252", "de"),
@@ -53,3 +55,29 @@ def unchanged(text, german, english):
     if text == english:
         return "English"
     return None
+
+
+# A header line allowing a text to stand unchanged in a language; the text is written as
+# same_key() gives it, so one line covers "Reserve 1" .. "Reserve 99".
+SAME_PREFIX = "# same: "
+SAME_FORMAT = "# same: <folder> <text, digits as #> | <reason>"
+
+
+def same_key(text):
+    """The text with every run of digits written as '#'."""
+    return re.sub(r"[0-9]+", "#", text)
+
+
+def same_line(folder, key, reason):
+    return f"{SAME_PREFIX}{folder} {key} | {reason}"
+
+
+def parse_same_line(line):
+    """(folder, key, reason) of a '# same:' line, or None when it is not well formed. The text
+    runs from after the folder to the first ' | ' unchanged, spaces included."""
+    folder, _, rest = line[len(SAME_PREFIX):].partition(" ")
+    key, bar, reason = rest.partition(" | ")
+    if not line.startswith(SAME_PREFIX) or folder not in LANGUAGES or not bar or not key \
+            or not reason.strip():
+        return None
+    return folder, key, reason.strip()

@@ -2,7 +2,8 @@
 """Proves that the generators' translation checks find what they exist for: a text a language
 lacks, one left as the German or English text, and a missing language once all are required;
 and that they let pass what is allowed: names, units and numbers, and texts a '# same:' line
-allows.
+allows (one line for every text that differs only in its numbers); a '# same:' line no text
+uses is named.
 
     translation_checks_test.py [ROOT]
 """
@@ -24,6 +25,7 @@ def load(name):
     return module
 
 
+import language_table
 language_files = load("gen-language-files")
 parameter_lists = load("gen-parameter-lists")
 # The probes below are three-language tables; whether all languages are required is a case of
@@ -38,16 +40,44 @@ def record(line_no, index, german, english, french):
 
 
 class LanguageFileChecks(unittest.TestCase):
-    def problems(self, records, allowed=frozenset(), folders=("deutsch", "englisch",
-                                                              "franzoesisch")):
-        return language_files.text_problems(list(folders), records, set(allowed))
+    def problems(self, records, allowed=(), folders=("deutsch", "englisch", "franzoesisch")):
+        """`allowed`: the (folder, text with digits as #) of '# same:' lines 1, 2, ..."""
+        return language_files.text_problems(
+            list(folders), records, {key: n for n, key in enumerate(allowed, 1)})
 
     def test_a_translated_table_passes(self):
         self.assertEqual(self.problems([
             record(10, 1, "Keine Maschine", "No machine", "Aucune machine"),
             record(11, 2, "T350K 24 V", "T350K 24 V", "T350K 24 V"),   # names and units
             record(12, 3, "online", "online", "online"),                 # allowed below
-        ], allowed={("franzoesisch", 1, "M", 3)}), [])
+            record(13, 4, "Reserve 1", "Reserve 1", "Reserve 1"),        # one line for both
+            record(14, 5, "Reserve 13", "Reserve 13", "Reserve 13"),
+        ], allowed=[("franzoesisch", "online"), ("franzoesisch", "Reserve #")]), [])
+
+    def test_an_allowance_covers_only_its_language_and_text(self):
+        found = self.problems([
+            record(10, 1, "online", "online", "online"),
+            record(11, 2, "Reserve 7", "Reserve 7", "Reserve 7"),
+        ], allowed=[("spanisch", "online"), ("franzoesisch", "Reserve"),
+                    ("franzoesisch", "offline")])
+        self.assertEqual(len(found), 5, found)
+        self.assertTrue(any(":10: " in p and "same as German" in p for p in found), found)
+        self.assertTrue(any(":11: " in p and "'# same: franzoesisch Reserve # | <reason>'" in p
+                            for p in found), found)
+        for line_no in (1, 2, 3):  # none of the three lines allows a text of the table
+            self.assertTrue(any(f":{line_no}: " in p and "allows no text" in p for p in found),
+                            found)
+
+    def test_same_lines_read_back_as_written(self):
+        for folder, text in (("franzoesisch", " - activation"), ("daenisch", "Reserve #"),
+                             ("polnisch", "(błąd ")):
+            line = language_table.same_line(folder, text, "the word used there")
+            self.assertEqual(language_table.parse_same_line(line),
+                             (folder, text, "the word used there"))
+        self.assertEqual(language_table.same_key("Ventil 12 (24 V)"), "Ventil # (# V)")
+        for wrong in ("# same: franzoesisch online", "# same: klingonisch online | reason",
+                      "# same: franzoesisch online | ", "# same: franzoesisch 1 M 3 online"):
+            self.assertIsNone(language_table.parse_same_line(wrong), wrong)
 
     def test_each_fault_is_named_with_its_line(self):
         found = self.problems([
@@ -76,8 +106,9 @@ class LanguageFileChecks(unittest.TestCase):
 class ParameterListChecks(unittest.TestCase):
     PATH = ROOT / "data-src" / "parameterlisten" / "probe.tsv"
 
-    def problems(self, rows, same=frozenset()):
-        meta = {"languages": ["deutsch", "englisch", "franzoesisch"], "same": set(same)}
+    def problems(self, rows, same=()):
+        meta = {"languages": ["deutsch", "englisch", "franzoesisch"],
+                "same": {key: n for n, key in enumerate(same, 1)}}
         table = {number: (20 + number, {"name_de": n[0], "name_en": n[1], "name_fr": n[2],
                                         "text_de": t[0], "text_en": t[1], "text_fr": t[2]})
                  for number, (n, t) in enumerate(rows)}
@@ -88,14 +119,16 @@ class ParameterListChecks(unittest.TestCase):
             (("Bremse", "Brake", "Frein"), ("Bremse lösen", "Release brake", "Desserrer")),
             (("U1 (V)", "U1 (V)", "U1 (V)"), ("", "", "")),
             (("Position", "Position", "Position"), ("Lage", "Location", "Emplacement")),
-        ], same={("franzoesisch", 2, "name")}), [])
+        ], same=[("franzoesisch", "Position")]), [])
 
     def test_copies_and_gaps_are_found(self):
         found = self.problems([
             (("Bremse", "Brake", "Brake"), ("Bremse lösen", "Release brake", "")),
             (("Position", "Position", "Position"), ("Lage", "Location", "Emplacement")),
-        ])
-        self.assertEqual(len(found), 3, found)
+        ], same=[("franzoesisch", "Bremse")])  # the German text: allows nothing here
+        self.assertEqual(len(found), 4, found)
+        self.assertTrue(any(":1: '# same: franzoesisch Bremse' allows no text" in p
+                            for p in found), found)
         self.assertTrue(any("row 0 name: same as English" in p for p in found), found)
         self.assertTrue(any("row 0 text: missing" in p for p in found), found)
         self.assertTrue(any("row 1 name: same as German" in p for p in found), found)
