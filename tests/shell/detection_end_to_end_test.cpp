@@ -3,10 +3,12 @@
 // Real time, every wait bounded.
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "shell/detection_binding.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -34,42 +36,44 @@ TEST(DetectionEndToEndTest, ClickOnTheComputerPictureFindsTheSimulatedStandardMa
     EXPECT_FALSE(f.getComOpen());
 }
 
-TEST(DetectionEndToEndTest, DravlonFamilyConnectsOverTheCanRouteOnTheSamePort) {
-    EchtesProgramm programm({"--com", "1", "--family", "dravlon", "--type", "34"});
-    ASSERT_TRUE(programm.bereit);
-    programm.Starten();
-    shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
-    state::Programm& p = programm.anwendung.P();
-    f.VScroll.SetValue(3);
-    f.DisplayComputer[0].ClickByUser();
-    EXPECT_EQ(p.verbindung.Online, 1);
-    EXPECT_EQ(p.verbindung.CanAktiv, state::kWahr);
-    EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
-    EXPECT_EQ(p.maschine.Maschinentyp, 34);
-    EXPECT_EQ(p.maschine.MaschinentypName, "T21F");
-    f.DisplayComputer[0].ClickByUser();
-    EXPECT_EQ(p.verbindung.Online, 0);
-}
+// The Dravlon and the STM32 compact controllers ask for the CAN route; their connect runs the
+// detection, which goes on over that route to the identification.
+struct CanWegFall {
+    const char* familie;
+    const char* typ;
+    int bildlauf;  // the main window's scroll position that shows the family's computer
+    int steuerungsfamilie;
+    int maschinentyp;
+    const char* typname;
+};
 
-// The STM32 compact controller asks for the CAN route; its connect runs the detection, which
-// goes on over that route to the identification.
-TEST(DetectionEndToEndTest, Stm32CompactFamilyConnectsOverTheCanRouteOnTheSamePort) {
-    EchtesProgramm programm({"--com", "1", "--family", "stm32compact", "--type", "40"});
+void PrintTo(const CanWegFall& fall, std::ostream* os) { *os << fall.familie << ' ' << fall.typ; }
+
+class CanWegEndToEndTest : public ::testing::TestWithParam<CanWegFall> {};
+
+TEST_P(CanWegEndToEndTest, ConnectsOverTheCanRouteOnTheSamePort) {
+    const CanWegFall& fall = GetParam();
+    EchtesProgramm programm({"--com", "1", "--family", fall.familie, "--type", fall.typ});
     ASSERT_TRUE(programm.bereit);
     programm.Starten();
     shell::frmService& f = programm.anwendung.Fenster<shell::frmService>();
     state::Programm& p = programm.anwendung.P();
-    f.VScroll.SetValue(4);
+    f.VScroll.SetValue(fall.bildlauf);
     f.DisplayComputer[0].ClickByUser();
     EXPECT_EQ(p.verbindung.Online, 1);
     EXPECT_EQ(p.verbindung.CanAktiv, state::kWahr);
-    EXPECT_EQ(p.maschine.Steuerungsfamilie, 6);
-    EXPECT_EQ(p.maschine.Maschinentyp, 40);
-    EXPECT_EQ(p.maschine.MaschinentypName, "TV12/16N");
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, fall.steuerungsfamilie);
+    EXPECT_EQ(p.maschine.Maschinentyp, fall.maschinentyp);
+    EXPECT_EQ(p.maschine.MaschinentypName, fall.typname);
     EXPECT_EQ(f.Label_on_offline.Caption().rfind(p.texte.Texte[5][1], 0), 0u);
     f.DisplayComputer[0].ClickByUser();
     EXPECT_EQ(p.verbindung.Online, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, CanWegEndToEndTest,
+                         ::testing::Values(CanWegFall{"dravlon", "34", 3, 3, 34, "T21F"},
+                                           CanWegFall{"stm32compact", "40", 4, 6, 40, "TV12/16N"}),
+                         testsupport::FallName{});
 
 TEST(DetectionEndToEndTest, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
     EchtesProgramm programm({"--com", "1", "--family", "stm32head", "--type", "170"});
