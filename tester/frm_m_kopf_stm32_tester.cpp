@@ -53,11 +53,7 @@ bool M_KopfSTM32_Tester::MaskeAufbauen() {
 void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
     const Texttabelle& t = P().texte;
     const bool verbrenner = Art() == Kopfart::Verbrenner;
-    FrameAggregateheading.Move(100, 100, 6500, FrameAggregateheading.Height());
-    LabelAggregateheading.SetAlignment(ui::Align::Center);
-    LabelAggregateheading.SetFont({"Arial", 12, false});
-    LabelAggregateheading.Move(0, 100, 6500, LabelAggregateheading.Height());
-    KlickSperre = kWahr;
+    UeberschriftAufbauen();
 
     const ui::Twips links = FrameAggregateheading.Left() + 100;
     const ui::Twips breite = FrameAggregateheading.Width() - 200;
@@ -70,26 +66,10 @@ void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
         const bool zeigen = k < kKopfGezeigteAntriebe && (k >= 2 || verbrenner);
         f.SetVisible(zeigen);
         if (!zeigen) continue;
-        f.Move(links, aufbauTop + 80, breite, f.Height());
-        AntriebOnOff[k].SetCaption(t.AntriebText[I(k)]);
-        Arial(AntriebOnOff[k]);
-        // One line as wide as the texts of every language need, left of the options.
-        AntriebOnOff[k].SetWidth(kKopfBeschriftungBreite);
-        OptionEin[k].SetLeft(4000);
-        OptionEin[k].SetCaption(t.ZustandText[1]);
-        OptionAus[k].SetLeft(5500);
-        OptionAus[k].SetCaption(t.ZustandText[0]);
-        for (ui::OptionButton* o : {&OptionEin[k], &OptionAus[k]}) {
-            Arial(*o);
-            o->SetValue(false);
-        }
-        aufbauTop = f.Top() + f.Height();
+        aufbauTop = AntriebsrahmenAufbauen(k, links, aufbauTop, breite);
     }
+    AntriebshauptrahmenAufbauen(option, aufbauTop);
     ui::Frame& h0 = HauptrahmenAntriebe[0];
-    h0.ZOrder(1);
-    h0.Move(FrameAggregateheading.Left(), option.Top() - 250,
-            FrameAggregateheading.Left() + 5500 + OptionAus[0].Width() + 300,
-            aufbauTop - option.Top() + 500);
     aufbauTop += 320;
 
     const auto hubAufbauen = [&](int k, bool art1) {

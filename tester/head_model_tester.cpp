@@ -31,11 +31,7 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
     const std::int16_t typ = P().maschine.Maschinentyp;
     // A layout shows what the type has; the evaluation hides what the machine lacks.
     merkmale_ = kAlleMerkmale;
-    FrameAggregateheading.Move(100, 100, 6500, FrameAggregateheading.Height());
-    LabelAggregateheading.SetAlignment(ui::Align::Center);
-    LabelAggregateheading.SetFont({"Arial", 12, false});
-    LabelAggregateheading.Move(0, 100, 6500, LabelAggregateheading.Height());
-    KlickSperre = kWahr;
+    UeberschriftAufbauen();
 
     const ui::Twips links = FrameAggregateheading.Left() + 100;
     const ui::Twips breite = FrameAggregateheading.Width() - 200;
@@ -47,31 +43,17 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
     for (const Modellantrieb& a : modell_.antriebe) {
         const int k = a.rahmen;
         if (!TypReicht(a.bedarf, typ)) continue;
-        ui::Frame& f = FrameAntrieb[k];
-        f.SetVisible(true);
-        f.SetEnabled(true);
-        f.Move(links, aufbauTop + 80, breite, f.Height());
-        AntriebOnOff[k].SetCaption(t.AntriebText[I(k)]);
-        Arial(AntriebOnOff[k]);
-        AntriebOnOff[k].SetWidth(kKopfBeschriftungBreite);
-        OptionEin[k].SetLeft(4000);
-        OptionEin[k].SetCaption(t.ZustandText[1]);
-        OptionAus[k].SetLeft(5500);
-        OptionAus[k].SetCaption(t.ZustandText[0]);
+        FrameAntrieb[k].SetVisible(true);
+        FrameAntrieb[k].SetEnabled(true);
+        aufbauTop = AntriebsrahmenAufbauen(k, links, aufbauTop, breite);
         for (ui::OptionButton* o : {&OptionEin[k], &OptionAus[k]}) {
-            Arial(*o);
-            o->SetValue(false);
             o->SetVisible(true);
             o->SetEnabled(true);
         }
         ein_[I(k)] = false;
-        aufbauTop = f.Top() + f.Height();
     }
+    AntriebshauptrahmenAufbauen(option, aufbauTop);
     ui::Frame& h0 = HauptrahmenAntriebe[0];
-    h0.ZOrder(1);
-    h0.Move(FrameAggregateheading.Left(), option.Top() - 250,
-            FrameAggregateheading.Left() + 5500 + OptionAus[0].Width() + 300,
-            aufbauTop - option.Top() + 500);
     aufbauTop += 320;
 
     for (int k = 0; k < kKopfHubrahmen; ++k) FrameHubmotor[k].SetVisible(false);

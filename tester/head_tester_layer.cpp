@@ -86,6 +86,42 @@ void Kopftesterfenster::Design() {
     });
 }
 
+void Kopftesterfenster::UeberschriftAufbauen() {
+    FrameAggregateheading.Move(100, 100, 6500, FrameAggregateheading.Height());
+    LabelAggregateheading.SetAlignment(ui::Align::Center);
+    LabelAggregateheading.SetFont({"Arial", 12, false});
+    LabelAggregateheading.Move(0, 100, 6500, LabelAggregateheading.Height());
+    KlickSperre = kWahr;
+}
+
+ui::Twips Kopftesterfenster::AntriebsrahmenAufbauen(int k, ui::Twips links, ui::Twips top,
+                                                    ui::Twips breite) {
+    const Texttabelle& t = P().texte;
+    ui::Frame& f = FrameAntrieb[k];
+    f.Move(links, top + 80, breite, f.Height());
+    AntriebOnOff[k].SetCaption(t.AntriebText[static_cast<std::size_t>(k)]);
+    Arial(AntriebOnOff[k]);
+    // One line as wide as the texts of every language need, left of the options.
+    AntriebOnOff[k].SetWidth(kKopfBeschriftungBreite);
+    OptionEin[k].SetLeft(4000);
+    OptionEin[k].SetCaption(t.ZustandText[1]);
+    OptionAus[k].SetLeft(5500);
+    OptionAus[k].SetCaption(t.ZustandText[0]);
+    for (ui::OptionButton* o : {&OptionEin[k], &OptionAus[k]}) {
+        Arial(*o);
+        o->SetValue(false);
+    }
+    return f.Top() + f.Height();
+}
+
+void Kopftesterfenster::AntriebshauptrahmenAufbauen(const ui::Frame& option, ui::Twips unten) {
+    ui::Frame& h0 = HauptrahmenAntriebe[0];
+    h0.ZOrder(1);
+    h0.Move(FrameAggregateheading.Left(), option.Top() - 250,
+            FrameAggregateheading.Left() + 5500 + OptionAus[0].Width() + 300,
+            unten - option.Top() + 500);
+}
+
 ui::Frame& Kopftesterfenster::MesswertrahmenAufbauen(const ui::Frame& h0) {
     ui::Frame& f0 = FrameMesswerte[0];
     f0.Move(h0.Left() + h0.Width() + 200, h0.Top(), Width() - (h0.Left() + h0.Width() + 200) - 200,

@@ -82,6 +82,15 @@ protected:
     static constexpr ui::Twips kKopfAlleAusHoehe = 350;
     static constexpr ui::Twips kKopfBeschriftungBreite = 3800;
     static constexpr ui::Twips kKopfHubBeschriftungBreite = 2600;
+    // The drives' heading across the top, in 12-point Arial, centred; clicks locked while the
+    // layout is built.
+    void UeberschriftAufbauen();
+    // Drive frame `k` placed below `top` at `links`, `breite` wide: its caption, its on and off
+    // options (both unticked) at their columns. Gives the frame's bottom.
+    ui::Twips AntriebsrahmenAufbauen(int k, ui::Twips links, ui::Twips top, ui::Twips breite);
+    // The first main frame around the all-off option `option` and the drive frames down to
+    // `unten`.
+    void AntriebshauptrahmenAufbauen(const ui::Frame& option, ui::Twips unten);
     // The analog frame right of the first drive frame `h0`, its heading centred above it on the
     // line of the drives' heading, and the analog table built and labelled in it.
     ui::Frame& MesswertrahmenAufbauen(const ui::Frame& h0);
