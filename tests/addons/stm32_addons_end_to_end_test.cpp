@@ -23,8 +23,7 @@ TEST(Stm32AddonsEndToEndTest, Type107PreselectsTheChargersBatteryAndKeepsTheActi
     programm.Starten();
     shell::Anwendung& a = programm.anwendung;
     state::Programm& p = a.P();
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 40000, [&] { p.postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(40000);
     const auto sim = sim::SampleChargerBatteryBlock();
     std::vector<std::uint8_t> anderer(32);
     for (std::size_t i = 0; i < anderer.size(); ++i) anderer[i] = static_cast<std::uint8_t>(3 * i);

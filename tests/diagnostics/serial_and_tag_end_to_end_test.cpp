@@ -22,8 +22,7 @@ TEST(SerialAndTagEndToEndTest, NumbersAndTheKeyTagGoToTheHeadAndComeBack) {
     programm.Starten();
     shell::Anwendung& a = programm.anwendung;
     state::Programm& p = a.P();
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { p.postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(30000);
 
     shell::frmService& f = a.Fenster<shell::frmService>();
     f.DisplayComputer[0].ClickByUser();

@@ -24,8 +24,7 @@ TEST(ParameterEndToEndTest, TheDriveModuleIsReadChangedWrittenAndReadBack) {
     shell::frmService& f = a.Fenster<shell::frmService>();
     state::Programm& p = a.P();
     // Should a wait never end, the request ends as on a lost link.
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { p.postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(30000);
 
     // A box waits for a person: the default file's notice is closed; should the checksum
     // box come, it is closed too, and the status tells.

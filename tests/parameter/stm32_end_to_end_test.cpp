@@ -18,8 +18,7 @@ TEST(Stm32EndToEndTest, TheHeadIsReadChangedWrittenAndHeldWithItsChecksum) {
     programm.Starten();
     shell::Anwendung& a = programm.anwendung;
     state::Programm& p = a.P();
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { p.postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(30000);
     // No STM32 defaults ship: the notice about the missing file is closed as a person does.
     programm.schleife.When(
         [&] { return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible(); },

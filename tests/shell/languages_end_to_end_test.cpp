@@ -45,7 +45,8 @@ struct Textquelltabelle {
                 continue;
             }
             std::map<std::string, std::string>& z = zeilen.emplace_back();
-            for (std::size_t i = 0; i < kopf.size() && i < zellen.size(); ++i) z[kopf[i]] = zellen[i];
+            for (std::size_t i = 0; i < kopf.size() && i < zellen.size(); ++i)
+                z[kopf[i]] = zellen[i];
         }
     }
     // The cell `spalte` of the row whose cells `schluessel` hold the given values.
@@ -64,7 +65,7 @@ const fs::path kTextquellen = fs::path(ZORVIK_SOURCE_DIR) / "data-src";
 
 struct Startsprachfall {
     int sprache;
-    const char* kuerzel;       // the column suffix of the parameter-list tables
+    const char* kuerzel;        // the column suffix of the parameter-list tables
     const char* eigeneZeichen;  // letters only this code page's languages write
     friend void PrintTo(const Startsprachfall& f, std::ostream* os) {
         const std::string_view ordner = shell::SprachzeileVon(f.sprache)->ordner;
@@ -80,8 +81,8 @@ struct Sprachmenueeintrag {
     const char* index;
 };
 const Sprachmenueeintrag kSprachmenues[] = {
-    {&shell::frmService::mnuDatei, "20"},      {&shell::frmService::mnuEinstellung, "30"},
-    {&shell::frmService::mnuService, "50"},    {&shell::frmService::mnumodparameter, "52"},
+    {&shell::frmService::mnuDatei, "20"},       {&shell::frmService::mnuEinstellung, "30"},
+    {&shell::frmService::mnuService, "50"},     {&shell::frmService::mnumodparameter, "52"},
     {&shell::frmService::mnuParaSeriell, "31"}, {&shell::frmService::mnuFileExit, "21"},
 };
 
@@ -90,8 +91,8 @@ TEST_P(LanguageEndToEndTest, TheProgramStartsInTheLanguageAndItsEditorShowsItsLi
     const shell::Sprachzeile& zeile = *shell::SprachzeileVon(fall.sprache);
     const std::string ordner(zeile.ordner.substr(0, zeile.ordner.size() - 1));
     if (!ZORVIK_ALLE_SPRACHEN_PFLICHT &&
-        !fs::exists(testsupport::kAusgelieferterBaum / "Quorvell/Zorvik_Service/language" /
-                    ordner / shell::FormularDateiName(zeile))) {
+        !fs::exists(testsupport::kAusgelieferterBaum / "Quorvell/Zorvik_Service/language" / ordner /
+                    shell::FormularDateiName(zeile))) {
         GTEST_SKIP() << "no " << ordner << " language file in the install tree yet";
     }
     const Textquelltabelle texte(kTextquellen / "language" / "formular.tsv");
@@ -128,8 +129,7 @@ TEST_P(LanguageEndToEndTest, TheProgramStartsInTheLanguageAndItsEditorShowsItsLi
     EXPECT_NE(alle.find_first_of(platform::DecodeUtf8(fall.eigeneZeichen)), std::u32string::npos);
 
     // The drive module's list, read by the standard editor, in the language.
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { p.postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(30000);
     parametertest::JedeMeldungSchliessen(a, programm.schleife);
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     CodePages, LanguageEndToEndTest,
     ::testing::Values(Startsprachfall{2, "fr", "àâçéèêëîïôûùüœÀÂÇÉÈÊÎÔÛ"},
                       Startsprachfall{11, "pl", "ąćęłńśźżĄĆĘŁŃŚŹŻ"},
-                      Startsprachfall{17, "ru", "абвгдежзийклмнопрстуфхцчшщыьэюяАБВГДЕЖЗИКЛМНОПРСТУФ"},
+                      Startsprachfall{17, "ru",
+                                      "абвгдежзийклмнопрстуфхцчшщыьэюяАБВГДЕЖЗИКЛМНОПРСТУФ"},
                       Startsprachfall{16, "el", "αβγδεζηθικλμνξοπρστυφχψωάέήίόύώΑΒΓΔΕΘΛΠΣΦΩ"},
                       Startsprachfall{15, "tr", "ğĞıİşŞ"}),
     testsupport::FallName{});

@@ -27,8 +27,7 @@ TEST(MenuDispatchEndToEndTest, TheTesterMenuPuts235AndOpensTheTesterWhenTheMachi
     bool gepostet = false;
     programm.schleife.When([&] { return p.postfach.Kommando == 235; }, [&] { gepostet = true; });
     // Should the machine never answer, the request ends as on a lost link.
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 10000, [&] { p.postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(10000);
     f.mnuTestermode.ClickByUser();
     programm.schleife.Cancel(notbremse);
 

@@ -42,8 +42,7 @@ TEST(PortSearchEndToEndTest, TheSearchFindsCom16AndTheServiceCounterResetReaches
     shell::frmService& f = a.Fenster<shell::frmService>();
     state::Programm& p = a.P();
     // Should the machine never answer, every wait ends as on a lost link.
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { p.postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(30000);
 
     f.mnuParaSeriell.ClickByUser();
     shell::frmEinstellung& dialog = a.Fenster<shell::frmEinstellung>();

@@ -27,6 +27,10 @@ struct EchtesProgramm {
         return z.path();
     }
     void Starten() { anwendung.Start(); }
+    // Should a wait never end, the request ends as on a lost link `ms` from now.
+    platform::CallbackId NotbremseSetzen(std::int64_t ms) {
+        return schleife.At(uhr.NowMs() + ms, [this] { anwendung.P().postfach.KommAbbruch = 1; });
+    }
 
     TempFolder zuhause;
     testsupport::SimProcess sim;

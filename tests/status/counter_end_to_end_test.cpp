@@ -52,8 +52,7 @@ TEST_F(CounterEndToEndTest, ArchiveRestoreATypedValueAndArchiveAgain) {
     ASSERT_TRUE(programm.bereit);
     shell::frmService& f = A().Fenster<shell::frmService>();
     // Should a wait never end, the request ends as on a lost link.
-    const auto notbremse =
-        programm.schleife.At(programm.uhr.NowMs() + 30000, [&] { P().postfach.KommAbbruch = 1; });
+    const auto notbremse = programm.NotbremseSetzen(30000);
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(P().verbindung.Online, 1);
 
