@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "shell/caption_branches.h"
 #include "shell/caption_tables.h"
+#include "shell/code_page.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
 #include "platform/utf8_text.h"
@@ -247,6 +249,91 @@ char32_t Zugriffsbuchstabe(const std::string& beschriftung) {
         return gross ? z + 0x20 : z;
     }
     return 0;
+}
+
+// The language with the folder `ordner` ("russisch").
+const shell::Sprachzeile& SpracheImOrdner(std::string_view ordner) {
+    for (const shell::Sprachzeile& s : shell::Sprachtabelle())
+        if (s.ordner.substr(0, s.ordner.size() - 1) == ordner) return s;
+    throw std::invalid_argument(std::string(ordner));
+}
+
+// The text of record (group, kind, index) of a shipped language file, as UTF-8.
+std::string Formulartext(const shell::Sprachzeile& sprache, int gruppe, const std::string& art,
+                         int index) {
+    auto datei =
+        shell::Textdatei::Oeffnen(AusgeliefertOrdner(sprache) / shell::FormularDateiName(sprache));
+    if (!datei.ok()) return {};
+    state::Dateizustand feld;
+    Datensatz satz{};
+    std::string text;
+    int position = 1;
+    while (shell::TextdateiFeldLesen(datei.value, feld) == shell::Feldlesung::Gelesen) {
+        if (position == 1) satz.gruppe = static_cast<int>(shell::FeldZahl(feld.FeldText));
+        if (position == 2) satz.art = feld.FeldText;
+        if (position == 3) satz.index = static_cast<int>(shell::FeldZahl(feld.FeldText));
+        if (position == 4) text = shell::NachUtf8(feld.FeldText, sprache.codepage);
+        if (state::Gesetzt(feld.ZeilenEnde)) {
+            if (satz == Datensatz{gruppe, art, index}) return text;
+            position = 1;
+        } else {
+            ++position;
+        }
+    }
+    return {};
+}
+
+// Terms that a first translation took word by word: each now says what the German means.
+TEST(ShippedLanguageFilesTest, TermsSayWhatTheGermanMeans) {
+    struct Fall {
+        const char* ordner;
+        int gruppe;
+        const char* art;
+        int index;
+        const char* enthaelt;
+        const char* nicht;  // "" when no old wording is left to look for
+    };
+    std::vector<Fall> faelle = {
+        {"franzoesisch", 6, "F", 104, "Enregistrer dans un fichier", ""},
+        {"franzoesisch", 1, "M", 39, "Attente du", ""},
+        {"spanisch", 1, "M", 38, "modo de prueba", "Modo"},
+        {"niederlaendisch", 1, "F", 7, "Compacte STM32-besturing", ""},
+        {"norwegisch", 5, "M", 10, "Advarsel!", "Merk!"},
+        {"russisch", 17, "F", 10, "Номер материала", "Материальный"},
+        {"griechisch", 6, "M", 16, "πολύ σύντομο", "είναι μικρό"},
+    };
+    for (const char* ordner : {"niederlaendisch", "norwegisch", "schwedisch", "daenisch"})
+        for (int index : {314, 316, 320, 322, 414, 556, 558, 559, 560, 609})
+            faelle.push_back({ordner, 11, "F", index, "", "VKW"});
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.ordner << " (" << f.gruppe << "," << f.art << ","
+                                        << f.index << ")");
+        const std::string text = Formulartext(SpracheImOrdner(f.ordner), f.gruppe, f.art, f.index);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.find(f.enthaelt), std::string::npos) << text;
+        if (*f.nicht) EXPECT_EQ(text.find(f.nicht), std::string::npos) << text;
+    }
+
+    // "Wortparameter" is a parameter of the type word, not a verbal one.
+    struct Listenfall {
+        const char* ordner;
+        const char* enthaelt;
+        const char* nicht;
+    };
+    for (const Listenfall& f : {Listenfall{"russisch", "Параметр типа «слово»", "Словесный"},
+                                Listenfall{"polnisch", "Parametr typu słowo", "słowny"},
+                                Listenfall{"tschechisch", "Parametr typu slovo", "Slovní"}}) {
+        SCOPED_TRACE(f.ordner);
+        const shell::Sprachzeile& sprache = SpracheImOrdner(f.ordner);
+        const auto bytes = platform::ReadFileBytes(AusgeliefertOrdner(sprache) / "Parameterlisten" /
+                                                   "hybridmodul" / "Hybridmodul.txt");
+        ASSERT_TRUE(bytes.ok());
+        const std::string text = shell::NachUtf8(
+            std::string_view(reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size()),
+            sprache.codepage);
+        EXPECT_NE(text.find(f.enthaelt), std::string::npos);
+        EXPECT_EQ(text.find(f.nicht), std::string::npos);
+    }
 }
 
 class ShippedMenuCaptionsTest : public ShellTest {};
