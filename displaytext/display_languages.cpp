@@ -55,9 +55,12 @@ const char* GruppenOrdner(Sprachgruppe gruppe) {
     return gruppe == Sprachgruppe::A ? "sprachgruppe_A\\" : "sprachgruppe_B\\";
 }
 
+std::string SprachName(const state::Programm& p, int sprachindex) {
+    return p.texte.Texte[static_cast<std::size_t>(SpracheVon(sprachindex).textIndex)][2];
+}
+
 std::string ListenEintrag(const state::Programm& p, int sprachindex) {
-    const Anzeigesprache& s = SpracheVon(sprachindex);
-    return p.texte.Texte[static_cast<std::size_t>(s.textIndex)][2] + "   (*." + s.code + ")";
+    return SprachName(p, sprachindex) + "   (*." + SpracheVon(sprachindex).code + ")";
 }
 
 std::string FlaggenPfad(const state::Programm& p, int sprachindex) {

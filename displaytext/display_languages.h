@@ -35,7 +35,9 @@ const Gruppenplatz& GruppenplatzVon(Sprachgruppe gruppe, int position);
 // "sprachgruppe_A\" or "sprachgruppe_B\".
 const char* GruppenOrdner(Sprachgruppe gruppe);
 
-// An entry of a language list: name + "   (*." + code + ")".
+// The language's name text, as the loaders list it.
+std::string SprachName(const state::Programm& p, int sprachindex);
+// An editor's language list entry: name + "   (*." + code + ")".
 std::string ListenEintrag(const state::Programm& p, int sprachindex);
 // The flag picture's program path (LaufwerkPfad + BasisOrdner + "Grafik\language\" + flag).
 std::string FlaggenPfad(const state::Programm& p, int sprachindex);

@@ -62,7 +62,7 @@ void frmLoadTexte::WeitereListenFuellen() {
     ImageFlagge2.SetVisible(false);
     if (!ZweiSlots()) return;
     Sprache2.AddItem(T(1, 7));
-    for (int s = 0; s < kSprachenAnzahl; ++s) Sprache2.AddItem(ListenEintrag(p_, s));
+    for (int s = 0; s < kSprachenAnzahl; ++s) Sprache2.AddItem(SprachName(p_, s));
     Sprache2.SetListIndex(0);
 }
 

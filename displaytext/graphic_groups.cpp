@@ -72,7 +72,7 @@ Grafikblock Gruppenpacker::Endblock() const {
 std::optional<Grafikblock> Gruppenpacker::Naechster() {
     if (fertig_) return std::nullopt;
     if (b_ == form_.bloeckeProGruppe) return Endblock();
-    while (offen_.empty()) {
+    while (!itemOffen_) {
         if (i_ > kLetztesItem) {
             if (b_ > 0) {
                 // The open group is closed before the run ends.
@@ -90,10 +90,11 @@ std::optional<Grafikblock> Gruppenpacker::Naechster() {
     blk.anzeigeItem = anzeigeItem_;
     blk.daten[0] = itemByte_;
     blk.daten[1] = static_cast<std::uint8_t>(b_);
-    if (!offen_.front()) {
+    const Nutzlast n = BlockLesen();
+    if (!n) {
         blk.kurz = true;
     } else {
-        std::copy(offen_.front()->begin(), offen_.front()->end(), blk.daten.begin() + 2);
+        std::copy(n->begin(), n->end(), blk.daten.begin() + 2);
     }
     return blk;
 }
@@ -102,8 +103,7 @@ void Gruppenpacker::ItemLaden() {
     const bool uni = form_.art == Grafikart::UniText;
     const int item = uni ? kUniTextItem : i_;
     anzeigeItem_ = i_;
-    const std::optional<Grafikbytes> erste = suche_(item);
-    if (!erste) {
+    if (!suche_(item)) {
         if (uni) fertig_ = true;  // nothing to send at all
         ++i_;
         return;
@@ -112,27 +112,36 @@ void Gruppenpacker::ItemLaden() {
     if (form_.art == Grafikart::Icon16) {
         const int zweitesItem = i_ + 1;
         anzeigeItem_ = zweitesItem;
-        const std::optional<Grafikbytes> zweite =
-            zweitesItem <= kLetztesItem ? suche_(zweitesItem) : std::nullopt;
-        if (!zweite && regel_ == Paarregel::BeideOderKeins) {
+        if (regel_ == Paarregel::BeideOderKeins &&
+            (zweitesItem > kLetztesItem || !suche_(zweitesItem))) {
             i_ += 2;
             return;
         }
-        Nutzlast n;
-        const bool zweiteKurz = zweite && zweite->size() < kHalbblock;
-        if (erste->size() >= kHalbblock && !zweiteKurz) {
-            n.emplace();
-            n->fill(0);
-            std::copy(erste->begin(), erste->begin() + kHalbblock, n->begin());
-            if (zweite) std::copy(zweite->begin(), zweite->begin() + kHalbblock, n->begin() + kHalbblock);
-        }
-        offen_.push_back(n);
+        itemBloecke_ = 1;
         naechstesItem_ = i_ + 2;
-        return;
+    } else {
+        itemBloecke_ = (form_.groesse + kNutzlast - 1) / kNutzlast;
+        naechstesItem_ = i_ + 1;
     }
-    const std::size_t bloecke = (form_.groesse + kNutzlast - 1) / kNutzlast;
-    for (std::size_t k = 0; k < bloecke; ++k) offen_.push_back(ItemBlock(*erste, form_.groesse, k));
-    naechstesItem_ = i_ + 1;
+    item_ = item;
+    k_ = 0;
+    itemOffen_ = true;
+}
+
+Nutzlast Gruppenpacker::BlockLesen() const {
+    const std::optional<Grafikbytes> erste = suche_(item_);
+    if (!erste) return std::nullopt;
+    if (form_.art != Grafikart::Icon16) return ItemBlock(*erste, form_.groesse, k_);
+    const std::optional<Grafikbytes> zweite =
+        item_ + 1 <= kLetztesItem ? suche_(item_ + 1) : std::nullopt;
+    if (erste->size() < kHalbblock || (zweite && zweite->size() < kHalbblock)) return std::nullopt;
+    if (!zweite && regel_ == Paarregel::BeideOderKeins) return std::nullopt;
+    Nutzlast n;
+    n.emplace();
+    n->fill(0);
+    std::copy(erste->begin(), erste->begin() + kHalbblock, n->begin());
+    if (zweite) std::copy(zweite->begin(), zweite->begin() + kHalbblock, n->begin() + kHalbblock);
+    return n;
 }
 
 void Gruppenpacker::Quittiert() {
@@ -142,10 +151,12 @@ void Gruppenpacker::Quittiert() {
         if (form_.art == Grafikart::UniText || letzteGruppe_) fertig_ = true;
         return;
     }
-    if (offen_.empty()) return;
-    offen_.erase(offen_.begin());
+    if (!itemOffen_) return;
     ++b_;
-    if (offen_.empty()) i_ = naechstesItem_;
+    if (++k_ == itemBloecke_) {
+        itemOffen_ = false;
+        i_ = naechstesItem_;
+    }
 }
 
 }  // namespace displaytext

@@ -58,8 +58,9 @@ class Gruppenpacker {
 public:
     Gruppenpacker(const Grafikform& form, Paarregel regel, Itemsuche suche);
 
-    // The block to send now, or nothing when the run is over. It stays the same until
-    // Quittiert(), so a given-up block is sent again as it was.
+    // The block to send now, or nothing when the run is over. It is the same block until
+    // Quittiert(), a data block read from its item's file at every call, so a given-up block
+    // goes out again with what its file holds then.
     std::optional<Grafikblock> Naechster();
     // The block handed out last was acknowledged.
     void Quittiert();
@@ -67,8 +68,10 @@ public:
     int Position() const { return b_; }
 
 private:
-    // Looks up item i_ (with its pair) and queues its blocks, or moves past it.
+    // Looks up item i_ (with its pair) and opens it, or moves past it.
     void ItemLaden();
+    // Block k_ of the open item, from its file; nothing when the file ends before it.
+    std::optional<std::array<std::uint8_t, 64>> BlockLesen() const;
     Grafikblock Endblock() const;
 
     const Grafikform& form_;
@@ -81,8 +84,11 @@ private:
     int naechstesItem_ = 0;
     int anzeigeItem_ = 0;
     std::uint8_t itemByte_ = 0;
-    // The current item's blocks not yet acknowledged; nothing = the file ended before it.
-    std::vector<std::optional<std::array<std::uint8_t, 64>>> offen_;
+    // The open item: its lookup number, its blocks and the block to send.
+    bool itemOffen_ = false;
+    int item_ = 0;
+    std::size_t itemBloecke_ = 0;
+    std::size_t k_ = 0;
 };
 
 // "NN": the item number with two digits.

@@ -29,7 +29,6 @@ using state::kWahr;
 
 constexpr int kLaderHilfekontext = 70;
 constexpr int kLaufTakt = 50;
-constexpr ui::Color kLaderHellrot = ui::Rgb(255, 144, 128);
 constexpr ui::Twips kLaderKnopfB = 1250, kLaderKnopfH = 600;
 constexpr ui::Twips kListeB = 3000, kTypListeB = 4000, kRestoreB = 3500;
 
@@ -205,7 +204,7 @@ void Ladefenster::AuswahlVorbereiten() {
     Sprache1.Clear();
     Sprache1.SetEnabled(true);
     Sprache1.AddItem(T(AlleSprachenEintrag() ? 12 : 1, 7));
-    for (int s = 0; s < kSprachenAnzahl; ++s) Sprache1.AddItem(ListenEintrag(p_, s));
+    for (int s = 0; s < kSprachenAnzahl; ++s) Sprache1.AddItem(SprachName(p_, s));
     WeitereListenFuellen();
     Sprache1.SetListIndex(0);
     Start.SetEnabled(false);
@@ -445,7 +444,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
             TabelleLesen(a_.Env(), pfad, static_cast<std::size_t>(v.bloecke) * kBlockgroesse);
         if (!tabelle) {
             fehlt = true;
-            MeldungAbwarten(T(liste2 ? 3 : 2, 7), liste2 ? firmware::kGelb : kLaderHellrot);
+            MeldungAbwarten(T(liste2 ? 3 : 2, 7), liste2 ? firmware::kGelb : firmware::kRot);
             a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
             ListenSchalten(false);
             if (v.fehltMitAbbruchtext) {
@@ -455,19 +454,20 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
             break;
         }
         p_.postfach.Beschaeftigt = kWahr;
+        const std::vector<Bytes> datenbloecke =
+            BloeckeLesen(*tabelle, static_cast<std::size_t>(v.bloecke));
         const int bloecke = v.bloecke + (v.endblock ? 1 : 0);
         for (int k = 0; k < bloecke; ++k) {
             std::array<std::uint8_t, 66> blk{};
             if (k < v.bloecke) {
-                const std::size_t von = static_cast<std::size_t>(k) * kBlockgroesse;
-                if (tabelle->size() < von + kBlockgroesse) {
+                const auto nr = static_cast<std::size_t>(k);
+                if (nr >= datenbloecke.size() || datenbloecke[nr].size() < kBlockgroesse) {
                     KurzeDatei();
                     return;
                 }
                 blk[0] = sprachbyte;
                 blk[1] = static_cast<std::uint8_t>(k);
-                std::copy_n(tabelle->begin() + static_cast<std::ptrdiff_t>(von), kBlockgroesse,
-                            blk.begin() + 2);
+                std::copy(datenbloecke[nr].begin(), datenbloecke[nr].end(), blk.begin() + 2);
             } else {
                 blk.fill(0xFF);
                 blk[0] = blk[1] = 0xAA;

@@ -30,14 +30,20 @@ std::optional<Bytes> TabelleLesen(const platform::HostEnv& env, const std::strin
                                   std::size_t hoechstens) {
     const auto host = platform::HostPath(env, pfad);
     if (!platform::IsFile(host)) return std::nullopt;
-    auto gelesen = platform::ReadFileBytes(host, std::max<std::size_t>(hoechstens, 1u << 20));
+    auto gelesen = platform::ReadFileStart(host, hoechstens);
     if (!gelesen.ok()) return std::nullopt;
     if (gelesen.value.empty()) {
         (void)platform::RemoveFile(host);
         return std::nullopt;
     }
-    if (gelesen.value.size() > hoechstens) gelesen.value.resize(hoechstens);
     return std::move(gelesen.value);
+}
+
+Editortabelle EditortabelleLesen(const platform::HostEnv& env, const std::string& pfad) {
+    std::optional<Bytes> gelesen = TabelleLesen(env, pfad, kEditorHoechstgroesse + 1);
+    if (!gelesen) return {};
+    if (gelesen->size() > kEditorHoechstgroesse) return {Tabellenlage::ZuGross, {}};
+    return {Tabellenlage::Da, std::move(*gelesen)};
 }
 
 std::vector<Bytes> BloeckeLesen(const Bytes& datei, std::size_t anzahl) {

@@ -23,10 +23,21 @@ namespace displaytext {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The file's bytes, or nothing when it is missing or empty (an empty file is deleted). A file
-// longer than `hoechstens` is read only that far.
+// The loaders' reader: the first `hoechstens` bytes of the file, whatever its length, or nothing
+// when it is missing or empty (an empty file is deleted).
 std::optional<Bytes> TabelleLesen(const platform::HostEnv& env, const std::string& pfad,
-                                  std::size_t hoechstens = 1u << 20);
+                                  std::size_t hoechstens);
+
+// The editors keep the whole file in memory, so they take tables up to this size only.
+inline constexpr std::size_t kEditorHoechstgroesse = 1u << 20;
+enum class Tabellenlage { Da, Fehlt, ZuGross };
+struct Editortabelle {
+    Tabellenlage lage = Tabellenlage::Fehlt;
+    Bytes inhalt;
+};
+// The editors' reader: the whole file; missing or empty as above, longer than
+// kEditorHoechstgroesse: ZuGross and the file left alone.
+Editortabelle EditortabelleLesen(const platform::HostEnv& env, const std::string& pfad);
 
 inline constexpr std::size_t kBlockgroesse = 64;
 std::vector<Bytes> BloeckeLesen(const Bytes& datei, std::size_t anzahl);

@@ -55,7 +55,7 @@ Textrasterfenster::Textrasterfenster(ui::App& app, shell::Anwendung& anwendung, 
     speichern_unter.OnClick = [this] { speichern_unter_Click(); };
     Abbruch.OnClick = [this] { Abbruch_Click(); };
     msflexNeuTexte.OnKeyDown = [this](int& taste, int umschalt) {
-        if (taste == ui::vk::kBack || taste == ui::vk::kDelete) {
+        if ((taste == ui::vk::kBack || taste == ui::vk::kDelete) && umschalt == kOhneUmschalt) {
             TasteGedrueckt(taste, umschalt);
             taste = 0;
         }
@@ -177,8 +177,8 @@ void Textrasterfenster::StatusLeeren() {
     Statuszeile.SetBackColor(kHellgrau);
 }
 
-void Textrasterfenster::Fehlt(ui::Label& meldung) {
-    meldung.SetCaption(Text(3, 9));
+void Textrasterfenster::Fehlt(ui::Label& meldung, Tabellenlage lage) {
+    meldung.SetCaption(lage == Tabellenlage::ZuGross ? Text(6, 9) : Text(3, 9));
     meldung.SetVisible(true);
     msflexNeuTexte.SetVisible(false);
     msflexQuellTexte.SetVisible(false);
@@ -191,7 +191,7 @@ void Textrasterfenster::TabelleLesen() {
     bearbeiteteZeile_ = 0;
     const std::optional<Tabellenwahl> wahl = Wahl();
     if (!wahl) {
-        Fehlt(Meldung1);
+        Fehlt(Meldung1, Tabellenlage::Fehlt);
         return;
     }
     politik_ = PolitikFuer(*wahl);
@@ -201,20 +201,20 @@ void Textrasterfenster::TabelleLesen() {
     InTabelle(form, {}, p_.displaytext.EditTabelle);
     InTabelle(form, {}, p_.displaytext.QuellTabelle);
     const std::string pfad = TabellenPfad(p_, *wahl);
-    const std::optional<Bytes> neu = displaytext::TabelleLesen(a_.Env(), pfad);
-    if (!neu) {
-        Fehlt(Meldung1);
+    Editortabelle neu = EditortabelleLesen(a_.Env(), pfad);
+    if (neu.lage != Tabellenlage::Da) {
+        Fehlt(Meldung1, neu.lage);
         return;
     }
-    politik_->Geladen(InTabelle(form, *neu, p_.displaytext.EditTabelle));
-    const std::optional<Bytes> quelle =
-        displaytext::TabelleLesen(a_.Env(), TabellenPfad(p_, Referenz(p_, *wahl)));
-    if (!quelle) {
-        Fehlt(Meldung2);
+    politik_->Geladen(InTabelle(form, neu.inhalt, p_.displaytext.EditTabelle));
+    const Editortabelle quelle =
+        EditortabelleLesen(a_.Env(), TabellenPfad(p_, Referenz(p_, *wahl)));
+    if (quelle.lage != Tabellenlage::Da) {
+        Fehlt(Meldung2, quelle.lage);
         return;
     }
-    InTabelle(form, *quelle, p_.displaytext.QuellTabelle);
-    inhalt_ = *neu;
+    InTabelle(form, quelle.inhalt, p_.displaytext.QuellTabelle);
+    inhalt_ = std::move(neu.inhalt);
     datei_ = pfad;
     const Rastermass mass = politik_->Mass();
     msflexNeuTexte.SetVisible(true);
@@ -364,7 +364,9 @@ void Textrasterfenster::TasteGedrueckt(int taste, int umschalt) {
     const int k = spalte - kErsteZeichenspalte;
     if (vorher < 1 || k < 0 || k >= politik_->Zeichen()) return;
     const int letzte = kErsteZeichenspalte + politik_->Zeichen() - 1;
-    const bool loeschen = taste == ui::vk::kBack || taste == ui::vk::kDelete;
+    // Backspace and Delete blank a cell unshifted only; shifted they change nothing.
+    const bool loeschen =
+        (taste == ui::vk::kBack || taste == ui::vk::kDelete) && umschalt == kOhneUmschalt;
     const std::optional<std::uint8_t> zeichen =
         loeschen ? std::optional<std::uint8_t>(' ') : ZeichenVonTaste(taste, umschalt);
     if (!zeichen) return;
@@ -417,9 +419,11 @@ bool Textrasterfenster::Schreiben(const std::string& pfad, bool genau) {
     const Bytes neu = AusTabelle(politik_->Form(), p_.displaytext.EditTabelle, inhalt_, genau);
     const auto ziel = platform::HostPath(a_.Env(), pfad);
     const std::optional<Tabellenwahl> wahl = Wahl();
-    const bool referenz =
-        wahl && ziel == platform::HostPath(a_.Env(), TabellenPfad(p_, Referenz(p_, *wahl)));
-    if (referenz || !TabelleSchreiben(a_.Env(), pfad, neu).ok()) {
+    // The reference table is written only when it is the edited table itself.
+    const bool fremdeReferenz =
+        wahl && ziel == platform::HostPath(a_.Env(), TabellenPfad(p_, Referenz(p_, *wahl))) &&
+        ziel != platform::HostPath(a_.Env(), datei_);
+    if (fremdeReferenz || !TabelleSchreiben(a_.Env(), pfad, neu).ok()) {
         Statuszeile.SetCaption(Text(5, 9));
         Statuszeile.SetBackColor(kHellrot);
         return false;

@@ -82,7 +82,7 @@ protected:
 private:
     void FensterAnordnen();
     void TabelleLesen();
-    void Fehlt(ui::Label& meldung);
+    void Fehlt(ui::Label& meldung, Tabellenlage lage);
     void RasterAufbauen(ui::FlexGrid& raster, ui::Twips zeichenbreite, ui::Twips links,
                         ui::Twips breite);
     void Fuellen(ui::FlexGrid& raster, const state::Anzeigetabelle& t, bool neu);

@@ -121,6 +121,27 @@ FileResult<Bytes> ReadFileBytes(const fs::path& path, std::size_t maxBytes) {
     return {std::move(data), {}};
 }
 
+FileResult<Bytes> ReadFileStart(const fs::path& path, std::size_t count) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return {{}, FromErrno(errno, path)};
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return {{}, FromErrno(errno, path)};
+    if (!S_ISREG(st.st_mode)) return {{}, {file_error::kPathFileAccess}};
+    Bytes data(count);
+    std::size_t gelesen = 0;
+    while (gelesen < count) {
+        const ssize_t n = ::read(fd.get(), data.data() + gelesen, count - gelesen);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {{}, FromErrno(errno, path)};
+        }
+        if (n == 0) break;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    data.resize(gelesen);
+    return {std::move(data), {}};
+}
+
 FileError WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
     if (!ParentIsFolder(path)) return {file_error::kPathNotFound};
     if (IsFolder(path)) return {file_error::kPathFileAccess};

@@ -25,6 +25,9 @@ using Bytes = std::vector<std::uint8_t>;
 inline constexpr std::size_t kReadBoundDefault = 64u << 20;
 [[nodiscard]] FileResult<Bytes> ReadFileBytes(const std::filesystem::path& path,
                                               std::size_t maxBytes = kReadBoundDefault);
+// The first `count` bytes of a regular file (all of a shorter one), whatever its length; the
+// same refusals as ReadFileBytes for anything that is not a regular file.
+[[nodiscard]] FileResult<Bytes> ReadFileStart(const std::filesystem::path& path, std::size_t count);
 
 // Replaces the file as a whole: the bytes go to a temporary file in the same folder, which is
 // flushed to the disk and then renamed over the target, so a crash leaves either the old or the

@@ -116,4 +116,17 @@ TEST_F(DravlonTextEditorTest, AnEmptyFirstRecordShowsTheHeaderOnlyAndStillSaves)
     EXPECT_EQ(Lesen("dravlon/t17f/sprachgruppe_A/00_A_GB.hex"), datei);
 }
 
+TEST_F(DravlonTextEditorTest, TheReferenceTableItselfIsSavedInPlace) {
+    Bytes datei(17 * 10, 'k');
+    for (std::size_t o = 16; o < datei.size(); o += 17) datei[o] = 0x00;
+    Legen("dravlon/t17f/sprachgruppe_A/01_A_D.hex", datei);
+    DravlonOeffnen(2, false, 1, [&] {
+        R().TasteGedrueckt('A', displaytext::kUmschalt);
+        R().speichern.ClickByUser();
+        EXPECT_EQ(R().Statuszeile.Caption(), T(16, 10));
+    });
+    datei[0] = 'A';
+    EXPECT_EQ(Lesen("dravlon/t17f/sprachgruppe_A/01_A_D.hex"), datei);
+}
+
 }  // namespace dravlon_text_editor_test

@@ -90,7 +90,10 @@ TEST_F(StandardTextEditorTest, KeysStoreTheirBytesAndMoveTheCursor) {
         };
         for (const Fall f : {Fall{'3', displaytext::kUmschalt, 127}, Fall{'Q', displaytext::kAltGr, '@'},
                              Fall{186, displaytext::kUmschalt, -1}, Fall{192, displaytext::kUmschalt, -1},
-                             Fall{222, 0, 228}, Fall{'A', 2, -1}}) {
+                             Fall{222, 0, 228}, Fall{'A', 2, -1},
+                             Fall{ui::vk::kBack, displaytext::kUmschalt, -1},
+                             Fall{ui::vk::kDelete, displaytext::kUmschalt, -1},
+                             Fall{ui::vk::kDelete, displaytext::kAltGr, -1}}) {
             Cursor(3, 5);
             const std::string vorher = Neu().TextMatrix(3, 5);
             R().TasteGedrueckt(f.taste, f.umschalt);
@@ -190,6 +193,21 @@ TEST_F(StandardTextEditorTest, SaveAsSwitchesTheFileAndHoldsExactlyTheTable) {
     EXPECT_FALSE(std::filesystem::exists(Daten() / "fehlt"));
 }
 
+TEST_F(StandardTextEditorTest, TheReferenceTableItselfIsSavedInPlace) {
+    Legen(kDsch, Muster(8192, 2));
+    Oeffnen(1, 1, [&] {
+        Cursor(1, 2);
+        R().TasteGedrueckt('B', displaytext::kUmschalt);
+        R().speichern.ClickByUser();
+        EXPECT_EQ(R().Statuszeile.Caption(), T(16, 10));
+    });
+    Bytes erwartet = Muster(8192, 2);
+    erwartet[0] = 'B';
+    for (std::size_t o = 16; o < 8160; o += 17) erwartet[o] = 0x00;
+    for (std::size_t o = 8160; o < 8192; ++o) erwartet[o] = 0x00;
+    EXPECT_EQ(Lesen(kDsch), erwartet);
+}
+
 TEST_F(StandardTextEditorTest, AMissingOrEmptyTableOrReferenceBlocksEditing) {
     struct Fall {
         bool tabelle, leer, referenz;
@@ -213,6 +231,19 @@ TEST_F(StandardTextEditorTest, AMissingOrEmptyTableOrReferenceBlocksEditing) {
         EXPECT_EQ(std::filesystem::exists(Daten() / tabelle), f.tabelle && !f.leer);
         EXPECT_EQ(std::filesystem::exists(Daten() / referenz), !f.tabelle || f.leer);
     }
+}
+
+TEST_F(StandardTextEditorTest, ATableTooLargeForTheEditorIsSaidSoAndKept) {
+    const char* tabelle = "Modul_STM32/T24KL/display/texte/texte.greek";
+    const Bytes gross = Muster(displaytext::kEditorHoechstgroesse + 1, 4);
+    Legen(tabelle, gross);
+    Legen("Modul_STM32/T24KL/display/texte/texte.dsch", Muster(2048, 5));
+    Oeffnen(6, 16, [&] {
+        EXPECT_TRUE(R().Meldung1.Visible());
+        EXPECT_EQ(R().Meldung1.Caption(), T(6, 9));
+        EXPECT_FALSE(R().speichern.Enabled());
+    });
+    EXPECT_EQ(Lesen(tabelle), gross);
 }
 
 TEST_F(StandardTextEditorTest, AGraphicDisplayTableHasOneLinePerMessage) {

@@ -51,6 +51,11 @@ TEST(FrmLoadTexteTest, HeadVersionDecidesListsLanguageByteAndBlockCommand) {
         EXPECT_EQ(w.Sprache2.Visible(), f.zweiSlots);
         EXPECT_EQ(w.RestoreSprache.Visible(), !f.zweiSlots);
         EXPECT_EQ(w.Sprache1.List(0), r.T(f.zweiSlots ? 1 : 12, 7));
+        EXPECT_EQ(w.Sprache1.List(1), r.T(21, 2));  // the language's name alone
+        EXPECT_EQ(w.Sprache1.List(18), r.T(37, 2));
+        if (f.zweiSlots) {
+            EXPECT_EQ(w.Sprache2.List(2), r.T(20, 2));
+        }
         w.Sprache1.SetListIndex(5);
         w.Start.ClickByUser();
         EXPECT_EQ(r.Spalte(w, "Spalte1"), r.T(10, 7));
@@ -148,6 +153,8 @@ TEST(FrmLoadTexteTest, ShortMissingAndEmptyTablesEndTheRun) {
         w.Sprache1.SetListIndex(3);
         w.Start.ClickByUser();
         EXPECT_EQ(r.meldungen, std::vector<std::string>{r.T(f.meldung, 7)});
+        EXPECT_EQ(r.meldungsfarben,
+                  std::vector<ui::Color>{f.meldung == 2 ? ui::Rgb(255, 0, 0) : ui::Rgb(255, 255, 0)});
         EXPECT_EQ(r.Anzahl(202), f.bloecke);
         EXPECT_FALSE(r.Da(Pfad(r, 2)) && f.laenge != 8191u);  // nothing created, empty deleted
         EXPECT_EQ(w.Visible(), !f.geschlossen);

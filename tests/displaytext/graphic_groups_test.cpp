@@ -132,6 +132,23 @@ TEST(GraphicGroupPackerTest, PresentFilesGiveTheirWireSequence) {
     }
 }
 
+TEST(GraphicGroupPackerTest, AGivenUpBlockIsFilledFromItsFileAgain) {
+    std::uint8_t inhalt = 0x11;
+    displaytext::Gruppenpacker packer(
+        displaytext::GrafikformVon(Grafikart::Bild), Paarregel::ZweitesNullen,
+        [&inhalt](int item) -> std::optional<Grafikbytes> {
+            if (item != 0) return std::nullopt;
+            return Grafikbytes(2048, inhalt);
+        });
+    ASSERT_EQ(packer.Naechster()->daten[2], 0x11);
+    inhalt = 0x22;  // the file changed while its block was given up
+    const auto wieder = packer.Naechster();
+    ASSERT_TRUE(wieder);
+    EXPECT_EQ(wieder->daten[1], 0);
+    EXPECT_EQ(wieder->daten[2], 0x22);
+    EXPECT_EQ(wieder->daten[65], 0x22);
+}
+
 TEST(GraphicGroupPackerTest, BlocksCarryTheFileBytesAndTheirFillers) {
     // A 16x16 pair: the first icon, then the second or zeros.
     Lauf paar = Packen(Grafikart::Icon16, Paarregel::ZweitesNullen, {{0, 32}, {1, 32}, {2, 32}});

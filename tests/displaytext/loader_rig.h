@@ -82,6 +82,7 @@ public:
         loop.When([&f] { return f.Meldungsrahmen.Visible(); },
                   [this, &f] {
                       meldungen.push_back(f.Meldungsfenster.Caption());
+                      meldungsfarben.push_back(f.Meldungsrahmen.BackColor());
                       f.MeldungOkButton.ClickByUser();
                       Quittieren(f);
                   });
@@ -109,6 +110,7 @@ public:
     }
 
     std::vector<std::string> meldungen;
+    std::vector<ui::Color> meldungsfarben;
 
 private:
     sim::Family familie_;

@@ -143,15 +143,41 @@ TEST(DisplayTableFilesTest, ReadingCreatesNothingAndDeletesAnEmptyTable) {
     TempFolder home;
     const platform::HostEnv env(home.path());
     const auto ordner = home.path() / "drive_c" / "Quorvell";
-    EXPECT_FALSE(displaytext::TabelleLesen(env, "C:\\Quorvell\\display.eng"));
+    EXPECT_FALSE(displaytext::TabelleLesen(env, "C:\\Quorvell\\display.eng", 8192));
     EXPECT_FALSE(std::filesystem::exists(ordner / "display.eng"));
     home.Put("drive_c/Quorvell/display.ita", "");
-    EXPECT_FALSE(displaytext::TabelleLesen(env, "C:\\Quorvell\\DISPLAY.ITA"));
+    EXPECT_FALSE(displaytext::TabelleLesen(env, "C:\\Quorvell\\DISPLAY.ITA", 8192));
     EXPECT_FALSE(std::filesystem::exists(ordner / "display.ita"));
     home.Put("drive_c/Quorvell/display.dsch", "abc");
-    const auto gelesen = displaytext::TabelleLesen(env, "C:\\Quorvell\\display.dsch");
+    const auto gelesen = displaytext::TabelleLesen(env, "C:\\Quorvell\\display.dsch", 8192);
     ASSERT_TRUE(gelesen);
     EXPECT_EQ(*gelesen, (Bytes{'a', 'b', 'c'}));
+}
+
+TEST(DisplayTableFilesTest, LoadersReadTheStartOfALongFileAndEditorsSayItIsTooLarge) {
+    TempFolder home;
+    const platform::HostEnv env(home.path());
+    std::filesystem::create_directories(home.path() / "drive_c");
+    const Bytes lang = Muster((2u << 20) + 5, 4);
+    ASSERT_TRUE(platform::WriteFileAtomic(home.path() / "drive_c/lang.eng", lang).ok());
+    const auto anfang = displaytext::TabelleLesen(env, "C:\\lang.eng", 8192);
+    ASSERT_TRUE(anfang);
+    EXPECT_EQ(*anfang, Bytes(lang.begin(), lang.begin() + 8192));
+
+    struct Fall {
+        std::size_t laenge;
+        displaytext::Tabellenlage lage;
+    };
+    for (const Fall f : {Fall{displaytext::kEditorHoechstgroesse, displaytext::Tabellenlage::Da},
+                         Fall{displaytext::kEditorHoechstgroesse + 1,
+                              displaytext::Tabellenlage::ZuGross}}) {
+        const Bytes datei = Muster(f.laenge, 6);
+        ASSERT_TRUE(platform::WriteFileAtomic(home.path() / "drive_c/e.eng", datei).ok());
+        const displaytext::Editortabelle t = displaytext::EditortabelleLesen(env, "C:\\e.eng");
+        EXPECT_EQ(t.lage, f.lage) << f.laenge;
+        EXPECT_EQ(t.inhalt, f.lage == displaytext::Tabellenlage::Da ? datei : Bytes{});
+        EXPECT_TRUE(std::filesystem::exists(home.path() / "drive_c/e.eng"));
+    }
 }
 
 TEST(DisplayTableFilesTest, LoadersGetBlocksOf64FromOffsetZero) {
