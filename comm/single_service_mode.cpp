@@ -61,10 +61,11 @@ void HybridServiceModusEin(state::Programm& p, ui::Loop& loop) {
     if (quittiert || Offline(p)) p.modus.ServiceModusAktiv = kWahr;
 }
 
-void HybridServiceModusAus(state::Programm& p, ui::Loop& loop) {
-    if (KopfVersion(p) < HybridMindestVersion) return;
+bool HybridServiceModusAus(state::Programm& p, ui::Loop& loop) {
+    if (KopfVersion(p) < HybridMindestVersion) return false;
     ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
     NormalZurueck(p);
+    return true;
 }
 
 void KompaktServiceModusEin(state::Programm& p, ui::Loop& loop) {
@@ -74,10 +75,11 @@ void KompaktServiceModusEin(state::Programm& p, ui::Loop& loop) {
     if (quittiert) p.modus.ServiceModusAktiv = kWahr;
 }
 
-void KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
-    if (Offline(p) || KopfVersion(p) <= KompaktVersionUeber) return;
+bool KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
+    if (Offline(p) || KopfVersion(p) <= KompaktVersionUeber) return false;
     ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
     NormalZurueck(p);
+    return true;
 }
 
 bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop,

@@ -15,14 +15,15 @@ class Loop;
 namespace comm {
 
 // Hybrid: only a head with software version 19 or later. "On" sets ServiceModusAktiv only when
-// the write was acknowledged, or in offline test mode (as if it had been).
+// the write was acknowledged, or in offline test mode (as if it had been). "Off" is true when
+// it wrote (and so brought ModusNormal), false when the condition kept it from writing.
 void HybridServiceModusEin(state::Programm& p, ui::Loop& loop);
-void HybridServiceModusAus(state::Programm& p, ui::Loop& loop);
+bool HybridServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // Compact: only a head above software version 32, and never in offline test mode. "On" sets
-// ServiceModusAktiv only when the write was acknowledged.
+// ServiceModusAktiv only when the write was acknowledged; "off" as the hybrid's.
 void KompaktServiceModusEin(state::Programm& p, ui::Loop& loop);
-void KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
+bool KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // STM32 compact: after the write, status polls until the controller reports service mode.
 // False when it did not within 10 s, when the link was given up or in offline test mode; the

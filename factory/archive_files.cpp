@@ -4,6 +4,7 @@
 
 #include "comm/checksum.h"
 #include "parameter/value_files.h"
+#include "platform/host_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
@@ -26,8 +27,8 @@ Dateiinhalt ModuldateiLesen(const shell::Anwendung& a, const std::string& pfad,
 
 bool ModuldateiSchreiben(shell::Anwendung& a, const std::string& pfad,
                          const platform::Bytes& inhalt) {
-    const parameter::Wertdateilesung alt = parameter::WertdateiLesen(a, pfad, 1);
-    if (alt.stand == parameter::Wertdateistand::Gelesen) {
+    // Any file in the way is asked about, also one that cannot be read or is empty.
+    if (platform::PathExists(a.HostPfad(pfad))) {
         const std::string& frage = a.P().texte.Texte[15][10];
         const bool ja = a.Meldung().JaNeinFragen(shell::Farbart::Keine, frage).Ja();
         a.Meldung().MeldungAusblenden();

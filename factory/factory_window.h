@@ -96,6 +96,8 @@ protected:
     virtual bool TypPasst(int maschinentyp) const = 0;
     // After a passed check (block lengths, a library hand-over).
     virtual void NachPruefung() {}
+    // False when the machine's variant has no run: a command click then does nothing.
+    virtual bool LaufVorhanden() const { return true; }
     virtual int Hilfekontext() const { return 60; }
     // The model folder of a machine type below MaschinendatenPfad ("" for none).
     virtual std::string ModellOrdner(int typ) const = 0;

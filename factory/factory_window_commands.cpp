@@ -29,6 +29,7 @@ void Werkparameterfenster::Command_Click(int index) {
         Ablehnen();
         return;
     }
+    if (!LaufVorhanden()) return;
     OutputWindow.SetText("");
     OutputWindow.SetSelStart(0);
     OutputWindow.SetSelLength(0);

@@ -82,8 +82,8 @@ bool hybridWerkparameter::ServicemodusBetreten(bool /*archivieren*/) {
 void hybridWerkparameter::ServicemodusVerlassen() {
     Programm& p = P();
     if (Vorbei() || !A().Umgebung().KanalOffen() || !Gesetzt(p.modus.ServiceModusAktiv)) return;
-    comm::HybridServiceModusAus(p, A().Loop());
-    AufModusWarten(p.modus.ModusNormal);
+    // Older software is left by no write, and then no normal mode ever comes to wait for.
+    if (comm::HybridServiceModusAus(p, A().Loop())) AufModusWarten(p.modus.ModusNormal);
 }
 
 }  // namespace factory

@@ -56,8 +56,8 @@ bool kompaktWerkparameter::ServicemodusBetreten(bool /*archivieren*/) {
 void kompaktWerkparameter::ServicemodusVerlassen() {
     Programm& p = P();
     if (Vorbei() || !A().Umgebung().KanalOffen() || !Gesetzt(p.modus.ServiceModusAktiv)) return;
-    comm::KompaktServiceModusAus(p, A().Loop());
-    AufModusWarten(p.modus.ModusNormal);
+    // Older software is left by no write, and then no normal mode ever comes to wait for.
+    if (comm::KompaktServiceModusAus(p, A().Loop())) AufModusWarten(p.modus.ModusNormal);
 }
 
 }  // namespace factory

@@ -196,6 +196,9 @@ void M_KopfSTM32_Werkparameter::NachPruefung() {
     KnoepfePruefen();
 }
 
+// Only the three head kinds have module tables; any other kind runs nothing.
+bool M_KopfSTM32_Werkparameter::LaufVorhanden() const { return !PlaetzeDerArt(kopfart_).empty(); }
+
 void M_KopfSTM32_Werkparameter::ParameterindexAufbauen() {
     Programm& p = P();
     (void)A().Qtrv().QTRV_Dll_ClearParameterIndex();

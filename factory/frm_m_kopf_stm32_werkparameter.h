@@ -21,6 +21,7 @@ public:
 protected:
     bool TypPasst(int maschinentyp) const override;
     void NachPruefung() override;
+    bool LaufVorhanden() const override;
     std::string ModellOrdner(int typ) const override;
     std::string ArchivWurzel() const override;
     std::string Werksordner() const override;

@@ -30,8 +30,9 @@ STM32_Kompakt_Werkparameter::STM32_Kompakt_Werkparameter(ui::App& app, shell::An
     : Einzelblockfenster(app, anwendung, "STM32_Kompakt_Werkparameter", kStm32KompaktWerkModelle,
                          11) {}
 
+// Type 41 has no model row (folder and file code), so it does not fit.
 bool STM32_Kompakt_Werkparameter::TypPasst(int maschinentyp) const {
-    return maschinentyp == 40 || maschinentyp == 41;
+    return maschinentyp == kStm32KompaktMitListe;
 }
 
 void STM32_Kompakt_Werkparameter::NachPruefung() {
@@ -41,9 +42,9 @@ void STM32_Kompakt_Werkparameter::NachPruefung() {
     p.datei.AktDatei = parameter::ListenPfad(p, "Kompakt_STM32\\", "Parameter_TV1216");
     if (!Gesetzt(p.verbindung.CanAktiv)) return;
     (void)A().Dlnex().DLNEX_ConvClearParameterList();
-    const std::vector<std::uint8_t> pfad =
-        shell::BibliotheksPfad(p.datei.AktDatei).value_or(std::vector<std::uint8_t>{});
-    (void)A().Dlnex().DLNEX_ConvAddParameterDescription(pfad, 0);
+    // A path with no code-page form is not handed over at all.
+    if (const auto pfad = shell::BibliotheksPfad(p.datei.AktDatei))
+        (void)A().Dlnex().DLNEX_ConvAddParameterDescription(*pfad, 0);
 }
 
 std::size_t STM32_Kompakt_Werkparameter::Blocklaenge() const { return kStm32Kompaktblock; }

@@ -170,9 +170,9 @@ void M_KopfSTM32_Tester::AusstattungLesen() {
         (void)A().Qtrv().QTRV_Dll_ClearParameterIndex();
         const std::string liste = p.pfade.SprachPfad + p.sprache.SprachOrdner +
                                   "Parameterlisten\\Modul_STM32\\" + kKopfParameterliste + ".txt";
-        const std::vector<std::uint8_t> pfad =
-            shell::BibliotheksPfad(liste).value_or(std::vector<std::uint8_t>{});
-        (void)A().Qtrv().QTRV_Dll_ExtendParameterIndex(pfad, kKopfknoten);
+        // A path with no code-page form is not handed over at all.
+        if (const auto pfad = shell::BibliotheksPfad(liste))
+            (void)A().Qtrv().QTRV_Dll_ExtendParameterIndex(*pfad, kKopfknoten);
         ui::Loop& loop = A().Loop();
         loop.WaitUntil([&] {
             return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "platform/host_files.h"
@@ -133,6 +138,65 @@ TEST_F(StandardFactoryTest, AWriteWhoseCommitIsLostIsNeverReportedLoaded) {
     }
 }
 
+// Makes a folder unwritable for the time of a test: its mode bits, and for a process that
+// the bits do not stop (root) the file system's immutable flag. Writable() tells whether it held.
+class UnbeschreibbarerOrdner {
+public:
+    explicit UnbeschreibbarerOrdner(const fs::path& ordner) : ordner_(ordner) {
+        fs::permissions(ordner_, fs::perms::owner_read | fs::perms::owner_exec);
+        if (!Beschreibbar()) return;
+        const int fd = ::open(ordner_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            unveraenderlich_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~UnbeschreibbarerOrdner() {
+        if (unveraenderlich_) {
+            const int fd = ::open(ordner_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                (void)::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) ::close(fd);
+        }
+        fs::permissions(ordner_, fs::perms::owner_all);
+    }
+    bool Beschreibbar() const {
+        const fs::path probe = ordner_ / ".probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        ::close(fd);
+        (void)::unlink(probe.c_str());
+        return true;
+    }
+
+private:
+    fs::path ordner_;
+    bool unveraenderlich_ = false;
+};
+
+// An archive folder that cannot be written: no module is archived, no file appears, and the
+// run ends yellow without a question.
+TEST_F(StandardFactoryTest, AReadOnlyArchiveFolderArchivesNothing) {
+    fs::create_directories(Ordner() / "A6");
+    UnbeschreibbarerOrdner schutz(Ordner() / "A6");
+    if (schutz.Beschreibbar()) GTEST_SKIP() << "this file system lets the folder be written";
+    Ueberschreiben(Antwort::Ja);
+    Oeffnen<frmWerkparameter>();
+    Archivieren("A6");
+    EXPECT_EQ(fragen, 0);
+    const auto zeilen = Zeilen(W());
+    ASSERT_EQ(zeilen.size(), 6u);
+    for (const std::string& z : zeilen) EXPECT_TRUE(z.ends_with(T(9, 16))) << z;
+    EXPECT_TRUE(fs::is_empty(Ordner() / "A6"));
+    EXPECT_EQ(W().Statuszeile.Caption(), T(17, 16));
+    EXPECT_EQ(W().Statuszeile.BackColor(), Werkparameterfenster::kGelb);
+}
+
 struct WerkUeberschreibfall {
     const char* name;
     Antwort antwort;
@@ -153,6 +217,17 @@ TEST_P(StandardOverwriteTest, AnExistingLongerFileIsReplacedExactlyOrKeptWhole) 
     EXPECT_EQ(fahr, f.ersetzt ? Muster(40) : Bytes(40, 'x'));
     EXPECT_EQ(Zeilen(W())[1], Zeile(2, " ", f.ersetzt ? 8 : 9));
     EXPECT_EQ(W().Statuszeile.Caption(), T(f.ersetzt ? 16 : 17, 16));
+}
+
+// A file in the way that gives no byte (here an empty one) is asked about as well.
+TEST_F(StandardFactoryTest, AnExistingFileThatGivesNothingIsAskedAboutToo) {
+    home.Put(Relativ(Ordner() / "A2" / "archiv.fahr"), "");
+    Ueberschreiben(Antwort::Nein);
+    Oeffnen<frmWerkparameter>();
+    Archivieren("A2");
+    EXPECT_EQ(fragen, 1);
+    EXPECT_TRUE(Datei(Ordner() / "A2" / "archiv.fahr").empty());
+    EXPECT_EQ(Zeilen(W())[1], Zeile(2, " ", 9));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StandardOverwriteTest,

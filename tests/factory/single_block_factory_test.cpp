@@ -11,6 +11,7 @@
 #include "factory/frm_hybrid_werkparameter.h"
 #include "factory/frm_kompakt_werkparameter.h"
 #include "factory/frm_stm32_kompakt_werkparameter.h"
+#include "parameter/parameter_list_reader.h"
 #include "platform/host_files.h"
 #include "sim/single_controller_hooks.h"
 #include "tests/factory/factory_rig.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override {
         const Einzelfall& f = GetParam();
         r = std::make_unique<EinzelRig>(f.familie, f.typ);
-        // The serial route: the CAN route's hand-over has its own test.
+        // The serial route: the CAN route's list hand-over has its own test (Stm32CompactFactoryTest).
         if (f.familie == sim::Family::Stm32Compact) sim::AskForNoRoute(r->M());
         r->Verbinden();
     }
@@ -253,6 +254,106 @@ TEST(CompactServiceModeFactoryTest, AnOldHeadsRunEndsWithoutWaitingForNormalMode
     EXPECT_EQ(w.Statuszeile.Caption(), r.T(16, 16));
     EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGruen);
     EXPECT_TRUE(fs::exists(r.Modellordner("kompakt/tv13_18") / "K1" / "archiv.tv1318"));
+}
+
+// On the CAN route the activation hands the model's parameter list to the CAN library, and not
+// at all when its path has no code-page form.
+TEST(Stm32CompactFactoryTest, TheParameterListGoesToTheCanLibraryWhenItHasACodePageForm) {
+    for (const bool darstellbar : {true, false}) {
+        SCOPED_TRACE(darstellbar);
+        EinzelRig r(sim::Family::Stm32Compact, 40);
+        r.Verbinden();
+        ASSERT_EQ(r.P().verbindung.CanAktiv, state::kWahr);
+        if (!darstellbar) {
+            // The language folder under a CJK name, which no code page of the library holds.
+            const std::string& so = r.P().sprache.SprachOrdner;
+            const std::string ordner = so.substr(0, so.size() - 1);
+            const fs::path ziel = r.home.path() / "drive_c/Quorvell/\xE4\xB8\xAD" / ordner;
+            fs::create_directories(ziel);
+            fs::copy(r.home.path() / "drive_c/Quorvell/Zorvik_Service/language" / ordner, ziel,
+                     fs::copy_options::recursive);
+            r.P().pfade.SprachPfad = "C:\\Quorvell\\\xE4\xB8\xAD\\";
+        }
+        r.dlnex.Log().Clear();
+        r.Oeffnen<factory::STM32_Kompakt_Werkparameter>();
+        EXPECT_EQ(r.dlnex.Log().Named("DLNEX_ConvClearParameterList").size(), 1u);
+        const auto listen = r.dlnex.Log().Named("DLNEX_ConvAddParameterDescription");
+        if (!darstellbar) {
+            EXPECT_TRUE(listen.empty());
+            continue;
+        }
+        ASSERT_EQ(listen.size(), 1u);
+        const std::string pfad =
+            parameter::ListenPfad(r.P(), "Kompakt_STM32\\", "Parameter_TV1216") + "@";
+        EXPECT_EQ(std::get<std::vector<std::uint8_t>>(listen[0].args[0]),
+                  std::vector<std::uint8_t>(pfad.begin(), pfad.end()));
+        EXPECT_EQ(std::get<std::int64_t>(listen[0].args[1]), 0);
+    }
+}
+
+// Type 41 has no model: no factory folder, no file code. It is refused as a machine that does
+// not fit, before any file is touched.
+TEST(Stm32CompactFactoryTest, TypeWithoutAModelIsRefused) {
+    EinzelRig r(sim::Family::Stm32Compact, 40);
+    sim::AskForNoRoute(r.M());
+    r.Verbinden();
+    r.P().maschine.Maschinentyp = 41;
+    bool gemeldet = false;
+    r.loop.When([&r] { return parametertest::BoxZeigt(r.A(), r.T(40, 1)); },
+                [&r, &gemeldet] {
+                    gemeldet = true;
+                    r.A().Fenster<shell::frmMeldung>().CloseByUser();
+                });
+    auto& w = r.Oeffnen<factory::STM32_Kompakt_Werkparameter>();
+    EXPECT_TRUE(gemeldet);
+    EXPECT_FALSE(w.Loaded());
+}
+
+// Old software with the service-mode flag found set during the run: leaving writes nothing, so
+// the run must not wait for a normal mode that never comes.
+TEST(SingleServiceModeFactoryTest, OldSoftwareWithTheServiceFlagSetEndsWithoutWaiting) {
+    struct Fall {
+        sim::Family familie;
+        int typ;
+        std::uint8_t software;
+        int lesen;
+        const char* modell;
+        const char* datei;
+        std::function<Werkparameterfenster&(shell::Anwendung&)> fenster;
+    };
+    const Fall faelle[] = {
+        {sim::Family::Compact, 20, 32, comm::KommandoLesenAnfrage, "kompakt/tv13_18",
+         "archiv.tv1318", FensterVon<factory::kompaktWerkparameter>()},
+        {sim::Family::Hybrid, 10, 18, comm::KommandoHybridLesenAnfrage, "hybrid/t23k",
+         "archiv.t23k", FensterVon<factory::hybridWerkparameter>()},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.modell);
+        EinzelRig r(f.familie, f.typ);
+        sim::SetHeadSoftware(r.M(), f.software);
+        r.Verbinden();
+        Werkparameterfenster& w = f.fenster(r.A());
+        w.Show();
+        r.loop.DoEvents();
+        r.loop.When([&] { return r.P().postfach.Kommando == f.lesen; },
+                    [&] {
+                        r.P().modus.ServiceModusAktiv = state::kWahr;
+                        r.P().modus.ModusNormal = state::kFalsch;
+                    });
+        r.OrdnerNehmen(r.Modellordner(f.modell), "A1");
+        // A run still waiting a minute later is stopped, so that the test fails instead of hanging.
+        const std::int64_t start = r.clock.NowMs();
+        bool gestoppt = false;
+        r.loop.When([&] { return r.clock.NowMs() - start > 60000; },
+                    [&] {
+                        gestoppt = true;
+                        w.Abbruch.ClickByUser();
+                    });
+        w.Command[2].ClickByUser();
+        EXPECT_FALSE(gestoppt);
+        EXPECT_EQ(w.Statuszeile.Caption(), r.T(16, 16));
+        EXPECT_TRUE(fs::exists(r.Modellordner(f.modell) / "A1" / f.datei));
+    }
 }
 
 // A hybrid head whose service-mode write is never acknowledged: no module is handled, the run

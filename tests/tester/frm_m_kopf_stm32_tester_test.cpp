@@ -401,6 +401,23 @@ TEST_F(HeadTesterTest, OnTheSecondLibrarysRouteTheEquipmentComesFromTheHeadsPara
     EXPECT_TRUE(W().Halt[4].Value());
 }
 
+// A list path with no code-page form is not handed to the library at all.
+TEST_F(HeadTesterTest, AListPathWithoutACodePageFormIsNotHandedOver) {
+    Verbinden();
+    P().verbindung.QtrvGewuenscht = kWahr;
+    // The language folder under a CJK name, which no code page of the library holds.
+    const std::string ordner = P().sprache.SprachOrdner.substr(0, P().sprache.SprachOrdner.size() - 1);
+    const std::filesystem::path quelle = home.path() / "drive_c/Quorvell/Zorvik_Service/language" / ordner;
+    const std::filesystem::path ziel = home.path() / "drive_c/Quorvell/\xE4\xB8\xAD" / ordner;
+    std::filesystem::create_directories(ziel);
+    std::filesystem::copy(quelle, ziel, std::filesystem::copy_options::recursive);
+    P().pfade.SprachPfad = "C:\\Quorvell\\\xE4\xB8\xAD\\";
+    qtrv.Log().Clear();
+    Oeffnen([this] { W().CloseByUser(); });
+    EXPECT_EQ(qtrv.Log().Named("QTRV_Dll_ClearParameterIndex").size(), 1u);
+    EXPECT_TRUE(qtrv.Log().Named("QTRV_Dll_ExtendParameterIndex").empty());
+}
+
 // --- the stop of a run ------------------------------------------------------------------------
 
 struct Kopfstoppweg {
