@@ -120,7 +120,7 @@ void Anbausatzfenster::OnActivate() {
         if (!TabelleLesen()) {
             Ausgelegt = false;
             Hide();
-            a_.Meldung().AufOkWarten(Knopfart::Keine, Farbart::Keine, Text(3, 9));
+            a_.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Keine, Text(3, 9));
             a_.Meldung().MeldungAusblenden();
             return;
         }
@@ -130,6 +130,10 @@ void Anbausatzfenster::OnActivate() {
         UntenAuslegen();
     }
     ZustandGelesen = false;
+    // A reading that identifies nothing leaves no selection, not the one of an earlier reading.
+    auslegen_ = true;
+    for (int i = 0; i < kAddonZeilen; ++i) ComboAddon[i].SetListIndex(-1);
+    auslegen_ = false;
     ZustandLesen();
     if (!Gestoppt()) AuswahlFreigeben();
 }
@@ -259,7 +263,7 @@ void Anbausatzfenster::Waehlen(int zeile, int eintrag) {
 }
 
 void Anbausatzfenster::ComboAddon_Click(int zeile) {
-    if (Gesperrt) return;
+    if (Gesperrt || auslegen_) return;
     ZeileGewaehlt(zeile);
     FreigabeSetzen(zeile);
 }
@@ -285,7 +289,8 @@ void Anbausatzfenster::AuswahlAddon_Click(int zeile) {
 
 void Anbausatzfenster::FreigabeSetzen(int zeile) {
     if (Regel() == Freigaberegel::Haken) {
-        CommandAktivieren.SetEnabled(HakenregelFrei(false));
+        CommandAktivieren.SetEnabled(HakenregelFrei(false) &&
+                                     (!WahlVerlangtHaken() || AuswahlAddon[0].Value() == 1));
         if (ComboAddon[zeile].ListIndex() >= 0) ComboAddon[zeile].SetBackColor(kAddonHellgruen);
         Status("", LabelStatus.BackColor());
         bool alleGewaehlt = true;

@@ -91,6 +91,8 @@ protected:
     // --- the family's steps ---
     virtual int Hilfekontext() const = 0;
     virtual Freigaberegel Regel() const { return Freigaberegel::Zeilenanzahl; }
+    // A list click enables the write only while row 0 is ticked (the one-row windows).
+    virtual bool WahlVerlangtHaken() const { return false; }
     virtual Zeilenmasse Masse() const { return {}; }
     virtual bool NutztAddonsAbbruch() const { return true; }
     // The rows carry a tick (AuswahlAddon) that takes them into the write.
@@ -154,7 +156,7 @@ private:
 
     shell::Anwendung& a_;
     state::Programm& p_;
-    bool auslegen_ = false;  // the layout ticks the rows: no click handling meanwhile
+    bool auslegen_ = false;  // the window sets rows itself (layout, clearing): no click handling
 };
 
 }  // namespace addons

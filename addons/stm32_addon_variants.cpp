@@ -59,6 +59,7 @@ Stm32Variante ZwMediumBauen() {
 Stm32Variante T350KBauen() {
     Stm32Variante v;
     v.bilderGestreckt = true;
+    v.schrumpft = false;
     v.typen = {{150, 151}};
     v.nurErsteAktivierung = true;
     v.angebotSpalte = 28;
@@ -84,6 +85,7 @@ Stm32Variante T350KBauen() {
 Stm32Variante T24KLBauen() {
     Stm32Variante v;
     v.bilderGestreckt = true;
+    v.schrumpft = false;
     v.typen = {{160, 160}};
     v.nurErsteAktivierung = true;
     v.angebotSpalte = 30;
@@ -116,6 +118,7 @@ Stm32Variante T470KBauen() {
     v.schreiben = Batterieschreiben::Typwort;
     v.kopf = Kopfschreiben::Nie;
     v.typwortAdresse = 29;
+    v.wahlVerlangtHaken = true;
     v.indexLoeschen = false;
     v.index = {{0, 1, "Modul_STM32\\", "Systemparameter_KopfCpuSTM32_T470K"}};
     return v;

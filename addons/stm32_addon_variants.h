@@ -66,10 +66,12 @@ struct Stm32Variante {
     bool batteriebildNachTyp = false;  // "BattDavLader_" pictures follow the choice
     bool revisionsabhaengig = false;   // the block is 31 bytes below library revision 4.4.1
     bool bilderGestreckt = false;      // the row pictures are stretched over their boxes
+    bool schrumpft = true;             // the window loses the height of the rows it does not show
     Batterieschreiben schreiben = Batterieschreiben::Ladeblock;
     Kopfschreiben kopf = Kopfschreiben::Immer;
     std::int32_t typwortAdresse = 0;  // Typwort: 16-bit address of the type-code word
     bool kompakt = false;  // the STM32 compact controller (its own service mode, CAN list)
+    bool wahlVerlangtHaken = false;  // a battery picked enables the write only with row 0 ticked
     std::vector<Ausruestungszeile> zeilen;  // below the battery row
     bool indexLoeschen = true;
     std::vector<Indexeintrag> index;

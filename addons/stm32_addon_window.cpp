@@ -61,7 +61,9 @@ bool Stm32Anbausatzfenster::Batteriezeile() const {
 }
 
 int Stm32Anbausatzfenster::SchrumpfZeilen(int sichtbar) const {
-    // The window keeps its height for three or four rows; the one-row windows lose three.
+    // The window keeps its height for three or four rows; the one-row windows lose three; the
+    // model windows of the types 150, 151 and 160 keep their height whatever they show.
+    if (!v_.schrumpft) return 0;
     return v_.zeilen.empty() ? 3 : 3 - std::min(sichtbar, 3);
 }
 
@@ -129,7 +131,9 @@ bool Stm32Anbausatzfenster::TabelleLesenWennBedingung() {
                        : BatterielisteLademodulLesen(A(), v_.mindestSaetze);
     if (!tabelle) {
         Tabelle.clear();
-        A().Meldung().AufOkWarten(Knopfart::Keine, Farbart::Keine, Text(4, 9));
+        // The box is the window's: it has its OK and goes when the window is closed.
+        A().Meldung().AufOkWarten(Knopfart::Ok, Farbart::Keine, Text(4, 9),
+                                  [this] { return !Visible(); });
         A().Meldung().MeldungAusblenden();
         return false;
     }
@@ -209,7 +213,10 @@ void Stm32Anbausatzfenster::ZustandLesen() {
         }
         BatterielisteFuellen();
     }
-    if (v_.zeilen.empty()) return;
+    if (v_.zeilen.empty()) {
+        Status("", kAddonGrau);
+        return;
+    }
     Status(Text(6, 15), kAddonHellgruen);
     if (Gesetzt(p.verbindung.OfflineTestmode)) {
         kopfGelesen_ = true;

@@ -51,6 +51,7 @@ protected:
 
     int Hilfekontext() const override { return 30; }
     Freigaberegel Regel() const override { return Freigaberegel::Haken; }
+    bool WahlVerlangtHaken() const override { return v_.wahlVerlangtHaken; }
     Zeilenmasse Masse() const override { return {1500, 300, 200}; }
     bool NutztAddonsAbbruch() const override { return false; }
     bool MitAuswahl() const override { return true; }

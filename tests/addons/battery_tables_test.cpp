@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/stm32_battery_tables.h"
 #include "platform/host_files.h"
 #include "sim/addon_kits.h"
 #include "shell/text_file_reader.h"
@@ -244,6 +245,19 @@ TEST_F(BatteryTableFile, TheSampleGeneratorsTablesAreValid) {
         ASSERT_TRUE(addons::BatterieListeDravlonLesen(rig.A(), d)) << int{version};
         EXPECT_EQ(d.Zeilen, 11);
     }
+    // The STM32 tables: valid for their readers, every name a sample's, and a first record that
+    // says what the file is and is offered on no machine.
+    const auto lader = addons::BatterielisteLademodulLesen(rig.A(), 5);
+    ASSERT_TRUE(lader);
+    const auto kompakt = addons::BatterielisteStm32KompaktLesen(rig.A());
+    ASSERT_TRUE(kompakt);
+    for (const auto* tabelle : {&*lader, &*kompakt}) {
+        ASSERT_GT(tabelle->size(), 1u);
+        EXPECT_EQ(tabelle->front().name.rfind("SAMPLE DATA", 0), 0u);
+        for (const addons::Stm32Batterie& b : *tabelle) EXPECT_EQ(b.name.rfind("SAMPLE", 0), 0u);
+    }
+    for (std::size_t spalte = 27; spalte < 32; ++spalte) EXPECT_EQ(lader->front().spalten[spalte], 0);
+    EXPECT_EQ(kompakt->front().spalten[2], 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "sim/dravlon_battery_blocks.h"
 #include "tests/addons/stm32_addon_rig.h"
@@ -205,6 +206,42 @@ TEST_F(DravlonAddonsTest, ReopeningShowsWhatWasActivated) {
         EXPECT_EQ(w.ComboAddon[1].ListIndex(), anzeige);
         EXPECT_EQ(w.ComboAddon[2].ListIndex(), rundum);
         EXPECT_EQ(w.ComboAddon[3].ListIndex(), buerste);
+    }
+}
+
+// With the shipped sample tables: "SAMPLE Dv 04" activated, then the window opened again. The
+// serial route reads the battery back and selects it; the CAN route reads no battery, so its row
+// is never preselected.
+TEST_F(DravlonAddonsTest, TheSampleBatteryActivatedIsSelectedOnReopeningOverTheSerialRoute) {
+    for (const int typ : {30, 35}) {
+        for (const bool seriell : {true, false}) {
+            SCOPED_TRACE(testing::Message() << typ << (seriell ? " serial route" : " CAN route"));
+            rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, typ, seriell);
+            const std::string befehl =
+                std::string("python3 '") + ZORVIK_SOURCE_DIR +
+                "/tools/make-battery-samples/make_battery_samples.py' --home '" +
+                rig->home.path().string() + "'";
+            ASSERT_EQ(std::system(befehl.c_str()), 0);
+            rig->Verbinden();
+            rig->Oeffnen();
+            auto& w = W();
+            ASSERT_TRUE(w.Visible());
+            int gewaehlt = -1;
+            for (int k = 0; k < w.ComboAddon[0].ListCount(); ++k)
+                if (w.ComboAddon[0].List(k).rfind(typ == 30 ? "SAMPLE Dv 04" : "SAMPLE Dv 01", 0) == 0)
+                    gewaehlt = k;
+            ASSERT_GE(gewaehlt, 0);
+            ASSERT_NE(w.ComboAddon[0].ListIndex(), gewaehlt);
+            w.ComboAddon[0].SelectItemByUser(gewaehlt);
+            w.CommandAktivieren.ClickByUser();
+            EXPECT_EQ(w.LabelStatus.Caption(), rig->T(3, 15));
+            w.CommandAbbruch.ClickByUser();
+            rig->loop.WaitUntil([&] { return rig->P().postfach.Kommando == 0; });
+            ASSERT_FALSE(w.Visible());
+            rig->Oeffnen();
+            ASSERT_TRUE(w.Visible());
+            EXPECT_EQ(w.ComboAddon[0].ListIndex(), seriell ? gewaehlt : -1);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/addon_kits.h"
+#include "sim/parameter_words.h"
 #include "tests/addons/addon_rig.h"
 
 namespace {
@@ -111,6 +112,20 @@ TEST_F(HybridAddonsTest, ReturningReadsAgainButNotAfterTheMessageBox) {
     W().SetFocus();
     EXPECT_EQ(lesungen(), 2);
     EXPECT_EQ(R().P().meldung.AktivierungUnterdruecken, state::kFalsch);
+}
+
+// Back in the open window, a reading that identifies no battery leaves the list without a
+// selection rather than with the earlier one.
+TEST_F(HybridAddonsTest, ReturningWithABatteryNoRowHoldsClearsTheSelection) {
+    Rig(10);
+    MaschinenbatterieInZeile(4);
+    R().Oeffnen();
+    ASSERT_EQ(W().ComboAddon[0].ListIndex(), 3);
+    const std::uint8_t kopf = R().P().module.KopfAdresse;
+    R().M().Module(kopf).Write8(sim::LowByteOfWord(35), {0x77, 0x77});
+    R().Haupt().SetFocus();
+    W().SetFocus();
+    EXPECT_EQ(W().ComboAddon[0].ListIndex(), -1);
 }
 
 TEST_F(HybridAddonsTest, OfflineOpensAndWritesNothing) {

@@ -257,6 +257,9 @@ TEST_F(Stm32HeadAddonsTest, T24KLWithTheChemicalRowUntickedWritesOnlyTheBattery)
     EXPECT_TRUE(rig.qtrv.Log().Named("QTRV_Dll_ClearParameterIndex").empty());
     EXPECT_EQ(w.ComboAddon[0].ListIndex(), 1);
     EXPECT_FALSE(w.Frameaddon[2].Visible());
+    // Two rows shown, and still the window's full height: it is not shrunk.
+    EXPECT_DOUBLE_EQ(w.Height(),
+                     std::min<double>(11520, rig.app.ScreenHeight() / rig.P().shell.SkalierungY));
     w.AuswahlAddon[1].ClickByUser();
     w.ComboAddon[0].SelectItemByUser(3);
     rig.M().ClearLogs();
@@ -282,6 +285,80 @@ TEST_F(Stm32HeadAddonsTest, T470KWritesTheTypeCodeWordAt29) {
     EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
     const std::vector<Stm32Schreibung> erwartet{{11, 1, 29, {5, 0}}};
     EXPECT_EQ(rig.Schreibungen(), erwartet);
+}
+
+// The one-row windows: with the battery row unticked a picked battery does not enable the write,
+// and the status line stays empty when the machine's code matches no battery.
+template <class F>
+void EinzeilerPruefen(Stm32AddonRig& rig, const char* name) {
+    SCOPED_TRACE(name);
+    rig.Verbinden();
+    rig.Oeffnen();
+    F& w = rig.A().Fenster<F>();
+    ASSERT_TRUE(w.Visible());
+    ASSERT_TRUE(w.Frameaddon[0].Visible());
+    EXPECT_EQ(w.ComboAddon[0].ListIndex(), -1);  // no code matches
+    EXPECT_EQ(w.LabelStatus.Caption(), "");
+    ASSERT_EQ(w.AuswahlAddon[0].Value(), 1);
+    w.AuswahlAddon[0].ClickByUser();
+    ASSERT_EQ(w.AuswahlAddon[0].Value(), 0);
+    w.ComboAddon[0].SelectItemByUser(1);
+    EXPECT_FALSE(w.CommandAktivieren.Enabled());
+    w.AuswahlAddon[0].ClickByUser();
+    EXPECT_TRUE(w.CommandAktivieren.Enabled());
+}
+
+TEST(Stm32OneRowAddonsTest, AnUntickedBatteryRowKeepsTheWriteOffAndTheStatusLineEmpty) {
+    {
+        Stm32AddonRig rig{sim::Family::Stm32Head, 170};
+        rig.M().Module(1).Write16(29, {99, 0});
+        rig.Ladetabelle(Ladetabelle(Bytes(32, 0)));
+        EinzeilerPruefen<addons::M_KopfSTM32_Addons_T470K>(rig, "T470K");
+    }
+    {
+        Stm32AddonRig rig{sim::Family::Stm32Compact, 40};
+        rig.M().Module(1).Write16(95, {99, 0});
+        rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n7;\"SAMPLE B\";1;0;0;0;0;0;0;0;0;0\n");
+        EinzeilerPruefen<addons::STM32_Kompakt_Addons>(rig, "compact");
+    }
+}
+
+// A table not valid: the box is closed, the status line is empty.
+TEST(Stm32OneRowAddonsTest, AnInvalidTableLeavesTheStatusLineEmpty) {
+    Stm32AddonRig rig{sim::Family::Stm32Compact, 40};
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0\n");
+    rig.Verbinden();
+    rig.SchliessenWenn(rig.T(4, 9));
+    rig.Oeffnen();
+    auto& w = rig.A().Fenster<addons::STM32_Kompakt_Addons>();
+    ASSERT_TRUE(w.Visible());
+    EXPECT_FALSE(w.Frameaddon[0].Visible());
+    EXPECT_EQ(w.LabelStatus.Caption(), "");
+}
+
+// The charger table's box has its OK button, and closing the window takes the box away.
+TEST(Stm32OneRowAddonsTest, TheTableBoxHasItsOkAndGoesWithTheWindow) {
+    Stm32AddonRig rig{sim::Family::Stm32Head, 170};
+    rig.Ladetabelle(Ladesatz(1, "SAMPLE NAME TOO LONG", EigenerBlock(1, 1)));
+    rig.Verbinden();
+    bool okSichtbar = false;
+    bool boxBlieb = false;
+    rig.loop.When([&rig] { return rig.BoxZeigt(rig.T(4, 9)); },
+                  [&rig, &okSichtbar, &boxBlieb] {
+                      okSichtbar = rig.Box().Button[0].Visible();
+                      rig.A().Fenster<addons::M_KopfSTM32_Addons_T470K>().CommandAbbruch.ClickByUser();
+                      // A second later: is the box still there? (closed then, so nothing hangs)
+                      rig.loop.At(rig.clock.NowMs() + 1000, [&rig, &boxBlieb] {
+                          boxBlieb = rig.Box().Visible();
+                          if (boxBlieb) rig.Box().CloseByUser();
+                      });
+                  });
+    rig.Oeffnen();
+    rig.loop.WaitUntil([&rig] { return rig.clock.NowMs() > 0 && !rig.Box().Visible(); });
+    auto& w = rig.A().Fenster<addons::M_KopfSTM32_Addons_T470K>();
+    EXPECT_TRUE(okSichtbar);
+    EXPECT_FALSE(w.Visible());
+    EXPECT_FALSE(boxBlieb);
 }
 
 class Stm32CompactAddonRouteTest : public ::testing::TestWithParam<addontest::Weg> {};

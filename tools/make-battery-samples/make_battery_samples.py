@@ -8,13 +8,15 @@ go into data/ and never serve a real machine (scripts/run writes them into $ZORV
 Writes "maschinendaten/Batterie.txt", "maschinendaten/dravlon/BatterieDravlon.txt" and
 "..._IdVonta.txt", "maschinendaten/Modul_STM32/BatterieLademodulDAV_Parameter.txt" and
 "maschinendaten/Kompakt_STM32/BatterieSTM32Kompakt.txt". Every maker and name starts with
-"SAMPLE"; the makers are invented. The STM32 tables have no heading line: their readers take
-every line as a record.
+"SAMPLE"; the makers are invented. The STM32 tables cannot have a heading line, as their readers
+take every line as a record: their first record says that the file is sample data, and no
+machine is offered it. Names keep within their tables' limits (16 characters in the charger
+table, 30 in the STM32 compact table).
 
 What the simulated machine serves must match rows of these tables:
 - HYBRID_SIM_WORDS are the hybrid controller's words 35..40 (record 1);
 - CHARGER_SIM_BLOCK is the STM32 head charger's 32-byte block (bytes 24 and 31 are the
-  charger's own and not in the table); the charger record "SAMPLE Charger Sim" equals it;
+  charger's own and not in the table); the charger record "SAMPLE Chg Sim" equals it;
 - STM32_COMPACT_SIM_CODE is the type-code word the STM32 compact controller holds, and
   T470K_SIM_CODE the T470K head's (a record offered on the T470K has it);
 - COMPACT_SIM_BYTES are the compact controller's 15 battery bytes per type (type 20 record 2,
@@ -103,7 +105,8 @@ def charger_block(code, seed):
 
 
 CHARGERS = [
-    ("SAMPLE Charger Sim", CHARGER_SIM_BLOCK, 0, [1, 0, 1, 1, 1]),
+    ("SAMPLE DATA ONLY", [0] * 32, 0, [0, 0, 0, 0, 0]),
+    ("SAMPLE Chg Sim", CHARGER_SIM_BLOCK, 0, [1, 0, 1, 1, 1]),
 ] + [
     (f"SAMPLE Charger {n}", charger_block(code, n), n % 3,
      [int(n % 2 == 1), int(n == 3), int(n % 3 != 0), int(n != 5), int(n % 2 == 0)])
@@ -112,6 +115,7 @@ CHARGERS = [
 
 # type code, name, offered, nine further flags.
 STM32_COMPACT = [
+    (0, "SAMPLE DATA - NOT FOR MACHINES", 0),
     (1, "SAMPLE Compact Wet 105Ah", 1),
     (STM32_COMPACT_SIM_CODE, "SAMPLE Compact Gel 120Ah", 1),
     (3, "SAMPLE Compact AGM 90Ah", 1),
