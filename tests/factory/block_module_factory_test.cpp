@@ -188,4 +188,28 @@ TEST_F(Stm32RevisionFactoryTest, BelowRevision441TheArchiveButtonsStayOffAndTheC
     EXPECT_TRUE(neu.Command[2].Enabled());
 }
 
+// Type 170 is a kind-1 head but not a T350K: revision 4.4.0 leaves every command on, and
+// neither revision changes that, during or after a command.
+class Stm32T470KRevisionFactoryTest : public ::testing::Test, public werktest::WerkRig {
+protected:
+    Stm32T470KRevisionFactoryTest() : WerkHelfer(sim::Family::Stm32Head, 170) {}
+};
+
+TEST_F(Stm32T470KRevisionFactoryTest, Revisions440And441LeaveEveryCommandOn) {
+    Verbinden();
+    ASSERT_EQ(P().verbindung.QtrvGewuenscht, state::kWahr);
+    for (const std::array<std::uint8_t, 4> revision :
+         {std::array<std::uint8_t, 4>{4, 4, 0, 0}, std::array<std::uint8_t, 4>{4, 4, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(revision[2]));
+        qtrv.SetRevision(revision);
+        auto& w = Oeffnen<factory::M_KopfSTM32_Werkparameter>();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.Command[i].Enabled()) << i;
+        w.Command[0].ClickByUser();
+        EXPECT_FALSE(w.BefehlLaeuft());
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.Command[i].Enabled()) << i;
+        w.Abbruch.ClickByUser();
+        ASSERT_FALSE(w.Loaded());
+    }
+}
+
 }  // namespace
