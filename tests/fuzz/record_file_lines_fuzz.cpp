@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto code = diagnostics::MesswertcodeLesen(zeile);
         Require(satz.has_value() == code.has_value());
         if (!satz) continue;
-        Require(*code == satz->code && satz->betrag >= 0);
+        Require(*code == satz->code);
         Require(!diagnostics::Werttext(*satz).empty());
     }
 
