@@ -1,10 +1,13 @@
 #include "diagnostics/busmon_archive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace diagnostics {
 
@@ -57,20 +60,97 @@ void Busmonarchiv::Schliessen() {
     fd_ = -1;
 }
 
-Archivinhalt::Archivinhalt(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
-    int folge = 0;
-    for (std::size_t i = 1; i < bytes_.size(); ++i) {  // from position 2 on
-        folge = bytes_[i] == kSatzKennung ? folge + 1 : 0;
-        if (folge == kSatzKopfLaenge - 1) {
-            datenAnfaenge_.push_back(static_cast<std::int64_t>(i) + 2);
-            folge = 0;
-        }
+Bytedatei::~Bytedatei() { Schliessen(); }
+
+Bytedatei::Bytedatei(Bytedatei&& andere) noexcept
+    : fd_(std::exchange(andere.fd_, -1)), laenge_(std::exchange(andere.laenge_, 0)) {}
+
+Bytedatei& Bytedatei::operator=(Bytedatei&& andere) noexcept {
+    if (this != &andere) {
+        Schliessen();
+        fd_ = std::exchange(andere.fd_, -1);
+        laenge_ = std::exchange(andere.laenge_, 0);
+    }
+    return *this;
+}
+
+Archivzugang Bytedatei::Oeffnen(const std::filesystem::path& datei) {
+    Schliessen();
+    // Without waiting: a FIFO in the file's place must not hang the viewer.
+    const int fd = ::open(datei.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Archivzugang::Fehlt : Archivzugang::Unlesbar;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Archivzugang::Unlesbar;
+    }
+    fd_ = fd;
+    laenge_ = st.st_size;
+    return Archivzugang::Offen;
+}
+
+void Bytedatei::Schliessen() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    laenge_ = 0;
+}
+
+std::vector<std::uint8_t> Bytedatei::Lesen(std::int64_t von, int anzahl) const {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(anzahl, 0)), 0);
+    const std::int64_t anfang = std::max<std::int64_t>(von, 1);
+    const std::int64_t ende = std::min<std::int64_t>(von + anzahl, laenge_ + 1);
+    if (fd_ < 0 || anfang >= ende) return bytes;
+    std::size_t gelesen = 0;
+    const auto soll = static_cast<std::size_t>(ende - anfang);
+    std::uint8_t* ziel = bytes.data() + (anfang - von);
+    while (gelesen < soll) {
+        const ssize_t n = ::pread(fd_, ziel + gelesen, soll - gelesen,
+                                  static_cast<off_t>(anfang - 1 + static_cast<std::int64_t>(gelesen)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+bool Bytedatei::Durchlaufen(
+    const std::function<void(std::span<const std::uint8_t>)>& block) const {
+    if (fd_ < 0) return false;
+    std::vector<std::uint8_t> puffer(64 * 1024);
+    off_t stelle = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd_, puffer.data(), puffer.size(), stelle);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        block(std::span<const std::uint8_t>(puffer.data(), static_cast<std::size_t>(n)));
+        stelle += n;
     }
 }
 
-std::uint8_t Archivinhalt::Byte(std::int64_t p) const {
-    if (p < 1 || p > Laenge()) return 0;
-    return bytes_[static_cast<std::size_t>(p - 1)];
+Archivzugang Archivinhalt::Oeffnen(const std::filesystem::path& datei) {
+    datenAnfaenge_.clear();
+    const Archivzugang zugang = datei_.Oeffnen(datei);
+    if (zugang != Archivzugang::Offen) return zugang;
+    int folge = 0;
+    std::int64_t position = 0;  // 1-based position of the byte before the block
+    const bool gelesen = datei_.Durchlaufen([&](std::span<const std::uint8_t> block) {
+        for (const std::uint8_t b : block) {
+            ++position;
+            if (position == 1) continue;  // headers are counted from position 2 on
+            folge = b == kSatzKennung ? folge + 1 : 0;
+            if (folge == kSatzKopfLaenge - 1) {
+                datenAnfaenge_.push_back(position + 1);
+                folge = 0;
+            }
+        }
+    });
+    if (!gelesen) {
+        datenAnfaenge_.clear();
+        datei_.Schliessen();
+        return Archivzugang::Unlesbar;
+    }
+    return Archivzugang::Offen;
 }
 
 std::optional<std::int64_t> Archivinhalt::SatzAnfang(int s) const {
@@ -84,8 +164,17 @@ int Archivinhalt::SatzLaenge(int s) const {
     const std::int64_t ende =
         s < SatzAnzahl() ? *SatzAnfang(s + 1) - kSatzKopfLaenge : Laenge() + 1;
     std::int64_t n = ende - *anfang;
+    // A telegram cut off by the file's end is no telegram.
+    const std::int64_t bisZumEnde = Laenge() + 1 - *anfang;
+    n = std::min(n, bisZumEnde / kTelegrammLaenge * kTelegrammLaenge);
     if (n > kRingLaenge) n = kRingLaenge;
     return n < 0 ? 0 : static_cast<int>(n);
+}
+
+std::vector<std::uint8_t> Archivinhalt::Satz(int s) const {
+    const auto anfang = SatzAnfang(s);
+    if (!anfang) return {};
+    return datei_.Lesen(*anfang, SatzLaenge(s));
 }
 
 std::string Tausendergruppen(std::int64_t zahl) {

@@ -8,7 +8,9 @@
 // written. A Start empties it. Write errors are ignored: the capture runs without records.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -54,25 +56,62 @@ private:
     int fd_ = -1;
 };
 
-// A read archive: the bytes, and the positions (1-based, as the viewer counts) of its records.
+// How an archive file was found when a viewer opened it.
+enum class Archivzugang {
+    Offen,     // a regular file, open for reading
+    Fehlt,     // no such file
+    Unlesbar,  // there, but not a file that can be read: it is kept and reported
+};
+
+// A file read at positions on demand, never whole: a capture grows about 1 KB a second, so an
+// archive of days is far larger than a viewer should hold.
+class Bytedatei {
+public:
+    Bytedatei() = default;
+    ~Bytedatei();
+    Bytedatei(Bytedatei&& andere) noexcept;
+    Bytedatei& operator=(Bytedatei&& andere) noexcept;
+    Bytedatei(const Bytedatei&) = delete;
+    Bytedatei& operator=(const Bytedatei&) = delete;
+
+    Archivzugang Oeffnen(const std::filesystem::path& datei);
+    void Schliessen();
+    std::int64_t Laenge() const { return laenge_; }
+    // The bytes at 1-based positions von .. von + anzahl - 1; 0 outside the file and where a
+    // read fails.
+    std::vector<std::uint8_t> Lesen(std::int64_t von, int anzahl) const;
+    // Hands the whole file to `block` in 64 KiB pieces, in order; false on a read error.
+    bool Durchlaufen(const std::function<void(std::span<const std::uint8_t>)>& block) const;
+
+private:
+    int fd_ = -1;
+    std::int64_t laenge_ = 0;
+};
+
+// A read archive: the positions (1-based, as the viewer counts) of its records, found in one
+// pass over the file; the bytes of a record are read when it is shown.
 class Archivinhalt {
 public:
-    explicit Archivinhalt(std::vector<std::uint8_t> bytes);
+    // Opens the file and finds its records; anything but Offen leaves the archive empty.
+    Archivzugang Oeffnen(const std::filesystem::path& datei);
 
-    std::int64_t Laenge() const { return static_cast<std::int64_t>(bytes_.size()); }
+    std::int64_t Laenge() const { return datei_.Laenge(); }
     // The byte at 1-based position p; 0 outside the file.
-    std::uint8_t Byte(std::int64_t p) const;
+    std::uint8_t Byte(std::int64_t p) const { return datei_.Lesen(p, 1)[0]; }
+    // The data bytes of record s (SatzLaenge of them).
+    std::vector<std::uint8_t> Satz(int s) const;
     // Headers counted from position 2 on; a completed header starts the count again.
     int SatzAnzahl() const { return static_cast<int>(datenAnfaenge_.size()); }
     // The first data position of record s (1-based); none outside 1..SatzAnzahl.
     std::optional<std::int64_t> SatzAnfang(int s) const;
-    // Data bytes of record s: up to the next header or the file's end, at most a ring.
+    // Data bytes of record s: up to the next header, at most a ring; the last record ends where
+    // fewer than six bytes (no whole telegram) are left to the file's end.
     int SatzLaenge(int s) const;
     // DatenLaenge: the file's length less six bytes per record.
     std::int64_t DatenLaenge() const { return Laenge() - kSatzKopfLaenge * SatzAnzahl(); }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    Bytedatei datei_;
     std::vector<std::int64_t> datenAnfaenge_;
 };
 

@@ -150,13 +150,17 @@ std::string Modulname(const Regelsatz& s, const Busmonumfeld& u, int wert) {
         case Namensregel::ArchivGitter: break;
     }
     if (wert >= 11) return "Broadcast";
-    if (wert == 0) return "";
     if (s.namen == Namensregel::ArchivGitter && !u.online) {
+        if (wert == 0) return "";
         for (std::size_t i = 0; i < u.gitterWerte.size(); ++i)
             if (Textzahl(u.gitterWerte[i]) == wert) return std::string(kAdressgitterNamen[i]);
         return "";
     }
-    if (u.familie == 0) return std::string(Wort(kModulnamenStandard, Moduleintrag(u, wert - 1)));
+    // Family 0 counts its table from source 1; family 5 names source 0 from its entry 0 too.
+    if (u.familie == 0) {
+        if (wert == 0) return "";
+        return std::string(Wort(kModulnamenStandard, Moduleintrag(u, wert - 1)));
+    }
     if (u.familie == 5) return std::string(Stm32Modulname(Moduleintrag(u, wert), u.kopfUntertyp));
     return "";
 }

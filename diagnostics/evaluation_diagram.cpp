@@ -1,7 +1,7 @@
 #include "diagnostics/evaluation_diagram.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace diagnostics {
 
@@ -46,8 +46,18 @@ void GitterZeichnen(ui::PictureBox& diagramm) {
     }
 }
 
-// The number in a value cell; an empty or unreadable cell reads as 0.
-long long Zellwert(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+// The number in a value cell as the classic Val reads it: blanks count for nothing, so the
+// table's "- 5" is minus five; an empty or unreadable cell reads as 0.
+long long Zellwert(const std::string& text) {
+    std::string ziffern;
+    for (char c : text)
+        if (c != ' ') ziffern += c;
+    const char* anfang = ziffern.data();
+    if (!ziffern.empty() && ziffern.front() == '+') ++anfang;
+    long long wert = 0;
+    std::from_chars(anfang, ziffern.data() + ziffern.size(), wert);
+    return wert;
+}
 
 struct Diagrammpunkt {
     double x;

@@ -30,7 +30,7 @@ constexpr BusSpyZaehlerrahmen kBusSpyZaehler[8] = {
     {"Zeitzyklus (max) [ms]:"}, {"Diff.Buskomm.(max):"}};
 constexpr const char* kBusSpyAusloeser[7] = {
     "Stop bei Modulfehler",     "Stop bei Warnung",      "Stop nach Kommando",
-    "Stop nach Parametrierung", "Stop nach Zeitscheibe", "Stop beiKopf-CPU Fehler",
+    "Stop nach Parametrierung", "Stop nach Zeitscheibe", "Stop bei Kopf-CPU Fehler",
     "online Aktualisierung der Tabelle"};
 // Order of the check boxes from the table's top down.
 constexpr int kBusSpyAusloeserFolge[7] = {6, 0, 5, 1, 2, 3, 4};
@@ -85,7 +85,7 @@ void BusSpy::Design() {
     Stopbutton.SetCaption("Stop");
     Stopbutton.SetEnabled(false);
     Exitbutton.SetCaption("Exit");
-    Druck.SetCaption("Ausgabe Standardducker");
+    Druck.SetCaption("Ausgabe Standarddrucker");
     Druck.SetEnabled(false);
     for (ui::CommandButton* b : {&Start, &Singlestart, &Stopbutton, &Exitbutton, &Druck})
         b->Move(0, 0, 2300, 400);
@@ -143,6 +143,9 @@ void BusSpy::Design() {
     fensterAufgebaut_ = false;
     lesePosition_ = 0;
     satzNummer_ = 0;
+    // A loaded window has seen no snapshot: its boundary counts as 0.
+    snapshotEnde_ = 0;
+    snapshotEndeVorher_ = 0;
 }
 
 bool BusSpy::Online() const { return p_.verbindung.Online == 1; }
@@ -197,7 +200,7 @@ void BusSpy::Auslegen() {
         k->Move(knopfLinks, y, kb, kh);
         y -= kh + 100;
     }
-    Archiv.Move(knopfLinks + kb + 400, Start.Top(), 2800 * 3 / 2, kh);
+    Archiv.Move(Start.Left() + Start.Width() + 600, Start.Top(), 2800 * 3 / 2, kh);
     Minus.Move(Archiv.Left() + 100, Stopbutton.Top(), 500, kh);
     Plus.Move(Archiv.Left() + Archiv.Width() - 100 - 500, Stopbutton.Top(), 500, kh);
     Minus.SetEnabled(false);
@@ -209,7 +212,7 @@ void BusSpy::Auslegen() {
         ay += rh + 50;
     }
 
-    // Print range above "Ausgabe Standardducker".
+    // Print range above "Ausgabe Standarddrucker".
     ui::Twips py = Druck.Top() - 350 - 2 * (250 + 300) - 150;
     for (int i = 0; i < 2; ++i) {
         Seitenauswahl[i].Move(knopfLinks, py, 250, 250);
@@ -305,8 +308,8 @@ void BusSpy::Singlestart_Click() {
 void BusSpy::Stopbutton_Click() {
     archiv_.Schliessen();
     inhalt_.reset();
-    qtrvBytes_.clear();
-    qtrvKlassen_.clear();
+    qtrvBytes_.Schliessen();
+    qtrvKlassen_.Schliessen();
     PollTick(kBusSpyRuhePollMs);
     p_.entwickler.BusmonStop = kWahr;
     stopAnforderung_ = true;

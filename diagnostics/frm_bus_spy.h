@@ -14,7 +14,7 @@
 //
 // Decoded cells are written only where they change, and the redraw switch ("online
 // Aktualisierung der Tabelle", read when a capture starts) holds the table's drawing while
-// capturing. Printing ("Ausgabe Standardducker") scrolls the table to each 36-row block of the
+// capturing. Printing ("Ausgabe Standarddrucker") scrolls the table to each 36-row block of the
 // print range and asks for a picture of the window's client area (ui::PrintRequest).
 #include <array>
 #include <cstdint>
@@ -140,7 +140,10 @@ private:
     void ArchivAnzeigen();
     void SatzZeigen();
     void Schritt(int richtung);
+    // No archive (missing, too short, no header): deleted, said, back to idle.
     void KeineArchivdatei();
+    // An archive there that cannot be read: kept, said, back to idle.
+    void ArchivUnlesbar();
 
     shell::Anwendung& anwendung_;
     state::Programm& p_;
@@ -156,8 +159,8 @@ private:
     bool aufzeichnungLaeuft_ = false;
     bool archivAnzeigeLaeuft_ = false;
     bool druckseitenSperre_ = false;
-    int snapshotEnde_ = kRingLaenge - 1;
-    int snapshotEndeVorher_ = kRingLaenge - 1;
+    int snapshotEnde_ = 0;
+    int snapshotEndeVorher_ = 0;
     int archivEnde_ = kKeinArchivEnde;
     int zyklusZaehler_ = 0;
     int ueberlaufZaehler_ = 0;
@@ -178,7 +181,7 @@ private:
 
     // Second-library route.
     bool qtrvAktiv_ = false;
-    std::vector<std::uint8_t> qtrvBytes_, qtrvKlassen_;
+    Bytedatei qtrvBytes_, qtrvKlassen_;  // the pair while the viewer shows it
     std::vector<std::uint8_t> qtrvGezeichnet_;  // what the live view drew last
 
     long zellschreibungen_ = 0;

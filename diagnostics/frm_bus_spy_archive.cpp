@@ -1,10 +1,13 @@
 // The archive viewer of the bus monitor: one record of "BusSpy.txt" at a time, decoded by the
 // viewer's rules, paged with "<" and ">", and searched record by record while a stop trigger is
-// checked. The file is read whole when the viewer starts; no other file of the tool is touched.
+// checked. The viewer indexes the file's records and reads each when it is shown, so an archive
+// of any length opens; only a missing, too short or headerless file is deleted, one that cannot
+// be read is kept and reported. No other file of the tool is touched.
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "diagnostics/frm_bus_spy.h"
-#include "platform/host_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
@@ -16,15 +19,28 @@ using namespace state;
 namespace {
 
 constexpr std::int64_t kBusSpyArchivMindestlaenge = 720;
+// Message (19, 10): the archive is there but cannot be read; it stays as it is.
+constexpr std::size_t kArchivUnlesbarIndex = 19;
+constexpr std::size_t kArchivUnlesbarGruppe = 10;
 
 std::string BusSpyArchivZahl(long long n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
 }  // namespace
 
 void BusSpy::KeineArchivdatei() {
+    inhalt_.reset();
     std::error_code fehler;
     std::filesystem::remove(ArchivPfad(), fehler);
     anwendung_.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Keine, "keine Archivdatei vorhanden");
+    Stopbutton_Click();
+    Druck.SetEnabled(false);
+}
+
+void BusSpy::ArchivUnlesbar() {
+    inhalt_.reset();
+    anwendung_.Meldung().AufOkWarten(
+        Knopfart::Ok, Farbart::Keine,
+        p_.texte.Texte[kArchivUnlesbarIndex][kArchivUnlesbarGruppe]);
     Stopbutton_Click();
     Druck.SetEnabled(false);
 }
@@ -39,14 +55,18 @@ void BusSpy::Archiv_Click() {
     for (int i = 0; i < 3; ++i) FrameArchiv[i].SetVisible(true);
     TabelleBusmon.SetTopRow(1);
     stopAnforderung_ = false;
-    auto gelesen = platform::ReadFileBytes(ArchivPfad());
-    if (!gelesen.ok() || static_cast<std::int64_t>(gelesen.value.size()) < kBusSpyArchivMindestlaenge) {
+    inhalt_.emplace();
+    const Archivzugang zugang = inhalt_->Oeffnen(ArchivPfad());
+    if (zugang == Archivzugang::Unlesbar) {
+        ArchivUnlesbar();
+        return;
+    }
+    if (zugang == Archivzugang::Fehlt || inhalt_->Laenge() < kBusSpyArchivMindestlaenge) {
         KeineArchivdatei();
         return;
     }
     Druck.SetEnabled(true);
     Buspointer[3].SetCaption("0");
-    inhalt_.emplace(std::move(gelesen.value));
     if (inhalt_->SatzAnzahl() == 0) {
         KeineArchivdatei();
         return;
@@ -90,9 +110,10 @@ void BusSpy::Archiv_Click() {
 }
 
 void BusSpy::SatzZeigen() {
-    const int anzahl = inhalt_->SatzLaenge(satzNummer_);
+    const std::vector<std::uint8_t> satz = inhalt_->Satz(satzNummer_);
+    const int anzahl = static_cast<int>(satz.size());
     std::array<std::uint8_t, kRingLaenge> bytes{};
-    for (int r = 0; r < anzahl; ++r) bytes[static_cast<std::size_t>(r)] = inhalt_->Byte(lesePosition_ + r);
+    std::copy(satz.begin(), satz.end(), bytes.begin());
     Ringzellen zellen;
     Markenstand marken;
     Dekodieren(Busmonregel::Archiv, Umfeld(), bytes, zellen, marken, anzahl);

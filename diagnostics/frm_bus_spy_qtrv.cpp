@@ -6,10 +6,11 @@
 // The live view draws only when what it shows changed (ring image, class codes, counters, check
 // boxes, stop values); otherwise a pass only yields, so an idle view does not spin.
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "comm/command_codes.h"
 #include "diagnostics/frm_bus_spy.h"
-#include "platform/host_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
@@ -202,17 +203,33 @@ void BusSpy::QtrvArchivAnzeige() {
     for (int i = 0; i < 3; ++i) FrameArchiv[i].SetVisible(true);
     TabelleBusmon.SetTopRow(1);
     stopAnforderung_ = false;
-    auto bytes = platform::ReadFileBytes(QtrvPfad(1));
-    auto klassen = platform::ReadFileBytes(QtrvPfad(2));
+    // The pair is read page by page; only the frame starts are counted in one pass.
+    const Archivzugang zugang1 = qtrvBytes_.Oeffnen(QtrvPfad(1));
+    const Archivzugang zugang2 = qtrvKlassen_.Oeffnen(QtrvPfad(2));
     int rahmen = 1;
-    const bool lesbar = bytes.ok() && klassen.ok() && bytes.value.size() == klassen.value.size() &&
-                        bytes.value.size() >= static_cast<std::size_t>(kRingLaenge);
-    if (lesbar) {
+    bool unlesbar = zugang1 == Archivzugang::Unlesbar || zugang2 == Archivzugang::Unlesbar;
+    const bool da = zugang1 == Archivzugang::Offen && zugang2 == Archivzugang::Offen &&
+                    qtrvBytes_.Laenge() == qtrvKlassen_.Laenge() &&
+                    qtrvBytes_.Laenge() >= kRingLaenge;
+    if (da && !unlesbar) {
         Druck.SetEnabled(true);
-        for (std::size_t p = 0; p + 1 < bytes.value.size(); ++p)
-            if (bytes.value[p] == kQtrvRahmenStart && bytes.value[p + 1] == kSatzKennung) ++rahmen;
+        std::uint8_t vorher = 0;
+        bool erstes = true;
+        unlesbar = !qtrvBytes_.Durchlaufen([&](std::span<const std::uint8_t> block) {
+            for (const std::uint8_t b : block) {
+                if (!erstes && vorher == kQtrvRahmenStart && b == kSatzKennung) ++rahmen;
+                vorher = b;
+                erstes = false;
+            }
+        });
     }
-    if (!lesbar || rahmen == 1) {
+    if (unlesbar) {
+        ArchivUnlesbar();  // the stop closes the pair
+        return;
+    }
+    if (!da || rahmen == 1) {
+        qtrvBytes_.Schliessen();
+        qtrvKlassen_.Schliessen();
         std::error_code fehler;
         for (int n = 1; n <= 2; ++n) std::filesystem::remove(QtrvPfad(n), fehler);
         anwendung_.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Keine, "keine Archivdatei vorhanden");
@@ -220,8 +237,6 @@ void BusSpy::QtrvArchivAnzeige() {
         Druck.SetEnabled(false);
         return;
     }
-    qtrvBytes_ = std::move(bytes.value);
-    qtrvKlassen_ = std::move(klassen.value);
     satzNummer_ = 1;
     lesePosition_ = 1;
     Minus.SetEnabled(false);
@@ -244,8 +259,8 @@ void BusSpy::QtrvArchivAnzeige() {
         loop.DoEvents();
     }
     archivAnzeigeLaeuft_ = false;
-    qtrvBytes_.clear();
-    qtrvKlassen_.clear();
+    qtrvBytes_.Schliessen();
+    qtrvKlassen_.Schliessen();
     Stopbutton.SetEnabled(false);
     Archiv.SetEnabled(true);
     Start.SetEnabled(Online());
@@ -256,18 +271,18 @@ void BusSpy::QtrvArchivAnzeige() {
 void BusSpy::QtrvSeiteZeigen() {
     Buspointer[1].SetCaption("");
     Buspointer[3].SetCaption("0");
-    const auto laenge = static_cast<long>(qtrvBytes_.size());
+    const std::vector<std::uint8_t> bytes = qtrvBytes_.Lesen(lesePosition_, kRingLaenge);
+    const std::vector<std::uint8_t> klassen = qtrvKlassen_.Lesen(lesePosition_, kRingLaenge);
     for (int i = 0; i < kRingLaenge; ++i) {
         const long p = static_cast<long>(lesePosition_) + i;
-        const bool drin = p >= 1 && p <= laenge;
-        QtrvByteZeigen(i + 1, p, drin ? qtrvBytes_[static_cast<std::size_t>(p - 1)] : 0,
-                       drin ? qtrvKlassen_[static_cast<std::size_t>(p - 1)] : 0, true);
+        const auto k = static_cast<std::size_t>(i);
+        QtrvByteZeigen(i + 1, p, bytes[k], klassen[k], true);
     }
     TabelleBusmon.SetRedraw(true);
 }
 
 void BusSpy::QtrvBlaettern(int richtung) {
-    const auto laenge = static_cast<std::int64_t>(qtrvBytes_.size());
+    const std::int64_t laenge = qtrvBytes_.Laenge();
     if (richtung > 0) {
         if (lesePosition_ + kRingLaenge >= laenge) {
             Plus.SetEnabled(false);

@@ -61,7 +61,7 @@ void frmMesswertaufzeichnung::Design() {
     LabelDateiname.SetCaption("Name der Aufzeichnungsdatei");
     LabelDateiname.SetAutoSize(true);
     LabelDateizusatz.SetCaption(
-        "An den Dateinamnen wird der Maschinenname und das Datum angehangen");
+        "An den Dateinamen wird der Maschinenname und das Datum angehangen");
     LabelDateizusatz.SetFont({"Arial", 7, false});
     LabelDateizusatz.SetHeight(250);
     LabelDateizusatz.SetTop(450);

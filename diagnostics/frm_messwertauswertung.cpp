@@ -22,11 +22,22 @@ constexpr const char* kStatistikzeilen[] = {"Anzahl Datens\xC3\xA4tze:", "Mittel
 constexpr const char* kSpaltenkoepfe[] = {"Offset", "Time", "Value"};
 constexpr double kTabellenspalten[] = {0.15, 0.37, 0.37};  // of the table's width
 
-std::string AuswertungZahl(double zahl) {
-    std::array<char, 32> puffer{};
-    const auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(), zahl);
-    const std::string t = fehler == std::errc{} ? std::string(puffer.data(), ende) : "0";
-    return zahl < 0 ? t : " " + t;
+// Counts, extremes and offsets: whole numbers, with the blank before a non-negative one.
+std::string AuswertungZahl(std::int64_t zahl) { return (zahl < 0 ? "" : " ") + std::to_string(zahl); }
+
+// The mean, already on two decimals, as the number text writes it: a point, no trailing zeros,
+// no "0" before the point (" 4", " 4.25", " .5"), never an exponent.
+std::string AuswertungMittel(double mittel) {
+    std::array<char, 64> puffer{};
+    const auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(),
+                                              mittel, std::chars_format::fixed, 2);
+    std::string t = fehler == std::errc{} ? std::string(puffer.data(), ende) : "0";
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    const std::size_t z = t.front() == '-' ? 1 : 0;
+    if (t.size() > z + 1 && t[z] == '0' && t[z + 1] == '.') t.erase(z, 1);
+    if (t == "-0") t = "0";
+    return t.front() == '-' ? t : " " + t;
 }
 
 std::int64_t AuswertungZelle(const std::string& text) {
@@ -190,7 +201,14 @@ void frmMesswertauswertung::CommandReadTab_Click() {
     CommonDialog1.SetFlags(0x80004);  // Explorer style, read-only box hidden
     CommonDialog1.ShowOpen();
     const std::string datei = CommonDialog1.FileName();
-    if (datei.empty() || !kanaele_.Lesen(a_.HostPfad(datei), CommonDialog1.FileTitle())) {
+    if (datei.empty()) {
+        CommandReadTab.SetEnabled(true);
+        return;
+    }
+    // Every read closes the tool's other files: a tester recording again since the last read
+    // closes its file at its next line, so the file read is complete.
+    aufzeichnung_.MesswertDateiOffen = kFalsch;
+    if (!kanaele_.Lesen(a_.HostPfad(datei), CommonDialog1.FileTitle())) {
         CommandReadTab.SetEnabled(true);
         return;
     }
@@ -230,13 +248,13 @@ void frmMesswertauswertung::SeiteZeigen(int kanal) {
 void frmMesswertauswertung::StatistikSchreiben(int kanal) {
     const Kanal& k = kanaele_.K(kanal);
     ui::FlexGrid& s = AuswerteTabelle[kanal];
-    s.SetTextMatrix(0, 1, AuswertungZahl(static_cast<double>(k.KanalAnzahl)));
-    s.SetTextMatrix(1, 1, AuswertungZahl(kanaele_.Mittelwert(kanal)));
-    s.SetTextMatrix(2, 1, AuswertungZahl(static_cast<double>(k.KanalMaximum)));
-    s.SetTextMatrix(3, 1, AuswertungZahl(static_cast<double>(k.KanalMinimum)));
+    s.SetTextMatrix(0, 1, AuswertungZahl(k.KanalAnzahl));
+    s.SetTextMatrix(1, 1, AuswertungMittel(kanaele_.Mittelwert(kanal)));
+    s.SetTextMatrix(2, 1, AuswertungZahl(k.KanalMaximum));
+    s.SetTextMatrix(3, 1, AuswertungZahl(k.KanalMinimum));
     if (k.KanalAuswahlEnde != 0) {
-        s.SetTextMatrix(kZeileAnfang, 1, AuswertungZahl(static_cast<double>(k.KanalAuswahlAnfang)));
-        s.SetTextMatrix(kZeileEnde, 1, AuswertungZahl(static_cast<double>(k.KanalAuswahlEnde)));
+        s.SetTextMatrix(kZeileAnfang, 1, AuswertungZahl(k.KanalAuswahlAnfang));
+        s.SetTextMatrix(kZeileEnde, 1, AuswertungZahl(k.KanalAuswahlEnde));
     }
 }
 

@@ -2,12 +2,19 @@
 
 #include <charconv>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace diagnostics {
 
 namespace {
 
 constexpr std::size_t kBlockgroesse = 64 * 1024;
+// A record line is some thirty bytes; anything far longer is no record and is skipped whole.
+constexpr std::size_t kLaengsteMesswertzeile = 1024;
+// The plain path takes numbers of up to nine digits; longer ones go the checked way.
+constexpr std::ptrdiff_t kSchlichteZiffern = 9;
 
 // A decimal number with blanks around it; nothing for anything else.
 std::optional<std::int64_t> MesswertZahl(std::string_view feld) {
@@ -54,8 +61,11 @@ bool MesswertzeileSchlicht(std::string_view zeile, std::int64_t (&zahlen)[3],
     for (std::int64_t& zahl : zahlen) {
         const char* const anfang = p;
         zahl = 0;
-        while (p < ende && static_cast<unsigned char>(*p - '0') <= 9) zahl = zahl * 10 + (*p++ - '0');
-        if (p == anfang || p - anfang > 9 || p == ende || *p != ',') return false;
+        while (p < ende && static_cast<unsigned char>(*p - '0') <= 9) {
+            if (p - anfang == kSchlichteZiffern) return false;
+            zahl = zahl * 10 + (*p++ - '0');
+        }
+        if (p == anfang || p == ende || *p != ',') return false;
         ++p;
     }
     rest = std::string_view(p, static_cast<std::size_t>(ende - p));
@@ -111,8 +121,20 @@ Messwertzeilenleser::~Messwertzeilenleser() { Schliessen(); }
 
 bool Messwertzeilenleser::Oeffnen(const std::string& hostPfad) {
     Schliessen();
-    datei_ = std::fopen(hostPfad.c_str(), "rb");
-    if (datei_ == nullptr) return false;
+    // A regular file only: a FIFO would wait for a writer for ever and a device such as
+    // /dev/zero never ends. Opening without waiting lets the check see a FIFO at all.
+    const int fd = ::open(hostPfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    datei_ = ::fdopen(fd, "rb");
+    if (datei_ == nullptr) {
+        ::close(fd);
+        return false;
+    }
     puffer_.resize(kBlockgroesse);
     Suchen(0);
     return true;
@@ -148,10 +170,11 @@ bool Messwertzeilenleser::Nachfuellen() {
 bool Messwertzeilenleser::NaechsteZeile(std::string_view& zeile) {
     zeile_.clear();
     bool inZeile = false;
+    bool zuLang = false;  // the line under way is past the bound: skipped, never held
     for (;;) {
         if (lesestelle_ >= fuellung_ && !Nachfuellen()) {
             position_ = pufferAnfang_ + fuellung_;
-            if (!inZeile) return false;
+            if (!inZeile || zuLang) return false;
             zeile = zeile_;
             return true;
         }
@@ -170,13 +193,21 @@ bool Messwertzeilenleser::NaechsteZeile(std::string_view& zeile) {
         const auto* cr = static_cast<const char*>(
             std::memchr(anfang, '\r', static_cast<std::size_t>(bis - anfang)));
         const char* p = cr != nullptr ? cr : bis;
+        const auto stueck = static_cast<std::size_t>(p - anfang);
+        zuLang = zuLang || zeile_.size() + stueck > kLaengsteMesswertzeile;
+        if (zuLang) zeile_.clear();
         if (p == ende) {  // the line goes on in the next block
-            zeile_.append(anfang, p);
+            if (!zuLang) zeile_.append(anfang, p);
             lesestelle_ = fuellung_;
             continue;
         }
         lesestelle_ = static_cast<std::size_t>(p - puffer_.data()) + 1;  // its ending byte
         position_ = pufferAnfang_ + lesestelle_;
+        if (zuLang) {
+            zuLang = false;
+            inZeile = false;
+            continue;
+        }
         if (zeile_.empty()) {
             zeile = std::string_view(anfang, static_cast<std::size_t>(p - anfang));
         } else {

@@ -1,10 +1,12 @@
 #pragma once
 // Reading a measured-value record file line by line, as the evaluation window does.
 //
-// Messwertzeilenleser reads the file in 64 KiB blocks and never holds it whole. A line ends at
-// the first CR or LF or at the end of the file; empty lines (the LF of a CR LF pair, blank lines,
-// leading line ends) are skipped. Position() is the file offset just past the last line returned
-// (its ending byte included), so seeking back to it resumes with the next line.
+// Messwertzeilenleser reads the file in 64 KiB blocks and never holds it whole. It opens regular
+// files only (no FIFO, no device). A line ends at the first CR or LF or at the end of the file;
+// empty lines (the LF of a CR LF pair, blank lines, leading line ends) are skipped, and so is a
+// line of more than 1 KiB, which no tester writes. Position() is the file offset just past the
+// last line returned (its ending byte included), so seeking back to it resumes with the next
+// line.
 //
 // MesswertsatzLesen splits "code,type,raw,time": code, type and raw are decimal numbers, leading
 // and trailing blanks ignored; the time is the fourth field as it stands. A line with fewer than

@@ -172,6 +172,7 @@ void frmService::DesignMenues() {
         {&mnutextkompakt, "&Texte"},
         {&mnuDebug, "Debu&g"},
         {&mnuBusmon, "&Busmonitor"},
+        {&mnuMesswertaufzeichnung, "Messwertaufzeichnung"},
         {&mnuStartMesswertaufzeichnung, "&Start Messwertaufzeichnung"},
         {&mnuMesswertauswertung, "&Messwertauswertung"},
         {&mnutesteingaben, "Testeingaben Entwickler"},

@@ -124,8 +124,10 @@ public:
     // developer tools
     ui::Menu mnuDebug{*this, "mnuDebug"};
     ui::Menu mnuBusmon{*this, "mnuBusmon", &mnuDebug};
-    ui::Menu mnuStartMesswertaufzeichnung{*this, "mnuStartMesswertaufzeichnung", &mnuDebug};
-    ui::Menu mnuMesswertauswertung{*this, "mnuMesswertauswertung", &mnuDebug};
+    ui::Menu mnuMesswertaufzeichnung{*this, "mnuMesswertaufzeichnung", &mnuDebug};
+    ui::Menu mnuStartMesswertaufzeichnung{*this, "mnuStartMesswertaufzeichnung",
+                                          &mnuMesswertaufzeichnung};
+    ui::Menu mnuMesswertauswertung{*this, "mnuMesswertauswertung", &mnuMesswertaufzeichnung};
     ui::Menu mnutesteingaben{*this, "mnutesteingaben", &mnuDebug};
     ui::Menu mnusingle{*this, "mnusingle", &mnuDebug};
     ui::Menu mnusafety{*this, "mnusafety", &mnuDebug};

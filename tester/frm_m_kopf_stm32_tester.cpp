@@ -61,10 +61,13 @@ void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
     ui::Frame& option = AlleAusOptionAufbauen(links, 950, breite, kKopfAlleAusHoehe, 5500);
     ui::Twips aufbauTop = option.Top() + option.Height();
 
+    // A click whose writes never went out (offline, or cut by the close) left the frames
+    // locked; a new layout frees them, since the close forgot the writes.
     for (int k = 0; k < kKopfAntriebsrahmen; ++k) {
         ui::Frame& f = FrameAntrieb[k];
         const bool zeigen = k < kKopfGezeigteAntriebe && (k >= 2 || verbrenner);
         f.SetVisible(zeigen);
+        f.SetEnabled(true);
         if (!zeigen) continue;
         aufbauTop = AntriebsrahmenAufbauen(k, links, aufbauTop, breite);
     }
@@ -75,6 +78,7 @@ void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
     const auto hubAufbauen = [&](int k, bool art1) {
         ui::Frame& f = FrameHubmotor[k];
         f.SetVisible(true);
+        f.SetEnabled(true);
         f.Move(links, aufbauTop + 80, breite, 440);
         LabelHubmotor[k].SetCaption(t.HubmotorText[I(k)]);
         Arial(LabelHubmotor[k]);
@@ -199,6 +203,8 @@ void M_KopfSTM32_Tester::AusstattungLesen() {
 void M_KopfSTM32_Tester::AusstattungAuswerten() {
     const auto& block = P().postfach.KopfDatenblock;
     const Kopfausstattung a = KopfAusstattungAus(std::span(block.data(), kKopfAusstattungAnzahl));
+    // Every 16-bit read answer overwrites the block: a click asks this, not the block.
+    mitAusgang10_ = a.ausgang10;
     KlickSperre = kWahr;
     OneOptionButton[0].SetValue(false);
     for (int k = 0; k < kKopfAntriebe; ++k) {
@@ -328,12 +334,9 @@ void M_KopfSTM32_Tester::OptionEin_Click(int k) {
     Ausgangschalten(k, KopfAusgang(art, k, true));
     if (k == 7) {
         // Output 7 switches 8, 9 (and 10) off: their off codes follow its own.
-        const bool mit10 = KopfAusstattungAus(std::span(P().postfach.KopfDatenblock.data(),
-                                                        kKopfAusstattungAnzahl))
-                               .ausgang10;
         KlickSperre = kWahr;
         for (int n : {8, 9, 10}) {
-            if (n == 10 && !mit10) continue;
+            if (n == 10 && !mitAusgang10_) continue;
             Ausgangschalten(n, KopfAusgang(art, n, false));
             OptionEin[n].SetValue(false);
             OptionAus[n].SetValue(true);

@@ -76,6 +76,8 @@ private:
     // The all-off click online: the write after the request in flight, the equipment read
     // again, a new run from slot 0.
     void AllesAusSchreibenUndNeuLesen();
+
+    bool mitAusgang10_ = false;  // as the last equipment evaluation found it
 };
 
 }  // namespace tester

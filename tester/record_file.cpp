@@ -97,11 +97,11 @@ void Messwertdatei::FremdGeschlossen(const Messwertaufzeichnung& a) {
     if (fd_ >= 0 && !Gesetzt(a.MesswertDateiOffen)) Zu();
 }
 
-void Messwertdatei::Oeffnen(Messwertaufzeichnung& a, const std::string& systemOrdner,
+bool Messwertdatei::Oeffnen(Messwertaufzeichnung& a, const std::string& systemOrdner,
                             const std::string& hostOrdner, Dateinamenregel regel,
                             const std::string& modell) {
     FremdGeschlossen(a);
-    if (!Gesetzt(a.MesswertAufzeichnungAktiv) || fd_ >= 0 || gescheitert_) return;
+    if (!Gesetzt(a.MesswertAufzeichnungAktiv) || fd_ >= 0 || gescheitert_) return true;
     // The path stored back last time is not a new base: the name must not grow.
     if (gespeicherterPfad_.empty() || a.MesswertDateiname != gespeicherterPfad_)
         basis_ = a.MesswertDateiname;
@@ -125,9 +125,13 @@ void Messwertdatei::Oeffnen(Messwertaufzeichnung& a, const std::string& systemOr
         gespeicherterPfad_ = systemOrdner + versuch;
         a.MesswertDateiname = gespeicherterPfad_;
         a.MesswertDateiOffen = state::kWahr;
-        return;
+        return true;
     }
+    // No file: recording stops here, as after a failed write.
     gescheitert_ = true;
+    a.MesswertDateiOffen = state::kFalsch;
+    a.MesswertAufzeichnungAktiv = state::kFalsch;
+    return false;
 }
 
 void Messwertdatei::IntervallZaehlen(Messwertaufzeichnung& a, std::int16_t sekunden2) {

@@ -51,7 +51,9 @@ public:
     // Opens a file while recording is armed and none is open. `systemOrdner` is "C:\Quorvell\",
     // `hostOrdner` the same folder on this computer (created when missing). The full system path
     // goes back into MesswertDateiname; the base it was built from is kept for the next opening.
-    void Oeffnen(Messwertaufzeichnung& a, const std::string& systemOrdner,
+    // False when no file could be created (a folder that takes no file, a name too long):
+    // recording is then disarmed as after a failed write, and the caller tells the user.
+    bool Oeffnen(Messwertaufzeichnung& a, const std::string& systemOrdner,
                  const std::string& hostOrdner, Dateinamenregel regel, const std::string& modell);
     // At each wrap of the slot cycle.
     void IntervallZaehlen(Messwertaufzeichnung& a, std::int16_t sekunden2);

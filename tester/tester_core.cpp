@@ -183,6 +183,10 @@ void Testerfenster::DigitalZeichnen() {
 
 void Testerfenster::Aufzeichnen(std::int32_t kennung, int typ, std::uint32_t roh) {
     if (datei_.ZeileSchreiben(Aufzeichnung(), kennung, typ, roh)) return;
+    AufzeichnungGescheitertMelden();
+}
+
+void Testerfenster::AufzeichnungGescheitertMelden() {
     // The run goes on without recording; the box waits for nobody, so polling does not stop.
     anwendung_.Meldung().MeldungAnzeigen(
         shell::Knopfart::Ok, shell::Farbart::Hellrot,
@@ -341,8 +345,9 @@ void Testerfenster::AlleAusKlick() {
 
 void Testerfenster::DateiOeffnen() {
     Programm& p = P();
-    datei_.Oeffnen(Aufzeichnung(), kQuorvellOrdner, anwendung_.HostPfad(kQuorvellOrdner),
-                   Namensregel(), p.maschine.MaschinentypName);
+    if (!datei_.Oeffnen(Aufzeichnung(), kQuorvellOrdner, anwendung_.HostPfad(kQuorvellOrdner),
+                        Namensregel(), p.maschine.MaschinentypName))
+        AufzeichnungGescheitertMelden();
 }
 
 void Testerfenster::OnActivate() {
@@ -550,8 +555,10 @@ void Testerfenster::Schliessen() {
     WarteschlangeGeaendert();
     // The link alone decides: a window unloaded with all others while the link is up switches
     // its outputs off like one closed by hand.
+    // Only a window that ran owes a stop: a hidden one from an earlier run would write its
+    // off addresses into whatever machine is connected now.
     const bool imTestmodus = !Gesetzt(p.modus.ModusNormal);
-    if (p.verbindung.Online == 1 && (imTestmodus || StoppAuchImNormalbetrieb())) {
+    if (lief && p.verbindung.Online == 1 && (imTestmodus || StoppAuchImNormalbetrieb())) {
         verlassenFaellig_ = imTestmodus;
         p.modus.TestmodusAktiv = kFalsch;
         p.modus.ModusNormal = kWahr;
@@ -560,7 +567,8 @@ void Testerfenster::Schliessen() {
     p.postfach.Beschaeftigt = kFalsch;
     // The link went before the stop could reach the machine: owed to its next connect.
     if (lief && !LinkSteht() && !Gesetzt(p.verbindung.OfflineTestmode))
-        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie);
+        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie,
+                                                     Typen());
 }
 
 bool Testerfenster::LinkSteht() const {
@@ -573,6 +581,10 @@ void Testerfenster::VerbindungSteht() {
     if (!offen.Gilt(Name(), p.maschine.Steuerungsfamilie) || !LinkSteht() ||
         Gesetzt(p.verbindung.OfflineTestmode))
         return;
+    if (!offen.Typen.Enthaelt(p.maschine.Maschinentyp)) {
+        offen.Vergessen();
+        return;
+    }
     verlassenFaellig_ = true;
     AllesAusUndVerlassen();
     p.postfach.Beschaeftigt = kFalsch;

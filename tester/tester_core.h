@@ -26,6 +26,7 @@
 #include "comm/mailbox_waiting.h"
 #include "state/vb_types.h"
 #include "tester/output_queue.h"
+#include "tester/outputs_left_on.h"
 #include "tester/record_file.h"
 #include "tester/recording_settings.h"
 #include "tester/slot_values.h"
@@ -147,6 +148,9 @@ protected:
     virtual void AllesAusUndVerlassen();
     // Runs after the layout and before a run starts; false leaves the window without polling.
     virtual bool LaufVorbereiten() { return true; }
+    // The machine types whose outputs this tester switches (what a lost run owes goes only to
+    // one of them).
+    virtual Typbereich Typen() const { return {}; }
     // The stop switches the outputs off while online also when the machine reports normal
     // operation; the leave command still goes only from test mode (VerlassenFaellig()).
     virtual bool StoppAuchImNormalbetrieb() const { return false; }
@@ -225,6 +229,8 @@ private:
     // Online and the channel open.
     bool LinkSteht() const;
     void DateiOeffnen();
+    // The record file failed (not created, or a line not written): recording is off, say so.
+    void AufzeichnungGescheitertMelden();
     std::string Wertzelle(int slot, double roh, bool aktuell) const;
 
     shell::Anwendung& anwendung_;

@@ -68,9 +68,8 @@ TEST(BusmonArchive, RecordsAreAppendedToTheFileAndFoundByTheirHeaders) {
     ASSERT_TRUE(archiv.Anhaengen(diagnostics::Archivsatz(ring, 1000, 719, false)));
     ASSERT_TRUE(archiv.Anhaengen(diagnostics::Archivsatz(ring, 719, 11, false)));
     archiv.Schliessen();
-    auto bytes = platform::ReadFileBytes(datei);
-    ASSERT_TRUE(bytes.ok());
-    diagnostics::Archivinhalt inhalt(std::move(bytes.value));
+    diagnostics::Archivinhalt inhalt;
+    ASSERT_EQ(inhalt.Oeffnen(datei), diagnostics::Archivzugang::Offen);
     EXPECT_EQ(inhalt.Laenge(), 726 + 18);
     EXPECT_EQ(inhalt.SatzAnzahl(), 2);
     EXPECT_EQ(inhalt.SatzAnfang(1), 7);
@@ -84,6 +83,27 @@ TEST(BusmonArchive, RecordsAreAppendedToTheFileAndFoundByTheirHeaders) {
     ASSERT_TRUE(archiv.Neu(datei));
     archiv.Schliessen();
     EXPECT_EQ(std::filesystem::file_size(datei), 0u);
+}
+
+// A record ends where fewer than six bytes are left: a telegram the file's end cut off is not
+// part of it.
+TEST(BusmonArchive, ATrailingPartOfATelegramEndsTheLastRecord) {
+    const auto datei = std::filesystem::path(::testing::TempDir()) / "busmon_rest" / "BusSpy.txt";
+    std::filesystem::create_directories(datei.parent_path());
+    const Ring ring = Durchnummeriert();
+    for (const auto& [rest, laenge] : {std::pair{0, 12}, std::pair{3, 12}, std::pair{5, 12}}) {
+        SCOPED_TRACE(rest);
+        diagnostics::Busmonarchiv archiv;
+        ASSERT_TRUE(archiv.Neu(datei));
+        ASSERT_TRUE(archiv.Anhaengen(diagnostics::Archivsatz(ring, 1000, 719, false)));
+        ASSERT_TRUE(archiv.Anhaengen(diagnostics::Archivsatz(ring, 719, 11, false)));
+        ASSERT_TRUE(archiv.Anhaengen(std::vector<std::uint8_t>(static_cast<std::size_t>(rest), 7)));
+        archiv.Schliessen();
+        diagnostics::Archivinhalt inhalt;
+        ASSERT_EQ(inhalt.Oeffnen(datei), diagnostics::Archivzugang::Offen);
+        EXPECT_EQ(inhalt.SatzLaenge(2), laenge);
+        EXPECT_EQ(inhalt.Satz(2).size(), static_cast<std::size_t>(laenge));
+    }
 }
 
 TEST(BusmonArchive, TheCaptureTimeGroupsThousandsWithAComma) {

@@ -125,6 +125,14 @@ TEST(BusmonDecoding, FamilyFiveNamesByTheHeadSubtype) {
     u.kopfUntertyp = 4;
     diagnostics::Dekodieren(Busmonregel::Standard, u, RingMit({3, 1, 0}), z, m);
     EXPECT_EQ(z[0].bedeutung, "");
+    // Source 0 is named from entry 0 of the module table, in the live view and the viewer.
+    u.kopfUntertyp = 2;
+    u.modulAdresse[0] = 1;
+    u.online = true;
+    for (Busmonregel regel : {Busmonregel::Standard, Busmonregel::Archiv}) {
+        diagnostics::Dekodieren(regel, u, RingMit({0, 1, 0}), z, m);
+        EXPECT_EQ(z[0].bedeutung, "Kopf-CPU");
+    }
 }
 
 TEST(BusmonDecoding, TheFirstMarkByRingIndexIsTheStopPointerAndHeadMarksCountPairs) {

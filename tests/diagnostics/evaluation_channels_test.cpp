@@ -38,6 +38,8 @@ TEST(RecordLineTest, SignRuleAndDamagedLinesByCase) {
         {"150,3,7a,00:00:01", false, 0, false, ""},
         {"150,3,,00:00:01", false, 0, false, ""},
         {"99999999999,3,7,t", false, 0, false, ""},
+        {"12345678901234567890,3,7,t", false, 0, false, ""},  // past 64 bits on the plain path
+        {"150,3,99999999999999999999,t", false, 0, false, ""},
     };
     for (const Fall& f : faelle) {
         const auto satz = diagnostics::MesswertsatzLesen(f.zeile);

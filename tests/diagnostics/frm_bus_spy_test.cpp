@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
@@ -30,14 +31,11 @@ protected:
     }
     // The records of the archive file: flag and data bytes.
     std::vector<std::pair<int, platform::Bytes>> Saetze() {
-        diagnostics::Archivinhalt inhalt(Archivbytes());
+        diagnostics::Archivinhalt inhalt;
         std::vector<std::pair<int, platform::Bytes>> s;
-        for (int n = 1; n <= inhalt.SatzAnzahl(); ++n) {
-            const std::int64_t a = *inhalt.SatzAnfang(n);
-            platform::Bytes daten;
-            for (int i = 0; i < inhalt.SatzLaenge(n); ++i) daten.push_back(inhalt.Byte(a + i));
-            s.emplace_back(inhalt.Byte(a - 6), daten);
-        }
+        if (inhalt.Oeffnen(W().ArchivPfad()) != diagnostics::Archivzugang::Offen) return s;
+        for (int n = 1; n <= inhalt.SatzAnzahl(); ++n)
+            s.emplace_back(inhalt.Byte(*inhalt.SatzAnfang(n) - 6), inhalt.Satz(n));
         return s;
     }
     long Gesendet(std::uint8_t befehl) {
@@ -83,8 +81,27 @@ TEST_F(BusSpyTest, SingleStartArchivesTheHeadsWholeRingOnceAndDecodesIt) {
     EXPECT_EQ(Zelle(13, 5), "Broadcast");
     EXPECT_EQ(Zelle(1, 0), " 0");
     EXPECT_EQ(Zelle(1, 1), "Modul");
-    // The time stamp stands behind the boundary of the snapshot before: none yet, so row 1.
-    EXPECT_FALSE(Zelle(1, 6).empty());
+    // The time stamp stands behind the boundary of the snapshot before: none yet, so the
+    // boundary counts as 0 and the stamp goes to row 2.
+    EXPECT_EQ(W().Buspointer[0].Caption(), " 0");
+    EXPECT_TRUE(Zelle(1, 6).empty());
+    EXPECT_FALSE(Zelle(2, 6).empty());
+}
+
+TEST_F(BusSpyTest, ThePrintButtonAndTheHeadErrorTriggerAreSpelledRight) {
+    A().Start();
+    Zeigen();
+    EXPECT_EQ(W().Druck.Caption(), "Ausgabe Standarddrucker");
+    EXPECT_EQ(W().StopTrigger[diagnostics::kStopKopfFehler].Caption(),
+              "Stop bei Kopf-CPU Fehler");
+}
+
+TEST_F(BusSpyTest, TheArchiveButtonStandsBesideStart) {
+    A().Start();
+    Zeigen();
+    EXPECT_EQ(W().Archiv.Top(), W().Start.Top());
+    EXPECT_EQ(W().Archiv.Left(), W().Start.Left() + W().Start.Width() + 600);
+    EXPECT_LE(W().Archiv.Left() + W().Archiv.Width(), W().ScaleWidth());
 }
 
 TEST_F(BusSpyTest, ACaptureArchivesOnlyNewBytesAndCountsAnOverrunAboveOneRing) {
@@ -256,6 +273,61 @@ TEST_F(BusSpyTest, TheViewerShowsARecordAndPagesOfflineNamingModulesFromTheAddre
     messwerte.Schliessen(aufzeichnung);
 }
 
+// A capture of about a day: 100 MB, a whole ring at its start and two telegrams at its end
+// (sparse between them). The viewer shows it record by record and never deletes it.
+TEST_F(BusSpyTest, ALongCapturesArchiveIsShownAndKept) {
+    A().Start();
+    const std::filesystem::path pfad = W().ArchivPfad();
+    std::filesystem::create_directories(pfad.parent_path());
+    constexpr std::int64_t kGross = 100LL * 1000 * 1000;
+    const platform::Bytes kopf{0x00, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    platform::Bytes anfang = kopf;
+    const platform::Bytes ring = Telegramme(std::vector<std::array<std::uint8_t, 5>>(120, {3, 1, 0, 0, 0}));
+    anfang.insert(anfang.end(), ring.begin(), ring.end());
+    platform::Bytes ende = kopf;
+    const platform::Bytes zwei = Telegramme({{0x83, 2, 2, 8, 0}, {0x05, 1, 4, 0, 0}});
+    ende.insert(ende.end(), zwei.begin(), zwei.end());
+    {
+        std::ofstream datei(pfad, std::ios::binary);
+        datei.write(reinterpret_cast<const char*>(anfang.data()), static_cast<std::streamsize>(anfang.size()));
+        datei.seekp(kGross - static_cast<std::int64_t>(ende.size()));
+        datei.write(reinterpret_cast<const char*>(ende.data()), static_cast<std::streamsize>(ende.size()));
+    }
+    ASSERT_EQ(std::filesystem::file_size(pfad), static_cast<std::uintmax_t>(kGross));
+    Zeigen();
+    MeldungenQuittieren();
+    std::vector<std::string> seiten;
+    loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &seiten] {
+        seiten.push_back(W().Archivlaenge[2].Caption());
+        W().Plus.ClickByUser();
+        loop.When([] { return true; }, [this, &seiten] {
+            seiten.push_back(W().Archivlaenge[2].Caption() + "|" + Zelle(1, 0));
+            W().Stopbutton.ClickByUser();
+        });
+    });
+    W().Archiv.ClickByUser();
+    EXPECT_EQ(seiten,
+              (std::vector<std::string>{" 720", " 12| " + std::to_string(kGross - 23)}));
+    EXPECT_EQ(W().Archivlaenge[0].Caption(), " " + std::to_string(kGross - 12));
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(std::filesystem::file_size(pfad), static_cast<std::uintmax_t>(kGross));
+    std::filesystem::remove(pfad);
+}
+
+// Something in the archive's place that cannot be read is kept, and the user is told so.
+TEST_F(BusSpyTest, AnArchiveThatCannotBeReadIsKeptAndReported) {
+    A().Start();
+    std::filesystem::create_directories(W().ArchivPfad());  // a folder of the archive's name
+    Zeigen();
+    MeldungenQuittieren();
+    W().Archiv.ClickByUser();
+    EXPECT_EQ(meldungen, std::vector<std::string>{T(19, 10)});
+    EXPECT_TRUE(std::filesystem::is_directory(W().ArchivPfad()));
+    EXPECT_FALSE(W().Druck.Enabled());
+    EXPECT_FALSE(W().ArchivAnzeigeLaeuft());
+    EXPECT_TRUE(W().Archiv.Enabled());
+}
+
 TEST_F(BusSpyTest, AnArchiveOfLessThanOneRingIsDeletedWithANotice) {
     A().Start();
     std::filesystem::create_directories(std::filesystem::path(W().ArchivPfad()).parent_path());
@@ -404,6 +476,28 @@ TEST_F(BusSpyQtrvTest, TheViewerPagesThePairAndDeletesAPairWithoutFrames) {
     Route();
     W().Archiv.ClickByUser();
     EXPECT_EQ(gesehen, (std::vector<std::string>{"1| 2", "721|1000|1001|0|"}));
+
+    // A long capture's pair (100 MB, sparse) is shown page by page and kept.
+    {
+        constexpr std::int64_t kGross = 100LL * 1000 * 1000;
+        for (int n = 1; n <= 2; ++n) {
+            std::ofstream datei(W().QtrvPfad(n), std::ios::binary | std::ios::trunc);
+            const char anfang[2] = {n == 1 ? '\x02' : '\x14', n == 1 ? '\xAA' : '\x14'};
+            datei.write(anfang, 2);
+            datei.seekp(kGross - 1);
+            datei.put('\0');
+        }
+        gesehen.clear();
+        loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &gesehen] {
+            gesehen.push_back(Zelle(1, 0) + "|" + Zelle(1, 3) + "|" + W().Archivlaenge[0].Caption());
+            W().Stopbutton.ClickByUser();
+        });
+        Route();
+        W().Archiv.ClickByUser();
+        EXPECT_EQ(gesehen, (std::vector<std::string>{"1|2| 2"}));
+        EXPECT_TRUE(meldungen.empty());
+        EXPECT_EQ(std::filesystem::file_size(W().QtrvPfad(1)), static_cast<std::uintmax_t>(kGross));
+    }
 
     // A pair of one ring without a frame start is no archive: both files go.
     PaarAblegen(platform::Bytes(720, 0x11), platform::Bytes(720, 20));

@@ -40,6 +40,13 @@ struct RasterFall {
     const char* sekunden;
 };
 
+TEST_F(RecordingWindowTest, TheFileNameNoteIsSpelledRight) {
+    A().Start();
+    Zeigen();
+    EXPECT_EQ(W().LabelDateizusatz.Caption(),
+              "An den Dateinamen wird der Maschinenname und das Datum angehangen");
+}
+
 TEST_F(RecordingWindowTest, TheTimeRasterOptionTakesTenTimesTheNumberWithinItsRange) {
     A().Start();
     Zeigen();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "diagnostics/evaluation_diagram.h"
 #include "tests/diagnostics/evaluation_window_rig.h"
 
 namespace diagnosticstest {
@@ -65,6 +66,23 @@ TEST_F(EvaluationDiagramViewTest, TheViewDrawsTheTickedChannelsAndGoesBackToTheT
     EXPECT_EQ(W().Caption(), "Messwertaufzeichnung:  ");
     EXPECT_EQ(W().ScrollDiag.Max(), 0);
     EXPECT_EQ(W().Diagramm.DrawOps().size(), 60u);
+}
+
+// A negative record, as the table writes it ("- 5"), is drawn by its magnitude in the channel's
+// colour of negative values: magnitudes 3, 5, 4 put the -5 at the top of the picture.
+TEST_F(EvaluationDiagramViewTest, ANegativeRecordIsDrawnByItsMagnitudeInItsOwnColour) {
+    Datei("MwDatei.txt", Messwertdateitext({{150, 3, 3}, {150, 2, 65531}, {150, 3, 4}}));
+    Zeigen();
+    ASSERT_EQ(Zelle(0, 1, 2), "- 5");
+    W().AuswahlDiagramm[0].ClickByUser();
+    W().CommandDiag.ClickByUser();
+    const auto& ops = W().Diagramm.DrawOps();
+    ASSERT_GE(ops.size(), 60u + 3);
+    EXPECT_EQ(ops[60 + 1].y2, 10);  // the maximum, 5
+    EXPECT_EQ(ops[60 + 1].color, diagnostics::kKanalfarben[0].negativ);
+    EXPECT_EQ(ops[60 + 2].y1, 10);
+    EXPECT_EQ(ops[60 + 2].y2, 250);  // 4 halfway between 3 and 5
+    EXPECT_EQ(ops[60 + 2].color, diagnostics::kKanalfarben[0].positiv);
 }
 
 TEST_F(EvaluationDiagramViewTest, ScrollDiagMovesTheTablePagesOfTheDrawnChannels) {

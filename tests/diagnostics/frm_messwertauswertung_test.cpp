@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tester/recording_settings.h"
 #include "tests/diagnostics/evaluation_window_rig.h"
@@ -35,6 +36,43 @@ TEST_F(EvaluationWindowTest, OpeningSwitchesRecordingOffAndShowsTheChannels) {
     EXPECT_EQ(Statistik(0, 2), " 5");
     EXPECT_EQ(Statistik(0, 3), " 3");
     EXPECT_TRUE(W().CommandReadTab.Enabled());
+}
+
+// Recording armed again after the window opened: the next read closes the tester's file too.
+TEST_F(EvaluationWindowTest, EveryReadClosesTheRecordFile) {
+    auto& aufzeichnung = rig.A().Zustand<tester::Messwertaufzeichnung>();
+    Datei("MwDatei.txt", Messwertdateitext(Verschraenkt({150}, 3)));
+    Zeigen();
+    aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
+    aufzeichnung.MesswertDateiOffen = state::kWahr;
+    W().CommandReadTab.ClickByUser();
+    EXPECT_EQ(aufzeichnung.MesswertDateiOffen, state::kFalsch);
+    EXPECT_EQ(W().LabelMw[0].Caption(), "Messwertindex 150");
+}
+
+// Counts and extremes are whole-number texts, the mean a decimal text, never an exponent.
+TEST_F(EvaluationWindowTest, StatisticsAreNumberTextsWithoutExponents) {
+    struct Fall {
+        std::vector<Messwertzeile> zeilen;
+        const char* anzahl;
+        const char* mittel;
+        const char* maximum;
+    };
+    const Fall faelle[] = {
+        {std::vector<Messwertzeile>(100000, {150, 0, 100000}), " 100000", " 100000", " 100000"},
+        {{{150, 3, 4}, {150, 3, 5}, {150, 3, 4}, {150, 3, 4}}, " 4", " 4.25", " 5"},
+        {{{150, 3, 0}, {150, 3, 1}}, " 2", " .5", " 1"},
+    };
+    bool gezeigt = false;
+    for (const Fall& f : faelle) {
+        Datei("MwDatei.txt", Messwertdateitext(f.zeilen));
+        if (gezeigt) W().CommandReadTab.ClickByUser();
+        else Zeigen();
+        gezeigt = true;
+        EXPECT_EQ(Statistik(0, 0), f.anzahl);
+        EXPECT_EQ(Statistik(0, 1), f.mittel);
+        EXPECT_EQ(Statistik(0, 2), f.maximum);
+    }
 }
 
 TEST_F(EvaluationWindowTest, ACancelledChoiceKeepsWhatWasShown) {

@@ -121,6 +121,14 @@ TEST_F(MainWindowTest, SpecialRulesOfTheGroups) {
     }
 }
 
+TEST_F(MainWindowTest, TheRecordingEntriesStandInTheirSubmenuOfTheDebugMenu) {
+    Starten();
+    EXPECT_EQ(Haupt().mnuMesswertaufzeichnung.Caption(), "Messwertaufzeichnung");
+    EXPECT_EQ(Haupt().mnuMesswertaufzeichnung.ParentMenu(), &Haupt().mnuDebug);
+    EXPECT_EQ(Haupt().mnuStartMesswertaufzeichnung.ParentMenu(), &Haupt().mnuMesswertaufzeichnung);
+    EXPECT_EQ(Haupt().mnuMesswertauswertung.ParentMenu(), &Haupt().mnuMesswertaufzeichnung);
+}
+
 TEST_F(MainWindowTest, TheScrollBarPositionsStandForFamilies01236) {
     Starten();
     const int familie[] = {0, 1, 2, 3, 6};

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tester/frm_m_kopf_stm32_tester_t470k.h"
+#include "tester/outputs_left_on.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -18,7 +21,9 @@
 
 #include "comm/engine.h"
 #include "platform/vendor/port_name.h"
+#include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
+#include "sim/family.h"
 #include "sim/machine_state.h"
 #include "state/programm.h"
 #include "tester/recording_settings.h"
@@ -235,6 +240,64 @@ TEST_F(BatteryHeadTesterTest, OutputClicksWriteTheirCodesInOrderAndLockTheFrames
     EXPECT_TRUE(W().OptionAus[10].Value());
     EXPECT_GT(Letzte(kHallo), Letzte(kSchreiben16));
 }
+
+struct Ausgang10Fall {
+    const char* name;
+    std::uint8_t ausstattungByte1;  // bit 4: output 10 present
+    std::uint8_t digitalByte1;      // what the digital block brings at the same place
+    std::vector<Schreiben> ledTest;
+    friend void PrintTo(const Ausgang10Fall& f, std::ostream* os) { *os << f.name; }
+};
+
+class HeadTesterOutput10Test : public ::testing::TestWithParam<Ausgang10Fall>,
+                               public KopfTesterRig {
+protected:
+    HeadTesterOutput10Test() : KopfTesterRig(100) {}
+};
+
+// Output 7 on after the digital block has been polled: whether output 10's off code follows is
+// the machine's equipment, not whatever the last 16-bit read left in the head's block.
+TEST_P(HeadTesterOutput10Test, TheLedTestAsksTheEquipmentNotTheLastBlockRead) {
+    const Ausgang10Fall& f = GetParam();
+    Verbinden();
+    std::array<std::uint8_t, 40> b = VollAusgestattet();
+    b[1] = f.ausstattungByte1;
+    Ausstattung(b);
+    platform::Bytes eingaenge(20, 0);
+    eingaenge[1] = f.digitalByte1;
+    Kopf().digital = eingaenge;
+    const auto digitalGelesen = [this] {
+        int n = 0;
+        for (const auto& l : Lesungen()) n += std::get<2>(l) == 1020;
+        return n;
+    };
+    Oeffnen([&] {
+        W().Messwerttabelle[1].ClickCell(2, 0);  // input row 0: the digital block
+        Sobald([&] { return digitalGelesen() >= 2 && P().postfach.Kommando == 0; },
+               [&] {
+                   W().OptionEin[7].ClickByUser();
+                   Sobald([&] { return W().FrameAntrieb[7].Enabled(); },
+                          [&] { W().CloseByUser(); });
+               });
+    });
+    ASSERT_GE(digitalGelesen(), 2);
+    std::vector<Schreiben> erwartet = f.ledTest;
+    erwartet.emplace_back(1, 1100, std::vector<int>{0, 0});  // the stop
+    EXPECT_EQ(Schreibvorgaenge(), erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Equipment, HeadTesterOutput10Test,
+    ::testing::Values(
+        Ausgang10Fall{"with output 10 the block reads without",
+                      0x7F,
+                      0x00,
+                      {{4, 2, {0, 19}}, {4, 2, {0, 13}}, {4, 2, {0, 15}}, {4, 2, {0, 17}}}},
+        Ausgang10Fall{"without output 10 the block reads with",
+                      0x2F,
+                      0x10,
+                      {{4, 2, {0, 19}}, {4, 2, {0, 13}}, {4, 2, {0, 15}}}}),
+    testsupport::FallName());
 
 TEST_F(HeadTesterTest, TheAllOffClickWaitsForTheReadInFlightReReadsAndRestartsInTheLoop) {
     Verbinden();
@@ -461,6 +524,94 @@ INSTANTIATE_TEST_SUITE_P(
                      [](KopfTesterRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }}),
     testsupport::FallName());
 
+// A window closed by hand is hidden, not gone: when every window is unloaded later while the
+// link is up, it has no run to stop and writes nothing.
+TEST_F(HeadTesterTest, AHiddenWindowThatDidNotRunSendsNothingWhenAllWindowsGo) {
+    Verbinden();
+    Ausstattung(VollAusgestattet());
+    Oeffnen([this] { W().CloseByUser(); });
+    ASSERT_EQ(Schreibvorgaenge().size(), 1u);  // its own stop
+    ASSERT_TRUE(W().Loaded());
+    ASSERT_FALSE(W().Visible());
+    M().ClearLogs();
+    // Every window unloaded while the link is up (the program ends, say).
+    P().meldung.AlleFormsEntladen = kWahr;
+    W().Unload();
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_TRUE(Schreibvorgaenge().empty());
+    EXPECT_EQ(Erste(kHallo), -1);
+}
+
+struct Modellwechselfall {
+    std::string name;
+    int typ;       // the machine the lost run was on
+    int neuerTyp;  // the machine of the next connect
+    std::vector<Schreiben> danach;
+    friend void PrintTo(const Modellwechselfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class HeadTesterLostRunTest : public ::testing::TestWithParam<Modellwechselfall>,
+                              public KopfTesterRig {
+protected:
+    HeadTesterLostRunTest() : KopfTesterRig(GetParam().typ) {}
+    tester::Testerfenster& Fenster() {
+        if (GetParam().typ >= 170) return A().Fenster<tester::M_KopfSTM32_Tester_T470K>();
+        return W();
+    }
+    void MeldungenQuittieren() {
+        loop.When(
+            [this] {
+                return A().Erstellt<shell::frmMeldung>() &&
+                       A().Fenster<shell::frmMeldung>().Visible();
+            },
+            [this] {
+                A().Fenster<shell::frmMeldung>().CloseByUser();
+                MeldungenQuittieren();
+            });
+    }
+};
+
+// A run that a lost link ended owes its all-off to the next connect, but only to a machine of its
+// own model: the head testers of family 5 write to different all-off addresses.
+TEST_P(HeadTesterLostRunTest, TheOwedAllOffGoesOnlyToAMachineOfTheSameModel) {
+    const Modellwechselfall& f = GetParam();
+    Verbinden();
+    M().ClearLogs();
+    loop.When([this] { return Fenster().SchleifeLaeuft(); },
+              [this] {
+                  M().GoSilent();
+                  MeldungenQuittieren();
+              });
+    try {
+        Haupt().mnuTestermode.ClickByUser();
+    } catch (const ui::ExitRequested&) {
+    }
+    loop.WaitUntil([this] { return P().verbindung.Online == 0; });
+    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+
+    M().EndSilence();
+    M().ClearFaults();
+    sim::InstallFamily(M(), sim::Family::Stm32Head, f.neuerTyp);  // the machine now connected
+    M().State().identity.greetingStatus = 1;                      // on the serial route
+    M().ClearLogs();
+    Haupt().DisplayComputer[0].ClickByUser();
+    loop.WaitUntil(
+        [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
+    ASSERT_EQ(P().verbindung.Online, 1);
+    ASSERT_EQ(P().maschine.Maschinentyp, f.neuerTyp);
+    EXPECT_EQ(Schreibvorgaenge(), f.danach);
+    EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, HeadTesterLostRunTest,
+    ::testing::Values(
+        Modellwechselfall{"type 100 again", 100, 100, {{1, 1100, {0, 0}}}},
+        Modellwechselfall{"type 100 then a T470K", 100, 170, {}},
+        Modellwechselfall{"T470K again", 170, 170, {{1, 2100, {0, 0}}}},
+        Modellwechselfall{"T470K then type 100", 170, 100, {}}),
+    testsupport::FallName());
+
 TEST_F(HeadTesterTest, ASilentMachineDelaysTheCloseByAFewSecondsOnly) {
     Verbinden();
     Ausstattung(VollAusgestattet());
@@ -494,6 +645,32 @@ TEST_F(HeadTesterTest, OfflineNothingIsPostedAndAClickKeepsTheFramesLocked) {
     EXPECT_TRUE(gesperrt);
     EXPECT_TRUE(M().Requests().empty());
     EXPECT_TRUE(W().Warteschlange().Leer());
+}
+
+// A click whose write never went out (offline here) locks the frames until the close; the next
+// opening finds them free again.
+TEST_F(HeadTesterTest, AReopenedWindowTakesClicksAgain) {
+    A().Start();
+    Haupt().mnuofflinemode.ClickByUser();
+    P().maschine.Steuerungsfamilie = 5;
+    P().maschine.Maschinentyp = 100;
+    P().maschine.KopfUntertyp = 3;
+    loop.When([this] { return Laeuft(); },
+              [this] {
+                  W().OptionEin[0].ClickByUser();
+                  W().CloseByUser();
+              });
+    W().Show();
+    ASSERT_FALSE(W().FrameAntrieb[0].Enabled());
+    bool frei = false;
+    loop.When([this] { return Laeuft(); },
+              [&] {
+                  frei = W().FrameAntrieb[0].Enabled() && W().FrameAntrieb[7].Enabled() &&
+                         W().FrameHubmotor[0].Enabled() && W().FrameHubmotor[5].Enabled();
+                  W().CloseByUser();
+              });
+    W().Show();
+    EXPECT_TRUE(frei);
 }
 
 }  // namespace

@@ -135,6 +135,32 @@ TEST(StandardRecordFullDiskTest, AHalfLineIsCutOffAndTheUserIsTold) {
     EXPECT_TRUE(inhalt.ends_with("\r\n")) << inhalt;
 }
 
+// A record file that cannot be created (here a name longer than a file name may be): the user is
+// told as for a failed write, recording is disarmed, and the run polls on.
+TEST(StandardRecordFullDiskTest, AFileThatCannotBeCreatedIsReportedAndDisarms) {
+    StandardRig r(3);
+    r.Verbinden();
+    r.Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
+    r.Aufzeichnung().MesswertDateiname = std::string(300, 'M');
+    std::string meldung;
+    long danach = 0;
+    r.Oeffnen([&] {
+        r.T().Messwerttabelle[0].ClickCell(26, 0);
+        r.loop.When([&] { return r.Anzahl(kMesswert, 186) >= 2; },
+                    [&] {
+                        if (r.A().Erstellt<shell::frmMeldung>() &&
+                            r.A().Fenster<shell::frmMeldung>().Visible())
+                            meldung = r.A().Fenster<shell::frmMeldung>().Labelmeldung.Caption();
+                        danach = r.Anzahl(kMesswert, 186);
+                        r.T().CloseByUser();
+                    });
+    });
+    EXPECT_EQ(meldung, r.P().texte.Texte[40][11]);
+    EXPECT_EQ(r.Aufzeichnung().MesswertAufzeichnungAktiv, kFalsch);
+    EXPECT_EQ(r.Aufzeichnung().MesswertDateiOffen, kFalsch);
+    EXPECT_GE(danach, 2);
+}
+
 // --- gates, bit words, lifts ------------------------------------------------------------------
 
 class StandardLoopTest : public ::testing::Test, public StandardRig {
