@@ -24,6 +24,12 @@ inline QWindow* WindowAt(QWidget* widget, QPoint at, QPoint& inWindow) {
 inline void Press(QWidget* widget, QPoint at) {
     QPoint p;
     QWindow* w = WindowAt(widget, at, p);
+    // A click into another window than the active one makes it active, as the window manager
+    // does (the offscreen platform has none).
+    if (QGuiApplication::focusWindow() != w) {
+        w->requestActivate();
+        QApplication::processEvents();
+    }
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
 }
 
