@@ -53,7 +53,8 @@ constexpr std::int64_t kEmergencyStopMs = 100000;
 }  // namespace
 
 WidgetRig::WidgetRig(sim::Family family, std::optional<int> type)
-    : machine_(loop_, platform::LineModel{}, family, type),
+    : family_(family),
+      machine_(loop_, platform::LineModel{}, family, type),
       dlnex_([this](int) { return machine_.WerkzeugEnde(); }, clock_,
              platform::HostEnv(home_.path())),
       qtrv_([this](int) { return machine_.WerkzeugEnde(); }) {
@@ -109,18 +110,24 @@ void WidgetRig::Start() {
 
 bool WidgetRig::Connect(int familyPosition) {
     Start();
+    // The scroll bar's arrows, one step a click.
     if (auto* bar = qobject_cast<QAbstractSlider*>(WidgetOf(Main().VScroll))) {
-        if (bar->value() != familyPosition) {
-            bar->setSliderPosition(familyPosition);
-            bar->triggerAction(QAbstractSlider::SliderMove);
+        for (int clicks = 0; clicks < 10 && Main().VScroll.Value() != familyPosition; ++clicks) {
+            bar->triggerAction(Main().VScroll.Value() < familyPosition
+                                   ? QAbstractSlider::SliderSingleStepAdd
+                                   : QAbstractSlider::SliderSingleStepSub);
             Settle();
         }
     }
     EXPECT_EQ(Main().VScroll.Value(), familyPosition);
     Click(Main().DisplayComputer[0]);
-    const bool online = Until([this] {
-        return P().verbindung.Online == 1 && P().module.BuskonfigGueltig == state::kWahr &&
-               P().postfach.Kommando == 0;
+    // The single controllers have no bus configuration to read.
+    const bool busConfiguration = family_ == sim::Family::Standard ||
+                                  family_ == sim::Family::Stm32Head ||
+                                  family_ == sim::Family::HybridModule;
+    const bool online = Until([this, busConfiguration] {
+        return P().verbindung.Online == 1 && P().postfach.Kommando == 0 &&
+               (!busConfiguration || P().module.BuskonfigGueltig == state::kWahr);
     });
     EXPECT_TRUE(online) << "not connected: online " << int{P().verbindung.Online}
                         << ", bus configuration " << int{P().module.BuskonfigGueltig}

@@ -72,9 +72,10 @@ public:
 
     // Loads the main window and shows it; once only.
     void Start();
-    // Starts if needed, sets the main window's family scroll bar to `familyPosition` and clicks
-    // the computer picture; true once online with the bus configuration read and nothing in the
-    // mailbox. The machine's logs are emptied then.
+    // Starts if needed, sets the main window's family scroll bar to `familyPosition` by its
+    // arrows and clicks the computer picture; true once online with nothing in the mailbox (and
+    // the bus configuration read, where the family has one). The machine's logs are emptied
+    // then.
     bool Connect(int familyPosition);
 
     // Logs in as a supervisor through the password window (its menu, the password typed,
@@ -165,6 +166,7 @@ private:
     void ArmNextStep();
     void ClickAt(QWidget* widget, QPoint at, bool twice);
 
+    sim::Family family_;
     TempFolder home_;
     platform::RealClock clock_;
     ui::Loop loop_{clock_};
