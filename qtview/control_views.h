@@ -1,5 +1,7 @@
 #pragma once
 // The views of each kind of control (one file per family of kinds).
+#include <QRect>
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +55,14 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidg
 // How many cells a grid's widget has painted so far: a grid paints only the cells whose look
 // changed (0 for any other widget).
 std::uint64_t GridCellsPainted(const QWidget& gridWidget);
+// Where a grid's widget shows a cell (widget coordinates, the part inside the cells' area) and
+// the text it shows there, as of its last sync. An empty rectangle when the cell is not on
+// screen: scrolled out of view, beyond the widget, or not a grid's widget at all.
+struct ShownCell {
+    QRect rect;
+    QString text;
+};
+ShownCell GridCellShown(const QWidget& gridWidget, int row, int col);
 std::unique_ptr<ControlView> MakeTreeViewView(ui::TreeView&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeLineView(ui::Line&, ViewContext&, QWidget* parent);
 

@@ -1,6 +1,7 @@
 #include "qtview/form_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -294,9 +295,17 @@ void FormWindow::Restack() {
     }
 }
 
+bool FormWindow::FocusPending() const {
+    return focusDirty_ || form_.ActiveControl() != appliedFocus_;
+}
+
 void FormWindow::ApplyFocus() {
     const ui::Control* focus = form_.ActiveControl();
     if (focus == appliedFocus_ && !focusDirty_) return;
+    // A widget a person holds pressed keeps the focus until the button is up: taking it away
+    // cancels the press, and the click of its release would be lost. The press itself moved
+    // Qt's focus (and posted, say, a grid's focus change), so a sync may well fall between.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
     appliedFocus_ = focus;
     focusDirty_ = false;
     QWidget* target = client_;

@@ -45,6 +45,8 @@ public:
     // The widget that shows a control (nullptr for controls without one).
     QWidget* WidgetOf(const ui::Control& control) const;
     QWidget* Client() const { return client_; }
+    // The model's focus is not yet on the widgets (held back while a mouse button is down).
+    bool FocusPending() const;
     // A key pressed in this window, for the model's focused control.
     void PostKey(const KeyInput& key);
 

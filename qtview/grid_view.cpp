@@ -120,6 +120,19 @@ public:
     QScrollBar* VBar() const { return vbar_; }
     QScrollBar* HBar() const { return hbar_; }
     std::uint64_t CellsPainted() const { return cellsPainted_; }
+    // What the picture shows of a cell, as of the last render; null when it is not shown.
+    const CellLook* ShownLook(int row, int col) const {
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            if (rows_[r].index != row) continue;
+            for (std::size_t c = 0; c < cols_.size(); ++c) {
+                if (cols_[c].index != col) continue;
+                const std::size_t i = r * cols_.size() + c;
+                return i < shown_.size() ? &shown_[i] : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    QRect CellsArea() const { return frame_.area; }
 
     void Render(const ui::FlexGrid& g);
 
@@ -413,6 +426,15 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx,
 std::uint64_t GridCellsPainted(const QWidget& widget) {
     const auto* grid = dynamic_cast<const GridWidget*>(&widget);
     return grid != nullptr ? grid->CellsPainted() : 0;
+}
+
+ShownCell GridCellShown(const QWidget& widget, int row, int col) {
+    const auto* grid = dynamic_cast<const GridWidget*>(&widget);
+    const CellLook* look = grid != nullptr ? grid->ShownLook(row, col) : nullptr;
+    if (look == nullptr) return {};
+    const QRect visible = look->rect & grid->CellsArea();
+    if (visible.isEmpty()) return {};
+    return {visible, look->text};
 }
 
 }  // namespace qtview

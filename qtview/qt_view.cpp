@@ -70,9 +70,13 @@ void QtView::Sync() {
 
     const bool input = ctx_.TakeInputFlag();
     const std::uint64_t stamp = app_.ChangeStamp();
-    if (stamp == seen_ && !input && fresh_.empty()) return;
+    if (stamp == seen_ && !input && fresh_.empty() && !focusPending_) return;
     for (ui::Form* form : app_.LoadedForms()) EnsureWindow(*form);
-    for (auto& [form, window] : windows_) window->Sync(seen_, fresh_.erase(form) > 0, input);
+    focusPending_ = false;
+    for (auto& [form, window] : windows_) {
+        window->Sync(seen_, fresh_.erase(form) > 0, input);
+        focusPending_ = focusPending_ || (window->isVisible() && window->FocusPending());
+    }
     seen_ = stamp;
     ApplyActivation();
     ApplyScreenPointer();

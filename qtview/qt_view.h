@@ -79,6 +79,8 @@ private:
     const ui::Form* appliedActive_ = nullptr;
     ui::MousePointer appliedPointer_ = ui::MousePointer::Default;
     bool syncing_ = false;
+    // A window held its focus back while a mouse button was down: the next sync applies it.
+    bool focusPending_ = false;
     std::unique_ptr<QtLoopDriver> driver_;
 };
 

@@ -117,14 +117,22 @@ void FlexGrid::SetCols(int n) {
     Touch();
 }
 
+// A grid that was not scrolled stays so: its first scrolling row or column follows the fixed
+// ones, also when they become fewer (else the rows or columns set free stay scrolled out).
 void FlexGrid::SetFixedRows(int n) {
     if (n < 0 || (n > 0 && n >= rows_)) InvalidValue(Name());
-    if (Assign(fixedRows_, n)) PullInside();
+    const bool unscrolled = topRow_ <= fixedRows_;
+    if (!Assign(fixedRows_, n)) return;
+    if (unscrolled) topRow_ = fixedRows_;
+    PullInside();
 }
 
 void FlexGrid::SetFixedCols(int n) {
     if (n < 0 || (n > 0 && n >= cols_)) InvalidValue(Name());
-    if (Assign(fixedCols_, n)) PullInside();
+    const bool unscrolled = leftCol_ <= fixedCols_;
+    if (!Assign(fixedCols_, n)) return;
+    if (unscrolled) leftCol_ = fixedCols_;
+    PullInside();
 }
 
 // --- text -----------------------------------------------------------------------------------

@@ -149,4 +149,25 @@ TEST_F(FlexGridTest, ShapeChangesKeepTextAndPullTheCurrentCellInside) {
     EXPECT_THROW(grid.RemoveItem(1), ui::Error);  // the last non-fixed row stays
 }
 
+TEST_F(FlexGridTest, FewerFixedRowsOrColumnsShowTheOnesSetFreeUnlessTheGridWasScrolled) {
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_EQ(grid.TopRow(), 0);
+    EXPECT_EQ(grid.CellLeft(), grid.ColWidth(0));  // the current cell (1, 1) right of column 0
+    grid.SetCol(0);
+    EXPECT_EQ(grid.CellLeft(), 0);
+
+    grid.SetFixedCols(2);
+    grid.SetFixedRows(2);
+    EXPECT_EQ(grid.LeftCol(), 2);
+    EXPECT_EQ(grid.TopRow(), 2);
+    grid.SetLeftCol(3);  // scrolled by a person: a change of the fixed ones keeps the place
+    grid.SetTopRow(4);
+    grid.SetFixedCols(1);
+    grid.SetFixedRows(1);
+    EXPECT_EQ(grid.LeftCol(), 3);
+    EXPECT_EQ(grid.TopRow(), 4);
+}
+
 }  // namespace

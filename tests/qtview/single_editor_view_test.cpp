@@ -1,0 +1,136 @@
+// The single controllers' parameter editors through their widgets against the simulated machine:
+// a click into the first value cell, a new value typed, Return, and at once a click on the write
+// button, its press and release a loop turn apart. The machine takes the change and nothing else
+// but its checksum; read back, the cell shows the typed value; Abbruch closes the editor.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "person_input.h"
+#include "qt_fixture.h"
+#include "qtview/form_window.h"
+#include "tests/parameter/single_editor_rig.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+struct Editorfall {
+    std::string name;
+    sim::Family familie;
+    int typ;
+    int schliessen;  // the text of the notice the first opening shows (group 6)
+    std::uint8_t knoten;
+    std::function<void(singletest::SingleRig&)> vorbereiten;
+    std::function<parameter::Parametereditor&(singletest::SingleRig&)> editor;
+};
+void PrintTo(const Editorfall& f, std::ostream* os) { *os << f.name; }
+
+class SingleEditorViewTest : public ::testing::TestWithParam<Editorfall>,
+                             public singletest::SingleRig {
+protected:
+    SingleEditorViewTest() : SingleRig(GetParam().familie, GetParam().typ) {
+        TestApplication();
+        view = std::make_unique<qtview::QtView>(app, platform::HostEnv(home.path()));
+        app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
+    }
+    ~SingleEditorViewTest() override { view.reset(); }
+
+    parameter::Parametereditor& E() { return GetParam().editor(*this); }
+    void Turns() {
+        for (int i = 0; i < 2; ++i) {
+            loop.Post([] {});
+            loop.DoEvents();
+            view->Sync();
+        }
+    }
+    QWidget* Widget(const ui::Control& c) {
+        view->Sync();
+        return view->WidgetOf(c);
+    }
+    void Klick(const ui::Control& c) {
+        QWidget* w = Widget(c);
+        persontest::Click(w, w->rect().center());
+        Turns();
+    }
+    // A click into the cell, the text typed and Return: true when the editor took it.
+    bool Eintragen(int zeile, const QString& text) {
+        persontest::Click(Widget(E().Tabelle), persontest::CellPoint(E().Tabelle, zeile, 10));
+        Turns();
+        persontest::Type(text);
+        persontest::Key(Qt::Key_Return);
+        Turns();
+        return !state::Gesetzt(Editierung().WertUngueltig);
+    }
+
+    std::unique_ptr<qtview::QtView> view;
+};
+
+TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBack) {
+    const Editorfall& f = GetParam();
+    if (f.vorbereiten) f.vorbereiten(*this);
+    Verbinden();
+    SchliessenWenn(T(f.schliessen, 6));
+    Menue();
+    ASSERT_TRUE(E().Visible());
+    const int zeile = E().Tabelle.Row();
+    ASSERT_GE(zeile, 1) << "the editor puts the cursor on its first value";
+    const platform::Bytes vorher = M().Module(f.knoten).Read8(0, 256);
+
+    // One up from the value shown, or one down where that is out of range.
+    const int alt = std::stoi(E().Tabelle.TextMatrix(zeile, 10));
+    int neu = alt + 1;
+    if (!Eintragen(zeile, QString::number(neu))) {
+        neu = alt - 1;
+        ASSERT_TRUE(Eintragen(zeile, QString::number(neu)));
+    }
+    // The last key and the write at once: press, a loop turn, release.
+    persontest::Click(Widget(E().Tabelle), persontest::CellPoint(E().Tabelle, zeile, 10));
+    persontest::Type(QString::number(neu));
+    persontest::Key(Qt::Key_Return);
+    M().ClearLogs();
+    QWidget* schreiben = Widget(E().WriteMaschine);
+    persontest::Press(schreiben, schreiben->rect().center());
+    Turns();
+    persontest::Release(schreiben, schreiben->rect().center());
+    Turns();
+
+    EXPECT_EQ(E().Statuszeile.Caption(), T(21, 6)) << "the write went out";
+    const platform::Bytes nachher = M().Module(f.knoten).Read8(0, 256);
+    int geaendert = 0;
+    for (std::size_t i = 0; i < vorher.size(); ++i) geaendert += vorher[i] != nachher[i];
+    EXPECT_GE(geaendert, 1);
+    EXPECT_LE(geaendert, 3) << "the value (one or two bytes) and a checksum, nothing else";
+
+    E().Tabelle.SetTextMatrix(zeile, 10, "");
+    Klick(E().ReadMaschine);
+    EXPECT_EQ(E().Tabelle.TextMatrix(zeile, 10), std::to_string(neu)) << "read back";
+    Klick(E().Abbruch);
+    EXPECT_FALSE(E().Visible());
+}
+
+template <class F>
+std::function<parameter::Parametereditor&(singletest::SingleRig&)> EditorVon() {
+    return [](singletest::SingleRig& r) -> parameter::Parametereditor& {
+        return r.A().Fenster<F>();
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, SingleEditorViewTest,
+    ::testing::Values(
+        Editorfall{"Dravlon", sim::Family::Dravlon, 30, 15, 1,
+                   [](singletest::SingleRig& r) { sim::AskForNoRoute(r.M()); },
+                   EditorVon<parameter::DravlonParameter>()},
+        Editorfall{"hybrid", sim::Family::Hybrid, 11, 16, 128,
+                   [](singletest::SingleRig& r) { sim::SetHeadSoftware(r.M(), 25); },
+                   EditorVon<parameter::hybridParameter>()},
+        Editorfall{"compact", sim::Family::Compact, 21, 16, 1,
+                   [](singletest::SingleRig& r) { sim::SetHeadSoftware(r.M(), 40); },
+                   EditorVon<parameter::kompaktParameter>()},
+        Editorfall{"STM32 compact", sim::Family::Stm32Compact, 40, 15, 1,
+                   [](singletest::SingleRig& r) { sim::AskForNoRoute(r.M()); },
+                   EditorVon<parameter::STM32_Kompakt_Parameter>()}),
+    testsupport::FallName());
+
+}  // namespace

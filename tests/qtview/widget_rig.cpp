@@ -1,0 +1,453 @@
+#include "widget_rig.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "addons/addons_windows.h"
+#include "diagnostics/diagnostics_windows.h"
+#include "displaytext/displaytext_windows.h"
+#include "factory/factory_windows.h"
+#include "firmware/firmware_windows.h"
+#include "parameter/parameter_windows.h"
+#include "platform/settings_store.h"
+#include "qtview/control_views.h"
+#include "qtview/convert.h"
+#include "qtview/form_window.h"
+#include "shell/frm_passworteingabe.h"
+#include "shell/settings_keys.h"
+#include "shell/shell_windows.h"
+#include "sim/identity.h"
+#include "status/status_windows.h"
+#include "tester/tester_windows.h"
+#include "tests/support/install_tree.h"
+#include "ui/flex_grid.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/request.h"
+
+namespace widgetrig {
+
+namespace {
+
+constexpr char kSupervisorPassword[] = "rig-supervisor";
+
+// Real time a whole test may take before a hanging wait is cut short (the test then fails).
+constexpr std::int64_t kEmergencyStopMs = 100000;
+
+}  // namespace
+
+WidgetRig::WidgetRig(sim::Family family, std::optional<int> type)
+    : family_(family),
+      machine_(loop_, platform::LineModel{}, family, type),
+      dlnex_([this](int) { return machine_.WerkzeugEnde(); }, clock_,
+             platform::HostEnv(home_.path())),
+      qtrv_([this](int) { return machine_.WerkzeugEnde(); }) {
+    TestApplication();
+    // The serial route and both libraries open this one line, as with machine-sim.
+    machine_.maschine.State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
+    testsupport::InstallationsbaumKopieren(home_.path());
+    // Kept in the clear here; the program takes it and stores its hash at the start.
+    EXPECT_TRUE(platform::SettingsStore::ForHome(platform::HostEnv(home_.path()))
+                    .SaveSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                                 shell::einstellung::kSupervisorPasswort, kSupervisorPassword)
+                    .ok());
+    view_ = std::make_unique<qtview::QtView>(app_, platform::HostEnv(home_.path()));
+    // After the view, which takes the size of the offscreen platform's screen.
+    app_.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
+    anwendung_ = std::make_unique<shell::Anwendung>(app_, platform::HostEnv(home_.path()), dlnex_,
+                                                    qtrv_, shell::Hashkosten::Minimal());
+    shell::ShellFensterRegistrieren(*anwendung_);
+    parameter::ParameterFensterRegistrieren(*anwendung_);
+    status::StatusFensterRegistrieren(*anwendung_);
+    firmware::FirmwareFensterRegistrieren(*anwendung_);
+    displaytext::DisplaytextFensterRegistrieren(*anwendung_);
+    tester::TesterFensterRegistrieren(*anwendung_);
+    factory::WerkparameterFensterRegistrieren(*anwendung_);
+    diagnostics::DiagnoseFensterRegistrieren(*anwendung_);
+    addons::AddonsFensterRegistrieren(*anwendung_);
+    emergencyStop_ = loop_.At(clock_.NowMs() + kEmergencyStopMs, [this] {
+        ADD_FAILURE() << "the test ran out of time; its waits are cut short";
+        const std::vector<ui::Request*> pending = app_.PendingRequests();
+        for (ui::Request* request : pending) request->Cancel();
+        anwendung_->P().postfach.KommAbbruch = 1;
+        // Boxes and modal windows end their waits when they go.
+        app_.UnloadAll();
+        outOfTime_ = true;
+    });
+}
+
+WidgetRig::~WidgetRig() {
+    loop_.Cancel(emergencyStop_);
+    anwendung_.reset();
+    view_.reset();
+}
+
+void WidgetRig::Start() {
+    if (started_) return;
+    started_ = true;
+    anwendung_->Start();
+    Main().Kanal().SeriellSetzen(ports_);
+    ports_.Anschliessen(1, machine_.WerkzeugEnde());
+    ports_.SetCommPort(1);
+    Settle();
+}
+
+bool WidgetRig::Connect(int familyPosition) {
+    Start();
+    // The scroll bar's arrows, one step a click.
+    if (auto* bar = qobject_cast<QAbstractSlider*>(WidgetOf(Main().VScroll))) {
+        for (int clicks = 0; clicks < 10 && Main().VScroll.Value() != familyPosition; ++clicks) {
+            bar->triggerAction(Main().VScroll.Value() < familyPosition
+                                   ? QAbstractSlider::SliderSingleStepAdd
+                                   : QAbstractSlider::SliderSingleStepSub);
+            Settle();
+        }
+    }
+    EXPECT_EQ(Main().VScroll.Value(), familyPosition);
+    Click(Main().DisplayComputer[0]);
+    // The single controllers have no bus configuration to read.
+    const bool busConfiguration = family_ == sim::Family::Standard ||
+                                  family_ == sim::Family::Stm32Head ||
+                                  family_ == sim::Family::HybridModule;
+    const bool online = Until([this, busConfiguration] {
+        return P().verbindung.Online == 1 && P().postfach.Kommando == 0 &&
+               (!busConfiguration || P().module.BuskonfigGueltig == state::kWahr);
+    });
+    EXPECT_TRUE(online) << "not connected: online " << int{P().verbindung.Online}
+                        << ", bus configuration " << int{P().module.BuskonfigGueltig}
+                        << ", command " << int{P().postfach.Kommando} << ", " << Received().size()
+                        << " requests heard (" << HeardCommands()
+                        << "), ports: " << testing::PrintToString(ports_.protokoll);
+    Settle();
+    ClearReceived();
+    return online;
+}
+
+bool WidgetRig::LogInAsSupervisor() {
+    Start();
+    ChooseMenu(Main().mnupasswortenter);
+    auto& dialog = Window<shell::frmPassworteingabe>();
+    if (!Until([&] {
+            return dialog.Visible() && QApplication::focusWidget() == WidgetOf(dialog.Passwort1);
+        }))
+        return false;
+    Type(kSupervisorPassword);
+    Key(Qt::Key_Return);
+    return Until([this] { return P().shell.SupervisorAktiv == state::kWahr; });
+}
+
+std::string WidgetRig::HeardCommands() const {
+    std::string commands;
+    for (const sim::Request& r : Received()) commands += std::to_string(r.command) + " ";
+    return commands;
+}
+
+std::string WidgetRig::Text(int index, int group) {
+    return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(group)];
+}
+
+QWidget* WidgetRig::WidgetOf(const ui::Control& control) {
+    view_->Sync();
+    return view_->WidgetOf(control);
+}
+
+QWidget* WidgetRig::ShownWidget(const ui::Control& control) {
+    QWidget* widget = WidgetOf(control);
+    if (widget == nullptr) {
+        ADD_FAILURE() << control.Name() << " has no widget";
+        return nullptr;
+    }
+    if (!widget->isVisible() || !widget->isEnabled()) {
+        ADD_FAILURE() << control.Name() << " is " << (widget->isVisible() ? "disabled" : "hidden");
+        return nullptr;
+    }
+    return widget;
+}
+
+void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
+    if (twice) {
+        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    }
+}
+
+void WidgetRig::Click(const ui::Control& control, std::optional<QPoint> at) {
+    if (QWidget* widget = ShownWidget(control))
+        ClickAt(widget, at.value_or(widget->rect().center()), false);
+}
+
+void WidgetRig::DoubleClick(const ui::Control& control, std::optional<QPoint> at) {
+    if (QWidget* widget = ShownWidget(control))
+        ClickAt(widget, at.value_or(widget->rect().center()), true);
+}
+
+void WidgetRig::ClickCell(const ui::FlexGrid& grid, int row, int col) {
+    QWidget* widget = ShownWidget(grid);
+    if (widget == nullptr) return;
+    const qtview::ShownCell cell = qtview::GridCellShown(*widget, row, col);
+    if (cell.rect.isEmpty()) {
+        ADD_FAILURE() << grid.Name() << " does not show cell (" << row << ", " << col << ")";
+        return;
+    }
+    ClickAt(widget, cell.rect.center(), false);
+}
+
+void WidgetRig::ChooseItem(const ui::Control& list, int index) {
+    QWidget* widget = ShownWidget(list);
+    if (widget == nullptr) return;
+    if (auto* items = qobject_cast<QListWidget*>(widget)) {
+        QListWidgetItem* item = items->item(index);
+        if (item == nullptr) {
+            ADD_FAILURE() << list.Name() << " has no item " << index;
+            return;
+        }
+        items->scrollToItem(item);
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          items->visualItemRect(item).center());
+        return;
+    }
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (combo == nullptr || index < 0 || index >= combo->count()) {
+        ADD_FAILURE() << list.Name() << " is no list with an item " << index;
+        return;
+    }
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
+    QAbstractItemView* popup = combo->view();
+    if (!popup->isVisible()) {
+        ADD_FAILURE() << list.Name() << ": the click did not open the list";
+        return;
+    }
+    int at = popup->currentIndex().isValid() ? popup->currentIndex().row() : -1;
+    if (at < 0) {
+        QTest::keyClick(popup, Qt::Key_Home);
+        at = 0;
+    }
+    for (; at < index; ++at) QTest::keyClick(popup, Qt::Key_Down);
+    for (; at > index; --at) QTest::keyClick(popup, Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Return);
+}
+
+void WidgetRig::ChooseMenu(const ui::Menu& item) {
+    std::vector<const ui::Menu*> path;
+    for (const ui::Menu* m = &item; m != nullptr; m = m->ParentMenu()) path.insert(path.begin(), m);
+    view_->Sync();
+    qtview::FormWindow* window = view_->WindowOf(item.OwnerForm());
+    QMenuBar* bar = window != nullptr ? window->findChild<QMenuBar*>() : nullptr;
+    if (bar == nullptr) {
+        ADD_FAILURE() << item.Name() << ": its window shows no menu bar";
+        return;
+    }
+    QList<QAction*> actions = bar->actions();
+    QWidget* owner = bar;
+    for (const ui::Menu* step : path) {
+        view_->Sync();
+        const auto it = std::find_if(actions.begin(), actions.end(), [&](QAction* a) {
+            return a->isVisible() && a->text() == qtview::MnemonicText(step->Caption());
+        });
+        if (it == actions.end()) {
+            ADD_FAILURE() << step->Name() << " (\"" << step->Caption() << "\") is not in its menu";
+            return;
+        }
+        QAction* action = *it;
+        if (!action->isEnabled()) {
+            ADD_FAILURE() << step->Name() << " is disabled";
+            return;
+        }
+        auto* menuBar = qobject_cast<QMenuBar*>(owner);
+        auto* menu = qobject_cast<QMenu*>(owner);
+        const QRect place =
+            menuBar != nullptr ? menuBar->actionGeometry(action) : menu->actionGeometry(action);
+        if (step == &item) {
+            // The item itself: a click on it runs it and closes the open menus.
+            QTest::mouseClick(owner, Qt::LeftButton, Qt::NoModifier, place.center());
+            if (menu != nullptr) menu->close();
+            Settle();
+            return;
+        }
+        // A menu title: opening it runs its Click, then its items follow.
+        QMenu* submenu = action->menu();
+        if (submenu == nullptr) {
+            ADD_FAILURE() << step->Name() << " has no items";
+            return;
+        }
+        if (menuBar != nullptr) {
+            QTest::mouseClick(owner, Qt::LeftButton, Qt::NoModifier, place.center());
+        } else {
+            QTest::mouseMove(owner, place.center());
+            if (!submenu->isVisible()) submenu->popup(owner->mapToGlobal(place.topRight()));
+        }
+        Settle();
+        if (!submenu->isVisible()) {
+            ADD_FAILURE() << step->Name() << " did not open";
+            return;
+        }
+        actions = submenu->actions();
+        owner = submenu;
+    }
+}
+
+void WidgetRig::CloseWindow(const ui::Form& form) {
+    view_->Sync();
+    if (qtview::FormWindow* window = view_->WindowOf(form)) {
+        window->close();
+    } else {
+        ADD_FAILURE() << form.Name() << " has no window";
+    }
+}
+
+QWidget* WidgetRig::FileDialog() const {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(top);
+            dialog != nullptr && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+void WidgetRig::AnswerFileDialog(const QString& name) {
+    QWidget* dialog = FileDialog();
+    auto* edit = dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (edit == nullptr) {
+        ADD_FAILURE() << "no file dialog with a file-name box is open";
+        return;
+    }
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void WidgetRig::Type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+        ADD_FAILURE() << "no widget has the keyboard focus for \"" << text.toStdString() << "\"";
+        return;
+    }
+    QTest::keyClicks(focus, text);
+}
+
+void WidgetRig::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+        ADD_FAILURE() << "no widget has the keyboard focus for key " << key;
+        return;
+    }
+    QTest::keyClick(focus, key, modifiers);
+}
+
+std::string WidgetRig::Shows(const ui::Control& control) {
+    QWidget* w = WidgetOf(control);
+    if (w == nullptr) return {};
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text();
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        text = line->text();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        text = plain->toPlainText();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        text = rich->toPlainText();
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        text = combo->currentText();
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        if (const QListWidgetItem* current = list->currentItem()) text = current->text();
+    } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        text = QString::number(progress->value());
+    } else if (auto* status = qobject_cast<QStatusBar*>(w)) {
+        QStringList panels;
+        for (const QLabel* panel : status->findChildren<QLabel*>()) panels << panel->text();
+        text = panels.join(" | ");
+    } else {
+        text = w->property("text").toString();
+    }
+    return text.toStdString();
+}
+
+std::optional<std::string> WidgetRig::CellShows(const ui::FlexGrid& grid, int row, int col) {
+    QWidget* w = WidgetOf(grid);
+    if (w == nullptr) return std::nullopt;
+    const qtview::ShownCell cell = qtview::GridCellShown(*w, row, col);
+    if (cell.rect.isEmpty()) return std::nullopt;
+    return cell.text.toStdString();
+}
+
+bool WidgetRig::Clickable(const ui::Control& control) {
+    QWidget* w = WidgetOf(control);
+    return w != nullptr && w->isVisible() && w->isEnabled();
+}
+
+std::vector<std::string> WidgetRig::OpenWindows() const {
+    std::vector<std::string> names;
+    for (const ui::Form* form : app_.LoadedForms())
+        if (form->Visible() && form->Name() != "frmService") names.push_back(form->Name());
+    return names;
+}
+
+bool WidgetRig::Until(const std::function<bool()>& done, std::int64_t limitMs) {
+    const std::int64_t end = clock_.NowMs() + limitMs;
+    // A due item at the end, so that an idle loop wakes up for the limit.
+    const platform::CallbackId wake = loop_.At(end, [] {});
+    bool held = false;
+    while (!(held = done()) && clock_.NowMs() < end && !outOfTime_) loop_.DoEvents();
+    loop_.Cancel(wake);
+    view_->Sync();
+    return held;
+}
+
+void WidgetRig::Settle() {
+    for (int i = 0; i < 5; ++i) {
+        loop_.Post([] {});
+        loop_.DoEvents();
+    }
+    view_->Sync();
+}
+
+void WidgetRig::When(std::function<bool()> cond, std::function<void()> act) {
+    loop_.When(std::move(cond), std::move(act));
+}
+
+void WidgetRig::Plan(std::vector<Step> steps) {
+    for (Step& step : steps) steps_.push_back(std::move(step));
+    ArmNextStep();
+}
+
+void WidgetRig::ArmNextStep() {
+    if (stepArmed_ || nextStep_ >= steps_.size()) return;
+    stepArmed_ = true;
+    loop_.When([this] { return steps_[nextStep_].when(); },
+               [this] {
+                   stepArmed_ = false;
+                   // A copy: the act may add steps, and the vector may move.
+                   const std::function<void()> act = steps_[nextStep_++].act;
+                   act();
+                   ArmNextStep();
+               });
+}
+
+std::vector<sim::Request> WidgetRig::ReceivedOf(std::uint8_t command) const {
+    std::vector<sim::Request> found;
+    for (const sim::Request& r : Received())
+        if (r.command == command) found.push_back(r);
+    return found;
+}
+
+}  // namespace widgetrig
