@@ -11,6 +11,7 @@
 #include "factory/frm_werkparameter.h"
 #include "platform/host_files.h"
 #include "shell/frm_file_save_open.h"
+#include "state/programm.h"
 #include "tests/shell/real_program.h"
 #include "ui/loop.h"
 
