@@ -3,6 +3,7 @@
 // an output switched on by its option, a lift started and stopped by a click on its round option,
 // the window closed by its title bar. The machine is the judge: its outputs follow the clicks, and
 // after the close every output is off and test mode is left.
+#include <QRadioButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -153,6 +154,18 @@ protected:
         for (const std::string& zeile : M().State().outputs.log) s += "\n  " + zeile;
         return s;
     }
+    // The options shown whose round indicator another widget lies over: a click on the circle
+    // would reach that one.
+    std::string VerdeckteOptionen() {
+        std::string liste;
+        QWidget* fenster = view->WindowOf(W());
+        for (QRadioButton* option : fenster->findChildren<QRadioButton*>()) {
+            if (!option->isVisible()) continue;
+            const QPoint kreis = option->mapTo(fenster, persontest::Indicator(option));
+            if (fenster->childAt(kreis) != option) liste += " " + option->text().toStdString();
+        }
+        return liste;
+    }
     bool ImTestmodus() {
         return M().State().outputs.testMode || (sim::mode::Bits(M()) & sim::mode::kTest) != 0;
     }
@@ -187,6 +200,7 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
     ASSERT_FALSE(HasFatalFailure());
     std::string marke;
     bool ausgangAn = false, hubFaehrt = false, hubSteht = false, stoppGewaehlt = false;
+    std::string verdeckt;
     sim::TesterOutputs& ausgaenge = M().State().outputs;
     std::vector<Schritt> schritte{
         {[this] {
@@ -222,6 +236,7 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
                                 ausgangAn = ausgaenge.AnyDriveOn();
                             }
                             view->Sync();
+                            verdeckt = VerdeckteOptionen();
                             view->WindowOf(W())->close();  // the title bar's close
                         },
                         [] { return true; }});
@@ -243,6 +258,7 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
         EXPECT_TRUE(stoppGewaehlt) << "the round stop option took the click";
         EXPECT_TRUE(hubSteht) << "the stop reached the machine" << Protokoll();
     }
+    EXPECT_EQ(verdeckt, "") << "round options whose circle another control covers";
     EXPECT_FALSE(W().Visible());
     EXPECT_FALSE(ausgaenge.AnyDriveOn()) << "the close switched every output off";
     EXPECT_FALSE(ausgaenge.AnyLiftMoving());
