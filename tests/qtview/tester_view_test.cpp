@@ -37,7 +37,7 @@ namespace {
 
 using state::kWahr;
 using testsupport::ProgrammRig;
-using Fenster = tester::Testerfenster;
+using tester::Testerfenster;
 
 // One tester: its machine, how the technician connects and opens it, and the controls a person
 // clicks. `lift` and `stop` are absent on a tester without lifts.
@@ -47,19 +47,19 @@ struct Testerfall {
     int typ;
     testsupport::Leitungen leitungen;
     std::function<void(ProgrammRig&)> verbinden;
-    std::function<Fenster&(ProgrammRig&)> fenster;
+    std::function<Testerfenster&(ProgrammRig&)> fenster;
     bool ueberMenue;  // opened by the tester menu; else shown as its family's menu row does
     int tabelle;      // the grid and row ticked; column 2 shows the value
     int zeile;
-    std::function<ui::OptionButton&(Fenster&)> ausgang;
-    std::function<ui::OptionButton&(Fenster&)> hub;
-    std::function<ui::OptionButton&(Fenster&)> stopp;
+    std::function<ui::OptionButton&(Testerfenster&)> ausgang;
+    std::function<ui::OptionButton&(Testerfenster&)> hub;
+    std::function<ui::OptionButton&(Testerfenster&)> stopp;
 };
 void PrintTo(const Testerfall& f, std::ostream* os) { *os << f.name; }
 
 template <class F>
-std::function<Fenster&(ProgrammRig&)> FensterVon() {
-    return [](ProgrammRig& r) -> Fenster& { return r.A().Fenster<F>(); };
+std::function<Testerfenster&(ProgrammRig&)> FensterVon() {
+    return [](ProgrammRig& r) -> Testerfenster& { return r.A().Fenster<F>(); };
 }
 
 // Online through the engine's own connect, as the computer picture starts it.
@@ -129,7 +129,7 @@ protected:
     }
     ~TesterViewTest() override { view.reset(); }
 
-    Fenster& W() { return GetParam().fenster(*this); }
+    Testerfenster& W() { return GetParam().fenster(*this); }
     ui::FlexGrid& Tabelle() { return W().Messwerttabelle[GetParam().tabelle]; }
     QWidget* Widget(const ui::Control& c) {
         view->Sync();
@@ -141,7 +141,7 @@ protected:
     }
     // Nothing on its way and no click locked out.
     bool Ruhig() {
-        Fenster& w = W();
+        Testerfenster& w = W();
         if (!w.SchleifeLaeuft() || !w.Warteschlange().Leer()) return false;
         if (P().tester.TesterKommando != 0) return false;
         if (auto* k = dynamic_cast<tester::Kopftesterfenster*>(&w))
@@ -277,11 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
-                   [](Fenster& w) -> ui::OptionButton& {
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
+                   [](Testerfenster& w) -> ui::OptionButton& {
                        return static_cast<tester::frmtesting&>(w).Option1ES[0];
                    },
-                   [](Fenster& w) -> ui::OptionButton& {
+                   [](Testerfenster& w) -> ui::OptionButton& {
                        return static_cast<tester::frmtesting&>(w).Option2ES[0];
                    }},
         Testerfall{"STM32 compact",
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    0,
                    16,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
                    {},
                    {}},
         Testerfall{"Dravlon",
@@ -309,9 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    0,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"hybrid",
                    sim::Family::Hybrid,
                    11,
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    0,
                    3,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
                    {},
                    {}},
         Testerfall{"head module",
@@ -338,9 +338,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"T350K",
                    sim::Family::Stm32Head,
                    151,
@@ -350,9 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"T24KL",
                    sim::Family::Stm32Head,
                    160,
@@ -362,9 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"T470K",
                    sim::Family::Stm32Head,
                    170,
@@ -374,9 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }}),
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }}),
     testsupport::FallName());
 
 }  // namespace
