@@ -1,4 +1,4 @@
-// The module editor (of the hybrid module) through their widgets against the simulated
+// The module editors (hybrid module, STM32 head) through their widgets against the simulated
 // machine: a click into the first value cell of a module, a new value typed, Return, and at once a
 // click on the write button, its press and release a loop turn apart. The module takes the change
 // and nothing else but its checksum; read back, the cell shows the typed value; Abbruch closes.
@@ -8,10 +8,20 @@
 
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
 #include "parameter/frm_m_hybridmodul_parameter_modul.h"
+#include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
+#include "parameter/frm_m_kopf_stm32_parameter_modul.h"
+#include "platform/vendor/port_name.h"
 #include "person_input.h"
 #include "qt_fixture.h"
 #include "qtview/form_window.h"
-#include "tests/parameter/module_editor_rig.h"
+#include "comm/engine.h"
+#include "parameter/edit_state.h"
+#include "parameter/parameter_lists.h"
+#include "parameter/parameter_windows.h"
+#include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
+#include "state/programm.h"
+#include "tests/support/program_rig.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -21,24 +31,60 @@ struct Modulfall {
     sim::Family familie;
     int typ;
     int modul;  // the bus address chosen
+    testsupport::Leitungen leitungen;
 };
 void PrintTo(const Modulfall& f, std::ostream* os) { *os << f.name; }
 
 class ModuleEditorViewTest : public ::testing::TestWithParam<Modulfall>,
-                             public editortest::EditorRig {
+                             public testsupport::ProgrammRig {
 protected:
-    ModuleEditorViewTest() : EditorRig(GetParam().typ, GetParam().familie) {
+    ModuleEditorViewTest()
+        : ProgrammRig(GetParam().familie, GetParam().typ, parameter::ParameterFensterRegistrieren,
+                      GetParam().leitungen) {
         TestApplication();
         view = std::make_unique<qtview::QtView>(app, platform::HostEnv(home.path()));
         app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
     }
     ~ModuleEditorViewTest() override { view.reset(); }
 
+    bool Kopf() const { return GetParam().familie == sim::Family::Stm32Head; }
     parameter::Parametereditor& E() {
+        if (Kopf()) return A().Fenster<parameter::M_KopfSTM32_Parameter_Modul>();
         return A().Fenster<parameter::M_Hybridmodul_Parameter_Modul>();
     }
     parameter::Auswahlfenster& Wahl() {
+        if (Kopf()) return A().Fenster<parameter::M_KopfSTM32_Parameter_Auswahl>();
         return A().Fenster<parameter::M_Hybridmodul_Parameter_Auswahl>();
+    }
+    parameter::Editierzustand& Editierung() { return A().Zustand<parameter::Editierzustand>(); }
+    // Online as the technician connects: the computer picture (the head greets on the serial
+    // route), then the bus configuration read.
+    void Verbinden() {
+        A().Start();
+        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+        P().verbindung.CanAktiv = state::kWahr;
+        if (Kopf()) {
+            M().State().identity.greetingStatus = 1;
+            Haupt().DisplayComputer[0].ClickByUser();
+        } else {
+            A().Verbindung().Engine().VerbindungAufbauen();
+        }
+        loop.WaitUntil([this] {
+            return P().module.BuskonfigGueltig == state::kWahr && P().postfach.Kommando == 0;
+        });
+        ASSERT_EQ(P().verbindung.Online, 1);
+    }
+    // Every notice (the missing default file) is closed as a person closes it.
+    void MeldungenSchliessen() {
+        loop.When(
+            [this] {
+                return A().Erstellt<shell::frmMeldung>() &&
+                       A().Fenster<shell::frmMeldung>().Visible();
+            },
+            [this] {
+                A().Fenster<shell::frmMeldung>().CloseByUser();
+                MeldungenSchliessen();
+            });
     }
     void Turns() {
         for (int i = 0; i < 2; ++i) {
@@ -77,8 +123,8 @@ protected:
 
 TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBack) {
     Verbinden();
-    SchliessenWenn(T(16, 6));
-    SchliessenWenn(T(15, 6));
+    ASSERT_FALSE(HasFatalFailure());
+    MeldungenSchliessen();
     Wahl().Show();
     ASSERT_TRUE(Wahl().Visible());
     ASSERT_GE(Wahl().Modultyp.ListCount(), 1);
@@ -91,16 +137,24 @@ TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBac
     Wahl().ok.ClickByUser();
     ASSERT_TRUE(E().Visible());
     const std::uint8_t modul = P().auswahl.ModulTyp;
-    const int zeile = E().Tabelle.Row();
-    ASSERT_GE(zeile, 1) << "the editor puts the cursor on its first value";
     const platform::Bytes vorher = Speicher(modul);
 
-    const int alt = std::stoi(E().Tabelle.TextMatrix(zeile, 10));
-    int neu = alt + 1;
-    if (!Eintragen(zeile, QString::number(neu))) {
-        neu = alt - 1;
-        ASSERT_TRUE(Eintragen(zeile, QString::number(neu)));
+    // A shown byte row a person may edit, taken as it stands: another value within its limits.
+    const parameter::Parameterlisten& l = A().Zustand<parameter::Parameterlisten>();
+    int zeile = -1;
+    for (int r = 1; r + 1 < E().Tabelle.Rows() && zeile < 0; ++r) {
+        const auto z = static_cast<std::size_t>(r);
+        if (l.ParameterTyp[z][modul] == 1 && l.ParameterFaktor[z][modul] == "1" &&
+            l.ParameterOffset[z][modul] == 0 && l.ParameterSchritt[z][modul] <= 1 &&
+            l.ParameterEditierbar[z][modul] != 0 && l.ParameterMin[z][modul] >= 0 &&
+            l.ParameterMax[z][modul] <= 255 &&
+            l.ParameterMax[z][modul] > l.ParameterMin[z][modul] && !E().Tabelle.RowHidden(r + 1))
+            zeile = r + 1;
     }
+    ASSERT_GE(zeile, 1) << "a byte row to edit";
+    const int min = l.ParameterMin[static_cast<std::size_t>(zeile - 1)][modul];
+    const int neu = std::stoi(E().Tabelle.TextMatrix(zeile, 10)) == min ? min + 1 : min;
+    ASSERT_TRUE(Eintragen(zeile, QString::number(neu)));
     persontest::Click(Widget(E().Tabelle), persontest::CellPoint(E().Tabelle, zeile, 10));
     persontest::Type(QString::number(neu));
     persontest::Key(Qt::Key_Return);
@@ -127,7 +181,10 @@ TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBac
 
 INSTANTIATE_TEST_SUITE_P(Editors, ModuleEditorViewTest,
                          ::testing::Values(Modulfall{"hybrid module", sim::Family::HybridModule,
-                                                     50, 5}),
+                                                     50, 5,
+                                                     testsupport::Leitungen::NurErsteBibliothek},
+                                           Modulfall{"STM32 head", sim::Family::Stm32Head, 150, 1,
+                                                     testsupport::Leitungen::BeideBibliotheken}),
                          testsupport::FallName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // an output switched on by its option, a lift started and stopped by a click on its round option,
 // the window closed by its title bar. The machine is the judge: its outputs follow the clicks, and
 // after the close every output is off and test mode is left.
+#include <QRadioButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ namespace {
 
 using state::kWahr;
 using testsupport::ProgrammRig;
-using Fenster = tester::Testerfenster;
+using tester::Testerfenster;
 
 // One tester: its machine, how the technician connects and opens it, and the controls a person
 // clicks. `lift` and `stop` are absent on a tester without lifts.
@@ -46,19 +47,19 @@ struct Testerfall {
     int typ;
     testsupport::Leitungen leitungen;
     std::function<void(ProgrammRig&)> verbinden;
-    std::function<Fenster&(ProgrammRig&)> fenster;
+    std::function<Testerfenster&(ProgrammRig&)> fenster;
     bool ueberMenue;  // opened by the tester menu; else shown as its family's menu row does
     int tabelle;      // the grid and row ticked; column 2 shows the value
     int zeile;
-    std::function<ui::OptionButton&(Fenster&)> ausgang;
-    std::function<ui::OptionButton&(Fenster&)> hub;
-    std::function<ui::OptionButton&(Fenster&)> stopp;
+    std::function<ui::OptionButton&(Testerfenster&)> ausgang;
+    std::function<ui::OptionButton&(Testerfenster&)> hub;
+    std::function<ui::OptionButton&(Testerfenster&)> stopp;
 };
 void PrintTo(const Testerfall& f, std::ostream* os) { *os << f.name; }
 
 template <class F>
-std::function<Fenster&(ProgrammRig&)> FensterVon() {
-    return [](ProgrammRig& r) -> Fenster& { return r.A().Fenster<F>(); };
+std::function<Testerfenster&(ProgrammRig&)> FensterVon() {
+    return [](ProgrammRig& r) -> Testerfenster& { return r.A().Fenster<F>(); };
 }
 
 // Online through the engine's own connect, as the computer picture starts it.
@@ -128,7 +129,7 @@ protected:
     }
     ~TesterViewTest() override { view.reset(); }
 
-    Fenster& W() { return GetParam().fenster(*this); }
+    Testerfenster& W() { return GetParam().fenster(*this); }
     ui::FlexGrid& Tabelle() { return W().Messwerttabelle[GetParam().tabelle]; }
     QWidget* Widget(const ui::Control& c) {
         view->Sync();
@@ -140,7 +141,7 @@ protected:
     }
     // Nothing on its way and no click locked out.
     bool Ruhig() {
-        Fenster& w = W();
+        Testerfenster& w = W();
         if (!w.SchleifeLaeuft() || !w.Warteschlange().Leer()) return false;
         if (P().tester.TesterKommando != 0) return false;
         if (auto* k = dynamic_cast<tester::Kopftesterfenster*>(&w))
@@ -152,6 +153,18 @@ protected:
         std::string s;
         for (const std::string& zeile : M().State().outputs.log) s += "\n  " + zeile;
         return s;
+    }
+    // The options shown whose round indicator another widget lies over: a click on the circle
+    // would reach that one.
+    std::string VerdeckteOptionen() {
+        std::string liste;
+        QWidget* fenster = view->WindowOf(W());
+        for (QRadioButton* option : fenster->findChildren<QRadioButton*>()) {
+            if (!option->isVisible()) continue;
+            const QPoint kreis = option->mapTo(fenster, persontest::Indicator(option));
+            if (fenster->childAt(kreis) != option) liste += " " + option->text().toStdString();
+        }
+        return liste;
     }
     bool ImTestmodus() {
         return M().State().outputs.testMode || (sim::mode::Bits(M()) & sim::mode::kTest) != 0;
@@ -187,6 +200,7 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
     ASSERT_FALSE(HasFatalFailure());
     std::string marke;
     bool ausgangAn = false, hubFaehrt = false, hubSteht = false, stoppGewaehlt = false;
+    std::string verdeckt;
     sim::TesterOutputs& ausgaenge = M().State().outputs;
     std::vector<Schritt> schritte{
         {[this] {
@@ -222,6 +236,7 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
                                 ausgangAn = ausgaenge.AnyDriveOn();
                             }
                             view->Sync();
+                            verdeckt = VerdeckteOptionen();
                             view->WindowOf(W())->close();  // the title bar's close
                         },
                         [] { return true; }});
@@ -243,6 +258,7 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
         EXPECT_TRUE(stoppGewaehlt) << "the round stop option took the click";
         EXPECT_TRUE(hubSteht) << "the stop reached the machine" << Protokoll();
     }
+    EXPECT_EQ(verdeckt, "") << "round options whose circle another control covers";
     EXPECT_FALSE(W().Visible());
     EXPECT_FALSE(ausgaenge.AnyDriveOn()) << "the close switched every output off";
     EXPECT_FALSE(ausgaenge.AnyLiftMoving());
@@ -261,11 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
-                   [](Fenster& w) -> ui::OptionButton& {
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
+                   [](Testerfenster& w) -> ui::OptionButton& {
                        return static_cast<tester::frmtesting&>(w).Option1ES[0];
                    },
-                   [](Fenster& w) -> ui::OptionButton& {
+                   [](Testerfenster& w) -> ui::OptionButton& {
                        return static_cast<tester::frmtesting&>(w).Option2ES[0];
                    }},
         Testerfall{"STM32 compact",
@@ -277,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    0,
                    16,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
                    {},
                    {}},
         Testerfall{"Dravlon",
@@ -293,9 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    0,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"hybrid",
                    sim::Family::Hybrid,
                    11,
@@ -310,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    0,
                    3,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
                    {},
                    {}},
         Testerfall{"head module",
@@ -322,9 +338,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"T350K",
                    sim::Family::Stm32Head,
                    151,
@@ -334,9 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"T24KL",
                    sim::Family::Stm32Head,
                    160,
@@ -346,9 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
         Testerfall{"T470K",
                    sim::Family::Stm32Head,
                    170,
@@ -358,9 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1,
                    2,
-                   [](Fenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Fenster& w) -> ui::OptionButton& { return w.Halt[0]; }}),
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
+                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }}),
     testsupport::FallName());
 
 }  // namespace
