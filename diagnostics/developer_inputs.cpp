@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "shell/number_text.h"
+
 namespace diagnostics {
 
 namespace {
@@ -23,13 +25,6 @@ int HexWert(char c) {
     return k >= 'a' && k <= 'f' ? k - 'a' + 10 : -1;
 }
 
-// A Val() of the text as a real number (decimal only); 0 without a number.
-double DezimalVal(std::string_view text) {
-    const std::string t(OhneRandblanks(text));
-    char* ende = nullptr;
-    const double z = std::strtod(t.c_str(), &ende);
-    return ende == t.c_str() || !std::isfinite(z) ? 0.0 : z;
-}
 
 }  // namespace
 
@@ -46,7 +41,7 @@ std::optional<std::int64_t> ZahlLesen(std::string_view text) {
         // Eight digits give the 32-bit pattern, as the classic conversion does.
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(wert));
     }
-    const double z = std::nearbyint(DezimalVal(text));
+    const double z = std::nearbyint(shell::Val(text));
     if (z > std::numeric_limits<std::int32_t>::max() || z < std::numeric_limits<std::int32_t>::min())
         return std::nullopt;
     return static_cast<std::int64_t>(z);
@@ -66,7 +61,7 @@ std::optional<std::uint32_t> HexzahlLesen(std::string_view text) {
 }
 
 std::int16_t WartungswertAus(std::string_view stunden, std::string_view minuten) {
-    const double z = std::nearbyint(DezimalVal(minuten) + 60.0 * DezimalVal(stunden));
+    const double z = std::nearbyint(shell::Val(minuten) + 60.0 * shell::Val(stunden));
     return static_cast<std::int16_t>(std::clamp(z, 0.0, 32767.0));
 }
 

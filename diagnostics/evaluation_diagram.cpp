@@ -1,7 +1,8 @@
 #include "diagnostics/evaluation_diagram.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "shell/number_text.h"
 
 namespace diagnostics {
 
@@ -46,18 +47,9 @@ void GitterZeichnen(ui::PictureBox& diagramm) {
     }
 }
 
-// The number in a value cell as the classic Val reads it: blanks count for nothing, so the
-// table's "- 5" is minus five; an empty or unreadable cell reads as 0.
-long long Zellwert(const std::string& text) {
-    std::string ziffern;
-    for (char c : text)
-        if (c != ' ') ziffern += c;
-    const char* anfang = ziffern.data();
-    if (!ziffern.empty() && ziffern.front() == '+') ++anfang;
-    long long wert = 0;
-    std::from_chars(anfang, ziffern.data() + ziffern.size(), wert);
-    return wert;
-}
+// The number in a value cell as Val reads it: blanks count for nothing, so the table's "- 5" is
+// minus five; an empty or unreadable cell reads as 0.
+long long Zellwert(const std::string& text) { return static_cast<long long>(shell::Val(text)); }
 
 struct Diagrammpunkt {
     double x;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "shell/application.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 #include "tester/recording_settings.h"
 
@@ -126,19 +127,9 @@ void frmMesswertaufzeichnung::OnUnload(bool& /*cancel*/) { aktiviert_ = false; }
 
 // --- numbers ----------------------------------------------------------------------------------
 
-double frmMesswertaufzeichnung::Zahl(const std::string& text) {
-    const char* anfang = text.c_str();
-    char* ende = nullptr;
-    const double z = std::strtod(anfang, &ende);
-    return ende == anfang || !std::isfinite(z) ? 0.0 : z;
-}
+double frmMesswertaufzeichnung::Zahl(const std::string& text) { return shell::Val(text); }
 
-std::string frmMesswertaufzeichnung::Zahlentext(double zahl) {
-    std::array<char, 32> puffer{};
-    const auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(), zahl);
-    const std::string t = fehler == std::errc{} ? std::string(puffer.data(), ende) : "0";
-    return zahl < 0 ? t : " " + t;
-}
+std::string frmMesswertaufzeichnung::Zahlentext(double zahl) { return shell::ZahlText(zahl); }
 
 std::int16_t frmMesswertaufzeichnung::Raster(double zahl) {
     // Halves go to the even neighbour, as the default rounding does.

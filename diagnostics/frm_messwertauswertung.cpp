@@ -1,9 +1,11 @@
 #include "diagnostics/frm_messwertauswertung.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 #include "shell/application.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 #include "tester/recording_settings.h"
 
@@ -22,30 +24,14 @@ constexpr const char* kStatistikzeilen[] = {"Anzahl Datens\xC3\xA4tze:", "Mittel
 constexpr const char* kSpaltenkoepfe[] = {"Offset", "Time", "Value"};
 constexpr double kTabellenspalten[] = {0.15, 0.37, 0.37};  // of the table's width
 
-// Counts, extremes and offsets: whole numbers, with the blank before a non-negative one.
-std::string AuswertungZahl(std::int64_t zahl) { return (zahl < 0 ? "" : " ") + std::to_string(zahl); }
+// Counts, extremes, offsets and the mean (already on two decimals) as the number text writes
+// them: " 100000", " 4.25", " .5"; never an exponent in the range a channel reaches.
+std::string AuswertungZahl(double zahl) { return shell::ZahlText(zahl); }
 
-// The mean, already on two decimals, as the number text writes it: a point, no trailing zeros,
-// no "0" before the point (" 4", " 4.25", " .5"), never an exponent.
-std::string AuswertungMittel(double mittel) {
-    std::array<char, 64> puffer{};
-    const auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(),
-                                              mittel, std::chars_format::fixed, 2);
-    std::string t = fehler == std::errc{} ? std::string(puffer.data(), ende) : "0";
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-    const std::size_t z = t.front() == '-' ? 1 : 0;
-    if (t.size() > z + 1 && t[z] == '0' && t[z + 1] == '.') t.erase(z, 1);
-    if (t == "-0") t = "0";
-    return t.front() == '-' ? t : " " + t;
-}
-
+// An offset typed into the statistics table; digits typed on and on stay a huge number.
 std::int64_t AuswertungZelle(const std::string& text) {
-    std::int64_t wert = 0;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    std::from_chars(text.data() + i, text.data() + text.size(), wert);
-    return wert;
+    constexpr double kGrenze = 1e15;
+    return static_cast<std::int64_t>(std::clamp(shell::Val(text), -kGrenze, kGrenze));
 }
 
 }  // namespace
@@ -248,13 +234,13 @@ void frmMesswertauswertung::SeiteZeigen(int kanal) {
 void frmMesswertauswertung::StatistikSchreiben(int kanal) {
     const Kanal& k = kanaele_.K(kanal);
     ui::FlexGrid& s = AuswerteTabelle[kanal];
-    s.SetTextMatrix(0, 1, AuswertungZahl(k.KanalAnzahl));
-    s.SetTextMatrix(1, 1, AuswertungMittel(kanaele_.Mittelwert(kanal)));
-    s.SetTextMatrix(2, 1, AuswertungZahl(k.KanalMaximum));
-    s.SetTextMatrix(3, 1, AuswertungZahl(k.KanalMinimum));
+    s.SetTextMatrix(0, 1, AuswertungZahl(static_cast<double>(k.KanalAnzahl)));
+    s.SetTextMatrix(1, 1, AuswertungZahl(kanaele_.Mittelwert(kanal)));
+    s.SetTextMatrix(2, 1, AuswertungZahl(static_cast<double>(k.KanalMaximum)));
+    s.SetTextMatrix(3, 1, AuswertungZahl(static_cast<double>(k.KanalMinimum)));
     if (k.KanalAuswahlEnde != 0) {
-        s.SetTextMatrix(kZeileAnfang, 1, AuswertungZahl(k.KanalAuswahlAnfang));
-        s.SetTextMatrix(kZeileEnde, 1, AuswertungZahl(k.KanalAuswahlEnde));
+        s.SetTextMatrix(kZeileAnfang, 1, AuswertungZahl(static_cast<double>(k.KanalAuswahlAnfang)));
+        s.SetTextMatrix(kZeileEnde, 1, AuswertungZahl(static_cast<double>(k.KanalAuswahlEnde)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "diagnostics/frm_messwertauswertung.h"
+#include "shell/number_text.h"
 
 namespace diagnostics {
 
@@ -26,8 +27,9 @@ std::string DiagrammZahltext(std::int64_t zahl) {
     return (zahl < 0 ? "" : " ") + std::to_string(zahl);
 }
 
+// A record index the table shows, read as Val reads it.
 std::int64_t DiagrammZellzahl(const std::string& text) {
-    return std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<std::int64_t>(shell::Val(text));
 }
 
 // Sets a scroll bar's value where the range allows it; a value outside is passed over.

@@ -7,6 +7,7 @@
 #include "diagnostics/frm_messwertauswertung.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/number_text.h"
 
 namespace diagnostics {
 
@@ -26,8 +27,8 @@ constexpr const char* kDruckhinweis =
     "Speicher:Dateiname: <messwertprint>; Ziel-Ordner: <c:\\quorvell>; Datei existiert schon: "
     "<Automatischer Z\xC3\xA4hler>";
 
-// The number a text starts with, blanks ignored; 0 for none.
-double DruckZahl(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+// The number of a typed text as Val reads it; 0 for none.
+double DruckZahl(const std::string& text) { return shell::Val(text); }
 
 }  // namespace
 

@@ -4,13 +4,16 @@
 #include "parameter/default_parameter_tables.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
 #include "parameter/hybrid_module_table.h"
-#include "parameter/number_text.h"
 #include "parameter/value_file_names.h"
 #include "parameter/value_files.h"
 #include "shell/application.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 
 namespace parameter {
+
+using shell::RohwortText;
+using shell::AufEineStelleGerundet;
 
 using namespace state;
 

@@ -6,14 +6,16 @@
 #include "comm/mode_control.h"
 #include "comm/single_service_mode.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
-#include "parameter/number_text.h"
 #include "parameter/stm32_module_table.h"
 #include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 
 namespace parameter {
+
+using shell::Gerundet;
 
 using namespace state;
 

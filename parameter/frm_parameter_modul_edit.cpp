@@ -1,12 +1,18 @@
 // The value check of a typed entry and the rows that take the cursor.
 #include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_modul.h"
-#include "parameter/number_text.h"
 #include "parameter/system_parameter_conversion.h"
 #include "shell/application.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 
 namespace parameter {
+
+using shell::WertText;
+using shell::RohbyteText;
+using shell::TextAlsZahl;
+using shell::Gerundet;
+using shell::AufEineStelleGerundet;
 
 using namespace state;
 

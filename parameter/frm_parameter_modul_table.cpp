@@ -4,11 +4,21 @@
 
 #include "parameter/editor_grid.h"
 #include "parameter/frm_parameter_modul.h"
-#include "parameter/number_text.h"
 #include "shell/application.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 
 namespace parameter {
+
+using shell::ZahlText;
+using shell::WertText;
+using shell::RegionalText;
+using shell::RohbyteText;
+using shell::TextAlsZahl;
+using shell::FaktorNormalisiert;
+using shell::Gerundet;
+using shell::AufEineStelleGerundet;
+using shell::Abgeschnitten;
 
 using namespace state;
 

@@ -2,12 +2,16 @@
 #include <cmath>
 
 #include "parameter/editor_grid.h"
-#include "parameter/number_text.h"
 #include "parameter/single_editor.h"
 #include "shell/application.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 
 namespace parameter {
+
+using shell::WertText;
+using shell::TextAlsZahl;
+using shell::Gerundet;
 
 using namespace state;
 

@@ -3,15 +3,23 @@
 #include <vector>
 
 #include "parameter/editor_grid.h"
-#include "parameter/number_text.h"
 #include "parameter/single_editor.h"
 #include "platform/vendor/dlnex_library.h"
 #include "shell/application.h"
 #include "shell/library_path.h"
 #include "shell/message_box.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 
 namespace parameter {
+
+using shell::ZahlText;
+using shell::WertText;
+using shell::RegionalText;
+using shell::RohbyteText;
+using shell::RohwortText;
+using shell::TextAlsZahl;
+using shell::FaktorNormalisiert;
 
 using namespace state;
 

@@ -2,12 +2,17 @@
 // number it shows.
 #include <cmath>
 
-#include "parameter/number_text.h"
 #include "parameter/single_editor.h"
 #include "shell/application.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 
 namespace parameter {
+
+using shell::RohbyteText;
+using shell::RohwortText;
+using shell::TextAlsZahl;
+using shell::AufEineStelleGerundet;
 
 using namespace state;
 

@@ -101,6 +101,9 @@ TEST(DeveloperInputsTest, TextsReadAsTheFieldsMeanThem) {
     EXPECT_EQ(ZahlLesen(" 1000"), 1000);
     EXPECT_EQ(ZahlLesen("abc"), 0);
     EXPECT_EQ(ZahlLesen("99999999999"), std::nullopt);
+    EXPECT_EQ(ZahlLesen("1 2"), 12);
+    EXPECT_EQ(ZahlLesen("0x10"), 0);
+    EXPECT_EQ(WartungswertAus("1 0", "0x5"), 600);
 }
 
 TEST(DeveloperInputsTest, TheServiceIntervalValueIsPublishedInMinutes) {

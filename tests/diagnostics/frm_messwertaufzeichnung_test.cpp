@@ -52,8 +52,10 @@ TEST_F(RecordingWindowTest, TheTimeRasterOptionTakesTenTimesTheNumberWithinItsRa
     Zeigen();
     const RasterFall faelle[] = {
         {"5", 50, " 5", "( 50 s)"},
-        {"0.5", 5, " 0.5", "( 5 s)"},
-        {"0.25", 2, " 0.25", "( 2.5 s)"},  // 2.5 goes to the even neighbour
+        {"0.5", 5, " .5", "( 5 s)"},
+        {"0.25", 2, " .25", "( 2.5 s)"},  // 2.5 goes to the even neighbour
+        {"1 2", 120, " 12", "( 120 s)"},  // blanks count for nothing
+        {"0x10", 0, " 0", "( 0 s)"},      // no C spelling
         {"3000", 30000, " 3000", "( 30000 s)"},
         {"3001", 0, " 0", "( 0 s)"},
         {"-2", 0, " 0", "( 0 s)"},

@@ -1,6 +1,7 @@
 #pragma once
-// The number texts of every parameter editor, archive and counter window, and the rounding
-// their values go through.
+// The tool's number texts, both ways: what a number shows as (the parameter editors, the
+// evaluation, the recording window) and how a typed number is read, and the rounding values go
+// through.
 //
 // Plain text: "." as decimal point, no "0" before the point below 1, one blank before a number
 // that is not negative, at most 15 significant digits (" 12", " .5", "-.5", " 1E+15").
@@ -13,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace parameter {
+namespace shell {
 
 // Plain text of a number, with the leading blank for a number that is not negative.
 std::string ZahlText(double wert);
@@ -37,6 +38,13 @@ std::string RohwortText(std::int32_t wort);
 // a number as a whole ("", "abc", "1.5x") reads as 0.
 double TextAlsZahl(std::string_view text);
 
+// A typed number read as the classic Val reads it: blanks, tabs and line ends count for
+// nothing anywhere; then an optional sign, digits with one "." and an exponent ("E" or "D",
+// optional sign); "&H" or "&O" introduce a hexadecimal or octal whole number (four hex digits
+// or fewer are a 16-bit pattern, "&HFFFF" is -1). Reading stops at the first other character;
+// a text without a number is 0 (" 1 2" is 12, "0x10" is 0, "inf" is 0).
+double Val(std::string_view text);
+
 // A factor text of a parameter list with every "," replaced by ".".
 std::string FaktorNormalisiert(std::string faktor);
 
@@ -47,4 +55,4 @@ double AufEineStelleGerundet(double x);
 // The largest integer not above x (-0.5 -> -1).
 double Abgeschnitten(double x);
 
-}  // namespace parameter
+}  // namespace shell

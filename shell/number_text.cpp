@@ -1,11 +1,12 @@
-#include "parameter/number_text.h"
+#include "shell/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-namespace parameter {
+namespace shell {
 
 namespace {
 
@@ -101,6 +102,69 @@ double TextAlsZahl(std::string_view text) {
     return wert;
 }
 
+namespace {
+
+int ValZiffer(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 99;
+}
+
+double ValGanzzahl(std::string_view ziffern, int basis) {
+    std::uint64_t wert = 0;
+    std::size_t stellen = 0;
+    for (char c : ziffern) {
+        const int z = ValZiffer(c);
+        if (z >= basis) break;
+        wert = wert * static_cast<unsigned>(basis) + static_cast<unsigned>(z);
+        if (wert > 0xFFFFFFFFu) return 0;
+        ++stellen;
+    }
+    if (wert <= 0xFFFF && (basis != 16 || stellen <= 4))
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(wert));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(wert));
+}
+
+}  // namespace
+
+double Val(std::string_view text) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') t += c;
+    if (t.size() >= 2 && t[0] == '&') {
+        if (t[1] == 'H' || t[1] == 'h') return ValGanzzahl(std::string_view(t).substr(2), 16);
+        if (t[1] == 'O' || t[1] == 'o') return ValGanzzahl(std::string_view(t).substr(2), 8);
+        return 0;
+    }
+    // The longest prefix of the classic form; from_chars reads it (never "0x", "inf", "nan").
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::size_t zahlAnfang = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    }
+    if (i == zahlAnfang || (i == zahlAnfang + 1 && t[zahlAnfang] == '.')) return 0;
+    std::size_t ende = i;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        const std::size_t exponentAnfang = j;
+        while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+        if (j > exponentAnfang) {
+            t[i] = 'e';
+            ende = j;
+        }
+    }
+    const char* anfang = t.data() + (t[0] == '+' ? 1 : 0);
+    double wert = 0;
+    const auto [bis, fehler] = std::from_chars(anfang, t.data() + ende, wert);
+    if (fehler != std::errc() || !std::isfinite(wert)) return 0;
+    return wert;
+}
+
 std::string FaktorNormalisiert(std::string faktor) {
     for (char& c : faktor) {
         if (c == ',') c = '.';
@@ -120,4 +184,4 @@ double AufEineStelleGerundet(double x) { return Gerundet(x * 10) / 10; }
 
 double Abgeschnitten(double x) { return std::floor(x); }
 
-}  // namespace parameter
+}  // namespace shell
