@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "addons/addons_windows.h"
@@ -86,8 +88,11 @@ WidgetRig::WidgetRig(sim::Family family, std::optional<int> type)
         const std::vector<ui::Request*> pending = app_.PendingRequests();
         for (ui::Request* request : pending) request->Cancel();
         anwendung_->P().postfach.KommAbbruch = 1;
-        // Boxes and modal windows end their waits when they go.
-        app_.UnloadAll();
+        // Boxes and modal windows end their waits when they go; the main window stays, so that
+        // the program does not end under the test.
+        const std::vector<ui::Form*> loaded = app_.LoadedForms();
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+            if ((*it)->Name() != "frmService") (*it)->Unload();
         outOfTime_ = true;
     });
 }
@@ -181,10 +186,20 @@ QWidget* WidgetRig::ShownWidget(const ui::Control& control) {
 }
 
 void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
+    // Through the window system, as a person's pointer: moved there first, then pressed and
+    // released, so the program sees what it sees from a person (the widget under the pointer,
+    // hover, focus, the popup that takes the click).
+    QWindow* window = widget->window()->windowHandle();
+    if (window == nullptr) {
+        ADD_FAILURE() << "the widget has no window on screen";
+        return;
+    }
+    const QPoint point = window->mapFromGlobal(widget->mapToGlobal(at));
+    QTest::mouseMove(window, point);
     if (twice) {
-        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
     } else {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
     }
 }
 
@@ -219,8 +234,7 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
             return;
         }
         items->scrollToItem(item);
-        QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          items->visualItemRect(item).center());
+        ClickAt(items->viewport(), items->visualItemRect(item).center(), false);
         return;
     }
     auto* combo = qobject_cast<QComboBox*>(widget);
@@ -228,7 +242,7 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
         ADD_FAILURE() << list.Name() << " is no list with an item " << index;
         return;
     }
-    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
+    ClickAt(combo, combo->rect().center(), false);
     QAbstractItemView* popup = combo->view();
     if (!popup->isVisible()) {
         ADD_FAILURE() << list.Name() << ": the click did not open the list";
@@ -242,6 +256,43 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
     for (; at < index; ++at) QTest::keyClick(popup, Qt::Key_Down);
     for (; at > index; --at) QTest::keyClick(popup, Qt::Key_Up);
     QTest::keyClick(popup, Qt::Key_Return);
+}
+
+namespace {
+
+QTreeWidgetItem* TreeItem(QTreeWidget* tree, const QString& text) {
+    if (tree == nullptr) return nullptr;
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+void WidgetRig::ClickTreeItem(const ui::Control& tree, const QString& text) {
+    auto* widget = qobject_cast<QTreeWidget*>(ShownWidget(tree));
+    QTreeWidgetItem* item = TreeItem(widget, text);
+    if (item == nullptr) {
+        ADD_FAILURE() << tree.Name() << " shows no item \"" << text.toStdString() << "\"";
+        return;
+    }
+    widget->scrollToItem(item);
+    const QRect row = widget->visualItemRect(item);
+    if (row.isEmpty()) {
+        ADD_FAILURE() << tree.Name() << ": \"" << text.toStdString() << "\" is not on screen";
+        return;
+    }
+    ClickAt(widget->viewport(), row.center(), false);
+}
+
+void WidgetRig::ExpandTreeItem(const ui::Control& tree, const QString& text) {
+    auto* widget = qobject_cast<QTreeWidget*>(ShownWidget(tree));
+    QTreeWidgetItem* item = TreeItem(widget, text);
+    if (item == nullptr) {
+        ADD_FAILURE() << tree.Name() << " shows no item \"" << text.toStdString() << "\"";
+        return;
+    }
+    widget->expandItem(item);
 }
 
 void WidgetRig::ChooseMenu(const ui::Menu& item) {
@@ -276,7 +327,7 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
             menuBar != nullptr ? menuBar->actionGeometry(action) : menu->actionGeometry(action);
         if (step == &item) {
             // The item itself: a click on it runs it and closes the open menus.
-            QTest::mouseClick(owner, Qt::LeftButton, Qt::NoModifier, place.center());
+            ClickAt(owner, place.center(), false);
             if (menu != nullptr) menu->close();
             Settle();
             return;
@@ -288,9 +339,9 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
             return;
         }
         if (menuBar != nullptr) {
-            QTest::mouseClick(owner, Qt::LeftButton, Qt::NoModifier, place.center());
+            ClickAt(owner, place.center(), false);
         } else {
-            QTest::mouseMove(owner, place.center());
+            QTest::mouseMove(owner->windowHandle(), place.center());
             if (!submenu->isVisible()) submenu->popup(owner->mapToGlobal(place.topRight()));
         }
         Settle();
@@ -327,8 +378,7 @@ void WidgetRig::AnswerFileDialog(const QString& name) {
         ADD_FAILURE() << "no file dialog with a file-name box is open";
         return;
     }
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    edit->setFocus();
+    ClickAt(edit, edit->rect().center(), false);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, name);
     QTest::keyClick(edit, Qt::Key_Return);
@@ -404,8 +454,12 @@ std::vector<std::string> WidgetRig::OpenWindows() const {
 
 bool WidgetRig::Until(const std::function<bool()>& done, std::int64_t limitMs) {
     const std::int64_t end = clock_.NowMs() + limitMs;
-    // A due item at the end, so that an idle loop wakes up for the limit.
-    const platform::CallbackId wake = loop_.At(end, [] {});
+    // A due item at the end, so that an idle loop wakes up for the limit; a dialog still open
+    // then is cancelled, so that a wait of the program on it cannot hold the test.
+    const platform::CallbackId wake = loop_.At(end, [this] {
+        const std::vector<ui::Request*> pending = app_.PendingRequests();
+        for (ui::Request* request : pending) request->Cancel();
+    });
     bool held = false;
     while (!(held = done()) && clock_.NowMs() < end && !outOfTime_) loop_.DoEvents();
     loop_.Cancel(wake);

@@ -109,6 +109,10 @@ public:
     // Chooses item `index` of a closed list (opened by a click, the item reached by arrow keys
     // and taken by Return) or of a list box (a click on the item).
     void ChooseItem(const ui::Control& list, int index);
+    // A click on the row of a tree's item with this text; its parents must be open.
+    void ClickTreeItem(const ui::Control& tree, const QString& text);
+    // Opens the item's branch, as a click on its arrow does.
+    void ExpandTreeItem(const ui::Control& tree, const QString& text);
     // Opens each menu above `item` from the window's menu bar as a person does (its title runs
     // its Click) and clicks the item in the open menu.
     void ChooseMenu(const ui::Menu& item);
@@ -136,7 +140,8 @@ public:
     std::vector<std::string> OpenWindows() const;
 
     // --- time ---
-    // Turns the loop until `done` holds or `limitMs` have passed; false then.
+    // Turns the loop until `done` holds or `limitMs` have passed; false then (a file dialog or
+    // system box still open at the limit is cancelled).
     bool Until(const std::function<bool()>& done, std::int64_t limitMs = kWaitMs);
     // A few turns and a sync: the program has handled what was given and the view shows it.
     void Settle();
