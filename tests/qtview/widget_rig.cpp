@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -185,22 +186,79 @@ QWidget* WidgetRig::ShownWidget(const ui::Control& control) {
     return widget;
 }
 
+void WidgetRig::Deliver(std::function<void()> batch) {
+    input_.push_back(std::move(batch));
+    if (delivering_) return;
+    delivering_ = true;
+    loop_.Post([this] { DeliverNext(); });
+}
+
+void WidgetRig::DeliverNext() {
+    if (input_.empty()) {
+        delivering_ = false;
+        return;
+    }
+    const std::function<void()> batch = std::move(input_.front());
+    input_.pop_front();
+    batch();
+    if (input_.empty()) {
+        delivering_ = false;
+    } else {
+        loop_.Post([this] { DeliverNext(); });
+    }
+}
+
+void WidgetRig::DeliverAll() {
+    for (int turn = 0; turn < 200 && delivering_; ++turn) {
+        loop_.Post([] {});
+        loop_.DoEvents();
+    }
+    view_->Sync();
+}
+
 void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
-    // Through the window system, as a person's pointer: moved there first, then pressed and
-    // released, so the program sees what it sees from a person (the widget under the pointer,
-    // hover, focus, the popup that takes the click).
-    QWindow* window = widget->window()->windowHandle();
+    // Through the window system, as a person's pointer: moved there, pressed, released, each in
+    // a batch of its own, so the program sees what it sees from a person (the widget under the
+    // pointer, hover, focus, the popup that takes the click, work of the loop between the press
+    // and the release).
+    QPointer<QWindow> window = widget->window()->windowHandle();
     if (window == nullptr) {
         ADD_FAILURE() << "the widget has no window on screen";
         return;
     }
     const QPoint point = window->mapFromGlobal(widget->mapToGlobal(at));
-    QTest::mouseMove(window, point);
-    if (twice) {
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
-    } else {
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
-    }
+    Deliver([window, point, twice] {
+        if (window == nullptr) return;  // gone before the pointer got there
+        QTest::mouseMove(window, point);
+        if (twice) {
+            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+        }
+    });
+    if (twice) return;
+    Deliver([window, point] {
+        if (window != nullptr) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+    });
+}
+
+void WidgetRig::KeysTo(QWidget* target, const QString& text, Qt::Key key,
+                       Qt::KeyboardModifiers modifiers) {
+    QPointer<QWidget> fixed = target;
+    const bool toFocus = target == nullptr;
+    auto deliver = [this, fixed, toFocus](std::function<void(QWidget*)> press) {
+        Deliver([fixed, toFocus, press] {
+            QWidget* to = toFocus ? QApplication::focusWidget() : fixed.data();
+            if (to == nullptr) {
+                ADD_FAILURE() << "no widget takes the key";
+                return;
+            }
+            press(to);
+        });
+    };
+    for (const QChar c : text) deliver([c](QWidget* to) { QTest::keyClicks(to, QString(c)); });
+    if (key != Qt::Key_unknown)
+        deliver([key, modifiers](QWidget* to) { QTest::keyClick(to, key, modifiers); });
 }
 
 void WidgetRig::Click(const ui::Control& control, std::optional<QPoint> at) {
@@ -243,6 +301,7 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
         return;
     }
     ClickAt(combo, combo->rect().center(), false);
+    DeliverAll();
     QAbstractItemView* popup = combo->view();
     if (!popup->isVisible()) {
         ADD_FAILURE() << list.Name() << ": the click did not open the list";
@@ -250,12 +309,12 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
     }
     int at = popup->currentIndex().isValid() ? popup->currentIndex().row() : -1;
     if (at < 0) {
-        QTest::keyClick(popup, Qt::Key_Home);
+        KeysTo(popup, {}, Qt::Key_Home);
         at = 0;
     }
-    for (; at < index; ++at) QTest::keyClick(popup, Qt::Key_Down);
-    for (; at > index; --at) QTest::keyClick(popup, Qt::Key_Up);
-    QTest::keyClick(popup, Qt::Key_Return);
+    for (; at < index; ++at) KeysTo(popup, {}, Qt::Key_Down);
+    for (; at > index; --at) KeysTo(popup, {}, Qt::Key_Up);
+    KeysTo(popup, {}, Qt::Key_Return);
 }
 
 namespace {
@@ -328,7 +387,6 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
         if (step == &item) {
             // The item itself: a click on it runs it and closes the open menus.
             ClickAt(owner, place.center(), false);
-            if (menu != nullptr) menu->close();
             Settle();
             return;
         }
@@ -379,27 +437,14 @@ void WidgetRig::AnswerFileDialog(const QString& name) {
         return;
     }
     ClickAt(edit, edit->rect().center(), false);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
+    KeysTo(edit, {}, Qt::Key_A, Qt::ControlModifier);
+    KeysTo(edit, name, Qt::Key_Return);
 }
 
-void WidgetRig::Type(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) {
-        ADD_FAILURE() << "no widget has the keyboard focus for \"" << text.toStdString() << "\"";
-        return;
-    }
-    QTest::keyClicks(focus, text);
-}
+void WidgetRig::Type(const QString& text) { KeysTo(nullptr, text); }
 
 void WidgetRig::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) {
-        ADD_FAILURE() << "no widget has the keyboard focus for key " << key;
-        return;
-    }
-    QTest::keyClick(focus, key, modifiers);
+    KeysTo(nullptr, {}, key, modifiers);
 }
 
 std::string WidgetRig::Shows(const ui::Control& control) {
@@ -468,6 +513,7 @@ bool WidgetRig::Until(const std::function<bool()>& done, std::int64_t limitMs) {
 }
 
 void WidgetRig::Settle() {
+    DeliverAll();
     for (int i = 0; i < 5; ++i) {
         loop_.Post([] {});
         loop_.DoEvents();
