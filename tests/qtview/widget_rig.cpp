@@ -51,7 +51,7 @@ namespace {
 constexpr char kSupervisorPassword[] = "rig-supervisor";
 
 // Real time a whole test may take before a hanging wait is cut short (the test then fails).
-constexpr std::int64_t kEmergencyStopMs = 100000;
+constexpr std::int64_t kEmergencyStopMs = 60000;
 
 }  // namespace
 
