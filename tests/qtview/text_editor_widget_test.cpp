@@ -1,7 +1,8 @@
 // The display-text editor through its widgets: a supervisor opens it by its menu, chooses the
 // model and language in the start window's closed lists, clicks a cell of the table, types a
-// key, saves, and saves under a new name typed into the save dialog; both files hold the typed
-// character, and the status line shows the saved text each time.
+// key, saves, and saves under a bare new name typed into the save dialog, which starts in the
+// table's folder; both files hold the typed character, and the status line shows the saved text
+// each time.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ platform::Bytes TextTable(int seed) {
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = static_cast<std::uint8_t>(65 + (i * 5 + static_cast<std::size_t>(seed)) % 26);
     return table;
+}
+
+// Where files of the name are below `folder`, for a failure message.
+std::string Found(const fs::path& folder, const fs::path& name) {
+    std::string found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name) found += entry.path().string() + " ";
+    return found;
 }
 
 TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
@@ -61,7 +70,8 @@ TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
              rig.Click(grid.speichern_unter);
          }},
         {[&] { return rig.FileDialog() != nullptr; },
-         [&] { rig.AnswerFileDialog(QString::fromStdString(copy.string())); }},
+         // A bare name: the dialog starts in the edited table's folder.
+         [&] { rig.AnswerFileDialog("kopie.franz"); }},
         {[&] { return grid.BearbeiteteDatei().ends_with("kopie.franz"); },
          [&] {
              statusShown.push_back(rig.Shows(grid.Statuszeile));
@@ -79,7 +89,7 @@ TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
     for (const fs::path& file : {french, copy}) {
         SCOPED_TRACE(file.filename().string());
         const auto bytes = platform::ReadFileBytes(file);
-        ASSERT_TRUE(bytes.ok());
+        ASSERT_TRUE(bytes.ok()) << "written instead: " << Found(rig.Home().path(), file.filename());
         ASSERT_EQ(bytes.value.size(), original.size());
         EXPECT_EQ(bytes.value[0], 'a');
         EXPECT_TRUE(

@@ -13,10 +13,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "addons/addons_windows.h"
@@ -48,7 +51,7 @@ namespace {
 constexpr char kSupervisorPassword[] = "rig-supervisor";
 
 // Real time a whole test may take before a hanging wait is cut short (the test then fails).
-constexpr std::int64_t kEmergencyStopMs = 100000;
+constexpr std::int64_t kEmergencyStopMs = 60000;
 
 }  // namespace
 
@@ -86,8 +89,11 @@ WidgetRig::WidgetRig(sim::Family family, std::optional<int> type)
         const std::vector<ui::Request*> pending = app_.PendingRequests();
         for (ui::Request* request : pending) request->Cancel();
         anwendung_->P().postfach.KommAbbruch = 1;
-        // Boxes and modal windows end their waits when they go.
-        app_.UnloadAll();
+        // Boxes and modal windows end their waits when they go; the main window stays, so that
+        // the program does not end under the test.
+        const std::vector<ui::Form*> loaded = app_.LoadedForms();
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+            if ((*it)->Name() != "frmService") (*it)->Unload();
         outOfTime_ = true;
     });
 }
@@ -180,12 +186,79 @@ QWidget* WidgetRig::ShownWidget(const ui::Control& control) {
     return widget;
 }
 
-void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
-    if (twice) {
-        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    } else {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+void WidgetRig::Deliver(std::function<void()> batch) {
+    input_.push_back(std::move(batch));
+    if (delivering_) return;
+    delivering_ = true;
+    loop_.Post([this] { DeliverNext(); });
+}
+
+void WidgetRig::DeliverNext() {
+    if (input_.empty()) {
+        delivering_ = false;
+        return;
     }
+    const std::function<void()> batch = std::move(input_.front());
+    input_.pop_front();
+    batch();
+    if (input_.empty()) {
+        delivering_ = false;
+    } else {
+        loop_.Post([this] { DeliverNext(); });
+    }
+}
+
+void WidgetRig::DeliverAll() {
+    for (int turn = 0; turn < 200 && delivering_; ++turn) {
+        loop_.Post([] {});
+        loop_.DoEvents();
+    }
+    view_->Sync();
+}
+
+void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
+    // Through the window system, as a person's pointer: moved there, pressed, released, each in
+    // a batch of its own, so the program sees what it sees from a person (the widget under the
+    // pointer, hover, focus, the popup that takes the click, work of the loop between the press
+    // and the release).
+    QPointer<QWindow> window = widget->window()->windowHandle();
+    if (window == nullptr) {
+        ADD_FAILURE() << "the widget has no window on screen";
+        return;
+    }
+    const QPoint point = window->mapFromGlobal(widget->mapToGlobal(at));
+    Deliver([window, point, twice] {
+        if (window == nullptr) return;  // gone before the pointer got there
+        QTest::mouseMove(window, point);
+        if (twice) {
+            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+        }
+    });
+    if (twice) return;
+    Deliver([window, point] {
+        if (window != nullptr) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+    });
+}
+
+void WidgetRig::KeysTo(QWidget* target, const QString& text, Qt::Key key,
+                       Qt::KeyboardModifiers modifiers) {
+    QPointer<QWidget> fixed = target;
+    const bool toFocus = target == nullptr;
+    auto deliver = [this, fixed, toFocus](std::function<void(QWidget*)> press) {
+        Deliver([fixed, toFocus, press] {
+            QWidget* to = toFocus ? QApplication::focusWidget() : fixed.data();
+            if (to == nullptr) {
+                ADD_FAILURE() << "no widget takes the key";
+                return;
+            }
+            press(to);
+        });
+    };
+    for (const QChar c : text) deliver([c](QWidget* to) { QTest::keyClicks(to, QString(c)); });
+    if (key != Qt::Key_unknown)
+        deliver([key, modifiers](QWidget* to) { QTest::keyClick(to, key, modifiers); });
 }
 
 void WidgetRig::Click(const ui::Control& control, std::optional<QPoint> at) {
@@ -219,8 +292,7 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
             return;
         }
         items->scrollToItem(item);
-        QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          items->visualItemRect(item).center());
+        ClickAt(items->viewport(), items->visualItemRect(item).center(), false);
         return;
     }
     auto* combo = qobject_cast<QComboBox*>(widget);
@@ -228,7 +300,8 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
         ADD_FAILURE() << list.Name() << " is no list with an item " << index;
         return;
     }
-    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
+    ClickAt(combo, combo->rect().center(), false);
+    DeliverAll();
     QAbstractItemView* popup = combo->view();
     if (!popup->isVisible()) {
         ADD_FAILURE() << list.Name() << ": the click did not open the list";
@@ -236,12 +309,49 @@ void WidgetRig::ChooseItem(const ui::Control& list, int index) {
     }
     int at = popup->currentIndex().isValid() ? popup->currentIndex().row() : -1;
     if (at < 0) {
-        QTest::keyClick(popup, Qt::Key_Home);
+        KeysTo(popup, {}, Qt::Key_Home);
         at = 0;
     }
-    for (; at < index; ++at) QTest::keyClick(popup, Qt::Key_Down);
-    for (; at > index; --at) QTest::keyClick(popup, Qt::Key_Up);
-    QTest::keyClick(popup, Qt::Key_Return);
+    for (; at < index; ++at) KeysTo(popup, {}, Qt::Key_Down);
+    for (; at > index; --at) KeysTo(popup, {}, Qt::Key_Up);
+    KeysTo(popup, {}, Qt::Key_Return);
+}
+
+namespace {
+
+QTreeWidgetItem* TreeItem(QTreeWidget* tree, const QString& text) {
+    if (tree == nullptr) return nullptr;
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+void WidgetRig::ClickTreeItem(const ui::Control& tree, const QString& text) {
+    auto* widget = qobject_cast<QTreeWidget*>(ShownWidget(tree));
+    QTreeWidgetItem* item = TreeItem(widget, text);
+    if (item == nullptr) {
+        ADD_FAILURE() << tree.Name() << " shows no item \"" << text.toStdString() << "\"";
+        return;
+    }
+    widget->scrollToItem(item);
+    const QRect row = widget->visualItemRect(item);
+    if (row.isEmpty()) {
+        ADD_FAILURE() << tree.Name() << ": \"" << text.toStdString() << "\" is not on screen";
+        return;
+    }
+    ClickAt(widget->viewport(), row.center(), false);
+}
+
+void WidgetRig::ExpandTreeItem(const ui::Control& tree, const QString& text) {
+    auto* widget = qobject_cast<QTreeWidget*>(ShownWidget(tree));
+    QTreeWidgetItem* item = TreeItem(widget, text);
+    if (item == nullptr) {
+        ADD_FAILURE() << tree.Name() << " shows no item \"" << text.toStdString() << "\"";
+        return;
+    }
+    widget->expandItem(item);
 }
 
 void WidgetRig::ChooseMenu(const ui::Menu& item) {
@@ -276,8 +386,7 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
             menuBar != nullptr ? menuBar->actionGeometry(action) : menu->actionGeometry(action);
         if (step == &item) {
             // The item itself: a click on it runs it and closes the open menus.
-            QTest::mouseClick(owner, Qt::LeftButton, Qt::NoModifier, place.center());
-            if (menu != nullptr) menu->close();
+            ClickAt(owner, place.center(), false);
             Settle();
             return;
         }
@@ -288,9 +397,9 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
             return;
         }
         if (menuBar != nullptr) {
-            QTest::mouseClick(owner, Qt::LeftButton, Qt::NoModifier, place.center());
+            ClickAt(owner, place.center(), false);
         } else {
-            QTest::mouseMove(owner, place.center());
+            QTest::mouseMove(owner->windowHandle(), place.center());
             if (!submenu->isVisible()) submenu->popup(owner->mapToGlobal(place.topRight()));
         }
         Settle();
@@ -327,29 +436,15 @@ void WidgetRig::AnswerFileDialog(const QString& name) {
         ADD_FAILURE() << "no file dialog with a file-name box is open";
         return;
     }
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
+    ClickAt(edit, edit->rect().center(), false);
+    KeysTo(edit, {}, Qt::Key_A, Qt::ControlModifier);
+    KeysTo(edit, name, Qt::Key_Return);
 }
 
-void WidgetRig::Type(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) {
-        ADD_FAILURE() << "no widget has the keyboard focus for \"" << text.toStdString() << "\"";
-        return;
-    }
-    QTest::keyClicks(focus, text);
-}
+void WidgetRig::Type(const QString& text) { KeysTo(nullptr, text); }
 
 void WidgetRig::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) {
-        ADD_FAILURE() << "no widget has the keyboard focus for key " << key;
-        return;
-    }
-    QTest::keyClick(focus, key, modifiers);
+    KeysTo(nullptr, {}, key, modifiers);
 }
 
 std::string WidgetRig::Shows(const ui::Control& control) {
@@ -404,8 +499,12 @@ std::vector<std::string> WidgetRig::OpenWindows() const {
 
 bool WidgetRig::Until(const std::function<bool()>& done, std::int64_t limitMs) {
     const std::int64_t end = clock_.NowMs() + limitMs;
-    // A due item at the end, so that an idle loop wakes up for the limit.
-    const platform::CallbackId wake = loop_.At(end, [] {});
+    // A due item at the end, so that an idle loop wakes up for the limit; a dialog still open
+    // then is cancelled, so that a wait of the program on it cannot hold the test.
+    const platform::CallbackId wake = loop_.At(end, [this] {
+        const std::vector<ui::Request*> pending = app_.PendingRequests();
+        for (ui::Request* request : pending) request->Cancel();
+    });
     bool held = false;
     while (!(held = done()) && clock_.NowMs() < end && !outOfTime_) loop_.DoEvents();
     loop_.Cancel(wake);
@@ -414,6 +513,7 @@ bool WidgetRig::Until(const std::function<bool()>& done, std::int64_t limitMs) {
 }
 
 void WidgetRig::Settle() {
+    DeliverAll();
     for (int i = 0; i < 5; ++i) {
         loop_.Post([] {});
         loop_.DoEvents();

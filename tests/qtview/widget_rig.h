@@ -15,7 +15,9 @@
 //   EXPECT_TRUE(rig.Until([&] { return ...; }));     // turns the loop, at most kWaitMs
 //   rig.Shows(window.Label1), rig.CellShows(window.Grid, 2, 2), rig.Machine().Requests()
 //
-// Input given outside the program's waits is handled at the next turn. The program often sits
+// A person's input goes through the window system in batches, one a turn of the loop (a press
+// and its release in two, so the program may work and the view sync between them); it is
+// handled in the turns that follow. The program often sits
 // in a wait of its own (a modal window, a box, a running transfer) where the test's next line
 // cannot run; a person's acts there are given beforehand as a plan: each step's act runs inside
 // whatever wait is running, in the first turn after the step before in which its condition
@@ -28,6 +30,7 @@
 #include <QPoint>
 #include <QString>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,6 +112,10 @@ public:
     // Chooses item `index` of a closed list (opened by a click, the item reached by arrow keys
     // and taken by Return) or of a list box (a click on the item).
     void ChooseItem(const ui::Control& list, int index);
+    // A click on the row of a tree's item with this text; its parents must be open.
+    void ClickTreeItem(const ui::Control& tree, const QString& text);
+    // Opens the item's branch, as a click on its arrow does.
+    void ExpandTreeItem(const ui::Control& tree, const QString& text);
     // Opens each menu above `item` from the window's menu bar as a person does (its title runs
     // its Click) and clicks the item in the open menu.
     void ChooseMenu(const ui::Menu& item);
@@ -118,7 +125,8 @@ public:
     QWidget* FileDialog() const;
     // A person's answer in that dialog: the name typed into its file-name box and Return.
     void AnswerFileDialog(const QString& name);
-    // Text typed and a key pressed into the widget that has Qt's keyboard focus.
+    // Text typed and a key pressed into the widget that has Qt's keyboard focus when the key
+    // arrives.
     void Type(const QString& text);
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
@@ -136,7 +144,8 @@ public:
     std::vector<std::string> OpenWindows() const;
 
     // --- time ---
-    // Turns the loop until `done` holds or `limitMs` have passed; false then.
+    // Turns the loop until `done` holds or `limitMs` have passed; false then (a file dialog or
+    // system box still open at the limit is cancelled).
     bool Until(const std::function<bool()>& done, std::int64_t limitMs = kWaitMs);
     // A few turns and a sync: the program has handled what was given and the view shows it.
     void Settle();
@@ -163,6 +172,16 @@ public:
 
 private:
     QWidget* ShownWidget(const ui::Control& control);
+    // A person's input reaches the program as the window system hands it over: one batch (a
+    // pointer move and press, a release, a key) a turn of the loop, in order.
+    void Deliver(std::function<void()> batch);
+    void DeliverNext();
+    // Turns until every batch given so far is delivered.
+    void DeliverAll();
+    // Keys for `target` (the focused widget at the time, when null): the text's characters,
+    // then `key` unless it is Qt::Key_unknown.
+    void KeysTo(QWidget* target, const QString& text, Qt::Key key = Qt::Key_unknown,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void ArmNextStep();
     void ClickAt(QWidget* widget, QPoint at, bool twice);
 
@@ -178,6 +197,8 @@ private:
     platform::vendor::QtrvStandIn qtrv_;
     std::unique_ptr<shell::Anwendung> anwendung_;
     bool started_ = false;
+    std::deque<std::function<void()>> input_;
+    bool delivering_ = false;
     bool outOfTime_ = false;
     std::vector<Step> steps_;
     std::size_t nextStep_ = 0;

@@ -1,0 +1,83 @@
+// The hybrid module's factory window through its widgets: the machine archived into a folder
+// chosen in the chooser's tree, a module's block changed on the machine, and the archive loaded
+// back with its folder's row clicked and "auswählen" clicked at once, as a quick person does;
+// the changed block goes back to the machine and the status shows the loaded text.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "factory/frm_m_hybridmodul_werkparameter.h"
+#include "platform/host_files.h"
+#include "shell/frm_file_save_open.h"
+#include "widget_rig.h"
+
+namespace {
+
+using widgetrig::WidgetRig;
+namespace fs = std::filesystem;
+
+// The drive module's block of factory values, as the archive holds it.
+constexpr std::uint8_t kDrive = 3;
+constexpr std::size_t kDriveBlock = 33;
+
+TEST(FactoryArchiveWidgetTest, AnArchiveChosenWithAQuickClickIsLoadedBack) {
+    WidgetRig rig(sim::Family::HybridModule, 50);
+    const fs::path folder = rig.Home().path() /
+                            "drive_c/Quorvell/Zorvik_Service/maschinendaten/hybridmodul/"
+                            "Hybridmaschine_1/modulparameter/B1";
+    fs::create_directories(folder);
+    ASSERT_TRUE(rig.Connect(0));
+    const platform::Bytes before = rig.Machine().Module(kDrive).Read8(0, kDriveBlock);
+
+    auto& w = rig.Window<factory::M_Hybridmodul_Werkparameter>();
+    auto& chooser = rig.Window<shell::File_SaveOpen>();
+    const std::string archived = rig.Text(16, 16);
+    const std::string loaded = rig.Text(13, 16);
+    std::vector<std::string> statusShown;
+    rig.Plan({
+        // Archived into B1.
+        {[&] { return w.Visible() && rig.Clickable(w.Command[2]); },
+         [&] { rig.Click(w.Command[2]); }},
+        {[&] { return chooser.Visible() && rig.Clickable(chooser.PathTree); },
+         [&] { rig.ClickTreeItem(chooser.PathTree, "B1"); }},
+        {[&] {
+             return chooser.AktOrdner().ends_with("B1\\") && rig.Clickable(chooser.CmdSaveOpen);
+         },
+         [&] { rig.Click(chooser.CmdSaveOpen); }},
+        // The machine's drive block changes; the archive is loaded back: the row and
+        // "auswählen" at once.
+        {[&] { return rig.Shows(w.Statuszeile) == archived && rig.Clickable(w.Command[1]); },
+         [&] {
+             statusShown.push_back(rig.Shows(w.Statuszeile));
+             platform::Bytes changed = before;
+             changed[3] ^= 0x55;
+             rig.Machine().Module(kDrive).Write8(0, changed);
+             rig.Click(w.Command[1]);
+         }},
+        {[&] { return chooser.Visible() && rig.Clickable(chooser.PathTree); },
+         [&] {
+             rig.ClickTreeItem(chooser.PathTree, "B1");
+             rig.Click(chooser.CmdSaveOpen);
+         }},
+        {[&] { return rig.Shows(w.Statuszeile) == loaded && rig.Clickable(w.Abbruch); },
+         [&] {
+             statusShown.push_back(rig.Shows(w.Statuszeile));
+             rig.Click(w.Abbruch);
+         }},
+    });
+    rig.ChooseMenu(rig.Main().mnuwerkparameter);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }, 60000))
+        << "steps done: " << rig.StepsDone() << ", status " << rig.Shows(w.Statuszeile);
+
+    EXPECT_EQ(statusShown, (std::vector<std::string>{archived, loaded}));
+    const auto archive = platform::ReadFileBytes(folder / "archiv.fahr1");
+    ASSERT_TRUE(archive.ok());
+    EXPECT_EQ(archive.value, before);
+    const platform::Bytes after = rig.Machine().Module(kDrive).Read8(0, kDriveBlock);
+    EXPECT_EQ(platform::Bytes(after.begin(), after.begin() + 32),
+              platform::Bytes(before.begin(), before.begin() + 32))
+        << "the archived block went back to the machine";
+    EXPECT_EQ(rig.OpenWindows(), std::vector<std::string>{});
+}
+
+}  // namespace
