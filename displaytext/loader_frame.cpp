@@ -106,10 +106,10 @@ void Ladefenster::Design() {
     ImageFlagge1.SetStretch(true);
     ImageFlagge1.SetVisible(false);
     for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.AddPanel(k);
-    // The middle panel takes what the two others leave, so the progress at the right stays on
-    // the bar whatever the first one says.
-    StatusBar1.Panel("Spalte1").SetAutoSize(2);
-    StatusBar1.Panel("Spalte2").SetAutoSize(1);
+    // The first panel takes what the two others leave, so the block count and the progress at
+    // the right stay on the bar however long the first one's text is.
+    StatusBar1.Panel("Spalte1").SetAutoSize(1);
+    StatusBar1.Panel("Spalte2").SetAutoSize(2);
     StatusBar1.Panel("Spalte3").SetAutoSize(2);
     for (ui::Line* l :
          {&RahmenlinieOben, &RahmenlinieUnten, &RahmenlinieLinks, &RahmenlinieRechts}) {
