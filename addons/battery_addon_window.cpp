@@ -49,6 +49,8 @@ std::string Batterieanbausatzfenster::Batterietext(const state::Programm& p, int
     text += "Ah  ";
     std::string hersteller = t.BatterieHersteller[r];
     if (hersteller.size() < 12) hersteller.resize(12, ' ');
+    // A maker of 12 characters or more still keeps a blank before the category.
+    if (hersteller.back() != ' ') hersteller += ' ';
     text += hersteller;
     text += p.texte.BatterieKategorieText[std::min<std::size_t>(t.BatterieKategorie[r], 5)];
     return text;

@@ -193,7 +193,9 @@ void Stm32Anbausatzfenster::BatterielisteFuellen() {
         if (!TabelleGueltig) AuswahlAddon[0].SetValue(0);
         AuswahlAddon[0].SetEnabled(TabelleGueltig);
     } else {
+        // The list goes with its row: it does not lie inside the row's frame.
         Frameaddon[0].SetVisible(offen);
+        liste.SetVisible(offen);
     }
     ZeilenbildLaden(0, P().pfade.ToolbarGrafikPfad, "addon_batterie");
 }

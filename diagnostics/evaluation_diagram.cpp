@@ -1,6 +1,9 @@
 #include "diagnostics/evaluation_diagram.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "shell/number_text.h"
 
@@ -66,26 +69,33 @@ double PunktHoehe(long long betrag, const Kanal& k) {
            std::nearbyint(static_cast<double>(betrag - k.KanalMinimum) * 480.0 / bereich + 10.0);
 }
 
-Diagrammpunkt Punkt(const Kanal& k, int n, const Diagrammausschnitt& a, bool vorherNegativ) {
+Diagrammpunkt Punkt(const Kanal& k, int n, const Diagrammausschnitt& a) {
     const bool zoom = a.ZoomFaktor > 0;
     const int zeile = zoom ? a.ZoomVersatz + n : n;
     const double x = zoom ? 10.0 * n : n;
-    const bool jenseits = n >= k.KanalZeilen;
-    if (!zoom && jenseits) return {x, kDiagrammUnten, vorherNegativ};
     const std::size_t z = static_cast<std::size_t>(zeile);
     const long long wert = z < k.Seite.size() ? Zellwert(k.Seite[z].wert) : 0;
     const long long betrag = wert < 0 ? -wert : wert;
-    if (zoom && (jenseits || betrag < k.KanalMinimum)) return {x, kDiagrammUnten, wert < 0};
+    if (zoom && betrag < k.KanalMinimum) return {x, kDiagrammUnten, wert < 0};
     return {x, PunktHoehe(betrag, k), wert < 0};
 }
 
 void KanalZeichnen(ui::PictureBox& diagramm, const Kanal& k, const Kanalfarbe& farbe,
                    const Diagrammausschnitt& a) {
-    const int punkte = a.ZoomFaktor > 0 ? kZoomFenster : static_cast<int>(kSeitenzeilen);
-    Diagrammpunkt vorher = Punkt(k, 0, a, false);
+    const bool zoom = a.ZoomFaktor > 0;
+    // Only the records there are: a curve ends at the channel's last one instead of falling to
+    // the bottom edge and running on flat. A page is filled from its top, so its records are
+    // the rows up to the first empty one (the last page of a long channel is partly empty too).
+    const auto leer = std::find_if(k.Seite.begin(), k.Seite.end(),
+                                   [](const Tabellenzeile& z) { return z.index.empty(); });
+    const std::int64_t vorhanden = (leer - k.Seite.begin()) - (zoom ? a.ZoomVersatz : 0);
+    const int punkte = static_cast<int>(std::clamp<std::int64_t>(
+        vorhanden, 0, zoom ? kZoomFenster : static_cast<std::int64_t>(kSeitenzeilen)));
+    if (punkte == 0) return;
+    Diagrammpunkt vorher = Punkt(k, 0, a);
     diagramm.PSet(vorher.x, vorher.y, farbe.positiv);
     for (int n = 1; n < punkte; ++n) {
-        const Diagrammpunkt p = Punkt(k, n, a, vorher.negativ);
+        const Diagrammpunkt p = Punkt(k, n, a);
         diagramm.Line(vorher.x, vorher.y, p.x, p.y, p.negativ ? farbe.negativ : farbe.positiv);
         vorher = p;
     }

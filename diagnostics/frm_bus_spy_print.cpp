@@ -2,6 +2,7 @@
 // range, with the controls that do not belong on paper hidden meanwhile.
 #include "diagnostics/busmon_print_range.h"
 #include "diagnostics/frm_bus_spy.h"
+#include "diagnostics/print_report.h"
 #include "ui/app.h"
 
 namespace diagnostics {
@@ -31,9 +32,10 @@ void BusSpy::Druck_Click() {
 
     for (int i = 0; i < 2; ++i) Seitenauswahl[i].SetVisible(false);
     TabelleBusmon.SetRedraw(true);
+    Druckbericht bericht;
     for (int zeile : auftrag.obersteZeilen) {
         TabelleBusmon.SetTopRow(zeile);
-        Application().Print(*this, ui::PrintArea::ClientArea);
+        bericht.Seite(Application().Print(*this, ui::PrintArea::ClientArea));
         // Only the first picture shows the pointer counters.
         Frame1[0].SetVisible(false);
         Frame1[1].SetVisible(false);
@@ -42,6 +44,7 @@ void BusSpy::Druck_Click() {
     for (ui::Control* c : verborgen) c->SetVisible(true);
     Frame1[0].SetVisible(true);
     Frame1[1].SetVisible(true);
+    bericht.Melden(anwendung_);
 }
 
 }  // namespace diagnostics

@@ -10,10 +10,13 @@ Druckform::Druckform(ui::App& app, shell::Anwendung& anwendung)
 
 void Druckform::Design() { SetCaption("Ausdruck"); }
 
-void Druckform::Ausdrucken(const ui::Form& fenster) {
+ui::PrintResult Druckform::Ausdrucken(const ui::Form& fenster) {
     vorlage_ = &fenster;
+    // A page whose window never came up went nowhere.
+    gedruckt_ = {ui::PrintTarget::Failed, {}};
     Show(ui::ShowMode::Modal);
     vorlage_ = nullptr;
+    return gedruckt_;
 }
 
 void Druckform::OnActivate() {
@@ -21,7 +24,7 @@ void Druckform::OnActivate() {
     const ui::App& app = Application();
     Move(0, 0, app.ScreenWidth(), app.ScreenHeight());
     Screenshot.Move(0, 0, ScaleWidth(), ScaleHeight());
-    Application().Print(*vorlage_, ui::PrintArea::WholeWindow);
+    gedruckt_ = Application().Print(*vorlage_, ui::PrintArea::WholeWindow);
     vorlage_ = nullptr;
     a_.P().meldung.AktivierungUnterdruecken = state::kWahr;
     Hide();

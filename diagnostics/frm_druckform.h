@@ -18,8 +18,8 @@ public:
 
     ui::PictureBox Screenshot{*this, "Screenshot"};
 
-    // Shows the window modal and prints `fenster` on its activation.
-    void Ausdrucken(const ui::Form& fenster);
+    // Shows the window modal and prints `fenster` on its activation; says where the page went.
+    ui::PrintResult Ausdrucken(const ui::Form& fenster);
 
 protected:
     void Design() override;
@@ -28,6 +28,7 @@ protected:
 private:
     shell::Anwendung& a_;
     const ui::Form* vorlage_ = nullptr;
+    ui::PrintResult gedruckt_;
 };
 
 }  // namespace diagnostics

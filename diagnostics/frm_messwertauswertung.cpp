@@ -130,8 +130,10 @@ void frmMesswertauswertung::Auslegen() {
         statistik.SetColWidth(1, 0.4 * breite);
         const ui::Twips unten = statistik.Top() + statistik.Height();
         Adressauswahl[i].Move(statistik.Left() + breite + 50, unten - 350, 600, 350);
-        ScrollTab[i].Move(statistik.Left() + (breite - 500) / 2, unten + 100, 500, 0.1 * h);
-        AuswahlDiagramm[i].Move(statistik.Left(), unten + 200 + 0.1 * h, breite, 300);
+        // Short enough that the check box below it stays clear of the buttons at the bottom.
+        ScrollTab[i].Move(statistik.Left() + (breite - 500) / 2, unten + 100, 500, 0.05 * h);
+        AuswahlDiagramm[i].Move(statistik.Left(), ScrollTab[i].Top() + ScrollTab[i].Height() + 50,
+                                breite, 250);
     }
     CommandReadTab.Move(0.1 * w, 0.93 * h, 0.1 * w, 0.03 * h);
     CommandDiag.Move(0.8 * w, 0.93 * h, 0.1 * w, 0.03 * h);

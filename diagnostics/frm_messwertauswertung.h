@@ -110,7 +110,7 @@ private:
     // The page step of ScrollDiag to `wert`; `ausZoom`: a zoom window stepped over a page's end.
     void DiagrammSeitenschritt(int wert, bool ausZoom);
     void DiagrammWertSetzen(int wert);  // without handling the change
-    void DruckseiteAusgeben(int seite);
+    ui::PrintResult DruckseiteAusgeben(int seite);
 
     shell::Anwendung& a_;
     tester::Messwertaufzeichnung& aufzeichnung_;

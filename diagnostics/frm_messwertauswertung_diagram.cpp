@@ -292,9 +292,14 @@ void frmMesswertauswertung::DiagrammEntwerfen() {
             tabelle.SetTextMatrix(z, 0, e == 0 ? kZeigerzeilen[z] : kZeigerkanaele[z]);
     }
     for (int z = 0; z < kKanaele; ++z) {
+        const ui::Color farbe = kKanalfarben[static_cast<std::size_t>(z)].positiv;
         Cursor[1].SetRow(z);
         Cursor[1].SetCol(0);
-        Cursor[1].SetCellBackColor(kKanalfarben[static_cast<std::size_t>(z)].positiv);
+        Cursor[1].SetCellBackColor(farbe);
+        // Dark label cells (the blue one) carry white text, so it stays readable.
+        const int helligkeit =
+            (299 * ui::RedOf(farbe) + 587 * ui::GreenOf(farbe) + 114 * ui::BlueOf(farbe)) / 1000;
+        Cursor[1].SetCellForeColor(helligkeit < 128 ? ui::Rgb(255, 255, 255) : ui::Rgb(0, 0, 0));
     }
     Zoom.Add(0).SetCaption("ausgeschaltet");
     Zoom.Add(1).SetCaption("      x10");

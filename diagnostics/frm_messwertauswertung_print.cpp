@@ -5,6 +5,7 @@
 
 #include "diagnostics/frm_druckform.h"
 #include "diagnostics/frm_messwertauswertung.h"
+#include "diagnostics/print_report.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "shell/number_text.h"
@@ -58,10 +59,10 @@ void frmMesswertauswertung::Druckseiten_Change() {
     if (DruckZahl(Druckseiten.Text()) == 0) Druckseiten.SetText("");
 }
 
-void frmMesswertauswertung::DruckseiteAusgeben(int seite) {
+ui::PrintResult frmMesswertauswertung::DruckseiteAusgeben(int seite) {
     SetCaption(diagrammTitel_ + "    Seite: " + (seite < 0 ? "" : " ") + std::to_string(seite));
     SetFocus();
-    a_.Fenster<Druckform>().Ausdrucken(*this);
+    return a_.Fenster<Druckform>().Ausdrucken(*this);
 }
 
 void frmMesswertauswertung::CommandDrucken_Click() {
@@ -83,8 +84,9 @@ void frmMesswertauswertung::CommandDrucken_Click() {
         seiten = kAlleSeitenHoechstens;
     }
     druckSeite_ = 0;
+    Druckbericht bericht;
     while (seiten > 0) {
-        DruckseiteAusgeben(++druckSeite_);
+        bericht.Seite(DruckseiteAusgeben(++druckSeite_));
         seiten -= 1;
         if (seiten <= 0) break;
         const int weiter = ScrollDiag.Value() + ScrollDiag.LargeChange();
@@ -96,6 +98,7 @@ void frmMesswertauswertung::CommandDrucken_Click() {
     FrameZoom.SetVisible(true);
     CommandReadTab.SetVisible(true);
     CommandTab.SetVisible(true);
+    bericht.Melden(a_);
 }
 
 }  // namespace diagnostics

@@ -98,13 +98,17 @@ void Ladefenster::Design() {
         d->SetAutoRedraw(true);
         d->SetBorderStyle(ui::Border::None);
     }
-    DisplayMaschine.Move(0, 0, 1500, 1000);
-    DisplayLogo.Move(0, 0, 1500, 600);
+    // The size of their pictures: the 120-pixel machine pictures and the 100-pixel logo.
+    DisplayMaschine.Move(0, 0, 1800, 1800);
+    DisplayLogo.Move(0, 0, 1500, 1500);
     ImageFlagge1.Move(0, 0, 600, 400);
     ImageFlagge1.SetStretch(true);
     ImageFlagge1.SetVisible(false);
     for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.AddPanel(k);
-    StatusBar1.Panel("Spalte1").SetAutoSize(2);
+    // The first panel takes what the two others leave, so the block count and the progress at
+    // the right stay on the bar however long the first one's text is.
+    StatusBar1.Panel("Spalte1").SetAutoSize(1);
+    StatusBar1.Panel("Spalte2").SetAutoSize(2);
     StatusBar1.Panel("Spalte3").SetAutoSize(2);
     for (ui::Line* l :
          {&RahmenlinieOben, &RahmenlinieUnten, &RahmenlinieLinks, &RahmenlinieRechts}) {

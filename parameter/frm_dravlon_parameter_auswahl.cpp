@@ -68,7 +68,7 @@ void DravlonParameter_Auswahl::Auswahl_Anordnen() {
                       Maschinentyp.Height());
     LabelMaschinentyp.Move(Maschinentyp.Left(), LabelMaschinentyp.Top(), kComboB,
                            LabelMaschinentyp.Height());
-    DisplayMaschine.Move(800, 500, 2200, 2200);
+    DisplayMaschine.Move(800, 500, 2250, 2250);  // the 150-pixel machine pictures
     LabelModultyp.SetTop((hoehe - LabelModultyp.Height()) * 0.45);
     Modultyp.Move((breite - kComboB) / 2, LabelModultyp.Top() + LabelModultyp.Height() + 10,
                   kComboB, Modultyp.Height());

@@ -44,7 +44,7 @@ void Auswahlfenster::Design() {
     }
     DisplayMaschine.Move(0, 0, 3000, 2000);
     DisplayModule.Move(0, 0, 2250, 2250);
-    DisplayLogo.Move(0, 0, 1500, 600);
+    DisplayLogo.Move(0, 0, 1500, 1500);  // the 100-pixel logo
     Aktiviert = false;
 }
 

@@ -71,6 +71,16 @@ private:
                         : QFrame::NoFrame);
         ApplyColors(label_.BackStyle() != 0);
         if (label_.AutoSize() && !label_.WordWrap()) FitAutoSizedWidth();
+        if (label_.AutoSize()) FitAutoSizedHeight();
+    }
+    // Likewise the height: the drawn font's lines may stand further apart than the model's
+    // metrics say, and the last line would lose its descenders.
+    void FitAutoSizedHeight() {
+        const QFontMetrics fm(widget_->font());
+        const int need = fm.boundingRect(QRect(0, 0, std::max(1, widget_->width()), 100000),
+                                         Qt::TextWordWrap, widget_->text())
+                             .height();
+        if (need > widget_->height()) widget_->resize(widget_->width(), need);
     }
     // The model sizes a label to its text rounded to whole pixels; the drawn text may need the
     // fraction above, and would then break at a blank or a slash. The widget takes it.

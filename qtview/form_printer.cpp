@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/host_path.h"
+#include "qtview/windows_path.h"
 
 namespace qtview {
 
@@ -44,15 +45,21 @@ QImage FormPrinter::Picture(QWidget& client, const QString& caption, ui::PrintAr
     return bild;
 }
 
-std::filesystem::path FormPrinter::Print(const QImage& picture) {
+ui::PrintResult FormPrinter::Print(const QImage& picture) {
     const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
-    if (!printerAllowed_ || standard.isNull()) return PdfFallback(picture);
-    QPrinter printer(standard, QPrinter::HighResolution);
-    QPainter painter;
-    if (!painter.begin(&printer)) return PdfFallback(picture);
-    DruckbildAufSeite(painter, picture, painter.viewport());
-    painter.end();
-    return {};
+    bool gedruckt = false;
+    if (printerAllowed_ && !standard.isNull()) {
+        QPrinter printer(standard, QPrinter::HighResolution);
+        QPainter painter;
+        if (painter.begin(&printer)) {
+            DruckbildAufSeite(painter, picture, painter.viewport());
+            gedruckt = painter.end();
+        }
+    }
+    if (gedruckt) return {ui::PrintTarget::Printer, {}};
+    const std::filesystem::path pdf = PdfFallback(picture);
+    if (pdf.empty()) return {ui::PrintTarget::Failed, {}};
+    return {ui::PrintTarget::File, WindowsPathOf(env_, pdf)};
 }
 
 std::filesystem::path FormPrinter::PdfFallback(const QImage& picture) {
@@ -71,10 +78,14 @@ std::filesystem::path FormPrinter::PdfFallback(const QImage& picture) {
         QPdfWriter pdf(QString::fromStdString(datei.string()));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         QPainter painter;
-        if (!painter.begin(&pdf)) return {};
-        DruckbildAufSeite(painter, picture, painter.viewport());
-        painter.end();
-        return datei;
+        bool geschrieben = painter.begin(&pdf);
+        if (geschrieben) {
+            DruckbildAufSeite(painter, picture, painter.viewport());
+            geschrieben = painter.end();
+        }
+        if (geschrieben) return datei;
+        std::filesystem::remove(datei, fehler);  // no empty page left behind
+        return {};
     }
     return {};
 }

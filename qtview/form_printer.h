@@ -20,8 +20,9 @@ public:
 
     // The picture of a print: `client` (and, for the whole window, the caption above it).
     static QImage Picture(QWidget& client, const QString& caption, ui::PrintArea area);
-    // Prints the picture; returns the PDF written instead of printing, or an empty path.
-    std::filesystem::path Print(const QImage& picture);
+    // Prints the picture; says where it went: the printer, the PDF written instead (named as
+    // the program names files, "C:\\Quorvell\\Druck_1.pdf"), or nowhere when neither worked.
+    ui::PrintResult Print(const QImage& picture);
     // A tests' switch: act as if there were no printer.
     void SetPrinterAllowed(bool allowed) { printerAllowed_ = allowed; }
 
@@ -30,6 +31,7 @@ private:
 
     platform::HostEnv env_;
     bool printerAllowed_ = true;
+
 };
 
 }  // namespace qtview

@@ -210,7 +210,9 @@ int FormWindow::MenuBarHeight() const {
 }
 
 void FormWindow::ApplyWindow() {
-    setWindowTitle(ToQString(form_.Caption()));
+    // A window without a caption of its own carries the program's title, never the binary's
+    // name that the window system would put there.
+    setWindowTitle(ToQString(form_.Caption().empty() ? ctx_.App().Title() : form_.Caption()));
     if (form_.Icon() != appliedIcon_) {
         setWindowIcon(form_.Icon().empty() ? QIcon() : QIcon(ToQString(form_.Icon())));
         appliedIcon_ = form_.Icon();

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QScreen>
 
+#include "platform/host_path.h"
 #include "qtview/convert.h"
 #include "qtview/form_window.h"
 #include "ui/error.h"
@@ -71,6 +72,7 @@ void QtView::Sync() {
     const bool input = ctx_.TakeInputFlag();
     const std::uint64_t stamp = app_.ChangeStamp();
     if (stamp == seen_ && !input && fresh_.empty() && !focusPending_) return;
+    translations_.Apply(app_.DialogLanguage());
     for (ui::Form* form : app_.LoadedForms()) EnsureWindow(*form);
     focusPending_ = false;
     for (auto& [form, window] : windows_) {
@@ -141,8 +143,9 @@ void QtView::RequestPosted(ui::Request& request) {
         const QImage bild = FormPrinter::Picture(
             *window->Client(), QString::fromStdString(request.printForm->Caption()),
             request.printArea);
-        std::filesystem::path pdf = printer_.Print(bild);
-        if (!pdf.empty()) printFiles_.push_back(std::move(pdf));
+        request.printed = printer_.Print(bild);
+        if (request.printed.target == ui::PrintTarget::File)
+            printFiles_.push_back(platform::HostPath(ctx_.Env(), request.printed.file));
         return;
     }
     QWidget* parent = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host_env.h"
+#include "qtview/dialog_translations.h"
 #include "qtview/form_printer.h"
 #include "qtview/key_router.h"
 #include "qtview/qt_loop_driver.h"
@@ -52,6 +53,8 @@ public:
     // Prints the forms' print requests (the PDFs it wrote instead, in order).
     FormPrinter& Printer() { return printer_; }
     const std::vector<std::filesystem::path>& PrintFiles() const { return printFiles_; }
+    // Qt's own texts in the App's dialog language.
+    const DialogTranslations& Translations() const { return translations_; }
 
     // ui::ViewObserver
     void FormLoaded(ui::Form& form) override;
@@ -71,6 +74,7 @@ private:
     KeyRouter router_;
     RequestDialogs dialogs_;
     FormPrinter printer_;
+    DialogTranslations translations_;
     std::vector<std::filesystem::path> printFiles_;
     std::unordered_map<const ui::Form*, std::unique_ptr<FormWindow>> windows_;
     std::uint64_t seen_ = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/host_path.h"
 #include "qtview/convert.h"
+#include "qtview/drive_file_dialog.h"
 #include "qtview/windows_path.h"
 #include "ui/request.h"
 
@@ -131,6 +132,8 @@ QDialog* RequestDialogs::MakeFileDialog(ui::Request& request, QWidget* parent) {
         folder = file.parent_path();
     }
     if (!folder.empty()) dialog->setDirectory(ToQString(folder.string()));
+    KeepToDrive(*dialog, env_,
+                DriveLetterOf(!request.initDir.empty() ? request.initDir : request.fileName));
     if (!file.empty()) dialog->selectFile(ToQString(file.filename().string()));
 
     QObject::connect(

@@ -137,14 +137,21 @@ private:
         const int minWidth = Px(panel.MinWidth());
         switch (panel.AutoSize()) {
             case 1:  // spring: takes what the others leave
-                label.setMinimumWidth(minWidth);
+                // Its least width only while there is room for it: a bar too narrow for all
+                // panels cuts the spring short instead of pushing the panels over each other.
+                label.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                label.setMinimumWidth(0);
                 label.setMaximumWidth(QWIDGETSIZE_MAX);
                 return 1;
             case 2:  // contents
+                label.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
                 label.setFixedWidth(std::max(
                     minWidth, QFontMetrics(label.font()).horizontalAdvance(label.text()) + 8));
                 return 0;
-            default: label.setFixedWidth(std::max(0, Px(panel.Width()))); return 0;
+            default:
+                label.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+                label.setFixedWidth(std::max(0, Px(panel.Width())));
+                return 0;
         }
     }
 

@@ -7,7 +7,7 @@ ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
 ZORVIK_SANITIZER_BUILD=${ZORVIK_SANITIZER_BUILD:-$ZORVIK_BUILD-asan}
 ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev
                  libbenchmark-dev libsodium-dev libudev-dev xvfb xauth fonts-liberation
-                 clang libclang-rt-dev mold)
+                 clang libclang-rt-dev mold qt6-translations-l10n)
 
 zorvik_install_packages() {
     local missing=()

@@ -42,6 +42,7 @@ void Anwendung::SpracheLaden() {
     s.HilfeSprachPfad = p.pfade.HilfePfad + s.SprachOrdner;
     const std::string hilfe = s.HilfeSprachPfad + "SERVICEHELP.HLP";
     app_.SetHelpFile(hilfe);
+    app_.SetDialogLanguage(std::string(zeile->locale));
     haupt.CommonDialog1.SetHelpFile(hilfe);
     s.FormularDatei = p.pfade.SprachPfad + s.SprachOrdner + FormularDateiName(*zeile);
 

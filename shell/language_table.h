@@ -16,6 +16,7 @@ struct Sprachzeile {
     std::string_view kuerzel;  // file code: the language file is "formular." + kuerzel
     std::string_view flagge;   // flag picture in "Grafik\language\"
     Codepage codepage;         // code page of the language file's bytes
+    std::string_view locale;   // locale name of the system's own dialogs, such as "de"
 };
 
 inline constexpr int kSprachenAnzahl = 18;

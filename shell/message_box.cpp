@@ -16,6 +16,8 @@ namespace {
 
 constexpr ui::Twips kMeldungKnopfHoehe = 500;
 constexpr ui::Twips kMeldungKnopfBreite = 1800;
+// Room left between the box and the screen's edges, for the window frame and a margin.
+constexpr ui::Twips kMeldungBildschirmrand = 1200;
 
 // Background of the text by colour kind; false for kinds that keep the colour.
 bool FarbeZuArt(Farbart farbArt, ui::Color& farbe) {
@@ -241,6 +243,15 @@ void Meldungen::Auslegen(Aufruf& a) {
         knopf->SetDefault(false);
     }
 
+    // A text wider than the screen allows is broken at its blanks, so that the box and its
+    // buttons stay on the screen.
+    label.SetWordWrap(false);
+    const ui::Twips breitesteZeile = a_.App().ScreenWidth() - 1000 - kMeldungBildschirmrand;
+    if (label.Width() > breitesteZeile) {
+        label.SetWordWrap(true);  // before the width, which then keeps it
+        label.SetWidth(breitesteZeile);
+    }
+
     box.SetBorderStyle(ui::FormBorder::FixedToolWindow);
     box.SetHeight(label.Height() + 1400);
     box.SetWidth(label.Width() + 1000);
@@ -293,7 +304,8 @@ void Meldungen::Auslegen(Aufruf& a) {
     }
 
     ui::App& app = a_.App();
-    box.Move((app.ScreenWidth() - box.Width()) / 2, (app.ScreenHeight() - box.Height()) / 2);
+    box.Move(std::max<ui::Twips>(0, (app.ScreenWidth() - box.Width()) / 2),
+             std::max<ui::Twips>(0, (app.ScreenHeight() - box.Height()) / 2));
 }
 
 // --- the error path -------------------------------------------------------------------------

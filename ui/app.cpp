@@ -41,6 +41,12 @@ void App::SetScreenPointer(MousePointer p) {
 
 void App::SetTitle(std::string t) { title_ = std::move(t); }
 
+void App::SetDialogLanguage(std::string code) {
+    if (code == dialogLanguage_) return;
+    dialogLanguage_ = std::move(code);
+    NextStamp();
+}
+
 void App::SetPathResolver(std::function<std::string(const std::string&)> fn) {
     resolver_ = std::move(fn);
 }
@@ -174,7 +180,7 @@ void App::Ask(Request& request) {
         return;
     }
     if (request.Kind() == RequestKind::Print) {
-        if (request.printForm != nullptr) Print(*request.printForm, request.printArea);
+        if (request.printForm != nullptr) request.printed = Print(*request.printForm, request.printArea);
         return;
     }
     pending_.push_back(&request);
@@ -213,7 +219,7 @@ int App::MsgBox(const std::string& text, int buttons, const std::string& title) 
     }
 }
 
-void App::Print(const Form& form, PrintArea area) {
+PrintResult App::Print(const Form& form, PrintArea area) {
     Request r(RequestKind::Print);
     r.printForm = &form;
     r.printArea = area;
@@ -222,6 +228,7 @@ void App::Print(const Form& form, PrintArea area) {
         answer(r);
     }
     if (view_ != nullptr) view_->RequestPosted(r);
+    return r.printed;
 }
 
 void App::ShowHelp(const std::string& file, int command, int context) {

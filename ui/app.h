@@ -62,6 +62,10 @@ public:
     // system locale, tests set their own. "." until then.
     const std::string& DecimalSeparator() const { return decimalSeparator_; }
     void SetDecimalSeparator(std::string s) { decimalSeparator_ = std::move(s); }
+    // The language the system's own dialogs speak, as a locale name ("de", "fr" …); empty for
+    // the system's default. The program sets it with its own language.
+    const std::string& DialogLanguage() const { return dialogLanguage_; }
+    void SetDialogLanguage(std::string code);
     // The classic Rnd: a number in [0, 1). The program's generator is never seeded, so its
     // sequence repeats from one start to the next; a test may put its own source in.
     double Rnd();
@@ -101,8 +105,9 @@ public:
     // The last help request (for tests; the view gets each one).
     const Request* LastHelpRequest() const { return lastHelp_.get(); }
     void ShowHelp(const std::string& file, int command, int context);
-    // Prints a form as it is shown now (see PrintArea); returns when the picture is taken.
-    void Print(const Form& form, PrintArea area);
+    // Prints a form as it is shown now (see PrintArea); returns when the picture is taken, with
+    // where the page went as the view (or a test) reported it.
+    PrintResult Print(const Form& form, PrintArea area);
 
     // --- view ---
     void SetView(ViewObserver* view) { view_ = view; }
@@ -134,6 +139,7 @@ private:
     std::string title_;
     std::string helpFile_;
     std::string decimalSeparator_ = ".";
+    std::string dialogLanguage_;
     std::function<double()> random_;
     std::uint32_t randomState_ = 0x50000;  // the classic generator's fixed start
     std::function<std::string(const std::string&)> resolver_;

@@ -14,6 +14,13 @@ enum class RequestKind { OpenFile, SaveFile, MessageBox, Help, Print };
 // What of a form a print shows: its client area, or the whole window with its caption on top.
 enum class PrintArea { ClientArea, WholeWindow };
 
+// Where a printed page went: to the printer, into a file (no printer), or nowhere.
+enum class PrintTarget { Printer, File, Failed };
+struct PrintResult {
+    PrintTarget target = PrintTarget::Printer;
+    std::string file;  // for File: the file as the program names it ("C:\...")
+};
+
 class Form;
 
 // Classic common-dialog flags that the view honours.
@@ -75,6 +82,8 @@ public:
     // Print: the form and what of it, on the default printer without a dialog.
     const Form* printForm = nullptr;
     PrintArea printArea = PrintArea::ClientArea;
+    // Print answer (the view, or a test): where the page went.
+    PrintResult printed;
 
     // Answers (the view or a test). The first answer counts.
     void AcceptFile(std::string file, int chosenFilterIndex = 0);

@@ -154,7 +154,8 @@ void Downloadrahmen::Layout() {
     Zielliste().SetFontSize(12);
     LabelMaschinentyp.Move(listeLinks, static_cast<ui::Twips>(h * 0.2), listeBreite, 360);
     Zielliste().Move(listeLinks, LabelMaschinentyp.Top() + 400, listeBreite, 360);
-    DisplayMaschine.Move(200, static_cast<ui::Twips>(h * 0.2), 2250, 1500);
+    // The 150-pixel machine pictures inside the box's border.
+    DisplayMaschine.Move(200, static_cast<ui::Twips>(h * 0.2), 2310, 2310);
     const ui::Twips listenHoehe = static_cast<ui::Twips>(h * 0.22);
     UpdateFile.Move(listeLinks, static_cast<ui::Twips>(h * 0.65) - listenHoehe, listeBreite,
                     listenHoehe);

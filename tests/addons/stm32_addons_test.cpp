@@ -228,6 +228,23 @@ TEST_F(Stm32HeadAddonsTest, T350KHandsItsListsAndShowsTheChargerPictureByTypeCod
     EXPECT_EQ(w.ComboAddon[1].ListIndex(), 1);
 }
 
+TEST_F(Stm32HeadAddonsTest, AModelWindowWithAnInvalidTableHidesTheBatteryRowWithItsList) {
+    auto pruefen = [this]<class F>(int typ) {
+        SCOPED_TRACE(typ);
+        Stm32AddonRig rig{sim::Family::Stm32Head, typ};
+        rig.Ladetabelle(Ladesatz(1, "SAMPLE", EigenerBlock(1, 1)));  // one record: too few
+        rig.Verbinden();
+        rig.SchliessenWenn(rig.T(4, 9));
+        rig.Oeffnen();
+        auto& w = Fenster<F>(rig);
+        ASSERT_TRUE(w.Visible());
+        EXPECT_FALSE(w.Frameaddon[0].Visible());
+        EXPECT_FALSE(w.ComboAddon[0].Visible()) << "no list left alone without its row";
+    };
+    pruefen.operator()<addons::M_KopfSTM32_Addons_T350K>(150);
+    pruefen.operator()<addons::M_KopfSTM32_Addons_T24KL>(160);
+}
+
 TEST_F(Stm32HeadAddonsTest, T350KWithItsChargerAt7ButNotAt12HasNoBatteryRow) {
     Stm32AddonRig rig{sim::Family::Stm32Head, 150};
     sim::RemoveHeadModule(rig.M(), 12);

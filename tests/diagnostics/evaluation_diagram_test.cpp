@@ -72,7 +72,7 @@ TEST_F(EvaluationDiagramTest, NoChannelDrawsScaleAndGridOnly) {
     EXPECT_EQ(form->Diagramm.DrawOps().size(), 60u);
 }
 
-TEST_F(EvaluationDiagramTest, PointsAreScaledToTheChannelsRangeAndEndAtItsLastRow) {
+TEST_F(EvaluationDiagramTest, PointsAreScaledToTheChannelsRangeAndStopAtItsLastRow) {
     struct Fall {
         std::vector<long long> werte;
         double yErster, yLetzterWert;
@@ -87,15 +87,12 @@ TEST_F(EvaluationDiagramTest, PointsAreScaledToTheChannelsRangeAndEndAtItsLastRo
         const Kanal k = SeiteMit(f.werte);
         EXPECT_EQ(Zeichnen(&k), "Messwertaufzeichnung:  Akku     ");
         const auto ops = Kanalteil();
-        ASSERT_EQ(ops.size(), 500u);  // a dot and 499 lines
+        // A dot and a line to each further record, and nothing past the last one.
+        ASSERT_EQ(ops.size(), 120u);
         EXPECT_EQ(ops[0], (ui::DrawOp{ui::DrawKind::Dot, 0, f.yErster, 0, f.yErster, 0,
                                       kKanalfarben[0].positiv}));
         EXPECT_EQ(ops[119].x2, 119);
         EXPECT_EQ(ops[119].y2, f.yLetzterWert);
-        for (std::size_t n = 120; n < 500; ++n) {
-            ASSERT_EQ(ops[n].x2, static_cast<double>(n));
-            ASSERT_EQ(ops[n].y2, 490) << "past the last record at x = " << n;
-        }
     }
 }
 
@@ -106,8 +103,17 @@ TEST_F(EvaluationDiagramTest, ALineIntoANegativeRecordTakesTheNegativeColour) {
     EXPECT_EQ(ops[0].y1, 10);
     EXPECT_EQ(ops[1], (ui::DrawOp{ui::DrawKind::Line, 0, 10, 1, 490, 0, kKanalfarben[0].negativ}));
     EXPECT_EQ(ops[2], (ui::DrawOp{ui::DrawKind::Line, 1, 490, 2, 10, 0, kKanalfarben[0].positiv}));
-    // Past the records the sign of the last one stays.
-    EXPECT_EQ(ops[3].color, kKanalfarben[0].positiv);
+    EXPECT_EQ(ops.size(), 3u);  // nothing past the third record
+}
+
+TEST_F(EvaluationDiagramTest, WithZoomTheLastWindowEndsAtTheLastRecordToo) {
+    const Kanal k = SeiteMit(std::vector<long long>(120, 3));
+    Zeichnen(&k, {10, 100});  // rows 100 to 119 exist of the window's 50
+    const auto ops = Kanalteil();
+    ASSERT_EQ(ops.size(), 20u);
+    EXPECT_EQ(ops.back().x2, 190);
+    Zeichnen(&k, {10, 150});  // a window past the last record draws nothing of the channel
+    EXPECT_TRUE(Kanalteil().empty());
 }
 
 TEST_F(EvaluationDiagramTest, WithZoomFiftyRowsFromTheOffsetSpanTheWidth) {

@@ -341,6 +341,46 @@ TEST_F(BusSpyTest, AnArchiveOfLessThanOneRingIsDeletedWithANotice) {
     EXPECT_TRUE(W().Archiv.Enabled());
 }
 
+TEST_F(BusSpyTest, AfterPrintingTheWindowTellsWhereThePagesWentUnlessThePrinterTookThem) {
+    A().Start();
+    Zeigen();
+    MeldungenQuittieren();
+    const auto& texte = A().P().texte.Texte;
+    ASSERT_FALSE(texte[60][1].empty());
+    ASSERT_FALSE(texte[61][1].empty());
+    const struct {
+        const char* name;
+        std::vector<ui::PrintResult> seiten;  // what the printing reports, page by page
+        std::string meldung;
+    } faelle[] = {
+        {"printer", {{ui::PrintTarget::Printer, {}}, {ui::PrintTarget::Printer, {}}}, ""},
+        {"files",
+         {{ui::PrintTarget::File, "C:\\Quorvell\\Druck_1.pdf"},
+          {ui::PrintTarget::File, "C:\\Quorvell\\Druck_2.pdf"}},
+         texte[60][1] + "\nC:\\Quorvell\\Druck_1.pdf\nC:\\Quorvell\\Druck_2.pdf"},
+        {"neither", {{ui::PrintTarget::Failed, {}}, {ui::PrintTarget::Failed, {}}}, texte[61][1]},
+        {"one of two",
+         {{ui::PrintTarget::File, "C:\\Quorvell\\Druck_3.pdf"}, {ui::PrintTarget::Failed, {}}},
+         texte[61][1] + "\n" + texte[60][1] + "\nC:\\Quorvell\\Druck_3.pdf"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::size_t seite = 0;
+        app.SetRequestAnswerer([&](ui::Request& r) {
+            if (r.Kind() == ui::RequestKind::Print && seite < f.seiten.size())
+                r.printed = f.seiten[seite++];
+        });
+        meldungen.clear();
+        W().Seitenauswahl[0].ClickByUser();
+        for (int i = 0; i < 4; ++i) W().Druckseiten[i].SetText(i == 1 ? "2" : i == 3 ? "35" : "1");
+        W().Druck.SetEnabled(true);
+        W().Druck.ClickByUser();
+        EXPECT_EQ(seite, 2u);
+        EXPECT_EQ(meldungen, f.meldung.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{f.meldung});
+    }
+}
+
 TEST_F(BusSpyTest, PrintingTakesOnePictureOfTheWindowPerBlockOfTheRange) {
     A().Start();
     Zeigen();

@@ -2,6 +2,7 @@
 // and caption, ScrollDiag moving the table pages, the zoom windows and the pointer readout.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "diagnostics/evaluation_diagram.h"
@@ -43,10 +44,10 @@ TEST_F(EvaluationDiagramViewTest, TheViewDrawsTheTickedChannelsAndGoesBackToTheT
     EXPECT_EQ(W().TabLegende[0].TextMatrix(1, 1), " 0");
     EXPECT_EQ(Anfang(0), " 0");
     EXPECT_EQ(W().ScrollDiag.Max(), 120);
-    // 60 grid lines, then 500 points of each channel; channel 2 in green.
+    // 60 grid lines, then a point for each of a channel's 120 records; channel 2 in green.
     const auto& ops = W().Diagramm.DrawOps();
-    ASSERT_EQ(ops.size(), 60u + 2 * 500);
-    EXPECT_EQ(ops[60 + 500].color, ui::Rgb(0, 255, 0));
+    ASSERT_EQ(ops.size(), 60u + 2 * 120);
+    EXPECT_EQ(ops[60 + 120].color, ui::Rgb(0, 255, 0));
     EXPECT_EQ(ops[60 + 1].y2, 490 - 4);  // 1 of 0..119 over 480 units, rounded
 
     W().CommandTab.ClickByUser();
@@ -127,6 +128,21 @@ TEST_F(EvaluationDiagramViewTest, ZoomStepsThroughFiftyRowWindowsAndOverPageEnds
     W().Zoom[0].ClickByUser();
     EXPECT_EQ(W().ScrollDiag.LargeChange(), 500);
     EXPECT_EQ(W().Diagramm.DrawOps().size(), 60u + 500);
+}
+
+TEST_F(EvaluationDiagramViewTest, TheChannelLabelsOfThePointerReadoutAreReadableOnTheirColour) {
+    Diagramm({150, 151, 152}, 10, {0, 1, 2});
+    const ui::FlexGrid& kanaele = W().Cursor[1];
+    auto helligkeit = [](ui::Color c) {
+        return (299 * ui::RedOf(c) + 587 * ui::GreenOf(c) + 114 * ui::BlueOf(c)) / 1000;
+    };
+    for (int zeile = 0; zeile < 3; ++zeile) {
+        SCOPED_TRACE(kanaele.TextMatrix(zeile, 0));
+        const ui::GridCell& zelle = kanaele.Cell(zeile, 0);
+        ASSERT_TRUE(zelle.back.has_value());
+        const ui::Color schrift = zelle.fore.value_or(kanaele.ForeColorFixed());
+        EXPECT_GE(std::abs(helligkeit(*zelle.back) - helligkeit(schrift)), 100);
+    }
 }
 
 TEST_F(EvaluationDiagramViewTest, ThePointerReadsTheRowUnderIt) {

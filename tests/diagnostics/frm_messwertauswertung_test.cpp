@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tester/recording_settings.h"
@@ -116,6 +117,36 @@ TEST_F(EvaluationWindowTest, ScrollBarPagesAndSelectionShowsTheNumberedRecords) 
     W().TypeText("11");
     EXPECT_FALSE(W().Adressauswahl[1].Visible());
     EXPECT_FALSE(W().CommandDiag.Enabled());
+}
+
+
+// Each channel's "Anzeige Diagramm" box stands clear of the buttons along the bottom, on every
+// screen the window is laid out for.
+TEST(EvaluationLayoutTest, TheChannelBoxesStayClearOfTheButtonsBelow) {
+    const std::pair<int, int> schirme[] = {{1024, 768}, {1280, 1024}, {1920, 1080}};
+    for (const auto& [breite, hoehe] : schirme) {
+        SCOPED_TRACE(std::to_string(breite) + "x" + std::to_string(hoehe));
+        testsupport::ProgrammRig rig(sim::Family::Stm32Compact, 40,
+                                     diagnostics::DiagnoseFensterRegistrieren);
+        rig.app.SetScreenSize(breite * ui::kTwipsPerPixel, hoehe * ui::kTwipsPerPixel);
+        rig.app.SetRequestAnswerer([](ui::Request& r) { r.Cancel(); });
+        auto& w = rig.A().Fenster<frmMesswertauswertung>();
+        w.Show();
+        rig.loop.DoEvents();
+        for (int kanal = 0; kanal < 3; ++kanal) {
+            const ui::CheckBox& box = w.AuswahlDiagramm[kanal];
+            const ui::Control& balken = w.ScrollTab[kanal];
+            EXPECT_GE(box.Top(), balken.Top() + balken.Height()) << kanal;
+            const ui::CommandButton* knoepfe[] = {&w.CommandReadTab, &w.CommandDiag};
+            for (const ui::CommandButton* knopf : knoepfe) {
+                const bool nebeneinander = box.Left() + box.Width() <= knopf->Left() ||
+                                           knopf->Left() + knopf->Width() <= box.Left();
+                EXPECT_TRUE(nebeneinander || box.Top() + box.Height() < knopf->Top())
+                    << "channel " << kanal << " box " << box.Top() << "+" << box.Height()
+                    << " meets " << knopf->Name() << " at " << knopf->Top();
+            }
+        }
+    }
 }
 
 }  // namespace

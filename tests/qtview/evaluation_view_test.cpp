@@ -7,6 +7,9 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "diagnostics/diagnostics_windows.h"
 #include "diagnostics/frm_messwertauswertung.h"
@@ -82,10 +85,26 @@ TEST_F(EvaluationViewTest, TheDiagramShowsEachChannelInItsColourAndPrintsAsOnePa
     }
 
     view.Printer().SetPrinterAllowed(false);
-    programm.loop.When(
-        [&a] { return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible(); },
-        [&a] { a.Fenster<shell::frmMeldung>().CloseByUser(); });
+    // The advice before the print is closed, the report after it answered as a person does.
+    std::vector<std::string> boxen;
+    auto boxOffen = [&a] {
+        return a.Erstellt<shell::frmMeldung>() && a.Fenster<shell::frmMeldung>().Visible();
+    };
+    std::function<void()> antworten = [&] {
+        shell::frmMeldung& box = a.Fenster<shell::frmMeldung>();
+        boxen.push_back(box.Labelmeldung.Caption());
+        if (box.Button[0].Visible()) {
+            box.Button[0].ClickByUser();
+        } else {
+            box.CloseByUser();
+        }
+        if (boxen.size() < 2) programm.loop.When(boxOffen, antworten);
+    };
+    programm.loop.When(boxOffen, antworten);
     w.CommandDrucken.ClickByUser();
+    ASSERT_EQ(boxen.size(), 2u);
+    // Where the page went, as the program names files.
+    EXPECT_EQ(boxen[1], a.P().texte.Texte[60][1] + "\nC:\\Quorvell\\Druck_1.pdf");
     ASSERT_EQ(view.PrintFiles().size(), 1u);
     const std::filesystem::path pdf = view.PrintFiles()[0];
     EXPECT_EQ(pdf.parent_path().filename(), "Quorvell");

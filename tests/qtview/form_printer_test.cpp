@@ -41,8 +41,12 @@ TEST_F(FormPrinterTest, WithoutAPrinterEachPrintIsANewPdfInTheMakersFolder) {
         std::ofstream frueher(ordner / "Druck_1.pdf");
         frueher << "earlier";
     }
-    app.Print(form, ui::PrintArea::ClientArea);
-    app.Print(form, ui::PrintArea::WholeWindow);
+    const ui::PrintResult erster = app.Print(form, ui::PrintArea::ClientArea);
+    const ui::PrintResult zweiter = app.Print(form, ui::PrintArea::WholeWindow);
+    // The program hears where each page went, named as it names files.
+    EXPECT_EQ(erster.target, ui::PrintTarget::File);
+    EXPECT_EQ(erster.file, "C:\\Quorvell\\Druck_2.pdf");
+    EXPECT_EQ(zweiter.file, "C:\\Quorvell\\Druck_3.pdf");
     ASSERT_EQ(view->PrintFiles().size(), 2u);
     EXPECT_EQ(view->PrintFiles()[0], ordner / "Druck_2.pdf");
     EXPECT_EQ(view->PrintFiles()[1], ordner / "Druck_3.pdf");
@@ -55,6 +59,22 @@ TEST_F(FormPrinterTest, WithoutAPrinterEachPrintIsANewPdfInTheMakersFolder) {
     std::string inhalt;
     frueher >> inhalt;
     EXPECT_EQ(inhalt, "earlier");
+}
+
+TEST_F(FormPrinterTest, WithNeitherPrinterNorAWritableFolderThePrintSaysItFailed) {
+    view->Printer().SetPrinterAllowed(false);
+    const std::filesystem::path laufwerk =
+        std::filesystem::path(home.path().toStdString()) / "drive_c";
+    std::filesystem::create_directories(laufwerk);
+    std::ofstream(laufwerk / "Quorvell") << "a file where the folder should be";
+    PrintedForm form(app);
+    form.CompleteConstruction();
+    form.Show();
+    Turn();
+    const ui::PrintResult seite = app.Print(form, ui::PrintArea::ClientArea);
+    EXPECT_EQ(seite.target, ui::PrintTarget::Failed);
+    EXPECT_EQ(seite.file, "");
+    EXPECT_TRUE(view->PrintFiles().empty());
 }
 
 TEST_F(FormPrinterTest, TheWholeWindowKindPutsTheCaptionAboveTheClientArea) {

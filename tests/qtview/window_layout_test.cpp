@@ -2,8 +2,10 @@
 // screens: no caption wider (or, broken at its blanks, taller) than its control, measured with the
 // font the view gives the widget, and no visible control outside its window's client area. A
 // picture of each window is kept beside the test program (window_layout/<screen>/<name>.png).
-// German is checked on both screens; the languages with the longest captions (Finnish,
-// Hungarian, Greek) on the smaller one, once their files are shipped.
+// German is checked on both screens, every other language on the smaller one, once its file is
+// shipped. Beyond the captions: grid cells and headings that fit their columns, no column
+// scrolled out of view, status panels inside their bar and apart, pictures that fit their box,
+// list entries that fit their list (layout_content_checks.h).
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "addons/addons_windows.h"
+#include "layout_content_checks.h"
 #include "diagnostics/diagnostics_windows.h"
 #include "displaytext/displaytext_windows.h"
 #include "factory/factory_windows.h"
@@ -71,6 +74,11 @@ WrappedSize WrappedSizeOf(const QString& text, const QFontMetrics& fm, int width
     return size;
 }
 
+bool SizedToItsText(const ui::Control& control) {
+    return control.Kind() == ui::ControlKind::Label &&
+           static_cast<const ui::Label&>(control).AutoSize();
+}
+
 // What does not fit in one control's widget; empty when all does.
 std::string CaptionFault(const ui::Control& control, QWidget& w) {
     std::ostringstream out;
@@ -86,8 +94,9 @@ std::string CaptionFault(const ui::Control& control, QWidget& w) {
         const WrappedSize size = WrappedSizeOf(text, fm, inside.width());
         if (size.widestWord > inside.width()) {
             report(text, size.widestWord, inside.width(), "wide");
-        } else if (size.height > inside.height() + fm.descent()) {
-            // The descenders of the last line may touch the edge, as they do on the classic label.
+        } else if (size.height > inside.height() + (SizedToItsText(control) ? 0 : fm.descent())) {
+            // The descenders of the last line may touch the edge, as they do on the classic label;
+            // a label sized to its text shows them whole.
             report(text, size.height, inside.height(), "high");
         }
     } else if (auto* button = qobject_cast<QPushButton*>(&w)) {
@@ -167,6 +176,12 @@ std::vector<LayoutFault> WindowFaults(qtview::QtView& view, const ui::Form& form
         }
         if (const std::string fault = CaptionFault(*control, *w); !fault.empty())
             faults.push_back({form.Name(), name, "(" + RectText(at) + "): " + fault});
+        for (const std::string& fault :
+             {layoutcheck::GridFault(*control, *w), layoutcheck::GridColumnFault(*control),
+              layoutcheck::StatusPanelFault(*w), layoutcheck::PictureFault(*control),
+              layoutcheck::ListFault(*control, *w)}) {
+            if (!fault.empty()) faults.push_back({form.Name(), name, fault});
+        }
     }
     return faults;
 }
@@ -188,6 +203,49 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"hybridkonverter", "Label1", "converter title a few px wider than in the classic font, wraps"},
     {"frmServicemodulUpdate", "Maschinentyp", "module-name label starts with a line break"},
     {"M_KopfSTM32_Parameter_Auswahl", "DisplayMaschine", "picture placed 3 px left of the edge"},
+    // The first column of grids without fixed columns starts scrolled out.
+    {"frmtesting", "Messwerttabelle", "LeftCol mend on another branch"},
+    {"M_KopfSTM32_Tester", "Messwerttabelle", "LeftCol mend on another branch"},
+    {"M_KopfSTM32_Tester_T24KL", "Messwerttabelle", "LeftCol mend on another branch"},
+    {"M_KopfSTM32_Tester_T350K", "Messwerttabelle", "LeftCol mend on another branch"},
+    {"M_KopfSTM32_Tester_T470K", "Messwerttabelle", "LeftCol mend on another branch"},
+    {"frmHexkonv", "MSFlexGrid1", "LeftCol mend on another branch"},
+    {"hybridkonverter", "MSFlexGrid1", "LeftCol mend on another branch"},
+    {"kompaktKonverter", "MSFlexGrid1", "LeftCol mend on another branch"},
+    {"M_KopfSTM32_MFM_Konverter", "MSFlexGrid1", "LeftCol mend on another branch"},
+    // Widths the design gives, too small for some of the texts shown in them.
+    {"frmModulKonfig", "MSFlexGrid", "status words wider than the design's first column"},
+    {"M_Hybridmodul_Modulkonfig", "MSFlexGrid", "status words wider than the design's first column"},
+    {"hybridKonfiguration", "MSFlexGrid", "es, ru row names wider than the first column"},
+    {"kompaktKonfiguration", "MSFlexGrid", "es, ru row names wider than the first column"},
+    {"frmErrorArchiv", "ErrorTabelle", "heading \"Bezeichnung\" 8 px wider than its column"},
+    {"frmAddons", "DisplayAddon", "row picture 96 px in a box of the row's height less 80 twips"},
+    {"M_KopfSTM32_Addons", "DisplayAddon", "row picture 96 px in a box of the row's height less 80 twips"},
+    {"M_KopfSTM32_Addons", "ComboAddon", "entries in the design's Courier 11 wider than the list"},
+    {"hybridAddons", "ComboAddon", "battery entries in the design's Courier 11 wider than the list"},
+    {"kompaktAddons", "ComboAddon", "battery entries in the design's Courier 11 wider than the list"},
+    {"frmAddons", "ComboAddon", "nl entry in the design's Courier 11 wider than the list"},
+    {"M_Hybridmodul_Parameter_Auswahl", "Maschinentyp", "hybrid machine-type names wider than the list"},
+    {"M_Hybridmodul_Parameter_Auswahl", "Modultyp", "module names a few px wider than the list"},
+    {"frmparameter_auswahl", "Modultyp", "module names 1 px wider than the list"},
+    {"M_Hybridmodul_SoftwareUpdate", "Maschinentyp", "hybrid machine-type name wider than the list"},
+    {"hybridsoftwaredownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
+    {"hybridtextdownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
+    // Translations a few pixels too long for their control, not shortened yet.
+    {"*", "OneOptionButton", "fr, es, pt, ro, tr, ru \"stop\" 2 px wider than the option"},
+    {"*", "OptionAus", "\"off\" in several languages 2 to 8 px wider than the option"},
+    {"*", "Halt", "fr, it, pl, tr \"halt\" 4 px wider than its option"},
+    {"*", "Heben", "pl, ru \"blocked\" 2 px wider than its option"},
+    {"frmtesting", "OptionEin", "fr, es, pl, ro \"on\" 2 px wider than the option"},
+    {"frmtesting", "Option1ES", "pl, ro, cs, ru \"raise\" 4 px wider than the option"},
+    {"frmtesting", "Option1Block", "pl, ro, cs, ru \"raise\" 4 px wider than the option"},
+    {"frmtesting", "Option2ES", "pl \"stop\" 13 px wider than the option"},
+    {"frmtesting", "LabelHubmotor", "es, it, pt, pl, ru label wraps into a second line"},
+    {"frmtesting", "LabelModeES", "es, tr label wraps into a second line"},
+    {"frmtesting", "LabelModeBlock", "it, ru label wraps into a second line"},
+    {"M_Hybridmodul_Modulkonfig", "Frame_Modul", "fr, pl module name 4 px wider than its frame"},
+    {"hybridKonfiguration", "Frame_Modul", "ru controller name 2 px wider than its frame"},
+    {"frmMeldung", "Labelmeldung", "ru text drawn 7 px wider than the Arial metrics measure it"},
 };
 
 bool KnownLayoutFindingFor(const LayoutFault& fault) {
@@ -319,11 +377,15 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
                           << ":" << list.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowLayoutTest,
-                         ::testing::Values(LayoutScreen{1280, 1024}, LayoutScreen{1920, 1080},
-                                           LayoutScreen{1280, 1024, 10},
-                                           LayoutScreen{1280, 1024, 12},
-                                           LayoutScreen{1280, 1024, 16}),
+// German on both screens, every other language on the smaller one.
+std::vector<LayoutScreen> LayoutScreens() {
+    std::vector<LayoutScreen> screens{{1280, 1024}, {1920, 1080}};
+    for (int sprache = 1; sprache < shell::kSprachenAnzahl; ++sprache)
+        screens.push_back({1280, 1024, sprache});
+    return screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowLayoutTest, ::testing::ValuesIn(LayoutScreens()),
                          [](const auto& info) {
                              const int sprache = info.param.language;
                              return std::to_string(info.param.width) + "x" +

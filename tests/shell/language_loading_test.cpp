@@ -43,6 +43,19 @@ TEST_F(LanguageLoadingTest, AFlagClickAppliesItsLanguage) {
     EXPECT_TRUE(Haupt().Visible());
 }
 
+TEST_F(LanguageLoadingTest, TheSystemsOwnDialogsSpeakTheLanguageApplied) {
+    Starten();
+    EXPECT_EQ(app.DialogLanguage(), "de");
+    const struct {
+        int flagge;
+        const char* sprache;
+    } faelle[] = {{2, "fr"}, {7, "nb"}, {16, "el"}, {17, "ru"}, {0, "de"}};
+    for (const auto& f : faelle) {
+        Haupt().ImageFlagge[f.flagge].ClickByUser();
+        EXPECT_EQ(app.DialogLanguage(), f.sprache) << f.flagge;
+    }
+}
+
 TEST_F(LanguageLoadingTest, TheChosenLanguageSurvivesARestart) {
     EigenesProgramm erster(Installationsbaum());
     erster.A().Start();

@@ -70,6 +70,36 @@ TEST_F(MessageBoxTest, LaysTheBoxOutForTheTextAndTheButtons) {
     }
 }
 
+TEST_F(MessageBoxTest, ATextWiderThanTheScreenIsBrokenSoThatTheBoxAndItsButtonStayOnIt) {
+    app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
+    std::string lang;
+    for (int i = 0; i < 30; ++i) lang += "Ausgedruckt wird auf dem Standarddrucker ";
+    const int zeilenHoehe = app.Metrics().LineHeight(12, true);
+    for (const int knopfArt : {0, 1}) {
+        SCOPED_TRACE(knopfArt);
+        Meldung().MeldungAnzeigen(static_cast<state::Knopfart>(knopfArt), state::Farbart::Keine,
+                                  lang + "\nEnde");
+        shell::frmMeldung& box = Box();
+        const ui::Label& label = box.Labelmeldung;
+        EXPECT_GE(box.Left(), 0);
+        EXPECT_GE(box.Top(), 0);
+        EXPECT_LE(box.Left() + box.Width(), app.ScreenWidth());
+        EXPECT_TRUE(label.WordWrap());
+        EXPECT_GT(label.Height(), 3 * zeilenHoehe);  // broken into lines, the height following
+        EXPECT_LE(label.Left() + label.Width(), box.ScaleWidth());
+        EXPECT_EQ(box.Height(), label.Height() + 1400 + (knopfArt == 1 ? 600 : 0));
+        if (knopfArt == 1) {
+            EXPECT_GE(box.Button[0].Left(), 0);
+            EXPECT_LE(box.Button[0].Left() + box.Button[0].Width(), box.ScaleWidth());
+            EXPECT_LE(box.Button[0].Top() + box.Button[0].Height(), box.ScaleHeight());
+        }
+    }
+    // A short text afterwards is one line again.
+    Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Keine, "Kurz");
+    EXPECT_FALSE(Box().Labelmeldung.WordWrap());
+    EXPECT_EQ(Box().Labelmeldung.Height(), zeilenHoehe);
+}
+
 TEST_F(MessageBoxTest, EnterAnswersNoEscDoesNothingOnAQuestionAndPressesOk) {
     // Esc on a question does nothing: the question is still open when yes is clicked.
     Wenn("Weiter?", [this] {

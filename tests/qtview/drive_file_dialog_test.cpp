@@ -1,0 +1,111 @@
+// The common file dialog as the program shows it: in the folder asked for, that folder named
+// as the program names it, on the program's drive only, with the filter asked for, and Qt's own
+// words in the program's language, following a change of language.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "qt_fixture.h"
+#include "qtview/drive_file_dialog.h"
+#include "ui/request.h"
+
+namespace {
+
+class DriveFileDialogTest : public QtViewTest {
+protected:
+    DriveFileDialogTest() {
+        quorvell = std::filesystem::path(home.path().toStdString()) / "drive_c" / "Quorvell";
+        std::filesystem::create_directories(quorvell / "Zorvik_Service");
+        std::ofstream(quorvell / "MwDatei.txt") << "150,3,1,00:00:00\r\n";
+    }
+
+    // Asks for a file to open as the evaluation does; `look` sees the dialog once it shows, then
+    // the dialog is cancelled.
+    void Oeffnen(const std::function<void(QFileDialog&)>& look) {
+        ui::Request request(ui::RequestKind::OpenFile);
+        request.initDir = "c:\\quorvell";
+        request.filter = "*.txt|*.txt";
+        request.flags = 0x80004;
+        bool gesehen = false;
+        loop.When(
+            [this, &request] {
+                return view->Dialogs().DialogOf(request) != nullptr &&
+                       view->Dialogs().DialogOf(request)->isVisible();
+            },
+            [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(view->Dialogs().DialogOf(request));
+                ASSERT_NE(dialog, nullptr);
+                look(*dialog);
+                gesehen = true;
+                dialog->reject();
+            });
+        Deadline(20000);
+        app.Ask(request);
+        EXPECT_TRUE(gesehen);
+        EXPECT_FALSE(timedOut);
+    }
+
+    std::filesystem::path quorvell;
+};
+
+TEST_F(DriveFileDialogTest, StartsInItsFolderNamedAsTheProgramNamesItAndFiltersAsAsked) {
+    Oeffnen([this](QFileDialog& dialog) {
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()),
+                  quorvell);
+        QLabel* pfad = qtview::DrivePathLabel(dialog);
+        ASSERT_NE(pfad, nullptr);
+        EXPECT_TRUE(pfad->isVisible());
+        EXPECT_EQ(pfad->text().toStdString(), "C:\\Quorvell");
+        // No host places: neither the "look in" list of host paths nor the side bar.
+        auto* hostpfade = dialog.findChild<QComboBox*>("lookInCombo");
+        EXPECT_TRUE(hostpfade == nullptr || !hostpfade->isVisible());
+        auto* seitenleiste = dialog.findChild<QWidget*>("sidebar");
+        EXPECT_TRUE(seitenleiste == nullptr || !seitenleiste->isVisible());
+        EXPECT_EQ(dialog.nameFilters(), QStringList{"*.txt (*.txt)"});
+    });
+}
+
+TEST_F(DriveFileDialogTest, AFolderOffTheDriveLeadsBackToTheDrivesRoot) {
+    Oeffnen([this](QFileDialog& dialog) {
+        dialog.setDirectory("/");
+        for (int i = 0; i < 20 && dialog.directory().absolutePath() == "/"; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()),
+                  quorvell.parent_path());
+        EXPECT_EQ(qtview::DrivePathLabel(dialog)->text().toStdString(), "C:\\");
+        // Going down again names the folder the program's way.
+        dialog.setDirectory(QString::fromStdString((quorvell / "Zorvik_Service").string()));
+        EXPECT_EQ(qtview::DrivePathLabel(dialog)->text().toStdString(),
+                  "C:\\Quorvell\\Zorvik_Service");
+    });
+}
+
+TEST_F(DriveFileDialogTest, QtsOwnWordsFollowTheProgramsLanguage) {
+    auto abbrechen = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    EXPECT_EQ(abbrechen(), "Cancel");
+    app.SetDialogLanguage("de");
+    Turn();
+    EXPECT_EQ(abbrechen(), "Abbrechen");
+    Oeffnen([](QFileDialog& dialog) {
+        auto* suchen = dialog.findChild<QLabel*>("lookInLabel");
+        ASSERT_NE(suchen, nullptr);
+        EXPECT_NE(suchen->text(), "Look in:");
+    });
+    app.SetDialogLanguage("fr");
+    Turn();
+    EXPECT_EQ(abbrechen(), "Annuler");
+    // A language Qt has no words for speaks Qt's English.
+    app.SetDialogLanguage("el");
+    Turn();
+    EXPECT_EQ(abbrechen(), "Cancel");
+    app.SetDialogLanguage("");
+    Turn();
+    EXPECT_EQ(abbrechen(), "Cancel");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The program's message box as the Qt view shows it: captioned with the program's title, on
+// the screen whatever the length of its text, its lines whole down to the descenders, and
+// Escape pressing its OK button.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <string>
+
+#include "qt_program.h"
+#include "qtview/form_window.h"
+#include "shell/frm_meldung.h"
+#include "shell/message_box.h"
+
+namespace {
+
+class MessageBoxViewTest : public ::testing::Test {
+protected:
+    MessageBoxViewTest() : a(programm.Starten()) {
+        programm.app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
+        a.Start();  // sets the program's title
+    }
+    shell::frmMeldung& Box() { return a.Fenster<shell::frmMeldung>(); }
+    qtview::FormWindow& Fenster() { return *programm.view->WindowOf(Box()); }
+
+    QtProgramm programm;
+    shell::Anwendung& a;
+};
+
+TEST_F(MessageBoxViewTest, TheBoxCarriesTheProgramsTitleAndShowsItsLinesWhole) {
+    a.Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Keine,
+                                "Die Standarddatei fehlt!\nBitte prüfen Sie, ob sie geliefert wurde.");
+    programm.view->Sync();
+    EXPECT_EQ(Fenster().windowTitle().toStdString(), "Serviceprogramm Trasselwerk");
+    auto* text = qobject_cast<QLabel*>(programm.view->WidgetOf(Box().Labelmeldung));
+    ASSERT_NE(text, nullptr);
+    const QFontMetrics fm(text->font());
+    const int noetig = fm.boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap,
+                                       text->text())
+                           .height();
+    EXPECT_GE(text->contentsRect().height(), noetig) << "the descenders of the last line";
+}
+
+TEST_F(MessageBoxViewTest, ALongTextStaysOnTheScreenAndEscapePressesOk) {
+    std::string lang;
+    for (int i = 0; i < 12; ++i) lang += "Ausgedruckt wird auf dem Standarddrucker, ohne Drucker ";
+    bool beantwortet = false;
+    programm.loop.When([this] { return Box().Visible(); },
+                       [&] {
+                           programm.view->Sync();
+                           const QRect schirm(0, 0, 1280, 1024);
+                           const QRect box(Fenster().pos(), Fenster().size());
+                           EXPECT_TRUE(schirm.contains(box))
+                               << box.x() << "," << box.y() << " " << box.width() << "x"
+                               << box.height();
+                           QWidget* ok = programm.view->WidgetOf(Box().Button[0]);
+                           ASSERT_NE(ok, nullptr);
+                           EXPECT_TRUE(ok->isVisible());
+                           const QRect knopf(ok->mapTo(Fenster().Client(), QPoint(0, 0)),
+                                             ok->size());
+                           EXPECT_TRUE(Fenster().Client()->rect().contains(knopf));
+                           QKeyEvent druck(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                           QApplication::sendEvent(ok, &druck);
+                           QKeyEvent los(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                           QApplication::sendEvent(ok, &los);
+                           beantwortet = true;
+                       });
+    const auto notbremse = programm.loop.At(programm.clock.NowMs() + 20000,
+                                            [this] { Box().CloseByUser(); });
+    const shell::Meldungsergebnis ergebnis =
+        a.Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, lang);
+    programm.loop.Cancel(notbremse);
+    EXPECT_TRUE(beantwortet);
+    EXPECT_EQ(ergebnis.antwort, shell::antwort::kOk);
+}
+
+}  // namespace
