@@ -390,6 +390,8 @@ void Anbausatzfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
     p_.postfach.Beschaeftigt = kFalsch;
     if (NutztAddonsAbbruch()) p_.anbausaetze.AddonsAbbruch = kWahr;
     Stopp = true;
+    // The window closes by hiding: the runs waiting in it are over all the same.
+    EndRuns();
     // A request of the window still in flight settles first, so the next post overwrites none.
     a_.Loop().WaitUntil([this] {
         const Kommandopostfach& m = p_.postfach;

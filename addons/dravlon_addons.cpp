@@ -13,6 +13,7 @@
 #include "shell/application.h"
 #include "shell/library_path.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 #include "ui/loop.h"
 
 namespace addons {
@@ -155,14 +156,17 @@ bool dravlonAddons::ByteLesen(int adresse, std::uint8_t& ziel) {
     return gelesen;
 }
 
-dravlonAddons::Blockabfrage dravlonAddons::BlockAbfragen() {
+dravlonAddons::Blockabfrage dravlonAddons::BlockAbfragen(const ui::FormRun& lauf) {
     Programm& p = P();
     comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
+    const auto vorbei = [&] { return Stopp || lauf.Over() || p.postfach.KommAbbruch == 1; };
     while (true) {
+        // A close between two reads ends the poll before the next one goes out.
+        if (vorbei()) return Blockabfrage::Abgebrochen;
         p.postfach.Beschaeftigt = kWahr;
         const bool gelesen = Lesen(comm::KommandoLesenAnfrage, p.module.KopfAdresse,
                                    kDravlonBlockAnfrage, kDravlonRueckleseLaenge);
-        if (Stopp || p.postfach.KommAbbruch == 1) return Blockabfrage::Abgebrochen;
+        if (vorbei()) return Blockabfrage::Abgebrochen;
         if (gelesen && p.postfach.LeseDaten[1] == Batterietyp) return Blockabfrage::Gezeigt;
         if (sekunden.Vergangen() >= kDravlonPollGrenze) return Blockabfrage::Grenze;
         A().Loop().DoEvents();
@@ -178,9 +182,13 @@ void dravlonAddons::ZustandLesen() {
     const bool offline = Gesetzt(p.verbindung.OfflineTestmode);
     laeuft_ = true;
     abgebrochen_ = false;
-    const auto ende = [this] {
+    const ui::FormRun lauf(*this);
+    const auto vorbei = [&] { return Stopp || lauf.Over() || p.postfach.KommAbbruch == 1; };
+    // A closed window shows nothing more; the busy flag and the service mode are given back.
+    const auto ende = [this, &p, &lauf] {
+        p.postfach.Beschaeftigt = kFalsch;
         abgebrochen_ = true;
-        Status(Text(5, 15), kAddonHellrot);
+        if (lauf.Current()) Status(Text(5, 15), kAddonHellrot);
         ServicemodusVerlassen();
         laeuft_ = false;
     };
@@ -190,10 +198,11 @@ void dravlonAddons::ZustandLesen() {
         p.postfach.Beschaeftigt = kWahr;
         typGelesen = ByteLesen(kDravlonTypAdresse, Batterietyp);
     }
-    if (Stopp || p.postfach.KommAbbruch == 1) return ende();
+    if (vorbei()) return ende();
     if (!Gesetzt(p.modus.ServiceModusAktiv)) {
         Status(Text(11, 1) + " " + Text(40, 2), kAddonHellgruen);
         comm::DravlonServiceModusEin(p, A().Loop());
+        if (vorbei()) return ende();
     }
     Status(Text(6, 15), kAddonHellgruen);
     if (!Can() && !Stopp) {
@@ -201,14 +210,16 @@ void dravlonAddons::ZustandLesen() {
         (void)Schreiben(comm::KommandoSchreibenAnfrage, p.module.KopfAdresse, kDravlonBlockAnfrage, typ);
     }
     ServicemodusVerlassen();
-    if (Stopp || p.postfach.KommAbbruch == 1) return ende();
+    if (vorbei()) return ende();
     const bool rundum = ByteLesen(kDravlonRundumAdresse, Rundumbyte);
+    if (vorbei()) return ende();
     const bool buerste = buerste_ && ByteLesen(Buerstenadresse(), Buerstenbyte);
+    if (vorbei()) return ende();
     const bool anzeige = ByteLesen(Anzeigeadresse(), Anzeigebyte);
-    if (Stopp || p.postfach.KommAbbruch == 1) return ende();
+    if (vorbei()) return ende();
     bool rot = false;
     if (!Can() && !offline) {
-        const Blockabfrage a = BlockAbfragen();
+        const Blockabfrage a = BlockAbfragen(lauf);
         if (a == Blockabfrage::Abgebrochen) return ende();
         p.postfach.Beschaeftigt = kFalsch;
         A().Umgebung().PollIntervallSetzen(500);

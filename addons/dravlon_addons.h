@@ -24,6 +24,7 @@
 #include "addons/addon_window.h"
 #include "addons/battery_tables.h"
 #include "addons/parameter_entries.h"
+#include "ui/form_run.h"
 
 namespace addons {
 
@@ -71,7 +72,7 @@ private:
     int Anzeigeadresse() const;
     bool ByteLesen(int adresse, std::uint8_t& ziel);
     enum class Blockabfrage { Gezeigt, Grenze, Abgebrochen };
-    Blockabfrage BlockAbfragen();
+    Blockabfrage BlockAbfragen(const ui::FormRun& lauf);
     bool BatterieblockSchreiben(int zeile);
     void ServicemodusVerlassen();
 

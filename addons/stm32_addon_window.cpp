@@ -17,6 +17,7 @@
 #include "shell/library_path.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 #include "ui/loop.h"
 
 namespace addons {
@@ -206,13 +207,18 @@ void Stm32Anbausatzfenster::ZustandLesen() {
     ParameterlistenUebergeben();
     ladergelesen_ = false;
     kopfGelesen_ = false;
+    // Closed at the table message or during a read: no later read goes out.
+    const ui::FormRun lauf(*this);
+    const auto vorbei = [this, &lauf] { return Stopp || lauf.Over(); };
     if (batteriezeile_) {
         TabelleGueltig = TabelleLesenWennBedingung();
+        if (vorbei()) return;
         if (v_.schreiben == Batterieschreiben::Typwort) {
             if (TabelleGueltig) TypwortLesen();
         } else if (TabelleGueltig || !v_.ladeblockNurGueltig) {
             LadeblockLesen();
         }
+        if (vorbei()) return;
         BatterielisteFuellen();
     }
     if (v_.zeilen.empty()) {
@@ -230,7 +236,7 @@ void Stm32Anbausatzfenster::ZustandLesen() {
         }
         p.postfach.Beschaeftigt = kFalsch;
     }
-    Status("", kAddonGrau);
+    if (lauf.Current()) Status("", kAddonGrau);
 }
 
 void Stm32Anbausatzfenster::AuswahlFreigeben() {

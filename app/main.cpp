@@ -29,6 +29,7 @@
 #include "qtview/qt_view.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
+#include "shell/handler_error_guard.h"
 #include "shell/shell_windows.h"
 #include "shell/vendor_libraries.h"
 #include "status/status_windows.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
     factory::WerkparameterFensterRegistrieren(anwendung);
     diagnostics::DiagnoseFensterRegistrieren(anwendung);
     addons::AddonsFensterRegistrieren(anwendung);
+    // Set in once the main window is up; goes before the windows it closes.
+    std::optional<shell::Fehlerwaechter> fehlerwaechter;
 
     try {
         if (options->quitAfterMs >= 0) {
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
         if (options->testerPosition >= 0)
             TesterMessungVorbereiten(anwendung, options->testerPosition, options->openWindows);
         anwendung.Start();
+        fehlerwaechter.emplace(anwendung, std::cerr);
         for (;;) loop.DoEvents();
     } catch (const ui::ExitRequested&) {
         return 0;

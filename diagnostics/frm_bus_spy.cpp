@@ -261,9 +261,12 @@ void BusSpy::OnActivate() {
 }
 
 void BusSpy::Beginnen(bool einzeln) {
+    // A capture, single or not, takes no second start until it ends (its last snapshot or
+    // Stop): a second click would clear its read chain and leave it waiting for good.
+    for (ui::CommandButton* k : {&Singlestart, &Start}) k->SetEnabled(false);
+    Stopbutton.SetEnabled(true);
     if (!einzeln) {
-        for (ui::CommandButton* k : {&Singlestart, &Start, &Druck, &Archiv}) k->SetEnabled(false);
-        Stopbutton.SetEnabled(true);
+        for (ui::CommandButton* k : {&Druck, &Archiv}) k->SetEnabled(false);
     }
     const std::uint8_t k = p_.postfach.Kommando;
     if (k == comm::KommandoBusmonitorBlock1 || k == comm::KommandoBusmonitorBlock2 ||
@@ -289,7 +292,6 @@ void BusSpy::Beginnen(bool einzeln) {
     folgeSnapshot_ = false;
     if (einzeln) {
         Druck.SetEnabled(true);
-        Start.SetEnabled(true);
     } else {
         busSpyTrigger_ = false;
     }

@@ -9,6 +9,7 @@
 #include "shell/application.h"
 #include "state/programm.h"
 #include "ui/app.h"
+#include "ui/form_run.h"
 #include "ui/loop.h"
 
 namespace diagnostics {
@@ -319,6 +320,9 @@ void M_Kopf_Rfid_Gen::Lesen() {
     ui::CommandButton& knopf = Command[KnopfLesen];
     const ui::Color farbe = knopf.BackColor();
     knopf.SetBackColor(kTagKnopfGruen);
+    const ui::FormRun lauf(*this);
+    const ui::InputLock sperre(
+        lauf, {&Command[KnopfLesen], &Command[KnopfSchreiben], &Command[KnopfCrc]});
     p.postfach.Beschaeftigt = kWahr;
     comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kTagModul, TagLeseAdresse, TagLaenge);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
@@ -327,7 +331,8 @@ void M_Kopf_Rfid_Gen::Lesen() {
          &p.postfach.LeseFertig,
          {}});
     p.postfach.Beschaeftigt = kFalsch;
-    if (e != comm::Warteergebnis::Fertig) return;
+    // Closed meanwhile: the reset window has no rows to fill.
+    if (e != comm::Warteergebnis::Fertig || lauf.Over()) return;
     knopf.SetBackColor(farbe);
     std::copy_n(p.postfach.LeseDaten.begin(), TagLaenge, TagDaten.begin());
     for (int b = 0; b < TagLaenge; ++b) ByteZeigen(b);
@@ -344,6 +349,9 @@ void M_Kopf_Rfid_Gen::Schreiben() {
     CrcBerechnen();
     // Without the tag's header the record would not match the tag's UID: nothing goes out.
     if (!TagGelesen) return;
+    const ui::FormRun lauf(*this);
+    const ui::InputLock sperre(
+        lauf, {&Command[KnopfLesen], &Command[KnopfSchreiben], &Command[KnopfCrc]});
     p.postfach.Beschaeftigt = kWahr;
     comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, kTagModul, TagSchreibAdresse,
                           TagDaten);
@@ -353,7 +361,7 @@ void M_Kopf_Rfid_Gen::Schreiben() {
          &p.postfach.SchreibFertig,
          {}});
     p.postfach.Beschaeftigt = kFalsch;
-    if (e == comm::Warteergebnis::Fertig) knopf.SetBackColor(farbe);
+    if (e == comm::Warteergebnis::Fertig && lauf.Current()) knopf.SetBackColor(farbe);
 }
 
 void M_Kopf_Rfid_Gen::TabelleTag_KeyDown(int& keyCode, int shift) {

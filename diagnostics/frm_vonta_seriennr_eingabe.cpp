@@ -9,6 +9,7 @@
 #include "shell/application.h"
 #include "state/programm.h"
 #include "ui/app.h"
+#include "ui/form_run.h"
 #include "ui/loop.h"
 
 namespace diagnostics {
@@ -93,6 +94,7 @@ void Vonta_SerienNrEingabe::Design() {
     Abbruch.SetCancel(true);
     LabelStatus.SetAlignment(ui::Align::Center);
     aktiviert_ = false;
+    wartend_ = 0;
 }
 
 Vonta_SerienNrEingabe::Variante Vonta_SerienNrEingabe::VarianteJetzt() {
@@ -204,15 +206,25 @@ void Vonta_SerienNrEingabe::FensterAnordnen() {
     Abbruch.SetFont(Uebernehmen.Font());
 }
 
+bool Vonta_SerienNrEingabe::Warten(std::uint8_t code, const state::VbBool* fertigFlag) {
+    const ui::FormRun lauf(*this);
+    ++wartend_;
+    Uebernehmen.SetEnabled(false);
+    const bool fertig =
+        comm::KommandoAbwarten(P(), umgebung_.Loop(),
+                               {comm::Kommandocodes::MitFolgeschritten(code), fertigFlag, {}}) ==
+        comm::Warteergebnis::Fertig;
+    if (lauf.Over()) return false;
+    --wartend_;
+    return fertig;
+}
+
 bool Vonta_SerienNrEingabe::Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                                   std::int32_t anzahl) {
     Programm& p = P();
     if (comm::LesenPosten(p, code, modul, adresse, anzahl) == comm::Postergebnis::Unzulaessig)
         return false;
-    return comm::KommandoAbwarten(
-               p, umgebung_.Loop(),
-               {comm::Kommandocodes::MitFolgeschritten(code), &p.postfach.LeseFertig, {}}) ==
-           comm::Warteergebnis::Fertig;
+    return Warten(code, &p.postfach.LeseFertig);
 }
 
 bool Vonta_SerienNrEingabe::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
@@ -222,10 +234,7 @@ bool Vonta_SerienNrEingabe::Schreiben(std::uint8_t code, std::uint8_t modul, std
     m.Beschaeftigt = kWahr;
     bool fertig = false;
     if (comm::SchreibenPosten(p, code, modul, adresse, daten) != comm::Postergebnis::Unzulaessig)
-        fertig = comm::KommandoAbwarten(
-                     p, umgebung_.Loop(),
-                     {comm::Kommandocodes::MitFolgeschritten(code), &m.SchreibFertig, {}}) ==
-                 comm::Warteergebnis::Fertig;
+        fertig = Warten(code, &m.SchreibFertig);
     m.Beschaeftigt = kFalsch;
     return fertig;
 }
@@ -244,9 +253,12 @@ void Vonta_SerienNrEingabe::NummernLesen() {
         {MaterialnummerAdresse, MaterialnummerLaenge, MatNrAktuell, MaterialnummerPlatzhalter},
         {SeriennummerAdresse, SeriennummerLaenge, SerNrAktuell, SeriennummerPlatzhalter},
     };
+    const ui::FormRun lauf(*this);
     for (const Nummer& n : nummern) {
         p.postfach.Beschaeftigt = kWahr;
-        if (Lesen(comm::KommandoLesen16Anfrage, modul, n.adresse, n.anzahl)) {
+        const bool gelesen = Lesen(comm::KommandoLesen16Anfrage, modul, n.adresse, n.anzahl);
+        if (lauf.Over()) break;
+        if (gelesen) {
             const std::span<const std::uint8_t> daten(p.postfach.LeseDaten.data(),
                                                       static_cast<std::size_t>(n.anzahl));
             n.label.SetCaption("(" + NummerAusZeichen(daten) + ")");
@@ -255,6 +267,7 @@ void Vonta_SerienNrEingabe::NummernLesen() {
         }
     }
     p.postfach.Beschaeftigt = kFalsch;
+    if (lauf.Current()) FreigabePruefen();
 }
 
 void Vonta_SerienNrEingabe::NummernLesenDravlonSeriell() {
@@ -263,16 +276,22 @@ void Vonta_SerienNrEingabe::NummernLesenDravlonSeriell() {
     const auto daten = [&p] {
         return std::span<const std::uint8_t>(p.postfach.LeseDaten.data(), 4);
     };
-    if (Lesen(comm::KommandoLesenAnfrage, p.module.KopfAdresse, DravlonSeriennummerAdresse,
-              DravlonSeriennummerLesen))
+    const ui::FormRun lauf(*this);
+    const bool serie = Lesen(comm::KommandoLesenAnfrage, p.module.KopfAdresse,
+                             DravlonSeriennummerAdresse, DravlonSeriennummerLesen);
+    if (lauf.Over()) return;
+    if (serie)
         SerNrAktuell.SetCaption("(" + std::to_string(DravlonSeriennummer(daten())) + ")");
     else
         SerNrAktuell.SetCaption(SeriennummerPlatzhalter);
-    if (Lesen(comm::KommandoLesenAnfrage, p.module.KopfAdresse, DravlonMaterialnummerAdresse,
-              DravlonMaterialnummerLaenge))
+    const bool material = Lesen(comm::KommandoLesenAnfrage, p.module.KopfAdresse,
+                                DravlonMaterialnummerAdresse, DravlonMaterialnummerLaenge);
+    if (lauf.Over()) return;
+    if (material)
         MatNrAktuell.SetCaption("(" + DravlonMaterialnummer(daten()) + ")");
     else
         MatNrAktuell.SetCaption(MaterialnummerPlatzhalter);
+    FreigabePruefen();
 }
 
 void Vonta_SerienNrEingabe::FreigabePruefen() {
@@ -281,7 +300,7 @@ void Vonta_SerienNrEingabe::FreigabePruefen() {
     const bool frei = (material || serie) &&
                       (!material || EingabeVollstaendig(InputMaterialnummer.Text())) &&
                       (!serie || EingabeVollstaendig(InputSeriennummer.Text()));
-    Uebernehmen.SetEnabled(frei);
+    Uebernehmen.SetEnabled(frei && wartend_ == 0);
 }
 
 void Vonta_SerienNrEingabe::NachDemSchreiben() {
@@ -309,12 +328,18 @@ void Vonta_SerienNrEingabe::Uebernehmen_Click() {
     }
     Status(kNummernHellgruen, Text(kNummernTextSchreibt, kNummernGruppe));
     const std::uint8_t modul = variante == Variante::DravlonCan ? P().module.KopfAdresse : 1;
+    const ui::FormRun lauf(*this);
+    // The serial number's entry is taken before the first wait: a closed window has none.
+    const bool serie = AuswahlSeriennummer.Value() != 0;
+    const std::string seriennummer = InputSeriennummer.Text();
     if (AuswahlMaterialnummer.Value() != 0)
         Schreiben(comm::KommandoSchreiben16Anfrage, modul, MaterialnummerAdresse,
                   ZeichenAusText(InputMaterialnummer.Text()));
-    if (AuswahlSeriennummer.Value() != 0)
+    if (lauf.Over()) return;
+    if (serie)
         Schreiben(comm::KommandoSchreiben16Anfrage, modul, SeriennummerAdresse,
-                  ZeichenAusText(InputSeriennummer.Text()));
+                  ZeichenAusText(seriennummer));
+    if (lauf.Over()) return;
     NachDemSchreiben();
 }
 
@@ -322,16 +347,27 @@ void Vonta_SerienNrEingabe::NummernSchreibenDravlonSeriell() {
     Programm& p = P();
     ui::Loop& loop = umgebung_.Loop();
     Status(kNummernHellgruen, Text(kNummernTextSchreibt, kNummernGruppe));
+    // The entries are taken before the first wait: a closed window has none.
+    const bool serie = AuswahlSeriennummer.Value() != 0;
+    const bool material = AuswahlMaterialnummer.Value() != 0;
+    const std::string seriennummer = InputSeriennummer.Text();
+    const std::string materialnummer = InputMaterialnummer.Text();
+    const ui::FormRun lauf(*this);
+    ++wartend_;
+    Uebernehmen.SetEnabled(false);
     if (!Gesetzt(p.modus.ServiceModusAktiv)) comm::DravlonServiceModusEin(p, loop);
-    if (AuswahlSeriennummer.Value() != 0)
+    if (serie && lauf.Current())
         Schreiben(comm::KommandoSchreibenAnfrage, p.module.KopfAdresse, DravlonSeriennummerAdresse,
-                  DravlonSeriennummerBytes(Ziffernwert(InputSeriennummer.Text())));
-    if (AuswahlMaterialnummer.Value() != 0)
+                  DravlonSeriennummerBytes(Ziffernwert(seriennummer)));
+    if (material && lauf.Current())
         Schreiben(comm::KommandoSchreibenAnfrage, p.module.KopfAdresse,
-                  DravlonMaterialnummerAdresse,
-                  DravlonMaterialnummerBytes(InputMaterialnummer.Text()));
-    NachDemSchreiben();
-    // The head's own leave for every Dravlon type: the generic leave writes only for one.
+                  DravlonMaterialnummerAdresse, DravlonMaterialnummerBytes(materialnummer));
+    if (lauf.Current()) {
+        --wartend_;
+        NachDemSchreiben();
+    }
+    // The head's own leave for every Dravlon type (the generic leave writes only for one); a
+    // closed window leaves the service mode as well.
     comm::DravlonServiceModusAus(p, loop);
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "shell/window_services.h"
+#include "state/vb_types.h"
 #include "ui/controls.h"
 
 namespace shell {
@@ -73,6 +74,9 @@ private:
     void Status(ui::Color farbe, const std::string& text);
     bool Offline();
     // One read; true when it ended done (LeseDaten then holds its bytes).
+    // Waits for the request just posted; false when it did not end done or the window was
+    // closed meanwhile.
+    bool Warten(std::uint8_t code, const state::VbBool* fertigFlag);
     bool Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t adresse, std::int32_t anzahl);
     // One write; true when it ended done.
     bool Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
@@ -82,6 +86,7 @@ private:
 
     shell::Fensterumgebung& umgebung_;
     bool aktiviert_ = false;
+    int wartend_ = 0;  // requests of the window waiting on the machine: no "übernehmen" meanwhile
 };
 
 }  // namespace diagnostics

@@ -60,17 +60,21 @@ const std::string& Werkparameterfenster::Text(int index, int gruppe) const {
 }
 
 bool Werkparameterfenster::Vorbei() const {
-    return Gesetzt(p_.werkparameter.WerkparameterAbbruch) || entladungen_ != laufStart_;
+    return Gesetzt(p_.werkparameter.WerkparameterAbbruch) || LaufVorbei();
+}
+
+bool Werkparameterfenster::LaufVorbei() const {
+    return laeuft_ && befehlslauf_ && befehlslauf_->Over();
 }
 
 void Werkparameterfenster::Status(const std::string& text, ui::Color farbe) {
-    if (laeuft_ && entladungen_ != laufStart_) return;
+    if (LaufVorbei()) return;
     Statuszeile.SetBackColor(farbe);
     Statuszeile.SetCaption(text);
 }
 
 void Werkparameterfenster::AusgabeZeile(const std::string& text, ui::Color farbe) {
-    if (laeuft_ && entladungen_ != laufStart_) return;
+    if (LaufVorbei()) return;
     const int start = OutputWindow.Length();
     OutputWindow.SetSelStart(start);
     OutputWindow.SetSelLength(0);
@@ -141,7 +145,6 @@ void Werkparameterfenster::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode
 
 void Werkparameterfenster::OnUnload(bool& /*cancel*/) {
     if (laeuft_) p_.werkparameter.WerkparameterAbbruch = kWahr;
-    ++entladungen_;
     Aktiviert = false;
     ModusWechsel = false;
 }

@@ -30,6 +30,7 @@
 #include "factory/archive_files.h"
 #include "platform/host_files.h"
 #include "ui/controls.h"
+#include "ui/form_run.h"
 
 namespace state {
 struct Programm;
@@ -131,6 +132,8 @@ protected:
     void Status(const std::string& text, ui::Color farbe);
     // The run is over: stopped, or the window went away.
     bool Vorbei() const;
+    // The window went away while a command ran.
+    bool LaufVorbei() const;
     // The shared fields a routine reads, from the run's own state.
     void GemeinsameFelderSetzen(const Werkmodul& m);
     // A read (LesenPosten) waited for with its follow-up steps; false without its answer.
@@ -166,8 +169,7 @@ private:
     state::Programm& p_;
     int typ_ = -1;  // MaschinenTypAuswahl taken at activation
     bool laeuft_ = false;
-    std::uint64_t entladungen_ = 0;
-    std::uint64_t laufStart_ = 0;
+    std::optional<ui::FormRun> befehlslauf_;  // the command running, over once the window closes
     Werklauf lauf_;
 };
 

@@ -37,10 +37,10 @@ void Werkparameterfenster::Command_Click(int index) {
     // A stop ends the run it stopped; the next command starts afresh.
     p_.werkparameter.WerkparameterAbbruch = kFalsch;
     laeuft_ = true;
-    laufStart_ = entladungen_;
+    befehlslauf_.emplace(*this);
     lauf_ = Werklauf{typ_, ModellOrdner(typ_), {}};
     Ausfuehren(static_cast<Befehl>(index));
-    const bool noch = entladungen_ == laufStart_;
+    const bool noch = befehlslauf_->Current();
     laeuft_ = false;
     if (noch) {
         for (int i = 0; i < 3; ++i) Command[i].SetEnabled(true);
@@ -131,7 +131,9 @@ void Werkparameterfenster::ParameterArchivieren() {
         bool archiviert = endungen.insert(m.endung).second;
         if (archiviert) {
             GemeinsameFelderSetzen(m);
-            archiviert = ModulblockLesen(m) &&
+            // Closed during the read: the window's archive folder went with it, so no question
+            // and no file for that module (a stop keeps the module in hand).
+            archiviert = ModulblockLesen(m) && !LaufVorbei() &&
                          ModuldateiSchreiben(a_, ArchivPfad + "." + m.endung, DateiInhalt(m));
         }
         AusgabeZeile(kopf + Text(archiviert ? 8 : 9, 16), kBlau);

@@ -48,7 +48,7 @@ void ControlView::ApplyColors(bool fillBackground, bool containerOnly) {
 }
 
 void ControlView::PostInput(std::function<void()> action) {
-    ctx_.PostInput(Widget(), std::move(action), [this] { MarkDirty(); });
+    ctx_.PostInput(Widget(), control_.OwnerForm(), std::move(action), [this] { MarkDirty(); });
 }
 
 void SetWidgetColors(QWidget* widget, const QColor& back, const QColor& fore, bool fill,

@@ -326,7 +326,7 @@ void FormWindow::LayOutChildren() {
 
 void FormWindow::PostKey(const KeyInput& key) {
     ctx_.PostInput(
-        this,
+        this, form_,
         [this, key] {
             if (!key.text.empty() && key.keyCode != 0) {
                 form_.PressTypingKey(key.keyCode, key.shift, key.text);
@@ -342,7 +342,7 @@ void FormWindow::PostKey(const KeyInput& key) {
 void FormWindow::closeEvent(QCloseEvent* event) {
     // The form decides (QueryUnload, Unload); the window follows the model.
     event->ignore();
-    ctx_.PostInput(this, [this] { form_.CloseByUser(); });
+    ctx_.PostInput(this, form_, [this] { form_.CloseByUser(); });
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
@@ -356,7 +356,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     appliedSize_ = size();
     const int clientWidth = width();
     const int clientHeight = std::max(0, height() - MenuBarHeight());
-    ctx_.PostInput(this, [this, clientWidth, clientHeight] {
+    ctx_.PostInput(this, form_, [this, clientWidth, clientHeight] {
         const ui::Twips width = TwipsOf(clientWidth) + 2 * form_.BorderWidth();
         const ui::Twips height = TwipsOf(clientHeight) + form_.CaptionHeight() +
                                  form_.MenuBarHeight() + 2 * form_.BorderWidth();
@@ -376,7 +376,7 @@ void FormWindow::moveEvent(QMoveEvent* event) {
     }
     appliedPos_ = pos();
     const QPoint at = pos();
-    ctx_.PostInput(this, [this, at] {
+    ctx_.PostInput(this, form_, [this, at] {
         try {
             form_.Move(TwipsOf(at.x()), TwipsOf(at.y()));
         } catch (const ui::Error&) {
@@ -391,7 +391,7 @@ void FormWindow::changeEvent(QEvent* event) {
         const ui::WindowState state = ModelStateOf(windowState());
         if (state == form_.State() || isHidden()) return;
         appliedState_ = state;
-        ctx_.PostInput(this, [this, state] { form_.SetWindowState(state); });
+        ctx_.PostInput(this, form_, [this, state] { form_.SetWindowState(state); });
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && onActivated) {
         onActivated(*this);
     }

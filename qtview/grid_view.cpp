@@ -393,7 +393,7 @@ public:
         // model here: focus also moves while a window is torn down after its form.
         widget_->onFocusChanged = [this] {
             ctx_.PostInput(
-                widget_, [] {}, [this] { MarkDirty(); });
+                widget_, grid_.OwnerForm(), [] {}, [this] { MarkDirty(); });
         };
         QObject::connect(widget_->VBar(), &QAbstractSlider::actionTriggered, widget_, [this] {
             const int top = widget_->VBar()->sliderPosition();

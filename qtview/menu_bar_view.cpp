@@ -20,7 +20,7 @@ QAction* MenuBarView::ActionFor(ui::Menu& menu) {
     auto* action = new QAction(bar_);
     QObject::connect(action, &QAction::triggered, bar_, [this, &menu] {
         ctx_.PostInput(
-            bar_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
+            bar_, form_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
     });
     actions_.emplace(&menu, action);
     return action;
@@ -34,7 +34,7 @@ QMenu* MenuBarView::SubmenuFor(ui::Menu& menu) {
     // the items; they follow while the menu is open.
     QObject::connect(submenu, &QMenu::aboutToShow, bar_, [this, &menu] {
         ctx_.PostInput(
-            bar_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
+            bar_, form_, [&menu] { menu.ClickByUser(); }, [this] { MarkDirty(); });
     });
     submenus_.emplace(&menu, submenu);
     return submenu;

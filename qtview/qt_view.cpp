@@ -104,7 +104,7 @@ void QtView::Activated(FormWindow& window) {
     ui::Form& form = window.Model();
     if (&form == app_.ActiveForm() || &form == appliedActive_) return;
     appliedActive_ = &form;
-    ctx_.PostInput(&window, [this, &form] {
+    ctx_.PostInput(&window, form, [this, &form] {
         if (&form == app_.ActiveForm() || !form.AcceptsInput()) return;
         try {
             form.SetFocus();

@@ -7,28 +7,29 @@
 
 namespace qtview {
 
-void ViewContext::PostInput(QObject* guard, std::function<void()> action,
+void ViewContext::PostInput(QObject* guard, ui::Form& form, std::function<void()> action,
                             std::function<void()> after) {
     QPointer<QObject> alive(guard);
-    app_.MessageLoop().Post([this, alive, action = std::move(action), after = std::move(after)] {
-        // The view is gone with its widgets; then so is `this`.
-        if (!alive) return;
-        struct Resync {
-            ViewContext& ctx;
-            const QPointer<QObject>& alive;
-            const std::function<void()>& after;
-            ~Resync() {
-                if (!alive) return;
-                ctx.inputRan_ = true;
-                if (after) after();
+    app_.MessageLoop().Post(
+        [this, alive, &form, action = std::move(action), after = std::move(after)] {
+            // The view is gone with its widgets; then so is `this`.
+            if (!alive) return;
+            struct Resync {
+                ViewContext& ctx;
+                const QPointer<QObject>& alive;
+                const std::function<void()>& after;
+                ~Resync() {
+                    if (!alive) return;
+                    ctx.inputRan_ = true;
+                    if (after) after();
+                }
+            } resync{*this, alive, after};
+            try {
+                app_.RunHandler(form, action);
+            } catch (const ui::InputRefused&) {
+                // A person could not have done it any more: dropped, as a real click would be.
             }
-        } resync{*this, alive, after};
-        try {
-            action();
-        } catch (const ui::InputRefused&) {
-            // A person could not have done it any more: dropped, as a real click would be.
-        }
-    });
+        });
 }
 
 }  // namespace qtview

@@ -9,6 +9,7 @@
 
 namespace ui {
 class App;
+class Form;
 }
 
 namespace qtview {
@@ -28,7 +29,10 @@ public:
     // then, and when the model refuses it (ui::InputRefused: the input raced a change of the
     // model). Afterwards, however the action ended, `after` runs (when the guard is still
     // there), so that the view re-reads what the widget may show differently from the model.
-    void PostInput(QObject* guard, std::function<void()> action, std::function<void()> after = {});
+    // The action runs as a handler of `form`: an error that escapes it goes to the App's
+    // handler-error guard.
+    void PostInput(QObject* guard, ui::Form& form, std::function<void()> action,
+                   std::function<void()> after = {});
 
     // Set by every input that ran; the view re-reads dirty widgets even when no stamp moved.
     bool TakeInputFlag() {

@@ -10,6 +10,7 @@
 #include "shell/application.h"
 #include "shell/library_path.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 
 namespace tester {
 
@@ -163,9 +164,11 @@ bool M_KopfSTM32_Tester::LaufVorbereiten() {
     Programm& p = P();
     if (Gesetzt(p.verbindung.OfflineTestmode)) return true;
     if (!TypPasst()) return false;
+    const ui::FormRun lauf(*this);
     if (!Gesetzt(p.verbindung.QtrvGewuenscht)) (void)AusstattungsblockLesen();
+    if (lauf.Over()) return false;
     AusstattungLesen();
-    return true;
+    return lauf.Current();
 }
 
 void M_KopfSTM32_Tester::AusstattungLesen() {
@@ -432,7 +435,9 @@ void M_KopfSTM32_Tester::OneOptionButton_Click(int index) {
     Status.SetVisible(true);
     const bool offline = Gesetzt(p.verbindung.OfflineTestmode);
     if (!offline && !TypPasst()) return;
+    const ui::FormRun lauf(*this);
     if (!offline) AllesAusSchreibenUndNeuLesen();
+    if (lauf.Over()) return;
     Status.SetCaption("");
     Status.SetVisible(false);
 }
@@ -444,11 +449,13 @@ void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
     KetteVerwerfen();
     WarteschlangeGeaendert();
     ui::Loop& loop = A().Loop();
+    // Closed during a wait: the close steps wrote the all-off; nothing more goes out.
+    const ui::FormRun lauf(*this);
     if (p.postfach.KommAbbruch == 0) {
         loop.WaitUntil([&] {
             return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;
         });
-        if (AusgabePosten(AlleAusCodes().front()) == comm::Postergebnis::Gepostet)
+        if (lauf.Current() && AusgabePosten(AlleAusCodes().front()) == comm::Postergebnis::Gepostet)
             (void)comm::KommandoAbwarten(
                 p, loop,
                 {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
@@ -457,8 +464,11 @@ void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
                  {}});
     }
     p.postfach.Beschaeftigt = kFalsch;
+    if (lauf.Over()) return;
     (void)AusstattungsblockLesen();
+    if (lauf.Over()) return;
     AusstattungLesen();
+    if (lauf.Over()) return;
     LaufNeuStarten();
 }
 

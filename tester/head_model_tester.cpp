@@ -5,6 +5,7 @@
 
 #include "shell/application.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 
 namespace tester {
 
@@ -158,7 +159,10 @@ bool Kopfmodelltester::LaufVorbereiten() {
     if (sperren) KnoepfeFreigeben(false);
     if (!TypOderOffline()) return false;
     if (!offline) {
+        const ui::FormRun lauf(*this);
         (void)AusstattungsblockLesen();
+        // Closed during the read: the close steps ran, no run may start after them.
+        if (lauf.Over()) return false;
         Auswerten(std::span(p.postfach.KopfDatenblock.data(), kKopfAusstattungsbytes));
         AlleAntriebeAusAnzeigen();
     } else if (modell_.offlineAuswerten) {

@@ -11,6 +11,7 @@
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 
 namespace tester {
 
@@ -18,7 +19,11 @@ using namespace state;
 
 Kopftesterfenster::Kopftesterfenster(ui::App& app, shell::Anwendung& anwendung, std::string name,
                                      const Kopfbloecke& bloecke)
-    : Testerfenster(app, anwendung, std::move(name)), bloecke_(bloecke) {}
+    : Testerfenster(app, anwendung, std::move(name)), bloecke_(bloecke) {
+    // "Beenden" asks the window to close; the close request switches the outputs off, leaves
+    // test mode and hides it, as the title bar's close does.
+    Abbruch.OnClick = [this] { Unload(); };
+}
 
 void Kopftesterfenster::Design() {
     Testerfenster::Design();
@@ -179,9 +184,11 @@ bool Kopftesterfenster::TypOderOffline() const {
 bool Kopftesterfenster::AusstattungsblockLesen() {
     Programm& p = P();
     ui::Loop& loop = A().Loop();
+    const ui::FormRun lauf(*this);
     loop.WaitUntil(
         [&] { return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0; });
-    if (p.postfach.KommAbbruch != 0) return false;
+    // Closed meanwhile: the close steps have the mailbox now.
+    if (p.postfach.KommAbbruch != 0 || lauf.Over()) return false;
     p.postfach.AntwortModul = kKopfModul;
     if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfModul, bloecke_.ausstattung,
                           kKopfAusstattungsbytes) != comm::Postergebnis::Gepostet)
@@ -193,7 +200,7 @@ bool Kopftesterfenster::AusstattungsblockLesen() {
          {}});
     // The polling loop must not take this answer for one of its own.
     comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
-    return e == comm::Warteergebnis::Fertig;
+    return e == comm::Warteergebnis::Fertig && lauf.Current();
 }
 
 std::vector<Ausgabecode> Kopftesterfenster::AlleAusCodes() const {

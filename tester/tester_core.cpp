@@ -521,6 +521,8 @@ void Testerfenster::VerbindungEndetBald() {
 }
 
 void Testerfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
+    // Closing ends the runs that wait in the window, also when it only hides.
+    EndRuns();
     Schliessen();
     // A lost link may have unloaded the window while the stop waited.
     if (!Loaded()) return;

@@ -19,6 +19,25 @@ void Erase(std::vector<T*>& list, const T* item) {
 
 App::App(Loop& loop) : loop_(loop) {}
 
+void App::RunHandler(Form& form, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const ExitRequested&) {
+        throw;
+    } catch (const InputRefused&) {
+        throw;
+    } catch (const WaitNeverEnds&) {
+        throw;
+    } catch (const BudgetExceeded&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (!errorGuard_) throw;
+        // A copy: the guard may be replaced while it reports.
+        const HandlerErrorGuard guard = errorGuard_;
+        guard(form, e);
+    }
+}
+
 App::~App() = default;
 
 double App::Rnd() {

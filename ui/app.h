@@ -3,6 +3,7 @@
 // metrics, the view and the requests to the person. One App per program (and per test); no
 // globals. The App must outlive its forms.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +92,15 @@ public:
     // refuse are left loaded. True when all are unloaded.
     bool UnloadAll(UnloadMode mode = UnloadMode::FormCode);
 
+    // --- errors of handlers ---
+    // An error that escapes a handler run on outside input (the view) or by a timer goes to the
+    // guard with the handler's window, and the loop goes on; without a guard it propagates.
+    // Program exit and the loop's own test errors always propagate, and so does a refused input.
+    using HandlerErrorGuard = std::function<void(Form&, const std::exception&)>;
+    void SetHandlerErrorGuard(HandlerErrorGuard guard) { errorGuard_ = std::move(guard); }
+    bool HasHandlerErrorGuard() const { return static_cast<bool>(errorGuard_); }
+    void RunHandler(Form& form, const std::function<void()>& handler);
+
     // --- requests ---
     // A test answers requests here; it is asked before the view. It may answer at once or
     // later (e.g. from Loop::When), the waiting code keeps the loop running meanwhile.
@@ -149,6 +159,7 @@ private:
     std::vector<Form*> modalStack_;
     Form* active_ = nullptr;
     std::function<void(Request&)> answerer_;
+    HandlerErrorGuard errorGuard_;
     std::vector<Request*> pending_;
     std::unique_ptr<Request> lastHelp_;
     ViewObserver* view_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/basic_controls.h"
 #include "ui/control_array.h"
 #include "ui/error.h"
+#include "ui/form_run.h"
 #include "ui/menu.h"
 #include "ui/text_controls.h"
 #include "ui/timer.h"
@@ -190,6 +191,7 @@ bool Form::Unload(UnloadMode mode) {
     loaded_ = false;
     modal_ = false;
     ++hideCount_;
+    runEpoch_ += kUnloadRunStep;
     focused_ = nullptr;
     for (Control* c : Controls()) {
         if (c->Kind() == ControlKind::Timer) static_cast<Timer*>(c)->FormLoadedChanged();

@@ -145,6 +145,12 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
+    // --- runs of handlers that wait (see ui/form_run.h) ---
+    // Every unload ends the runs begun before it; a window that closes by hiding itself ends
+    // them with EndRuns().
+    std::uint64_t RunEpoch() const { return runEpoch_; }
+    void EndRuns() { ++runEpoch_; }
+
     // --- controls ---
     // Present controls in declaration order (control array elements by index in the array's
     // place). Menus are included; Menu::Items gives the tree.
@@ -265,6 +271,7 @@ private:
     bool resizedSinceLoad_ = false;
     bool menuBar_ = false;  // a visible top-level menu at the last check
     std::uint64_t hideCount_ = 0;
+    std::uint64_t runEpoch_ = 0;
     Control* focused_ = nullptr;
     std::int64_t zkey_ = 0;
     std::int64_t controlZFront_ = 0;

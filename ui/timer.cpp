@@ -10,7 +10,8 @@ Timer::Timer(Form& form, std::string name, Control* container)
     : Control(form, ControlKind::Timer, std::move(name), container),
       timer_(form.Application().MessageLoop()) {
     timer_.SetHandler([this] {
-        if (OwnerForm().Loaded()) Fire(OnTimer);
+        if (OwnerForm().Loaded())
+            OwnerForm().Application().RunHandler(OwnerForm(), [this] { Fire(OnTimer); });
     });
     timer_.SetEnabled(Runs());
 }

@@ -147,6 +147,43 @@ TEST_F(DravlonAddonsTest, APollThatNeverSwitchesEndsAfterTenSecondsWithTheModeRo
     EXPECT_EQ(w.LabelStatus.BackColor(), addons::kAddonHellrot);
 }
 
+// Closed while it reads the beacon byte or polls the battery block (at a read or between two):
+// no read goes out after the close, and the busy flag is free.
+TEST_F(DravlonAddonsTest, ClosingWhileItReadsSendsNoFurtherReadAndFreesTheBusyFlag) {
+    struct Fall {
+        int adresse;  // close once this many reads of the address went out
+        int lesungen;
+    };
+    const auto lesungen = [this](int adresse) {
+        return std::ranges::count_if(rig->M().Requests(), [adresse](const sim::Request& r) {
+            return r.command == 7 && r.data.size() > 1 && r.data[1] == adresse;
+        });
+    };
+    const auto alleLesungen = [this] {
+        return std::ranges::count_if(rig->M().Requests(),
+                                     [](const sim::Request& r) { return r.command == 7; });
+    };
+    for (const Fall f : {Fall{16, 1}, Fall{190, 1}, Fall{190, 2}, Fall{190, 3}}) {
+        SCOPED_TRACE(::testing::Message() << f.adresse << " " << f.lesungen);
+        rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, 30, true);
+        sim::SetDravlonBlockDelay(rig->M(), std::nullopt);
+        rig->Ablegen("dravlon\\BatterieDravlon.txt", DravlonTabelle(false));
+        rig->Verbinden();
+        std::ptrdiff_t beimSchliessen = -1;
+        rig->loop.When([&] { return lesungen(f.adresse) >= f.lesungen; },
+                       [&] {
+                           beimSchliessen = alleLesungen();
+                           W().CommandAbbruch.ClickByUser();
+                       });
+        rig->Oeffnen();
+        rig->loop.WaitUntil([&] { return rig->P().postfach.Kommando == 0; });
+        rig->loop.WaitFor(3000);
+        EXPECT_FALSE(W().Visible());
+        EXPECT_EQ(alleLesungen(), beimSchliessen);
+        EXPECT_EQ(rig->P().postfach.Beschaeftigt, state::kFalsch);
+    }
+}
+
 TEST_F(DravlonAddonsTest, ASpoiledChecksumSelectsNoBattery) {
     rig = std::make_unique<Stm32AddonRig>(sim::Family::Dravlon, 30, true);
     sim::DravlonBattery(rig->M()).spoilChecksum = true;

@@ -127,6 +127,47 @@ TEST_F(Stm32HeadAddonsTest, AnInvalidChargerTableLeavesTheRowEmptyUntickedAndWri
     EXPECT_EQ(s[0].modul, 1);
 }
 
+// Closed at the table message or during the charger read: no later read goes out, the busy
+// flag is free.
+TEST_F(Stm32HeadAddonsTest, ClosingAtTheTableMessageOrTheChargerReadSendsNoLaterRead) {
+    for (const bool tabelleGueltig : {false, true}) {
+        SCOPED_TRACE(tabelleGueltig);
+        Stm32AddonRig rig{sim::Family::Stm32Head, 107};
+        const Bytes lader = Lader(rig, 7);
+        rig.Ladetabelle(tabelleGueltig ? Ladetabelle(lader)
+                                       : Ladesatz(1, "SAMPLE", EigenerBlock(1, 1)));
+        rig.Verbinden();
+        auto& w = Fenster<addons::M_KopfSTM32_Addons>(rig);
+        std::size_t beimSchliessen = 0;
+        bool geschlossen = false;
+        const auto schliessen = [&] {
+            geschlossen = true;
+            beimSchliessen = rig.M().Requests().size();
+            w.CloseByUser();
+            if (rig.BoxZeigt(rig.T(4, 9))) rig.Box().CloseByUser();
+        };
+        if (tabelleGueltig)
+            rig.loop.When(
+                [&] {
+                    return std::ranges::any_of(rig.M().Requests(), [](const sim::Request& r) {
+                        return r.command == 7 && !r.data.empty() && r.data[0] == 7;
+                    });
+                },
+                schliessen);
+        else
+            rig.loop.When([&] { return rig.BoxZeigt(rig.T(4, 9)); }, schliessen);
+        rig.Oeffnen();
+        rig.loop.WaitUntil([&] { return rig.P().postfach.Kommando == 0; });
+        rig.loop.WaitFor(2000);
+        EXPECT_FALSE(w.Visible());
+        ASSERT_TRUE(geschlossen);
+        const auto& r = rig.M().Requests();
+        for (std::size_t i = beimSchliessen; i < r.size(); ++i)
+            EXPECT_TRUE(r[i].command != 5 && r[i].command != 7) << i << ": " << int{r[i].command};
+        EXPECT_EQ(rig.P().postfach.Beschaeftigt, state::kFalsch);
+    }
+}
+
 TEST_F(Stm32HeadAddonsTest, ALostCommandWordAfterAnAcknowledgedBlockIsAFailure) {
     Stm32AddonRig rig{sim::Family::Stm32Head, 107};
     rig.Ladetabelle(Ladetabelle(Lader(rig, 7)));

@@ -9,10 +9,11 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
+#include "tester/record_file.h"
+#include "tester/recording_settings.h"
 #include "tests/diagnostics/bus_spy_rig.h"
 #include "tests/shell/real_program.h"
-#include "tester/recording_settings.h"
-#include "tester/record_file.h"
+#include "ui/error.h"
 #include "ui/request.h"
 
 namespace diagnosticstest {
@@ -165,6 +166,30 @@ TEST_F(BusSpyTest, AWriteIndexBeyondTheRingIsTakenModuloTheRing) {
     // The boundary of the snapshot before marks where the new bytes begin.
     EXPECT_EQ(W().Buspointer[0].Caption(), " 77");
     EXPECT_FALSE(Zelle(79, 6).empty());
+}
+
+// A double click on "Single Start": the second click finds both starts disabled and Stop
+// enabled while the snapshot is fetched, the capture ends as one, and the buttons come back.
+TEST_F(BusSpyTest, ASingleCaptureTakesNoSecondStartUntilItEnds) {
+    Verbinden();
+    Ring().Record(platform::Bytes(60, 0x01));
+    Zeigen();
+    std::vector<bool> waehrend;
+    loop.When(
+        [this] { return P().postfach.Kommando == comm::KommandoBusmonitorBlock2; },
+        [&] {
+            waehrend = {W().Start.Enabled(), W().Singlestart.Enabled(), W().Stopbutton.Enabled()};
+            EXPECT_THROW(W().Singlestart.ClickByUser(), ui::InputRefused);
+        });
+    W().Singlestart.ClickByUser();
+    EXPECT_EQ(waehrend, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(Saetze().size(), 1u);
+    EXPECT_FALSE(W().AufzeichnungLaeuft());
+    EXPECT_EQ(PollTakt(), 500);
+    EXPECT_EQ(P().postfach.Kommando, 0);
+    EXPECT_TRUE(W().Start.Enabled());
+    EXPECT_TRUE(W().Singlestart.Enabled());
+    EXPECT_FALSE(W().Stopbutton.Enabled());
 }
 
 TEST_F(BusSpyTest, ClosingTheWindowDuringACaptureEndsItAndFreesTheMailbox) {

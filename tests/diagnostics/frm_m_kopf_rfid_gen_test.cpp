@@ -11,6 +11,7 @@
 #include "comm/mailbox_posting.h"
 #include "sim/rfid_tag.h"
 #include "tests/status/counter_rig.h"
+#include "ui/error.h"
 
 namespace diagnosticstest {
 namespace {
@@ -353,6 +354,46 @@ TEST_F(RfidHeadTest, OfflineNothingIsSent) {
     EXPECT_EQ(W().Command[0].BackColor(), kGruen);
     EXPECT_EQ(W().Command[1].BackColor(), kGruen);
     EXPECT_EQ(W().TagDaten[39], 123);
+}
+
+// "zurück" while "Lesen" waits: the window closes at once, and the answer finds a reset window
+// whose rows it must not fill; the window opens and reads again.
+TEST_F(RfidHeadTest, ZurueckWhileLesenWaitsClosesTheWindowAndTheAnswerTouchesNothing) {
+    TagInDerMaschine(Mustertag());
+    W().Show();
+    loop.When([this] { return p.postfach.Kommando == comm::KommandoLesen16Anfrage; },
+              [this] { W().Abbruch.ClickByUser(); });
+    W().Command[M_Kopf_Rfid_Gen::KnopfLesen].ClickByUser();
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_EQ(W().TagDaten, Tagabbild{});
+    EXPECT_FALSE(W().TagGelesen);
+    EXPECT_EQ(p.postfach.Beschaeftigt, state::kFalsch);
+    EXPECT_EQ(Anfragen().size(), 1U);
+
+    W().Show();
+    W().Command[M_Kopf_Rfid_Gen::KnopfLesen].ClickByUser();
+    EXPECT_EQ(W().TagDaten, Mustertag());
+    ZeigtDasAbbild(Mustertag());
+}
+
+// While a read waits, the window's own buttons take no click (a write would overwrite the
+// pending read); "zurück" stays. They come back when the answer is in.
+TEST_F(RfidHeadTest, ItsOwnButtonsTakeNoClickWhileItWaitsOnTheHead) {
+    TagInDerMaschine(Mustertag());
+    W().Show();
+    std::vector<bool> frei;
+    loop.When([this] { return p.postfach.Kommando == comm::KommandoLesen16Anfrage; },
+              [&] {
+                  for (int i = 0; i < 3; ++i) frei.push_back(W().Command[i].Enabled());
+                  frei.push_back(W().Abbruch.Enabled());
+                  EXPECT_THROW(W().Command[M_Kopf_Rfid_Gen::KnopfSchreiben].ClickByUser(),
+                               ui::InputRefused);
+              });
+    W().Command[M_Kopf_Rfid_Gen::KnopfLesen].ClickByUser();
+    EXPECT_EQ(frei, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(W().TagDaten, Mustertag());
+    EXPECT_TRUE(Schreibanfragen().empty());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(W().Command[i].Enabled()) << i;
 }
 
 TEST_F(RfidHeadTest, ZurueckClosesTheWindow) {

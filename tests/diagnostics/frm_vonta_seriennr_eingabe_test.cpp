@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "comm/command_codes.h"
 #include "diagnostics/number_codecs.h"
 #include "sim/single_controller_hooks.h"
 #include "tests/status/counter_rig.h"
@@ -291,17 +292,18 @@ TEST_F(NumberWindowTest, DravlonSerialDecodesTheBinaryAndBcdNumbers) {
     }
 }
 
-// The serial number's write is refused, which gives the link up: the failure shows, nothing
-// more is sent, and the window still leaves the service mode (the tool records normal
-// operation); with the link kept, the variant test shows the leave on the line.
+// The serial number's write is refused, which gives the link up and unloads the window:
+// nothing more is sent, the closed window is not written into, and the run still leaves the
+// service mode (the tool records normal operation); with the link kept, the variant test shows
+// the leave on the line.
 TEST_F(NumberWindowTest, DravlonSerialLeavesServiceModeAfterAFailedWrite) {
     Anschliessen();
     Oeffnen();
     Ziel().ClearLogs();
     Ziel().InjectFault({.kind = sim::FaultKind::AnswerRefused, .command = 13, .after = 1});
     Uebernehmen("", "654321");
-    EXPECT_EQ(W().LabelStatus.Caption(), "(15,13)");
-    EXPECT_EQ(W().LabelStatus.BackColor(), kHellrot);
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_EQ(W().LabelStatus.Caption(), "");
     const std::vector<Anfrage> a = Anfragen();
     const int kopf = p.module.KopfAdresse;
     EXPECT_EQ(a, (std::vector<Anfrage>{{13, kopf, 2, {2, 0}}, {13, kopf, 44, {0xF1, 0xFB, 0x09}}}));
@@ -373,6 +375,36 @@ TEST_F(NumberWindowTest, OfflineNothingIsReadOrWritten) {
     EXPECT_FALSE(W().Uebernehmen.Enabled());
     EXPECT_EQ(umgebung.hilfe.find("SERVICEHELP.HLP") != std::string::npos, true);
     EXPECT_EQ(W().HelpContextID(), 80);
+}
+
+class NumberWindowHeadTest : public NummernRig {
+protected:
+    NumberWindowHeadTest() : NummernRig(Weg::KopfCpu) {}
+};
+
+// While a request of the window waits, "übernehmen" takes no click: a complete entry ticked
+// during the opening reads leaves it disabled until they are done, and a write in flight
+// keeps it disabled.
+TEST_F(NumberWindowHeadTest, UebernehmenTakesNoClickWhileTheWindowWaits) {
+    Anschliessen();
+    bool beimLesen = true;
+    loop.When([this] { return p.postfach.Kommando == comm::KommandoLesen16Anfrage; },
+              [&] {
+                  W().AuswahlSeriennummer.ClickByUser();
+                  Eintippen(W().InputSeriennummer, "654321");
+                  beimLesen = W().Uebernehmen.Enabled();
+              });
+    Oeffnen();
+    EXPECT_FALSE(beimLesen);
+    ASSERT_TRUE(W().Uebernehmen.Enabled());
+    bool beimSchreiben = true;
+    loop.When([this] { return p.postfach.Kommando == comm::KommandoSchreiben16Anfrage; },
+              [&] { beimSchreiben = W().Uebernehmen.Enabled(); });
+    W().Uebernehmen.ClickByUser();
+    EXPECT_FALSE(beimSchreiben);
+    std::size_t schreibungen = 0;
+    for (const Anfrage& a : Anfragen()) schreibungen += a.befehl == 11 ? 1 : 0;
+    EXPECT_EQ(schreibungen, 1u);
 }
 
 }  // namespace

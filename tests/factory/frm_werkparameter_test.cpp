@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -236,6 +237,35 @@ INSTANTIATE_TEST_SUITE_P(Answers, StandardOverwriteTest,
                                            WerkUeberschreibfall{"Closed", Antwort::Geschlossen,
                                                                 false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Closed while the drive's block is read for the archive: the window's archive folder went with
+// it, and the run asks nothing and writes no file for that module. (Before, it went on with an
+// empty folder: a drive file in the working folder was asked about and overwritten.)
+TEST_F(StandardFactoryTest, ClosingDuringAModulesReadAsksNothingAndWritesNoFile) {
+    home.Put(Relativ(Ordner() / "A2" / "archiv.fahr"), std::string(40, 'x'));
+    const fs::path arbeitsordner = home.path() / "arbeitsordner";
+    fs::create_directories(arbeitsordner);
+    home.Put("arbeitsordner/.fahr", std::string(40, 'y'));
+    struct Arbeitsordner {
+        fs::path vorher = fs::current_path();
+        explicit Arbeitsordner(const fs::path& p) { fs::current_path(p); }
+        ~Arbeitsordner() { fs::current_path(vorher); }
+    } imArbeitsordner(arbeitsordner);
+    Ueberschreiben(Antwort::Ja);
+    Oeffnen<frmWerkparameter>();
+    loop.When(
+        [this] {
+            return std::ranges::any_of(M().Requests(), [](const sim::Request& r) {
+                return r.command == comm::KommandoLesenAnfrage && !r.data.empty() && r.data[0] == 1;
+            });
+        },
+        [this] { W().CloseByUser(); });
+    Archivieren("A2");
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_EQ(fragen, 0);
+    EXPECT_EQ(Datei(Ordner() / "A2" / "archiv.fahr"), Bytes(40, 'x'));
+    EXPECT_EQ(Datei(arbeitsordner / ".fahr"), Bytes(40, 'y'));
+}
 
 class AsynchronousFactoryTest : public StandardFactoryTest {
 protected:

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,28 @@ TEST_F(QtViewTest, ClickOnButtonRunsClickHandlerAndCaptionChangeShowsAfterTurn) 
     EXPECT_EQ(button->text(), "&Start") << "the view follows the model only after a turn";
     Turn();
     EXPECT_EQ(button->text(), "Weiter");
+}
+
+// An error that escapes a click handler goes to the App's guard with the clicked window, and
+// the program goes on taking clicks.
+TEST_F(QtViewTest, AnErrorEscapingAClickHandlerGoesToTheGuardAndClicksGoOn) {
+    auto form = ui::MakeForm<ButtonForm>(app);
+    form->Command1.OnClick = [] { throw std::out_of_range("planted"); };
+    int clicks = 0;
+    form->Command2.OnClick = [&] { ++clicks; };
+    std::vector<std::string> gemeldet;
+    app.SetHandlerErrorGuard([&](ui::Form& f, const std::exception& e) {
+        gemeldet.push_back(f.Name() + ": " + e.what());
+    });
+    form->Show();
+    Turn();
+    Click(view->WidgetOf(form->Command1));
+    Turn();
+    EXPECT_EQ(gemeldet, std::vector<std::string>{"frmButtons: planted"});
+    Click(view->WidgetOf(form->Command2));
+    Turn();
+    EXPECT_EQ(clicks, 1);
+    app.SetHandlerErrorGuard({});
 }
 
 TEST_F(QtViewTest, ClickThatRacedAModelChangeIsDropped) {

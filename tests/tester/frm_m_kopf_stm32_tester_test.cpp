@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "comm/engine.h"
 #include "platform/vendor/port_name.h"
 #include "shell/frm_meldung.h"
@@ -123,6 +124,14 @@ public:
     }
     std::string Zelle(int tabelle, int zeile, int spalte) {
         return W().Messwerttabelle[tabelle].TextMatrix(zeile, spalte);
+    }
+    // The commands after the last hello, the engine's status poll left out.
+    std::vector<int> NachDemHallo() const {
+        std::vector<int> b;
+        const auto& r = maschine.maschine.Requests();
+        for (std::size_t i = static_cast<std::size_t>(Letzte(kHallo) + 1); i < r.size(); ++i)
+            if (r[i].command != comm::KommandoStatusAbfrage) b.push_back(r[i].command);
+        return b;
     }
 };
 
@@ -671,6 +680,38 @@ TEST_F(HeadTesterTest, AReopenedWindowTakesClicksAgain) {
               });
     W().Show();
     EXPECT_TRUE(frei);
+}
+
+// "Beenden" closes the window as its title bar does: the all-off, then the leave.
+TEST_F(HeadTesterTest, BeendenClosesTheWindowWithTheAllOffAndTheLeave) {
+    Verbinden();
+    Ausstattung(VollAusgestattet());
+    Oeffnen([this] { W().Abbruch.ClickByUser(); });
+    EXPECT_FALSE(W().Visible());
+    EXPECT_FALSE(Laeuft());
+    EXPECT_EQ(Schreibvorgaenge(), std::vector<Schreiben>{Schreiben(1, 1100, {0, 0})});
+    EXPECT_GT(Letzte(kHallo), Letzte(kSchreiben16));
+}
+
+// Closed while the all-off click waits for the read in flight: the close writes its all-off
+// and leaves test mode; the click writes nothing more and reads nothing after that.
+TEST_F(HeadTesterTest, ClosedWhileTheAllOffClickWaitsNothingGoesOutAfterTheLeave) {
+    Verbinden();
+    Ausstattung(VollAusgestattet());
+    Oeffnen([&] {
+        W().Messwerttabelle[0].ClickCell(2, 0);
+        Sobald([&] { return P().postfach.Kommando == 7; },
+               [&] {
+                   loop.When([] { return true; }, [&] { W().CloseByUser(); });
+                   W().OneOptionButton[0].ClickByUser();
+               });
+    });
+    loop.WaitUntil([&] { return P().postfach.Kommando == 0; });
+    loop.WaitFor(2000);
+    EXPECT_FALSE(W().Visible());
+    EXPECT_EQ(Schreibvorgaenge().back(), Schreiben(1, 1100, {0, 0}));
+    EXPECT_EQ(NachDemHallo(), std::vector<int>{});
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "platform/vendor/port_name.h"
 #include "shell/frm_service.h"
 #include "shell/menu_dispatch.h"
@@ -189,6 +190,39 @@ TEST_P(ModelTesterRunTest, TheRunOpensAndClosesWithTheAllOffAtTheHead) {
     EXPECT_EQ(w.back(), kAllesAus);
     EXPECT_GT(Letzte(kModellHallo), Letzte(kModellSchreiben16));
     EXPECT_FALSE(W().Visible());
+}
+
+// "Beenden" closes the window as its title bar does: the all-off and the leave reach the head.
+TEST_P(ModelTesterRunTest, BeendenClosesTheWindowWithTheAllOffAndTheLeave) {
+    Verbinden();
+    Kopfbloecke(Ausstattung(0xFF, 0xFF));
+    Oeffnen([this] { Nacheinander({}, [this] { W().Abbruch.ClickByUser(); }); });
+    EXPECT_FALSE(W().Visible());
+    EXPECT_FALSE(Laeuft());
+    const std::vector<Modellschreiben> w = Schreibvorgaenge();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w.back(), kAllesAus);
+    EXPECT_GT(Letzte(kModellHallo), Letzte(kModellSchreiben16));
+}
+
+// Closed while the activation reads the equipment: the close writes the all-off and leaves test
+// mode, and the activation starts no run after that; nothing goes out after the leave.
+TEST_P(ModelTesterRunTest, ClosedDuringTheEquipmentReadNoRunStartsAfterTheLeave) {
+    Verbinden();
+    Kopfbloecke(Ausstattung(0xFF, 0xFF));
+    M().ClearLogs();
+    loop.When([this] { return Erste(kModellLesen16) >= 0; }, [this] { W().CloseByUser(); });
+    Haupt().mnuTestermode.ClickByUser();
+    loop.WaitUntil([this] { return P().postfach.Kommando == 0; });
+    loop.WaitFor(2000);
+    EXPECT_FALSE(W().Visible());
+    EXPECT_FALSE(Laeuft());
+    EXPECT_EQ(Schreibvorgaenge(), std::vector<Modellschreiben>{kAllesAus});
+    const auto& r = M().Requests();
+    for (std::size_t i = static_cast<std::size_t>(Letzte(kModellHallo) + 1); i < r.size(); ++i)
+        EXPECT_EQ(r[i].command, comm::KommandoStatusAbfrage) << i;
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+    EXPECT_EQ(P().postfach.Kommando, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelTesterRunTest, ::testing::Values(150, 151, 160, 170));

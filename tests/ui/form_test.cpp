@@ -2,11 +2,15 @@
 // handler, QueryUnload, and the rules for unloaded and modal forms.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/ui/form_fixture.h"
+#include "ui/error.h"
+#include "ui/form_run.h"
 
 namespace {
 
@@ -269,6 +273,76 @@ TEST_F(FormLifecycleTest, InnerSizeFollowsBorderCaptionAndMenuBar) {
     EXPECT_EQ(form->resizes, 4);
     EXPECT_EQ(form->ScaleWidth(), app.ScreenWidth());
     EXPECT_THROW(form->SetWidth(100), ui::Error);
+}
+
+// A handler's run is over once its window was unloaded or closed by hiding, also when the
+// window is open again by the time the wait returns; an input lock gives the controls back
+// only to a run that is still current.
+TEST_F(FormLifecycleTest, ARunIsOverAfterAnUnloadOrEndRunsEvenWhenTheWindowIsOpenAgain) {
+    struct Fall {
+        const char* name;
+        std::function<void(LoggingForm&)> schliessen;
+        bool vorbei;
+    };
+    const Fall faelle[] = {
+        {"nothing", [](LoggingForm&) {}, false},
+        {"hidden", [](LoggingForm& f) { f.Hide(); }, false},
+        {"unloaded", [](LoggingForm& f) { f.Unload(); }, true},
+        {"unloaded and shown again",
+         [](LoggingForm& f) {
+             f.Unload();
+             f.Show();
+         },
+         true},
+        {"closed by hiding",
+         [](LoggingForm& f) {
+             f.EndRuns();
+             f.Hide();
+         },
+         true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        main->Show();
+        bool aktuell = false;
+        bool knopfWaehrend = true;
+        main->cmdOk.OnClick = [&] {
+            const ui::FormRun lauf(*main);
+            const ui::InputLock sperre(lauf, {&main->cmdOk});
+            knopfWaehrend = main->cmdOk.Enabled();
+            loop.At(Now() + 100, [&] { f.schliessen(*main); });
+            loop.WaitFor(200);
+            aktuell = lauf.Current();
+        };
+        main->cmdOk.ClickByUser();
+        EXPECT_FALSE(knopfWaehrend);
+        EXPECT_EQ(aktuell, !f.vorbei);
+        // The lock gave the button back to a current run; a reset window has its design state.
+        EXPECT_TRUE(main->cmdOk.Enabled());
+        main->Unload();
+    }
+}
+
+// An error that escapes a handler run on input or by a timer goes to the guard with its window;
+// the exit request and a refused input pass through, and without a guard every error does.
+TEST_F(FormLifecycleTest, AHandlersErrorGoesToTheGuardWithItsWindow) {
+    std::vector<std::string> gemeldet;
+    main->Show();
+    const auto wirft = [] { throw std::out_of_range("planted"); };
+    EXPECT_THROW(app.RunHandler(*main, wirft), std::out_of_range);
+    app.SetHandlerErrorGuard([&](ui::Form& f, const std::exception& e) {
+        gemeldet.push_back(f.Name() + ": " + e.what());
+    });
+    EXPECT_NO_THROW(app.RunHandler(*main, wirft));
+    EXPECT_THROW(app.RunHandler(*main, [] { throw ui::ExitRequested(); }), ui::ExitRequested);
+    EXPECT_THROW(app.RunHandler(*main, [] { throw ui::InputRefused("gone"); }), ui::InputRefused);
+    main->onTimer = [] { throw ui::Error(ui::error_number::kSubscriptOutOfRange, "timer"); };
+    main->Timer1.SetInterval(100);
+    main->Timer1.SetEnabled(true);
+    loop.WaitFor(150);
+    main->Timer1.SetEnabled(false);
+    EXPECT_EQ(gemeldet, (std::vector<std::string>{"Main: planted", "Main: timer"}));
+    app.SetHandlerErrorGuard({});
 }
 
 }  // namespace
