@@ -339,6 +339,7 @@ bool Stm32Anbausatzfenster::BatterieSchreiben() {
     if (!Schreiben(comm::KommandoSchreibenAnfrage, v_.lademodul, 0,
                    std::span<const std::uint8_t>(block.data(), laenge)))
         return false;
+    if (Stopp) return false;  // closed during the block: the command word stays unsent
     return Schreiben(comm::KommandoSchreiben16Anfrage, v_.lademodul, kLaderKommandoAdresse,
                      kLaderKommandowort);
 }
@@ -346,14 +347,17 @@ bool Stm32Anbausatzfenster::BatterieSchreiben() {
 void Stm32Anbausatzfenster::AnbausatzSchreiben() {
     if (!TypPasst()) return;
     Programm& p = P();
+    // Closed during a step: no later write goes out; the service mode is still left.
+    const ui::FormRun lauf(*this);
+    const auto weiter = [this, &lauf] { return lauf.Current() && !Stopp; };
     bool ok = ServicemodusErreicht();
-    ok = ok && KopfbytesSchreiben();
-    if (ok && v_.revisionsabhaengig && Gesetzt(p.verbindung.QtrvGewuenscht) &&
+    ok = ok && weiter() && KopfbytesSchreiben();
+    if (ok && weiter() && v_.revisionsabhaengig && Gesetzt(p.verbindung.QtrvGewuenscht) &&
         !Gesetzt(p.verbindung.OfflineTestmode))
         (void)A().Qtrv().QTRV_Dll_ConvGetSWRevision(kAddonRevisionsauswahl, Revision);
-    ok = ok && BatterieSchreiben();
+    ok = ok && weiter() && BatterieSchreiben();
     p.postfach.Beschaeftigt = kFalsch;
-    Ergebnis(ok);
+    if (lauf.Current()) Ergebnis(ok);
     (void)comm::KommandoPosten(p, comm::KommandoAnmeldung);
 }
 
