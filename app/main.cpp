@@ -1,9 +1,11 @@
 // zorvik-service: the service tool with its Qt front end.
 //
 //   zorvik-service [--quit-after MS] [--poll-tester POSITION [--open-window NAME]...]
+//                  [--connect POSITION]
 //
 // --poll-tester connects the family at scroll-bar POSITION, opens its machine tester and ticks
 // every row (scripts/measure-tester); each --open-window shows that registered window first.
+// --connect only connects that family, which then sits online with its status poll.
 // --quit-after ends the program after MS milliseconds (for scripts and tests that check that it
 // starts and stops cleanly); with ZORVIK_SCREENSHOT=file.png set, the main window is saved there
 // first. ZORVIK_HOME (default ~/.zorvik) holds the install tree and the settings.
@@ -41,6 +43,7 @@ namespace {
 struct Options {
     std::int64_t quitAfterMs = -1;
     int testerPosition = -1;
+    int connectPosition = -1;
     std::vector<std::string> openWindows;
 };
 
@@ -57,6 +60,15 @@ std::optional<Options> ParseOptions(const QStringList& args) {
             }
             continue;
         }
+        if (args[i] == "--connect" && i + 1 < args.size()) {
+            bool ok = false;
+            options.connectPosition = args[++i].toInt(&ok);
+            if (!ok || options.connectPosition < 0) {
+                std::cerr << "zorvik-service: --connect needs a scroll-bar position\n";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (args[i] == "--open-window" && i + 1 < args.size()) {
             options.openWindows.push_back(args[++i].toStdString());
             continue;
@@ -68,7 +80,7 @@ std::optional<Options> ParseOptions(const QStringList& args) {
         } else {
             std::cerr << "zorvik-service: unknown argument: " << args[i].toStdString() << "\n"
                       << "usage: zorvik-service [--quit-after MS] [--poll-tester POSITION "
-                         "[--open-window NAME]...]\n";
+                         "[--open-window NAME]...] [--connect POSITION]\n";
             return std::nullopt;
         }
         bool ok = false;
@@ -128,6 +140,8 @@ int main(int argc, char** argv) {
         }
         if (options->testerPosition >= 0)
             TesterMessungVorbereiten(anwendung, options->testerPosition, options->openWindows);
+        else if (options->connectPosition >= 0)
+            VerbundenRuhenVorbereiten(anwendung, options->connectPosition);
         anwendung.Start();
         fehlerwaechter.emplace(anwendung, std::cerr);
         for (;;) loop.DoEvents();

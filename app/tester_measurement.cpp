@@ -1,5 +1,6 @@
 #include "app/tester_measurement.h"
 
+#include <functional>
 #include <iostream>
 
 #include "shell/application.h"
@@ -28,18 +29,26 @@ void AlleZeilenAnkreuzen(tester::Testerfenster& t) {
     }
 }
 
-}  // namespace
-
-void TesterMessungVorbereiten(shell::Anwendung& a, int familienPosition,
-                              std::vector<std::string> offeneFenster) {
+// Once the start-up has settled, connects the family at `familienPosition` by the computer
+// picture and, once online, runs `danach`.
+void NachStartVerbinden(shell::Anwendung& a, int familienPosition,
+                        std::function<void(shell::frmService&)> danach) {
     ui::Loop& loop = a.Loop();
-    // Once the start-up has settled.
-    loop.At(loop.clock().NowMs() + 1500, [&a, familienPosition, offeneFenster] {
+    loop.At(loop.clock().NowMs() + 1500, [&a, familienPosition, danach = std::move(danach)] {
         shell::frmService& h = a.Fenster<shell::frmService>();
         h.VScroll.SetValue(familienPosition);
         // Not through ClickByUser: a start-up notice may still stand in front.
         if (h.DisplayComputer[0].OnClick) h.DisplayComputer[0].OnClick();
         if (a.P().verbindung.Online != 1) return;
+        danach(h);
+    });
+}
+
+}  // namespace
+
+void TesterMessungVorbereiten(shell::Anwendung& a, int familienPosition,
+                              std::vector<std::string> offeneFenster) {
+    NachStartVerbinden(a, familienPosition, [&a, offeneFenster](shell::frmService& h) {
         for (const std::string& name : offeneFenster) {
             if (!a.Verzeichnis().Zeigen(name, ui::ShowMode::Modeless))
                 std::cerr << "zorvik-service: no window " << name << "\n";
@@ -48,4 +57,8 @@ void TesterMessungVorbereiten(shell::Anwendung& a, int familienPosition,
                       [&a] { AlleZeilenAnkreuzen(*GezeigterTester(a)); });
         if (h.mnuTestermode.OnClick) h.mnuTestermode.OnClick();
     });
+}
+
+void VerbundenRuhenVorbereiten(shell::Anwendung& a, int familienPosition) {
+    NachStartVerbinden(a, familienPosition, [](shell::frmService&) {});
 }

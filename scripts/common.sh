@@ -1,4 +1,4 @@
-# Shared by scripts/test, scripts/run and scripts/fuzz: install what a fresh machine lacks,
+# Shared by scripts/test, scripts/run, scripts/fuzz and the measure scripts: install what a fresh machine lacks,
 # configure, build.
 ZORVIK_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
@@ -93,4 +93,49 @@ zorvik_timed() {
 zorvik_phase_report() {
     echo "Phase times:"
     printf '  %s\n' "${ZORVIK_PHASES[@]}" "$@"
+}
+
+# Wake-ups of a program: the voluntary context switches of all its threads (each one is a sleep
+# the program woke from), read from /proc.
+zorvik_wakeups() {
+    local total=0 n status
+    for status in /proc/"$1"/task/*/status; do
+        n=$(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$status" 2>/dev/null) || continue
+        total=$((total + ${n:-0}))
+    done
+    echo "$total"
+}
+
+# The process below PARENT (or PARENT itself) that runs the executable PROGRAM; empty if none.
+zorvik_descendant_running() {
+    local parent=$1 program=$2 child found
+    [ "$(readlink "/proc/$parent/exe" 2>/dev/null)" = "$(readlink -f "$program")" ] && {
+        echo "$parent"
+        return
+    }
+    for child in $(cat /proc/"$parent"/task/*/children 2>/dev/null); do
+        found=$(zorvik_descendant_running "$child" "$program")
+        [ -n "$found" ] && { echo "$found"; return; }
+    done
+}
+
+# Wake-ups a second of PROGRAM, started below PARENT to run for SECONDS: counted from two
+# seconds after it came up (past the start-up) to a second before it ends.
+zorvik_wakeup_rate() {
+    local parent=$1 program=$2 seconds=$3 pid="" from=2 span before after start_ns
+    for _ in $(seq 100); do
+        pid=$(zorvik_descendant_running "$parent" "$program")
+        [ -n "$pid" ] && break
+        sleep 0.05
+    done
+    [ -n "$pid" ] || { echo "n/a"; return; }
+    span=$((seconds - from - 1))
+    [ "$span" -ge 1 ] || { from=0; span=$((seconds > 1 ? seconds - 1 : 1)); }
+    sleep "$from"
+    before=$(zorvik_wakeups "$pid")
+    start_ns=$(date +%s%N)
+    sleep "$span"
+    after=$(zorvik_wakeups "$pid")
+    awk -v a="$before" -v b="$after" -v ns="$(( $(date +%s%N) - start_ns ))" \
+        'BEGIN { printf "%.1f", (b - a) / (ns / 1e9) }'
 }

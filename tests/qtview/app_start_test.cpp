@@ -54,13 +54,17 @@ TEST(ServiceProgramTest, StartsShowsTheMainWindowAndQuitsCleanly) {
 
 TEST(ServiceProgramTest, RefusesUnknownArguments) {
     TestApplication();
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(ServiceProgram(), {"--quit-after", "soon"});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 2);
+    const QStringList refused[] = {
+        {"--quit-after", "soon"}, {"--connect", "left"}, {"--poll-tester", "-1"}, {"--fast"}};
+    for (const QStringList& arguments : refused) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(ServiceProgram(), arguments);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 2) << arguments.join(' ').toStdString();
+    }
 }
 
 }  // namespace
