@@ -3,6 +3,7 @@
 // sync, between them: the press has moved Qt's focus (a grid that lost it asks to be drawn
 // again), and nothing the sync does may cancel the press.
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ public:
     ui::CommandButton WriteMaschine{*this, "WriteMaschine"};
     ui::OptionButton Halt{*this, "Halt"};
     ui::CheckBox Merker{*this, "Merker"};
+    ui::TreeView Ordner{*this, "Ordner"};
 
 protected:
     void Design() override {
@@ -34,6 +36,10 @@ protected:
         Halt.SetCaption("Stopp");
         Merker.Move(150, 2900, 1500, 300);
         Merker.SetCaption("Merker");
+        Ordner.Move(4400, 150, 2400, 1500);
+        ui::TreeNode& wurzel = Ordner.Add(nullptr, ui::TreeRelation::Child, "K0", "modulparameter");
+        Ordner.Add(&wurzel, ui::TreeRelation::Child, "K1", "B1");
+        wurzel.SetExpanded(true);
     }
 };
 
@@ -44,6 +50,7 @@ protected:
         form->WriteMaschine.OnClick = [this] { clicks.push_back("WriteMaschine"); };
         form->Halt.OnClick = [this] { clicks.push_back("Halt"); };
         form->Merker.OnClick = [this] { clicks.push_back("Merker"); };
+        form->Ordner.OnNodeClick = [this](ui::TreeNode& k) { clicks.push_back(k.Key()); };
         form->Show();
         Turns();
     }
@@ -101,6 +108,36 @@ TEST_F(ClickAfterInputTest, TheFocusTheModelMovesMeanwhileReachesTheScreenOnceTh
     Turns();
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(view->WidgetOf(form->Halt)->hasFocus());
+}
+
+TEST_F(ClickAfterInputTest, ATreeRowPressedWhileTheProgramTouchesTheTreeStillClicks) {
+    // What the program may do to the tree while the button is down, none of which adds, removes
+    // or renames a node.
+    struct Case {
+        const char* what;
+        std::function<void(ui::TreeView&)> touch;
+    };
+    const Case cases[] = {
+        {"a row highlighted", [](ui::TreeView& t) { t.Node("K0").SetBackColor(0xC0C0C0); }},
+        {"the same nodes again", [](ui::TreeView& t) { t.Refresh(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        auto* tree = qobject_cast<QTreeWidget*>(view->WidgetOf(form->Ordner));
+        ASSERT_NE(tree, nullptr);
+        const auto rows = tree->findItems("B1", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(rows.size(), 1);
+        const QPoint at = tree->visualItemRect(rows.front()).center();
+        persontest::Press(tree->viewport(), at);
+        Turns();
+        c.touch(form->Ordner);
+        Turns();
+        persontest::Release(tree->viewport(), at);
+        Turns();
+        EXPECT_EQ(clicks, std::vector<std::string>{"K1"});
+        EXPECT_EQ(form->Ordner.SelectedItem(), &form->Ordner.Node("K1"));
+    }
 }
 
 }  // namespace

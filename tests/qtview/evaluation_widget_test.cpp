@@ -1,7 +1,7 @@
 // The evaluation through its widgets: a supervisor opens it by its menu, names a record file in
 // the open dialog, ticks a channel for the diagram and draws it, and prints the window; the
 // tables show the file's records, the diagram its channel's colour, and the print lands in a
-// PDF (no printer offscreen).
+// PDF (no printer offscreen), which a box names.
 #include <QImage>
 #include <filesystem>
 #include <fstream>
@@ -59,16 +59,27 @@ TEST(EvaluationWidgetTest, AFileIsReadDrawnAndPrinted) {
     EXPECT_GT(PixelsOf(drawn, colours.positiv) + PixelsOf(drawn, colours.negativ), 20)
         << "the first channel's curve is not on screen";
 
-    // Printed: the advisory box is closed as a person closes it, and the page goes to a PDF.
+    // Printed: the note before printing has no button and is closed by its title bar; the page
+    // goes to a PDF, and a box with an ok button says where.
     auto& box = rig.Window<shell::frmMeldung>();
-    rig.Plan({{[&] { return box.Visible(); }, [&] { rig.CloseWindow(box); }}});
+    std::string told;
+    rig.Plan({{[&] { return box.Visible(); }, [&] { rig.CloseWindow(box); }},
+              {[&] { return box.Visible() && rig.Clickable(box.Button[0]); },
+               [&] {
+                   told = rig.Shows(box.Labelmeldung);
+                   rig.Click(box.Button[0]);
+               }}});
     const std::size_t printsBefore = rig.View().PrintFiles().size();
     rig.Click(w.CommandDrucken);
-    ASSERT_TRUE(rig.Until(
-        [&] { return rig.PlanDone() && rig.View().PrintFiles().size() == printsBefore + 1; }));
+    ASSERT_TRUE(rig.Until([&] {
+        return rig.PlanDone() && !box.Visible() &&
+               rig.View().PrintFiles().size() == printsBefore + 1;
+    })) << "steps done: " << rig.StepsDone();
     const std::filesystem::path pdf = rig.View().PrintFiles().back();
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    EXPECT_NE(told.find("C:\\"), std::string::npos) << told;
+    EXPECT_NE(told.find(pdf.filename().string()), std::string::npos) << told;
 
     rig.CloseWindow(w);
     EXPECT_TRUE(rig.Until([&] { return !w.Loaded(); }));

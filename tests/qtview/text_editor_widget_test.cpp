@@ -1,8 +1,8 @@
 // The display-text editor through its widgets: a supervisor opens it by its menu, chooses the
 // model and language in the start window's closed lists, clicks a cell of the table, types a
 // key, saves, and saves under a bare new name typed into the save dialog, which starts in the
-// table's folder; both files hold the typed character, and the status line shows the saved text
-// each time.
+// install root (the edited table's folder is not its start); both files hold the typed
+// character, and the status line shows the saved text each time.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,9 +35,9 @@ std::string Found(const fs::path& folder, const fs::path& name) {
 
 TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
     WidgetRig rig(sim::Family::Standard);
-    const fs::path data = rig.Home().path() / "drive_c/Quorvell/Zorvik_Service/maschinendaten";
-    const fs::path french = data / "Modul_PIC18/T330K/display/display.franz";
-    const fs::path copy = data / "Modul_PIC18/T330K/display/kopie.franz";
+    const fs::path installRoot = rig.Home().path() / "drive_c/Quorvell/Zorvik_Service";
+    const fs::path french = installRoot / "maschinendaten/Modul_PIC18/T330K/display/display.franz";
+    const fs::path copy = installRoot / "kopie.franz";
     fs::create_directories(french.parent_path());
     ASSERT_TRUE(platform::WriteFileAtomic(french, TextTable(1)).ok());
     ASSERT_TRUE(
@@ -70,7 +70,7 @@ TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
              rig.Click(grid.speichern_unter);
          }},
         {[&] { return rig.FileDialog() != nullptr; },
-         // A bare name: the dialog starts in the edited table's folder.
+         // A bare name: it lands where the dialog starts, in the install root.
          [&] { rig.AnswerFileDialog("kopie.franz"); }},
         {[&] { return grid.BearbeiteteDatei().ends_with("kopie.franz"); },
          [&] {
