@@ -12,7 +12,7 @@
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "platform/vendor/port_name.h"
 #include "person_input.h"
-#include "qt_fixture.h"
+#include "rig_view.h"
 #include "qtview/form_window.h"
 #include "comm/engine.h"
 #include "parameter/edit_state.h"
@@ -41,11 +41,8 @@ protected:
     ModuleEditorViewTest()
         : ProgrammRig(GetParam().familie, GetParam().typ, parameter::ParameterFensterRegistrieren,
                       GetParam().leitungen) {
-        TestApplication();
-        view = std::make_unique<qtview::QtView>(app, platform::HostEnv(home.path()));
-        app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
+        bild = std::make_unique<persontest::RigView>(app, loop, home.path());
     }
-    ~ModuleEditorViewTest() override { view.reset(); }
 
     bool Kopf() const { return GetParam().familie == sim::Family::Stm32Head; }
     parameter::Parametereditor& E() {
@@ -86,28 +83,11 @@ protected:
                 MeldungenSchliessen();
             });
     }
-    void Turns() {
-        for (int i = 0; i < 2; ++i) {
-            loop.Post([] {});
-            loop.DoEvents();
-            view->Sync();
-        }
-    }
-    QWidget* Widget(const ui::Control& c) {
-        view->Sync();
-        return view->WidgetOf(c);
-    }
-    void Klick(const ui::Control& c) {
-        QWidget* w = Widget(c);
-        persontest::Click(w, w->rect().center());
-        Turns();
-    }
+    void Turns() { bild->Turns(); }
+    QWidget* Widget(const ui::Control& c) { return bild->Widget(c); }
+    void Klick(const ui::Control& c) { bild->Klick(c); }
     bool Eintragen(int zeile, const QString& text) {
-        persontest::Click(Widget(E().Tabelle), persontest::CellPoint(E().Tabelle, zeile, 10));
-        Turns();
-        persontest::Type(text);
-        persontest::Key(Qt::Key_Return);
-        Turns();
+        bild->Eintragen(E().Tabelle, zeile, 10, text);
         return !state::Gesetzt(Editierung().WertUngueltig);
     }
     // The module's memory as both address widths show it.
@@ -118,7 +98,7 @@ protected:
         return b;
     }
 
-    std::unique_ptr<qtview::QtView> view;
+    std::unique_ptr<persontest::RigView> bild;
 };
 
 TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBack) {

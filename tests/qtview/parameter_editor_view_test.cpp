@@ -7,7 +7,7 @@
 
 #include "comm/command_codes.h"
 #include "person_input.h"
-#include "qt_fixture.h"
+#include "rig_view.h"
 #include "qtview/form_window.h"
 #include "tests/parameter/editor_rig.h"
 
@@ -19,26 +19,13 @@ constexpr int kZeile = 5;  // factor 0,5
 class ParameterEditorViewTest : public ::testing::Test, public editortest::EditorRig {
 protected:
     ParameterEditorViewTest() {
-        TestApplication();
-        view = std::make_unique<qtview::QtView>(app, platform::HostEnv(home.path()));
-        app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
-    }
-    ~ParameterEditorViewTest() override { view.reset(); }
-
-    // The loop runs what the widgets posted; the windows show the model again.
-    void Turns() {
-        for (int i = 0; i < 2; ++i) {
-            loop.Post([] {});
-            loop.DoEvents();
-            view->Sync();
-        }
-    }
-    QWidget* Widget(const ui::Control& c) {
-        view->Sync();
-        return view->WidgetOf(c);
+        bild = std::make_unique<persontest::RigView>(app, loop, home.path());
     }
 
-    std::unique_ptr<qtview::QtView> view;
+    void Turns() { bild->Turns(); }
+    QWidget* Widget(const ui::Control& c) { return bild->Widget(c); }
+
+    std::unique_ptr<persontest::RigView> bild;
 };
 
 TEST_F(ParameterEditorViewTest, ATypedValueWrittenAtOnceCarriesExactlyTheChange) {
@@ -71,7 +58,7 @@ TEST_F(ParameterEditorViewTest, ATypedValueWrittenAtOnceCarriesExactlyTheChange)
     persontest::Click(Widget(e.Abbruch));
     Turns();
     EXPECT_FALSE(e.Visible());
-    EXPECT_FALSE(view->WindowOf(e)->isVisible());
+    EXPECT_FALSE(bild->View().WindowOf(e)->isVisible());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "person_input.h"
-#include "qt_fixture.h"
+#include "rig_view.h"
 #include "qtview/form_window.h"
 #include "tests/parameter/single_editor_rig.h"
 #include "tests/support/case_names.h"
@@ -30,40 +30,20 @@ class SingleEditorViewTest : public ::testing::TestWithParam<Editorfall>,
                              public singletest::SingleRig {
 protected:
     SingleEditorViewTest() : SingleRig(GetParam().familie, GetParam().typ) {
-        TestApplication();
-        view = std::make_unique<qtview::QtView>(app, platform::HostEnv(home.path()));
-        app.SetScreenSize(1280 * ui::kTwipsPerPixel, 1024 * ui::kTwipsPerPixel);
+        bild = std::make_unique<persontest::RigView>(app, loop, home.path());
     }
-    ~SingleEditorViewTest() override { view.reset(); }
 
     parameter::Parametereditor& E() { return GetParam().editor(*this); }
-    void Turns() {
-        for (int i = 0; i < 2; ++i) {
-            loop.Post([] {});
-            loop.DoEvents();
-            view->Sync();
-        }
-    }
-    QWidget* Widget(const ui::Control& c) {
-        view->Sync();
-        return view->WidgetOf(c);
-    }
-    void Klick(const ui::Control& c) {
-        QWidget* w = Widget(c);
-        persontest::Click(w, w->rect().center());
-        Turns();
-    }
+    void Turns() { bild->Turns(); }
+    QWidget* Widget(const ui::Control& c) { return bild->Widget(c); }
+    void Klick(const ui::Control& c) { bild->Klick(c); }
     // A click into the cell, the text typed and Return: true when the editor took it.
     bool Eintragen(int zeile, const QString& text) {
-        persontest::Click(Widget(E().Tabelle), persontest::CellPoint(E().Tabelle, zeile, 10));
-        Turns();
-        persontest::Type(text);
-        persontest::Key(Qt::Key_Return);
-        Turns();
+        bild->Eintragen(E().Tabelle, zeile, 10, text);
         return !state::Gesetzt(Editierung().WertUngueltig);
     }
 
-    std::unique_ptr<qtview::QtView> view;
+    std::unique_ptr<persontest::RigView> bild;
 };
 
 TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBack) {
