@@ -71,18 +71,6 @@ protected:
         });
         ASSERT_EQ(P().verbindung.Online, 1);
     }
-    // Every notice (the missing default file) is closed as a person closes it.
-    void MeldungenSchliessen() {
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible();
-            },
-            [this] {
-                A().Fenster<shell::frmMeldung>().CloseByUser();
-                MeldungenSchliessen();
-            });
-    }
     void Turns() { bild->Turns(); }
     QWidget* Widget(const ui::Control& c) { return bild->Widget(c); }
     void Klick(const ui::Control& c) { bild->Klick(c); }
@@ -104,7 +92,7 @@ protected:
 TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBack) {
     Verbinden();
     ASSERT_FALSE(HasFatalFailure());
-    MeldungenSchliessen();
+    MeldungenQuittieren();
     Wahl().Show();
     ASSERT_TRUE(Wahl().Visible());
     ASSERT_GE(Wahl().Modultyp.ListCount(), 1);

@@ -32,16 +32,7 @@ protected:
                       testsupport::Leitungen::BeideBibliotheken) {}
 
     tester::M_KopfSTM32_Tester& W() { return A().Fenster<tester::M_KopfSTM32_Tester>(); }
-    void Verbinden() {
-        A().Start();
-        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
-        P().verbindung.CanAktiv = kWahr;
-        M().State().identity.greetingStatus = 1;
-        Haupt().DisplayComputer[0].ClickByUser();
-        loop.WaitUntil(
-            [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
-        ASSERT_EQ(P().verbindung.Online, 1);
-    }
+    void Verbinden() { KopfSeriellVerbinden(); }
     bool Laeuft() { return A().Erstellt<tester::M_KopfSTM32_Tester>() && W().SchleifeLaeuft(); }
     // Opens the tester by its menu; `dann` runs inside its polling loop.
     void Oeffnen(std::function<void()> dann) {

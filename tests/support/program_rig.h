@@ -2,6 +2,8 @@
 // The program as the window tests run it: a copy of the install tree in a temporary home, a
 // simulated machine of one family on the far end of the libraries' stand-ins (COM1), one window
 // family registered, all on the virtual clock. The family rigs add their windows and helpers.
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -9,8 +11,10 @@
 
 #include "platform/host_files.h"
 #include "platform/vendor/dlnex_stand_in.h"
+#include "platform/vendor/port_name.h"
 #include "platform/vendor/qtrv_stand_in.h"
 #include "shell/application.h"
+#include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
 #include "tests/platform/temp_folder.h"
@@ -43,6 +47,31 @@ public:
     state::Programm& P() { return anwendung->P(); }
     sim::Machine& M() { return maschine.maschine; }
     shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
+    // Every message box, now and later, is closed as a person closes it.
+    void MeldungenQuittieren() {
+        loop.When(
+            [this] {
+                return A().Erstellt<shell::frmMeldung>() &&
+                       A().Fenster<shell::frmMeldung>().Visible();
+            },
+            [this] {
+                A().Fenster<shell::frmMeldung>().CloseByUser();
+                MeldungenQuittieren();
+            });
+    }
+    // An STM32 head connected as a person does (the computer picture) on the serial route
+    // (greeting 1), until the bus configuration stands and nothing is posted.
+    void KopfSeriellVerbinden() {
+        A().Start();
+        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+        P().verbindung.CanAktiv = state::kWahr;
+        M().State().identity.greetingStatus = 1;
+        Haupt().DisplayComputer[0].ClickByUser();
+        loop.WaitUntil([this] {
+            return P().module.BuskonfigGueltig == state::kWahr && P().postfach.Kommando == 0;
+        });
+        ASSERT_EQ(P().verbindung.Online, 1);
+    }
     std::string T(int index, int gruppe) {
         return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
     }

@@ -58,17 +58,7 @@ public:
     tester::Slottabelle& Slots() { return A().Zustand<tester::Slottabelle>(); }
     bool Laeuft() { return A().Erstellt<M_KopfSTM32_Tester>() && W().SchleifeLaeuft(); }
 
-    // Connects as a person does (the computer picture), on the serial route (greeting 1).
-    void Verbinden() {
-        A().Start();
-        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
-        P().verbindung.CanAktiv = kWahr;
-        M().State().identity.greetingStatus = 1;
-        Haupt().DisplayComputer[0].ClickByUser();
-        loop.WaitUntil(
-            [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
-        ASSERT_EQ(P().verbindung.Online, 1);
-    }
+    void Verbinden() { KopfSeriellVerbinden(); }
     // The head reports this equipment block at 1040 instead of the one its modules give.
     void Ausstattung(std::array<std::uint8_t, 40> block) {
         const platform::Bytes inhalt(block.begin(), block.end());
@@ -566,17 +556,6 @@ protected:
     tester::Testerfenster& Fenster() {
         if (GetParam().typ >= 170) return A().Fenster<tester::M_KopfSTM32_Tester_T470K>();
         return W();
-    }
-    void MeldungenQuittieren() {
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible();
-            },
-            [this] {
-                A().Fenster<shell::frmMeldung>().CloseByUser();
-                MeldungenQuittieren();
-            });
     }
 };
 

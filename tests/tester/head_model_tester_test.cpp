@@ -54,16 +54,7 @@ public:
     tester::Slottabelle& Slots() { return A().Zustand<tester::Slottabelle>(); }
     bool Laeuft() { return W().SchleifeLaeuft(); }
 
-    void Verbinden() {
-        A().Start();
-        ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
-        P().verbindung.CanAktiv = kWahr;
-        M().State().identity.greetingStatus = 1;
-        Haupt().DisplayComputer[0].ClickByUser();
-        loop.WaitUntil(
-            [this] { return P().module.BuskonfigGueltig == kWahr && P().postfach.Kommando == 0; });
-        ASSERT_EQ(P().verbindung.Online, 1);
-    }
+    void Verbinden() { KopfSeriellVerbinden(); }
     // The head's blocks as a test gives them (equipment 2040, inputs 2020, analog 2000).
     void Kopfbloecke(std::array<std::uint8_t, 40> ausstattung, platform::Bytes eingaenge = {},
                      platform::Bytes analog = platform::Bytes(26, 0)) {

@@ -73,18 +73,6 @@ public:
         loop.When([this] { return Laeuft(); }, std::move(dann));
         T().Show();
     }
-    // Every message box is answered as a person would (the engine's connection-lost notice).
-    void MeldungenQuittieren() {
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible();
-            },
-            [this] {
-                A().Fenster<shell::frmMeldung>().CloseByUser();
-                MeldungenQuittieren();
-            });
-    }
     bool Laeuft() { return A().Erstellt<tester::frmtesting>() && T().SchleifeLaeuft(); }
 
     // The data bytes of every request with `command`, in order.

@@ -104,18 +104,6 @@ public:
         } catch (const ui::ExitRequested&) {
         }
     }
-    // Every message box is answered as a person would (the engine's connection-lost notice).
-    void MeldungenQuittieren() {
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible();
-            },
-            [this] {
-                A().Fenster<shell::frmMeldung>().CloseByUser();
-                MeldungenQuittieren();
-            });
-    }
     bool Laeuft() {
         return A().Erstellt<tester::STM32_KompaktTestermode>() && T().SchleifeLaeuft();
     }
