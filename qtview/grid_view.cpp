@@ -335,16 +335,17 @@ CellLook GridWidget::LookOf(const ui::FlexGrid& g, const Band& row, const Band& 
     return look;
 }
 
+// A cell paints only inside its own rectangle: painted again alone, it must cover all it drew
+// before, and leave its neighbours as they are.
 void GridWidget::PaintCell(QPainter& p, const CellLook& look) {
     const QRect& r = look.rect;
+    p.save();
+    p.setClipRect(r.intersected(p.clipBoundingRect().toAlignedRect()));
     p.fillRect(r, QColor(look.back));
     if (!look.text.isEmpty()) {
         p.setFont(ToQFont(look.font));
         p.setPen(QColor(look.fore));
-        p.save();
-        p.setClipRect(r.intersected(p.clipBoundingRect().toAlignedRect()));
         p.drawText(r.adjusted(2, 0, -2, 0), look.flags, look.text);
-        p.restore();
     }
     if (look.lines != 0) {
         p.setPen(QColor(look.lineColor));
@@ -358,12 +359,14 @@ void GridWidget::PaintCell(QPainter& p, const CellLook& look) {
         }
     }
     if (look.focusRect != 0) {
-        QPen pen(Qt::black, look.focusRect == 2 ? 2 : 1,
-                 look.focusRect == 2 ? Qt::SolidLine : Qt::DotLine);
-        p.setPen(pen);
+        // Inside the cell's lines; a pen of 2 px lies half outside the rectangle it draws.
+        const int thick = look.focusRect == 2 ? 2 : 1;
+        p.setPen(QPen(Qt::black, thick, thick == 2 ? Qt::SolidLine : Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(r.left(), r.top(), r.width() - 2, r.height() - 2));
+        p.drawRect(QRect(r.left() + thick / 2, r.top() + thick / 2, r.width() - 1 - thick,
+                         r.height() - 1 - thick));
     }
+    p.restore();
 }
 
 class FlexGridView final : public ControlView {

@@ -217,6 +217,57 @@ TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
     }
 }
 
+// A cell painted again leaves nothing of its old look on its neighbours: after each change the
+// grid shows what a whole new picture of it shows. The heavy focus rectangle of an editor grid
+// follows the cursor and goes when the focus leaves.
+TEST_F(QtViewTest, AGridCellDrawnAgainLeavesNoTraceOnItsNeighbours) {
+    struct Step {
+        const char* what;
+        std::function<void(ui::FlexGrid&, QWidget&)> act;
+    };
+    const Step steps[] = {
+        {"cursor one cell right", [](ui::FlexGrid& g, QWidget&) { g.SetCol(3); }},
+        {"cursor one row down", [](ui::FlexGrid& g, QWidget&) { g.SetRow(3); }},
+        {"focus gone", [](ui::FlexGrid&, QWidget& w) { w.clearFocus(); }},
+    };
+    auto form = ui::MakeForm<GridForm>(app);
+    ui::FlexGrid& grid = form->Grid1;
+    grid.SetGridLines(1);
+    grid.SetGridColor(ui::Rgb(192, 192, 192));
+    grid.SetFocusRect(2);
+    form->Show();
+    QApplication::setActiveWindow(view->WindowOf(*form));
+    grid.SetRow(2);
+    grid.SetCol(2);
+    grid.SetFocus();
+    Turn();
+    Turn();
+    QWidget* widget = view->WidgetOf(grid);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), widget);
+    for (const Step& step : steps) {
+        step.act(grid, *widget);
+        Turn();
+        Turn();
+        const QImage drawnAgain = view->Grab(*form);
+        // Scrolled away and back: the whole picture is painted anew.
+        grid.SetTopRow(2);
+        Turn();
+        grid.SetTopRow(1);
+        Turn();
+        const QImage whole = view->Grab(*form);
+        ASSERT_EQ(drawnAgain.size(), whole.size());
+        int differ = 0;
+        QPoint first;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (drawnAgain.pixel(x, y) != whole.pixel(x, y) && differ++ == 0) first = {x, y};
+        EXPECT_EQ(differ, 0) << step.what << ": first at (" << first.x() << ", " << first.y()
+                             << "), " << Hex(drawnAgain.pixel(first)) << " where a new picture has "
+                             << Hex(whole.pixel(first));
+    }
+}
+
 class StatusForm final : public ui::Form {
 public:
     explicit StatusForm(ui::App& app) : ui::Form(app, "frmStatus") {}
