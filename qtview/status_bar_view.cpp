@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <algorithm>
 #include <utility>
@@ -18,6 +19,56 @@
 namespace qtview {
 
 namespace {
+
+// One panel: as wide as the panel asks while the bar has room, narrower (down to nothing) when
+// it has not, so that panels never lie over each other; a text longer than its panel is
+// shortened with an ellipsis inside it instead of being cut at the edge.
+class PanelLabel final : public QLabel {
+public:
+    explicit PanelLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setIndent(2);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    }
+
+    void SetFullText(const QString& text) {
+        if (full_ == text) return;
+        full_ = text;
+        Elide();
+    }
+    const QString& FullText() const { return full_; }
+
+    // The width the panel asks for; -1 lets it take what the others leave.
+    void SetWanted(int width) {
+        if (wanted_ == width) return;
+        wanted_ = width;
+        setSizePolicy(width < 0 ? QSizePolicy::Ignored : QSizePolicy::Maximum,
+                      QSizePolicy::Preferred);
+        setMaximumWidth(width < 0 ? QWIDGETSIZE_MAX : width);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override {
+        return {std::max(0, wanted_), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+
+private:
+    void Elide() {
+        const int room = contentsRect().width() - indent();
+        const QString shown = QFontMetrics(font()).elidedText(full_, Qt::ElideRight, room);
+        if (text() != shown) setText(shown);
+    }
+
+    QString full_;
+    int wanted_ = 0;
+};
 
 class StatusBarView final : public ControlView {
 public:
@@ -55,16 +106,14 @@ private:
         widget_->setGeometry(0, std::max(0, host->height() - height), host->width(), height);
     }
 
-    QLabel* NewLabel() {
-        auto* label = new QLabel(widget_);
-        label->setTextFormat(Qt::PlainText);
-        label->setIndent(2);
+    PanelLabel* NewLabel() {
+        auto* label = new PanelLabel(widget_);
         label->hide();
         return label;
     }
 
     // Clicks on a panel name it by key; labels are reused, so the key is looked up at the click.
-    void WirePanel(QLabel* label, std::size_t slot) {
+    void WirePanel(PanelLabel* label, std::size_t slot) {
         new ClickFilter(
             label,
             [this, slot](QMouseEvent&) {
@@ -92,10 +141,10 @@ private:
         ApplyColors(true, true);
         const std::vector<ui::StatusPanel*> panels = bar_.Panels();
         // Which labels the bar holds, in order, with their stretch; rebuilt only when it changes.
-        std::vector<std::pair<QLabel*, int>> layout;
+        std::vector<std::pair<PanelLabel*, int>> layout;
         if (bar_.Style() == 1) {
-            const QString simple = PlainCaption(bar_.SimpleText(), false);
-            if (simple_->text() != simple) simple_->setText(simple);
+            simple_->SetWanted(-1);
+            simple_->SetFullText(PlainCaption(bar_.SimpleText(), false));
             layout.emplace_back(simple_, 1);
         } else {
             while (labels_.size() < panels.size()) {
@@ -125,32 +174,30 @@ private:
     }
 
     // Shows one panel on its label; returns the stretch it takes in the bar.
-    static int ApplyPanel(QLabel& label, const ui::StatusPanel& panel) {
-        ShowOnLabel(label, PlainCaption(panel.Text(), false),
-                    (panel.Alignment() == ui::Align::Right    ? Qt::AlignRight
-                     : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
-                                                              : Qt::AlignLeft) |
-                        Qt::AlignVCenter,
-                    FrameOf(panel.Bevel()));
+    static int ApplyPanel(PanelLabel& label, const ui::StatusPanel& panel) {
+        const Qt::Alignment alignment =
+            (panel.Alignment() == ui::Align::Right    ? Qt::AlignRight
+             : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft) |
+            Qt::AlignVCenter;
+        if (label.alignment() != alignment) label.setAlignment(alignment);
+        if (label.frameStyle() != FrameOf(panel.Bevel())) label.setFrameStyle(FrameOf(panel.Bevel()));
         label.setToolTip(ToQString(panel.ToolTipText()));
         label.setEnabled(panel.Enabled());
-        const int minWidth = Px(panel.MinWidth());
+        const QString text = PlainCaption(panel.Text(), false);
         switch (panel.AutoSize()) {
             case 1:  // spring: takes what the others leave
-                // Its least width only while there is room for it: a bar too narrow for all
-                // panels cuts the spring short instead of pushing the panels over each other.
-                label.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-                label.setMinimumWidth(0);
-                label.setMaximumWidth(QWIDGETSIZE_MAX);
+                label.SetWanted(-1);
+                label.SetFullText(text);
                 return 1;
-            case 2:  // contents
-                label.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-                label.setFixedWidth(std::max(
-                    minWidth, QFontMetrics(label.font()).horizontalAdvance(label.text()) + 8));
+            case 2:  // contents, at least the least width
+                label.SetWanted(std::max(Px(panel.MinWidth()),
+                                         QFontMetrics(label.font()).horizontalAdvance(text) + 8));
+                label.SetFullText(text);
                 return 0;
             default:
-                label.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-                label.setFixedWidth(std::max(0, Px(panel.Width())));
+                label.SetWanted(std::max(0, Px(panel.Width())));
+                label.SetFullText(text);
                 return 0;
         }
     }
@@ -159,10 +206,10 @@ private:
     QStatusBar* widget_;
     DockWatch watch_{*this};
     QWidget* watched_ = nullptr;
-    QLabel* simple_ = nullptr;
-    std::vector<QLabel*> labels_;
+    PanelLabel* simple_ = nullptr;
+    std::vector<PanelLabel*> labels_;
     std::vector<std::string> keys_;
-    std::vector<std::pair<QLabel*, int>> layout_;
+    std::vector<std::pair<PanelLabel*, int>> layout_;
 };
 
 }  // namespace

@@ -23,15 +23,17 @@ struct Panelvorgabe {
     ui::Twips breite;
 };
 
+// Each as wide as its usual texts in every language (the mode with its route, "SB0: FF",
+// "Cmd: 255", "Upprep.: 99"), so that the message panel keeps what is left.
 constexpr Panelvorgabe kPanels[] = {
     {"Status", "Kommunikationszustand", 2200},
-    {"Mode", "aktueller Mode", 2200},
-    {"StatB0", "interner Status Servicemodul", 1300},
-    {"StatB1", "Kommunikationsstatus  Kopf-CPU mit Servicemodul ", 1300},
-    {"StatB2", "Bitfeld Modulbereitschaft", 1300},
-    {"StatB3", "Bitfeld Modulkommunikationsfehler", 1300},
-    {"StatB4", "Bitfeld Modulfehler", 1300},
-    {"AnzKommWied", "Anzahl Kommunikationswiederholungen", 900},
+    {"Mode", "aktueller Mode", 2600},
+    {"StatB0", "interner Status Servicemodul", 900},
+    {"StatB1", "Kommunikationsstatus  Kopf-CPU mit Servicemodul ", 900},
+    {"StatB2", "Bitfeld Modulbereitschaft", 900},
+    {"StatB3", "Bitfeld Modulkommunikationsfehler", 900},
+    {"StatB4", "Bitfeld Modulfehler", 1000},
+    {"AnzKommWied", "Anzahl Kommunikationswiederholungen", 1200},
     {"Message", "Informationen/Fehleranzeigen", 3000},
 };
 
@@ -273,8 +275,9 @@ void frmService::DesignStatusleiste() {
     for (const Panelvorgabe& vorgabe : kPanels) {
         ui::StatusPanel& panel = sbrStatus.AddPanel(vorgabe.schluessel);
         panel.SetToolTipText(vorgabe.tooltip);
-        panel.SetWidth(vorgabe.breite);
+        // The least width first: a width below the least one in force is raised to it.
         panel.SetMinWidth(vorgabe.breite);
+        panel.SetWidth(vorgabe.breite);
     }
     sbrStatus.Panel("Message").SetAutoSize(1);
     sbrStatus.SetHeight(330);

@@ -129,6 +129,12 @@ std::string CaptionFault(const ui::Control& control, QWidget& w) {
             if (!panel->isVisibleTo(bar) || panel->text().trimmed().isEmpty()) continue;
             const int need = fm.horizontalAdvance(panel->text());
             const int have = panel->contentsRect().width() - panel->indent();
+            if (panel->text().endsWith(QChar(0x2026))) {
+                // Shortened by the view to fit its panel.
+                out << "panel shows \"" << panel->text().toStdString() << "\" in " << have
+                    << " px";
+                break;
+            }
             if (need > have) {
                 report(panel->text(), need, have, "wide in its panel");
                 break;

@@ -1,0 +1,200 @@
+// The status bar's panels as the Qt view shows them: they stay shown while a menu is open, lie
+// apart inside the bar, and show each text whole or shortened inside its own panel.
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QFile>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qt_fixture.h"
+#include "qtview/form_window.h"
+#include "qt_program.h"
+#include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
+
+namespace {
+
+class PanelForm final : public ui::Form {
+public:
+    explicit PanelForm(ui::App& app) : ui::Form(app, "frmPanels") {}
+    ui::Menu mnuFile{*this, "mnuFile"};
+    ui::Menu mnuFileOpen{*this, "mnuFileOpen", &mnuFile};
+    ui::StatusBar sbrStatus{*this, "sbrStatus"};
+
+protected:
+    void Design() override {
+        Move(0, 0, 9000, 3000);
+        mnuFile.SetCaption("&Datei");
+        mnuFileOpen.SetCaption("&Öffnen");
+        for (const char* key : {"Status", "Mode", "StatB0"}) {
+            ui::StatusPanel& panel = sbrStatus.AddPanel(key);
+            panel.SetWidth(1500);  // 100 px
+            panel.SetMinWidth(1500);
+        }
+        sbrStatus.AddPanel("Message").SetAutoSize(1);
+        sbrStatus.SetHeight(330);
+    }
+};
+
+// The bar's panels in order, as the view shows them.
+std::vector<QLabel*> ShownPanels(QStatusBar& bar) {
+    std::vector<QLabel*> panels;
+    for (QLabel* label : bar.findChildren<QLabel*>())
+        if (label->isVisibleTo(&bar)) panels.push_back(label);
+    std::sort(panels.begin(), panels.end(),
+              [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    return panels;
+}
+
+class StatusBarViewTest : public QtViewTest {
+protected:
+    void SetUp() override {
+        form = ui::MakeForm<PanelForm>(app);
+        form->Show();
+        form->sbrStatus.Panel("Status").SetText("TV470");
+        form->sbrStatus.Panel("Mode").SetText("Normalbetrieb");
+        form->sbrStatus.Panel("StatB0").SetText("SB0:00");
+        form->sbrStatus.Panel("Message").SetText("Module: 03");
+        Turn();
+        bar = qobject_cast<QStatusBar*>(view->WidgetOf(form->sbrStatus));
+        ASSERT_NE(bar, nullptr);
+    }
+    std::unique_ptr<PanelForm> form;
+    QStatusBar* bar = nullptr;
+};
+
+TEST_F(StatusBarViewTest, PanelsStayShownWhileAMenuItemIsHovered) {
+    auto* menuBar = view->WindowOf(*form)->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QMenu* menu = menuBar->actions().front()->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(menuBar->mapToGlobal(QPoint(0, menuBar->height())));
+    menu->setActiveAction(menu->actions().front());  // as the pointer on the item
+    Turn();
+    QStringList shown;
+    for (QLabel* label : ShownPanels(*bar)) shown << label->text();
+    EXPECT_EQ(shown.join("|").toStdString(), "TV470|Normalbetrieb|SB0:00|Module: 03");
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+    menu->hide();
+}
+
+TEST_F(StatusBarViewTest, ATextTooLongForItsPanelStaysInsideItShortened) {
+    const std::string lang = "κανονική λειτουργία-CAN κανονική";
+    form->sbrStatus.Panel("Mode").SetText(lang);
+    form->sbrStatus.Panel("Message").SetText(std::string(200, 'M'));
+    Turn();
+    const std::vector<QLabel*> panels = ShownPanels(*bar);
+    ASSERT_EQ(panels.size(), 4U);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        QLabel& panel = *panels[i];
+        EXPECT_TRUE(bar->rect().contains(panel.geometry())) << "panel " << i;
+        if (i + 1 < panels.size()) {
+            EXPECT_LE(panel.geometry().right(), panels[i + 1]->x()) << "panel " << i;
+        }
+        const int room = panel.contentsRect().width() - panel.indent();
+        EXPECT_LE(QFontMetrics(panel.font()).horizontalAdvance(panel.text()), room)
+            << "panel " << i << " \"" << panel.text().toStdString() << "\"";
+    }
+    EXPECT_TRUE(panels[1]->text().endsWith(QChar(0x2026))) << panels[1]->text().toStdString();
+    EXPECT_TRUE(panels[1]->text().startsWith(QString::fromUtf8("κανονική")));
+    // Short again: shown whole.
+    form->sbrStatus.Panel("Mode").SetText("Normalbetrieb");
+    Turn();
+    EXPECT_EQ(panels[1]->text(), "Normalbetrieb");
+}
+
+// A window narrower than the panels' widths: they are cut short, never laid over each other.
+TEST_F(StatusBarViewTest, PanelsNeverOverlapInANarrowWindow) {
+    form->Move(0, 0, 4500, 3000);  // 300 px for three panels of 100 px and the message
+    Turn();
+    const std::vector<QLabel*> panels = ShownPanels(*bar);
+    ASSERT_EQ(panels.size(), 4U);
+    for (std::size_t i = 0; i + 1 < panels.size(); ++i) {
+        EXPECT_LT(panels[i]->geometry().right(), panels[i + 1]->x())
+            << "panels " << i << " and " << i + 1;
+    }
+    EXPECT_LE(panels.back()->geometry().right(), bar->width());
+}
+
+// The main window's panels, at its width on the smallest screen, show the texts the engine
+// writes into them whole, in every language: the link states, the modes with the route, the
+// status bytes, the command, the repeat count. Only the message panel, which takes what is
+// left, may shorten its module list.
+TEST(MainWindowStatusBarTest, ItsPanelsShowTheirUsualTextsWholeInEveryLanguage) {
+    struct PanelTexts {
+        const char* key;
+        std::vector<int> indices;  // group 1 of the language file
+        const char* after;
+    };
+    const PanelTexts panels[] = {
+        {"Status", {6, 7, 8, 9}, ""},
+        {"Mode", {11, 12, 13, 14}, ""},
+        {"Mode", {10}, "-QTRV"},
+        {"StatB0", {15}, "FF"},
+        {"StatB3", {18}, "FF"},
+        {"AnzKommWied", {20}, " 99"},
+    };
+    QFile file(ZORVIK_SOURCE_DIR "/data-src/language/formular.tsv");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<int, QStringList> texts;  // index: the text in every language
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QStringList cells = line.split('\t');
+        if (cells.size() > 4 && cells[0] == "1" && cells[1] == "M") texts[cells[2].toInt()] = cells.mid(4);
+    }
+    QtProgramm programm;
+    shell::Anwendung& anwendung = programm.Starten();
+    // The start-up's boxes (the safety notice) answered as a person would.
+    std::function<void()> answer = [&] {
+        anwendung.Fenster<shell::frmMeldung>().CloseByUser();
+        programm.loop.When(
+            [&] {
+                return anwendung.Erstellt<shell::frmMeldung>() &&
+                       anwendung.Fenster<shell::frmMeldung>().Visible();
+            },
+            answer);
+    };
+    programm.loop.When(
+        [&] {
+            return anwendung.Erstellt<shell::frmMeldung>() &&
+                   anwendung.Fenster<shell::frmMeldung>().Visible();
+        },
+        answer);
+    shell::frmService& haupt = anwendung.Fenster<shell::frmService>();
+    haupt.Show();
+    auto turn = [&] {
+        programm.loop.Post([] {});
+        programm.loop.DoEvents();
+    };
+    turn();
+    auto* bar = qobject_cast<QStatusBar*>(programm.view->WidgetOf(haupt.sbrStatus));
+    ASSERT_NE(bar, nullptr);
+    auto labelOf = [&](const std::string& key) {
+        const int slot = haupt.sbrStatus.Panel(key).Index() - 1;
+        return ShownPanels(*bar).at(static_cast<std::size_t>(slot));
+    };
+    haupt.sbrStatus.Panel("StatB4").SetText("Cmd: 255");
+    turn();
+    EXPECT_EQ(labelOf("StatB4")->text().toStdString(), "Cmd: 255");
+    for (const PanelTexts& panel : panels) {
+        for (int index : panel.indices) {
+            ASSERT_FALSE(texts[index].isEmpty()) << index;
+            for (const QString& text : texts[index]) {
+                const QString usual = text + panel.after;
+                haupt.sbrStatus.Panel(panel.key).SetText(usual.toStdString());
+                turn();
+                EXPECT_EQ(labelOf(panel.key)->text().toStdString(), usual.toStdString())
+                    << panel.key << ": \"" << usual.toStdString() << "\" shortened in "
+                    << labelOf(panel.key)->width() << " px";
+            }
+        }
+    }
+    // What is left for the message panel: more than a squeezed stub.
+    EXPECT_GE(labelOf("Message")->width(), 140);
+}
+
+}  // namespace
