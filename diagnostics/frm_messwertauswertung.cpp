@@ -79,6 +79,9 @@ void frmMesswertauswertung::Design() {
         statistik.SetFixedCols(1);
         statistik.SetColAlignment(0, 1);
         statistik.SetColAlignment(1, 4);
+        // Its two columns fill the whole width, border included, and its six rows are all it
+        // has: a scroll bar would only cover the last row.
+        statistik.SetScrollBars(0);
         for (int z = 0; z < 6; ++z) statistik.SetTextMatrix(z, 0, kStatistikzeilen[z]);
         Adressauswahl.Add(i).SetCaption("go");
         ui::VScrollBar& scroll = ScrollTab.Add(i);

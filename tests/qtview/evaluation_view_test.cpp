@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,8 @@
 #include "diagnostics/diagnostics_windows.h"
 #include "diagnostics/frm_messwertauswertung.h"
 #include "qt_program.h"
+#include "qtview/control_views.h"
+#include "qtview/convert.h"
 #include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
 
@@ -62,6 +65,19 @@ TEST_F(EvaluationViewTest, TheDiagramShowsEachChannelInItsColourAndPrintsAsOnePa
     qtview::QtView& view = *programm.view;
     view.Sync();
     view.Grab(w).save(ordner + "/frmMesswertauswertung_tables.png");
+    // Each statistics table shows its six rows whole, with no scroll bar over the last one.
+    for (int k = 0; k < 3; ++k) {
+        const ui::FlexGrid& statistik = w.AuswerteTabelle[k];
+        QWidget* tabelle = view.WidgetOf(statistik);
+        ASSERT_NE(tabelle, nullptr);
+        for (int r = 0; r < statistik.Rows(); ++r) {
+            EXPECT_EQ(qtview::GridCellShown(*tabelle, r, 1).rect.height(),
+                      qtview::Px(statistik.RowHeight(r)))
+                << "table " << k << ", row " << r;
+        }
+        for (const QScrollBar* bar : tabelle->findChildren<QScrollBar*>())
+            EXPECT_FALSE(bar->isVisible()) << "table " << k;
+    }
     for (int k = 0; k < 3; ++k) w.AuswahlDiagramm[k].ClickByUser();
     w.CommandDiag.ClickByUser();
     view.Sync();
