@@ -3,9 +3,10 @@
 // font the view gives the widget, and no visible control outside its window's client area. A
 // picture of each window is kept beside the test program (window_layout/<screen>/<name>.png).
 // German is checked on both screens, every other language on the smaller one, once its file is
-// shipped. Beyond the captions: grid cells and headings that fit their columns, no column
-// scrolled out of view, status panels inside their bar and apart, pictures that fit their box,
-// list entries that fit their list (layout_content_checks.h).
+// shipped. Beyond the captions: no control past the frame that holds it, grid cells and
+// headings that fit their columns, no column scrolled out of view, status panels inside their bar
+// and apart and no panel text shortened, pictures that fit their box, list entries that fit their
+// list (layout_content_checks.h).
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -179,6 +180,18 @@ std::vector<LayoutFault> WindowFaults(qtview::QtView& view, const ui::Form& form
         if (!area.contains(at)) {
             faults.push_back({form.Name(), name,
                               RectText(at) + " outside the client area " + RectText(area)});
+        } else if (const ui::Control* box = control->Container();
+                   box != nullptr && control->Kind() != ui::ControlKind::Label) {
+            // Inside its window but past the edge of the frame or picture box that holds it,
+            // which cuts it off there. (A label's box reaches beyond its text; the caption
+            // check measures the text.)
+            QWidget* holder = view.WidgetOf(*box);
+            if (holder != nullptr && w->parentWidget() == holder &&
+                !holder->rect().contains(w->geometry())) {
+                faults.push_back({form.Name(), name,
+                                  RectText(w->geometry()) + " past its container " + box->Name() +
+                                      " " + RectText(holder->rect())});
+            }
         }
         if (const std::string fault = CaptionFault(*control, *w); !fault.empty())
             faults.push_back({form.Name(), name, "(" + RectText(at) + "): " + fault});
@@ -198,6 +211,7 @@ struct KnownLayoutFinding {
     const char* window;
     const char* control;
     const char* reason;
+    const char* about = "";  // when given, only findings whose text holds it
 };
 constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"*", "RahmenlinieOben", "download frame lines lie half past the client edge by design"},
@@ -209,17 +223,22 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"hybridkonverter", "Label1", "converter title a few px wider than in the classic font, wraps"},
     {"frmServicemodulUpdate", "Maschinentyp", "module-name label starts with a line break"},
     {"M_KopfSTM32_Parameter_Auswahl", "DisplayMaschine", "picture placed 3 px left of the edge"},
-    // The first column of grids without fixed columns starts scrolled out.
-    {"frmtesting", "Messwerttabelle", "LeftCol mend on another branch"},
-    {"M_KopfSTM32_Tester", "Messwerttabelle", "LeftCol mend on another branch"},
-    {"M_KopfSTM32_Tester_T24KL", "Messwerttabelle", "LeftCol mend on another branch"},
-    {"M_KopfSTM32_Tester_T350K", "Messwerttabelle", "LeftCol mend on another branch"},
-    {"M_KopfSTM32_Tester_T470K", "Messwerttabelle", "LeftCol mend on another branch"},
-    {"frmHexkonv", "MSFlexGrid1", "LeftCol mend on another branch"},
-    {"hybridkonverter", "MSFlexGrid1", "LeftCol mend on another branch"},
-    {"kompaktKonverter", "MSFlexGrid1", "LeftCol mend on another branch"},
-    {"M_KopfSTM32_MFM_Konverter", "MSFlexGrid1", "LeftCol mend on another branch"},
     // Widths the design gives, too small for some of the texts shown in them.
+    // The testers' measured-value grids: column widths in per cent of the frame and Arial bold.
+    {"*", "Messwerttabelle", "tick-column heading wider than the 7 % column in most languages",
+     "cell (0, 0)"},
+    {"*", "Messwerttabelle", "cs, pl unit heading wider than the 8 % column", "cell (0, 6)"},
+    {"*", "Messwerttabelle", "ru value names that wrap in a one-line row", "cell (5, 1)"},
+    {"*", "Messwerttabelle", "ru value names that wrap in a one-line row", "cell (29, 1)"},
+    // Places the design gives: the lift buttons of the head testers reach past their lift frame
+    // (their captions end inside it), those of frmtesting are 210 twips tall in a 200-twip group.
+    {"*", "ThreeOption", "lift buttons placed up to 130 twips past the lift frame", "past its container"},
+    {"frmtesting", "OneOptionButton", "all-off option 15 px past its frame, not looked into yet",
+     "past its container"},
+    {"frmtesting", "Option1ES", "210-twip option in its 200-twip group", "past its container"},
+    {"frmtesting", "Option3ES", "210-twip option in its 200-twip group", "past its container"},
+    {"frmtesting", "Option1Block", "210-twip option in its 200-twip group", "past its container"},
+    {"frmtesting", "Option3Block", "210-twip option in its 200-twip group", "past its container"},
     {"frmModulKonfig", "MSFlexGrid", "status words wider than the design's first column"},
     {"M_Hybridmodul_Modulkonfig", "MSFlexGrid", "status words wider than the design's first column"},
     {"hybridKonfiguration", "MSFlexGrid", "es, ru row names wider than the first column"},
@@ -258,7 +277,8 @@ bool KnownLayoutFindingFor(const LayoutFault& fault) {
     const std::string control = fault.control.substr(0, fault.control.find('('));
     for (const KnownLayoutFinding& known : kKnownLayoutFindings) {
         const bool window = std::string_view(known.window) == "*" || fault.window == known.window;
-        if (window && control == known.control) return true;
+        if (window && control == known.control && fault.what.find(known.about) != std::string::npos)
+            return true;
     }
     return false;
 }
