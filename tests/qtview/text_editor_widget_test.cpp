@@ -3,19 +3,38 @@
 // key, saves, and saves under a bare new name typed into the save dialog, which starts in the
 // install root (the edited table's folder is not its start); both files hold the typed
 // character, and the status line shows the saved text each time.
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "displaytext/frm_edit1_texte.h"
 #include "displaytext/frm_edit_texte.h"
 #include "platform/host_files.h"
+#include "qtview/control_views.h"
 #include "widget_rig.h"
 
 namespace {
 
 using widgetrig::WidgetRig;
 namespace fs = std::filesystem;
+
+// The colours down the line left of text column 3 in row 1, where the cursor stood after the
+// edit, and in row 5, where it never was.
+std::pair<std::string, std::string> GridLinesBeside(QWidget& grid) {
+    const QImage picture = grid.grab().toImage();
+    auto line = [&](int row) {
+        const QRect cell = qtview::GridCellShown(grid, row, 3).rect;
+        std::string colours;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            colours += QColor(picture.pixel(cell.left() - 1, y)).name().toStdString() + " ";
+        return colours;
+    };
+    return {line(1), line(5)};
+}
 
 // A printable table of 8192 bytes, distinct per seed.
 platform::Bytes TextTable(int seed) {
@@ -49,6 +68,7 @@ TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
     ui::FlexGrid& table = grid.msflexNeuTexte;
     const std::string saved = rig.Text(16, 10);
     std::vector<std::string> statusShown;
+    std::pair<std::string, std::string> linesAfterSave;
     rig.Plan({
         // The start window: model T330K, French.
         {[&] { return start.Visible() && rig.Clickable(start.ListeMaschinentyp); },
@@ -67,6 +87,7 @@ TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
         {[&] { return rig.Shows(grid.Statuszeile) == saved; },
          [&] {
              statusShown.push_back(rig.Shows(grid.Statuszeile));
+             linesAfterSave = GridLinesBeside(*rig.WidgetOf(table));
              rig.Click(grid.speichern_unter);
          }},
         {[&] { return rig.FileDialog() != nullptr; },
@@ -85,6 +106,8 @@ TEST(TextEditorWidgetTest, ATypedCharacterIsSavedAndSavedUnderANewName) {
         << "steps done: " << rig.StepsDone();
 
     EXPECT_EQ(statusShown, (std::vector<std::string>{saved, saved}));
+    EXPECT_EQ(linesAfterSave.first, linesAfterSave.second)
+        << "the line left of the cell the cursor went to after the edit, against a row below";
     const platform::Bytes original = TextTable(1);
     for (const fs::path& file : {french, copy}) {
         SCOPED_TRACE(file.filename().string());
