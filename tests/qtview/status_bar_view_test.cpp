@@ -1,19 +1,24 @@
 // The status bar's panels as the Qt view shows them: they stay shown while a menu is open, lie
 // apart inside the bar, and show each text whole or shortened inside its own panel.
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QFile>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "qt_fixture.h"
-#include "qtview/form_window.h"
 #include "qt_program.h"
+#include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 
@@ -84,8 +89,8 @@ TEST_F(StatusBarViewTest, PanelsStayShownWhileAMenuItemIsHovered) {
 }
 
 TEST_F(StatusBarViewTest, ATextTooLongForItsPanelStaysInsideItShortened) {
-    const std::string lang = "κανονική λειτουργία-CAN κανονική";
-    form->sbrStatus.Panel("Mode").SetText(lang);
+    const std::string longText = "κανονική λειτουργία-CAN κανονική";
+    form->sbrStatus.Panel("Mode").SetText(longText);
     form->sbrStatus.Panel("Message").SetText(std::string(200, 'M'));
     Turn();
     const std::vector<QLabel*> panels = ShownPanels(*bar);
@@ -94,7 +99,7 @@ TEST_F(StatusBarViewTest, ATextTooLongForItsPanelStaysInsideItShortened) {
         QLabel& panel = *panels[i];
         EXPECT_TRUE(bar->rect().contains(panel.geometry())) << "panel " << i;
         if (i + 1 < panels.size()) {
-            EXPECT_LE(panel.geometry().right(), panels[i + 1]->x()) << "panel " << i;
+            EXPECT_LT(panel.geometry().right(), panels[i + 1]->x()) << "panel " << i;
         }
         const int room = panel.contentsRect().width() - panel.indent();
         EXPECT_LE(QFontMetrics(panel.font()).horizontalAdvance(panel.text()), room)
@@ -173,6 +178,8 @@ TEST(MainWindowStatusBarTest, ItsPanelsShowTheirUsualTextsWholeInEveryLanguage) 
     turn();
     auto* bar = qobject_cast<QStatusBar*>(programm.view->WidgetOf(haupt.sbrStatus));
     ASSERT_NE(bar, nullptr);
+    // The engine's cycle, which writes the panels too, rests while the test writes them.
+    haupt.Timer3.SetEnabled(false);
     auto labelOf = [&](const std::string& key) {
         const int slot = haupt.sbrStatus.Panel(key).Index() - 1;
         return ShownPanels(*bar).at(static_cast<std::size_t>(slot));
@@ -195,6 +202,12 @@ TEST(MainWindowStatusBarTest, ItsPanelsShowTheirUsualTextsWholeInEveryLanguage) 
     }
     // What is left for the message panel: more than a squeezed stub.
     EXPECT_GE(labelOf("Message")->width(), 140);
+    // A picture with the last language's texts and a module list, to look at.
+    haupt.sbrStatus.Panel("Message").SetText("Module: 05  Konfig: 11/3  21/5  31/2  41/1  51/7");
+    turn();
+    const QString ordner = QCoreApplication::applicationDirPath() + "/window_layout/status_bar";
+    QDir().mkpath(ordner);
+    programm.view->Grab(haupt).save(ordner + "/frmService.png");
 }
 
 }  // namespace
