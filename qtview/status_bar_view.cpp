@@ -48,9 +48,7 @@ public:
         updateGeometry();
     }
 
-    QSize sizeHint() const override {
-        return {std::max(0, wanted_), QLabel::sizeHint().height()};
-    }
+    QSize sizeHint() const override { return {std::max(0, wanted_), QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:
@@ -175,13 +173,13 @@ private:
 
     // Shows one panel on its label; returns the stretch it takes in the bar.
     static int ApplyPanel(PanelLabel& label, const ui::StatusPanel& panel) {
-        const Qt::Alignment alignment =
-            (panel.Alignment() == ui::Align::Right    ? Qt::AlignRight
-             : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
-                                                      : Qt::AlignLeft) |
-            Qt::AlignVCenter;
+        const Qt::Alignment alignment = (panel.Alignment() == ui::Align::Right    ? Qt::AlignRight
+                                         : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
+                                                                                  : Qt::AlignLeft) |
+                                        Qt::AlignVCenter;
         if (label.alignment() != alignment) label.setAlignment(alignment);
-        if (label.frameStyle() != FrameOf(panel.Bevel())) label.setFrameStyle(FrameOf(panel.Bevel()));
+        if (label.frameStyle() != FrameOf(panel.Bevel()))
+            label.setFrameStyle(FrameOf(panel.Bevel()));
         label.setToolTip(ToQString(panel.ToolTipText()));
         label.setEnabled(panel.Enabled());
         const QString text = PlainCaption(panel.Text(), false);

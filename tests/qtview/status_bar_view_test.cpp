@@ -51,8 +51,7 @@ std::vector<QLabel*> ShownPanels(QStatusBar& bar) {
     std::vector<QLabel*> panels;
     for (QLabel* label : bar.findChildren<QLabel*>())
         if (label->isVisibleTo(&bar)) panels.push_back(label);
-    std::sort(panels.begin(), panels.end(),
-              [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
     return panels;
 }
 
@@ -137,19 +136,16 @@ TEST(MainWindowStatusBarTest, ItsPanelsShowTheirUsualTextsWholeInEveryLanguage) 
         const char* after;
     };
     const PanelTexts panels[] = {
-        {"Status", {6, 7, 8, 9}, ""},
-        {"Mode", {11, 12, 13, 14}, ""},
-        {"Mode", {10}, "-QTRV"},
-        {"StatB0", {15}, "FF"},
-        {"StatB3", {18}, "FF"},
-        {"AnzKommWied", {20}, " 99"},
+        {"Status", {6, 7, 8, 9}, ""}, {"Mode", {11, 12, 13, 14}, ""}, {"Mode", {10}, "-QTRV"},
+        {"StatB0", {15}, "FF"},       {"StatB3", {18}, "FF"},         {"AnzKommWied", {20}, " 99"},
     };
     QFile file(ZORVIK_SOURCE_DIR "/data-src/language/formular.tsv");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     std::map<int, QStringList> texts;  // index: the text in every language
     for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
         const QStringList cells = line.split('\t');
-        if (cells.size() > 4 && cells[0] == "1" && cells[1] == "M") texts[cells[2].toInt()] = cells.mid(4);
+        if (cells.size() > 4 && cells[0] == "1" && cells[1] == "M")
+            texts[cells[2].toInt()] = cells.mid(4);
     }
     QtProgramm programm;
     shell::Anwendung& anwendung = programm.Starten();

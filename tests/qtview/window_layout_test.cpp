@@ -132,8 +132,7 @@ std::string CaptionFault(const ui::Control& control, QWidget& w) {
             const int have = panel->contentsRect().width() - panel->indent();
             if (panel->text().endsWith(QChar(0x2026))) {
                 // Shortened by the view to fit its panel.
-                out << "panel shows \"" << panel->text().toStdString() << "\" in " << have
-                    << " px";
+                out << "panel shows \"" << panel->text().toStdString() << "\" in " << have << " px";
                 break;
             }
             if (need > have) {
@@ -232,7 +231,8 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"*", "Messwerttabelle", "ru value names that wrap in a one-line row", "cell (29, 1)"},
     // Places the design gives: the lift buttons of the head testers reach past their lift frame
     // (their captions end inside it), those of frmtesting are 210 twips tall in a 200-twip group.
-    {"*", "ThreeOption", "lift buttons placed up to 130 twips past the lift frame", "past its container"},
+    {"*", "ThreeOption", "lift buttons placed up to 130 twips past the lift frame",
+     "past its container"},
     {"frmtesting", "OneOptionButton", "all-off option 15 px past its frame, not looked into yet",
      "past its container"},
     {"frmtesting", "Option1ES", "210-twip option in its 200-twip group", "past its container"},
