@@ -35,6 +35,7 @@
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
 #include "platform/vendor/port_name.h"
+#include "shell/frm_file_save_open.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_passworteingabe.h"
 #include "shell/frm_service.h"
@@ -359,17 +360,23 @@ public:
     std::int64_t grundtakt = 0;
 
 private:
+    // The file chooser, shown modal over a window; a window shown modal itself stays.
+    ui::Form* Auswahldialog() {
+        if (!A().Erstellt<shell::File_SaveOpen>()) return nullptr;
+        ui::Form& f = A().Fenster<shell::File_SaveOpen>();
+        return f.Visible() && f.AcceptsInput() ? &f : nullptr;
+    }
     void BoxenSchliessen() {
         loop.When(
             [this] {
-                if (ui::Form* modal = app.ModalForm(); modal && modal->AcceptsInput()) return true;
+                if (Auswahldialog() != nullptr) return true;
                 return A().Erstellt<shell::frmMeldung>() &&
                        A().Fenster<shell::frmMeldung>().Visible() &&
                        A().Fenster<shell::frmMeldung>().AcceptsInput();
             },
             [this] {
-                if (ui::Form* modal = app.ModalForm(); modal && modal->AcceptsInput())
-                    modal->CloseByUser();
+                if (ui::Form* dialog = Auswahldialog())
+                    dialog->CloseByUser();
                 else
                     A().Fenster<shell::frmMeldung>().CloseByUser();
                 BoxenSchliessen();
@@ -408,6 +415,8 @@ public:
 
     // The waits after which the link was gone without a close.
     std::vector<std::string> verloren;
+    // The windows that opened and sent nothing, their buttons clicked.
+    std::vector<std::string> stumm;
 
     std::vector<Kehrfenster> Finden() {
         rig_ = std::make_unique<Kehrrig>(m_);
@@ -482,7 +491,10 @@ private:
             }
         }
         Schliessen(rig_->Fenster(k.name));
-        if (!k.warten.empty()) gefunden_.push_back(std::move(k));
+        if (k.warten.empty())
+            stumm.push_back(k.name);
+        else
+            gefunden_.push_back(std::move(k));
     }
 
     void Frisch() {
@@ -707,6 +719,8 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
     std::cout << "[ sweep    ] " << m.name << ": " << faelle << " cases, " << abgedeckt.size()
               << " windows:\n";
     for (const std::string& z : abgedeckt) std::cout << "[ sweep    ]   " << z << "\n";
+    for (const std::string& f : suche.stumm)
+        std::cout << "[ no wait  ] " << m.name << " " << f << ": opened, sends nothing\n";
     for (const std::string& v : suche.verloren)
         std::cout << "[ no case  ] " << v << ": the link drops in the run nobody closes\n";
     for (const std::string& b : befunde) std::cout << "[ finding  ] " << b << "\n";
