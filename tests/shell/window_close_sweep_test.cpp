@@ -1,15 +1,19 @@
 // Every registered window that waits on the machine, closed at each of its waits, on the virtual
 // clock against the simulated machine of its family.
 //
-// The windows are found by their waits, not by a list: every item of the main window's menus is
-// clicked on each machine, as a person opens the windows the machine's family offers; every
-// request the machine hears while the window so opened opens is a wait, and a window whose
-// opening returns has each of its enabled command buttons clicked once, the first request after
-// a click being a wait too. A polling loop's requests are all one wait: the first few
-// stand for it. Each wait found is closed in three ways (the window's own close button where it
-// has one, the title bar, a pulled cable), and then: no error escapes, nothing goes out after the
-// close but the close's own steps and the engine's poll, Beschaeftigt is 0, the poll tick is back
-// at 500 ms, the main window takes input, and the window opens and reaches the same wait again.
+// The windows are found by their waits, not by a list: on each machine, connected and logged in
+// as the supervisor, every item of the main window's menus is clicked, as a person opens the
+// windows the machine's family offers; every request the machine hears while the window so
+// opened opens is a wait. Each of the window's command buttons is then clicked once, its lists
+// chosen first (a module, a machine type), from inside the window's own loop when its opening
+// does not come back (a window shown modal); the first request after a click is a wait too, and
+// a window the click opens is searched the same way. A polling loop's requests are all one wait:
+// the first few stand for it. Each wait found is closed in three ways (the window's own close
+// button where it has one, the title bar, a pulled cable), and then: no error escapes, nothing
+// is posted after the close but the close's own steps and the engine's poll (after a pulled cable
+// the mailbox is watched, since the machine hears nothing), Beschaeftigt is 0, the poll tick is
+// idle again, the main window takes input (after a pulled cable, once more when connected anew),
+// and the window opens and reaches the same wait again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -344,6 +348,24 @@ public:
         if (b == nullptr || !f->Loaded() || !b->Reachable()) return std::nullopt;
         return Ausloesen([b] { b->ClickByUser(); }, f);
     }
+    // Clicks a step's button as soon as its window takes input, from inside whatever wait runs
+    // then (a window shown modal); `vorDemKlick` runs just before the click. Taken back by the
+    // caller once the window has been opened.
+    platform::CallbackId ImFensterKlicken(const Kehrschritt& s, std::function<void()> vorDemKlick) {
+        return loop.When(
+            [this, s] {
+                ui::Form* f = Sichtbar(s.fenster);
+                return f != nullptr && f->AcceptsInput();
+            },
+            [this, s, vorDemKlick] {
+                ui::Form* f = Sichtbar(s.fenster);
+                Auswaehlen(*f);
+                ui::CommandButton* b = Knopf(*f, s.button, s.index);
+                if (b == nullptr || !f->Loaded() || !b->Reachable()) return;
+                vorDemKlick();
+                b->ClickByUser();
+            });
+    }
     // Opens the way to a window: the menu item and the first `schritte` steps. False when a
     // step's window or button is not there.
     bool Wegbahnen(const std::string& menue, const std::vector<Kehrschritt>& weg,
@@ -393,6 +415,9 @@ struct Kehrfenster {
     std::vector<Kehrschritt> weg;
     std::string name;
     std::vector<Kehrwarten> warten;
+    // Its opening does not come back while it is open (shown modal, or a polling loop): its
+    // buttons are clicked from inside its own loop, as a person clicks them.
+    bool modal = false;
 };
 
 std::string Fallname(const Kehrfenster& f, const Kehrwarten& w, Schliessweg weg) {
@@ -447,11 +472,14 @@ private:
     void Erkunden(Kehrfenster k, std::size_t ab) {
         const int beimOeffnen = std::min(rig_->Anfragen(ab), kKehrWartenJeSchleife);
         for (int n = 1; n <= beimOeffnen; ++n) k.warten.push_back({"", -1, n});
-        // The opening came back with the window open: each of its command buttons once.
+        // Each of its command buttons once: at once when the opening came back with the window
+        // open, else (a window shown modal) from inside its loop.
+        ui::Form* offen = rig_->Sichtbar(k.name);
+        k.modal = offen == nullptr && k.weg.empty();
         std::vector<std::pair<std::string, int>> knoepfe;
-        if (ui::Form* f = rig_->Sichtbar(k.name)) {
+        if (ui::Form* f = offen != nullptr ? offen : k.modal ? rig_->Fenster(k.name) : nullptr) {
             try {
-                Kehrrig::Auswaehlen(*f);
+                if (offen != nullptr) Kehrrig::Auswaehlen(*f);
             } catch (const std::exception&) {
             }
             for (ui::Control* c : f->Controls())
@@ -459,11 +487,14 @@ private:
                     !kKehrSchliessknoepfe.contains(c->Name()))
                     knoepfe.emplace_back(c->Name(), c->Index());
         }
-        std::vector<std::pair<Kehrfenster, std::size_t>> weiter;
         for (const auto& [knopfname, index] : knoepfe) {
             const Kehrschritt schritt{k.name, knopfname, index};
             try {
                 Frisch();
+                if (k.modal) {
+                    ModalKlicken(k, schritt);
+                    continue;
+                }
                 if (rig_->Sichtbar(k.name) == nullptr &&
                     !rig_->Wegbahnen(k.menue, k.weg, k.weg.size()))
                     continue;
@@ -495,6 +526,27 @@ private:
             stumm.push_back(k.name);
         else
             gefunden_.push_back(std::move(k));
+    }
+
+    // A button of a window shown modal: clicked inside its loop, the window opened by its menu.
+    void ModalKlicken(Kehrfenster& k, const Kehrschritt& schritt) {
+        auto vorher = std::make_shared<std::optional<std::size_t>>();
+        Kehrrig& r = *rig_;
+        const platform::CallbackId id =
+            r.ImFensterKlicken(schritt, [vorher, &r] { *vorher = r.Gehoert(); });
+        try {
+            r.MenueKlicken(k.menue);
+        } catch (const std::exception&) {
+            if (*vorher) k.warten.push_back({schritt.button, schritt.index, 1});
+        }
+        r.loop.Cancel(id);
+        if (!*vorher) return;
+        r.loop.WaitFor(3000);
+        if (r.P().verbindung.Online != 1) {
+            verloren.push_back(std::string(m_.name) + " " + k.name + " " + schritt.button);
+            return;
+        }
+        if (r.Anfragen(**vorher) > 0) k.warten.push_back({schritt.button, schritt.index, 1});
     }
 
     void Frisch() {
@@ -555,6 +607,13 @@ void ZurWarteFuehren(Kehrrig& rig, const Kehrfenster& kf, const Kehrwarten& w,
         if (ui::Form* f = rig.Sichtbar(kf.weg.back().fenster)) Kehrrig::Auswaehlen(*f);
         ab = rig.Gehoert();
         rig.SchrittKlicken(kf.weg.back());
+        return;
+    }
+    if (kf.modal) {
+        const platform::CallbackId id = rig.ImFensterKlicken(
+            {kf.name, w.button, w.index}, [&ab, &rig] { ab = rig.Gehoert(); });
+        rig.MenueKlicken(kf.menue);
+        rig.loop.Cancel(id);
         return;
     }
     if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size())) return;
@@ -708,7 +767,7 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
     for (const Kehrfenster& kf : fenster) {
         std::string zeile = std::string(m.name) + " " + kf.name;
         for (const Kehrschritt& s : kf.weg) zeile += " <" + s.fenster + "." + s.button;
-        zeile += ":";
+        zeile += kf.modal ? " (modal):" : ":";
         for (const Kehrwarten& w : kf.warten) {
             zeile += " " + (w.button.empty() ? std::string("opening") : w.button) + "#" +
                      std::to_string(w.anfrage);
