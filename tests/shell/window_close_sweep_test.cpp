@@ -50,6 +50,7 @@
 #include "state/programm.h"
 #include "status/status_windows.h"
 #include "tester/tester_windows.h"
+#include "tests/addons/sample_battery_table.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 #include "ui/controls.h"
@@ -187,6 +188,8 @@ public:
     // Started, connected and logged in as the supervisor, whose menus hold the developer windows.
     void Starten() {
         A().Start();
+        // The battery table the add-on windows read; the install tree ships none.
+        addontest::BeispieltabelleAblegen(A());
         if (m_.anschluss == Anschluss::Rollbalken) {
             Haupt().Kanal().SeriellSetzen(ports);
             ports.Anschliessen(1, maschine.WerkzeugEnde());
