@@ -772,7 +772,8 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
         for (const Kehrschritt& s : kf.weg) zeile += " <" + s.fenster + "." + s.button;
         zeile += kf.modal ? " (modal):" : ":";
         for (const Kehrwarten& w : kf.warten) {
-            zeile += " " + (w.button.empty() ? std::string("opening") : w.button) + "#" +
+            zeile += " " + (w.button.empty() ? std::string("opening") : w.button) +
+                     (w.index >= 0 ? "(" + std::to_string(w.index) + ")" : "") + "#" +
                      std::to_string(w.anfrage);
             for (Schliessweg weg : kSchliesswege) FallPruefen(kf, w, weg, faelle, befunde);
         }
