@@ -29,14 +29,14 @@
 
 #include "addons/addons_windows.h"
 #include "comm/command_table.h"
+#include "diagnostics/diagnostics_windows.h"
 #include "diagnostics/frm_bus_spy.h"
 #include "diagnostics/frm_dravlon_entwickler_test.h"
-#include "factory/factory_window.h"
-#include "parameter/parameter_editor.h"
-#include "diagnostics/diagnostics_windows.h"
 #include "displaytext/displaytext_windows.h"
+#include "factory/factory_window.h"
 #include "factory/factory_windows.h"
 #include "firmware/firmware_windows.h"
+#include "parameter/parameter_editor.h"
 #include "parameter/parameter_windows.h"
 #include "platform/vendor/port_name.h"
 #include "shell/frm_file_save_open.h"
@@ -116,10 +116,10 @@ const char* WegName(Schliessweg w) {
 const std::set<std::string> kKehrSchliessknoepfe{"Abbruch", "AbbruchButton", "CommandAbbruch",
                                                  "Exitbutton"};
 
-constexpr std::uint8_t kKehrPoll = 1;     // the engine's status poll
-constexpr std::uint8_t kKehrHallo = 230;
-constexpr std::int64_t kKehrRuhetakt = 500;  // the idle poll tick  // the hello that leaves test and service mode
-constexpr int kKehrWartenJeSchleife = 2;  // the first requests of a polling loop stand for it
+constexpr std::uint8_t kKehrPoll = 1;        // the engine's status poll
+constexpr std::uint8_t kKehrHallo = 230;     // the hello that leaves test and service mode
+constexpr std::int64_t kKehrRuhetakt = 500;  // the idle poll tick
+constexpr int kKehrWartenJeSchleife = 2;     // the first requests of a polling loop stand for it
 constexpr std::int64_t kKehrFrist = 20000;
 // Windows reached through the buttons of other windows, at most this many steps from a menu.
 constexpr std::size_t kKehrWegTiefe = 2;
@@ -145,7 +145,8 @@ const Kehrausnahme kBleibtOffen[] = {
      "Abbruch during a command stops it after the module in hand; the window stays open"},
     {Ist<parameter::Parametereditor>, Schliessweg::EigenerKnopf,
      "Abbruch during a transfer cancels it; the window stays open"},
-    {Ist<diagnostics::BusSpy>, Schliessweg::Kabel, "the bus monitor stays open when the link drops"},
+    {Ist<diagnostics::BusSpy>, Schliessweg::Kabel,
+     "the bus monitor stays open when the link drops"},
     {DauertestLaeuft, Schliessweg::Kabel, "a running endurance test keeps its window on a drop"},
 };
 
@@ -505,8 +506,8 @@ private:
                 const std::optional<Kehrrig::Geoeffnet> g = rig_->SchrittKlicken(schritt);
                 if (!g) continue;
                 ui::Form* neu = g->bleibendes;
-                if (neu != nullptr && neu->Name() != k.name &&
-                    k.weg.size() < kKehrWegTiefe && gesehen_.insert(neu->Name()).second) {
+                if (neu != nullptr && neu->Name() != k.name && k.weg.size() < kKehrWegTiefe &&
+                    gesehen_.insert(neu->Name()).second) {
                     // A window this button opens: its own waits, found from where it is.
                     std::vector<Kehrschritt> weg = k.weg;
                     weg.push_back(schritt);
@@ -613,8 +614,8 @@ void ZurWarteFuehren(Kehrrig& rig, const Kehrfenster& kf, const Kehrwarten& w,
         return;
     }
     if (kf.modal) {
-        const platform::CallbackId id = rig.ImFensterKlicken(
-            {kf.name, w.button, w.index}, [&ab, &rig] { ab = rig.Gehoert(); });
+        const platform::CallbackId id =
+            rig.ImFensterKlicken({kf.name, w.button, w.index}, [&ab, &rig] { ab = rig.Gehoert(); });
         rig.MenueKlicken(kf.menue);
         rig.loop.Cancel(id);
         return;
@@ -666,9 +667,7 @@ void FallPruefen(const Kehrfenster& kf, const Kehrwarten& w, Schliessweg weg, in
         },
         [] {});
     rig.loop.When(
-        [&] {
-            return rig.Sichtbar(kf.name) != nullptr && ab && rig.Anfragen(*ab) >= w.anfrage;
-        },
+        [&] { return rig.Sichtbar(kf.name) != nullptr && ab && rig.Anfragen(*ab) >= w.anfrage; },
         [&] {
             ui::Form* f = rig.Fenster(kf.name);
             *imFlug = Kettenbytes(rig.P().postfach.Kommando);
