@@ -12,6 +12,7 @@
 #include "shell/picture_over_mask.h"
 #include "state/programm.h"
 #include "ui/app.h"
+#include "ui/form_run.h"
 #include "ui/loop.h"
 
 namespace addons {
@@ -107,6 +108,7 @@ void Anbausatzfenster::OnActivate() {
         return;
     }
     Aktiviert = true;
+    const ui::FormRun lauf(*this);
     if (NutztAddonsAbbruch()) p_.anbausaetze.AddonsAbbruch = kFalsch;
     a_.Umgebung().HilfeDateiSetzen(p_.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
     SetHelpContextID(Hilfekontext());
@@ -124,6 +126,8 @@ void Anbausatzfenster::OnActivate() {
             a_.Meldung().MeldungAusblenden();
             return;
         }
+        // Closed while a read after the table waited: nothing more is laid out or read.
+        if (lauf.Over()) return;
         p_.datei.AktPfad = p_.pfade.ToolbarGrafikPfad;
         ZeilenFuellen();
         Schrumpfen();

@@ -106,9 +106,12 @@ void Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
     NormalZurueck(p);
 }
 
-void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop) {
+void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop, const std::function<bool()>& ende) {
+    const auto beendet = [&ende] { return ende && ende(); };
     if (LadermodulMit(p)) ModusSchreiben(p, loop, LadermodulKnoten, BefehlService);
+    if (beendet()) return;
     ModusSchreiben(p, loop, p.module.KopfAdresse, BefehlService);
+    if (beendet()) return;
     ModusFlagsLoeschen(p);
     Kommandopostfach& pf = p.postfach;
     if (pf.KommAbbruch != 1 && !Offline(p)) {

@@ -35,8 +35,10 @@ bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop,
 void Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // Dravlon: machine type 35 with the charger chosen (ModulTyp 2) switches node 2 first. "On"
-// reads the head's module status and takes ServiceModusAktiv from its bit 4.
-void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop);
+// reads the head's module status and takes ServiceModusAktiv from its bit 4. `ende` (when
+// given) is asked after each write: once it holds, nothing more is sent.
+void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop,
+                            const std::function<bool()>& ende = {});
 void DravlonServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 }  // namespace comm

@@ -342,10 +342,14 @@ void BusSpy::OnUnload(bool& /*cancel*/) {
     fensterAufgebaut_ = false;
     p_.entwickler.BusSpyAktiv = kFalsch;
     if (aufzeichnungLaeuft_) {
-        // The capture on the stack ends at its next check; the mailbox is free from now.
+        // The capture on the stack ends at its next check; the mailbox is free from now, and a
+        // block answer still in flight chains no further block.
+        p_.entwickler.BusmonStop = kWahr;
         Kommando(0);
         PollTick(kBusSpyRuhePollMs);
     }
+    // A single capture ended by the close: the next opening must not wait for its snapshot.
+    busSpyTrigger_ = false;
     archiv_.Schliessen();
 }
 

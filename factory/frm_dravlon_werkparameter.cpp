@@ -112,7 +112,7 @@ bool dravlonWerkparameter::ServicemodusBetreten(bool archivieren) {
     if (!archivieren) {
         // The head alone: the charger's node follows before its block.
         p.auswahl.ModulTyp = 0;
-        comm::DravlonServiceModusEin(p, A().Loop());
+        comm::DravlonServiceModusEin(p, A().Loop(), [this] { return Vorbei(); });
     }
     return !Vorbei();
 }
@@ -123,7 +123,7 @@ void dravlonWerkparameter::VorModul(const Werkmodul& m, bool archivieren) {
     p.modus.ServiceModusAktiv = kFalsch;
     GemeinsameFelderSetzen(m);
     Status(Text(11, 1) + " " + Text(40, 2), kGruen);
-    comm::DravlonServiceModusEin(p, A().Loop());
+    comm::DravlonServiceModusEin(p, A().Loop(), [this] { return Vorbei(); });
 }
 
 void dravlonWerkparameter::ServicemodusVerlassen() {

@@ -72,7 +72,8 @@ void Blockeditor::ReadMaschine_Click() {
     std::vector<int> empfangen(werte.size(), -1);
     bool fertig = true;
     for (const Stueck& s : Lesestuecke()) {
-        if (!Lesen(s.code, s.adresse, s.anzahl)) {
+        // A close or Abbruch during a piece ends the read there: no further piece goes out.
+        if (!Lesen(s.code, s.adresse, s.anzahl) || Beendet(start)) {
             fertig = false;
             break;
         }

@@ -165,8 +165,10 @@ void Parametereditor::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
     ++schliessungen_;
     if (!maschinenVorgang_) p_.postfach.Beschaeftigt = kFalsch;
     shell::Fensterumgebung& umgebung = a_.Umgebung();
-    if (!umgebung.RahmenSichtbar() && !Gesetzt(p_.meldung.AlleFormsEntladen)) {
-        RahmenZurueck();
+    if (!umgebung.RahmenSichtbar()) {
+        // Also when a lost link unloads every window: the frames hold the computer picture the
+        // technician connects with again. The selection comes back only on a close of its own.
+        if (!Gesetzt(p_.meldung.AlleFormsEntladen)) RahmenZurueck();
         umgebung.RahmenZeigen();
     }
     Positioniert = false;

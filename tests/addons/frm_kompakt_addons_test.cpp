@@ -60,7 +60,11 @@ TEST_F(CompactAddonsTest, AFailedReadPreselectsNothing) {
     rig.M().InjectFault({sim::FaultKind::Silent, sim::kPersistent, std::uint8_t{7}});
     rig.Oeffnen();
     EXPECT_EQ(W().ComboAddon[0].ListIndex(), -1);
-    EXPECT_EQ(W().LabelStatus.Caption(), rig.T(6, 15));
+    // The silent machine costs the link, which closes the window while the correction byte is
+    // read: the reading of the machine's state never starts on the closed window.
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_NE(W().LabelStatus.Caption(), rig.T(6, 15));
+    EXPECT_EQ(rig.P().postfach.Beschaeftigt, state::kFalsch);
 }
 
 TEST_F(CompactAddonsTest, AWriteThatFailsShowsFailureNeverDone) {

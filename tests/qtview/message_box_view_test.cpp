@@ -1,16 +1,24 @@
 // The program's message box as the Qt view shows it: captioned with the program's title, on
 // the screen whatever the length of its text, its lines whole down to the descenders, and
-// Escape pressing its OK button.
+// Escape pressing its OK button; the internal-error box of the handler guard whole in German
+// and in Greek.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <sstream>
 #include <string>
 
+#include "diagnostics/diagnostics_windows.h"
+#include "diagnostics/frm_m_kopf_rfid_gen.h"
 #include "qt_program.h"
 #include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
+#include "shell/handler_error_guard.h"
 #include "shell/message_box.h"
 
 namespace {
@@ -74,5 +82,56 @@ TEST_F(MessageBoxViewTest, ALongTextStaysOnTheScreenAndEscapePressesOk) {
     EXPECT_TRUE(beantwortet);
     EXPECT_EQ(ergebnis.antwort, shell::antwort::kOk);
 }
+
+// The handler guard's box names the window and the error between its two texts; its picture
+// is kept under build/window_layout/ for a look.
+class ErrorGuardBoxViewTest : public MessageBoxViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ErrorGuardBoxViewTest, TheInternalErrorBoxShowsItsTextsWholeAt1280x1024) {
+    const int sprache = GetParam();
+    diagnostics::DiagnoseFensterRegistrieren(a);
+    if (sprache != 0) a.Fenster<shell::frmService>().ImageFlagge[sprache].ClickByUser();
+    ASSERT_EQ(a.P().sprache.SpracheGeladen, sprache);
+    std::ostringstream fehlerausgabe;
+    shell::Fehlerwaechter waechter(a, fehlerausgabe);
+    bool gesehen = false;
+    programm.loop.When([this] { return Box().Visible(); }, [&] {
+        programm.view->Sync();
+        const QString ordner = QCoreApplication::applicationDirPath() + "/window_layout";
+        QDir().mkpath(ordner);
+        programm.view->Grab(Box()).save(ordner + QString("/error_guard_box_%1.png").arg(sprache));
+        const QRect schirm(0, 0, 1280, 1024);
+        EXPECT_TRUE(schirm.contains(QRect(Fenster().pos(), Fenster().size())));
+        auto* text = qobject_cast<QLabel*>(programm.view->WidgetOf(Box().Labelmeldung));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->text().indexOf("M_Kopf_Rfid_Gen"), -1);
+        const QFontMetrics fm(text->font());
+        const QRect noetig =
+            fm.boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, text->text());
+        EXPECT_GE(text->contentsRect().height(), noetig.height()) << "a line cut off below";
+        EXPECT_LE(noetig.width(), text->contentsRect().width()) << "a word cut off at the side";
+        QWidget* ok = programm.view->WidgetOf(Box().Button[0]);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(Fenster().Client()->rect().contains(
+            QRect(ok->mapTo(Fenster().Client(), QPoint(0, 0)), ok->size())));
+        gesehen = true;
+        Box().CloseByUser();
+    });
+    const auto notbremse =
+        programm.loop.At(programm.clock.NowMs() + 20000, [this] { Box().CloseByUser(); });
+    waechter.Melden(a.Fenster<diagnostics::M_Kopf_Rfid_Gen>(),
+                    "TabelleTag: Subscript out of range");
+    programm.loop.Cancel(notbremse);
+    EXPECT_TRUE(gesehen);
+}
+
+constexpr int kDeutsch = 0;
+constexpr int kGriechisch = 16;
+INSTANTIATE_TEST_SUITE_P(Languages, ErrorGuardBoxViewTest,
+                         ::testing::Values(kDeutsch, kGriechisch),
+                         [](const auto& info) {
+                             return info.param == kDeutsch ? std::string("German")
+                                                           : std::string("Greek");
+                         });
 
 }  // namespace
