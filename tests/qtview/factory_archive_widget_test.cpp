@@ -1,7 +1,8 @@
 // The hybrid module's factory window through its widgets: the machine archived into a folder
 // chosen in the chooser's tree, a module's block changed on the machine, and the archive loaded
-// back with its folder's row clicked and "auswählen" clicked at once, as a quick person does;
-// the changed block goes back to the machine and the status shows the loaded text.
+// back with its folder's row clicked and "auswählen" clicked at once, as a quick person does,
+// then once more with a file row of that folder clicked and "auswählen" at once; each time the
+// changed block goes back to the machine and the status shows the loaded text.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,7 +60,31 @@ TEST(FactoryArchiveWidgetTest, AnArchiveChosenWithAQuickClickIsLoadedBack) {
              rig.ClickTreeItem(chooser.PathTree, "B1");
              rig.Click(chooser.CmdSaveOpen);
          }},
-        {[&] { return rig.Shows(w.Statuszeile) == loaded && rig.Clickable(w.Abbruch); },
+        // Changed once more and loaded back again, this time with a file row of the folder
+        // clicked and "auswählen" at once.
+        {[&] { return rig.Shows(w.Statuszeile) == loaded && rig.Clickable(w.Command[1]); },
+         [&] {
+             statusShown.push_back(rig.Shows(w.Statuszeile));
+             platform::Bytes changed = before;
+             changed[5] ^= 0x33;
+             rig.Machine().Module(kDrive).Write8(0, changed);
+             rig.Click(w.Command[1]);
+         }},
+        {[&] { return chooser.Visible() && rig.Clickable(chooser.PathTree); },
+         [&] { rig.ClickTreeItem(chooser.PathTree, "B1"); }},
+        {[&] {
+             return chooser.AktOrdner().ends_with("B1\\") && chooser.filelist.Rows() > 2 &&
+                    rig.Clickable(chooser.filelist);
+         },
+         [&] { rig.ClickCell(chooser.filelist, 1, 0); }},
+        // The row is taken: "auswählen" right after.
+        {[&] { return !chooser.DateiNeu.Text().empty() && rig.Clickable(chooser.CmdSaveOpen); },
+         [&] { rig.Click(chooser.CmdSaveOpen); }},
+        {[&] {
+             return rig.Machine().Module(kDrive).Read8(0, 32) ==
+                        platform::Bytes(before.begin(), before.begin() + 32) &&
+                    rig.Shows(w.Statuszeile) == loaded && rig.Clickable(w.Abbruch);
+         },
          [&] {
              statusShown.push_back(rig.Shows(w.Statuszeile));
              rig.Click(w.Abbruch);
@@ -69,7 +94,7 @@ TEST(FactoryArchiveWidgetTest, AnArchiveChosenWithAQuickClickIsLoadedBack) {
     ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }, 60000))
         << "steps done: " << rig.StepsDone() << ", status " << rig.Shows(w.Statuszeile);
 
-    EXPECT_EQ(statusShown, (std::vector<std::string>{archived, loaded}));
+    EXPECT_EQ(statusShown, (std::vector<std::string>{archived, loaded, loaded}));
     const auto archive = platform::ReadFileBytes(folder / "archiv.fahr1");
     ASSERT_TRUE(archive.ok());
     EXPECT_EQ(archive.value, before);

@@ -229,6 +229,13 @@ void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
     const QPoint point = window->mapFromGlobal(widget->mapToGlobal(at));
     Deliver([window, point, twice] {
         if (window == nullptr) return;  // gone before the pointer got there
+        // A press into another window than the active one makes it active, as the window
+        // manager does (the offscreen platform has none): only then does Qt move the focus
+        // with a press, and only then can the focus take a press back.
+        if (QGuiApplication::focusWindow() != window) {
+            window->requestActivate();
+            QApplication::processEvents();
+        }
         QTest::mouseMove(window, point);
         if (twice) {
             QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);

@@ -16,7 +16,8 @@
 //   rig.Shows(window.Label1), rig.CellShows(window.Grid, 2, 2), rig.Machine().Requests()
 //
 // A person's input goes through the window system in batches, one a turn of the loop (a press
-// and its release in two, so the program may work and the view sync between them); it is
+// and its release in two, so the program may work and the view sync between them; a press into
+// a window that is not the active one makes it active first, as a window manager does); it is
 // handled in the turns that follow. The program often sits
 // in a wait of its own (a modal window, a box, a running transfer) where the test's next line
 // cannot run; a person's acts there are given beforehand as a plan: each step's act runs inside
