@@ -60,7 +60,7 @@ private:
 
     Enginekontext e_;
     ui::Loop& loop_;
-    platform::CallbackId nachArbeit_ = 0;
+    platform::CallbackId schlafPruefung_ = 0;
     std::uint64_t arbeitBeiZyklusende_ = 0;  // the loop's item count when the last cycle ended
     std::int32_t schlafMs_ = 0;              // the interval of the sleep armed last, 0: none
 };

@@ -60,10 +60,10 @@ bool SendetNoch(const state::Programm& p) {
 
 Protokollengine::Protokollengine(const Engineanschluesse& anschluesse)
     : e_(anschluesse), loop_(anschluesse.fenster.Formular().Application().MessageLoop()) {
-    nachArbeit_ = loop_.BeforeIdle([this] { VorDemSchlafen(); });
+    schlafPruefung_ = loop_.BeforeIdle([this] { VorDemSchlafen(); });
 }
 
-Protokollengine::~Protokollengine() { loop_.Cancel(nachArbeit_); }
+Protokollengine::~Protokollengine() { loop_.Cancel(schlafPruefung_); }
 
 void Protokollengine::Wecken() {
     // Only a sleep the engine armed itself: an interval someone set since stays as it is.
