@@ -34,6 +34,17 @@ bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
            !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
 }
 
+// A single controller with nothing posted: its poll tick stays pending until a window posts a
+// request (the single-controller set has no status poll of its own), and a cycle has nothing to
+// do meanwhile.
+bool EinzelsteuerungRuht(const state::Programm& p) {
+    const Verbindungszustand& v = p.verbindung;
+    return Gesetzt(v.SinglesteuerungModus) && p.postfach.Kommando == 0 &&
+           !Gesetzt(p.protokoll.TelegrammGesendet) && !Gesetzt(p.protokoll.PortSucheProbe) &&
+           p.postfach.KommFehler == 0 && !(Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) &&
+           !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+}
+
 // A request is in flight and nothing but its answer (or the watchdog, or a flag a window sets)
 // can move the engine on: no tick, error, probe or library route waits to be acted on.
 bool NurAntwortErwartet(const state::Programm& p) {
@@ -71,7 +82,8 @@ void Protokollengine::Wecken() {
 }
 
 bool Protokollengine::Wartet() const {
-    return (EngineRuht(e_.p, e_.fenster.PollIntervall()) || WartetAufAntwort(e_.p)) &&
+    return (EngineRuht(e_.p, e_.fenster.PollIntervall()) || EinzelsteuerungRuht(e_.p) ||
+            WartetAufAntwort(e_.p)) &&
            !Gesetzt(e_.p.modus.NichtErlaubt);
 }
 

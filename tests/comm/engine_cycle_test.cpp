@@ -74,6 +74,21 @@ TEST_F(EngineCycleTest, WhileATesterPollsTheEngineRunsOnlyWhenSomethingIsDue) {
     EXPECT_LE(z.zyklenJeSekunde * 5.0 / static_cast<double>(z.anfragen), 5.0);
 }
 
+TEST_F(EngineCycleTest, ASingleControllerWithNothingPostedSleepsThoughItsTickIsPending) {
+    Verbunden();
+    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
+    // The single-controller set has no status poll: a tick stays pending until a window posts.
+    p.verbindung.SinglesteuerungModus = kWahr;
+    Laufen(1000);
+    ASSERT_EQ(p.protokoll.PollFlag, 1);
+
+    const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
+
+    // It used to look every millisecond.
+    EXPECT_EQ(z.anfragen, 0u);
+    EXPECT_LE(z.zyklenJeSekunde, 4.0);
+}
+
 TEST_F(EngineCycleTest, AnAnswerIsTakenInTheMillisecondItsLastByteArrivesWithNoCycleBefore) {
     Verbunden();
     Maschine().SetAnswerDelayMs(200);
