@@ -119,6 +119,11 @@ void Kanalrouten::setComOutBufferCount(std::int16_t wert) {
     Merken(route);
 }
 
+bool Kanalrouten::EingangMelden(std::function<void()> melden) {
+    if (AktiveRoute() != Route::Seriell) return false;
+    return seriell_->EingangMelden(std::move(melden));
+}
+
 bool Kanalrouten::EingangWartet() {
     const Route route = AktiveRoute();
     if (route != Route::Seriell) {

@@ -42,6 +42,8 @@ public:
     std::uint8_t getComOutBufferCount() override;
     void setComOutBufferCount(std::int16_t wert) override;
     bool EingangWartet() override;
+    // The serial route tells; the library routes are asked by the engine every few ms.
+    bool EingangMelden(std::function<void()> melden) override;
     int ComFehler() const override { return fehler_; }
     int ComPortNummer() const override { return seriell_->CommPort(); }
 

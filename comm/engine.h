@@ -1,19 +1,28 @@
 #pragma once
 // The protocol engine: one object per program, bound to the main window. Its cycle runs from the
-// main window's 1 ms timer Timer3 (and directly from the service-module update); it never waits
-// for the machine and never runs inside itself, because it switches Timer3 off while it runs.
+// main window's timer Timer3 (and directly from the service-module update), every millisecond
+// while it has work and asleep while it waits (engine_context.h); it never waits for the machine
+// and never runs inside itself, because it switches Timer3 off while it runs.
 //
 // One cycle: the 7-bit decision and the time stamps; Timer3 off; the library routes; reception;
 // the port-search probe; checks and dispatch of a complete answer, the busy limit and the
 // completion; the error handling (retry once, then drop); sending; clearing the configuration
 // while offline; the status bar; Timer3 on; the connection-lost message.
+#include <cstdint>
+
 #include "comm/engine_context.h"
+#include "platform/scheduler.h"
+
+namespace ui {
+class Loop;
+}
 
 namespace comm {
 
 class Protokollengine {
 public:
-    explicit Protokollengine(const Engineanschluesse& anschluesse) : e_(anschluesse) {}
+    explicit Protokollengine(const Engineanschluesse& anschluesse);
+    ~Protokollengine();
     Protokollengine(const Protokollengine&) = delete;
     Protokollengine& operator=(const Protokollengine&) = delete;
 
@@ -40,8 +49,20 @@ public:
 private:
     void ZeitNehmen();
     void KonfigurationLoeschen();
+    // Timer3's interval after a cycle: short while there is work, asleep while the engine waits.
+    std::int32_t NaechstesIntervall();
+    // A sleeping engine runs a cycle in the next turn.
+    void Wecken();
+    // At rest, or the rest of an answer awaited: nothing but input or other work moves it on.
+    bool Wartet() const;
+    // Before the loop may sleep: a sleeping engine that has something to do runs now.
+    void VorDemSchlafen();
 
     Enginekontext e_;
+    ui::Loop& loop_;
+    platform::CallbackId schlafPruefung_ = 0;
+    std::uint64_t arbeitBeiZyklusende_ = 0;  // the loop's item count when the last cycle ended
+    std::int32_t schlafMs_ = 0;              // the interval of the sleep armed last, 0: none
 };
 
 }  // namespace comm

@@ -17,12 +17,25 @@
 
 namespace comm {
 
-// The engine clock Timer3: a cycle every millisecond while the engine has something to do, and
-// every ZyklusRuheMs while it rests (nothing in flight, no poll tick pending). The poll tick and
-// going online wake it at once; what else a window posts without a tick (41, a probe) waits at
-// most ZyklusRuheMs. So an idle program wakes a hundred times a second instead of a thousand.
+// The engine clock Timer3: a cycle every millisecond while the engine has something to do. When
+// only outside events can move it on and the channel tells of arriving input, it sleeps: at
+// rest until input, other loop work (a window's post, the seconds tick) or a flag that asks for
+// a cycle; with a request in flight until the answer's bytes, the end of its line time, the
+// watchdog or such a flag; at the latest ZyklusSchlafMs. The poll tick runs a cycle at once. On
+// a channel that cannot tell (the library routes), a resting engine looks every ZyklusRuheMs and
+// a busy one every millisecond, as the program always did.
 inline constexpr std::int32_t ZyklusMs = 1;
 inline constexpr std::int32_t ZyklusRuheMs = 10;
+inline constexpr std::int32_t ZyklusSchlafMs = 5000;
+
+// While the request leaves the output the engine looks again when its last byte can have left
+// at the earliest, each byte 10 bits at 38,400 baud (its answer, which comes after it, wakes
+// the engine sooner).
+inline constexpr std::int32_t LeitungBitsJeSekunde = 38400;
+inline constexpr std::int32_t LeitungBitsJeByte = 10;
+constexpr std::int32_t LeitungszeitMs(std::int32_t bytes) {
+    return (bytes * LeitungBitsJeByte * 1000 + LeitungBitsJeSekunde - 1) / LeitungBitsJeSekunde;
+}
 
 // The engine's collaborators; all outlive the engine.
 struct Engineanschluesse {
@@ -56,6 +69,7 @@ struct Engineintern {
     // The normal request while the 7-bit frame of it is in flight (the answer checks need it).
     Puffer NormalKopie{};
     bool SiebenBitGesendet = false;
+    std::int32_t AusstehendeBytes = 0;  // of the request, still in the output when last looked
     bool StatusBlinker = false;         // flips after every completed answer
     bool ZeitAntwortGesetzt = false;    // ZeitAntwort has a value
     std::uint32_t StartbyteFehler = 0;  // answers with a wrong start byte since going online

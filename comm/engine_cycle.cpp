@@ -9,6 +9,9 @@
 #include "comm/link_routines.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
+#include "ui/app.h"
+#include "ui/form.h"
+#include "ui/loop.h"
 
 namespace comm {
 
@@ -31,7 +34,82 @@ bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
            !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
 }
 
+// A single controller with nothing posted: its poll tick stays pending until a window posts a
+// request (the single-controller set has no status poll of its own), and a cycle has nothing to
+// do meanwhile.
+bool EinzelsteuerungRuht(const state::Programm& p) {
+    const Verbindungszustand& v = p.verbindung;
+    return Gesetzt(v.SinglesteuerungModus) && p.postfach.Kommando == 0 &&
+           !Gesetzt(p.protokoll.TelegrammGesendet) && !Gesetzt(p.protokoll.PortSucheProbe) &&
+           p.postfach.KommFehler == 0 && !(Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) &&
+           !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+}
+
+// A request is in flight and nothing but its answer (or the watchdog, or a flag a window sets)
+// can move the engine on: no tick, error, probe or library route waits to be acted on.
+bool NurAntwortErwartet(const state::Programm& p) {
+    const Protokollzustand& pz = p.protokoll;
+    const Verbindungszustand& v = p.verbindung;
+    return Gesetzt(pz.TelegrammGesendet) && pz.AntwortEmpfangen == 0 && pz.PollFlag == 0 &&
+           p.postfach.KommFehler == 0 &&
+           !(Gesetzt(pz.PortSucheProbe) && p.postfach.Kommando != 0) &&
+           !Gesetzt(p.modus.NichtErlaubt) && !(Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) &&
+           !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+}
+
+// The request has left the output buffer; the watchdog runs.
+bool WartetAufAntwort(const state::Programm& p) {
+    return NurAntwortErwartet(p) && Gesetzt(p.protokoll.SendePufferLeer);
+}
+
+// The request is still on its way out; its answer can only come after it.
+bool SendetNoch(const state::Programm& p) {
+    return NurAntwortErwartet(p) && !Gesetzt(p.protokoll.SendePufferLeer);
+}
+
 }  // namespace
+
+Protokollengine::Protokollengine(const Engineanschluesse& anschluesse)
+    : e_(anschluesse), loop_(anschluesse.fenster.Formular().Application().MessageLoop()) {
+    schlafPruefung_ = loop_.BeforeIdle([this] { VorDemSchlafen(); });
+}
+
+Protokollengine::~Protokollengine() { loop_.Cancel(schlafPruefung_); }
+
+void Protokollengine::Wecken() {
+    // Only a sleep the engine armed itself: an interval someone set since stays as it is.
+    if (schlafMs_ != 0 && e_.fenster.ZyklusIntervall() == schlafMs_) e_.fenster.ZyklusSofort();
+}
+
+bool Protokollengine::Wartet() const {
+    return (EngineRuht(e_.p, e_.fenster.PollIntervall()) || EinzelsteuerungRuht(e_.p) ||
+            WartetAufAntwort(e_.p)) &&
+           !Gesetzt(e_.p.modus.NichtErlaubt);
+}
+
+void Protokollengine::VorDemSchlafen() {
+    // A flag says the engine has something to do (code may set one and then wait, with no loop
+    // work in between).
+    if (!Wartet() && !SendetNoch(e_.p)) return Wecken();
+    // At rest other loop work may have changed what a cycle shows or does; with a request in
+    // flight only its answer, the watchdog or a flag can.
+    if (!Gesetzt(e_.p.protokoll.TelegrammGesendet) && loop_.ItemsRun() != arbeitBeiZyklusende_)
+        Wecken();
+}
+
+std::int32_t Protokollengine::NaechstesIntervall() {
+    schlafMs_ = 0;
+    std::int32_t schlaf = 0;
+    if (Wartet()) {
+        schlaf = ZyklusSchlafMs;
+    } else if (SendetNoch(e_.p)) {
+        // Its answer, the first sign that it has left, may come sooner.
+        schlaf = LeitungszeitMs(e_.intern.AusstehendeBytes);
+        if (schlaf <= ZyklusMs) schlaf = 0;
+    }
+    if (schlaf != 0 && e_.kanal.EingangMelden([this] { Wecken(); })) return schlafMs_ = schlaf;
+    return EngineRuht(e_.p, e_.fenster.PollIntervall()) ? ZyklusRuheMs : ZyklusMs;
+}
 
 void Protokollengine::ZeitNehmen() {
     Engineintern& t = e_.intern;
@@ -70,9 +148,9 @@ void Protokollengine::KommunikationsZyklus() {
     Senden(e_);
     if (e_.p.verbindung.Online == 0) KonfigurationLoeschen();
     StatusleisteAuffrischen(e_);
-    e_.fenster.ZyklusIntervallSetzen(EngineRuht(e_.p, e_.fenster.PollIntervall()) ? ZyklusRuheMs
-                                                                                  : ZyklusMs);
+    e_.fenster.ZyklusIntervallSetzen(NaechstesIntervall());
     e_.fenster.ZyklusTimerSchalten(true);
+    arbeitBeiZyklusende_ = loop_.ItemsRun();
     VerbindungVerlorenMelden(e_);
 }
 
@@ -83,7 +161,9 @@ void Protokollengine::AntwortTimeoutSetzen() {
 
 void Protokollengine::PollTakt() {
     comm::PollTakt(e_.umgebung);
-    e_.fenster.ZyklusIntervallSetzen(ZyklusMs);  // the tick's request goes out in a millisecond
+    // The tick's request goes out in the next turn, without a wake-up of its own.
+    e_.fenster.ZyklusIntervallSetzen(ZyklusMs);
+    e_.fenster.ZyklusSofort();
 }
 
 void Protokollengine::SekundenZaehlen() {

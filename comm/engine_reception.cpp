@@ -45,6 +45,7 @@ void Empfangen(Enginekontext& e) {
     if (Gesetzt(pz.TelegrammGesendet) && !Gesetzt(pz.SendePufferLeer) && pf.KommFehler == 0) {
         const std::uint8_t ausstehend = e.kanal.getComOutBufferCount();
         if (PortFehlerBehandelt(e)) return;
+        e.intern.AusstehendeBytes = ausstehend;
         if (ausstehend == 0) {
             e.fenster.AntwortTimerSchalten(true);
             pz.SendePufferLeer = kWahr;

@@ -82,6 +82,7 @@ void Abschicken(Enginekontext& e) {
         rahmenlaenge = static_cast<std::size_t>(sieben->Laenge) + 4;
     }
     e.kanal.setComOutput(static_cast<int>(rahmenlaenge) - 1, e.intern.Telegramm.SendePuffer);
+    e.intern.AusstehendeBytes = static_cast<std::int32_t>(rahmenlaenge);
     (void)PortFehlerBehandelt(e);
 
     p.postfach.KommandoGesendet = p.postfach.Kommando;

@@ -43,6 +43,11 @@ public:
     // Whether any byte waits, however many: the engine asks before it reads stray input, so an
     // idle cycle costs one query and no read.
     virtual bool EingangWartet() = 0;
+    // Before the engine sleeps: input that arrives from now on must end its sleep. `melden`
+    // runs once, in a loop turn, when bytes arrive (a channel whose input arrives as loop work
+    // may leave it unused, since the engine looks after any loop work). False when the channel
+    // cannot promise that or input already waits; the engine then looks every few ms itself.
+    virtual bool EingangMelden(std::function<void()> melden) = 0;
     // Error number of the serial component in the last member call (0: none or a library).
     virtual int ComFehler() const = 0;
     // The serial component's port number; it names the port for the libraries.
@@ -85,6 +90,9 @@ public:
     virtual void ZyklusTimerSchalten(bool an) = 0;  // Timer3
     // Timer3's interval; a running timer counts it from now.
     virtual void ZyklusIntervallSetzen(std::int32_t ms) = 0;
+    virtual std::int32_t ZyklusIntervall() const = 0;
+    // A running Timer3 fires at once (in the next loop turn), then keeps its interval.
+    virtual void ZyklusSofort() = 0;
 
     // --- status bar and labels ---
     virtual void PanelText(Statuspanel panel, std::string_view text) = 0;

@@ -3,10 +3,16 @@
 // classic serial control's surface with error numbers (platform/serial_port.h). The real program
 // puts the platform's serial port behind it; tests put a byte endpoint of the simulated machine.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "platform/scheduler.h"
 #include "platform/serial_port.h"
+
+namespace ui {
+class Loop;
+}
 
 namespace comm {
 
@@ -26,27 +32,42 @@ public:
     virtual int SetInBufferCount(int anzahl) = 0;
     virtual int OutBufferCount() = 0;
     virtual int SetOutBufferCount(int anzahl) = 0;
+    // The channel's promise to the sleeping engine (Bytekanal::EingangMelden).
+    virtual bool EingangMelden(std::function<void()> melden) = 0;
 };
 
-// The platform's serial port as the channel's serial component.
+// The platform's serial port as the channel's serial component. Arriving input is noticed
+// through the loop's watch of the port's descriptor.
 class SerielleSchnittstelle final : public SeriellesBauteil {
 public:
-    explicit SerielleSchnittstelle(platform::SerialPort& port) : port_(port) {}
+    SerielleSchnittstelle(platform::SerialPort& port, ui::Loop& loop) : port_(port), loop_(loop) {}
+    ~SerielleSchnittstelle() override { WacheBeenden(); }
+    SerielleSchnittstelle(const SerielleSchnittstelle&) = delete;
+    SerielleSchnittstelle& operator=(const SerielleSchnittstelle&) = delete;
 
     int LastError() const override { return port_.LastError(); }
     int CommPort() const override { return port_.CommPort(); }
     int SetCommPort(int port) override { return port_.SetCommPort(port); }
     bool PortOpen() const override { return port_.PortOpen(); }
-    int SetPortOpen(bool offen) override { return port_.SetPortOpen(offen); }
+    int SetPortOpen(bool offen) override;
     std::vector<std::uint8_t> Input() override { return port_.Input(); }
     int Output(std::span<const std::uint8_t> bytes) override { return port_.Output(bytes); }
     int InBufferCount() override { return port_.InBufferCount(); }
     int SetInBufferCount(int anzahl) override { return port_.SetInBufferCount(anzahl); }
     int OutBufferCount() override { return port_.OutBufferCount(); }
     int SetOutBufferCount(int anzahl) override { return port_.SetOutBufferCount(anzahl); }
+    bool EingangMelden(std::function<void()> melden) override;
 
 private:
+    void WacheBeenden();
+
     platform::SerialPort& port_;
+    ui::Loop& loop_;
+    platform::CallbackId wache_ = 0;  // the armed watch of the descriptor, 0: none
+    std::function<void()> melden_;
+    // Set when the descriptor turned readable without a byte: the far end has hung up, and a
+    // watch would fire again at once. No promise then until the port opens again.
+    bool aufgelegt_ = false;
 };
 
 }  // namespace comm

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "ui/loop.h"
 
@@ -22,6 +24,24 @@ QtLoopDriver::QtLoopDriver(ui::Loop& loop, std::function<void()> sync)
     });
 }
 
+void QtLoopDriver::WatchDescriptors() {
+    const std::vector<int> fds = loop_.WatchedDescriptors();
+    std::erase_if(notifiers_, [&fds](const auto& entry) {
+        return std::find(fds.begin(), fds.end(), entry.first) == fds.end();
+    });
+    for (int fd : fds) {
+        std::unique_ptr<QSocketNotifier>& notifier = notifiers_[fd];
+        if (!notifier) {
+            notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            // Only ends the wait: the loop's next turn runs the watch. Off until the next wait,
+            // so that input nobody has read yet does not fire again and again.
+            QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                             [n = notifier.get()] { n->setEnabled(false); });
+        }
+        notifier->setEnabled(true);
+    }
+}
+
 QtLoopDriver::~QtLoopDriver() {
     loop_.SetIdleHandler(nullptr);
     loop_.SetWakeHandler(nullptr);
@@ -32,6 +52,7 @@ void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
     if (maxWaitMs == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {
+        WatchDescriptors();
         // The deadline is a Qt timer: its expiry is an event that ends the blocking wait.
         QTimer deadline;
         if (maxWaitMs > 0) {
@@ -40,6 +61,8 @@ void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
             deadline.start(static_cast<int>(std::min<std::int64_t>(maxWaitMs, INT_MAX)));
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Watched only while blocked: the loop may close a descriptor before the next wait.
+        for (auto& [fd, notifier] : notifiers_) notifier->setEnabled(false);
     }
     // Objects that Qt itself released with deleteLater(): no Qt handler is on the stack here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,8 +1,9 @@
 #pragma once
 // Lets the program's message loop run Qt as well. Every turn of ui::Loop::DoEvents() first
 // handles Qt's pending events without waiting; a turn that found nothing to do blocks in Qt's
-// event dispatcher until the next timer of the loop is due, input arrives or Loop::Wake() is
-// called (from any thread), so an idle program uses no processor time.
+// event dispatcher until the next timer of the loop is due, input arrives, a descriptor the loop
+// watches turns readable or Loop::Wake() is called (from any thread), so an idle program uses no
+// processor time.
 //
 // Qt's event handlers never call into the form model: the view posts each user input to the
 // loop (see FormWindow), so model handlers run in loop turns, never inside a Qt handler. That
@@ -10,6 +11,10 @@
 // widgets that a handler changes while Qt is still delivering an event to them.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace ui {
 class Loop;
@@ -29,9 +34,12 @@ public:
 
 private:
     void ProcessEvents(std::int64_t maxWaitMs);
+    // One notifier per descriptor the loop watches, switched on for the coming wait.
+    void WatchDescriptors();
 
     ui::Loop& loop_;
     std::function<void()> sync_;
+    std::map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 
 }  // namespace qtview

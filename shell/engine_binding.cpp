@@ -65,6 +65,11 @@ void EngineFensterdienste::ZyklusIntervallSetzen(std::int32_t ms) {
     if (takt.Interval() != ms) takt.SetInterval(ms);
 }
 
+std::int32_t EngineFensterdienste::ZyklusIntervall() const {
+    return static_cast<std::int32_t>(F().Timer3.Interval());
+}
+void EngineFensterdienste::ZyklusSofort() { F().Timer3.FireNow(); }
+
 void EngineFensterdienste::PanelText(comm::Statuspanel panel, std::string_view text) {
     ui::StatusPanel& p = F().sbrStatus.Panel(PanelSchluessel[static_cast<int>(panel)]);
     if (p.Text() != text) p.SetText(std::string(text));

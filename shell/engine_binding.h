@@ -36,6 +36,8 @@ public:
     void PollTaktAnhalten() override;
     void ZyklusTimerSchalten(bool an) override;
     void ZyklusIntervallSetzen(std::int32_t ms) override;
+    std::int32_t ZyklusIntervall() const override;
+    void ZyklusSofort() override;
     void PanelText(comm::Statuspanel panel, std::string_view text) override;
     void ZustandText(std::string_view text) override;
     void ZustandFarbe(ui::Color farbe) override;

@@ -284,7 +284,7 @@ private:
 
     Anwendung& a_;
     Programm& p_;
-    comm::SerielleSchnittstelle mscommBauteil_{MSComm1};
+    comm::SerielleSchnittstelle mscommBauteil_{MSComm1, Application().MessageLoop()};
     comm::Kanalrouten kanal_;
     class Verteileranschluss;
     std::unique_ptr<Verteileranschluss> verteileranschluss_;

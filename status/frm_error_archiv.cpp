@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "shell/application.h"
 #include "state/programm.h"
 
 namespace status {

@@ -1,11 +1,12 @@
 #include "ui/loop.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,6 +43,12 @@ struct Loop::Impl {
         std::function<bool()> cond;
         std::function<void()> fn;
     };
+    struct Watch {
+        platform::CallbackId id;
+        int fd;
+        std::function<void()> fn;
+        bool ready;
+    };
     struct Posted {
         std::uint64_t seq;
         std::function<void()> fn;
@@ -68,6 +75,13 @@ struct Loop::Impl {
     std::map<CallbackKey, std::function<void()>> callbacks;
     std::unordered_map<platform::CallbackId, std::int64_t> callbackTimes;
     std::vector<std::shared_ptr<Action>> actions;
+    std::vector<Watch> watches;
+    struct Check {
+        platform::CallbackId id;
+        std::shared_ptr<std::function<void()>> fn;  // alive while it runs, even if cancelled
+    };
+    std::vector<Check> idleChecks;
+    std::vector<pollfd> pollSet;  // reused, so that looking at the descriptors allocates nothing
     // Post() may come from another thread.
     mutable std::mutex postMutex;
     std::deque<Posted> posted;
@@ -78,11 +92,40 @@ struct Loop::Impl {
     std::int64_t budgetEndMs = -1;
     std::function<void(std::int64_t)> idleHandler;
 
-    // Wake() may come from another thread.
+    // Wake() may come from another thread: it counts up this descriptor, on which the real
+    // clock's wait sleeps beside the watched ones.
+    int wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::mutex wakeMutex;
-    std::condition_variable wakeSignal;
-    bool woken = false;
     std::function<void()> wakeHandler;
+
+    ~Impl() {
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+
+    // Marks the watches whose descriptor is readable or hung up; waits at most timeoutMs for one
+    // of them or for Wake() (-1: until either comes). True when a watch became ready.
+    bool PollWatches(int timeoutMs, bool withWake) {
+        pollSet.clear();
+        if (withWake && wakeFd >= 0) pollSet.push_back({wakeFd, POLLIN, 0});
+        for (const Watch& w : watches) pollSet.push_back({w.fd, POLLIN, 0});
+        if (pollSet.empty()) return false;
+        int n = ::poll(pollSet.data(), pollSet.size(), timeoutMs);
+        if (n <= 0) return false;
+        bool ready = false;
+        std::size_t i = 0;
+        if (withWake && wakeFd >= 0) {
+            if (pollSet[0].revents != 0) {
+                std::uint64_t count = 0;
+                (void)!::read(wakeFd, &count, sizeof count);
+            }
+            i = 1;
+        }
+        for (Watch& w : watches) {
+            const short revents = pollSet[i++].revents;
+            if ((revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) ready = w.ready = true;
+        }
+        return ready;
+    }
 
     LoopTimer* FindTimer(std::uint64_t serial) const {
         for (const TimerSlot& slot : timers)
@@ -130,9 +173,23 @@ void Loop::DoEvents() {
 
     bool ran = RunReadyActions();
     ran = RunPostedEvents(lastPostedBeforeTurn) || ran;
-    if (!real && !ran) AdvanceVirtualClock();
+    ran = RunReadyWatches() || ran;
+    if (!real && !ran) {
+        RunIdleChecks();  // before the virtual clock moves on
+        AdvanceVirtualClock();
+    }
     ran = RunDueItems() || ran;
+    if (real || ran) RunIdleChecks();
     if (real && !ran) WaitForInput();
+}
+
+void Loop::RunIdleChecks() {
+    Impl& m = *impl_;
+    for (std::size_t i = 0; i < m.idleChecks.size(); ++i) {
+        const std::shared_ptr<std::function<void()>> fn = m.idleChecks[i].fn;
+        (*fn)();
+        ThrowIfExitRequested();
+    }
 }
 
 bool Loop::TurnHasWork() const {
@@ -165,6 +222,7 @@ bool Loop::RunReadyActions() {
         it = std::find(m.actions.begin(), m.actions.end(), action);
         if (it == m.actions.end()) continue;
         m.actions.erase(it);
+        ++itemsRun_;
         action->fn();
         ran = true;
         ThrowIfExitRequested();
@@ -185,7 +243,28 @@ bool Loop::RunPostedEvents(std::uint64_t lastPostedBeforeTurn) {
             fn = std::move(m.posted.front().fn);
             m.posted.pop_front();
         }
+        ++itemsRun_;
         fn();
+        ran = true;
+        ThrowIfExitRequested();
+    }
+    return ran;
+}
+
+bool Loop::RunReadyWatches() {
+    Impl& m = *impl_;
+    if (m.watches.empty()) return false;
+    m.PollWatches(0, false);
+    bool ran = false;
+    // A watch runs once; its handler may add or cancel watches, so search again after each.
+    for (;;) {
+        auto it = std::find_if(m.watches.begin(), m.watches.end(),
+                               [](const Impl::Watch& w) { return w.ready; });
+        if (it == m.watches.end()) break;
+        std::function<void()> fn = std::move(it->fn);
+        m.watches.erase(it);
+        ++itemsRun_;
+        if (fn) fn();
         ran = true;
         ThrowIfExitRequested();
     }
@@ -232,6 +311,7 @@ bool Loop::FireTimer(std::uint64_t serial) {
     if (timer->due_ > now) return false;
     // Re-armed before the handler runs, so a handler that disables its timer wins.
     timer->Rearm();
+    ++itemsRun_;
     std::shared_ptr<std::function<void()>> handler = timer->handler_;
     if (handler && *handler) (*handler)();
     return true;
@@ -244,6 +324,7 @@ bool Loop::RunCallback(std::int64_t atMs, platform::CallbackId id) {
     std::function<void()> fn = std::move(it->second);
     m.callbacks.erase(it);
     m.callbackTimes.erase(id);
+    ++itemsRun_;
     if (fn) fn();
     return true;
 }
@@ -296,9 +377,8 @@ void Loop::WaitForInput() {
         outsideEventsJustTaken_ = true;
     } else if (maxWaitMs != 0) {
         const std::int64_t sleepMs = maxWaitMs < 0 ? kMaxSleepMs : std::min(maxWaitMs, kMaxSleepMs);
-        std::unique_lock lock(m.wakeMutex);
-        m.wakeSignal.wait_for(lock, std::chrono::milliseconds(sleepMs), [&m] { return m.woken; });
-        m.woken = false;
+        // A watched descriptor's input runs in the next turn.
+        m.PollWatches(static_cast<int>(sleepMs), true);
     }
     ThrowIfExitRequested();
 }
@@ -338,6 +418,26 @@ void Loop::Post(std::function<void()> fn) {
     if (std::this_thread::get_id() != loopThread_) Wake();
 }
 
+platform::CallbackId Loop::WatchReadable(int fd, std::function<void()> fn) {
+    Impl& m = *impl_;
+    const platform::CallbackId id = ++m.armCounter;
+    m.watches.push_back({id, fd, std::move(fn), false});
+    return id;
+}
+
+std::vector<int> Loop::WatchedDescriptors() const {
+    std::vector<int> fds;
+    for (const Impl::Watch& w : impl_->watches) fds.push_back(w.fd);
+    return fds;
+}
+
+platform::CallbackId Loop::BeforeIdle(std::function<void()> check) {
+    Impl& m = *impl_;
+    const platform::CallbackId id = ++m.armCounter;
+    m.idleChecks.push_back({id, std::make_shared<std::function<void()>>(std::move(check))});
+    return id;
+}
+
 platform::CallbackId Loop::When(std::function<bool()> cond, std::function<void()> fn) {
     Impl& m = *impl_;
     const platform::CallbackId id = ++m.armCounter;
@@ -355,7 +455,12 @@ void Loop::Cancel(platform::CallbackId id) {
     }
     auto action = std::find_if(m.actions.begin(), m.actions.end(),
                                [id](const auto& a) { return a->id == id; });
-    if (action != m.actions.end()) m.actions.erase(action);
+    if (action != m.actions.end()) {
+        m.actions.erase(action);
+        return;
+    }
+    std::erase_if(m.watches, [id](const Impl::Watch& w) { return w.id == id; });
+    std::erase_if(m.idleChecks, [id](const Impl::Check& c) { return c.id == id; });
 }
 
 void Loop::Wake() {
@@ -363,10 +468,12 @@ void Loop::Wake() {
     std::function<void()> handler;
     {
         std::lock_guard lock(m.wakeMutex);
-        m.woken = true;
         handler = m.wakeHandler;
     }
-    m.wakeSignal.notify_all();
+    if (m.wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        (void)!::write(m.wakeFd, &one, sizeof one);
+    }
     if (handler) handler();
 }
 
@@ -423,6 +530,12 @@ void LoopTimer::SetEnabled(bool on) {
     } else {
         due_ = -1;
     }
+}
+
+void LoopTimer::FireNow() {
+    if (loop_ == nullptr || !enabled_ || interval_ <= 0) return;
+    due_ = loop_->NowMs();
+    order_ = loop_->NextArmOrder();
 }
 
 void LoopTimer::Rearm() {

@@ -18,6 +18,10 @@
 // does. Post(), Wake() and RequestExit() may be called from another thread; a post from another
 // thread wakes the loop (on the virtual clock the test must make sure a turn is still waiting
 // for it).
+//
+// Descriptors: a watched descriptor that turns readable (or hangs up) is outside input like a
+// post. Every turn looks at the watched descriptors without waiting, and the real clock's wait
+// sleeps on them beside its wake-up, so input ends the wait at once instead of at the next timer.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -25,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/scheduler.h"
@@ -65,6 +70,20 @@ public:
     void Cancel(platform::CallbackId id) override;
     void Wake() override;
 
+    // fn runs once, in the first turn that finds fd readable or hung up; the watch then ends.
+    // Cancel(id) ends it unfired. A front end that waits in its own event processing (the idle
+    // handler) must end that wait when one of WatchedDescriptors() turns readable.
+    platform::CallbackId WatchReadable(int fd, std::function<void()> fn);
+    std::vector<int> WatchedDescriptors() const;
+
+    // Items run so far (actions, posts, watches, timer ticks, callbacks), counted as each
+    // begins: code that runs as one of them can tell whether anything else ran since.
+    std::uint64_t ItemsRun() const { return itemsRun_; }
+    // check runs once in every turn: after the turn's work, or, in a turn with nothing to run,
+    // before the loop sleeps (or moves the virtual clock on). It may make a timer due at once,
+    // which then runs without a sleep before it. Cancel(id) removes it.
+    platform::CallbackId BeforeIdle(std::function<void()> check);
+
     // Scripted actions for tests (and for the system's own "as soon as" hooks): fn runs once, at
     // the start of the first turn in which cond() holds, inside whatever wait is running.
     platform::CallbackId When(std::function<bool()> cond, std::function<void()> fn);
@@ -96,6 +115,8 @@ private:
     bool RunReadyActions();
     bool RunPostedEvents(std::uint64_t lastPostedBeforeTurn);
     bool RunDueItems();
+    bool RunReadyWatches();
+    void RunIdleChecks();
     bool FireTimer(std::uint64_t serial);
     bool RunCallback(std::int64_t atMs, platform::CallbackId id);
     std::int64_t NextDueMs() const;
@@ -110,6 +131,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::atomic<bool> exitRequested_{false};
     int depth_ = 0;
+    std::uint64_t itemsRun_ = 0;
     bool outsideEventsJustTaken_ = false;  // the last turn ended in the idle handler's wait
     const std::thread::id loopThread_ = std::this_thread::get_id();  // the one that built it
 };
@@ -132,6 +154,9 @@ public:
     bool Enabled() const { return enabled_; }
     // Due time of the next tick, or -1 when the timer cannot fire.
     std::int64_t NextDue() const { return due_; }
+    // The next tick is due at once (the next turn runs it); the ticks after it keep the
+    // interval. A timer that cannot fire stays quiet.
+    void FireNow();
     void SetHandler(std::function<void()> fn) {
         handler_ = std::make_shared<std::function<void()>>(std::move(fn));
     }

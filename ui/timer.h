@@ -22,6 +22,9 @@ public:
     void SetInterval(std::int64_t ms);
     // Always passed to the loop timer, so enabling an enabled timer restarts it as well.
     void SetEnabled(bool on) override;
+    // The next tick is due at once, the ones after it keep the interval; a timer that does not
+    // run stays quiet.
+    void FireNow() { timer_.FireNow(); }
     // Due time of the next tick, or -1 when it cannot fire.
     std::int64_t NextDue() const { return timer_.NextDue(); }
 

@@ -195,15 +195,17 @@ TEST_F(ReceptionTest, TheClockWrapMakesTheTimeSinceTheLastAnswerTheClockItself) 
     // The 32-bit tick wraps at 1200 ms, between the answers to 16 (about 1010 ms) and to the
     // first status poll (about 1515 ms).
     clock.SetTickOffset((std::int64_t{1} << 32) - 1200);
+    const std::int64_t anfang = Now();
     engine.VerbindungAufbauen();
     Laufen(1100);
     EXPECT_GT(engine.Intern().ZeitAntwort, 0xFFFFF000u);
-    Laufen(150);
+    // The first cycle after the wrap (the resting engine runs one no later than the seconds
+    // tick or the next status poll).
+    Bis([&] { return engine.Intern().ZeitJetzt < 0x80000000u; });
     EXPECT_EQ(engine.Intern().ZeitAntwort, 0u);
-    EXPECT_GT(engine.Intern().ZeitJetzt, 30u);  // the last cycle, at most 10 ms ago
-    EXPECT_LE(engine.Intern().ZeitJetzt, 50u);
+    EXPECT_LE(engine.Intern().ZeitJetzt, 400u);
     EXPECT_EQ(engine.Intern().ZeitSeitAntwort, engine.Intern().ZeitJetzt);
-    Laufen(400);
+    Laufen(anfang + 1650 - Now());
     EXPECT_GT(engine.Intern().ZeitAntwort, 300u);
     EXPECT_LT(engine.Intern().ZeitAntwort, 330u);
     EXPECT_EQ(p.postfach.KommFehler, 0);

@@ -2,6 +2,7 @@
 // a due timer or for Wake() from another thread.
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 #include "qt_fixture.h"
 
@@ -44,6 +45,26 @@ TEST_F(QtViewTest, ExitRequestFromAnotherThreadWakesABlockedLoop) {
         ui::ExitRequested);
     other.join();
     EXPECT_LT(clock.NowMs() - start, 5000);
+}
+
+TEST_F(QtViewTest, WatchedDescriptorWakesABlockedLoop) {
+    Turn();
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(fds), 0);
+    // Nothing is due for 10 s: only the descriptor can end the wait sooner.
+    loop.At(clock.NowMs() + 10000, [] {});
+    bool ran = false;
+    loop.WatchReadable(fds[0], [&] { ran = true; });
+    const std::int64_t start = clock.NowMs();
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(::write(fds[1], "x", 1), 1);
+    });
+    while (!ran) loop.DoEvents();
+    other.join();
+    EXPECT_LT(clock.NowMs() - start, 5000);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 }  // namespace

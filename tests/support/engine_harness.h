@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comm/engine.h"
@@ -36,6 +37,9 @@ class EndpunktBauteil final : public comm::SeriellesBauteil {
 public:
     explicit EndpunktBauteil(std::shared_ptr<platform::ByteEndpoint> ende)
         : ende_(std::move(ende)) {}
+    ~EndpunktBauteil() override { ende_->SetOnReceive({}); }
+    EndpunktBauteil(const EndpunktBauteil&) = delete;
+    EndpunktBauteil& operator=(const EndpunktBauteil&) = delete;
 
     bool geraetDa = true;  // false: opening fails with 68
     int port = 1;
@@ -96,12 +100,23 @@ public:
         return Fehler(0);
     }
 
+    // The endpoint tells of every arrival, also while a part of an answer waits.
+    bool EingangMelden(std::function<void()> melden) override {
+        if (!offen_) return false;
+        melden_ = std::move(melden);
+        ende_->SetOnReceive([this] {
+            if (std::function<void()> m = std::exchange(melden_, {})) m();
+        });
+        return true;
+    }
+
     std::vector<Bytes> gesendet;  // every frame written, in order
     int schliessungen = 0;        // closes of an open port
 
 private:
     int Fehler(int nummer) { return fehler_ = nummer; }
     std::shared_ptr<platform::ByteEndpoint> ende_;
+    std::function<void()> melden_;
     bool offen_ = false;
     int fehler_ = 0;
 };
@@ -162,6 +177,10 @@ public:
     void ZyklusIntervallSetzen(std::int32_t ms) override {
         if (Timer3.Interval() != ms) Timer3.SetInterval(ms);
     }
+    std::int32_t ZyklusIntervall() const override {
+        return static_cast<std::int32_t>(Timer3.Interval());
+    }
+    void ZyklusSofort() override { Timer3.FireNow(); }
     void PanelText(comm::Statuspanel panel, std::string_view text) override {
         ui::StatusPanel& p = sbrStatus.Panel(kSchluessel[static_cast<int>(panel)]);
         if (p.Text() != text) p.SetText(std::string(text));

@@ -76,6 +76,11 @@ public:
         return Fehler(platform::comm_error::kPortNotOpen);
     }
 
+    bool EingangMelden(std::function<void()> melden) override {
+        enginetest::EndpunktBauteil* b = Aktuell();
+        return b != nullptr && b->EingangMelden(std::move(melden));
+    }
+
     std::vector<std::string> protokoll;
 
 private:

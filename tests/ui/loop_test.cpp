@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "tests/support/virtual_loop.h"
@@ -409,6 +411,110 @@ TEST(LoopLifetimeTest, TimerOutlivesItsLoop) {
     loop.reset();
     timer.SetEnabled(true);  // no loop to run it: it cannot fire
     EXPECT_EQ(timer.NextDue(), -1);
+}
+
+TEST_F(LoopTest, FireNowMakesTheNextTickDueAtOnceAndKeepsTheInterval) {
+    Times fires;
+    LoopTimer timer(loop);
+    timer.SetHandler([&] { fires.push_back(Now()); });
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    loop.At(30, [&] { timer.FireNow(); });
+    LoopTimer stopped(loop);
+    stopped.SetInterval(100);
+    stopped.SetHandler([&] { fires.push_back(-1); });
+    stopped.FireNow();  // not enabled: stays quiet
+
+    loop.WaitFor(250);
+
+    EXPECT_EQ(fires, (Times{30, 130, 230}));
+}
+
+// A sleeping timer woken by the idle check: after other work ran (counted by ItemsRun), and for
+// a flag that code set before it waited, without any loop work.
+TEST_F(LoopTest, IdleCheckRunsBeforeTheClockMovesAndCanWakeATimerAtOnce) {
+    Times fires;
+    LoopTimer sleeper(loop);
+    std::uint64_t seen = loop.ItemsRun();
+    sleeper.SetInterval(1000);
+    sleeper.SetHandler([&] {
+        fires.push_back(Now());
+        seen = loop.ItemsRun();
+    });
+    sleeper.SetEnabled(true);
+    bool flag = false;
+    const auto id = loop.BeforeIdle([&] {
+        if (loop.ItemsRun() != seen || std::exchange(flag, false)) sleeper.FireNow();
+    });
+    loop.At(30, [] {});
+
+    loop.WaitUntil([&] { return !fires.empty(); });
+    clock.Advance(20);  // time passes in code that runs no loop work
+    flag = true;
+    loop.WaitUntil([&] { return fires.size() == 2; });
+    loop.Cancel(id);
+    loop.At(60, [] {});
+    loop.WaitUntil([&] { return fires.size() == 3; });
+
+    EXPECT_EQ(fires, (Times{30, 50, 1050}));
+}
+
+// A pipe stands for the serial port: its read end is watched, the test writes the far end.
+class Pipe {
+public:
+    Pipe() { EXPECT_EQ(::pipe(fds_), 0); }
+    ~Pipe() {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    int ReadEnd() const { return fds_[0]; }
+    void Write() const { EXPECT_EQ(::write(fds_[1], "x", 1), 1); }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+TEST_F(LoopTest, WatchedDescriptorRunsItsWatchOnceInATurnAfterItTurnsReadable) {
+    Pipe pipe;
+    Pipe cancelled;
+    int runs = 0;
+    loop.WatchReadable(pipe.ReadEnd(), [&] {
+        Note("readable");
+        ++runs;
+    });
+    const auto id = loop.WatchReadable(cancelled.ReadEnd(), [&] { Note("cancelled ran"); });
+    EXPECT_EQ(loop.WatchedDescriptors(), (std::vector<int>{pipe.ReadEnd(), cancelled.ReadEnd()}));
+    loop.Cancel(id);
+    loop.At(20, [&] {
+        pipe.Write();
+        cancelled.Write();
+    });
+
+    loop.WaitFor(10);
+    EXPECT_EQ(runs, 0);  // nothing to read yet
+    loop.WaitFor(30);
+
+    // Once, although the byte was never read: a watch ends when it runs.
+    EXPECT_EQ(log, (std::vector<std::string>{"readable@20/1"}));
+    EXPECT_TRUE(loop.WatchedDescriptors().empty());
+}
+
+TEST(RealLoopTest, WatchedDescriptorEndsASleepingWait) {
+    platform::RealClock clock;
+    ui::Loop loop(clock);
+    Pipe pipe;
+    loop.At(clock.NowMs() + 10000, [] {});  // nothing else is due for 10 s
+    bool ran = false;
+    loop.WatchReadable(pipe.ReadEnd(), [&] { ran = true; });
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pipe.Write();
+    });
+    int turns = 0;
+    loop.WaitUntil([&] { return ++turns, ran; });
+    writer.join();
+    // Each idle turn of the plain loop sleeps at most 50 ms; woken by the byte it takes a few.
+    EXPECT_LE(turns, 5);
 }
 
 TEST_F(LoopTest, TickCountWrapsToZero) {

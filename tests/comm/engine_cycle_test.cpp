@@ -1,0 +1,131 @@
+// When the engine cycle runs. At rest, and while an answer is on its way, the engine sleeps on a
+// channel that tells of arriving input; a cycle then runs when bytes arrive, when a tick or the
+// watchdog fires and after any other loop work, at that very time. Measured on the virtual clock
+// at 38,400 baud, in cycles, not in time.
+#include <gtest/gtest.h>
+
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
+#include "tests/comm/engine_rig.h"
+
+namespace enginetest {
+namespace {
+
+using state::Gesetzt;
+
+class EngineCycleTest : public EngineOnLineTest {
+protected:
+    // Cycles a second and requests the machine heard over `ms`.
+    struct Zaehlung {
+        double zyklenJeSekunde;
+        std::size_t anfragen;
+    };
+    Zaehlung Zaehlen(std::int64_t ms, const std::function<void()>& laufen) {
+        const std::int64_t z0 = zyklen;
+        const std::size_t a0 = Maschine().Requests().size();
+        laufen();
+        return {static_cast<double>(zyklen - z0) * 1000.0 / static_cast<double>(ms),
+                Maschine().Requests().size() - a0};
+    }
+
+    // A tester's polling: a value request posted again whenever the last is answered, with the
+    // tester's 20 ms tick while it is pending.
+    void TesterPollt(std::int64_t ms) {
+        const std::int64_t ende = Now() + ms;
+        while (Now() < ende) {
+            fenster->PollIntervallSetzen(20);
+            p.postfach.Beschaeftigt = kWahr;
+            p.tester.TesterMesswertKennung = 10;
+            ASSERT_EQ(comm::KommandoPosten(p, comm::KommandoMesswertAnfrage),
+                      comm::Postergebnis::Gepostet);
+            Bis([&] {
+                return (p.postfach.Kommando <= comm::KommandoStatusAbfrage &&
+                        p.postfach.AntwortKommando == comm::KommandoMesswertErgebnis) ||
+                       Now() >= ende;
+            });
+            p.postfach.AntwortKommando = 0;
+            p.postfach.Beschaeftigt = kFalsch;
+        }
+    }
+};
+
+TEST_F(EngineCycleTest, ConnectedAtRestTheEngineSleepsBetweenTheStatusPolls) {
+    Verbunden();
+    Laufen(1000);
+
+    const Zaehlung z = Zaehlen(10000, [&] { Laufen(10000); });
+
+    // A status poll every 500 ms after the last answer, as before; waiting for them took a
+    // hundred cycles a second. Now a poll costs its sending, the end of its output and one cycle
+    // for each millisecond in which bytes of the answer arrive, and the seconds tick one more.
+    EXPECT_GE(z.anfragen, 19u);
+    EXPECT_LE(z.anfragen, 20u);
+    EXPECT_LE(z.zyklenJeSekunde, 12.0);
+}
+
+TEST_F(EngineCycleTest, WhileATesterPollsTheEngineRunsOnlyWhenSomethingIsDue) {
+    Verbunden();
+
+    const Zaehlung z = Zaehlen(5000, [&] { TesterPollt(5000); });
+
+    // A value request and its result every 20 ms after the last answer, as before; each took
+    // more than eight cycles (every millisecond in flight, every 10 ms at rest).
+    EXPECT_GE(z.anfragen, 180u);
+    EXPECT_LE(z.zyklenJeSekunde * 5.0 / static_cast<double>(z.anfragen), 5.0);
+}
+
+TEST_F(EngineCycleTest, ASingleControllerWithNothingPostedSleepsThoughItsTickIsPending) {
+    Verbunden();
+    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
+    // The single-controller set has no status poll: a tick stays pending until a window posts.
+    p.verbindung.SinglesteuerungModus = kWahr;
+    Laufen(1000);
+    ASSERT_EQ(p.protokoll.PollFlag, 1);
+
+    const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
+
+    // It used to look every millisecond.
+    EXPECT_EQ(z.anfragen, 0u);
+    EXPECT_LE(z.zyklenJeSekunde, 4.0);
+}
+
+TEST_F(EngineCycleTest, AnAnswerIsTakenInTheMillisecondItsLastByteArrivesWithNoCycleBefore) {
+    Verbunden();
+    Maschine().SetAnswerDelayMs(200);
+    std::int64_t letzterEingang = -1;
+    std::size_t wartend = 0;
+    const auto beobachter = loop.BeforeIdle([&] {
+        const std::size_t n = seriellMaschine.enden.first->Available();
+        if (n > wartend) letzterEingang = Now();
+        wartend = n;
+    });
+    Bis([&] { return Gesetzt(p.protokoll.SendePufferLeer); });  // a status poll is out
+    const std::int64_t zyklenVorher = zyklen;
+
+    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
+
+    loop.Cancel(beobachter);
+    EXPECT_EQ(Now(), letzterEingang);
+    // The answer's bytes arrive over two milliseconds; nothing ran in the 200 ms before them.
+    EXPECT_LE(zyklen - zyklenVorher, 4);
+}
+
+TEST_F(EngineCycleTest, ARequestPostedAtRestGoesOutAtOnce) {
+    Verbunden();
+    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet) && p.protokoll.PollFlag == 0; });
+    Laufen(3);
+    // A window's handler posts the safety readout, which needs no poll tick.
+    const std::int64_t gepostet = Now() + 1;
+    loop.At(gepostet, [&] { comm::KommandoPosten(p, comm::KommandoSafetyStatus); });
+
+    Bis([&] {
+        return !Maschine().Requests().empty() &&
+               Maschine().Requests().back().command == comm::KommandoSafetyStatus;
+    });
+
+    // Its four bytes take 1.04 ms on the line; a resting cycle used to come up to 10 ms later.
+    EXPECT_EQ(Maschine().Requests().back().atMs, gepostet + 2);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,81 @@
+// The serial component over a real port: before the engine sleeps it asks for a notice of
+// arriving input, which the loop's watch of the port's descriptor gives once.
+#include "comm/serial_component.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "platform/clock.h"
+#include "tests/platform/pty_pair.h"
+#include "tests/platform/temp_folder.h"
+#include "ui/loop.h"
+
+namespace {
+
+class SerialComponentTest : public ::testing::Test {
+protected:
+    SerialComponentTest() {
+        pty.LinkAsComPort(home.path(), 1);
+        port.SetCommPort(1);
+        // Nothing else is due for a minute: only the descriptor ends a wait sooner.
+        loop.At(clock.NowMs() + 60000, [] {});
+    }
+
+    // Loop turns until `bedingung` holds; false after 5 s of real time.
+    bool Bis(const std::function<bool()>& bedingung) {
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!bedingung()) {
+            if (std::chrono::steady_clock::now() > ende) return false;
+            loop.DoEvents();
+        }
+        return true;
+    }
+
+    TempFolder home;
+    platform::HostEnv env{home.path()};
+    PtyPair pty;
+    platform::SerialPort port{env};
+    platform::RealClock clock;
+    ui::Loop loop{clock};
+    comm::SerielleSchnittstelle bauteil{port, loop};
+    int meldungen = 0;
+    std::function<void()> melden = [this] { ++meldungen; };
+};
+
+TEST_F(SerialComponentTest, ArrivingInputIsToldOnceAndWaitingInputIsLeftToTheEngine) {
+    EXPECT_FALSE(bauteil.EingangMelden(melden));  // closed: nothing to watch
+    ASSERT_EQ(bauteil.SetPortOpen(true), 0);
+    ASSERT_TRUE(bauteil.EingangMelden(melden));
+    ASSERT_TRUE(bauteil.EingangMelden(melden));  // asking again keeps the one watch
+
+    pty.Write({0xAA, 0x01});
+    ASSERT_TRUE(Bis([&] { return meldungen > 0; }));
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_TRUE(loop.WatchedDescriptors().empty());
+
+    // Unread input: the engine reads it itself, no watch would stay quiet.
+    EXPECT_FALSE(bauteil.EingangMelden(melden));
+    EXPECT_EQ(bauteil.Input().size(), 2u);
+    EXPECT_TRUE(bauteil.EingangMelden(melden));
+
+    // Closing ends the watch.
+    ASSERT_EQ(bauteil.SetPortOpen(false), 0);
+    EXPECT_TRUE(loop.WatchedDescriptors().empty());
+    EXPECT_EQ(meldungen, 1);
+}
+
+TEST_F(SerialComponentTest, AHungUpLineIsToldOnceAndThenNoLongerPromised) {
+    ASSERT_EQ(bauteil.SetPortOpen(true), 0);
+    ASSERT_TRUE(bauteil.EingangMelden(melden));
+
+    pty.CloseMaster();
+    ASSERT_TRUE(Bis([&] { return meldungen > 0; }));
+
+    // Its descriptor stays readable without a byte: the engine looks for itself from now on.
+    EXPECT_FALSE(bauteil.EingangMelden(melden));
+    EXPECT_TRUE(loop.WatchedDescriptors().empty());
+}
+
+}  // namespace
