@@ -2,7 +2,9 @@
 // the bottom of the client area over its whole width, as the classic bar aligns itself, whatever
 // the control's left, top and width say; inside a container it stays where the control is.
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -60,12 +62,29 @@ protected:
 private:
     void Elide() {
         const int room = contentsRect().width() - indent();
-        const QString shown = QFontMetrics(font()).elidedText(full_, Qt::ElideRight, room);
-        if (text() != shown) setText(shown);
+        if (room != measuredRoom_ || font() != measuredFont_) {
+            shortened_.clear();
+            measuredRoom_ = room;
+            measuredFont_ = font();
+        }
+        auto it = shortened_.find(full_);
+        if (it == shortened_.end()) {
+            // A panel shows a handful of texts in turn (the route's state, the last answer);
+            // shaping one again for every poll is what an idle connection would spend its time on.
+            if (shortened_.size() >= kShortenedKept) shortened_.clear();
+            it = shortened_.insert(full_,
+                                   QFontMetrics(font()).elidedText(full_, Qt::ElideRight, room));
+        }
+        if (text() != it.value()) setText(it.value());
     }
 
+    static constexpr qsizetype kShortenedKept = 32;
     QString full_;
     int wanted_ = 0;
+    // Texts as shown at measuredRoom_ in measuredFont_, by their full text.
+    QHash<QString, QString> shortened_;
+    int measuredRoom_ = -1;
+    QFont measuredFont_;
 };
 
 class StatusBarView final : public ControlView {
@@ -180,7 +199,8 @@ private:
         if (label.alignment() != alignment) label.setAlignment(alignment);
         if (label.frameStyle() != FrameOf(panel.Bevel()))
             label.setFrameStyle(FrameOf(panel.Bevel()));
-        label.setToolTip(ToQString(panel.ToolTipText()));
+        if (const QString tip = ToQString(panel.ToolTipText()); label.toolTip() != tip)
+            label.setToolTip(tip);
         label.setEnabled(panel.Enabled());
         const QString text = PlainCaption(panel.Text(), false);
         switch (panel.AutoSize()) {

@@ -112,6 +112,43 @@ TEST_F(StatusBarViewTest, ATextTooLongForItsPanelStaysInsideItShortened) {
     EXPECT_EQ(panels[1]->text(), "Normalbetrieb");
 }
 
+// A panel shows its texts in turn again and again; each shows as it would the first time, also
+// after the panel became narrower or its font larger than when it was last shown.
+TEST_F(StatusBarViewTest, ATextShownAgainFitsThePanelAsItIsNow) {
+    const std::string longText = "Modul 3 antwortet nicht: Verbindung wird erneut aufgebaut";
+    const std::vector<QLabel*> panels = ShownPanels(*bar);
+    ASSERT_EQ(panels.size(), 4U);
+    QLabel& message = *panels[3];
+    auto show = [&](const std::string& text) {
+        form->sbrStatus.Panel("Message").SetText(text);
+        Turn();
+        QCoreApplication::processEvents();  // the bar lays its panels out anew
+        Turn();
+        return message.text();
+    };
+    auto fits = [&] {
+        return QFontMetrics(message.font()).horizontalAdvance(message.text()) <=
+               message.contentsRect().width() - message.indent();
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"as before", [] {}},
+        {"narrower window", [&] { form->Move(0, 0, 6600, 3000); }},
+        {"larger font", [&] { form->sbrStatus.SetFontSize(14); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        const QString whole = show(longText);
+        EXPECT_TRUE(fits()) << step.change << ": \"" << whole.toStdString() << "\"";
+        EXPECT_EQ(show("Module: 03"), "Module: 03") << step.change;
+        EXPECT_EQ(show(longText), whole) << step.change;
+    }
+    EXPECT_TRUE(message.text().endsWith(QChar(0x2026))) << message.text().toStdString();
+}
+
 // A window narrower than the panels' widths: they are cut short, never laid over each other.
 TEST_F(StatusBarViewTest, PanelsNeverOverlapInANarrowWindow) {
     form->Move(0, 0, 4500, 3000);  // 300 px for three panels of 100 px and the message
