@@ -25,7 +25,8 @@ void ControlView::Apply() {
         w->setFont(ToQFont(c.Font()));
         appliedFont_ = c.Font();
     }
-    w->setToolTip(ToQString(c.ToolTipText()));
+    // Qt tells the widget of every tool tip set, changed or not.
+    if (const QString tip = ToQString(c.ToolTipText()); w->toolTip() != tip) w->setToolTip(tip);
     if (!appliedPointer_ || appliedPointer_->first != c.Pointer() ||
         appliedPointer_->second != c.MouseIcon()) {
         // Cursors go to the window system: set only when they change.

@@ -274,6 +274,8 @@ void GridWidget::Render(const ui::FlexGrid& g) {
         }
     }
 
+    // A poll writes the same values again: nothing to paint then, and no painter to open.
+    if (!whole && looks == shown_) return;
     if (whole) {
         if (picture_.size() != frame.size)
             picture_ = QImage(frame.size, QImage::Format_RGB32);
