@@ -13,6 +13,7 @@
 #include "sim/stm32_head_addons.h"
 #include "tests/addons/stm32_addon_rig.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/real_loop_turns.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ TEST(Stm32AddonsEndToEndTest, Type107PreselectsTheChargersBatteryAndKeepsTheActi
     shell::frmService& f = a.Fenster<shell::frmService>();
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
-    const auto erkannt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (p.module.BuskonfigGueltig != state::kWahr && std::chrono::steady_clock::now() < erkannt)
-        programm.schleife.DoEvents();
+    testsupport::TurnsUntil(
+        programm.schleife, [&] { return p.module.BuskonfigGueltig == state::kWahr; },
+        std::chrono::seconds(10));
     ASSERT_EQ(p.maschine.Maschinentyp, 107);
 
     auto& w = a.Fenster<addons::M_KopfSTM32_Addons>();

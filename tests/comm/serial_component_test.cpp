@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "tests/platform/pty_pair.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/real_loop_turns.h"
 #include "ui/loop.h"
 
 namespace {
@@ -25,12 +26,7 @@ protected:
 
     // Loop turns until `bedingung` holds; false after 5 s of real time.
     bool Bis(const std::function<bool()>& bedingung) {
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!bedingung()) {
-            if (std::chrono::steady_clock::now() > ende) return false;
-            loop.DoEvents();
-        }
-        return true;
+        return testsupport::TurnsUntil(loop, bedingung, std::chrono::seconds(5));
     }
 
     TempFolder home;

@@ -24,6 +24,7 @@
 #include "tester/recording_settings.h"
 #include "tester/tester_windows.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/real_loop_turns.h"
 
 namespace {
 
@@ -154,9 +155,8 @@ TEST(EvaluationEndToEndTest, ARecordedTesterRunIsReadDrawnAndPrinted) {
     f.mnuMesswertauswertung.ClickByUser();
     ASSERT_TRUE(w.Visible());
     EXPECT_EQ(aufzeichnung.MesswertAufzeichnungAktiv, state::kFalsch);
-    const auto gelesen = std::chrono::steady_clock::now() + 10s;
-    while (!w.MwTabelle[0].Visible() && std::chrono::steady_clock::now() < gelesen)
-        programm.schleife.DoEvents();
+    testsupport::TurnsUntil(
+        programm.schleife, [&] { return w.MwTabelle[0].Visible(); }, 10s);
     EXPECT_EQ(ordner, "c:\\quorvell");
     EXPECT_EQ(filter, "*.txt|*.txt");
     EXPECT_EQ(angeboten, std::vector<std::string>{name});

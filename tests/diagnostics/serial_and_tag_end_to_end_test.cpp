@@ -9,6 +9,7 @@
 #include "diagnostics/frm_m_kopf_rfid_gen.h"
 #include "diagnostics/frm_vonta_seriennr_eingabe.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/real_loop_turns.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ TEST(SerialAndTagEndToEndTest, NumbersAndTheKeyTagGoToTheHeadAndComeBack) {
     shell::frmService& f = a.Fenster<shell::frmService>();
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
-    const auto erkannt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (p.module.BuskonfigGueltig != state::kWahr && std::chrono::steady_clock::now() < erkannt)
-        programm.schleife.DoEvents();
+    testsupport::TurnsUntil(
+        programm.schleife, [&] { return p.module.BuskonfigGueltig == state::kWahr; },
+        std::chrono::seconds(10));
     ASSERT_EQ(p.maschine.Steuerungsfamilie, 5);
 
     ASSERT_TRUE(f.mnuseriennummer.OnClick);

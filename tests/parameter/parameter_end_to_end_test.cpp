@@ -10,6 +10,7 @@
 #include "parameter/parameter_windows.h"
 #include "tests/parameter/parameter_program.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/real_loop_turns.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ TEST(ParameterEndToEndTest, TheDriveModuleIsReadChangedWrittenAndReadBack) {
     editor.CloseByUser();
 
     auswahl.CloseByUser();
-    const auto ende = std::chrono::steady_clock::now() + 5s;
-    while (p.modus.ModusNormal != state::kWahr && std::chrono::steady_clock::now() < ende)
-        programm.schleife.DoEvents();
+    testsupport::TurnsUntil(
+        programm.schleife, [&] { return p.modus.ModusNormal == state::kWahr; }, 5s);
     EXPECT_EQ(p.modus.ModusNormal, state::kWahr);
     programm.schleife.Cancel(notbremse);
     f.DisplayComputer[0].ClickByUser();

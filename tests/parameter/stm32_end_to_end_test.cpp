@@ -8,6 +8,7 @@
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "parameter/parameter_windows.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/real_loop_turns.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ TEST(Stm32EndToEndTest, TheHeadIsReadChangedWrittenAndHeldWithItsChecksum) {
     f.DisplayComputer[0].ClickByUser();
     ASSERT_EQ(p.verbindung.Online, 1);
     // The head's kind and modules come with the detection that follows the connect.
-    const auto erkannt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (p.module.BuskonfigGueltig != state::kWahr && std::chrono::steady_clock::now() < erkannt)
-        programm.schleife.DoEvents();
+    testsupport::TurnsUntil(
+        programm.schleife, [&] { return p.module.BuskonfigGueltig == state::kWahr; },
+        std::chrono::seconds(10));
     ASSERT_EQ(p.maschine.Maschinentyp, 150);
     f.mnumodparameter.ClickByUser();
     auto& auswahl = a.Fenster<parameter::M_KopfSTM32_Parameter_Auswahl>();

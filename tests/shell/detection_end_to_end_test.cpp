@@ -9,6 +9,7 @@
 #include "shell/detection_binding.h"
 #include "tests/shell/real_program.h"
 #include "tests/support/case_names.h"
+#include "tests/support/real_loop_turns.h"
 
 namespace {
 
@@ -83,9 +84,8 @@ TEST(DetectionEndToEndTest, Stm32HeadIsFoundOverTheSecondLibraryOnTheSamePort) {
     state::Programm& p = programm.anwendung.P();
     f.DisplayComputer[0].ClickByUser();
     EXPECT_EQ(p.verbindung.QtrvGewuenscht, state::kWahr);
-    const auto ende = std::chrono::steady_clock::now() + 5s;
-    while (p.maschine.Maschinentyp == -1 && std::chrono::steady_clock::now() < ende)
-        programm.schleife.DoEvents();
+    testsupport::TurnsUntil(
+        programm.schleife, [&] { return p.maschine.Maschinentyp != -1; }, 5s);
     EXPECT_EQ(p.verbindung.QtrvAktiv, state::kWahr);
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 5);
     EXPECT_EQ(p.maschine.Maschinentyp, 170);

@@ -13,6 +13,7 @@
 #include "shell/vendor_libraries.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/machine_sim_process.h"
+#include "tests/support/real_loop_turns.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ protected:
 
     // Runs the loop until `bedingung` holds or `grenze` has passed (real time).
     bool Bis(const std::function<bool()>& bedingung, std::chrono::milliseconds grenze) {
-        const auto ende = std::chrono::steady_clock::now() + grenze;
-        while (!bedingung()) {
-            if (std::chrono::steady_clock::now() > ende) return false;
-            loop.DoEvents();
-        }
-        return true;
+        return testsupport::TurnsUntil(loop, bedingung, grenze);
     }
 
     TempFolder home;
