@@ -45,19 +45,6 @@ public:
         auto b = platform::ReadFileBytes(W().ArchivPfad());
         return b.ok() ? b.value : platform::Bytes{};
     }
-    // Every message box is answered with OK; the texts shown are kept.
-    void MeldungenQuittieren() {
-        loop.When(
-            [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible();
-            },
-            [this] {
-                meldungen.push_back(A().Fenster<shell::frmMeldung>().Labelmeldung.Caption());
-                A().Fenster<shell::frmMeldung>().CloseByUser();
-                MeldungenQuittieren();
-            });
-    }
     // Telegrams (source, command, address, Byte1, Byte2, checksum) as the head records them.
     static platform::Bytes Telegramme(const std::vector<std::array<std::uint8_t, 5>>& t) {
         platform::Bytes b;
@@ -68,8 +55,6 @@ public:
         return b;
     }
     std::string Zelle(int zeile, int spalte) { return W().TabelleBusmon.TextMatrix(zeile, spalte); }
-
-    std::vector<std::string> meldungen;
 };
 
 }  // namespace diagnosticstest

@@ -41,7 +41,8 @@ protected:
     }
     long Gesendet(std::uint8_t befehl) {
         const auto& r = M().Requests();
-        return std::count_if(r.begin(), r.end(), [befehl](const auto& q) { return q.command == befehl; });
+        return std::count_if(r.begin(), r.end(),
+                             [befehl](const auto& q) { return q.command == befehl; });
     }
     void BeiZyklus(int n, std::function<void()> tun) {
         loop.When([this, n] { return W().ZyklusZaehler() == n; }, std::move(tun));
@@ -93,8 +94,7 @@ TEST_F(BusSpyTest, ThePrintButtonAndTheHeadErrorTriggerAreSpelledRight) {
     A().Start();
     Zeigen();
     EXPECT_EQ(W().Druck.Caption(), "Ausgabe Standarddrucker");
-    EXPECT_EQ(W().StopTrigger[diagnostics::kStopKopfFehler].Caption(),
-              "Stop bei Kopf-CPU Fehler");
+    EXPECT_EQ(W().StopTrigger[diagnostics::kStopKopfFehler].Caption(), "Stop bei Kopf-CPU Fehler");
 }
 
 TEST_F(BusSpyTest, TheArchiveButtonStandsBesideStart) {
@@ -215,15 +215,16 @@ TEST_F(BusSpyTest, APulledCableLeavesTheCaptureWaitingWithoutAMessageUntilStop) 
     M().PullCableAtRequest(1, comm::KommandoBusmonitorBlock2);
     const std::int64_t start = Now();
     bool liefNoch = false;
-    loop.When([this, start] { return Now() - start > 10000; }, [this, &liefNoch] {
-        liefNoch = W().AufzeichnungLaeuft();
-        W().Stopbutton.ClickByUser();
-    });
+    loop.When([this, start] { return Now() - start > 10000; },
+              [this, &liefNoch] {
+                  liefNoch = W().AufzeichnungLaeuft();
+                  W().Stopbutton.ClickByUser();
+              });
     W().Start.ClickByUser();
     EXPECT_TRUE(liefNoch);
     EXPECT_EQ(P().verbindung.Online, 0);  // the link was dropped meanwhile
     EXPECT_TRUE(W().Loaded());
-    EXPECT_TRUE(meldungen.empty());
+    EXPECT_TRUE(gezeigteMeldungen.empty());
     EXPECT_EQ(W().ZyklusZaehler(), 1);  // the Stop ended the wait
     EXPECT_FALSE(W().Start.Enabled());
     EXPECT_TRUE(W().Archiv.Enabled());
@@ -267,23 +268,27 @@ TEST_F(BusSpyTest, TheViewerShowsARecordAndPagesOfflineNamingModulesFromTheAddre
     aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
     tester::Messwertdatei messwerte;
     const std::string ordner = A().HostPfad("C:\\Quorvell\\");
-    messwerte.Oeffnen(aufzeichnung, "C:\\Quorvell\\", ordner, tester::Dateinamenregel::NurBasis, "");
+    messwerte.Oeffnen(aufzeichnung, "C:\\Quorvell\\", ordner, tester::Dateinamenregel::NurBasis,
+                      "");
     ASSERT_TRUE(messwerte.Offen());
 
     std::vector<std::string> seiten;
-    loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &seiten] {
-        seiten.push_back(Zelle(1, 5) + "|" + W().Archivlaenge[2].Caption());
-        W().MSFlexModuladresseArchivdatei.SetRow(2);
-        W().MSFlexModuladresseArchivdatei.SetCol(1);
-        int taste = '3';
-        W().MSFlexModuladresseArchivdatei_KeyPress(taste);
-        W().Plus.ClickByUser();
-        loop.When([] { return true; }, [this, &seiten] {
-            seiten.push_back(Zelle(1, 5) + "|" + W().Archivlaenge[2].Caption() + "|" +
-                             Zelle(1, 0) + "|" + Zelle(1, 6) + "|" + Zelle(13, 1));
-            W().Stopbutton.ClickByUser();
-        });
-    });
+    loop.When([this] { return W().ArchivAnzeigeLaeuft(); },
+              [this, &seiten] {
+                  seiten.push_back(Zelle(1, 5) + "|" + W().Archivlaenge[2].Caption());
+                  W().MSFlexModuladresseArchivdatei.SetRow(2);
+                  W().MSFlexModuladresseArchivdatei.SetCol(1);
+                  int taste = '3';
+                  W().MSFlexModuladresseArchivdatei_KeyPress(taste);
+                  W().Plus.ClickByUser();
+                  loop.When([] { return true; },
+                            [this, &seiten] {
+                                seiten.push_back(Zelle(1, 5) + "|" + W().Archivlaenge[2].Caption() +
+                                                 "|" + Zelle(1, 0) + "|" + Zelle(1, 6) + "|" +
+                                                 Zelle(13, 1));
+                                W().Stopbutton.ClickByUser();
+                            });
+              });
     W().Archiv.ClickByUser();
     ASSERT_EQ(seiten.size(), 2u);
     EXPECT_EQ(seiten[0], "| 720");
@@ -292,7 +297,7 @@ TEST_F(BusSpyTest, TheViewerShowsARecordAndPagesOfflineNamingModulesFromTheAddre
     EXPECT_EQ(W().Archivlaenge[1].Caption(), "610");
     EXPECT_TRUE(W().Archiv.Enabled());
     EXPECT_FALSE(W().ArchivAnzeigeLaeuft());
-    EXPECT_TRUE(meldungen.empty());
+    EXPECT_TRUE(gezeigteMeldungen.empty());
     EXPECT_EQ(aufzeichnung.MesswertDateiOffen, state::kWahr);
     EXPECT_TRUE(messwerte.ZeileSchreiben(aufzeichnung, 7, 0, 12));
     messwerte.Schliessen(aufzeichnung);
@@ -307,34 +312,38 @@ TEST_F(BusSpyTest, ALongCapturesArchiveIsShownAndKept) {
     constexpr std::int64_t kGross = 100LL * 1000 * 1000;
     const platform::Bytes kopf{0x00, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
     platform::Bytes anfang = kopf;
-    const platform::Bytes ring = Telegramme(std::vector<std::array<std::uint8_t, 5>>(120, {3, 1, 0, 0, 0}));
+    const platform::Bytes ring =
+        Telegramme(std::vector<std::array<std::uint8_t, 5>>(120, {3, 1, 0, 0, 0}));
     anfang.insert(anfang.end(), ring.begin(), ring.end());
     platform::Bytes ende = kopf;
     const platform::Bytes zwei = Telegramme({{0x83, 2, 2, 8, 0}, {0x05, 1, 4, 0, 0}});
     ende.insert(ende.end(), zwei.begin(), zwei.end());
     {
         std::ofstream datei(pfad, std::ios::binary);
-        datei.write(reinterpret_cast<const char*>(anfang.data()), static_cast<std::streamsize>(anfang.size()));
+        datei.write(reinterpret_cast<const char*>(anfang.data()),
+                    static_cast<std::streamsize>(anfang.size()));
         datei.seekp(kGross - static_cast<std::int64_t>(ende.size()));
-        datei.write(reinterpret_cast<const char*>(ende.data()), static_cast<std::streamsize>(ende.size()));
+        datei.write(reinterpret_cast<const char*>(ende.data()),
+                    static_cast<std::streamsize>(ende.size()));
     }
     ASSERT_EQ(std::filesystem::file_size(pfad), static_cast<std::uintmax_t>(kGross));
     Zeigen();
     MeldungenQuittieren();
     std::vector<std::string> seiten;
-    loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &seiten] {
-        seiten.push_back(W().Archivlaenge[2].Caption());
-        W().Plus.ClickByUser();
-        loop.When([] { return true; }, [this, &seiten] {
-            seiten.push_back(W().Archivlaenge[2].Caption() + "|" + Zelle(1, 0));
-            W().Stopbutton.ClickByUser();
-        });
-    });
+    loop.When([this] { return W().ArchivAnzeigeLaeuft(); },
+              [this, &seiten] {
+                  seiten.push_back(W().Archivlaenge[2].Caption());
+                  W().Plus.ClickByUser();
+                  loop.When([] { return true; },
+                            [this, &seiten] {
+                                seiten.push_back(W().Archivlaenge[2].Caption() + "|" + Zelle(1, 0));
+                                W().Stopbutton.ClickByUser();
+                            });
+              });
     W().Archiv.ClickByUser();
-    EXPECT_EQ(seiten,
-              (std::vector<std::string>{" 720", " 12| " + std::to_string(kGross - 23)}));
+    EXPECT_EQ(seiten, (std::vector<std::string>{" 720", " 12| " + std::to_string(kGross - 23)}));
     EXPECT_EQ(W().Archivlaenge[0].Caption(), " " + std::to_string(kGross - 12));
-    EXPECT_TRUE(meldungen.empty());
+    EXPECT_TRUE(gezeigteMeldungen.empty());
     EXPECT_EQ(std::filesystem::file_size(pfad), static_cast<std::uintmax_t>(kGross));
     std::filesystem::remove(pfad);
 }
@@ -346,7 +355,7 @@ TEST_F(BusSpyTest, AnArchiveThatCannotBeReadIsKeptAndReported) {
     Zeigen();
     MeldungenQuittieren();
     W().Archiv.ClickByUser();
-    EXPECT_EQ(meldungen, std::vector<std::string>{T(19, 10)});
+    EXPECT_EQ(gezeigteMeldungen, std::vector<std::string>{T(19, 10)});
     EXPECT_TRUE(std::filesystem::is_directory(W().ArchivPfad()));
     EXPECT_FALSE(W().Druck.Enabled());
     EXPECT_FALSE(W().ArchivAnzeigeLaeuft());
@@ -360,7 +369,7 @@ TEST_F(BusSpyTest, AnArchiveOfLessThanOneRingIsDeletedWithANotice) {
     Zeigen();
     MeldungenQuittieren();
     W().Archiv.ClickByUser();
-    EXPECT_EQ(meldungen, std::vector<std::string>{"keine Archivdatei vorhanden"});
+    EXPECT_EQ(gezeigteMeldungen, std::vector<std::string>{"keine Archivdatei vorhanden"});
     EXPECT_FALSE(std::filesystem::exists(W().ArchivPfad()));
     EXPECT_FALSE(W().Druck.Enabled());
     EXPECT_TRUE(W().Archiv.Enabled());
@@ -395,14 +404,14 @@ TEST_F(BusSpyTest, AfterPrintingTheWindowTellsWhereThePagesWentUnlessThePrinterT
             if (r.Kind() == ui::RequestKind::Print && seite < f.seiten.size())
                 r.printed = f.seiten[seite++];
         });
-        meldungen.clear();
+        gezeigteMeldungen.clear();
         W().Seitenauswahl[0].ClickByUser();
         for (int i = 0; i < 4; ++i) W().Druckseiten[i].SetText(i == 1 ? "2" : i == 3 ? "35" : "1");
         W().Druck.SetEnabled(true);
         W().Druck.ClickByUser();
         EXPECT_EQ(seite, 2u);
-        EXPECT_EQ(meldungen, f.meldung.empty() ? std::vector<std::string>{}
-                                               : std::vector<std::string>{f.meldung});
+        EXPECT_EQ(gezeigteMeldungen, f.meldung.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{f.meldung});
     }
 }
 
@@ -419,7 +428,8 @@ TEST_F(BusSpyTest, PrintingTakesOnePictureOfTheWindowPerBlockOfTheRange) {
         if (r.Kind() != ui::RequestKind::Print) return;
         ASSERT_EQ(r.printForm, &W());
         EXPECT_EQ(r.printArea, ui::PrintArea::ClientArea);
-        bilder.push_back({W().TabelleBusmon.TopRow(), W().Frame1[0].Visible(), W().Start.Visible()});
+        bilder.push_back(
+            {W().TabelleBusmon.TopRow(), W().Frame1[0].Visible(), W().Start.Visible()});
     });
     const struct {
         const char* name;
@@ -436,7 +446,8 @@ TEST_F(BusSpyTest, PrintingTakesOnePictureOfTheWindowPerBlockOfTheRange) {
         SCOPED_TRACE(f.name);
         bilder.clear();
         W().Seitenauswahl[f.auswahl].ClickByUser();
-        for (int i = 0; i < 4; ++i) W().Druckseiten[i].SetText(f.felder[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 4; ++i)
+            W().Druckseiten[i].SetText(f.felder[static_cast<std::size_t>(i)]);
         W().Druck.SetEnabled(true);
         W().Druck.ClickByUser();
         std::vector<int> zeilen;
@@ -485,26 +496,28 @@ protected:
 TEST_F(BusSpyQtrvTest, TheLiveViewMarksOnlyTheSideWhoseStopValueMatchesAndDrawsOnlyChanges) {
     Vorbereiten();
     long nachErstemBild = -1;
-    loop.When([this] { return W().QtrvAktiv(); }, [this, &nachErstemBild] {
-        EXPECT_EQ(W().StopTrigger[0].Caption(), "Stop bei Empfangs-Markbyte");
-        EXPECT_TRUE(W().stop_value[1].Visible());
-        EXPECT_FALSE(W().StopTrigger[2].Visible());
-        nachErstemBild = W().Zellschreibungen();
-        loop.When([] { return true; }, [this, &nachErstemBild] {
-            // Nothing changed: the pass drew nothing.
-            EXPECT_EQ(W().Zellschreibungen(), nachErstemBild);
-            W().stop_value[0].SetText("abc");
-            W().StopTrigger[0].SetValue(1);
-            W().stop_value[1].SetText("85");
-            W().StopTrigger[5].SetValue(1);
-            P().postfach.BusmonPuffer[10] = 85;
-            W().BusmonPufferAlt()[10] = diagnostics::kKlasseSendeMarkbyte;
-            P().postfach.BusmonPuffer[20] = 85;
-            W().BusmonPufferAlt()[20] = diagnostics::kKlasseEmpfangsMarkbyte;
-            P().postfach.BusmonPuffer[30] = 7;
-            W().BusmonPufferAlt()[30] = 120;
-        });
-    });
+    loop.When([this] { return W().QtrvAktiv(); },
+              [this, &nachErstemBild] {
+                  EXPECT_EQ(W().StopTrigger[0].Caption(), "Stop bei Empfangs-Markbyte");
+                  EXPECT_TRUE(W().stop_value[1].Visible());
+                  EXPECT_FALSE(W().StopTrigger[2].Visible());
+                  nachErstemBild = W().Zellschreibungen();
+                  loop.When([] { return true; },
+                            [this, &nachErstemBild] {
+                                // Nothing changed: the pass drew nothing.
+                                EXPECT_EQ(W().Zellschreibungen(), nachErstemBild);
+                                W().stop_value[0].SetText("abc");
+                                W().StopTrigger[0].SetValue(1);
+                                W().stop_value[1].SetText("85");
+                                W().StopTrigger[5].SetValue(1);
+                                P().postfach.BusmonPuffer[10] = 85;
+                                W().BusmonPufferAlt()[10] = diagnostics::kKlasseSendeMarkbyte;
+                                P().postfach.BusmonPuffer[20] = 85;
+                                W().BusmonPufferAlt()[20] = diagnostics::kKlasseEmpfangsMarkbyte;
+                                P().postfach.BusmonPuffer[30] = 7;
+                                W().BusmonPufferAlt()[30] = 120;
+                            });
+              });
     Route();
     W().Start_Click();
     EXPECT_FALSE(W().QtrvAktiv());
@@ -513,7 +526,8 @@ TEST_F(BusSpyQtrvTest, TheLiveViewMarksOnlyTheSideWhoseStopValueMatchesAndDrawsO
     EXPECT_EQ(Zelle(11, 3), "85");
     EXPECT_EQ(Zelle(11, 4), "Markbyte");
     EXPECT_EQ(W().TabelleBusmon.Cell(11, 4).back, diagnostics::kFarbeHellgrau);
-    EXPECT_EQ(W().TabelleBusmon.Cell(21, 4).back, diagnostics::kFarbeWeiss);  // "abc" matches nothing
+    EXPECT_EQ(W().TabelleBusmon.Cell(21, 4).back,
+              diagnostics::kFarbeWeiss);  // "abc" matches nothing
     EXPECT_EQ(Zelle(31, 4), "Daten");
     EXPECT_EQ(W().TabelleBusmon.Cell(31, 1).back, diagnostics::kFarbeGruen);
     EXPECT_EQ(W().Buspointer[1].Caption(), "8");
@@ -528,16 +542,20 @@ TEST_F(BusSpyQtrvTest, TheViewerPagesThePairAndDeletesAPairWithoutFrames) {
     PaarAblegen(bytes, klassen);
     Vorbereiten();
     std::vector<std::string> gesehen;
-    loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &gesehen] {
-        gesehen.push_back(Zelle(1, 0) + "|" + W().Archivlaenge[0].Caption());
-        W().Plus.ClickByUser();
-        loop.When([] { return true; }, [this, &gesehen] {
-            gesehen.push_back(Zelle(1, 0) + "|" + Zelle(280, 0) + "|" + Zelle(281, 0) + "|" +
-                              Zelle(281, 3) + "|" + Zelle(281, 1));
-            EXPECT_EQ(W().TabelleBusmon.Cell(281, 1).back, diagnostics::kFarbeGelb);
-            W().Stopbutton.ClickByUser();
-        });
-    });
+    loop.When([this] { return W().ArchivAnzeigeLaeuft(); },
+              [this, &gesehen] {
+                  gesehen.push_back(Zelle(1, 0) + "|" + W().Archivlaenge[0].Caption());
+                  W().Plus.ClickByUser();
+                  loop.When([] { return true; },
+                            [this, &gesehen] {
+                                gesehen.push_back(Zelle(1, 0) + "|" + Zelle(280, 0) + "|" +
+                                                  Zelle(281, 0) + "|" + Zelle(281, 3) + "|" +
+                                                  Zelle(281, 1));
+                                EXPECT_EQ(W().TabelleBusmon.Cell(281, 1).back,
+                                          diagnostics::kFarbeGelb);
+                                W().Stopbutton.ClickByUser();
+                            });
+              });
     Route();
     W().Archiv.ClickByUser();
     EXPECT_EQ(gesehen, (std::vector<std::string>{"1| 2", "721|1000|1001|0|"}));
@@ -553,14 +571,16 @@ TEST_F(BusSpyQtrvTest, TheViewerPagesThePairAndDeletesAPairWithoutFrames) {
             datei.put('\0');
         }
         gesehen.clear();
-        loop.When([this] { return W().ArchivAnzeigeLaeuft(); }, [this, &gesehen] {
-            gesehen.push_back(Zelle(1, 0) + "|" + Zelle(1, 3) + "|" + W().Archivlaenge[0].Caption());
-            W().Stopbutton.ClickByUser();
-        });
+        loop.When([this] { return W().ArchivAnzeigeLaeuft(); },
+                  [this, &gesehen] {
+                      gesehen.push_back(Zelle(1, 0) + "|" + Zelle(1, 3) + "|" +
+                                        W().Archivlaenge[0].Caption());
+                      W().Stopbutton.ClickByUser();
+                  });
         Route();
         W().Archiv.ClickByUser();
         EXPECT_EQ(gesehen, (std::vector<std::string>{"1|2| 2"}));
-        EXPECT_TRUE(meldungen.empty());
+        EXPECT_TRUE(gezeigteMeldungen.empty());
         EXPECT_EQ(std::filesystem::file_size(W().QtrvPfad(1)), static_cast<std::uintmax_t>(kGross));
     }
 
@@ -568,7 +588,7 @@ TEST_F(BusSpyQtrvTest, TheViewerPagesThePairAndDeletesAPairWithoutFrames) {
     PaarAblegen(platform::Bytes(720, 0x11), platform::Bytes(720, 20));
     Route();
     W().Archiv.ClickByUser();
-    EXPECT_EQ(meldungen, std::vector<std::string>{"keine Archivdatei vorhanden"});
+    EXPECT_EQ(gezeigteMeldungen, std::vector<std::string>{"keine Archivdatei vorhanden"});
     EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(1)));
     EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(2)));
     EXPECT_FALSE(W().Druck.Enabled());

@@ -6,23 +6,23 @@
 #include <memory>
 #include <string>
 
+#include "comm/engine.h"
+#include "parameter/edit_state.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
 #include "parameter/frm_m_hybridmodul_parameter_modul.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
-#include "platform/vendor/port_name.h"
-#include "person_input.h"
-#include "rig_view.h"
-#include "qtview/form_window.h"
-#include "comm/engine.h"
-#include "parameter/edit_state.h"
 #include "parameter/parameter_lists.h"
 #include "parameter/parameter_windows.h"
+#include "person_input.h"
+#include "platform/vendor/port_name.h"
+#include "qtview/form_window.h"
+#include "rig_view.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
-#include "tests/support/program_rig.h"
 #include "tests/support/case_names.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
@@ -123,15 +123,10 @@ TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBac
     const int min = l.ParameterMin[static_cast<std::size_t>(zeile - 1)][modul];
     const int neu = std::stoi(E().Tabelle.TextMatrix(zeile, 10)) == min ? min + 1 : min;
     ASSERT_TRUE(Eintragen(zeile, QString::number(neu)));
-    persontest::Click(Widget(E().Tabelle), persontest::CellPoint(E().Tabelle, zeile, 10));
-    persontest::Type(QString::number(neu));
-    persontest::Key(Qt::Key_Return);
+    // The last key and the write at once.
     M().ClearLogs();
-    QWidget* schreiben = Widget(E().WriteMaschine);
-    persontest::Press(schreiben, schreiben->rect().center());
-    Turns();
-    persontest::Release(schreiben, schreiben->rect().center());
-    Turns();
+    bild->EintragenUndSofortKlicken(E().Tabelle, zeile, 10, QString::number(neu),
+                                    E().WriteMaschine);
 
     EXPECT_EQ(E().Statuszeile.Caption(), T(21, 6)) << "the write went out";
     const platform::Bytes nachher = Speicher(modul);
@@ -148,9 +143,8 @@ TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBac
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, ModuleEditorViewTest,
-                         ::testing::Values(Modulfall{"hybrid module", sim::Family::HybridModule,
-                                                     50, 5,
-                                                     testsupport::Leitungen::NurErsteBibliothek},
+                         ::testing::Values(Modulfall{"hybrid module", sim::Family::HybridModule, 50,
+                                                     5, testsupport::Leitungen::NurErsteBibliothek},
                                            Modulfall{"STM32 head", sim::Family::Stm32Head, 150, 1,
                                                      testsupport::Leitungen::BeideBibliotheken}),
                          testsupport::FallName());

@@ -52,6 +52,19 @@ public:
         Key(Qt::Key_Return);
         Turns();
     }
+    // The same, and the button pressed right after Return, as a quick person does: the keys and
+    // the grid's lost focus run in a loop turn between the button's press and its release.
+    void EintragenUndSofortKlicken(const ui::FlexGrid& grid, int zeile, int spalte,
+                                   const QString& text, const ui::Control& knopf) {
+        Click(Widget(grid), CellPoint(grid, zeile, spalte));
+        Type(text);
+        Key(Qt::Key_Return);
+        QWidget* w = Widget(knopf);
+        Press(w, w->rect().center());
+        Turns();
+        Release(w, w->rect().center());
+        Turns();
+    }
 
 private:
     ui::Loop& loop_;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "person_input.h"
-#include "rig_view.h"
 #include "qtview/form_window.h"
+#include "rig_view.h"
 #include "tests/parameter/single_editor_rig.h"
 #include "tests/support/case_names.h"
 
@@ -64,16 +64,10 @@ TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBa
         neu = alt - 1;
         ASSERT_TRUE(Eintragen(zeile, QString::number(neu)));
     }
-    // The last key and the write at once: press, a loop turn, release.
-    persontest::Click(Widget(E().Tabelle), persontest::CellPoint(E().Tabelle, zeile, 10));
-    persontest::Type(QString::number(neu));
-    persontest::Key(Qt::Key_Return);
+    // The last key and the write at once.
     M().ClearLogs();
-    QWidget* schreiben = Widget(E().WriteMaschine);
-    persontest::Press(schreiben, schreiben->rect().center());
-    Turns();
-    persontest::Release(schreiben, schreiben->rect().center());
-    Turns();
+    bild->EintragenUndSofortKlicken(E().Tabelle, zeile, 10, QString::number(neu),
+                                    E().WriteMaschine);
 
     EXPECT_EQ(E().Statuszeile.Caption(), T(21, 6)) << "the write went out";
     const platform::Bytes nachher = M().Module(f.knoten).Read8(0, 256);
@@ -91,26 +85,24 @@ TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBa
 
 template <class F>
 std::function<parameter::Parametereditor&(singletest::SingleRig&)> EditorVon() {
-    return [](singletest::SingleRig& r) -> parameter::Parametereditor& {
-        return r.A().Fenster<F>();
-    };
+    return
+        [](singletest::SingleRig& r) -> parameter::Parametereditor& { return r.A().Fenster<F>(); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Editors, SingleEditorViewTest,
-    ::testing::Values(
-        Editorfall{"Dravlon", sim::Family::Dravlon, 30, 15, 1,
-                   [](singletest::SingleRig& r) { sim::AskForNoRoute(r.M()); },
-                   EditorVon<parameter::DravlonParameter>()},
-        Editorfall{"hybrid", sim::Family::Hybrid, 11, 16, 128,
-                   [](singletest::SingleRig& r) { sim::SetHeadSoftware(r.M(), 25); },
-                   EditorVon<parameter::hybridParameter>()},
-        Editorfall{"compact", sim::Family::Compact, 21, 16, 1,
-                   [](singletest::SingleRig& r) { sim::SetHeadSoftware(r.M(), 40); },
-                   EditorVon<parameter::kompaktParameter>()},
-        Editorfall{"STM32 compact", sim::Family::Stm32Compact, 40, 15, 1,
-                   [](singletest::SingleRig& r) { sim::AskForNoRoute(r.M()); },
-                   EditorVon<parameter::STM32_Kompakt_Parameter>()}),
+    ::testing::Values(Editorfall{"Dravlon", sim::Family::Dravlon, 30, 15, 1,
+                                 [](singletest::SingleRig& r) { sim::AskForNoRoute(r.M()); },
+                                 EditorVon<parameter::DravlonParameter>()},
+                      Editorfall{"hybrid", sim::Family::Hybrid, 11, 16, 128,
+                                 [](singletest::SingleRig& r) { sim::SetHeadSoftware(r.M(), 25); },
+                                 EditorVon<parameter::hybridParameter>()},
+                      Editorfall{"compact", sim::Family::Compact, 21, 16, 1,
+                                 [](singletest::SingleRig& r) { sim::SetHeadSoftware(r.M(), 40); },
+                                 EditorVon<parameter::kompaktParameter>()},
+                      Editorfall{"STM32 compact", sim::Family::Stm32Compact, 40, 15, 1,
+                                 [](singletest::SingleRig& r) { sim::AskForNoRoute(r.M()); },
+                                 EditorVon<parameter::STM32_Kompakt_Parameter>()}),
     testsupport::FallName());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host_files.h"
 #include "platform/vendor/dlnex_stand_in.h"
@@ -47,7 +48,8 @@ public:
     state::Programm& P() { return anwendung->P(); }
     sim::Machine& M() { return maschine.maschine; }
     shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
-    // Every message box, now and later, is closed as a person closes it.
+    // Every message box, now and later, is closed as a person closes it; its text is kept in
+    // gezeigteMeldungen.
     void MeldungenQuittieren() {
         loop.When(
             [this] {
@@ -55,6 +57,8 @@ public:
                        A().Fenster<shell::frmMeldung>().Visible();
             },
             [this] {
+                gezeigteMeldungen.push_back(
+                    A().Fenster<shell::frmMeldung>().Labelmeldung.Caption());
                 A().Fenster<shell::frmMeldung>().CloseByUser();
                 MeldungenQuittieren();
             });
@@ -90,6 +94,7 @@ public:
         return zweiteBibliothekAmKabel_ ? maschine.enden.first : nullptr;
     }};
     std::unique_ptr<shell::Anwendung> anwendung;
+    std::vector<std::string> gezeigteMeldungen;  // the message boxes' texts, in order
 };
 
 }  // namespace testsupport
