@@ -106,6 +106,17 @@ zorvik_wakeups() {
     echo "$total"
 }
 
+# Nanoseconds PID's threads have spent on a processor so far (from schedstat: finer than the
+# clock ticks of /proc/PID/stat, which cannot resolve a tenth of a per cent over a few seconds).
+zorvik_cpu_ns() {
+    local total=0 n stat
+    for stat in /proc/"$1"/task/*/schedstat; do
+        read -r n _ < "$stat" 2>/dev/null || continue
+        total=$((total + ${n:-0}))
+    done
+    echo "$total"
+}
+
 # The process below PARENT (or PARENT itself) that runs the executable PROGRAM; empty if none.
 zorvik_descendant_running() {
     local parent=$1 program=$2 child found
@@ -119,23 +130,28 @@ zorvik_descendant_running() {
     done
 }
 
-# Wake-ups a second of PROGRAM, started below PARENT to run for SECONDS: counted from two
-# seconds after it came up (past the start-up) to a second before it ends.
-zorvik_wakeup_rate() {
-    local parent=$1 program=$2 seconds=$3 pid="" from=2 span before after start_ns
+# Wake-ups a second of PROGRAM, started below PARENT to run for SECONDS, and the share of one core
+# it used meanwhile (per cent): "WAKEUPS SHARE", both counted from two seconds after it came up
+# (past the start-up) to a second before it ends; "n/a n/a" if it never came up.
+zorvik_steady_rate() {
+    local parent=$1 program=$2 seconds=$3 pid="" from=2 span before after cpu_before cpu_after
+    local start_ns
     for _ in $(seq 100); do
         pid=$(zorvik_descendant_running "$parent" "$program")
         [ -n "$pid" ] && break
         sleep 0.05
     done
-    [ -n "$pid" ] || { echo "n/a"; return; }
+    [ -n "$pid" ] || { echo "n/a n/a"; return; }
     span=$((seconds - from - 1))
     [ "$span" -ge 1 ] || { from=0; span=$((seconds > 1 ? seconds - 1 : 1)); }
     sleep "$from"
     before=$(zorvik_wakeups "$pid")
+    cpu_before=$(zorvik_cpu_ns "$pid")
     start_ns=$(date +%s%N)
     sleep "$span"
     after=$(zorvik_wakeups "$pid")
-    awk -v a="$before" -v b="$after" -v ns="$(( $(date +%s%N) - start_ns ))" \
-        'BEGIN { printf "%.1f", (b - a) / (ns / 1e9) }'
+    cpu_after=$(zorvik_cpu_ns "$pid")
+    awk -v a="$before" -v b="$after" -v ca="$cpu_before" -v cb="$cpu_after" \
+        -v ns="$(( $(date +%s%N) - start_ns ))" \
+        'BEGIN { printf "%.1f %.3f\n", (b - a) / (ns / 1e9), 100 * (cb - ca) / ns }'
 }
