@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -79,11 +81,33 @@ struct CellLook {
     QRgb fore = 0;
     ui::TextFont font;
     QString text;
+    int align = 0;  // the grid's alignment code the flags were made from
     int flags = 0;  // alignment and wrapping
     int lines = 0;
     QRgb lineColor = 0;
     int focusRect = 0;  // 0 none, 1 light, 2 heavy
     friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// What every cell takes from the grid unless it has its own: read once per picture, not once
+// per cell (a tester rewrites a few cells many times a second).
+struct GridDefaults {
+    QRgb backFixed, foreFixed, backSel, foreSel, back, fore, gridColor;
+    ui::TextFont font;
+    int linesFixed, lines;
+    int wrap;
+    explicit GridDefaults(const ui::FlexGrid& g)
+        : backFixed(ToQColor(g.BackColorFixed()).rgb()),
+          foreFixed(ToQColor(g.ForeColorFixed()).rgb()),
+          backSel(ToQColor(g.BackColorSel()).rgb()),
+          foreSel(ToQColor(g.ForeColorSel()).rgb()),
+          back(ToQColor(g.BackColor()).rgb()),
+          fore(ToQColor(g.ForeColor()).rgb()),
+          gridColor(ToQColor(g.GridColor()).rgb()),
+          font(g.Font()),
+          linesFixed(g.GridLinesFixed()),
+          lines(g.GridLines()),
+          wrap(g.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine) {}
 };
 
 // Everything outside the cells: when it changes, the whole picture is painted again.
@@ -181,8 +205,11 @@ protected:
 private:
     // The scroll bars for the grid's extent; returns the area left for the cells.
     QRect PlaceScrollBars(const ui::FlexGrid& g, int border);
-    CellLook LookOf(const ui::FlexGrid& g, const Band& row, const Band& col, bool selected,
-                    int focusRect) const;
+    // `before` is what the same place showed from the text `beforeText`, or null: an unchanged
+    // text is not converted and measured again.
+    CellLook LookOf(const ui::FlexGrid& g, const GridDefaults& d, const Band& row, const Band& col,
+                    bool selected, int focusRect, const CellLook* before,
+                    const std::string* beforeText) const;
     void PaintCell(QPainter& p, const CellLook& look);
 
     QScrollBar* vbar_;
@@ -193,6 +220,7 @@ private:
     std::pair<int, int> hover_{-1, -1};
     GridFrame frame_;
     std::vector<CellLook> shown_;  // row by row over rows_ × cols_, as the picture holds them
+    std::vector<std::string> shownText_;  // the model's text of each of shown_
     std::uint64_t cellsPainted_ = 0;
 };
 
@@ -260,6 +288,10 @@ void GridWidget::Render(const ui::FlexGrid& g) {
     }
     const bool highlight = g.HighLight() == 1 || (g.HighLight() == 2 && hasFocus());
     const int focusRect = hasFocus() ? g.FocusRect() : 0;
+    const GridDefaults defaults(g);
+    // The same frame lays the same cells at the same places: the picture's looks can be reused.
+    const bool samePlaces = !whole && shown_.size() == rows_.size() * cols_.size() &&
+                            shownText_.size() == shown_.size();
     std::vector<CellLook> looks;
     looks.reserve(rows_.size() * cols_.size());
     for (const Band& row : rows_) {
@@ -268,9 +300,11 @@ void GridWidget::Render(const ui::FlexGrid& g) {
                 row.index >= r1 && row.index <= r2 && col.index >= c1 && col.index <= c2;
             // The current cell shows its focus rectangle instead of the highlight.
             const bool current = row.index == g.Row() && col.index == g.Col();
-            looks.push_back(LookOf(g, row, col,
+            const std::size_t i = looks.size();
+            looks.push_back(LookOf(g, defaults, row, col,
                                    highlight && inSelection && !(current && g.FocusRect() != 0),
-                                   current ? focusRect : 0));
+                                   current ? focusRect : 0, samePlaces ? &shown_[i] : nullptr,
+                                   samePlaces ? &shownText_[i] : nullptr));
         }
     }
 
@@ -297,42 +331,58 @@ void GridWidget::Render(const ui::FlexGrid& g) {
     }
     p.end();
     shown_ = std::move(looks);
+    shownText_.resize(shown_.size());
+    std::size_t i = 0;
+    for (const Band& row : rows_) {
+        for (const Band& col : cols_) {
+            const std::string& text = g.Cell(row.index, col.index).text;
+            if (shownText_[i] != text) shownText_[i] = text;
+            ++i;
+        }
+    }
     frame_ = std::move(frame);
     if (whole) update();
 }
 
-CellLook GridWidget::LookOf(const ui::FlexGrid& g, const Band& row, const Band& col,
-                            bool selected, int focusRect) const {
+CellLook GridWidget::LookOf(const ui::FlexGrid& g, const GridDefaults& d, const Band& row,
+                            const Band& col, bool selected, int focusRect, const CellLook* before,
+                            const std::string* beforeText) const {
     const ui::GridCell& cell = g.Cell(row.index, col.index);
     CellLook look;
     look.rect = QRect(col.start, row.start, col.size, row.size);
     look.fixed = row.index < g.FixedRows() || col.index < g.FixedCols();
+    auto own = [](const std::optional<ui::Color>& c, QRgb otherwise) {
+        return c ? ToQColor(*c).rgb() : otherwise;
+    };
     if (look.fixed) {
-        look.back = ToQColor(cell.back.value_or(g.BackColorFixed())).rgb();
-        look.fore = ToQColor(cell.fore.value_or(g.ForeColorFixed())).rgb();
+        look.back = own(cell.back, d.backFixed);
+        look.fore = own(cell.fore, d.foreFixed);
     } else if (selected) {
-        look.back = ToQColor(g.BackColorSel()).rgb();
-        look.fore = ToQColor(g.ForeColorSel()).rgb();
+        look.back = d.backSel;
+        look.fore = d.foreSel;
     } else {
-        look.back = ToQColor(cell.back.value_or(g.BackColor())).rgb();
-        look.fore = ToQColor(cell.fore.value_or(g.ForeColor())).rgb();
+        look.back = own(cell.back, d.back);
+        look.fore = own(cell.fore, d.fore);
     }
-    look.font = g.Font();
+    look.font = d.font;
     if (cell.fontName) look.font.name = *cell.fontName;
     if (cell.fontSize) look.font.size = *cell.fontSize;
     if (cell.bold) look.font.bold = *cell.bold;
     if (cell.italic) look.font.italic = *cell.italic;
     if (cell.underline) look.font.underline = *cell.underline;
-    look.text = NormalizeBreaks(ToQString(cell.text));
+    const bool sameText = before != nullptr && beforeText != nullptr && *beforeText == cell.text;
+    look.text = sameText ? before->text : NormalizeBreaks(ToQString(cell.text));
     if (!look.text.isEmpty()) {
-        const int align = cell.alignment.value_or(
+        look.align = cell.alignment.value_or(
             look.fixed && row.index < g.FixedRows() ? g.FixedAlignment(col.index)
                                                     : g.ColAlignment(col.index));
-        look.flags = static_cast<int>(CellAlignment(align, look.text)) |
-                     (g.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+        const int alignment = sameText && before->align == look.align
+                                  ? before->flags & ~(Qt::TextWordWrap | Qt::TextSingleLine)
+                                  : static_cast<int>(CellAlignment(look.align, look.text));
+        look.flags = alignment | d.wrap;
     }
-    look.lines = look.fixed ? g.GridLinesFixed() : g.GridLines();
-    look.lineColor = look.fixed ? qRgb(128, 128, 128) : ToQColor(g.GridColor()).rgb();
+    look.lines = look.fixed ? d.linesFixed : d.lines;
+    look.lineColor = look.fixed ? qRgb(128, 128, 128) : d.gridColor;
     look.focusRect = focusRect;
     return look;
 }

@@ -197,6 +197,12 @@ TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
          [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
         {"a cell's text set again", [](ui::FlexGrid& g) { g.SetTextMatrix(3, 2, "Bürste"); }, 0,
          [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
+        {"its column's alignment, the text unchanged",
+         [](ui::FlexGrid& g) { g.SetColAlignment(2, ui::grid_align::kRightCenter); }, 1,
+         [](const QImage& shot) {
+             return !AnyPixelBut(shot, QRect(122, 62, 10, 16), kWhite) &&
+                    AnyPixelBut(shot, QRect(166, 62, 12, 16), kWhite);
+         }},
     };
     auto form = ui::MakeForm<GridForm>(app);
     ui::FlexGrid& grid = form->Grid1;
