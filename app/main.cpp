@@ -28,7 +28,6 @@
 #include "platform/clock.h"
 #include "platform/host_env.h"
 #include "platform/host_path.h"
-#include "qtview/qt_loop_driver.h"
 #include "qtview/qt_view.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
@@ -104,7 +103,6 @@ void SaveScreenshot(qtview::QtView& view, const ui::Form& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qtview::ChooseEventDispatcher();
     QApplication qt(argc, argv);
     QApplication::setApplicationName("zorvik-service");
     QApplication::setStyle("Fusion");

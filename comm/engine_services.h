@@ -45,9 +45,8 @@ public:
     virtual bool EingangWartet() = 0;
     // Before the engine sleeps: input that arrives from now on must end its sleep. `melden`
     // runs once, in a loop turn, when bytes arrive (a channel whose input arrives as loop work
-    // may leave it unused, since the engine looks after any loop work); input that already
-    // waits runs it in the next turn. False when the channel cannot promise that; the engine
-    // then looks every few ms itself.
+    // may leave it unused, since the engine looks after any loop work). False when the channel
+    // cannot promise that or input already waits; the engine then looks every few ms itself.
     virtual bool EingangMelden(std::function<void()> melden) = 0;
     // Error number of the serial component in the last member call (0: none or a library).
     virtual int ComFehler() const = 0;

@@ -15,8 +15,8 @@ int SerielleSchnittstelle::SetPortOpen(bool offen) {
 
 bool SerielleSchnittstelle::EingangMelden(std::function<void()> melden) {
     const int fd = port_.NativeHandle();
-    // Input that already waits makes the watch fire at once.
     if (fd < 0 || aufgelegt_) return false;
+    if (port_.InBufferCount() > 0) return false;  // the engine reads what waits
     melden_ = std::move(melden);
     if (wache_ != 0) return true;
     wache_ = loop_.WatchReadable(fd, [this] {

@@ -241,8 +241,6 @@ SerialPort::Bytes SerialPort::Input() {
         }
         if (n == 0) break;
         data.insert(data.end(), chunk, chunk + n);
-        // A short read took all the driver had: asking again would only hear "nothing".
-        if (static_cast<std::size_t>(n) < want) break;
     }
     Fail(comm_error::kNone);
     return data;

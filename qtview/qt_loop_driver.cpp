@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QtGlobal>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -15,15 +14,10 @@
 
 namespace qtview {
 
-void ChooseEventDispatcher() {
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-}
-
 QtLoopDriver::QtLoopDriver(ui::Loop& loop, std::function<void()> sync)
     : loop_(loop), sync_(std::move(sync)) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    // Qt looks at the loop's descriptors in each of its event passes: the loop need not.
-    loop_.SetIdleHandler([this](std::int64_t maxWaitMs) { ProcessEvents(maxWaitMs); }, true);
+    loop_.SetIdleHandler([this](std::int64_t maxWaitMs) { ProcessEvents(maxWaitMs); });
     // wakeUp() is thread-safe; it makes a blocked processEvents() return.
     loop_.SetWakeHandler([dispatcher] {
         if (dispatcher != nullptr) dispatcher->wakeUp();
@@ -39,13 +33,10 @@ void QtLoopDriver::WatchDescriptors() {
         std::unique_ptr<QSocketNotifier>& notifier = notifiers_[fd];
         if (!notifier) {
             notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            // The loop runs the watch in its turn. Off until the next event processing, so that
-            // input nobody has read yet does not fire again and again.
+            // Only ends the wait: the loop's next turn runs the watch. Off until the next wait,
+            // so that input nobody has read yet does not fire again and again.
             QObject::connect(notifier.get(), &QSocketNotifier::activated,
-                             [this, fd, n = notifier.get()] {
-                                 n->setEnabled(false);
-                                 loop_.DescriptorReadable(fd);
-                             });
+                             [n = notifier.get()] { n->setEnabled(false); });
         }
         notifier->setEnabled(true);
     }
@@ -58,10 +49,10 @@ QtLoopDriver::~QtLoopDriver() {
 
 void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
     if (sync_) sync_();
-    WatchDescriptors();
     if (maxWaitMs == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {
+        WatchDescriptors();
         // The deadline is a Qt timer: its expiry is an event that ends the blocking wait.
         QTimer deadline;
         if (maxWaitMs > 0) {
@@ -70,9 +61,9 @@ void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
             deadline.start(static_cast<int>(std::min<std::int64_t>(maxWaitMs, INT_MAX)));
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Watched only while blocked: the loop may close a descriptor before the next wait.
+        for (auto& [fd, notifier] : notifiers_) notifier->setEnabled(false);
     }
-    // Watched only inside event processing: the loop may close a descriptor before the next.
-    for (auto& [fd, notifier] : notifiers_) notifier->setEnabled(false);
     // Objects that Qt itself released with deleteLater(): no Qt handler is on the stack here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (sync_) sync_();

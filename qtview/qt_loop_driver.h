@@ -22,12 +22,6 @@ class Loop;
 
 namespace qtview {
 
-// Call before the QApplication is built. Picks Qt's own event dispatcher over GLib's (unless the
-// environment chose): GLib wakes its loop through a descriptor each time a descriptor is watched
-// or no longer watched, and the driver changes the watched set around every wait, so with GLib
-// each wait would cost several more system calls.
-void ChooseEventDispatcher();
-
 class QtLoopDriver {
 public:
     // sync runs before the dispatcher may block and after it has handled events, so that the
@@ -40,7 +34,7 @@ public:
 
 private:
     void ProcessEvents(std::int64_t maxWaitMs);
-    // One notifier per descriptor the loop watches, switched on for the coming event processing.
+    // One notifier per descriptor the loop watches, switched on for the coming wait.
     void WatchDescriptors();
 
     ui::Loop& loop_;

@@ -91,7 +91,6 @@ struct Loop::Impl {
 
     std::int64_t budgetEndMs = -1;
     std::function<void(std::int64_t)> idleHandler;
-    bool idleHandlerReportsDescriptors = false;
 
     // Wake() may come from another thread: it counts up this descriptor, on which the real
     // clock's wait sleeps beside the watched ones.
@@ -255,9 +254,7 @@ bool Loop::RunPostedEvents(std::uint64_t lastPostedBeforeTurn) {
 bool Loop::RunReadyWatches() {
     Impl& m = *impl_;
     if (m.watches.empty()) return false;
-    const bool frontEndLooks =
-        virtualClock_ == nullptr && m.idleHandler && m.idleHandlerReportsDescriptors;
-    if (!frontEndLooks) m.PollWatches(0, false);
+    m.PollWatches(0, false);
     bool ran = false;
     // A watch runs once; its handler may add or cancel watches, so search again after each.
     for (;;) {
@@ -489,15 +486,8 @@ void Loop::SetVirtualBudget(std::int64_t ms) {
     impl_->budgetEndMs = ms > 0 ? clock_.NowMs() + ms : -1;
 }
 
-void Loop::SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn,
-                          bool reportsDescriptors) {
+void Loop::SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn) {
     impl_->idleHandler = std::move(fn);
-    impl_->idleHandlerReportsDescriptors = reportsDescriptors;
-}
-
-void Loop::DescriptorReadable(int fd) {
-    for (Impl::Watch& w : impl_->watches)
-        if (w.fd == fd) w.ready = true;
 }
 
 void Loop::SetWakeHandler(std::function<void()> fn) {

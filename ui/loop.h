@@ -22,7 +22,6 @@
 // Descriptors: a watched descriptor that turns readable (or hangs up) is outside input like a
 // post. Every turn looks at the watched descriptors without waiting, and the real clock's wait
 // sleeps on them beside its wake-up, so input ends the wait at once instead of at the next timer.
-// A front end that waits in its own event processing may look at them there instead.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -100,13 +99,7 @@ public:
     // events here). Called with the longest time it may block, -1 for "until input arrives".
     // Also called with 0 at the start of a turn that has work to run, so outside events are
     // handled while code is busy, except right after a turn that ended in such a wait.
-    // A handler that reportsDescriptors looks at WatchedDescriptors() itself in every call
-    // (waiting or not) and reports each that turned readable or hung up to DescriptorReadable();
-    // the loop then never looks at them on its own.
-    void SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn,
-                        bool reportsDescriptors = false);
-    // The front end's report (see SetIdleHandler): the watches of fd run in this or the next turn.
-    void DescriptorReadable(int fd);
+    void SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn);
     // Real clock only: called by Wake() (from any thread) so that a front end blocking in its own
     // event processing returns at once.
     void SetWakeHandler(std::function<void()> fn);

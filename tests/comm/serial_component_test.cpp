@@ -40,7 +40,7 @@ protected:
     std::function<void()> melden = [this] { ++meldungen; };
 };
 
-TEST_F(SerialComponentTest, ArrivingInputIsToldOnceAndWaitingInputInTheNextTurn) {
+TEST_F(SerialComponentTest, ArrivingInputIsToldOnceAndWaitingInputIsLeftToTheEngine) {
     EXPECT_FALSE(bauteil.EingangMelden(melden));  // closed: nothing to watch
     ASSERT_EQ(bauteil.SetPortOpen(true), 0);
     ASSERT_TRUE(bauteil.EingangMelden(melden));
@@ -51,17 +51,15 @@ TEST_F(SerialComponentTest, ArrivingInputIsToldOnceAndWaitingInputInTheNextTurn)
     EXPECT_EQ(meldungen, 1);
     EXPECT_TRUE(loop.WatchedDescriptors().empty());
 
-    // Unread input: promised all the same, and told in the very next turn.
-    EXPECT_TRUE(bauteil.EingangMelden(melden));
-    loop.DoEvents();
-    EXPECT_EQ(meldungen, 2);
+    // Unread input: the engine reads it itself, no watch would stay quiet.
+    EXPECT_FALSE(bauteil.EingangMelden(melden));
     EXPECT_EQ(bauteil.Input().size(), 2u);
     EXPECT_TRUE(bauteil.EingangMelden(melden));
 
     // Closing ends the watch.
     ASSERT_EQ(bauteil.SetPortOpen(false), 0);
     EXPECT_TRUE(loop.WatchedDescriptors().empty());
-    EXPECT_EQ(meldungen, 2);
+    EXPECT_EQ(meldungen, 1);
 }
 
 TEST_F(SerialComponentTest, AHungUpLineIsToldOnceAndThenNoLongerPromised) {

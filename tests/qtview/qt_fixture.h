@@ -15,7 +15,6 @@
 
 #include "platform/clock.h"
 #include "platform/host_env.h"
-#include "qtview/qt_loop_driver.h"
 #include "qtview/qt_view.h"
 #include "ui/controls.h"
 
@@ -25,7 +24,6 @@ inline QApplication& TestApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        qtview::ChooseEventDispatcher();  // the dispatcher the program runs on
         auto* a = new QApplication(argc, argv);
         QApplication::setStyle("Fusion");
         return a;

@@ -67,30 +67,4 @@ TEST_F(QtViewTest, WatchedDescriptorWakesABlockedLoop) {
     ::close(fds[1]);
 }
 
-TEST_F(QtViewTest, WatchedInputIsFoundWhileTheLoopIsKeptBusy) {
-    Turn();
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(::pipe(fds), 0);
-    ASSERT_EQ(::write(fds[1], "x", 1), 1);
-    bool ran = false;
-    loop.WatchReadable(fds[0], [&] { ran = true; });
-    // Work in every turn: the loop never blocks, so only Qt's looks between turns can find it.
-    bool busy = true;
-    std::function<void()> again = [&] {
-        if (busy) loop.Post(again);
-    };
-    loop.Post(again);
-    int turns = 0;
-    while (!ran && turns < 100) {
-        loop.DoEvents();
-        ++turns;
-    }
-    busy = false;
-    EXPECT_TRUE(ran);
-    EXPECT_LE(turns, 3);
-    loop.DoEvents();
-    ::close(fds[0]);
-    ::close(fds[1]);
-}
-
 }  // namespace
