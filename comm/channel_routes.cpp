@@ -120,8 +120,12 @@ void Kanalrouten::setComOutBufferCount(std::int16_t wert) {
 }
 
 bool Kanalrouten::EingangMelden(std::function<void()> melden) {
-    if (AktiveRoute() != Route::Seriell) return false;
-    return seriell_->EingangMelden(std::move(melden));
+    switch (AktiveRoute()) {
+        case Route::Qtrv: return qtrvHinweis_ && qtrvHinweis_->NotifyOnInput(std::move(melden));
+        case Route::Can: return dlnexHinweis_ && dlnexHinweis_->NotifyOnInput(std::move(melden));
+        case Route::Seriell: return seriell_->EingangMelden(std::move(melden));
+    }
+    return false;
 }
 
 bool Kanalrouten::EingangWartet() {
