@@ -41,7 +41,7 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
                                 home.path() / "sim.txt");
     ASSERT_TRUE(sim.WaitForComLink(1));
 
-    shell::Herstellerbibliotheken bibliotheken(env, loop);
+    shell::Herstellerbibliotheken bibliotheken(env);
     shell::Anwendung a(app, env, bibliotheken.dlnex, bibliotheken.qtrv,
                        shell::Hashkosten::Minimal());
     a.Start();
