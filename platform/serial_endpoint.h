@@ -36,7 +36,9 @@ public:
         if (!scheduler_ || hungUp_ || watch_ != 0 || port_->NativeHandle() < 0) return;
         watch_ = scheduler_->WatchReadable(port_->NativeHandle(), [this] { Readable(); });
     }
-    bool TellsOfInput() const override { return scheduler_ != nullptr && !hungUp_; }
+    // Only an armed watch tells: without a scheduler, with one that cannot watch (its
+    // WatchReadable gave 0) or after a hang-up, nothing would run the callback.
+    bool TellsOfInput() const override { return watch_ != 0; }
 
     int NativeHandle() const { return port_->NativeHandle(); }
     void NotifyReadable() {

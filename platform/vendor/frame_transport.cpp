@@ -57,12 +57,15 @@ Bytes FrameTransport::TakeArrived() {
 
 bool FrameTransport::NotifyOnInput(std::function<void()> notice) {
     if (!endpoint_ || !received_.empty() || endpoint_->Available() > 0) return false;
-    if (!endpoint_->TellsOfInput()) return false;
     notice_ = std::move(notice);
     endpoint_->SetOnReceive([this] {
         if (std::function<void()> n = std::exchange(notice_, {})) n();
     });
-    return true;
+    if (endpoint_->TellsOfInput()) return true;
+    // No watch could be armed: a promise would leave the caller asleep with nobody to wake it.
+    endpoint_->SetOnReceive({});
+    notice_ = {};
+    return false;
 }
 
 void FrameTransport::SendRaw(const Bytes& bytes) {

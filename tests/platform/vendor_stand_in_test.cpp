@@ -290,4 +290,30 @@ TEST(SerialRouteTest, TheRealProgramsLibraryOpensTheNamedComPort) {
     EXPECT_EQ(port.SetPortOpen(true), 0);
 }
 
+// A loop that runs callbacks but cannot watch a descriptor (its WatchReadable gives 0).
+class BlindScheduler final : public platform::Scheduler {
+public:
+    const platform::Clock& clock() const override { return clock_; }
+    platform::CallbackId At(std::int64_t, std::function<void()>) override { return ++ids_; }
+    void Post(std::function<void()>) override {}
+    void Cancel(platform::CallbackId) override {}
+
+private:
+    platform::RealClock clock_;
+    platform::CallbackId ids_ = 0;
+};
+
+TEST(SerialRouteTest, WithoutAWatchOfThePortTheLibraryPromisesNothing) {
+    TempFolder home;
+    PtyPair pty;
+    pty.LinkAsComPort(home.path(), 5);
+    BlindScheduler blind;
+    QtrvStandIn lib(
+        platform::vendor::SerialEndpointFactory(platform::HostEnv(home.path()), &blind));
+    ASSERT_EQ(lib.QTRV_Dll_Init(3, ComPortName(5)), 0);
+    // A promise here would leave the engine asleep with nobody to wake it.
+    EXPECT_FALSE(lib.NotifyOnInput([] {}));
+    lib.QTRV_Dll_DeInit();
+}
+
 }  // namespace
