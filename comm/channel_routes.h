@@ -49,7 +49,7 @@ public:
     void setComOutBufferCount(std::int16_t wert) override;
     bool EingangWartet() override;
     // Each route tells through its own watch; a library without a notice is asked by the
-    // engine every few ms.
+    // engine every few ms. A closed serial port tells when it opens.
     bool EingangMelden(std::function<void()> melden) override;
     int ComFehler() const override { return fehler_; }
     int ComPortNummer() const override { return seriell_->CommPort(); }
@@ -69,6 +69,8 @@ private:
     // The libraries' notices of arriving input, where they give one.
     platform::vendor::InputNotice* dlnexHinweis_;
     platform::vendor::InputNotice* qtrvHinweis_;
+    // The promise given while the serial port was closed; its opening runs it.
+    std::function<void()> beiOeffnung_;
     int fehler_ = 0;
 };
 

@@ -116,6 +116,27 @@ TEST_F(EngineCycleTest, ASingleControllerWithNothingPostedSleepsThoughItsTickIsP
     EXPECT_LE(z.zyklenJeSekunde, 4.0);
 }
 
+// A connect routine that closes the port and waits for the machine to ask for its route: no
+// byte can arrive meanwhile, and the opening wakes the engine.
+TEST_F(EngineCycleTest, WithThePortClosedTheEngineSleepsUntilItOpens) {
+    Verbunden();
+    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
+    p.verbindung.SinglesteuerungModus = kWahr;
+    Laufen(1000);
+    ASSERT_EQ(p.protokoll.PollFlag, 1);
+    kanal.setComOpen(false);
+
+    const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
+    // It used to look every millisecond.
+    EXPECT_LE(z.zyklenJeSekunde, 4.0);
+
+    // The opening wakes it, so that it watches the port from then on.
+    const std::int64_t vorher = zyklen;
+    kanal.setComOpen(true);
+    Laufen(1);
+    EXPECT_EQ(zyklen, vorher + 1);
+}
+
 TEST_F(EngineCycleTest, AnAnswerIsTakenInTheMillisecondItsLastByteArrivesWithNoCycleBefore) {
     Verbunden();
     Maschine().SetAnswerDelayMs(200);
