@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     ui::App app(loop);
     qtview::QtView view(app, env);
     // Destroyed before the view and the App, so the windows go with their forms.
-    shell::Herstellerbibliotheken libraries(env);
+    shell::Herstellerbibliotheken libraries(env, loop);
     shell::Anwendung anwendung(app, env, libraries.dlnex, libraries.qtrv);
     shell::ShellFensterRegistrieren(anwendung);
     parameter::ParameterFensterRegistrieren(anwendung);

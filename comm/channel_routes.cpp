@@ -1,5 +1,7 @@
 #include "comm/channel_routes.h"
 
+#include <utility>
+
 #include "state/programm.h"
 
 namespace comm {
@@ -37,6 +39,10 @@ void Kanalrouten::setComOpen(bool offen) {
         case Route::Seriell: seriell_->SetPortOpen(offen); break;
     }
     Merken(route);
+    // Input may come from now on: the sleeper looks again and asks the open port to tell.
+    if (route == Route::Seriell && seriell_->PortOpen()) {
+        if (std::function<void()> melden = std::exchange(beiOeffnung_, {})) melden();
+    }
 }
 
 std::vector<std::uint8_t> Kanalrouten::getComInput() {
@@ -120,8 +126,19 @@ void Kanalrouten::setComOutBufferCount(std::int16_t wert) {
 }
 
 bool Kanalrouten::EingangMelden(std::function<void()> melden) {
-    if (AktiveRoute() != Route::Seriell) return false;
-    return seriell_->EingangMelden(std::move(melden));
+    beiOeffnung_ = {};
+    // Nothing arrives on a closed serial port; its opening tells instead.
+    if (AktiveRoute() == Route::Seriell && !seriell_->PortOpen() &&
+        !Gesetzt(p_.verbindung.OfflineTestmode)) {
+        beiOeffnung_ = std::move(melden);
+        return true;
+    }
+    switch (AktiveRoute()) {
+        case Route::Qtrv: return qtrvHinweis_ && qtrvHinweis_->NotifyOnInput(std::move(melden));
+        case Route::Can: return dlnexHinweis_ && dlnexHinweis_->NotifyOnInput(std::move(melden));
+        case Route::Seriell: return seriell_->EingangMelden(std::move(melden));
+    }
+    return false;
 }
 
 bool Kanalrouten::EingangWartet() {

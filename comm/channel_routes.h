@@ -10,6 +10,7 @@
 #include "comm/engine_services.h"
 #include "comm/serial_component.h"
 #include "platform/vendor/dlnex_library.h"
+#include "platform/vendor/input_notice.h"
 #include "platform/vendor/qtrv_library.h"
 
 namespace state {
@@ -26,7 +27,12 @@ class Kanalrouten final : public Bytekanal {
 public:
     Kanalrouten(state::Programm& p, SeriellesBauteil& seriell,
                 platform::vendor::DlnexLibrary& dlnex, platform::vendor::QtrvLibrary& qtrv)
-        : p_(p), seriell_(&seriell), dlnex_(dlnex), qtrv_(qtrv) {}
+        : p_(p),
+          seriell_(&seriell),
+          dlnex_(dlnex),
+          qtrv_(qtrv),
+          dlnexHinweis_(dynamic_cast<platform::vendor::InputNotice*>(&dlnex)),
+          qtrvHinweis_(dynamic_cast<platform::vendor::InputNotice*>(&qtrv)) {}
 
     // The serial component behind the serial route: its port number is chosen here, and a test
     // puts a component of its own behind the main window's channel.
@@ -42,7 +48,8 @@ public:
     std::uint8_t getComOutBufferCount() override;
     void setComOutBufferCount(std::int16_t wert) override;
     bool EingangWartet() override;
-    // The serial route tells; the library routes are asked by the engine every few ms.
+    // Each route tells through its own watch; a library without a notice is asked by the
+    // engine every few ms. A closed serial port tells when it opens.
     bool EingangMelden(std::function<void()> melden) override;
     int ComFehler() const override { return fehler_; }
     int ComPortNummer() const override { return seriell_->CommPort(); }
@@ -59,6 +66,11 @@ private:
     SeriellesBauteil* seriell_;
     platform::vendor::DlnexLibrary& dlnex_;
     platform::vendor::QtrvLibrary& qtrv_;
+    // The libraries' notices of arriving input, where they give one.
+    platform::vendor::InputNotice* dlnexHinweis_;
+    platform::vendor::InputNotice* qtrvHinweis_;
+    // The promise given while the serial port was closed; its opening runs it.
+    std::function<void()> beiOeffnung_;
     int fehler_ = 0;
 };
 

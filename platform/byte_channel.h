@@ -28,6 +28,9 @@ public:
     virtual void DiscardOutput() = 0;
     // Called from the loop when new bytes have arrived.
     virtual void SetOnReceive(std::function<void()> fn) = 0;
+    // Whether the receive callback set last runs for the next arrival (an endpoint that could
+    // not arm a loop watch for it: no).
+    virtual bool TellsOfInput() const { return true; }
 };
 
 struct LineModel {

@@ -25,6 +25,9 @@ public:
     virtual void Cancel(CallbackId id) = 0;
     // Real program: something outside (a file descriptor, a thread) has input; wake the loop.
     virtual void Wake() {}
+    // Runs fn once, from the loop, when fd turns readable or hung up; 0 when this scheduler
+    // cannot watch descriptors. Cancel(id) ends the watch unfired.
+    virtual CallbackId WatchReadable(int /*fd*/, std::function<void()> /*fn*/) { return 0; }
 };
 
 }  // namespace platform

@@ -12,9 +12,9 @@
 namespace shell {
 
 struct Herstellerbibliotheken {
-    explicit Herstellerbibliotheken(const platform::HostEnv& env)
-        : dlnex(platform::vendor::SerialEndpointFactory(env), env),
-          qtrv(platform::vendor::SerialEndpointFactory(env)) {
+    Herstellerbibliotheken(const platform::HostEnv& env, platform::Scheduler& loop)
+        : dlnex(platform::vendor::SerialEndpointFactory(env, &loop), env),
+          qtrv(platform::vendor::SerialEndpointFactory(env, &loop)) {
         // Nobody reads the call logs in the real program.
         dlnex.Log().SetRecording(false);
         qtrv.Log().SetRecording(false);

@@ -73,7 +73,7 @@ public:
     // fn runs once, in the first turn that finds fd readable or hung up; the watch then ends.
     // Cancel(id) ends it unfired. A front end that waits in its own event processing (the idle
     // handler) must end that wait when one of WatchedDescriptors() turns readable.
-    platform::CallbackId WatchReadable(int fd, std::function<void()> fn);
+    platform::CallbackId WatchReadable(int fd, std::function<void()> fn) override;
     std::vector<int> WatchedDescriptors() const;
 
     // Items run so far (actions, posts, watches, timer ticks, callbacks), counted as each

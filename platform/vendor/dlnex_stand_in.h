@@ -22,11 +22,12 @@
 #include "platform/vendor/block_download.h"
 #include "platform/vendor/dlnex_library.h"
 #include "platform/vendor/frame_transport.h"
+#include "platform/vendor/input_notice.h"
 #include "platform/vendor/library_call.h"
 
 namespace platform::vendor {
 
-class DlnexStandIn final : public DlnexLibrary {
+class DlnexStandIn final : public DlnexLibrary, public InputNotice {
 public:
     // Downloads on the clock given and paths resolved in `env`.
     DlnexStandIn(EndpointFactory factory, const Clock& clock, HostEnv env)
@@ -55,6 +56,11 @@ public:
     std::int32_t DLNEX_ConvGetBlockDownloadProgress(std::uint8_t& percent) override;
     std::int32_t DLNEX_ConvBuildBlockDownloadBinary(std::span<const std::uint8_t> folder,
                                                     std::span<const std::uint8_t> name) override;
+
+    // A running download works only inside the library's calls, so it promises nothing then.
+    bool NotifyOnInput(std::function<void()> notice) override {
+        return !DownloadHoldsLine() && transport_.NotifyOnInput(std::move(notice));
+    }
 
     const CallLog& Log() const { return log_; }
     CallLog& Log() { return log_; }

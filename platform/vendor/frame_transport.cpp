@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/vendor/port_name.h"
 
@@ -23,6 +24,8 @@ std::int32_t FrameTransport::Open(std::span<const std::uint8_t> portName) {
 }
 
 void FrameTransport::Close() {
+    if (endpoint_) endpoint_->SetOnReceive({});
+    notice_ = {};
     endpoint_.reset();
     comPort_ = 0;
     received_.clear();
@@ -50,6 +53,19 @@ Bytes FrameTransport::TakeArrived() {
     Bytes taken(received_.begin(), received_.end());
     received_.clear();
     return taken;
+}
+
+bool FrameTransport::NotifyOnInput(std::function<void()> notice) {
+    if (!endpoint_ || !received_.empty() || endpoint_->Available() > 0) return false;
+    notice_ = std::move(notice);
+    endpoint_->SetOnReceive([this] {
+        if (std::function<void()> n = std::exchange(notice_, {})) n();
+    });
+    if (endpoint_->TellsOfInput()) return true;
+    // No watch could be armed: a promise would leave the caller asleep with nobody to wake it.
+    endpoint_->SetOnReceive({});
+    notice_ = {};
+    return false;
 }
 
 void FrameTransport::SendRaw(const Bytes& bytes) {

@@ -50,6 +50,10 @@ public:
     Bytes TakeArrived();
     void SendRaw(const Bytes& bytes);
 
+    // Bytes arriving from now on run `notice` once, from the loop. False when no endpoint is
+    // open, bytes already wait or the endpoint cannot tell of arrivals.
+    bool NotifyOnInput(std::function<void()> notice);
+
 private:
     void Collect();
 
@@ -58,6 +62,7 @@ private:
     int comPort_ = 0;
     int notReadyOpens_ = 0;
     std::deque<std::uint8_t> received_;
+    std::function<void()> notice_;
 };
 
 }  // namespace platform::vendor

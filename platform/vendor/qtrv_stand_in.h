@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "platform/vendor/frame_transport.h"
+#include "platform/vendor/input_notice.h"
 #include "platform/vendor/library_call.h"
 #include "platform/vendor/qtrv_library.h"
 
 namespace platform::vendor {
 
-class QtrvStandIn final : public QtrvLibrary {
+class QtrvStandIn final : public QtrvLibrary, public InputNotice {
 public:
     explicit QtrvStandIn(EndpointFactory factory) : transport_(std::move(factory)) {}
 
@@ -27,6 +28,10 @@ public:
     std::int32_t QTRV_Dll_ClearParameterIndex() override;
     std::int32_t QTRV_Dll_ExtendParameterIndex(std::span<const std::uint8_t> path,
                                                std::int32_t module) override;
+
+    bool NotifyOnInput(std::function<void()> notice) override {
+        return transport_.NotifyOnInput(std::move(notice));
+    }
 
     const CallLog& Log() const { return log_; }
     CallLog& Log() { return log_; }

@@ -4,8 +4,8 @@
 
 namespace platform::vendor {
 
-EndpointFactory SerialEndpointFactory(HostEnv env) {
-    return [env = std::move(env)](int comPort) -> std::shared_ptr<ByteEndpoint> {
+EndpointFactory SerialEndpointFactory(HostEnv env, Scheduler* scheduler) {
+    return [env = std::move(env), scheduler](int comPort) -> std::shared_ptr<ByteEndpoint> {
         auto port = std::make_unique<SerialPort>(env);
         if (port->SetCommPort(comPort) != comm_error::kNone ||
             port->SetSettings("38400,N,8,1") != comm_error::kNone ||
@@ -14,7 +14,7 @@ EndpointFactory SerialEndpointFactory(HostEnv env) {
             port->SetPortOpen(true) != comm_error::kNone) {
             return nullptr;
         }
-        return std::make_shared<SerialEndpoint>(std::move(port));
+        return std::make_shared<SerialEndpoint>(std::move(port), scheduler);
     };
 }
 

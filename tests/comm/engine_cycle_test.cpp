@@ -47,6 +47,25 @@ protected:
             p.postfach.Beschaeftigt = kFalsch;
         }
     }
+
+    // Connected and at rest behind a library route: the status polls go on behind the library
+    // as on the serial port; the engine used to ask the library every 10 ms between them.
+    void RuhtHinterBibliothek(state::VbBool state::Verbindungszustand::*route,
+                              const std::unique_ptr<Simulierte>& maschine) {
+        Verbunden();
+        p.verbindung.*route = kWahr;
+        Bis([&] { return maschine && !maschine->maschine.Requests().empty(); });
+        Laufen(1000);
+        const std::size_t a0 = maschine->maschine.Requests().size();
+
+        const Zaehlung z = Zaehlen(10000, [&] { Laufen(10000); });
+
+        const std::size_t hinten = maschine->maschine.Requests().size() - a0;
+        EXPECT_GE(hinten, 19u);
+        EXPECT_LE(hinten, 20u);
+        EXPECT_EQ(z.anfragen, 0u);  // nothing on the serial port
+        EXPECT_LE(z.zyklenJeSekunde, 12.0);
+    }
 };
 
 TEST_F(EngineCycleTest, ConnectedAtRestTheEngineSleepsBetweenTheStatusPolls) {
@@ -61,6 +80,14 @@ TEST_F(EngineCycleTest, ConnectedAtRestTheEngineSleepsBetweenTheStatusPolls) {
     EXPECT_GE(z.anfragen, 19u);
     EXPECT_LE(z.anfragen, 20u);
     EXPECT_LE(z.zyklenJeSekunde, 12.0);
+}
+
+TEST_F(EngineCycleTest, AtRestBehindTheCanLibraryTheEngineSleepsBetweenTheStatusPolls) {
+    RuhtHinterBibliothek(&state::Verbindungszustand::CanGewuenscht, canMaschine);
+}
+
+TEST_F(EngineCycleTest, AtRestBehindTheSecondLibraryTheEngineSleepsBetweenTheStatusPolls) {
+    RuhtHinterBibliothek(&state::Verbindungszustand::QtrvGewuenscht, qtrvMaschine);
 }
 
 TEST_F(EngineCycleTest, WhileATesterPollsTheEngineRunsOnlyWhenSomethingIsDue) {
@@ -87,6 +114,27 @@ TEST_F(EngineCycleTest, ASingleControllerWithNothingPostedSleepsThoughItsTickIsP
     // It used to look every millisecond.
     EXPECT_EQ(z.anfragen, 0u);
     EXPECT_LE(z.zyklenJeSekunde, 4.0);
+}
+
+// A connect routine that closes the port and waits for the machine to ask for its route: no
+// byte can arrive meanwhile, and the opening wakes the engine.
+TEST_F(EngineCycleTest, WithThePortClosedTheEngineSleepsUntilItOpens) {
+    Verbunden();
+    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
+    p.verbindung.SinglesteuerungModus = kWahr;
+    Laufen(1000);
+    ASSERT_EQ(p.protokoll.PollFlag, 1);
+    kanal.setComOpen(false);
+
+    const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
+    // It used to look every millisecond.
+    EXPECT_LE(z.zyklenJeSekunde, 4.0);
+
+    // The opening wakes it, so that it watches the port from then on.
+    const std::int64_t vorher = zyklen;
+    kanal.setComOpen(true);
+    Laufen(1);
+    EXPECT_EQ(zyklen, vorher + 1);
 }
 
 TEST_F(EngineCycleTest, AnAnswerIsTakenInTheMillisecondItsLastByteArrivesWithNoCycleBefore) {

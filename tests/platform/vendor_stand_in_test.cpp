@@ -151,6 +151,28 @@ TYPED_TEST(LibraryStandInTest, ALateStartAnswersNotReadyUntilItsTurnComes) {
     EXPECT_EQ(Api::Write(lib, 0, Bytes{0xAA}), 0);
 }
 
+TYPED_TEST(LibraryStandInTest, TellsOnceOfArrivingBytesAndPromisesNothingWhileBytesWait) {
+    using Api = TypeParam;
+    typename Api::Library lib(this->Factory());
+    int notices = 0;
+    EXPECT_FALSE(lib.NotifyOnInput([&] { ++notices; }));  // not started
+    ASSERT_EQ(Api::Init(lib, ComPortName(3)), 0);
+    ASSERT_TRUE(lib.NotifyOnInput([&] { ++notices; }));
+
+    this->machine->Write(Bytes{0xAA, 0x02, 0x01, 0x53, 0x00});
+    this->loop.WaitUntil([&] { return notices > 0; });
+    this->loop.WaitFor(10);  // the later bytes of the answer tell nothing more
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(lib.NotifyOnInput([&] { ++notices; }));  // the answer waits to be read
+    EXPECT_EQ(this->ReadAllBytes(lib).size(), 5u);
+
+    ASSERT_TRUE(lib.NotifyOnInput([&] { ++notices; }));
+    Api::DeInit(lib);  // a closed library forgets the notice
+    this->machine->Write(Bytes{0xAA});
+    this->loop.WaitFor(10);
+    EXPECT_EQ(notices, 1);
+}
+
 TEST(PortNameTest, BuildsAndParsesTheInitBytes) {
     EXPECT_EQ(ComPortName(3), (Bytes{0x5C, 0x5C, 0x2E, 0x5C, 0x43, 0x4F, 0x4D, 0x33, 0x40}));
     const Bytes twelve = ComPortName(12);
@@ -242,11 +264,56 @@ TEST(SerialRouteTest, TheRealProgramsLibraryOpensTheNamedComPort) {
     while (lib.DLNEX_ConvReadData(byte) == 0) got.push_back(byte);
     EXPECT_EQ(got, answer);
 
+    // Given the loop, the port's descriptor is watched for the answer.
+    platform::RealClock clock;
+    ui::Loop loop{clock};
+    DlnexStandIn watched(
+        platform::vendor::SerialEndpointFactory(platform::HostEnv(home.path()), &loop));
+    lib.DLNEX_DllDeInit();
+    ASSERT_EQ(watched.DLNEX_DllInit(ComPortName(5)), 0);
+    bool told = false;
+    ASSERT_TRUE(watched.NotifyOnInput([&] { told = true; }));
+    pty.Write(answer);
+    // The loop's own wait ends at the latest with this item, should the watch be missing.
+    bool waitedLong = false;
+    loop.After(1000, [&] { waitedLong = true; });
+    while (!told && !waitedLong) loop.DoEvents();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(watched.DLNEX_ConvGetByteCount(count), 0);
+    EXPECT_EQ(count, 5);
+    watched.DLNEX_DllDeInit();
+
     // De-initialising frees the port for the serial route again.
     lib.DLNEX_DllDeInit();
     platform::SerialPort port{platform::HostEnv(home.path())};
     ASSERT_EQ(port.SetCommPort(5), 0);
     EXPECT_EQ(port.SetPortOpen(true), 0);
+}
+
+// A loop that runs callbacks but cannot watch a descriptor (its WatchReadable gives 0).
+class BlindScheduler final : public platform::Scheduler {
+public:
+    const platform::Clock& clock() const override { return clock_; }
+    platform::CallbackId At(std::int64_t, std::function<void()>) override { return ++ids_; }
+    void Post(std::function<void()>) override {}
+    void Cancel(platform::CallbackId) override {}
+
+private:
+    platform::RealClock clock_;
+    platform::CallbackId ids_ = 0;
+};
+
+TEST(SerialRouteTest, WithoutAWatchOfThePortTheLibraryPromisesNothing) {
+    TempFolder home;
+    PtyPair pty;
+    pty.LinkAsComPort(home.path(), 5);
+    BlindScheduler blind;
+    QtrvStandIn lib(
+        platform::vendor::SerialEndpointFactory(platform::HostEnv(home.path()), &blind));
+    ASSERT_EQ(lib.QTRV_Dll_Init(3, ComPortName(5)), 0);
+    // A promise here would leave the engine asleep with nobody to wake it.
+    EXPECT_FALSE(lib.NotifyOnInput([] {}));
+    lib.QTRV_Dll_DeInit();
 }
 
 }  // namespace

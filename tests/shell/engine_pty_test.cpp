@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/engine_context.h"
 #include "shell/engine_binding.h"
 #include "shell/vendor_libraries.h"
 #include "tests/shell/shell_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
                                 home.path() / "sim.txt");
     ASSERT_TRUE(sim.WaitForComLink(1));
 
-    shell::Herstellerbibliotheken bibliotheken(env);
+    shell::Herstellerbibliotheken bibliotheken(env, loop);
     shell::Anwendung a(app, env, bibliotheken.dlnex, bibliotheken.qtrv,
                        shell::Hashkosten::Minimal());
     a.Start();
@@ -93,6 +94,34 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     EXPECT_EQ(p.verbindung.Online, 0);
     EXPECT_EQ(f.Label_on_offline.Caption(), p.texte.Texte[9][1]);
     EXPECT_EQ(f.sbrStatus.Panel("Status").Text(), p.texte.Texte[8][1]);
+}
+
+// The real program's libraries on the port: behind the CAN library the engine sleeps between
+// the status polls, and the port's descriptor wakes it for each answer.
+TEST_F(EnginePtyTest, BehindTheCanLibraryTheEngineSleepsAndEachAnswerWakesIt) {
+    using namespace std::chrono_literals;
+    testsupport::SimProcess sim(home.path(), {"--com", "1", "--family", "standard"},
+                                home.path() / "sim.txt");
+    ASSERT_TRUE(sim.WaitForComLink(1));
+
+    shell::Herstellerbibliotheken bibliotheken(env, loop);
+    shell::Anwendung a(app, env, bibliotheken.dlnex, bibliotheken.qtrv,
+                       shell::Hashkosten::Minimal());
+    a.Start();
+    shell::frmService& f = a.Fenster<shell::frmService>();
+    state::Programm& p = a.P();
+    a.Verbindung().Engine().VerbindungAufbauen();
+    ASSERT_TRUE(Bis([&] { return p.modus.ModusNormal == state::kWahr; }, 5s));
+
+    p.verbindung.CanGewuenscht = state::kWahr;  // the status polls go on over the library
+    ASSERT_TRUE(Bis([&] { return p.verbindung.CanAktiv == state::kWahr; }, 2s));
+    EXPECT_TRUE(Bis([&] { return f.Timer3.Interval() == comm::ZyklusSchlafMs; }, 3s))
+        << "the engine never slept behind the library; its interval is " << f.Timer3.Interval();
+
+    // The next status answer reaches the sleeping engine.
+    p.modus.StatB1 = 0xFF;
+    EXPECT_TRUE(Bis([&] { return p.modus.StatB1 == 0x01; }, 3s));
+    EXPECT_EQ(p.postfach.KommFehler, 0);
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ struct EchtesProgramm {
     ui::Loop schleife{uhr};
     ui::App app{schleife};
     platform::HostEnv env{zuhause.path()};
-    platform::vendor::DlnexStandIn dlnex{platform::vendor::SerialEndpointFactory(env), uhr, env};
-    platform::vendor::QtrvStandIn qtrv{platform::vendor::SerialEndpointFactory(env)};
+    platform::vendor::DlnexStandIn dlnex{platform::vendor::SerialEndpointFactory(env, &schleife), uhr,
+                                         env};
+    platform::vendor::QtrvStandIn qtrv{platform::vendor::SerialEndpointFactory(env, &schleife)};
     shell::Anwendung anwendung{app, env, dlnex, qtrv, shell::Hashkosten::Minimal()};
 };
 
