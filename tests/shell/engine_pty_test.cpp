@@ -29,6 +29,22 @@ protected:
         return testsupport::TurnsUntil(loop, bedingung, grenze);
     }
 
+    // The real program's parts with its libraries, started beside a simulated standard machine on
+    // COM1 (the simulator ready first).
+    struct LaufendesProgramm {
+        explicit LaufendesProgramm(EnginePtyTest& t)
+            : sim(t.home.path(), {"--com", "1", "--family", "standard"}, t.home.path() / "sim.txt"),
+              simBereit(sim.WaitForComLink(1)),
+              bibliotheken(t.env, t.loop),
+              a(t.app, t.env, bibliotheken.dlnex, bibliotheken.qtrv, shell::Hashkosten::Minimal()) {
+            a.Start();
+        }
+        testsupport::SimProcess sim;
+        bool simBereit;
+        shell::Herstellerbibliotheken bibliotheken;
+        shell::Anwendung a;
+    };
+
     TempFolder home;
     platform::HostEnv env{home.path()};
     platform::RealClock clock;
@@ -38,14 +54,10 @@ protected:
 
 TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) {
     using namespace std::chrono_literals;
-    testsupport::SimProcess sim(home.path(), {"--com", "1", "--family", "standard"},
-                                home.path() / "sim.txt");
-    ASSERT_TRUE(sim.WaitForComLink(1));
-
-    shell::Herstellerbibliotheken bibliotheken(env, loop);
-    shell::Anwendung a(app, env, bibliotheken.dlnex, bibliotheken.qtrv,
-                       shell::Hashkosten::Minimal());
-    a.Start();
+    LaufendesProgramm programm(*this);
+    ASSERT_TRUE(programm.simBereit);
+    testsupport::SimProcess& sim = programm.sim;
+    shell::Anwendung& a = programm.a;
     shell::frmService& f = a.Fenster<shell::frmService>();
     state::Programm& p = a.P();
     ASSERT_TRUE(f.Timer3.Enabled());
@@ -100,14 +112,9 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
 // the status polls, and the port's descriptor wakes it for each answer.
 TEST_F(EnginePtyTest, BehindTheCanLibraryTheEngineSleepsAndEachAnswerWakesIt) {
     using namespace std::chrono_literals;
-    testsupport::SimProcess sim(home.path(), {"--com", "1", "--family", "standard"},
-                                home.path() / "sim.txt");
-    ASSERT_TRUE(sim.WaitForComLink(1));
-
-    shell::Herstellerbibliotheken bibliotheken(env, loop);
-    shell::Anwendung a(app, env, bibliotheken.dlnex, bibliotheken.qtrv,
-                       shell::Hashkosten::Minimal());
-    a.Start();
+    LaufendesProgramm programm(*this);
+    ASSERT_TRUE(programm.simBereit);
+    shell::Anwendung& a = programm.a;
     shell::frmService& f = a.Fenster<shell::frmService>();
     state::Programm& p = a.P();
     a.Verbindung().Engine().VerbindungAufbauen();
