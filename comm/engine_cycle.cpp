@@ -21,40 +21,44 @@ namespace {
 
 constexpr std::size_t KonfigurationsSlots = 11;
 
+// A library route is wanted and not started yet: a cycle starts it.
+bool BibliotheksrouteAusstehend(const Verbindungszustand& v) {
+    return (Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) ||
+           (Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+}
+
+// No error, probe or library route start waits for a cycle.
+bool NichtsAnzustossen(const state::Programm& p) {
+    return p.postfach.KommFehler == 0 && !Gesetzt(p.protokoll.PortSucheProbe) &&
+           !BibliotheksrouteAusstehend(p.verbindung);
+}
+
 // Nothing in flight, nothing due: the next cycle may wait for the poll tick. A window that paces
 // its requests faster than a resting cycle keeps the engine at every millisecond, since the
 // tick's wake-up would cost each request a millisecond.
 bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
     const std::uint8_t k = p.postfach.Kommando;
-    const Verbindungszustand& v = p.verbindung;
     return pollIntervall > ZyklusRuheMs && !Gesetzt(p.protokoll.TelegrammGesendet) &&
-           p.protokoll.PollFlag == 0 && !Gesetzt(p.protokoll.PortSucheProbe) &&
-           p.postfach.KommFehler == 0 && k != KommandoSafetyStatus && k != KommandoKennungAnfrage &&
-           k != KommandoKennungErgebnis && !(Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) &&
-           !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+           p.protokoll.PollFlag == 0 && NichtsAnzustossen(p) && k != KommandoSafetyStatus &&
+           k != KommandoKennungAnfrage && k != KommandoKennungErgebnis;
 }
 
 // A single controller with nothing posted: its poll tick stays pending until a window posts a
 // request (the single-controller set has no status poll of its own), and a cycle has nothing to
 // do meanwhile.
 bool EinzelsteuerungRuht(const state::Programm& p) {
-    const Verbindungszustand& v = p.verbindung;
-    return Gesetzt(v.SinglesteuerungModus) && p.postfach.Kommando == 0 &&
-           !Gesetzt(p.protokoll.TelegrammGesendet) && !Gesetzt(p.protokoll.PortSucheProbe) &&
-           p.postfach.KommFehler == 0 && !(Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) &&
-           !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+    return Gesetzt(p.verbindung.SinglesteuerungModus) && p.postfach.Kommando == 0 &&
+           !Gesetzt(p.protokoll.TelegrammGesendet) && NichtsAnzustossen(p);
 }
 
 // A request is in flight and nothing but its answer (or the watchdog, or a flag a window sets)
 // can move the engine on: no tick, error, probe or library route waits to be acted on.
 bool NurAntwortErwartet(const state::Programm& p) {
     const Protokollzustand& pz = p.protokoll;
-    const Verbindungszustand& v = p.verbindung;
     return Gesetzt(pz.TelegrammGesendet) && pz.AntwortEmpfangen == 0 && pz.PollFlag == 0 &&
            p.postfach.KommFehler == 0 &&
            !(Gesetzt(pz.PortSucheProbe) && p.postfach.Kommando != 0) &&
-           !Gesetzt(p.modus.NichtErlaubt) && !(Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) &&
-           !(Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+           !Gesetzt(p.modus.NichtErlaubt) && !BibliotheksrouteAusstehend(p.verbindung);
 }
 
 // The request has left the output buffer; the watchdog runs.
