@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/scheduler.h"
+#include "platform/port_watch.h"
 #include "platform/serial_port.h"
 
 namespace ui {
@@ -40,10 +40,7 @@ public:
 // through the loop's watch of the port's descriptor.
 class SerielleSchnittstelle final : public SeriellesBauteil {
 public:
-    SerielleSchnittstelle(platform::SerialPort& port, ui::Loop& loop) : port_(port), loop_(loop) {}
-    ~SerielleSchnittstelle() override { WacheBeenden(); }
-    SerielleSchnittstelle(const SerielleSchnittstelle&) = delete;
-    SerielleSchnittstelle& operator=(const SerielleSchnittstelle&) = delete;
+    SerielleSchnittstelle(platform::SerialPort& port, ui::Loop& loop);
 
     int LastError() const override { return port_.LastError(); }
     int CommPort() const override { return port_.CommPort(); }
@@ -59,15 +56,10 @@ public:
     bool EingangMelden(std::function<void()> melden) override;
 
 private:
-    void WacheBeenden();
-
     platform::SerialPort& port_;
-    ui::Loop& loop_;
-    platform::CallbackId wache_ = 0;  // the armed watch of the descriptor, 0: none
-    std::function<void()> melden_;
-    // Set when the descriptor turned readable without a byte: the far end has hung up, and a
-    // watch would fire again at once. No promise then until the port opens again.
-    bool aufgelegt_ = false;
+    // Readable without a byte: the far end has hung up, and no promise is given until the
+    // port opens again.
+    platform::PortWatch wache_;
 };
 
 }  // namespace comm

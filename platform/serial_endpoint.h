@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/byte_channel.h"
+#include "platform/port_watch.h"
 #include "platform/scheduler.h"
 #include "platform/serial_port.h"
 
@@ -15,10 +16,7 @@ namespace platform {
 class SerialEndpoint final : public ByteEndpoint {
 public:
     explicit SerialEndpoint(std::unique_ptr<SerialPort> port, Scheduler* scheduler = nullptr)
-        : port_(std::move(port)), scheduler_(scheduler) {}
-    ~SerialEndpoint() override { StopWatch(); }
-    SerialEndpoint(const SerialEndpoint&) = delete;
-    SerialEndpoint& operator=(const SerialEndpoint&) = delete;
+        : port_(std::move(port)), watch_(scheduler, [this] { return port_->InBufferCount(); }) {}
 
     void Write(const Bytes& data) override { port_->Output(data); }
     Bytes ReadAll() override { return port_->Input(); }
@@ -32,13 +30,16 @@ public:
     void DiscardOutput() override { port_->SetOutBufferCount(0); }
     void SetOnReceive(std::function<void()> fn) override {
         onReceive_ = std::move(fn);
-        if (!onReceive_) return StopWatch();
-        if (!scheduler_ || hungUp_ || watch_ != 0 || port_->NativeHandle() < 0) return;
-        watch_ = scheduler_->WatchReadable(port_->NativeHandle(), [this] { Readable(); });
+        if (!onReceive_) return watch_.Cancel();
+        // A hang-up is told as an arrival: the owner finds nothing to read.
+        if (!watch_.Armed())
+            watch_.Arm(port_->NativeHandle(), [this] {
+                if (onReceive_) onReceive_();
+            });
     }
-    // Only an armed watch tells: without a scheduler, with one that cannot watch (its
-    // WatchReadable gave 0) or after a hang-up, nothing would run the callback.
-    bool TellsOfInput() const override { return watch_ != 0; }
+    // Only an armed watch tells: without a scheduler, with one that cannot watch or after a
+    // hang-up, nothing would run the callback.
+    bool TellsOfInput() const override { return watch_.Armed(); }
 
     int NativeHandle() const { return port_->NativeHandle(); }
     void NotifyReadable() {
@@ -47,29 +48,9 @@ public:
     SerialPort& Port() { return *port_; }
 
 private:
-    void Readable() {
-        watch_ = 0;
-        // Readable without a byte: the owner learns of the hang-up as of an arrival and finds
-        // nothing to read.
-        if (Available() == 0) {
-            hungUp_ = true;
-            if (onReceive_) onReceive_();
-            return;
-        }
-        NotifyReadable();
-    }
-    void StopWatch() {
-        if (watch_ != 0) scheduler_->Cancel(watch_);
-        watch_ = 0;
-    }
-
     std::unique_ptr<SerialPort> port_;
-    Scheduler* scheduler_;
     std::function<void()> onReceive_;
-    CallbackId watch_ = 0;  // the armed watch of the descriptor, 0: none
-    // The descriptor turned readable without a byte: the far end hung up, and a watch would
-    // fire again at once. No callbacks for arrivals from then on.
-    bool hungUp_ = false;
+    PortWatch watch_;  // after the port: it goes first
 };
 
 }  // namespace platform
