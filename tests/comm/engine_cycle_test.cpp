@@ -28,6 +28,16 @@ protected:
                 Maschine().Requests().size() - a0};
     }
 
+    // Connected as a single controller, at rest with its tick pending (the single-controller
+    // set has no status poll: a tick stays pending until a window posts).
+    void EinzelsteuerungMitOffenemTakt() {
+        Verbunden();
+        Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
+        p.verbindung.SinglesteuerungModus = kWahr;
+        Laufen(1000);
+        ASSERT_EQ(p.protokoll.PollFlag, 1);
+    }
+
     // A tester's polling: a value request posted again whenever the last is answered, with the
     // tester's 20 ms tick while it is pending.
     void TesterPollt(std::int64_t ms) {
@@ -102,12 +112,7 @@ TEST_F(EngineCycleTest, WhileATesterPollsTheEngineRunsOnlyWhenSomethingIsDue) {
 }
 
 TEST_F(EngineCycleTest, ASingleControllerWithNothingPostedSleepsThoughItsTickIsPending) {
-    Verbunden();
-    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
-    // The single-controller set has no status poll: a tick stays pending until a window posts.
-    p.verbindung.SinglesteuerungModus = kWahr;
-    Laufen(1000);
-    ASSERT_EQ(p.protokoll.PollFlag, 1);
+    ASSERT_NO_FATAL_FAILURE(EinzelsteuerungMitOffenemTakt());
 
     const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
 
@@ -119,11 +124,7 @@ TEST_F(EngineCycleTest, ASingleControllerWithNothingPostedSleepsThoughItsTickIsP
 // A connect routine that closes the port and waits for the machine to ask for its route: no
 // byte can arrive meanwhile, and the opening wakes the engine.
 TEST_F(EngineCycleTest, WithThePortClosedTheEngineSleepsUntilItOpens) {
-    Verbunden();
-    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
-    p.verbindung.SinglesteuerungModus = kWahr;
-    Laufen(1000);
-    ASSERT_EQ(p.protokoll.PollFlag, 1);
+    ASSERT_NO_FATAL_FAILURE(EinzelsteuerungMitOffenemTakt());
     kanal.setComOpen(false);
 
     const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
