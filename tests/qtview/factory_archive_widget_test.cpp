@@ -35,6 +35,15 @@ TEST(FactoryArchiveWidgetTest, AnArchiveChosenWithAQuickClickIsLoadedBack) {
     const std::string archived = rig.Text(16, 16);
     const std::string loaded = rig.Text(13, 16);
     std::vector<std::string> statusShown;
+    // Notes the status line, changes one byte of the machine's drive block and asks for the
+    // archive back.
+    auto changeAndLoadBack = [&](std::size_t index, std::uint8_t flip) {
+        statusShown.push_back(rig.Shows(w.Statuszeile));
+        platform::Bytes changed = before;
+        changed[index] ^= flip;
+        rig.Machine().Module(kDrive).Write8(0, changed);
+        rig.Click(w.Command[1]);
+    };
     rig.Plan({
         // Archived into B1.
         {[&] { return w.Visible() && rig.Clickable(w.Command[2]); },
@@ -48,13 +57,7 @@ TEST(FactoryArchiveWidgetTest, AnArchiveChosenWithAQuickClickIsLoadedBack) {
         // The machine's drive block changes; the archive is loaded back: the row and
         // "auswählen" at once.
         {[&] { return rig.Shows(w.Statuszeile) == archived && rig.Clickable(w.Command[1]); },
-         [&] {
-             statusShown.push_back(rig.Shows(w.Statuszeile));
-             platform::Bytes changed = before;
-             changed[3] ^= 0x55;
-             rig.Machine().Module(kDrive).Write8(0, changed);
-             rig.Click(w.Command[1]);
-         }},
+         [&] { changeAndLoadBack(3, 0x55); }},
         {[&] { return chooser.Visible() && rig.Clickable(chooser.PathTree); },
          [&] {
              rig.ClickTreeItem(chooser.PathTree, "B1");
@@ -63,13 +66,7 @@ TEST(FactoryArchiveWidgetTest, AnArchiveChosenWithAQuickClickIsLoadedBack) {
         // Changed once more and loaded back again, this time with a file row of the folder
         // clicked and "auswählen" at once.
         {[&] { return rig.Shows(w.Statuszeile) == loaded && rig.Clickable(w.Command[1]); },
-         [&] {
-             statusShown.push_back(rig.Shows(w.Statuszeile));
-             platform::Bytes changed = before;
-             changed[5] ^= 0x33;
-             rig.Machine().Module(kDrive).Write8(0, changed);
-             rig.Click(w.Command[1]);
-         }},
+         [&] { changeAndLoadBack(5, 0x33); }},
         {[&] { return chooser.Visible() && rig.Clickable(chooser.PathTree); },
          [&] { rig.ClickTreeItem(chooser.PathTree, "B1"); }},
         {[&] {
