@@ -41,6 +41,15 @@ void ServiceModusEin(state::Programm& p) {
     KommandoPosten(p, KommandoServiceModusEin);
 }
 
+bool TestmodusEin(state::Programm& p) {
+    ModusFlagsLoeschen(p);
+    if (Gesetzt(p.verbindung.OfflineTestmode)) {
+        p.modus.TestmodusAktiv = kWahr;
+        return true;
+    }
+    return KommandoPosten(p, KommandoTestermodusEin) == Postergebnis::Gepostet;
+}
+
 void ServiceModusAus(Kommunikationsumgebung& u) {
     state::Programm& p = u.programm;
     ModusFlagsLoeschen(p);

@@ -24,6 +24,12 @@ void ModusFlagsLoeschen(state::Programm& p);
 // (reported by the next status answers) or KommAbbruch is 1.
 void ServiceModusEin(state::Programm& p);
 
+// Asks for test mode, as the testers of the standard set and the STM32 head need it: clears the
+// mode flags and posts 235; in offline test mode sets TestmodusAktiv at once. It does not wait:
+// the caller waits until TestmodusAktiv is -1 (reported by the next status answers), bounded as
+// it needs, or the link is lost. Posted is false when the mailbox did not take the request.
+bool TestmodusEin(state::Programm& p);
+
 // Leaves any special mode: clears the mode flags and enables the service menu; in offline test
 // mode sets ModusNormal; in the single-controller set with a known machine type sets ModusNormal
 // (type 35 first runs DravlonServiceModusAus); otherwise posts the hello 230, which returns the

@@ -569,8 +569,7 @@ bool Menueverteiler::TestmodusAnfordern() {
     Programm& p = p_;
     auto verloren = [&p] { return p.postfach.KommAbbruch == 1 || p.verbindung.Online == 0; };
     if (Gesetzt(p.verbindung.OfflineTestmode)) {
-        comm::ModusFlagsLoeschen(p);
-        p.modus.TestmodusAktiv = kWahr;
+        (void)comm::TestmodusEin(p);
     } else if (!Gesetzt(p.modus.TestmodusAktiv)) {
         // The machine must run normally, or its configuration be known, before it takes 235.
         comm::KommandoAbwarten(p, loop_,
@@ -579,9 +578,7 @@ bool Menueverteiler::TestmodusAnfordern() {
                                            Gesetzt(p.modus.ModusNormal) || verloren();
                                 }});
         if (verloren() || Gesetzt(p.verbindung.OfflineTestmode)) return false;
-        comm::ModusFlagsLoeschen(p);
-        if (comm::KommandoPosten(p, comm::KommandoTestermodusEin) != comm::Postergebnis::Gepostet)
-            return false;
+        if (!comm::TestmodusEin(p)) return false;
     }
     p.shell.TestmodusWarten = kWahr;
     comm::KommandoAbwarten(

@@ -259,7 +259,7 @@ std::vector<Ausgabecode> HybridTestermode::StartCodes() const {
 // The leave sequence runs here, before the close returns, so it also runs when the window is
 // closed on the notice that the link is about to end. Four ticks of the seconds counter at
 // most, counted across its wrap.
-void HybridTestermode::AllesAusUndVerlassen() {
+bool HybridTestermode::AllesAusUndVerlassen() {
     Programm& p = P();
     if (p.postfach.Kommando != comm::KommandoKeins) (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
@@ -274,11 +274,13 @@ void HybridTestermode::AllesAusUndVerlassen() {
     while (p.tester.TesterKommando != 0 && p.verbindung.Online == 1 &&
            comm::SekundenSeit(start, p.protokoll.Sekunden2) < kGnadeSekunden)
         Schliessdurchgang();
+    const bool bestaetigt = p.tester.TesterKommando == 0;
     p.tester.TesterKommando = 0;
     AusgabeSchrittT23 = 0;
     AusgabeSchrittZW23 = 0;
     RahmenFreigeben(true);
     if (umgebung.PollIntervall() != kTaktRuhig) umgebung.PollIntervallSetzen(kTaktRuhig);
+    return bestaetigt;
 }
 
 void HybridTestermode::Schliessdurchgang() {

@@ -67,7 +67,7 @@ protected:
     std::uint8_t Ausgabeschrittende() const override;
     std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const override;
     void Ausgeben() override;
-    void AllesAusUndVerlassen() override;
+    bool AllesAusUndVerlassen() override;
     std::int32_t Polltakt(bool schnell) const override;
 
 private:

@@ -72,6 +72,7 @@ protected:
     void ZyklusBeginnt() override;
     comm::Postergebnis AusgabePosten(const Ausgabecode& a) override;
     comm::Postergebnis VerlassenPosten() override;
+    bool OffenerStoppBrauchtTestmodus() const override { return true; }
     std::uint8_t Ausgabeschritt() const override;
     std::uint8_t Ausgabeschrittende() const override;
     comm::Wartebedingung Ausgabewarten(bool verlassen) const override;

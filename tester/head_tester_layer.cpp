@@ -309,7 +309,7 @@ void Kopftesterfenster::WarteschlangeGeaendert() {
     }
 }
 
-void Kopftesterfenster::AllesAusUndVerlassen() {
+bool Kopftesterfenster::AllesAusUndVerlassen() {
     // The rest of a chain never follows the all-off.
     Programm& p = P();
     // A request the bounded wait gave up on goes: the all-off must not wait behind it.
@@ -319,12 +319,13 @@ void Kopftesterfenster::AllesAusUndVerlassen() {
     folge_.clear();
     ketten_.clear();
     for (const Ausgabecode& a : AlleAusCodes()) {
-        if (!Gesendet(AusgabePosten(a), false)) return;
+        if (!Gesendet(AusgabePosten(a), false)) return false;
     }
     // From normal operation the machine gets the all-off alone.
-    if (!VerlassenFaellig()) return;
+    if (!VerlassenFaellig()) return true;
     p.postfach.Beschaeftigt = kWahr;
     (void)Gesendet(VerlassenPosten(), true);
+    return true;
 }
 
 }  // namespace tester

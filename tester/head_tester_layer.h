@@ -131,7 +131,8 @@ protected:
     std::uint8_t Ausgabeschrittende() const override;
     comm::Wartebedingung Ausgabewarten(bool verlassen) const override;
     void WarteschlangeGeaendert() override;
-    void AllesAusUndVerlassen() override;
+    bool AllesAusUndVerlassen() override;
+    bool OffenerStoppBrauchtTestmodus() const override { return true; }
 
 private:
     Kopfbloecke bloecke_;

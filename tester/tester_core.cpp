@@ -30,6 +30,9 @@ constexpr const char* kQuorvellOrdner = "C:\\Quorvell\\";
 // Message (40, 11): the record file could not be written on; recording has stopped.
 constexpr std::size_t kMesswertdateiGescheitertIndex = 40;
 constexpr std::size_t kMesswertdateiGescheitertGruppe = 11;
+// Message (41, 11): the stop owed after a lost link was not confirmed; outputs may still be on.
+constexpr std::size_t kAusgabenVielleichtAnIndex = 41;
+constexpr std::size_t kAusgabenVielleichtAnGruppe = 11;
 
 // Analog grid column widths in percent of the frame width.
 constexpr std::array<double, 7> kSpaltenProzent{7, 34, 11.5, 11.5, 11.5, 11.5, 8};
@@ -564,7 +567,7 @@ void Testerfenster::Schliessen() {
         verlassenFaellig_ = imTestmodus;
         p.modus.TestmodusAktiv = kFalsch;
         p.modus.ModusNormal = kWahr;
-        if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht()) AllesAusUndVerlassen();
+        if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht()) (void)AllesAusUndVerlassen();
     }
     p.postfach.Beschaeftigt = kFalsch;
     // The link went before the stop could reach the machine: owed to its next connect.
@@ -583,15 +586,30 @@ void Testerfenster::VerbindungSteht() {
     if (!offen.Gilt(Name(), p.maschine.Steuerungsfamilie) || !LinkSteht() ||
         Gesetzt(p.verbindung.OfflineTestmode))
         return;
-    if (!offen.Typen.Enthaelt(p.maschine.Maschinentyp)) {
-        offen.Vergessen();
-        return;
-    }
+    const bool gleichesModell = offen.Typen.Enthaelt(p.maschine.Maschinentyp);
+    // Owed once: a stop the machine refuses would drop every later connect again.
+    offen.Vergessen();
+    if (!gleichesModell) return;
     verlassenFaellig_ = true;
-    AllesAusUndVerlassen();
+    const bool bestaetigt =
+        (!OffenerStoppBrauchtTestmodus() || TestmodusErreicht()) && AllesAusUndVerlassen();
     p.postfach.Beschaeftigt = kFalsch;
-    // Lost again on the way: still owed.
-    if (LinkSteht()) offen.Vergessen();
+    if (!bestaetigt)
+        anwendung_.Meldung().MeldungAnzeigen(
+            shell::Knopfart::Ok, shell::Farbart::Hellrot,
+            p.texte.Texte[kAusgabenVielleichtAnIndex][kAusgabenVielleichtAnGruppe]);
+}
+
+bool Testerfenster::TestmodusErreicht() {
+    Programm& p = P();
+    if (!comm::TestmodusEin(p)) return false;
+    comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
+    (void)comm::KommandoAbwarten(
+        p, anwendung_.Loop(),
+        {comm::Kommandocodes::OhnePruefung(), &p.modus.TestmodusAktiv, [&] {
+             return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1;
+         }});
+    return Gesetzt(p.modus.TestmodusAktiv) && LinkSteht();
 }
 
 comm::Wartebedingung Testerfenster::Ausgabewarten(bool /*verlassen*/) const {
@@ -618,17 +636,18 @@ bool Testerfenster::Gesendet(comm::Postergebnis gepostet, bool verlassen) {
     return comm::KommandoAbwarten(p, anwendung_.Loop(), w) == comm::Warteergebnis::Fertig || fertig;
 }
 
-void Testerfenster::AllesAusUndVerlassen() {
+bool Testerfenster::AllesAusUndVerlassen() {
     Programm& p = P();
     // A request the bounded wait gave up on goes: the off codes must not wait behind it.
     if (p.postfach.Kommando != comm::KommandoKeins) (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     for (const Ausgabecode& a : AlleAusCodes()) {
         p.postfach.Beschaeftigt = kWahr;
-        if (!Gesendet(AusgabePosten(a), false)) return;
+        if (!Gesendet(AusgabePosten(a), false)) return false;
     }
     p.postfach.Beschaeftigt = kWahr;
     (void)Gesendet(VerlassenPosten(), true);
+    return true;
 }
 
 // --- the value frames ---------------------------------------------------------------------------

@@ -14,8 +14,11 @@
 // by five ticks of the seconds counter, so a run never leaves an output switched on. The link
 // alone decides (online and the channel open), whoever unloads the window. A run that a lost
 // link ends is remembered (outputs_left_on.h), and the next connect of the same family sends
-// its off codes and the leave before any window may post. In the offline test mode nothing is
-// ever sent.
+// its off codes and the leave before any window may post (from test mode, which a tester of the
+// standard set or the STM32 head asks for first, since the connect has just left it). What is
+// owed goes out once: whether or not the machine confirms it, the next connect sends nothing, and
+// an unconfirmed stop tells the technician that outputs may still be on. In the offline test mode
+// nothing is ever sent.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -85,7 +88,7 @@ public:
     // The shell is about to end the link: a shown tester ends its run and closes.
     void VerbindungEndetBald();
     // A connect of the family has just brought the link up: a run of this window that a lost
-    // link ended sends its off codes and the leave now, each waited for as in the stop.
+    // link ended sends its off codes and the leave now, each waited for as in the stop, once.
     void VerbindungSteht();
 
     // The polling loop is on the stack (never more than once).
@@ -144,8 +147,12 @@ protected:
     // The output work of a pass with an idle mailbox: by default the next queued code goes out.
     // A request is posted only when the mailbox is still idle afterwards.
     virtual void Ausgeben();
-    // The stop after the leave flags are set: every off code, then the leave command.
-    virtual void AllesAusUndVerlassen();
+    // The stop after the leave flags are set: every off code, then the leave command. True when
+    // the machine confirmed every off code.
+    virtual bool AllesAusUndVerlassen();
+    // A stop owed to a new connect must first bring the machine into test mode (the connect has
+    // just left it), since the machine takes the off codes only there.
+    virtual bool OffenerStoppBrauchtTestmodus() const { return false; }
     // Runs after the layout and before a run starts; false leaves the window without polling.
     virtual bool LaufVorbereiten() { return true; }
     // The machine types whose outputs this tester switches (what a lost run owes goes only to
@@ -228,6 +235,8 @@ private:
     void Schliessen();
     // Online and the channel open.
     bool LinkSteht() const;
+    // Asks for test mode and waits until the machine reports it, bounded as a write of the stop.
+    bool TestmodusErreicht();
     void DateiOeffnen();
     // The record file failed (not created, or a line not written): recording is off, say so.
     void AufzeichnungGescheitertMelden();
