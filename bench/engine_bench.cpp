@@ -61,7 +61,7 @@ struct EnginePruefstand {
     enginetest::Testmeldungen meldungen{loop};
     testsupport::AufgezeichneteRoutinen routinen;
     comm::Protokollengine engine{
-        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
+        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock, loop}};
 };
 
 void Berichten(benchmark::State& state, double virtuellMs, int anfrageBytes, int antwortBytes) {

@@ -53,8 +53,9 @@ private:
     std::int32_t NaechstesIntervall();
     // A sleeping engine runs a cycle in the next turn.
     void Wecken();
-    // At rest, or the rest of an answer awaited: nothing but input or other work moves it on.
-    bool Wartet() const;
+    // At rest, or the rest of an answer awaited: nothing but input or other work moves it on
+    // (engine_sleep_rules.h).
+    bool DarfSchlafen() const;
     // Before the loop may sleep: a sleeping engine that has something to do runs now.
     void VorDemSchlafen();
 

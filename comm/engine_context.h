@@ -15,15 +15,19 @@
 #include "platform/vendor/qtrv_library.h"
 #include "state/programm.h"
 
+namespace ui {
+class Loop;
+}
+
 namespace comm {
 
 // The engine clock Timer3: a cycle every millisecond while the engine has something to do. When
 // only outside events can move it on and the channel tells of arriving input, it sleeps: at
 // rest until input, other loop work (a window's post, the seconds tick) or a flag that asks for
 // a cycle; with a request in flight until the answer's bytes, the end of its line time, the
-// watchdog or such a flag; at the latest ZyklusSchlafMs. The poll tick runs a cycle at once. On
-// a channel that cannot tell (the library routes), a resting engine looks every ZyklusRuheMs and
-// a busy one every millisecond, as the program always did.
+// watchdog or such a flag; at the latest ZyklusSchlafMs (engine_sleep_rules.h says when). The
+// poll tick runs a cycle at once. On a channel that cannot tell (a library whose port the loop
+// cannot watch), a resting engine looks every ZyklusRuheMs and a busy one every millisecond.
 inline constexpr std::int32_t ZyklusMs = 1;
 inline constexpr std::int32_t ZyklusRuheMs = 10;
 inline constexpr std::int32_t ZyklusSchlafMs = 5000;
@@ -47,6 +51,7 @@ struct Engineanschluesse {
     platform::vendor::QtrvLibrary& qtrv;
     Verbindungsroutinen& routinen;
     const platform::Clock& uhr;  // its 32-bit tick is the system millisecond clock
+    ui::Loop& loop;              // runs the engine's check before it sleeps
 };
 
 // Kept by the engine between cycles, seen by no window.

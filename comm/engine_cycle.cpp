@@ -3,6 +3,7 @@
 #include "comm/engine_errors.h"
 #include "comm/engine_reception.h"
 #include "comm/engine_sending.h"
+#include "comm/engine_sleep_rules.h"
 #include "comm/engine_status_bar.h"
 #include "comm/error_codes.h"
 #include "comm/library_routes.h"
@@ -21,60 +22,10 @@ namespace {
 
 constexpr std::size_t KonfigurationsSlots = 11;
 
-// A library route is wanted and not started yet: a cycle starts it.
-bool BibliotheksrouteAusstehend(const Verbindungszustand& v) {
-    return (Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) ||
-           (Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
-}
-
-// No error, probe or library route start waits for a cycle.
-bool NichtsAnzustossen(const state::Programm& p) {
-    return p.postfach.KommFehler == 0 && !Gesetzt(p.protokoll.PortSucheProbe) &&
-           !BibliotheksrouteAusstehend(p.verbindung);
-}
-
-// Nothing in flight, nothing due: the next cycle may wait for the poll tick. A window that paces
-// its requests faster than a resting cycle keeps the engine at every millisecond, since the
-// tick's wake-up would cost each request a millisecond.
-bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
-    const std::uint8_t k = p.postfach.Kommando;
-    return pollIntervall > ZyklusRuheMs && !Gesetzt(p.protokoll.TelegrammGesendet) &&
-           p.protokoll.PollFlag == 0 && NichtsAnzustossen(p) && k != KommandoSafetyStatus &&
-           k != KommandoKennungAnfrage && k != KommandoKennungErgebnis;
-}
-
-// A single controller with nothing posted: its poll tick stays pending until a window posts a
-// request (the single-controller set has no status poll of its own), and a cycle has nothing to
-// do meanwhile.
-bool EinzelsteuerungRuht(const state::Programm& p) {
-    return Gesetzt(p.verbindung.SinglesteuerungModus) && p.postfach.Kommando == 0 &&
-           !Gesetzt(p.protokoll.TelegrammGesendet) && NichtsAnzustossen(p);
-}
-
-// A request is in flight and nothing but its answer (or the watchdog, or a flag a window sets)
-// can move the engine on: no tick, error, probe or library route waits to be acted on.
-bool NurAntwortErwartet(const state::Programm& p) {
-    const Protokollzustand& pz = p.protokoll;
-    return Gesetzt(pz.TelegrammGesendet) && pz.AntwortEmpfangen == 0 && pz.PollFlag == 0 &&
-           p.postfach.KommFehler == 0 &&
-           !(Gesetzt(pz.PortSucheProbe) && p.postfach.Kommando != 0) &&
-           !Gesetzt(p.modus.NichtErlaubt) && !BibliotheksrouteAusstehend(p.verbindung);
-}
-
-// The request has left the output buffer; the watchdog runs.
-bool WartetAufAntwort(const state::Programm& p) {
-    return NurAntwortErwartet(p) && Gesetzt(p.protokoll.SendePufferLeer);
-}
-
-// The request is still on its way out; its answer can only come after it.
-bool SendetNoch(const state::Programm& p) {
-    return NurAntwortErwartet(p) && !Gesetzt(p.protokoll.SendePufferLeer);
-}
-
 }  // namespace
 
 Protokollengine::Protokollengine(const Engineanschluesse& anschluesse)
-    : e_(anschluesse), loop_(anschluesse.fenster.Formular().Application().MessageLoop()) {
+    : e_(anschluesse), loop_(anschluesse.loop) {
     schlafPruefung_ = loop_.BeforeIdle([this] { VorDemSchlafen(); });
 }
 
@@ -85,16 +36,14 @@ void Protokollengine::Wecken() {
     if (schlafMs_ != 0 && e_.fenster.ZyklusIntervall() == schlafMs_) e_.fenster.ZyklusSofort();
 }
 
-bool Protokollengine::Wartet() const {
-    return (EngineRuht(e_.p, e_.fenster.PollIntervall()) || EinzelsteuerungRuht(e_.p) ||
-            WartetAufAntwort(e_.p)) &&
-           !Gesetzt(e_.p.modus.NichtErlaubt);
+bool Protokollengine::DarfSchlafen() const {
+    return EngineDarfSchlafen(e_.p, e_.fenster.PollIntervall());
 }
 
 void Protokollengine::VorDemSchlafen() {
     // A flag says the engine has something to do (code may set one and then wait, with no loop
     // work in between).
-    if (!Wartet() && !SendetNoch(e_.p)) return Wecken();
+    if (!DarfSchlafen() && !EngineSendetNoch(e_.p)) return Wecken();
     // At rest other loop work may have changed what a cycle shows or does; with a request in
     // flight only its answer, the watchdog or a flag can.
     if (!Gesetzt(e_.p.protokoll.TelegrammGesendet) && loop_.ItemsRun() != arbeitBeiZyklusende_)
@@ -104,9 +53,9 @@ void Protokollengine::VorDemSchlafen() {
 std::int32_t Protokollengine::NaechstesIntervall() {
     schlafMs_ = 0;
     std::int32_t schlaf = 0;
-    if (Wartet()) {
+    if (DarfSchlafen()) {
         schlaf = ZyklusSchlafMs;
-    } else if (SendetNoch(e_.p)) {
+    } else if (EngineSendetNoch(e_.p)) {
         // Its answer, the first sign that it has left, may come sooner.
         schlaf = LeitungszeitMs(e_.intern.AusstehendeBytes);
         if (schlaf <= ZyklusMs) schlaf = 0;
@@ -165,6 +114,7 @@ void Protokollengine::AntwortTimeoutSetzen() {
 
 void Protokollengine::PollTakt() {
     comm::PollTakt(e_.umgebung);
+    if (PolltaktEntbehrlich(e_.p)) e_.fenster.PollTaktAnhalten();
     // The tick's request goes out in the next turn, without a wake-up of its own.
     e_.fenster.ZyklusIntervallSetzen(ZyklusMs);
     e_.fenster.ZyklusSofort();

@@ -17,6 +17,7 @@
 
 namespace diagnostics {
 
+using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 

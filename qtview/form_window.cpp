@@ -98,6 +98,9 @@ void FormWindow::Sync(std::uint64_t seen, bool full, bool input) {
     }
     if (dirty) focusDirty_ = true;  // an input ran here: Qt's focus may differ from the model's
     if (full || form_.LastChange() > seen || dirty) {
+        // Redraw switched off: before the controls change, so that none of their paints slips
+        // through to be dropped.
+        if (!form_.Redraw()) ApplyRedraw();
         const bool structure = full || form_.StructureVersion() > seen;
         if (structure) {
             EnsureViews();
@@ -113,6 +116,17 @@ void FormWindow::Sync(std::uint64_t seen, bool full, bool input) {
     }
     ApplyVisibility();
     ApplyFocus();
+}
+
+void FormWindow::ApplyRedraw() {
+    const bool redraw = form_.Redraw();
+    if (redraw == updatesEnabled()) return;
+    setUpdatesEnabled(redraw);
+    if (!redraw) return;
+    // What the widgets asked to paint while updates were off is gone: the whole window paints
+    // anew, once.
+    for (QWidget* child : findChildren<QWidget*>()) child->update();
+    update();
 }
 
 void FormWindow::EnsureViews() {
@@ -233,7 +247,7 @@ void FormWindow::ApplyWindow() {
         appliedFlags_ = flags;
     }
     setEnabled(form_.Enabled());
-    setUpdatesEnabled(form_.Redraw());
+    ApplyRedraw();
     menuBar_->setVisible(menus_.HasVisibleItems());
 
     if (form_.State() == ui::WindowState::Normal) {

@@ -64,6 +64,8 @@ private:
     void ApplyControls(bool full, bool askViews);
     void ApplyView(const ui::Control* control, std::unique_ptr<ControlView>& view);
     void ApplyWindow();
+    // The form's redraw switch: off holds every paint, on paints the whole window once.
+    void ApplyRedraw();
     void ApplyVisibility();
     void Restack();
     void ApplyFocus();

@@ -175,7 +175,8 @@ Kommunikation::Kommunikation(Anwendung& anwendung)
       routinen_(std::make_unique<Routinen>(anwendung)) {
     engine_ = std::make_unique<comm::Protokollengine>(comm::Engineanschluesse{
         anwendung.P(), anwendung.Fensterdienste(), anwendung.Fenster<frmService>().Kanal(),
-        *meldungen_, anwendung.Dlnex(), anwendung.Qtrv(), *routinen_, anwendung.Loop().clock()});
+        *meldungen_, anwendung.Dlnex(), anwendung.Qtrv(), *routinen_, anwendung.Loop().clock(),
+        anwendung.Loop()});
 }
 
 Kommunikation::~Kommunikation() = default;

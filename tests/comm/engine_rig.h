@@ -108,7 +108,7 @@ protected:
     Testmeldungen meldungen{loop};
     testsupport::AufgezeichneteRoutinen routinen;
     comm::Protokollengine engine{
-        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
+        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock, loop}};
 };
 
 // The same with the line model of 38,400 baud.

@@ -240,7 +240,7 @@ protected:
     }
 
     comm::Enginekontext kontext{
-        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
+        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock, loop}};
 };
 
 TEST_P(CanRouteNotStartedTest, TheRequestWaitsForTheNextCycleToStartTheLibrary) {

@@ -123,7 +123,7 @@ struct Rig {
     Sofortmeldungen meldungen;
     testsupport::AufgezeichneteRoutinen routinen;
     comm::Protokollengine engine{
-        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock}};
+        comm::Engineanschluesse{p, *fenster, kanal, meldungen, dlnex, qtrv, routinen, clock, loop}};
 };
 
 }  // namespace

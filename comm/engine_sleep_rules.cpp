@@ -1,0 +1,71 @@
+#include "comm/engine_sleep_rules.h"
+
+#include "comm/command_codes.h"
+#include "comm/engine_context.h"
+#include "state/programm.h"
+
+namespace comm {
+
+using namespace state;
+
+namespace {
+
+// A library route is wanted and not started yet: a cycle starts it.
+bool BibliotheksrouteAusstehend(const Verbindungszustand& v) {
+    return (Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) ||
+           (Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+}
+
+// An error or a refusal the error handling will act on: only while the link is not dropped.
+bool FehlerOffen(const state::Programm& p) {
+    return p.postfach.KommAbbruch == 0 &&
+           (p.postfach.KommFehler != 0 || Gesetzt(p.modus.NichtErlaubt));
+}
+
+// No error, probe or library route start waits for a cycle.
+bool NichtsAnzustossen(const state::Programm& p) {
+    return !FehlerOffen(p) && !Gesetzt(p.protokoll.PortSucheProbe) &&
+           !BibliotheksrouteAusstehend(p.verbindung);
+}
+
+bool EinzelsteuerungRuht(const state::Programm& p) {
+    return Gesetzt(p.verbindung.SinglesteuerungModus) && p.postfach.Kommando == 0 &&
+           !Gesetzt(p.protokoll.TelegrammGesendet) && NichtsAnzustossen(p);
+}
+
+// A request is in flight and nothing but its answer (or the watchdog, or a flag a window sets)
+// can move the engine on: no tick, error, probe with a request or library route waits.
+bool NurAntwortErwartet(const state::Programm& p) {
+    const Protokollzustand& pz = p.protokoll;
+    return Gesetzt(pz.TelegrammGesendet) && pz.AntwortEmpfangen == 0 && pz.PollFlag == 0 &&
+           !FehlerOffen(p) && !(Gesetzt(pz.PortSucheProbe) && p.postfach.Kommando != 0) &&
+           !BibliotheksrouteAusstehend(p.verbindung);
+}
+
+// The request has left the output buffer; the watchdog runs.
+bool WartetAufAntwort(const state::Programm& p) {
+    return NurAntwortErwartet(p) && Gesetzt(p.protokoll.SendePufferLeer);
+}
+
+}  // namespace
+
+bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
+    const std::uint8_t k = p.postfach.Kommando;
+    return pollIntervall > ZyklusRuheMs && !Gesetzt(p.protokoll.TelegrammGesendet) &&
+           p.protokoll.PollFlag == 0 && NichtsAnzustossen(p) && k != KommandoSafetyStatus &&
+           k != KommandoKennungAnfrage && k != KommandoKennungErgebnis;
+}
+
+bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall) {
+    return EngineRuht(p, pollIntervall) || EinzelsteuerungRuht(p) || WartetAufAntwort(p);
+}
+
+bool PolltaktEntbehrlich(const state::Programm& p) {
+    return p.verbindung.Online == 1 && p.protokoll.PollFlag == 1 && EinzelsteuerungRuht(p);
+}
+
+bool EngineSendetNoch(const state::Programm& p) {
+    return NurAntwortErwartet(p) && !Gesetzt(p.protokoll.SendePufferLeer);
+}
+
+}  // namespace comm

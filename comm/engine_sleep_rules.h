@@ -1,0 +1,36 @@
+#pragma once
+// When the engine may sleep: what a cycle would find to do, read from the shared state alone.
+// The engine asks before it arms Timer3 and before the loop sleeps (engine_cycle.cpp).
+//
+// Work for a cycle is a tick's request to build, an error or a refusal to act on, a probe, a
+// library route to start, or a request that is still leaving. An error left pending while the
+// link is dropped is none: the error handling acts only while KommAbbruch is 0, so a dropped
+// link rests until the technician connects again.
+#include <cstdint>
+
+namespace state {
+struct Programm;
+}
+
+namespace comm {
+
+// Nothing but outside events can move the engine on: at rest; a single controller whose poll
+// tick is pending with nothing posted (its command set has no status poll); or a request whose
+// answer is awaited after it has left the output.
+bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall);
+
+// A request is still leaving the output and nothing else waits for a cycle: its answer, the end
+// of its line time or a flag moves the engine on.
+bool EngineSendetNoch(const state::Programm& p);
+
+// Nothing in flight, nothing due: where the channel cannot tell of input, a cycle may wait for
+// the poll tick. A window that paces its requests faster than a resting cycle keeps the engine
+// at every millisecond, since the tick's wake-up would cost each request a millisecond.
+bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall);
+
+// A connected single controller with nothing posted and its tick pending: the poll tick need
+// not come again, since a request posted later goes out at the next cycle anyway; sending stops
+// the tick and the answer starts it again, so the first tick after each answer keeps its time.
+bool PolltaktEntbehrlich(const state::Programm& p);
+
+}  // namespace comm

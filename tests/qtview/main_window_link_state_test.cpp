@@ -1,0 +1,88 @@
+// What the main window shows after a connect is the link's real state, in its painted pixels:
+// each family's connect routine switches the window's redraw off while it runs and on again at
+// every exit, and switching it on must paint what changed meanwhile.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "qtview/form_window.h"
+#include "qtview/qt_view.h"
+#include "shell/frm_service.h"
+#include "sim/family.h"
+#include "state/programm.h"
+#include "tests/support/case_names.h"
+#include "widget_rig.h"
+
+namespace {
+
+using widgetrig::WidgetRig;
+
+struct Verbindungsfall {
+    std::string name;
+    sim::Family familie;
+    std::optional<int> typ;
+    int position;  // on the family scroll bar
+    friend void PrintTo(const Verbindungsfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class MainWindowLinkStateTest : public ::testing::TestWithParam<Verbindungsfall> {
+protected:
+    MainWindowLinkStateTest() : rig(GetParam().familie, GetParam().typ) {}
+
+    // What the window has on screen (the platform's copy of its painted pixels) against what it
+    // would paint now: a paint that got lost shows as a difference.
+    ::testing::AssertionResult BildschirmZeigtDasModell() {
+        rig.Settle();
+        QWidget* fenster = rig.View().WindowOf(rig.Main());
+        if (fenster == nullptr) return ::testing::AssertionFailure() << "no main window";
+        const QImage gemalt = fenster->screen()->grabWindow(fenster->winId()).toImage();
+        const QImage frisch = fenster->grab().toImage();
+        const QImage a = gemalt.convertToFormat(QImage::Format_RGB32);
+        const QImage b = frisch.convertToFormat(QImage::Format_RGB32).scaled(a.size());
+        if (a == b) return ::testing::AssertionSuccess();
+        const QWidget* zustand = rig.WidgetOf(rig.Main().Label_on_offline);
+        return ::testing::AssertionFailure()
+               << "the painted window differs from the model; the model shows \""
+               << rig.Main().Label_on_offline.Caption() << "\" at "
+               << (zustand ? zustand->geometry().x() : -1) << ", online "
+               << int{rig.P().verbindung.Online};
+    }
+    void Computerbild() {
+        rig.Click(rig.Main().DisplayComputer[0]);
+        rig.Until([this] { return rig.P().postfach.Kommando == 0; }, 5000);
+        rig.Settle();
+    }
+
+    WidgetRig rig;
+};
+
+TEST_P(MainWindowLinkStateTest, EveryConnectAndDisconnectIsPainted) {
+    ASSERT_TRUE(rig.Connect(GetParam().position));
+    EXPECT_TRUE(BildschirmZeigtDasModell()) << "after the first connect";
+    for (int runde = 0; runde < 2; ++runde) {
+        Computerbild();
+        EXPECT_EQ(rig.P().verbindung.Online, 0);
+        EXPECT_TRUE(BildschirmZeigtDasModell()) << "after disconnecting, round " << runde;
+        Computerbild();
+        EXPECT_TRUE(rig.Until([this] { return rig.P().verbindung.Online == 1; }, 10000));
+        EXPECT_TRUE(BildschirmZeigtDasModell()) << "after connecting again, round " << runde;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, MainWindowLinkStateTest,
+    ::testing::Values(Verbindungsfall{"standard", sim::Family::Standard, 1, 0},
+                      Verbindungsfall{"hybrid", sim::Family::Hybrid, 11, 1},
+                      Verbindungsfall{"compact", sim::Family::Compact, 20, 2},
+                      Verbindungsfall{"Dravlon", sim::Family::Dravlon, 32, 3},
+                      Verbindungsfall{"STM32 compact", sim::Family::Stm32Compact, 40, 4}),
+    testsupport::FallName());
+
+}  // namespace
