@@ -114,7 +114,6 @@ void Protokollengine::AntwortTimeoutSetzen() {
 
 void Protokollengine::PollTakt() {
     comm::PollTakt(e_.umgebung);
-    if (PolltaktEntbehrlich(e_.p)) e_.fenster.PollTaktAnhalten();
     // The tick's request goes out in the next turn, without a wake-up of its own.
     e_.fenster.ZyklusIntervallSetzen(ZyklusMs);
     e_.fenster.ZyklusSofort();

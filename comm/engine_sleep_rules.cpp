@@ -60,10 +60,6 @@ bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall) {
     return EngineRuht(p, pollIntervall) || EinzelsteuerungRuht(p) || WartetAufAntwort(p);
 }
 
-bool PolltaktEntbehrlich(const state::Programm& p) {
-    return p.verbindung.Online == 1 && p.protokoll.PollFlag == 1 && EinzelsteuerungRuht(p);
-}
-
 bool EngineSendetNoch(const state::Programm& p) {
     return NurAntwortErwartet(p) && !Gesetzt(p.protokoll.SendePufferLeer);
 }

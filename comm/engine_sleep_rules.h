@@ -28,9 +28,4 @@ bool EngineSendetNoch(const state::Programm& p);
 // at every millisecond, since the tick's wake-up would cost each request a millisecond.
 bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall);
 
-// A connected single controller with nothing posted and its tick pending: the poll tick need
-// not come again, since a request posted later goes out at the next cycle anyway; sending stops
-// the tick and the answer starts it again, so the first tick after each answer keeps its time.
-bool PolltaktEntbehrlich(const state::Programm& p);
-
 }  // namespace comm
