@@ -41,6 +41,7 @@ bool Busmonarchiv::Neu(const std::filesystem::path& datei) {
     std::error_code fehler;
     std::filesystem::create_directories(datei.parent_path(), fehler);
     fd_ = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    ganzeSaetze_ = 0;
     return fd_ >= 0;
 }
 
@@ -50,7 +51,14 @@ bool Busmonarchiv::Anhaengen(std::span<const std::uint8_t> satz) {
     do {
         n = ::write(fd_, satz.data(), satz.size());
     } while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(satz.size());
+    if (n == static_cast<ssize_t>(satz.size())) {
+        ganzeSaetze_ += static_cast<off_t>(satz.size());
+        return true;
+    }
+    // A full disk in the middle of a record: the part written goes again, so the file ends
+    // with a whole record.
+    if (n > 0) (void)::ftruncate(fd_, ganzeSaetze_);
+    return false;
 }
 
 void Busmonarchiv::Schliessen() {

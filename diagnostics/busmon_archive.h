@@ -5,13 +5,15 @@
 //
 // The file is an append log like the testers' record file: each record goes out in one write,
 // and the file is synced and closed when the capture ends, so a crash keeps every record
-// written. A Start empties it. Write errors are ignored: the capture runs without records.
+// written. A Start empties it. A record that cannot be written whole is taken back; the window
+// says so and captures on without records.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "diagnostics/busmon_vocabulary.h"
@@ -46,7 +48,8 @@ public:
     // Creates the folder when missing and the file anew (empty). False when it cannot be
     // opened: the capture then runs without records.
     bool Neu(const std::filesystem::path& datei);
-    // Appends one record in one write; false (and nothing else) on an error.
+    // Appends one record in one write; false on an error, with the file cut back to its whole
+    // records.
     bool Anhaengen(std::span<const std::uint8_t> satz);
     // Syncs and closes; nothing when closed.
     void Schliessen();
@@ -54,6 +57,7 @@ public:
 
 private:
     int fd_ = -1;
+    off_t ganzeSaetze_ = 0;  // bytes of the whole records written
 };
 
 // How an archive file was found when a viewer opened it.

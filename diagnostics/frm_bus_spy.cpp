@@ -6,6 +6,7 @@
 #include "comm/mailbox_posting.h"
 #include "diagnostics/busmon_print_range.h"
 #include "shell/application.h"
+#include "shell/message_box.h"
 #include "shell/window_services.h"
 #include "state/programm.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr std::int64_t kBusSpyPollMs = 1;
 constexpr std::int64_t kBusSpyRuhePollMs = 500;
 constexpr const char* kBusSpyArchivDatei = "C:\\Quorvell\\BusSpy.txt";
+constexpr std::size_t kArchivNichtSchreibbarIndex = 21;
+constexpr std::size_t kArchivNichtSchreibbarGruppe = 10;
 constexpr int kBusSpyTabellenZeilen = 962;
 constexpr int kBusSpyTabellenSpalten = 7;
 
@@ -275,7 +278,8 @@ void BusSpy::Beginnen(bool einzeln) {
         Kommando(0);
     } else {
         p_.entwickler.BusmonStop = kFalsch;
-        if (!archiv_.Neu(ArchivPfad())) archiv_.Schliessen();
+        archivfehlerGemeldet_ = false;
+        if (!archiv_.Neu(ArchivPfad())) ArchivNichtSchreibbar();
         Buspointer[1].SetCaption("");
         Buspointer[3].SetCaption("0");
         marken_ = Markenstand{};
@@ -295,6 +299,15 @@ void BusSpy::Beginnen(bool einzeln) {
     } else {
         busSpyTrigger_ = false;
     }
+}
+
+void BusSpy::ArchivNichtSchreibbar() {
+    archiv_.Schliessen();
+    if (archivfehlerGemeldet_) return;
+    archivfehlerGemeldet_ = true;
+    anwendung_.Meldung().MeldungAnzeigen(
+        Knopfart::Ok, Farbart::Hellrot,
+        p_.texte.Texte[kArchivNichtSchreibbarIndex][kArchivNichtSchreibbarGruppe]);
 }
 
 void BusSpy::Start_Click() {

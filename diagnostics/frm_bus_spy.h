@@ -108,6 +108,9 @@ private:
     // frm_bus_spy.cpp
     void Auslegen();
     void Beginnen(bool einzeln);
+    // The archive cannot be made or grown (a full disk, a folder that takes no file): said once
+    // a capture, without a wait, and the capture goes on without records.
+    void ArchivNichtSchreibbar();
     bool Online() const;
     void Kommando(std::uint8_t code);
     void PollTick(std::int64_t ms);
@@ -158,6 +161,7 @@ private:
     bool busSpyTrigger_ = false;
     bool aufzeichnungLaeuft_ = false;
     bool archivAnzeigeLaeuft_ = false;
+    bool archivfehlerGemeldet_ = false;
     bool druckseitenSperre_ = false;
     int snapshotEnde_ = 0;
     int snapshotEndeVorher_ = 0;

@@ -192,7 +192,9 @@ bool BusSpy::SnapshotAuswerten() {
     } else {
         folgeSnapshot_ = true;
     }
-    archiv_.Anhaengen(Archivsatz(pufferAlt_, archivEnde_, snapshotEnde_, ueberlaufErkannt_));
+    if (archiv_.Offen() &&
+        !archiv_.Anhaengen(Archivsatz(pufferAlt_, archivEnde_, snapshotEnde_, ueberlaufErkannt_)))
+        ArchivNichtSchreibbar();
     archivEnde_ = snapshotEnde_;
     ueberlaufErkannt_ = false;
 

@@ -113,7 +113,7 @@ std::string M_Hybridmodul_Parameter_Modul::OrdnerSetzen() {
 
 void M_Hybridmodul_Parameter_Modul::ModultypDefine() { (void)OrdnerSetzen(); }
 
-void M_Hybridmodul_Parameter_Modul::StandardwerteAnlegen(const std::string& datei) {
+platform::FileError M_Hybridmodul_Parameter_Modul::StandardwerteAnlegen(const std::string& datei) {
     const std::uint8_t m = ModulTyp();
     auto& werte = p_.abbilder.ParameterWerte;
     platform::Bytes inhalt;
@@ -124,7 +124,7 @@ void M_Hybridmodul_Parameter_Modul::StandardwerteAnlegen(const std::string& date
     }
     werte[static_cast<std::size_t>(CrcPosition)][m] = BlockPruefsumme();
     inhalt.push_back(werte[static_cast<std::size_t>(CrcPosition)][m]);
-    (void)WertdateiSchreiben(a_, datei, inhalt);
+    return WertdateiSchreiben(a_, datei, inhalt);
 }
 
 void M_Hybridmodul_Parameter_Modul::StandardLaden() {
@@ -137,7 +137,10 @@ void M_Hybridmodul_Parameter_Modul::StandardLaden() {
             StandardUebernommen = false;
             return;
         }
-        if (!datei.empty()) StandardwerteAnlegen(datei);
+        if (!datei.empty() && !StandarddateiFehlerMelden(StandardwerteAnlegen(datei), start)) {
+            StandardUebernommen = false;
+            return;
+        }
         lesung = datei.empty() ? Wertdateilesung{} : WertdateiLesen(a_, datei, n);
     }
     if (lesung.stand == Wertdateistand::Gelesen) {

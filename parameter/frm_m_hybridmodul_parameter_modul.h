@@ -33,7 +33,7 @@ private:
     // ModellOrdner, Rootpfad, Dateiendung and CrcPosition; the default file's path.
     std::string OrdnerSetzen();
     // StandardwerteAnlegen: the defaults and their checksum into the image and the file.
-    void StandardwerteAnlegen(const std::string& datei);
+    platform::FileError StandardwerteAnlegen(const std::string& datei);
 };
 
 }  // namespace parameter

@@ -45,8 +45,9 @@ void frmparameter_modul::StandardLaden() {
             return;
         }
         // The defaults go into the image and, once, into the file.
-        (void)StandardwerteSchreiben(p_, a_, datei);
+        const platform::FileError fehler = StandardwerteSchreiben(p_, a_, datei);
         p_.abbilder.MaschinenkopieBekannt[typ] = kFalsch;
+        if (!StandarddateiFehlerMelden(fehler, start)) return;
     }
     Status(Text(20, 6), kHellgruen);
 }

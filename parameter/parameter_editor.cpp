@@ -7,6 +7,7 @@
 #include "parameter/editor_grid.h"
 #include "parameter/value_files.h"
 #include "shell/application.h"
+#include "shell/file_error_text.h"
 #include "shell/frm_file_save_open.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
@@ -73,6 +74,16 @@ std::string Parametereditor::Text(int index, int gruppe) const {
 }
 
 std::uint8_t Parametereditor::ModulTyp() const { return p_.auswahl.ModulTyp; }
+
+bool Parametereditor::StandarddateiFehlerMelden(platform::FileError fehler, std::uint64_t start) {
+    if (!fehler.ok() && !Beendet(start)) {
+        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Keine,
+                                 shell::MitFehlernummer(Text(20, 10), fehler),
+                                 [this, start] { return Beendet(start); });
+        a_.Meldung().MeldungAusblenden();
+    }
+    return !Beendet(start);
+}
 
 bool Parametereditor::PortOffen() { return a_.Umgebung().KanalOffen(); }
 

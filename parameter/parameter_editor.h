@@ -14,6 +14,7 @@
 
 #include "parameter/edit_state.h"
 #include "parameter/parameter_lists.h"
+#include "platform/file_error.h"
 #include "state/vb_types.h"
 #include "ui/controls.h"
 
@@ -116,6 +117,10 @@ protected:
     void AktionenFreigeben();
     // A transfer's wait ended without its result: the buttons come back as on Abbruch.
     void WieAbbruch();
+    // The default file could not be made (a full disk, a folder that takes no file): said with
+    // the error number, waiting as the notice before it did; the defaults stay in the image.
+    // False when the window closed meanwhile.
+    bool StandarddateiFehlerMelden(platform::FileError fehler, std::uint64_t start);
     // The poll interval (ms) once a machine transfer has ended.
     static constexpr std::int32_t kPollRuhe = 500;
     // An entry still open is checked; false when it was refused.

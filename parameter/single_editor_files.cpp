@@ -48,8 +48,12 @@ bool Einzeleditor::StandardLoad() {
         StandardwerteAnlegen();
         platform::Bytes inhalt;
         for (std::size_t i = 0; i < laenge; ++i) inhalt.push_back(Byte(static_cast<int>(i)));
-        (void)WertdateiSchreiben(a_, datei, inhalt);
+        const platform::FileError fehler = WertdateiSchreiben(a_, datei, inhalt);
         p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
+        if (!StandarddateiFehlerMelden(fehler, start)) {
+            VorgangLaeuft = warVorgang;
+            return false;
+        }
         Status(Text(20, 6), kHellgruen);
         genommen = true;
     } else {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
@@ -17,6 +18,12 @@ std::filesystem::path UserHome() {
 }
 
 }  // namespace
+
+HostEnv::HostEnv(const std::filesystem::path& home) {
+    std::error_code fehler;
+    const std::filesystem::path absolut = std::filesystem::absolute(home, fehler);
+    home_ = fehler ? home : absolut.lexically_normal();
+}
 
 HostEnv HostEnv::FromEnvironment() {
     if (const char* home = std::getenv("ZORVIK_HOME"); home && *home) return HostEnv(home);

@@ -3,13 +3,15 @@
 // folders (drive_c …), the COM port links (dosdevices/comN) and the settings files below it.
 // Passed around as a value so that every test can point the program at a folder of its own.
 #include <filesystem>
-#include <utility>
 
 namespace platform {
 
 class HostEnv {
 public:
-    explicit HostEnv(std::filesystem::path home) : home_(std::move(home)) {}
+    // A relative home is taken from the current folder once, here: every path below it is then
+    // absolute, as the paths that file dialogs and folder listings hand back are, so the two
+    // compare.
+    explicit HostEnv(const std::filesystem::path& home);
     // $ZORVIK_HOME when set and not empty, else $HOME/.zorvik (the passwd entry when $HOME is
     // unset).
     static HostEnv FromEnvironment();

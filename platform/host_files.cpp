@@ -54,7 +54,8 @@ FileError FromErrno(int err, const fs::path& path) {
         case EBUSY:
         case ETXTBSY: return {file_error::kPathFileAccess};
         case ENOSPC:
-        case EDQUOT: return {file_error::kDiskFull};
+        case EDQUOT:
+        case EFBIG: return {file_error::kDiskFull};  // the file may grow no further
         default: return {file_error::kDeviceIoError};
     }
 }

@@ -1,5 +1,6 @@
 #include "qtview/form_printer.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
@@ -9,9 +10,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/host_files.h"
 #include "platform/host_path.h"
 #include "qtview/windows_path.h"
 
@@ -75,15 +78,27 @@ std::filesystem::path FormPrinter::PdfFallback(const QImage& picture) {
             return {};
         }
         ::close(fd);
-        QPdfWriter pdf(QString::fromStdString(datei.string()));
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        QPainter painter;
-        bool geschrieben = painter.begin(&pdf);
-        if (geschrieben) {
-            DruckbildAufSeite(painter, picture, painter.viewport());
-            geschrieben = painter.end();
+        // The page is made in memory and written whole: the PDF writer itself does not tell
+        // a full disk, the file writer does, and a failed write leaves no half page behind.
+        QBuffer seite;
+        seite.open(QIODevice::WriteOnly);
+        bool geschrieben = false;
+        {
+            QPdfWriter pdf(&seite);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            QPainter painter;
+            if (painter.begin(&pdf)) {
+                DruckbildAufSeite(painter, picture, painter.viewport());
+                geschrieben = painter.end();
+            }
         }
-        if (geschrieben) return datei;
+        const QByteArray& bytes = seite.data();
+        if (geschrieben &&
+            platform::WriteFileAtomic(
+                datei, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+                .ok()) {
+            return datei;
+        }
         std::filesystem::remove(datei, fehler);  // no empty page left behind
         return {};
     }

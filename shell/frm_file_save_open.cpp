@@ -8,7 +8,8 @@
 //   other  save the current image      "ok" when a file was written while the window was open,
 //                                      else "no"
 // Saving writes the file whole through the writer of the window that opened the chooser: a
-// failed write leaves the old file as it was and counts as not written. Nothing changes on disk
+// failed write leaves the old file as it was, counts as not written and is told the way the
+// folder errors are told, (20, 10) with the error number. Nothing changes on disk
 // unless the save goes ahead: a new file, or yes to the overwrite question.
 #include "shell/frm_file_save_open.h"
 
@@ -20,6 +21,7 @@
 
 #include "platform/host_files.h"
 #include "shell/application.h"
+#include "shell/file_error_text.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
 
@@ -625,14 +627,22 @@ void File_SaveOpen::CmdSaveOpen_Click() {
     const auto inhalt = Schreiber_.inhalt(Parameteranzahl_);
     if (!inhalt) return;  // this family writes nothing: not saved
     const std::string host = a_.HostPfad(Stammpfad_ + relativ);
-    if (platform::IsFolder(host)) return;  // a folder of that name: nothing can be written
+    if (platform::IsFolder(host)) {  // a folder of that name: nothing can be written
+        Melden(MitFehlernummer(Text(20, 10), {platform::file_error::kPathFileAccess}));
+        return;
+    }
     if (platform::PathExists(host)) {
         const auto laenge = platform::FileLen(host);
         if (!laenge.ok() || laenge.value > 0) {
             if (!Fragen(Text(15, 10))) return;
         }
     }
-    if (!Schreiber_.schreiben(Stammpfad_ + relativ, *inhalt).ok()) return;
+    // A full disk or a folder that takes no file: said, and the old file stays as it was.
+    if (const platform::FileError fehler = Schreiber_.schreiben(Stammpfad_ + relativ, *inhalt);
+        !fehler.ok()) {
+        Melden(MitFehlernummer(Text(20, 10), fehler));
+        return;
+    }
     Aenderungssperre_ = true;
     DateiNeu.SetText("");
     VerzeichnisNeu.SetText("");
@@ -665,7 +675,7 @@ void File_SaveOpen::VerzeichnisCreate_Click() {
         if (fehler.number == platform::file_error::kPathFileAccess) {
             Melden(Text(10, 10));
         } else {
-            Melden(Text(11, 10) + std::to_string(fehler.number) + ")");
+            Melden(MitFehlernummer(Text(11, 10), fehler));
         }
         return;
     }
@@ -702,7 +712,7 @@ void File_SaveOpen::VerzeichnisDelete_Click() {
         if (fehler.number == platform::file_error::kPathFileAccess) {
             Melden(Text(12, 10));
         } else {
-            Melden(Text(13, 10) + std::to_string(fehler.number) + ")");
+            Melden(MitFehlernummer(Text(13, 10), fehler));
         }
         return;
     }
@@ -718,7 +728,7 @@ void File_SaveOpen::FileDelete_Click() {
     const platform::FileError fehler =
         host.empty() ? platform::FileError{platform::file_error::kPathFileAccess}
                      : platform::RemoveFile(host);
-    if (!fehler.ok()) Melden(Text(13, 10) + std::to_string(fehler.number) + ")");
+    if (!fehler.ok()) Melden(MitFehlernummer(Text(13, 10), fehler));
     if (ui::TreeNode* k = PathTree.SelectedItem()) Knoten_Oeffnen(*k);
     CmdSaveOpen.SetEnabled(false);
     VerzeichnisCreate.SetEnabled(false);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
@@ -13,6 +14,7 @@
 #include "tester/recording_settings.h"
 #include "tests/diagnostics/bus_spy_rig.h"
 #include "tests/shell/real_program.h"
+#include "tests/support/full_medium.h"
 #include "ui/error.h"
 #include "ui/request.h"
 
@@ -132,6 +134,44 @@ TEST_F(BusSpyTest, ACaptureArchivesOnlyNewBytesAndCountsAnOverrunAboveOneRing) {
     EXPECT_EQ(P().postfach.Kommando, 0);
     EXPECT_EQ(PollTakt(), 500);
     EXPECT_TRUE(W().Start.Enabled());
+}
+
+// An archive that cannot be made, or a disk that fills up in the middle of a record: said once
+// a capture, without a wait; the capture goes on and the file keeps whole records only.
+TEST_F(BusSpyTest, AnArchiveThatCannotBeMadeIsSaidOnceAndTheCaptureGoesOn) {
+    Verbinden();
+    std::filesystem::create_directories(W().ArchivPfad());  // a folder of the archive's name
+    Ring().Record(platform::Bytes(60, 0x01));
+    Zeigen();
+    MeldungenQuittieren();
+    BeiZyklus(1, [this] { Ring().Record(platform::Bytes(60, 0x02)); });
+    BeiZyklus(3, [this] { W().Stopbutton.ClickByUser(); });
+    W().Start.ClickByUser();
+    EXPECT_EQ(gezeigteMeldungen, std::vector<std::string>{T(21, 10)});
+    EXPECT_GE(W().ZyklusZaehler(), 3);
+    EXPECT_TRUE(W().Start.Enabled());
+}
+
+TEST_F(BusSpyTest, ADiskThatFillsUpKeepsTheWholeRecordsAndIsSaidOnce) {
+    Verbinden();
+    Ring().Record(platform::Bytes(60, 0x01));
+    Zeigen();
+    MeldungenQuittieren();
+    std::unique_ptr<testsupport::VollerDatentraeger> voll;
+    BeiZyklus(1, [&] {
+        voll = std::make_unique<testsupport::VollerDatentraeger>(1000);
+        Ring().Record(platform::Bytes(721, 0x02));  // an overrun: the whole ring again
+    });
+    BeiZyklus(2, [this] { Ring().Record(platform::Bytes(60, 0x03)); });
+    BeiZyklus(4, [&] {
+        voll.reset();
+        W().Stopbutton.ClickByUser();
+    });
+    W().Start.ClickByUser();
+    EXPECT_EQ(gezeigteMeldungen, std::vector<std::string>{T(21, 10)});
+    EXPECT_EQ(Archivbytes().size(), 726u) << "the first record alone, whole";
+    EXPECT_EQ(Saetze().size(), 1u);
+    EXPECT_GE(W().ZyklusZaehler(), 4);
 }
 
 TEST_F(BusSpyTest, AMarkedCommandWordStopsTheCaptureScrolledToIt) {

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "parameter/default_parameter_tables.h"
 #include "platform/host_files.h"
 #include "shell/frm_file_save_open.h"
+#include "shell/frm_meldung.h"
 #include "tests/parameter/editor_rig.h"
 
 namespace {
@@ -71,6 +74,29 @@ TEST_F(EditorFilesTest, TheMissingDefaultFileIsCreatedOnceAfterItsNotice) {
         if (standard) {
             EXPECT_EQ(datei.value[static_cast<std::size_t>(i)], *standard) << i;
         }
+    }
+}
+
+TEST_F(EditorFilesTest, ADefaultFileThatCannotBeMadeIsSaidAndTheDefaultsStand) {
+    Verbinden();
+    Oeffnen(2);
+    std::filesystem::remove(Ordner() / "standard.cl1");
+    std::filesystem::create_directories(Ordner() / "standard.cl1");  // takes no file
+    std::vector<std::string> gezeigt;
+    for (const std::string& text : {T(16, 6), T(20, 10) + "75)"}) {
+        loop.When([this, text] { return BoxZeigt(text); },
+                  [this, text, &gezeigt] {
+                      gezeigt.push_back(text);
+                      A().Fenster<shell::frmMeldung>().CloseByUser();
+                  });
+    }
+    Editor().ReadStandard.ClickByUser();
+    EXPECT_EQ(gezeigt, (std::vector<std::string>{T(16, 6), T(20, 10) + "75)"}));
+    EXPECT_TRUE(std::filesystem::is_directory(Ordner() / "standard.cl1"));
+    EXPECT_EQ(Editor().Statuszeile.Caption(), T(20, 6)) << "the built-in defaults stand";
+    for (int i = 0; i < 32; ++i) {
+        if (const auto standard = parameter::Standardwert(P(), 2, i))
+            EXPECT_EQ(P().abbilder.ParameterWerte[static_cast<std::size_t>(i)][2], *standard) << i;
     }
 }
 

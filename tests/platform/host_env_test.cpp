@@ -26,4 +26,14 @@ TEST(HostEnvTest, HomeComesFromZorvikHomeElseFromTheUsersHome) {
     if (!savedZorvikHome.empty()) ::setenv("ZORVIK_HOME", savedZorvikHome.c_str(), 1);
 }
 
+TEST(HostEnvTest, ARelativeHomeIsTakenFromTheCurrentFolderOnce) {
+    const std::filesystem::path vorher = std::filesystem::current_path();
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+    std::filesystem::current_path(tmp);
+    const HostEnv env("./zorvik_rel/../zorvik_rel");
+    std::filesystem::current_path(vorher);
+    EXPECT_EQ(env.Home(), (tmp / "zorvik_rel").lexically_normal());
+    EXPECT_EQ(env.DriveFolder('C'), (tmp / "zorvik_rel" / "drive_c").lexically_normal());
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "qt_fixture.h"
@@ -83,6 +85,36 @@ TEST_F(DriveFileDialogTest, AFolderOffTheDriveLeadsBackToTheDrivesRoot) {
         EXPECT_EQ(qtview::DrivePathLabel(dialog)->text().toStdString(),
                   "C:\\Quorvell\\Zorvik_Service");
     });
+}
+
+// $ZORVIK_HOME given relative to the folder the program starts in: the dialog still names its
+// folders the program's way and goes into them.
+TEST_F(DriveFileDialogTest, ARelativeHomeNamesAndEntersTheFoldersOfTheDrive) {
+    const std::filesystem::path vorher = std::filesystem::current_path();
+    const std::filesystem::path heim(home.path().toStdString());
+    std::filesystem::current_path(heim.parent_path());
+    const char* alt = std::getenv("ZORVIK_HOME");
+    const std::string altesHeim = alt ? alt : "";
+    ::setenv("ZORVIK_HOME", heim.filename().c_str(), 1);
+    view.reset();
+    view = std::make_unique<qtview::QtView>(app, platform::HostEnv::FromEnvironment());
+    if (alt) {
+        ::setenv("ZORVIK_HOME", altesHeim.c_str(), 1);
+    } else {
+        ::unsetenv("ZORVIK_HOME");
+    }
+
+    Oeffnen([this](QFileDialog& dialog) {
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()), quorvell);
+        EXPECT_EQ(qtview::DrivePathLabel(dialog)->text().toStdString(), "C:\\Quorvell");
+        dialog.setDirectory(QString::fromStdString((quorvell / "Zorvik_Service").string()));
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()),
+                  quorvell / "Zorvik_Service");
+        EXPECT_EQ(qtview::DrivePathLabel(dialog)->text().toStdString(),
+                  "C:\\Quorvell\\Zorvik_Service");
+    });
+    std::filesystem::current_path(vorher);
 }
 
 TEST_F(DriveFileDialogTest, QtsOwnWordsFollowTheProgramsLanguage) {

@@ -8,6 +8,7 @@
 #include "qt_fixture.h"
 #include "qtview/form_printer.h"
 #include "qtview/form_window.h"
+#include "tests/support/full_medium.h"
 
 namespace {
 
@@ -75,6 +76,25 @@ TEST_F(FormPrinterTest, WithNeitherPrinterNorAWritableFolderThePrintSaysItFailed
     EXPECT_EQ(seite.target, ui::PrintTarget::Failed);
     EXPECT_EQ(seite.file, "");
     EXPECT_TRUE(view->PrintFiles().empty());
+}
+
+TEST_F(FormPrinterTest, ADiskThatFillsUpUnderThePdfSaysItFailedAndLeavesNoFile) {
+    view->Printer().SetPrinterAllowed(false);
+    const std::filesystem::path ordner =
+        std::filesystem::path(home.path().toStdString()) / "drive_c" / "Quorvell";
+    std::filesystem::create_directories(ordner);
+    PrintedForm form(app);
+    form.CompleteConstruction();
+    form.Show();
+    Turn();
+    ui::PrintResult seite;
+    {
+        const testsupport::VollerDatentraeger voll(100);
+        seite = app.Print(form, ui::PrintArea::ClientArea);
+    }
+    EXPECT_EQ(seite.target, ui::PrintTarget::Failed);
+    EXPECT_EQ(seite.file, "");
+    EXPECT_TRUE(std::filesystem::is_empty(ordner));
 }
 
 TEST_F(FormPrinterTest, TheWholeWindowKindPutsTheCaptionAboveTheClientArea) {

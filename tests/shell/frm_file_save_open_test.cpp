@@ -11,6 +11,7 @@
 #include "parameter/value_files.h"
 #include "platform/host_files.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/full_medium.h"
 
 namespace {
 
@@ -345,10 +346,69 @@ TEST_F(ChooserTest, NotWrittenCountsAsNotSaved) {
 
     P().maschine.Steuerungsfamilie = 0;
     fs::create_directories(Ordner() / "Wert.cl1");
+    bool gemeldet = false;
+    Wenn(Text(20, 10) + "75)", [this, &gemeldet] {
+        gemeldet = true;
+        Box().CloseByUser();
+    });
     Schritte({[this] { Speichern("Wert"); }, Schliessen()});
     EXPECT_EQ(Aufruf("Save"), "no");
+    EXPECT_TRUE(gemeldet);
     EXPECT_TRUE(fs::is_directory(Ordner() / "Wert.cl1"));
 }
+
+// A full disk: the chooser says that the file cannot be saved, with the error number, and comes
+// back for another try; an old file of that name keeps its bytes and nothing else is left
+// behind. Later saves go on once there is room again.
+struct Vollfall {
+    const char* name;
+    bool alteDatei;
+};
+
+class ChooserFullDiskTest : public ChooserTest, public ::testing::WithParamInterface<Vollfall> {};
+
+TEST_P(ChooserFullDiskTest, AFailedWriteIsToldAndKeepsTheOldFile) {
+    fs::create_directories(Ordner());
+    if (GetParam().alteDatei)
+        home.Put(Ordner().lexically_relative(home.path()) / "Wert.cl1", std::string("alt"));
+    Wenn(Text(15, 10), [this] { Box().Button[1].ClickByUser(); });
+    std::vector<std::string> gemeldet;
+    loop.When([this] { return BoxZeigt(Text(20, 10) + "61)"); },
+              [this, &gemeldet] {
+                  gemeldet.push_back(Box().Labelmeldung.Caption());
+                  Box().CloseByUser();
+              });
+    bool wiederDa = false;
+    Schritte({[this] {
+                  const testsupport::VollerDatentraeger voll;
+                  Speichern("Wert");
+              },
+              [this, &wiederDa] {
+                  wiederDa = W().DateiNeu.Text() == "Wert";
+                  Schliessen()();
+              }});
+    EXPECT_EQ(Aufruf("Save"), "no");
+    EXPECT_EQ(gemeldet.size(), 1u);
+    EXPECT_TRUE(wiederDa) << "the chooser comes back with the name for another try";
+    std::vector<std::string> dateien;
+    for (const auto& e : fs::directory_iterator(Ordner())) dateien.push_back(e.path().filename());
+    if (GetParam().alteDatei) {
+        EXPECT_EQ(dateien, std::vector<std::string>{"Wert.cl1"});
+        const platform::Bytes alt = Inhalt("Wert.cl1");
+        EXPECT_EQ(std::string(alt.begin(), alt.end()), "alt");
+    } else {
+        EXPECT_TRUE(dateien.empty());
+    }
+
+    if (GetParam().alteDatei) Wenn(Text(15, 10), [this] { Box().Button[1].ClickByUser(); });
+    Schritte({[this] { Speichern("Wert"); }, Schliessen()});
+    EXPECT_EQ(Aufruf("Save"), "ok");
+    EXPECT_EQ(Inhalt("Wert.cl1").size(), 32u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChooserFullDiskTest,
+                         ::testing::Values(Vollfall{"NewFile", false}, Vollfall{"OldFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The chooser knows no file layout: it saves what the opening window's writer gives for the
 // parameter count it was handed, at the place the person picked, and nothing without a writer.
@@ -389,10 +449,17 @@ TEST_P(ChooserWriterTest, SavesWhatTheWindowsWriterGives) {
         gefragt = true;
         Box().Button[1].ClickByUser();
     });
+    bool gemeldet = false;
+    Wenn(Text(20, 10) + "75)", [&] {
+        gemeldet = true;
+        Box().CloseByUser();
+    });
     Schritte({[this] { Speichern("alt"); }, Schliessen()});
     EXPECT_EQ(W().FileSaveOpen("Save", "cl1", 77, kStamm, kRoot, schreiber), f.ergebnis);
 
     EXPECT_EQ(gefragt, f.gefragt);
+    EXPECT_EQ(gemeldet, f.mitSchreiber && f.inhalt && !f.schreibenGelingt)
+        << "a failed write is told";
     const platform::Bytes danach = Inhalt("alt.cl1");
     EXPECT_EQ(std::string(danach.begin(), danach.end()), f.danach);
     if (f.mitSchreiber) EXPECT_EQ(anzahlen, std::vector<int>{77});

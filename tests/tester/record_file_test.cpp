@@ -4,19 +4,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "tester/recording_settings.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/case_names.h"
+#include "tests/support/full_medium.h"
 
 namespace {
 
@@ -178,16 +177,10 @@ TEST_F(RecordFileTest, AFailedWriteEndsLinesAndOpensNoOtherFile) {
     tester::Messwertdatei d(uhr);
     Oeffnen(d);
     d.IntervallZaehlen(a, 0);
-    // A file size limit of zero stands for a full medium.
-    rlimit alt{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
-    const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit null = alt;
-    null.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &null), 0);
-    d.ZeileSchreiben(a, 256, 3, 1);
-    setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, altesSignal);
+    {
+        const testsupport::VollerDatentraeger voll;
+        d.ZeileSchreiben(a, 256, 3, 1);
+    }
     EXPECT_FALSE(d.Offen());
     EXPECT_EQ(a.MesswertDateiOffen, kFalsch);
     Oeffnen(d);
