@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 
 #include "addons/addons_windows.h"
 #include "diagnostics/diagnostics_windows.h"
@@ -50,8 +51,20 @@ namespace {
 
 constexpr char kSupervisorPassword[] = "rig-supervisor";
 
-// Real time a whole test may take before a hanging wait is cut short (the test then fails).
-constexpr std::int64_t kEmergencyStopMs = 60000;
+// Real time a test may take, counted from the test's own start, before a hanging wait is cut
+// short (the test then fails). A guard against a hang, not a measure of speed: far above what a
+// sound run takes on two busy cores, below what a CI run can spare.
+constexpr std::chrono::milliseconds kEmergencyStop{240000};
+
+// Real time since the running test began (gtest notes its start on the wall clock).
+std::chrono::milliseconds SinceTestStart() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr) return {};
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return std::max(now - std::chrono::milliseconds(test->result()->start_timestamp()),
+                    std::chrono::milliseconds{0});
+}
 
 }  // namespace
 
@@ -84,24 +97,38 @@ WidgetRig::WidgetRig(sim::Family family, std::optional<int> type)
     factory::WerkparameterFensterRegistrieren(*anwendung_);
     diagnostics::DiagnoseFensterRegistrieren(*anwendung_);
     addons::AddonsFensterRegistrieren(*anwendung_);
-    emergencyStop_ = loop_.At(clock_.NowMs() + kEmergencyStopMs, [this] {
-        ADD_FAILURE() << "the test ran out of time; its waits are cut short";
-        const std::vector<ui::Request*> pending = app_.PendingRequests();
-        for (ui::Request* request : pending) request->Cancel();
-        anwendung_->P().postfach.KommAbbruch = 1;
-        // Boxes and modal windows end their waits when they go; the main window stays, so that
-        // the program does not end under the test.
-        const std::vector<ui::Form*> loaded = app_.LoadedForms();
-        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-            if ((*it)->Name() != "frmService") (*it)->Unload();
-        outOfTime_ = true;
-    });
+    emergencyStopAt_ = std::chrono::steady_clock::now() + kEmergencyStop - SinceTestStart();
+    qtEvents_ = loop_.BeforeIdle([this] { TakeQtEvents(); });
 }
 
 WidgetRig::~WidgetRig() {
-    loop_.Cancel(emergencyStop_);
+    loop_.Cancel(qtEvents_);
     anwendung_.reset();
     view_.reset();
+}
+
+void WidgetRig::TakeQtEvents() {
+    // As qtview's loop driver does in the real program's wait, here in every turn: the view
+    // shows the model, Qt handles its events (layouts among them), the view shows what they
+    // changed.
+    view_->Sync();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view_->Sync();
+    if (!outOfTime_ && std::chrono::steady_clock::now() >= emergencyStopAt_) CutShort();
+}
+
+void WidgetRig::CutShort() {
+    ADD_FAILURE() << "the test ran out of time; its waits are cut short";
+    const std::vector<ui::Request*> pending = app_.PendingRequests();
+    for (ui::Request* request : pending) request->Cancel();
+    anwendung_->P().postfach.KommAbbruch = 1;
+    // Boxes and modal windows end their waits when they go; the main window stays, so that
+    // the program does not end under the test.
+    const std::vector<ui::Form*> loaded = app_.LoadedForms();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        if ((*it)->Name() != "frmService") (*it)->Unload();
+    outOfTime_ = true;
 }
 
 void WidgetRig::Start() {
