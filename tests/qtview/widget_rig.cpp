@@ -16,10 +16,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QWindow>
 #include <algorithm>
 #include <chrono>
 
@@ -29,6 +27,7 @@
 #include "factory/factory_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
+#include "person_input.h"
 #include "platform/settings_store.h"
 #include "qtview/control_views.h"
 #include "qtview/convert.h"
@@ -244,36 +243,21 @@ void WidgetRig::DeliverAll() {
 }
 
 void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
-    // Through the window system, as a person's pointer: moved there, pressed, released, each in
-    // a batch of its own, so the program sees what it sees from a person (the widget under the
-    // pointer, hover, focus, the popup that takes the click, work of the loop between the press
-    // and the release).
-    QPointer<QWindow> window = widget->window()->windowHandle();
-    if (window == nullptr) {
+    // Through the window system, as a person's pointer: moved there and pressed, then released,
+    // each in a batch of its own, so the program sees what it sees from a person (the widget
+    // under the pointer, hover, focus, the popup that takes the click, work of the loop between
+    // the press and the release).
+    const persontest::WindowPoint point = persontest::PointIn(widget, at);
+    if (point.window == nullptr) {
         ADD_FAILURE() << "the widget has no window on screen";
         return;
     }
-    const QPoint point = window->mapFromGlobal(widget->mapToGlobal(at));
-    Deliver([window, point, twice] {
-        if (window == nullptr) return;  // gone before the pointer got there
-        // A press into another window than the active one makes it active, as the window
-        // manager does (the offscreen platform has none): only then does Qt move the focus
-        // with a press, and only then can the focus take a press back.
-        if (QGuiApplication::focusWindow() != window) {
-            window->requestActivate();
-            QApplication::processEvents();
-        }
-        QTest::mouseMove(window, point);
-        if (twice) {
-            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
-        } else {
-            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
-        }
-    });
-    if (twice) return;
-    Deliver([window, point] {
-        if (window != nullptr) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
-    });
+    if (twice) {
+        Deliver([point] { persontest::DoubleClick(point); });
+        return;
+    }
+    Deliver([point] { persontest::Press(point); });
+    Deliver([point] { persontest::Release(point); });
 }
 
 void WidgetRig::KeysTo(QWidget* target, const QString& text, Qt::Key key,
@@ -290,9 +274,9 @@ void WidgetRig::KeysTo(QWidget* target, const QString& text, Qt::Key key,
             press(to);
         });
     };
-    for (const QChar c : text) deliver([c](QWidget* to) { QTest::keyClicks(to, QString(c)); });
+    for (const QChar c : text) deliver([c](QWidget* to) { persontest::TypeInto(to, QString(c)); });
     if (key != Qt::Key_unknown)
-        deliver([key, modifiers](QWidget* to) { QTest::keyClick(to, key, modifiers); });
+        deliver([key, modifiers](QWidget* to) { persontest::KeyInto(to, key, modifiers); });
 }
 
 void WidgetRig::Click(const ui::Control& control, std::optional<QPoint> at) {
@@ -433,7 +417,7 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
         if (menuBar != nullptr) {
             ClickAt(owner, place.center(), false);
         } else {
-            QTest::mouseMove(owner->windowHandle(), place.center());
+            persontest::Move(persontest::PointIn(owner, place.center()));
             if (!submenu->isVisible()) submenu->popup(owner->mapToGlobal(place.topRight()));
         }
         Settle();
