@@ -270,6 +270,24 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
     EXPECT_FALSE(ImTestmodus()) << "the close left test mode";
 }
 
+// A tester of an STM32 head: the head module's or a model's (one rule set,
+// tester/head_model_tables.h), by its type, the head's fitting and its window.
+template <class F>
+Testerfall Kopftester(const char* name, int typ, int ausstattung) {
+    return {.name = name,
+            .familie = sim::Family::Stm32Head,
+            .typ = typ,
+            .leitungen = testsupport::Leitungen::BeideBibliotheken,
+            .verbinden = [ausstattung](ProgrammRig& r) { VerbindenMitKopf(r, ausstattung); },
+            .fenster = FensterVon<F>(),
+            .ueberMenue = true,
+            .tabelle = 1,
+            .zeile = 2,
+            .ausgang = Ausgangsoption(0),
+            .hub = ErsterHub,
+            .stopp = ErsterHalt};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Testers, TesterViewTest,
     ::testing::Values(
@@ -331,54 +349,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .tabelle = 0,
                    .zeile = 3,
                    .ausgang = Ausgangsoption(0)},
-        Testerfall{.name = "head module",
-                   .familie = sim::Family::Stm32Head,
-                   .typ = 100,
-                   .leitungen = testsupport::Leitungen::BeideBibliotheken,
-                   .verbinden = [](ProgrammRig& r) { VerbindenMitKopf(r, 1040); },
-                   .fenster = FensterVon<tester::M_KopfSTM32_Tester>(),
-                   .ueberMenue = true,
-                   .tabelle = 1,
-                   .zeile = 2,
-                   .ausgang = Ausgangsoption(0),
-                   .hub = ErsterHub,
-                   .stopp = ErsterHalt},
-        Testerfall{.name = "T350K",
-                   .familie = sim::Family::Stm32Head,
-                   .typ = 151,
-                   .leitungen = testsupport::Leitungen::BeideBibliotheken,
-                   .verbinden = [](ProgrammRig& r) { VerbindenMitKopf(r, 2040); },
-                   .fenster = FensterVon<tester::M_KopfSTM32_Tester_T350K>(),
-                   .ueberMenue = true,
-                   .tabelle = 1,
-                   .zeile = 2,
-                   .ausgang = Ausgangsoption(0),
-                   .hub = ErsterHub,
-                   .stopp = ErsterHalt},
-        Testerfall{.name = "T24KL",
-                   .familie = sim::Family::Stm32Head,
-                   .typ = 160,
-                   .leitungen = testsupport::Leitungen::BeideBibliotheken,
-                   .verbinden = [](ProgrammRig& r) { VerbindenMitKopf(r, 2040); },
-                   .fenster = FensterVon<tester::M_KopfSTM32_Tester_T24KL>(),
-                   .ueberMenue = true,
-                   .tabelle = 1,
-                   .zeile = 2,
-                   .ausgang = Ausgangsoption(0),
-                   .hub = ErsterHub,
-                   .stopp = ErsterHalt},
-        Testerfall{.name = "T470K",
-                   .familie = sim::Family::Stm32Head,
-                   .typ = 170,
-                   .leitungen = testsupport::Leitungen::BeideBibliotheken,
-                   .verbinden = [](ProgrammRig& r) { VerbindenMitKopf(r, 2040); },
-                   .fenster = FensterVon<tester::M_KopfSTM32_Tester_T470K>(),
-                   .ueberMenue = true,
-                   .tabelle = 1,
-                   .zeile = 2,
-                   .ausgang = Ausgangsoption(0),
-                   .hub = ErsterHub,
-                   .stopp = ErsterHalt}),
+        Kopftester<tester::M_KopfSTM32_Tester>("head module", 100, 1040),
+        Kopftester<tester::M_KopfSTM32_Tester_T350K>("T350K", 151, 2040),
+        Kopftester<tester::M_KopfSTM32_Tester_T24KL>("T24KL", 160, 2040),
+        Kopftester<tester::M_KopfSTM32_Tester_T470K>("T470K", 170, 2040)),
     testsupport::FallName());
 
 }  // namespace
