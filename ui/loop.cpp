@@ -15,9 +15,9 @@ namespace ui {
 
 namespace {
 
-// Longest sleep of one idle real-clock turn without an idle handler, so that input from outside
-// that does not call Wake() is still noticed soon.
-constexpr std::int64_t kMaxSleepMs = 50;
+// Longest sleep of one idle real-clock turn without an idle handler unless set otherwise, so
+// that input from outside that does not call Wake() is still noticed soon.
+constexpr std::int64_t kLongestIdleSleepMs = 50;
 
 // Restores the nesting depth however the turn ends.
 class DepthGuard {
@@ -90,6 +90,7 @@ struct Loop::Impl {
     std::deque<TurnScratch> scratch;
 
     std::int64_t budgetEndMs = -1;
+    std::int64_t longestIdleSleepMs = kLongestIdleSleepMs;
     std::function<void(std::int64_t)> idleHandler;
 
     // Wake() may come from another thread: it counts up this descriptor, on which the real
@@ -376,7 +377,8 @@ void Loop::WaitForInput() {
         m.idleHandler(maxWaitMs);
         outsideEventsJustTaken_ = true;
     } else if (maxWaitMs != 0) {
-        const std::int64_t sleepMs = maxWaitMs < 0 ? kMaxSleepMs : std::min(maxWaitMs, kMaxSleepMs);
+        const std::int64_t longest = m.longestIdleSleepMs;
+        const std::int64_t sleepMs = maxWaitMs < 0 ? longest : std::min(maxWaitMs, longest);
         // A watched descriptor's input runs in the next turn.
         m.PollWatches(static_cast<int>(sleepMs), true);
     }
@@ -489,6 +491,8 @@ void Loop::SetVirtualBudget(std::int64_t ms) {
 void Loop::SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn) {
     impl_->idleHandler = std::move(fn);
 }
+
+void Loop::SetLongestIdleSleep(std::int64_t ms) { impl_->longestIdleSleepMs = ms; }
 
 void Loop::SetWakeHandler(std::function<void()> fn) {
     std::lock_guard lock(impl_->wakeMutex);

@@ -103,6 +103,11 @@ public:
     // Real clock only: called by Wake() (from any thread) so that a front end blocking in its own
     // event processing returns at once.
     void SetWakeHandler(std::function<void()> fn);
+    // Real clock without an idle handler: the longest sleep of an idle turn (50 ms unless set),
+    // so that outside input that neither calls Wake() nor is watched (a condition on another
+    // thread's work) is still noticed soon. A test of the wait itself sets it long, so that only
+    // a watched descriptor or Wake() can end a sleep early.
+    void SetLongestIdleSleep(std::int64_t ms);
 
     // Current nesting depth of DoEvents() (0 outside any wait).
     int Depth() const { return depth_; }

@@ -59,7 +59,7 @@ protected:
     }
 
     // Connected and at rest behind a library route: the status polls go on behind the library
-    // as on the serial port; the engine used to ask the library every 10 ms between them.
+    // as on the serial port, and the engine sleeps between them as there.
     void RuhtHinterBibliothek(state::VbBool state::Verbindungszustand::*route,
                               const std::unique_ptr<Simulierte>& maschine) {
         Verbunden();
@@ -74,6 +74,8 @@ protected:
         EXPECT_GE(hinten, 19u);
         EXPECT_LE(hinten, 20u);
         EXPECT_EQ(z.anfragen, 0u);  // nothing on the serial port
+        // The serial route's bound (see below): a poll's own cycles and the seconds tick come to
+        // about seven a second here, while a look at the library every 10 ms would be a hundred.
         EXPECT_LE(z.zyklenJeSekunde, 12.0);
     }
 };
@@ -84,9 +86,10 @@ TEST_F(EngineCycleTest, ConnectedAtRestTheEngineSleepsBetweenTheStatusPolls) {
 
     const Zaehlung z = Zaehlen(10000, [&] { Laufen(10000); });
 
-    // A status poll every 500 ms after the last answer, as before; waiting for them took a
-    // hundred cycles a second. Now a poll costs its sending, the end of its output and one cycle
-    // for each millisecond in which bytes of the answer arrive, and the seconds tick one more.
+    // A status poll every 500 ms after the last answer. A poll costs its sending, the end of its
+    // output and one cycle for each millisecond in which bytes of the answer arrive, and the
+    // seconds tick one more: about eleven a second. Twelve leaves no room for cycles that only
+    // wait: one every 10 ms would be a hundred.
     EXPECT_GE(z.anfragen, 19u);
     EXPECT_LE(z.anfragen, 20u);
     EXPECT_LE(z.zyklenJeSekunde, 12.0);
@@ -105,8 +108,10 @@ TEST_F(EngineCycleTest, WhileATesterPollsTheEngineRunsOnlyWhenSomethingIsDue) {
 
     const Zaehlung z = Zaehlen(5000, [&] { TesterPollt(5000); });
 
-    // A value request and its result every 20 ms after the last answer, as before; each took
-    // more than eight cycles (every millisecond in flight, every 10 ms at rest).
+    // A value request and its result every 20 ms after the last answer. Each costs its tick, its
+    // sending, the end of its output and the milliseconds in which its answer arrives: about four
+    // and a half cycles. Five leaves no room for a look every millisecond in flight or every
+    // 10 ms between the requests, which would come to more than eight.
     EXPECT_GE(z.anfragen, 180u);
     EXPECT_LE(z.zyklenJeSekunde * 5.0 / static_cast<double>(z.anfragen), 5.0);
 }
@@ -116,7 +121,8 @@ TEST_F(EngineCycleTest, ASingleControllerWithNothingPostedSleepsThoughItsTickIsP
 
     const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
 
-    // It used to look every millisecond.
+    // Only the poll tick (twice a second) and the seconds tick wake it: three cycles a second,
+    // where a look every millisecond at the pending tick would be a thousand.
     EXPECT_EQ(z.anfragen, 0u);
     EXPECT_LE(z.zyklenJeSekunde, 4.0);
 }
@@ -128,7 +134,8 @@ TEST_F(EngineCycleTest, WithThePortClosedTheEngineSleepsUntilItOpens) {
     kanal.setComOpen(false);
 
     const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
-    // It used to look every millisecond.
+    // Again only the two ticks wake it, three cycles a second: nothing can arrive on the closed
+    // port, where a look every millisecond would be a thousand.
     EXPECT_LE(z.zyklenJeSekunde, 4.0);
 
     // The opening wakes it, so that it watches the port from then on.
@@ -172,7 +179,8 @@ TEST_F(EngineCycleTest, ARequestPostedAtRestGoesOutAtOnce) {
                Maschine().Requests().back().command == comm::KommandoSafetyStatus;
     });
 
-    // Its four bytes take 1.04 ms on the line; a resting cycle used to come up to 10 ms later.
+    // The post wakes the sleeping engine in its own millisecond, and the request's four bytes
+    // take 1.04 ms on the line: the machine has it whole two milliseconds after the post.
     EXPECT_EQ(Maschine().Requests().back().atMs, gepostet + 2);
 }
 

@@ -54,7 +54,8 @@ protected:
     void SetUp() override {
         const Einzelfall& f = GetParam();
         r = std::make_unique<EinzelRig>(f.familie, f.typ);
-        // The serial route: the CAN route's list hand-over has its own test (Stm32CompactFactoryTest).
+        // The serial route: the CAN route's list hand-over has its own test
+        // (Stm32CompactFactoryTest).
         if (f.familie == sim::Family::Stm32Compact) sim::AskForNoRoute(r->M());
         r->Verbinden();
     }
@@ -230,6 +231,22 @@ TEST(Stm32CompactServiceModeFactoryTest, NoServiceModeWithinTenSecondsHandlesNoM
     EXPECT_TRUE(r.Schreibauftraege().empty());
 }
 
+// Clicks "archive"; a run still waiting a minute of program time later is stopped, so that the
+// test fails instead of hanging (a sound run takes seconds). True when it ended by itself.
+bool ArchivierenEndetVonSelbst(EinzelRig& r, Werkparameterfenster& w) {
+    const std::int64_t start = r.clock.NowMs();
+    bool gestoppt = false;
+    const platform::CallbackId notbremse =
+        r.loop.When([&] { return r.clock.NowMs() - start > 60000; },
+                    [&] {
+                        gestoppt = true;
+                        w.Abbruch.ClickByUser();
+                    });
+    w.Command[2].ClickByUser();
+    r.loop.Cancel(notbremse);
+    return !gestoppt;
+}
+
 // A compact head of old software is never put into service mode; mode flags found clear at the
 // end (as an unacknowledged mode write leaves them) must not hold the run: it waits for normal
 // mode only after it asked to leave service mode.
@@ -241,16 +258,7 @@ TEST(CompactServiceModeFactoryTest, AnOldHeadsRunEndsWithoutWaitingForNormalMode
     r.loop.When([&] { return r.P().postfach.Kommando == comm::KommandoLesenAnfrage; },
                 [&] { r.P().modus.ModusNormal = state::kFalsch; });
     r.OrdnerNehmen(r.Modellordner("kompakt/tv13_18"), "K1");
-    // A run still waiting a minute later is stopped, so that the test fails instead of hanging.
-    const std::int64_t start = r.clock.NowMs();
-    bool gestoppt = false;
-    r.loop.When([&] { return r.clock.NowMs() - start > 60000; },
-                [&] {
-                    gestoppt = true;
-                    w.Abbruch.ClickByUser();
-                });
-    w.Command[2].ClickByUser();
-    EXPECT_FALSE(gestoppt);
+    EXPECT_TRUE(ArchivierenEndetVonSelbst(r, w));
     EXPECT_EQ(w.Statuszeile.Caption(), r.T(16, 16));
     EXPECT_EQ(w.Statuszeile.BackColor(), Werkparameterfenster::kGruen);
     EXPECT_TRUE(fs::exists(r.Modellordner("kompakt/tv13_18") / "K1" / "archiv.tv1318"));
@@ -341,16 +349,7 @@ TEST(SingleServiceModeFactoryTest, OldSoftwareWithTheServiceFlagSetEndsWithoutWa
                         r.P().modus.ModusNormal = state::kFalsch;
                     });
         r.OrdnerNehmen(r.Modellordner(f.modell), "A1");
-        // A run still waiting a minute later is stopped, so that the test fails instead of hanging.
-        const std::int64_t start = r.clock.NowMs();
-        bool gestoppt = false;
-        r.loop.When([&] { return r.clock.NowMs() - start > 60000; },
-                    [&] {
-                        gestoppt = true;
-                        w.Abbruch.ClickByUser();
-                    });
-        w.Command[2].ClickByUser();
-        EXPECT_FALSE(gestoppt);
+        EXPECT_TRUE(ArchivierenEndetVonSelbst(r, w));
         EXPECT_EQ(w.Statuszeile.Caption(), r.T(16, 16));
         EXPECT_TRUE(fs::exists(r.Modellordner(f.modell) / "A1" / f.datei));
     }
@@ -367,16 +366,7 @@ TEST(HybridServiceModeFactoryTest, AnUnacknowledgedServiceModeWriteHandlesNoModu
     r.loop.When([&] { return r.P().postfach.Kommando == comm::KommandoSchreibenAnfrage; },
                 [&] { comm::AnfrageZuruecknehmen(r.P()); });
     r.OrdnerNehmen(r.Modellordner("hybrid/t23k"), "S1");
-    // A run still waiting a minute later is stopped, so that the test fails instead of hanging.
-    const std::int64_t start = r.clock.NowMs();
-    bool gestoppt = false;
-    r.loop.When([&] { return r.clock.NowMs() - start > 60000; },
-                [&] {
-                    gestoppt = true;
-                    w.Abbruch.ClickByUser();
-                });
-    w.Command[2].ClickByUser();
-    EXPECT_FALSE(gestoppt);
+    EXPECT_TRUE(ArchivierenEndetVonSelbst(r, w));
     EXPECT_EQ(r.P().modus.ServiceModusAktiv, state::kFalsch);
     EXPECT_TRUE(EinzelRig::Zeilen(w).empty());
     EXPECT_EQ(w.Statuszeile.Caption(), r.T(17, 16));

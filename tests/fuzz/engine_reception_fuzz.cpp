@@ -10,6 +10,7 @@
 // first bytes (code, module, address, count) when the mailbox is free.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,12 +148,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       });
     };
     antworten();
+    // Turns the loop until `fertig` holds, the time `bis` has come or the link dropped. A dropped
+    // link sends nothing more, and the engine, offline with its error, then looks every
+    // millisecond: waiting on would spend the run on cycles that read nothing.
+    const auto laufen = [&rig](std::int64_t bis, const std::function<bool()>& fertig) {
+        const platform::CallbackId wecker = rig.loop.At(bis, [] {});
+        rig.loop.WaitUntil([&] {
+            return fertig() || rig.p.verbindung.Online != 1 || rig.clock.NowMs() >= bis;
+        });
+        rig.loop.Cancel(wecker);
+    };
     rig.engine.VerbindungAufbauen();
     // A request every poll interval at the least; then time for the watchdog (2 s) to end a
     // request that got no whole answer.
-    const std::int64_t ende =
-        rig.clock.NowMs() + 600 * static_cast<std::int64_t>(pieces.size()) + 2500;
-    rig.loop.WaitUntil([&] { return beantwortet >= pieces.size() || rig.clock.NowMs() >= ende; });
-    rig.loop.WaitFor(2500);
+    laufen(rig.clock.NowMs() + 600 * static_cast<std::int64_t>(pieces.size()) + 2500,
+           [&] { return beantwortet >= pieces.size(); });
+    laufen(rig.clock.NowMs() + 2500, [] { return false; });
     return 0;
 }

@@ -43,7 +43,7 @@ TEST(DisplayTextLoadWidgetTest, TheChosenLanguageReachesTheHeadWhole) {
          }},
     });
     rig.ChooseMenu(rig.Main().mnuLoadDisplaytexte);
-    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }, 80000))
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }))
         << "steps done: " << rig.StepsDone() << ", status " << rig.Shows(w.StatusBar1);
 
     EXPECT_NE(statusAtEnd.find(rig.Text(10, 7)), std::string::npos) << statusAtEnd;

@@ -48,7 +48,7 @@ TEST(DownloadWidgetTest, TheCompactFirmwareReachesTheControllerWhole) {
          }},
     });
     rig.ChooseMenu(rig.Main().mnuKompaktLoadSoftware);
-    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }, 80000))
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }))
         << "steps done: " << rig.StepsDone() << ", status " << rig.Shows(w.StatusBar1);
 
     EXPECT_NE(statusAtEnd.find(rig.Text(10, 7)), std::string::npos) << statusAtEnd;

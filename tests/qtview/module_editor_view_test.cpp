@@ -7,6 +7,7 @@
 #include <string>
 
 #include "comm/engine.h"
+#include "editor_write_view.h"
 #include "parameter/edit_state.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
 #include "parameter/frm_m_hybridmodul_parameter_modul.h"
@@ -105,7 +106,6 @@ TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBac
     Wahl().ok.ClickByUser();
     ASSERT_TRUE(E().Visible());
     const std::uint8_t modul = P().auswahl.ModulTyp;
-    const platform::Bytes vorher = Speicher(modul);
 
     // A shown byte row a person may edit, taken as it stands: another value within its limits.
     const parameter::Parameterlisten& l = A().Zustand<parameter::Parameterlisten>();
@@ -123,23 +123,10 @@ TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBac
     const int min = l.ParameterMin[static_cast<std::size_t>(zeile - 1)][modul];
     const int neu = std::stoi(E().Tabelle.TextMatrix(zeile, 10)) == min ? min + 1 : min;
     ASSERT_TRUE(Eintragen(zeile, QString::number(neu)));
-    // The last key and the write at once.
-    M().ClearLogs();
-    bild->EintragenUndSofortKlicken(E().Tabelle, zeile, 10, QString::number(neu),
-                                    E().WriteMaschine);
-
-    EXPECT_EQ(E().Statuszeile.Caption(), T(21, 6)) << "the write went out";
-    const platform::Bytes nachher = Speicher(modul);
-    int geaendert = 0;
-    for (std::size_t i = 0; i < vorher.size(); ++i) geaendert += vorher[i] != nachher[i];
-    EXPECT_GE(geaendert, 1);
-    EXPECT_LE(geaendert, 6) << "the value and a checksum, seen at either address width";
-
-    E().Tabelle.SetTextMatrix(zeile, 10, "");
-    Klick(E().ReadMaschine);
-    EXPECT_EQ(E().Tabelle.TextMatrix(zeile, 10), std::to_string(neu)) << "read back";
-    Klick(E().Abbruch);
-    EXPECT_FALSE(E().Visible());
+    persontest::SofortSchreibenUndZuruecklesen(
+        *bild, E(),
+        {zeile, neu, T(21, 6), [&] { return Speicher(modul); }, 6,
+         "the value and a checksum, seen at either address width"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, ModuleEditorViewTest,

@@ -1,9 +1,12 @@
 #pragma once
 // A person's mouse and keys on the rendered windows. The mouse goes through the window system
 // (QTest's window overloads): Qt picks the widget under the pointer, a press moves the focus and
-// Qt keeps the button state, as with a real mouse. Keys go to the widget that has the focus.
+// Qt keeps the button state, as with a real mouse. Keys go to the widget that has the focus, or
+// to a given one. The one layer under both ways of driving the view: the rig view gives input
+// at once, the widget rig one batch a turn of the loop.
 #include <QApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -14,35 +17,60 @@
 
 namespace persontest {
 
-// Where a point of `widget` lies in its top-level window, and that window.
-inline QWindow* WindowAt(QWidget* widget, QPoint at, QPoint& inWindow) {
+// A point in a top-level window, as the window system addresses the pointer. The window may go
+// before the input reaches it (input given beforehand, handed over in a later turn).
+struct WindowPoint {
+    QPointer<QWindow> window;
+    QPoint at;
+};
+
+// Where a point of `widget` lies in its top-level window.
+inline WindowPoint PointIn(QWidget* widget, QPoint at) {
     QWidget* top = widget->window();
-    inWindow = widget->mapTo(top, at);
-    return top->windowHandle();
+    return {top->windowHandle(), widget->mapTo(top, at)};
 }
 
-inline void Press(QWidget* widget, QPoint at) {
-    QPoint p;
-    QWindow* w = WindowAt(widget, at, p);
-    // A click into another window than the active one makes it active, as the window manager
-    // does (the offscreen platform has none).
-    if (QGuiApplication::focusWindow() != w) {
-        w->requestActivate();
-        QApplication::processEvents();
-    }
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
+// A press into another window than the active one makes it active first, as the window manager
+// does (the offscreen platform has none): only then does Qt move the focus with a press, and only
+// then can the focus take a press back.
+inline void Activate(QWindow* window) {
+    if (QGuiApplication::focusWindow() == window) return;
+    window->requestActivate();
+    QApplication::processEvents();
 }
 
-inline void Release(QWidget* widget, QPoint at) {
-    QPoint p;
-    QWindow* w = WindowAt(widget, at, p);
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+// The pointer moved there (the widget under it sees it, hover follows), as it is before a press.
+inline void Move(const WindowPoint& p) {
+    if (p.window != nullptr) QTest::mouseMove(p.window, p.at);
 }
+
+inline void Press(const WindowPoint& p) {
+    if (p.window == nullptr) return;
+    Activate(p.window);
+    Move(p);
+    QTest::mousePress(p.window, Qt::LeftButton, Qt::NoModifier, p.at);
+}
+
+inline void Release(const WindowPoint& p) {
+    if (p.window != nullptr) QTest::mouseRelease(p.window, Qt::LeftButton, Qt::NoModifier, p.at);
+}
+
+// Both clicks of a double click with their releases, at once.
+inline void DoubleClick(const WindowPoint& p) {
+    if (p.window == nullptr) return;
+    Activate(p.window);
+    Move(p);
+    QTest::mouseDClick(p.window, Qt::LeftButton, Qt::NoModifier, p.at);
+}
+
+inline void Press(QWidget* widget, QPoint at) { Press(PointIn(widget, at)); }
+inline void Release(QWidget* widget, QPoint at) { Release(PointIn(widget, at)); }
 
 // Press and release at once (one batch of window-system events).
 inline void Click(QWidget* widget, QPoint at) {
-    Press(widget, at);
-    Release(widget, at);
+    const WindowPoint p = PointIn(widget, at);
+    Press(p);
+    Release(p);
 }
 inline void Click(QWidget* widget) { Click(widget, widget->rect().center()); }
 
@@ -60,14 +88,18 @@ inline QPoint CellPoint(const ui::FlexGrid& grid, int row, int col) {
     return {x + qtview::Px(grid.ColWidth(col)) / 2, y + qtview::Px(grid.RowHeight(row)) / 2};
 }
 
+// Keys into `to`: each character of the text, or one key with its modifiers.
+inline void TypeInto(QWidget* to, const QString& text) { QTest::keyClicks(to, text); }
+inline void KeyInto(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(to, key, modifiers);
+}
+
 // Keys into the widget that has the focus now.
 inline void Type(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr) QTest::keyClicks(focus, text);
+    if (QWidget* focus = QApplication::focusWidget()) TypeInto(focus, text);
 }
-inline void Key(Qt::Key key) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr) QTest::keyClick(focus, key);
+inline void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QWidget* focus = QApplication::focusWidget()) KeyInto(focus, key, modifiers);
 }
 
 }  // namespace persontest

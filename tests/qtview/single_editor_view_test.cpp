@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "editor_write_view.h"
 #include "person_input.h"
 #include "qtview/form_window.h"
 #include "rig_view.h"
@@ -55,7 +56,6 @@ TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBa
     ASSERT_TRUE(E().Visible());
     const int zeile = E().Tabelle.Row();
     ASSERT_GE(zeile, 1) << "the editor puts the cursor on its first value";
-    const platform::Bytes vorher = M().Module(f.knoten).Read8(0, 256);
 
     // One up from the value shown, or one down where that is out of range.
     const int alt = std::stoi(E().Tabelle.TextMatrix(zeile, 10));
@@ -64,23 +64,10 @@ TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBa
         neu = alt - 1;
         ASSERT_TRUE(Eintragen(zeile, QString::number(neu)));
     }
-    // The last key and the write at once.
-    M().ClearLogs();
-    bild->EintragenUndSofortKlicken(E().Tabelle, zeile, 10, QString::number(neu),
-                                    E().WriteMaschine);
-
-    EXPECT_EQ(E().Statuszeile.Caption(), T(21, 6)) << "the write went out";
-    const platform::Bytes nachher = M().Module(f.knoten).Read8(0, 256);
-    int geaendert = 0;
-    for (std::size_t i = 0; i < vorher.size(); ++i) geaendert += vorher[i] != nachher[i];
-    EXPECT_GE(geaendert, 1);
-    EXPECT_LE(geaendert, 3) << "the value (one or two bytes) and a checksum, nothing else";
-
-    E().Tabelle.SetTextMatrix(zeile, 10, "");
-    Klick(E().ReadMaschine);
-    EXPECT_EQ(E().Tabelle.TextMatrix(zeile, 10), std::to_string(neu)) << "read back";
-    Klick(E().Abbruch);
-    EXPECT_FALSE(E().Visible());
+    persontest::SofortSchreibenUndZuruecklesen(
+        *bild, E(),
+        {zeile, neu, T(21, 6), [&] { return M().Module(f.knoten).Read8(0, 256); }, 3,
+         "the value (one or two bytes) and a checksum, nothing else"});
 }
 
 template <class F>

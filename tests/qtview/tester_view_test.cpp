@@ -36,11 +36,11 @@
 namespace {
 
 using state::kWahr;
-using testsupport::ProgrammRig;
 using tester::Testerfenster;
+using testsupport::ProgrammRig;
 
 // One tester: its machine, how the technician connects and opens it, and the controls a person
-// clicks. `lift` and `stop` are absent on a tester without lifts.
+// clicks. `hub` and `stopp` stay empty on a tester without lifts.
 struct Testerfall {
     std::string name;
     sim::Family familie;
@@ -48,12 +48,12 @@ struct Testerfall {
     testsupport::Leitungen leitungen;
     std::function<void(ProgrammRig&)> verbinden;
     std::function<Testerfenster&(ProgrammRig&)> fenster;
-    bool ueberMenue;  // opened by the tester menu; else shown as its family's menu row does
-    int tabelle;      // the grid and row ticked; column 2 shows the value
+    bool ueberMenue = false;  // opened by the tester menu; else shown as its family's menu row does
+    int tabelle;              // the grid and row ticked; column 2 shows the value
     int zeile;
     std::function<ui::OptionButton&(Testerfenster&)> ausgang;
-    std::function<ui::OptionButton&(Testerfenster&)> hub;
-    std::function<ui::OptionButton&(Testerfenster&)> stopp;
+    std::function<ui::OptionButton&(Testerfenster&)> hub = {};
+    std::function<ui::OptionButton&(Testerfenster&)> stopp = {};
 };
 void PrintTo(const Testerfall& f, std::ostream* os) { *os << f.name; }
 
@@ -62,15 +62,21 @@ std::function<Testerfenster&(ProgrammRig&)> FensterVon() {
     return [](ProgrammRig& r) -> Testerfenster& { return r.A().Fenster<F>(); };
 }
 
+// The options a person clicks: an output's "on", the first lift's start and its stop.
+std::function<ui::OptionButton&(Testerfenster&)> Ausgangsoption(int index) {
+    return [index](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[index]; };
+}
+ui::OptionButton& ErsterHub(Testerfenster& w) { return w.Heben[0]; }
+ui::OptionButton& ErsterHalt(Testerfenster& w) { return w.Halt[0]; }
+
 // Online through the engine's own connect, as the computer picture starts it.
 void VerbindenUeberBus(ProgrammRig& r) {
     r.A().Start();
     ASSERT_EQ(r.dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
     r.P().verbindung.CanAktiv = kWahr;
     r.A().Verbindung().Engine().VerbindungAufbauen();
-    r.loop.WaitUntil([&r] {
-        return r.P().module.BuskonfigGueltig == kWahr && r.P().postfach.Kommando == 0;
-    });
+    r.loop.WaitUntil(
+        [&r] { return r.P().module.BuskonfigGueltig == kWahr && r.P().postfach.Kommando == 0; });
     ASSERT_EQ(r.P().verbindung.Online, 1);
 }
 
@@ -81,9 +87,8 @@ void VerbindenMitKopf(ProgrammRig& r, int ausstattung) {
     r.P().verbindung.CanAktiv = kWahr;
     r.M().State().identity.greetingStatus = 1;
     r.Haupt().DisplayComputer[0].ClickByUser();
-    r.loop.WaitUntil([&r] {
-        return r.P().module.BuskonfigGueltig == kWahr && r.P().postfach.Kommando == 0;
-    });
+    r.loop.WaitUntil(
+        [&r] { return r.P().module.BuskonfigGueltig == kWahr && r.P().postfach.Kommando == 0; });
     ASSERT_EQ(r.P().verbindung.Online, 1);
     const bool kopfmodul = ausstattung == 1040;
     platform::Bytes alles(40, 0);
@@ -175,9 +180,8 @@ protected:
         std::function<void()> akt;
         std::function<bool()> gesehen;
     };
-    void Nacheinander(std::vector<Schritt> schritte, std::function<bool()> vorher = [] {
-        return true;
-    }) {
+    void Nacheinander(
+        std::vector<Schritt> schritte, std::function<bool()> vorher = [] { return true; }) {
         if (schritte.empty()) return;
         const std::int64_t bis = Now() + 15000;
         loop.When([this, vorher, bis] { return (vorher() && Ruhig()) || Now() >= bis; },
@@ -204,7 +208,8 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
     sim::TesterOutputs& ausgaenge = M().State().outputs;
     std::vector<Schritt> schritte{
         {[this] {
-             persontest::Click(Widget(Tabelle()), persontest::CellPoint(Tabelle(), GetParam().zeile, 0));
+             persontest::Click(Widget(Tabelle()),
+                               persontest::CellPoint(Tabelle(), GetParam().zeile, 0));
          },
          [this] { return !Tabelle().TextMatrix(GetParam().zeile, 2).empty(); }},
         {[&] {
@@ -265,118 +270,89 @@ TEST_P(TesterViewTest, TickOutputLiftAndTitleBarCloseGoThroughTheWidgets) {
     EXPECT_FALSE(ImTestmodus()) << "the close left test mode";
 }
 
+// A tester of an STM32 head: the head module's or a model's (one rule set,
+// tester/head_model_tables.h), by its type, the head's fitting and its window.
+template <class F>
+Testerfall Kopftester(const char* name, int typ, int ausstattung) {
+    return {.name = name,
+            .familie = sim::Family::Stm32Head,
+            .typ = typ,
+            .leitungen = testsupport::Leitungen::BeideBibliotheken,
+            .verbinden = [ausstattung](ProgrammRig& r) { VerbindenMitKopf(r, ausstattung); },
+            .fenster = FensterVon<F>(),
+            .ueberMenue = true,
+            .tabelle = 1,
+            .zeile = 2,
+            .ausgang = Ausgangsoption(0),
+            .hub = ErsterHub,
+            .stopp = ErsterHalt};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Testers, TesterViewTest,
     ::testing::Values(
-        Testerfall{"standard",
-                   sim::Family::Standard,
-                   1,
-                   testsupport::Leitungen::NurErsteBibliothek,
-                   VerbindenUeberBus,
-                   FensterVon<tester::frmtesting>(),
-                   true,
-                   0,
-                   2,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
-                   [](Testerfenster& w) -> ui::OptionButton& {
+        Testerfall{.name = "standard",
+                   .familie = sim::Family::Standard,
+                   .typ = 1,
+                   .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+                   .verbinden = VerbindenUeberBus,
+                   .fenster = FensterVon<tester::frmtesting>(),
+                   .ueberMenue = true,
+                   .tabelle = 0,
+                   .zeile = 2,
+                   .ausgang = Ausgangsoption(1),
+                   .hub = [](Testerfenster& w) -> ui::OptionButton& {
                        return static_cast<tester::frmtesting&>(w).Option1ES[0];
                    },
-                   [](Testerfenster& w) -> ui::OptionButton& {
+                   .stopp = [](Testerfenster& w) -> ui::OptionButton& {
                        return static_cast<tester::frmtesting&>(w).Option2ES[0];
                    }},
-        Testerfall{"STM32 compact",
-                   sim::Family::Stm32Compact,
-                   40,
-                   testsupport::Leitungen::NurErsteBibliothek,
-                   [](ProgrammRig& r) { VerbindenAlsEinzelsteuerung(r, 4, 6, 40, "TV12/16N", 1); },
-                   FensterVon<tester::STM32_KompaktTestermode>(),
-                   false,
-                   0,
-                   16,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   {},
-                   {}},
-        Testerfall{"Dravlon",
-                   sim::Family::Dravlon,
-                   34,
-                   testsupport::Leitungen::NurErsteBibliothek,
-                   [](ProgrammRig& r) {
-                       VerbindenAlsEinzelsteuerung(r, 3, 3, 34, "T21F", 1);
-                       r.P().verbindung.CanGewuenscht = kWahr;
-                       r.M().State().identity.greetingStatus = sim::kGreetingWantsCanRoute;
-                   },
-                   FensterVon<tester::DravlonTestermode>(),
-                   false,
-                   0,
-                   2,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[1]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
-        Testerfall{"hybrid",
-                   sim::Family::Hybrid,
-                   11,
-                   testsupport::Leitungen::NurErsteBibliothek,
-                   [](ProgrammRig& r) {
-                       VerbindenAlsEinzelsteuerung(r, 1, 1, 11, "ZW23", 128);
-                       r.P().module.SingleModulVersion[0] = 25;
-                       r.M().State().identity.identification.entries.front().version = 25;
-                       sim::SeedHybridRam(r.M());
-                   },
-                   FensterVon<tester::HybridTestermode>(),
-                   false,
-                   0,
-                   3,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   {},
-                   {}},
-        Testerfall{"head module",
-                   sim::Family::Stm32Head,
-                   100,
-                   testsupport::Leitungen::BeideBibliotheken,
-                   [](ProgrammRig& r) { VerbindenMitKopf(r, 1040); },
-                   FensterVon<tester::M_KopfSTM32_Tester>(),
-                   true,
-                   1,
-                   2,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
-        Testerfall{"T350K",
-                   sim::Family::Stm32Head,
-                   151,
-                   testsupport::Leitungen::BeideBibliotheken,
-                   [](ProgrammRig& r) { VerbindenMitKopf(r, 2040); },
-                   FensterVon<tester::M_KopfSTM32_Tester_T350K>(),
-                   true,
-                   1,
-                   2,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
-        Testerfall{"T24KL",
-                   sim::Family::Stm32Head,
-                   160,
-                   testsupport::Leitungen::BeideBibliotheken,
-                   [](ProgrammRig& r) { VerbindenMitKopf(r, 2040); },
-                   FensterVon<tester::M_KopfSTM32_Tester_T24KL>(),
-                   true,
-                   1,
-                   2,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }},
-        Testerfall{"T470K",
-                   sim::Family::Stm32Head,
-                   170,
-                   testsupport::Leitungen::BeideBibliotheken,
-                   [](ProgrammRig& r) { VerbindenMitKopf(r, 2040); },
-                   FensterVon<tester::M_KopfSTM32_Tester_T470K>(),
-                   true,
-                   1,
-                   2,
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.OptionEin[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Heben[0]; },
-                   [](Testerfenster& w) -> ui::OptionButton& { return w.Halt[0]; }}),
+        Testerfall{
+            .name = "STM32 compact",
+            .familie = sim::Family::Stm32Compact,
+            .typ = 40,
+            .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+            .verbinden =
+                [](ProgrammRig& r) { VerbindenAlsEinzelsteuerung(r, 4, 6, 40, "TV12/16N", 1); },
+            .fenster = FensterVon<tester::STM32_KompaktTestermode>(),
+            .tabelle = 0,
+            .zeile = 16,
+            .ausgang = Ausgangsoption(0)},
+        Testerfall{.name = "Dravlon",
+                   .familie = sim::Family::Dravlon,
+                   .typ = 34,
+                   .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+                   .verbinden =
+                       [](ProgrammRig& r) {
+                           VerbindenAlsEinzelsteuerung(r, 3, 3, 34, "T21F", 1);
+                           r.P().verbindung.CanGewuenscht = kWahr;
+                           r.M().State().identity.greetingStatus = sim::kGreetingWantsCanRoute;
+                       },
+                   .fenster = FensterVon<tester::DravlonTestermode>(),
+                   .tabelle = 0,
+                   .zeile = 2,
+                   .ausgang = Ausgangsoption(1),
+                   .hub = ErsterHub,
+                   .stopp = ErsterHalt},
+        Testerfall{.name = "hybrid",
+                   .familie = sim::Family::Hybrid,
+                   .typ = 11,
+                   .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+                   .verbinden =
+                       [](ProgrammRig& r) {
+                           VerbindenAlsEinzelsteuerung(r, 1, 1, 11, "ZW23", 128);
+                           r.P().module.SingleModulVersion[0] = 25;
+                           r.M().State().identity.identification.entries.front().version = 25;
+                           sim::SeedHybridRam(r.M());
+                       },
+                   .fenster = FensterVon<tester::HybridTestermode>(),
+                   .tabelle = 0,
+                   .zeile = 3,
+                   .ausgang = Ausgangsoption(0)},
+        Kopftester<tester::M_KopfSTM32_Tester>("head module", 100, 1040),
+        Kopftester<tester::M_KopfSTM32_Tester_T350K>("T350K", 151, 2040),
+        Kopftester<tester::M_KopfSTM32_Tester_T24KL>("T24KL", 160, 2040),
+        Kopftester<tester::M_KopfSTM32_Tester_T470K>("T470K", 170, 2040)),
     testsupport::FallName());
 
 }  // namespace

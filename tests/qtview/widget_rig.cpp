@@ -16,11 +16,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QWindow>
 #include <algorithm>
+#include <chrono>
 
 #include "addons/addons_windows.h"
 #include "diagnostics/diagnostics_windows.h"
@@ -28,6 +27,7 @@
 #include "factory/factory_windows.h"
 #include "firmware/firmware_windows.h"
 #include "parameter/parameter_windows.h"
+#include "person_input.h"
 #include "platform/settings_store.h"
 #include "qtview/control_views.h"
 #include "qtview/convert.h"
@@ -50,8 +50,20 @@ namespace {
 
 constexpr char kSupervisorPassword[] = "rig-supervisor";
 
-// Real time a whole test may take before a hanging wait is cut short (the test then fails).
-constexpr std::int64_t kEmergencyStopMs = 60000;
+// Real time a test may take, counted from the test's own start, before a hanging wait is cut
+// short (the test then fails). A guard against a hang, not a measure of speed: far above what a
+// sound run takes on two busy cores, below what a CI run can spare.
+constexpr std::chrono::milliseconds kEmergencyStop{240000};
+
+// Real time since the running test began (gtest notes its start on the wall clock).
+std::chrono::milliseconds SinceTestStart() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr) return {};
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return std::max(now - std::chrono::milliseconds(test->result()->start_timestamp()),
+                    std::chrono::milliseconds{0});
+}
 
 }  // namespace
 
@@ -84,24 +96,38 @@ WidgetRig::WidgetRig(sim::Family family, std::optional<int> type)
     factory::WerkparameterFensterRegistrieren(*anwendung_);
     diagnostics::DiagnoseFensterRegistrieren(*anwendung_);
     addons::AddonsFensterRegistrieren(*anwendung_);
-    emergencyStop_ = loop_.At(clock_.NowMs() + kEmergencyStopMs, [this] {
-        ADD_FAILURE() << "the test ran out of time; its waits are cut short";
-        const std::vector<ui::Request*> pending = app_.PendingRequests();
-        for (ui::Request* request : pending) request->Cancel();
-        anwendung_->P().postfach.KommAbbruch = 1;
-        // Boxes and modal windows end their waits when they go; the main window stays, so that
-        // the program does not end under the test.
-        const std::vector<ui::Form*> loaded = app_.LoadedForms();
-        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-            if ((*it)->Name() != "frmService") (*it)->Unload();
-        outOfTime_ = true;
-    });
+    emergencyStopAt_ = std::chrono::steady_clock::now() + kEmergencyStop - SinceTestStart();
+    qtEvents_ = loop_.BeforeIdle([this] { TakeQtEvents(); });
 }
 
 WidgetRig::~WidgetRig() {
-    loop_.Cancel(emergencyStop_);
+    loop_.Cancel(qtEvents_);
     anwendung_.reset();
     view_.reset();
+}
+
+void WidgetRig::TakeQtEvents() {
+    // As qtview's loop driver does in the real program's wait, here in every turn: the view
+    // shows the model, Qt handles its events (layouts among them), the view shows what they
+    // changed.
+    view_->Sync();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view_->Sync();
+    if (!outOfTime_ && std::chrono::steady_clock::now() >= emergencyStopAt_) CutShort();
+}
+
+void WidgetRig::CutShort() {
+    ADD_FAILURE() << "the test ran out of time; its waits are cut short";
+    const std::vector<ui::Request*> pending = app_.PendingRequests();
+    for (ui::Request* request : pending) request->Cancel();
+    anwendung_->P().postfach.KommAbbruch = 1;
+    // Boxes and modal windows end their waits when they go; the main window stays, so that
+    // the program does not end under the test.
+    const std::vector<ui::Form*> loaded = app_.LoadedForms();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        if ((*it)->Name() != "frmService") (*it)->Unload();
+    outOfTime_ = true;
 }
 
 void WidgetRig::Start() {
@@ -217,36 +243,21 @@ void WidgetRig::DeliverAll() {
 }
 
 void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
-    // Through the window system, as a person's pointer: moved there, pressed, released, each in
-    // a batch of its own, so the program sees what it sees from a person (the widget under the
-    // pointer, hover, focus, the popup that takes the click, work of the loop between the press
-    // and the release).
-    QPointer<QWindow> window = widget->window()->windowHandle();
-    if (window == nullptr) {
+    // Through the window system, as a person's pointer: moved there and pressed, then released,
+    // each in a batch of its own, so the program sees what it sees from a person (the widget
+    // under the pointer, hover, focus, the popup that takes the click, work of the loop between
+    // the press and the release).
+    const persontest::WindowPoint point = persontest::PointIn(widget, at);
+    if (point.window == nullptr) {
         ADD_FAILURE() << "the widget has no window on screen";
         return;
     }
-    const QPoint point = window->mapFromGlobal(widget->mapToGlobal(at));
-    Deliver([window, point, twice] {
-        if (window == nullptr) return;  // gone before the pointer got there
-        // A press into another window than the active one makes it active, as the window
-        // manager does (the offscreen platform has none): only then does Qt move the focus
-        // with a press, and only then can the focus take a press back.
-        if (QGuiApplication::focusWindow() != window) {
-            window->requestActivate();
-            QApplication::processEvents();
-        }
-        QTest::mouseMove(window, point);
-        if (twice) {
-            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
-        } else {
-            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
-        }
-    });
-    if (twice) return;
-    Deliver([window, point] {
-        if (window != nullptr) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
-    });
+    if (twice) {
+        Deliver([point] { persontest::DoubleClick(point); });
+        return;
+    }
+    Deliver([point] { persontest::Press(point); });
+    Deliver([point] { persontest::Release(point); });
 }
 
 void WidgetRig::KeysTo(QWidget* target, const QString& text, Qt::Key key,
@@ -263,9 +274,9 @@ void WidgetRig::KeysTo(QWidget* target, const QString& text, Qt::Key key,
             press(to);
         });
     };
-    for (const QChar c : text) deliver([c](QWidget* to) { QTest::keyClicks(to, QString(c)); });
+    for (const QChar c : text) deliver([c](QWidget* to) { persontest::TypeInto(to, QString(c)); });
     if (key != Qt::Key_unknown)
-        deliver([key, modifiers](QWidget* to) { QTest::keyClick(to, key, modifiers); });
+        deliver([key, modifiers](QWidget* to) { persontest::KeyInto(to, key, modifiers); });
 }
 
 void WidgetRig::Click(const ui::Control& control, std::optional<QPoint> at) {
@@ -406,7 +417,7 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
         if (menuBar != nullptr) {
             ClickAt(owner, place.center(), false);
         } else {
-            QTest::mouseMove(owner->windowHandle(), place.center());
+            persontest::Move(persontest::PointIn(owner, place.center()));
             if (!submenu->isVisible()) submenu->popup(owner->mapToGlobal(place.topRight()));
         }
         Settle();

@@ -3,8 +3,10 @@
 // drives it: QTest clicks at a widget's position, keys into the focused widget, menus opened and
 // their items clicked. A simulated machine of one family sits on the far end of an in-process
 // line on COM1 (the serial route and both libraries share it, as over one cable). The clock is
-// the real one, because only the real-clock loop runs Qt's events inside the program's waits;
-// every wait here is bounded.
+// the virtual one, so the program's seconds (a mode switch, a block's wait) pass in no time; the
+// rig hands Qt its events in every turn of the loop, inside the program's waits too, as the real
+// program's loop does when it waits. Every wait here is bounded in program time, and a guard on
+// the real clock cuts a hanging test short.
 //
 //   WidgetRig rig(sim::Family::Standard);
 //   rig.Connect(0);                                  // family position of the main window
@@ -64,7 +66,7 @@ namespace widgetrig {
 
 class WidgetRig {
 public:
-    // How long Until() waits by default (real time).
+    // How long Until() waits by default (program time).
     static constexpr std::int64_t kWaitMs = 20000;
 
     // The program with every window family registered and a copy of the install tree in a
@@ -145,8 +147,8 @@ public:
     std::vector<std::string> OpenWindows() const;
 
     // --- time ---
-    // Turns the loop until `done` holds or `limitMs` have passed; false then (a file dialog or
-    // system box still open at the limit is cancelled).
+    // Turns the loop until `done` holds or `limitMs` of program time have passed; false then (a
+    // file dialog or system box still open at the limit is cancelled).
     bool Until(const std::function<bool()>& done, std::int64_t limitMs = kWaitMs);
     // A few turns and a sync: the program has handled what was given and the view shows it.
     void Settle();
@@ -185,10 +187,13 @@ private:
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void ArmNextStep();
     void ClickAt(QWidget* widget, QPoint at, bool twice);
+    // What the real loop's wait does with Qt's events, and the guard against a hanging test.
+    void TakeQtEvents();
+    void CutShort();
 
     sim::Family family_;
     TempFolder home_;
-    platform::RealClock clock_;
+    platform::VirtualClock clock_;
     ui::Loop loop_{clock_};
     ui::App app_{loop_};
     std::unique_ptr<qtview::QtView> view_;
@@ -205,7 +210,8 @@ private:
     std::size_t nextStep_ = 0;
     bool stepArmed_ = false;
     // Should the program hang in a wait, its requests are cancelled and the link dropped then.
-    platform::CallbackId emergencyStop_{};
+    std::chrono::steady_clock::time_point emergencyStopAt_;
+    platform::CallbackId qtEvents_{};
 };
 
 }  // namespace widgetrig

@@ -17,6 +17,7 @@
 #include "tester/tester_windows.h"
 #include "tests/support/program_rig.h"
 #include "ui/error.h"
+#include "ui/form_factory.h"
 
 namespace {
 
@@ -24,6 +25,17 @@ using state::kWahr;
 
 constexpr std::uint8_t kGuardSchreiben16 = 11;
 constexpr std::uint8_t kGuardHallo = 230;
+
+// A window whose button's handler fails, as a planted fault.
+class Stoerfenster : public ui::Form {
+public:
+    Stoerfenster(ui::App& app, std::string name) : Form(app, std::move(name)) {
+        Knopf.OnClick = [] {
+            throw ui::Error(ui::error_number::kSubscriptOutOfRange, "Subscript out of range");
+        };
+    }
+    ui::CommandButton Knopf{*this, "Knopf"};
+};
 
 class HandlerErrorGuardTest : public ::testing::Test, public testsupport::ProgrammRig {
 protected:
@@ -91,6 +103,56 @@ TEST_F(HandlerErrorGuardTest, AnErrorInATestersHandlerClosesItAndTheProgramStays
     });
     EXPECT_TRUE(wiederGelaufen);
     EXPECT_EQ(boxen.size(), 1u);
+}
+
+// A second error while the first one's box waits for its answer: written, and its window
+// closed, but the box keeps the first text and one answer takes it down. A second box stacked
+// on it would show the second text and come back after that answer.
+TEST_F(HandlerErrorGuardTest, ASecondErrorWhileTheBoxIsOpenStacksNoSecondBox) {
+    Verbinden();
+    std::ostringstream fehlerausgabe;
+    shell::Fehlerwaechter waechter(A(), fehlerausgabe);
+    auto erstes = ui::MakeForm<Stoerfenster>(app, "ErstesFenster");
+    auto zweites = ui::MakeForm<Stoerfenster>(app, "ZweitesFenster");
+    erstes->Show();
+    zweites->Show();
+    auto boxOffen = [this] { return A().Erstellt<shell::frmMeldung>() && Box().Visible(); };
+    std::vector<std::string> boxen;
+    std::size_t aufrufe = 0;
+    // Any box after the first answer is one too many; answered, so that the test ends.
+    std::function<void()> weitereBeantworten = [&] {
+        loop.When(boxOffen, [&] {
+            boxen.push_back(Box().Labelmeldung.Caption());
+            Box().Button[0].ClickByUser();
+            weitereBeantworten();
+        });
+    };
+    loop.When(boxOffen, [&] {
+        boxen.push_back(Box().Labelmeldung.Caption());
+        loop.Post([&] { app.RunHandler(*zweites, [&] { zweites->Knopf.ClickByUser(); }); });
+    });
+    // Once the second error has closed its window (inside its own box's wait, if it stacked one).
+    loop.When([&] { return !zweites->Loaded(); },
+              [&] {
+                  aufrufe = A().Meldung().OffeneAufrufe();
+                  boxen.push_back(Box().Labelmeldung.Caption());
+                  Box().Button[0].ClickByUser();
+                  weitereBeantworten();
+              });
+
+    app.RunHandler(*erstes, [&] { erstes->Knopf.ClickByUser(); });
+    loop.WaitUntil([&] { return !boxOffen(); });
+
+    EXPECT_EQ(fehlerausgabe.str(),
+              "zorvik-service: error in window ErstesFenster: Subscript out of range\n"
+              "zorvik-service: error in window ZweitesFenster: Subscript out of range\n");
+    EXPECT_FALSE(erstes->Loaded());
+    EXPECT_FALSE(zweites->Loaded());
+    EXPECT_EQ(aufrufe, 1u);
+    ASSERT_EQ(boxen.size(), 2u) << "a box came back after the answer: " << boxen.back();
+    EXPECT_NE(boxen[0].find("ErstesFenster"), std::string::npos);
+    EXPECT_EQ(boxen[1], boxen[0]) << "the second error replaced the first one's text";
+    EXPECT_EQ(P().verbindung.Online, 1);
 }
 
 }  // namespace

@@ -283,7 +283,8 @@ std::string Formulartext(const shell::Sprachzeile& sprache, int gruppe, const st
     return {};
 }
 
-// Terms that a first translation took word by word: each now says what the German means.
+// Terms that a word-by-word translation gets wrong: each text says what the German means and
+// holds none of the literal wording.
 TEST(ShippedLanguageFilesTest, TermsSayWhatTheGermanMeans) {
     struct Fall {
         const char* ordner;
@@ -291,7 +292,7 @@ TEST(ShippedLanguageFilesTest, TermsSayWhatTheGermanMeans) {
         const char* art;
         int index;
         const char* enthaelt;
-        const char* nicht;  // "" when no old wording is left to look for
+        const char* nicht;  // the literal wording; "" where none could slip in
     };
     std::vector<Fall> faelle = {
         {"franzoesisch", 6, "F", 104, "Enregistrer dans un fichier", ""},

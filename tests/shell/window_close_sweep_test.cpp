@@ -14,6 +14,8 @@
 // the mailbox is watched, since the machine hears nothing), Beschaeftigt is 0, the poll tick is
 // idle again, the main window takes input (after a pulled cable, once more when connected anew),
 // and the window opens and reaches the same wait again.
+#include "tests/shell/window_close_sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,66 +29,18 @@
 #include <string>
 #include <vector>
 
-#include "addons/addons_windows.h"
 #include "comm/command_table.h"
-#include "diagnostics/diagnostics_windows.h"
 #include "diagnostics/frm_bus_spy.h"
 #include "diagnostics/frm_dravlon_entwickler_test.h"
-#include "displaytext/displaytext_windows.h"
 #include "factory/factory_window.h"
-#include "factory/factory_windows.h"
-#include "firmware/firmware_windows.h"
 #include "parameter/parameter_editor.h"
-#include "parameter/parameter_windows.h"
-#include "platform/vendor/port_name.h"
-#include "shell/frm_file_save_open.h"
-#include "shell/frm_meldung.h"
-#include "shell/frm_passworteingabe.h"
-#include "shell/frm_service.h"
-#include "shell/menu_dispatch.h"
-#include "shell/shell_windows.h"
-#include "shell/vendor_libraries.h"
-#include "sim/identity.h"
 #include "state/programm.h"
-#include "status/status_windows.h"
-#include "tester/tester_windows.h"
-#include "tests/addons/sample_battery_table.h"
-#include "tests/support/port_board.h"
-#include "tests/support/program_rig.h"
 #include "ui/controls.h"
-#include "ui/error.h"
-#include "ui/request.h"
 
+namespace schliesstest {
 namespace {
 
-using state::kWahr;
-
-void AlleFensterRegistrieren(shell::Anwendung& a) {
-    shell::ShellFensterRegistrieren(a);
-    parameter::ParameterFensterRegistrieren(a);
-    status::StatusFensterRegistrieren(a);
-    firmware::FirmwareFensterRegistrieren(a);
-    displaytext::DisplaytextFensterRegistrieren(a);
-    tester::TesterFensterRegistrieren(a);
-    factory::WerkparameterFensterRegistrieren(a);
-    diagnostics::DiagnoseFensterRegistrieren(a);
-    addons::AddonsFensterRegistrieren(a);
-}
-
-// How a technician connects the machine: through the first library on COM1, through the head's
-// greeting on the computer picture, or over the serial port with the family chosen on the main
-// window's scroll bar.
-enum class Anschluss { Bibliothek, Kopf, Rollbalken };
-
-// The machines the sweep connects: one per family route, head model group and parameter route.
-struct Kehrmaschine {
-    const char* name;
-    sim::Family familie;
-    int typ;
-    Anschluss anschluss;
-    int rollbalken = 0;  // the scroll bar's position of the family
-};
-constexpr Kehrmaschine kKehrmaschinen[] = {
+constexpr Testmaschine kTestmaschinen[] = {
     {"Standard", sim::Family::Standard, 0, Anschluss::Bibliothek},
     {"HybridModule", sim::Family::HybridModule, 50, Anschluss::Bibliothek},
     {"HeadZW", sim::Family::Stm32Head, 100, Anschluss::Kopf},
@@ -112,21 +66,11 @@ const char* WegName(Schliessweg w) {
     return "pulled cable";
 }
 
-// The names the system gives a window's own close button.
-const std::set<std::string> kKehrSchliessknoepfe{"Abbruch", "AbbruchButton", "CommandAbbruch",
-                                                 "Exitbutton"};
-
-constexpr std::uint8_t kKehrPoll = 1;        // the engine's status poll
-constexpr std::uint8_t kKehrHallo = 230;     // the hello that leaves test and service mode
-constexpr std::int64_t kKehrRuhetakt = 500;  // the idle poll tick
-constexpr int kKehrWartenJeSchleife = 2;     // the first requests of a polling loop stand for it
-constexpr std::int64_t kKehrFrist = 20000;
-// Windows reached through the buttons of other windows, at most this many steps from a menu.
-constexpr std::size_t kKehrWegTiefe = 2;
-
+constexpr std::uint8_t kHallo = 230;     // the hello that leaves test and service mode
+constexpr std::int64_t kRuhetakt = 500;  // the idle poll tick
 // What a case finds that the window's own rules want, with the reason. The window then is
 // closed by its title bar, and the case goes on.
-struct Kehrausnahme {
+struct Ausnahme {
     bool (*gilt)(const ui::Form&, const state::Programm&);
     Schliessweg weg;
     const char* grund;
@@ -140,7 +84,7 @@ bool DauertestLaeuft(const ui::Form& f, const state::Programm& p) {
            state::Gesetzt(p.entwickler.EntwicklerTestLaeuft);
 }
 // Windows that stay shown after the close way, by their own rules.
-const Kehrausnahme kBleibtOffen[] = {
+const Ausnahme kBleibtOffen[] = {
     {Ist<factory::Werkparameterfenster>, Schliessweg::EigenerKnopf,
      "Abbruch during a command stops it after the module in hand; the window stays open"},
     {Ist<parameter::Parametereditor>, Schliessweg::EigenerKnopf,
@@ -150,281 +94,7 @@ const Kehrausnahme kBleibtOffen[] = {
     {DauertestLaeuft, Schliessweg::Kabel, "a running endurance test keeps its window on a drop"},
 };
 
-// A wait: the n-th request the machine hears after the window opened (button < 0) or after one
-// of its command buttons was clicked.
-struct Kehrwarten {
-    std::string button;  // "" = the opening
-    int index = -1;      // element of a button array, -1 none
-    int anfrage = 1;
-};
-
-// A step on the way to a window that another window opens: a command button of that window,
-// clicked after its lists were chosen.
-struct Kehrschritt {
-    std::string fenster;
-    std::string button;
-    int index = -1;
-};
-
-// The maker's master password, which a fresh home accepts for the supervisor.
-constexpr const char* kKehrMasterpasswort = "wexna";
-
-class Kehrrig : public testsupport::ProgrammRig {
-public:
-    explicit Kehrrig(const Kehrmaschine& m)
-        : ProgrammRig(m.familie, m.typ, AlleFensterRegistrieren,
-                      m.anschluss == Anschluss::Kopf ? testsupport::Leitungen::BeideBibliotheken
-                                                     : testsupport::Leitungen::NurErsteBibliothek),
-          m_(m) {
-        qtrv.SetRevision(shell::Herstellerbibliotheken::kQtrvRevision);
-        // COM1 and the first library's stand-in reach a single controller on one line.
-        if (m.anschluss == Anschluss::Rollbalken)
-            M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
-        // A person answers every box by closing it, closes a chooser shown over the window and
-        // cancels every dialog.
-        app.SetRequestAnswerer([](ui::Request& r) { r.Cancel(); });
-        BoxenSchliessen();
-    }
-
-    // Started, connected and logged in as the supervisor, whose menus hold the developer windows.
-    void Starten() {
-        A().Start();
-        // The battery table the add-on windows read; the install tree ships none.
-        addontest::BeispieltabelleAblegen(A());
-        if (m_.anschluss == Anschluss::Rollbalken) {
-            Haupt().Kanal().SeriellSetzen(ports);
-            ports.Anschliessen(1, maschine.WerkzeugEnde());
-            ASSERT_EQ(ports.SetCommPort(1), 0);
-        }
-        Verbinden();
-        if (::testing::Test::HasFatalFailure()) return;
-        grundtakt = A().Umgebung().PollIntervall();
-        Anmelden();
-    }
-    void Verbinden() {
-        switch (m_.anschluss) {
-            case Anschluss::Bibliothek:
-                ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
-                P().verbindung.CanAktiv = kWahr;
-                A().Verbindung().Engine().VerbindungAufbauen();
-                break;
-            case Anschluss::Kopf:
-                ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
-                P().verbindung.CanAktiv = kWahr;
-                M().State().identity.greetingStatus = 1;
-                Haupt().DisplayComputer[0].ClickByUser();
-                break;
-            case Anschluss::Rollbalken:
-                Haupt().VScroll.SetValue(m_.rollbalken);
-                Haupt().DisplayComputer[0].ClickByUser();
-                break;
-        }
-        // A single controller has no bus configuration to wait for.
-        const bool einzel = m_.anschluss == Anschluss::Rollbalken;
-        loop.WaitUntil([this, einzel] {
-            return P().verbindung.Online == 1 && P().postfach.Kommando == 0 &&
-                   (einzel || P().module.BuskonfigGueltig == kWahr);
-        });
-        ASSERT_EQ(P().verbindung.Online, 1);
-    }
-    void Anmelden() {
-        Haupt().mnupasswortenter.ClickByUser();
-        auto& dialog = A().Fenster<shell::frmPassworteingabe>();
-        ASSERT_TRUE(dialog.Visible());
-        dialog.Passwort1.ClickByUser();
-        dialog.Passwort1.TypeText(kKehrMasterpasswort);
-        dialog.ok.ClickByUser();
-        ASSERT_EQ(P().shell.SupervisorAktiv, kWahr);
-    }
-
-    // Requests the machine heard since `ab`, the engine's poll not counted.
-    int Anfragen(std::size_t ab) const {
-        const auto& r = maschine.maschine.Requests();
-        return static_cast<int>(
-            std::count_if(r.begin() + static_cast<std::ptrdiff_t>(ab), r.end(),
-                          [](const sim::Request& q) { return q.command != kKehrPoll; }));
-    }
-    std::size_t Gehoert() const { return maschine.maschine.Requests().size(); }
-
-    ui::Form* Fenster(const std::string& name) {
-        for (ui::Form* f : app.Forms())
-            if (f->Name() == name) return f;
-        return nullptr;
-    }
-    ui::Form* Sichtbar(const std::string& name) {
-        ui::Form* f = Fenster(name);
-        return f != nullptr && f->Loaded() && f->Visible() ? f : nullptr;
-    }
-    static ui::CommandButton* Knopf(ui::Form& f, const std::string& name, int index) {
-        for (ui::Control* c : f.Controls())
-            if (c->Kind() == ui::ControlKind::CommandButton && c->Name() == name &&
-                c->Index() == index)
-                return static_cast<ui::CommandButton*>(c);
-        return nullptr;
-    }
-    static ui::CommandButton* EigenerSchliessknopf(ui::Form& f) {
-        for (ui::Control* c : f.Controls())
-            if (c->Kind() == ui::ControlKind::CommandButton &&
-                kKehrSchliessknoepfe.contains(c->Name()))
-                return static_cast<ui::CommandButton*>(c);
-        return nullptr;
-    }
-    // A person picks the first item of every list the window still leaves unchosen (a module,
-    // a machine type), as the window's ok needs.
-    static void Auswaehlen(ui::Form& f) {
-        const std::vector<ui::Control*> controls = f.Controls();
-        for (ui::Control* c : controls) {
-            if (!f.Loaded() || !f.Visible()) return;
-            if (!c->Reachable()) continue;
-            if (c->Kind() == ui::ControlKind::ComboBox) {
-                auto* b = static_cast<ui::ComboBox*>(c);
-                if (b->ListIndex() < 0 && b->ListCount() > 0) b->SelectItemByUser(0);
-            } else if (c->Kind() == ui::ControlKind::ListBox) {
-                auto* b = static_cast<ui::ListBox*>(c);
-                if (b->ListIndex() < 0 && b->ListCount() > 0) b->ClickItem(0);
-            }
-        }
-    }
-
-    // What an action opened: the first window that showed, and the one still shown when the
-    // action returned (or closed by its title bar when the time allowed ran out).
-    struct Geoeffnet {
-        ui::Form* erstes = nullptr;
-        ui::Form* bleibendes = nullptr;
-    };
-    // Runs a person's action; a window whose opening never returns (a polling loop) is closed by
-    // its title bar after the time allowed, and so is `sonst` when no window opened.
-    Geoeffnet Ausloesen(const std::function<void()>& handlung, ui::Form* sonst = nullptr) {
-        // The scripted actions outlive this call: they share what they need and end with it.
-        struct Stand {
-            std::vector<ui::Form*> vorher;
-            Geoeffnet g;
-            ui::Form* abgelaufen = nullptr;
-            bool aktiv = true;
-        };
-        auto stand = std::make_shared<Stand>();
-        for (ui::Form* f : app.LoadedForms())
-            if (f->Visible()) stand->vorher.push_back(f);
-        const auto neuesFenster = [this, stand]() -> ui::Form* {
-            for (ui::Form* f : app.LoadedForms())
-                if (f->Visible() && std::ranges::find(stand->vorher, f) == stand->vorher.end() &&
-                    f != &A().Fenster<shell::frmMeldung>())
-                    return f;
-            return nullptr;
-        };
-        const std::int64_t bis = Now() + kKehrFrist;
-        loop.When([this, stand, bis] { return stand->aktiv && Now() >= bis; },
-                  [stand, neuesFenster, sonst] {
-                      ui::Form* f = neuesFenster();
-                      if (f == nullptr) f = sonst;
-                      if (f && f->Loaded() && f->AcceptsInput()) {
-                          stand->abgelaufen = f;
-                          f->CloseByUser();
-                      }
-                  });
-        loop.When([stand, neuesFenster] { return stand->aktiv && neuesFenster() != nullptr; },
-                  [stand, neuesFenster] { stand->g.erstes = neuesFenster(); });
-        struct Ende {
-            Stand& s;
-            ~Ende() { s.aktiv = false; }
-        } ende{*stand};
-        handlung();
-        if (stand->g.erstes == nullptr) stand->g.erstes = neuesFenster();
-        stand->g.bleibendes = neuesFenster();
-        if (stand->g.bleibendes == nullptr && stand->abgelaufen != sonst)
-            stand->g.bleibendes = stand->abgelaufen;
-        return stand->g;
-    }
-
-    // Clicks the main window's menu item. The window it opened, or null.
-    ui::Form* MenueKlicken(const std::string& menue) {
-        auto* item = dynamic_cast<ui::Menu*>(Haupt().FindControl(menue));
-        if (item == nullptr || !item->Reachable()) return nullptr;
-        return Ausloesen([item] { item->ClickByUser(); }).erstes;
-    }
-    // Clicks a step's button, its window's lists chosen first. What opened, or nothing when the
-    // window or its button is not there.
-    std::optional<Geoeffnet> SchrittKlicken(const Kehrschritt& s) {
-        ui::Form* f = Sichtbar(s.fenster);
-        if (f == nullptr) return std::nullopt;
-        Auswaehlen(*f);
-        ui::CommandButton* b = Knopf(*f, s.button, s.index);
-        if (b == nullptr || !f->Loaded() || !b->Reachable()) return std::nullopt;
-        return Ausloesen([b] { b->ClickByUser(); }, f);
-    }
-    // Clicks a step's button as soon as its window takes input, from inside whatever wait runs
-    // then (a window shown modal); `vorDemKlick` runs just before the click. Taken back by the
-    // caller once the window has been opened.
-    platform::CallbackId ImFensterKlicken(const Kehrschritt& s, std::function<void()> vorDemKlick) {
-        return loop.When(
-            [this, s] {
-                ui::Form* f = Sichtbar(s.fenster);
-                return f != nullptr && f->AcceptsInput();
-            },
-            [this, s, vorDemKlick] {
-                ui::Form* f = Sichtbar(s.fenster);
-                Auswaehlen(*f);
-                ui::CommandButton* b = Knopf(*f, s.button, s.index);
-                if (b == nullptr || !f->Loaded() || !b->Reachable()) return;
-                vorDemKlick();
-                b->ClickByUser();
-            });
-    }
-    // Opens the way to a window: the menu item and the first `schritte` steps. False when a
-    // step's window or button is not there.
-    bool Wegbahnen(const std::string& menue, const std::vector<Kehrschritt>& weg,
-                   std::size_t schritte) {
-        MenueKlicken(menue);
-        for (std::size_t i = 0; i < schritte && i < weg.size(); ++i)
-            if (!SchrittKlicken(weg[i])) return false;
-        return true;
-    }
-
-    testsupport::Portfeld ports;
-    // The poll tick right after the connect: a single controller polls at 30 ms until a mode
-    // change sets the 500 ms; a closed window leaves one of the two.
-    std::int64_t grundtakt = 0;
-
-private:
-    // The file chooser, shown modal over a window; a window shown modal itself stays.
-    ui::Form* Auswahldialog() {
-        if (!A().Erstellt<shell::File_SaveOpen>()) return nullptr;
-        ui::Form& f = A().Fenster<shell::File_SaveOpen>();
-        return f.Visible() && f.AcceptsInput() ? &f : nullptr;
-    }
-    void BoxenSchliessen() {
-        loop.When(
-            [this] {
-                if (Auswahldialog() != nullptr) return true;
-                return A().Erstellt<shell::frmMeldung>() &&
-                       A().Fenster<shell::frmMeldung>().Visible() &&
-                       A().Fenster<shell::frmMeldung>().AcceptsInput();
-            },
-            [this] {
-                if (ui::Form* dialog = Auswahldialog())
-                    dialog->CloseByUser();
-                else
-                    A().Fenster<shell::frmMeldung>().CloseByUser();
-                BoxenSchliessen();
-            });
-    }
-    const Kehrmaschine& m_;
-};
-
-// What the discovery found for one window on one machine: how it is reached (a menu item, then
-// the steps through the windows before it) and its waits.
-struct Kehrfenster {
-    const Kehrmaschine* maschine;
-    std::string menue;
-    std::vector<Kehrschritt> weg;
-    std::string name;
-    std::vector<Kehrwarten> warten;
-    // Its opening does not come back while it is open (shown modal, or a polling loop): its
-    // buttons are clicked from inside its own loop, as a person clicks them.
-    bool modal = false;
-};
-
-std::string Fallname(const Kehrfenster& f, const Kehrwarten& w, Schliessweg weg) {
+std::string Fallname(const GefundenesFenster& f, const Wartestelle& w, Schliessweg weg) {
     std::ostringstream s;
     s << f.maschine->name << " " << f.name << " ";
     if (w.button.empty())
@@ -434,143 +104,6 @@ std::string Fallname(const Kehrfenster& f, const Kehrwarten& w, Schliessweg weg)
     s << " request " << w.anfrage << ", " << WegName(weg);
     return s.str();
 }
-
-// Clicks every menu item on the machine, and every command button of the windows so opened down
-// to windows those buttons open, and notes the waits of the windows that send.
-// One program serves the search (a fresh one when the link went); each case runs on its own.
-class Kehrsuche {
-public:
-    explicit Kehrsuche(const Kehrmaschine& m) : m_(m) {}
-
-    // The waits after which the link was gone without a close.
-    std::vector<std::string> verloren;
-    // The windows that opened and sent nothing, their buttons clicked.
-    std::vector<std::string> stumm;
-
-    std::vector<Kehrfenster> Finden() {
-        rig_ = std::make_unique<Kehrrig>(m_);
-        rig_->Starten();
-        if (::testing::Test::HasFatalFailure()) return {};
-        for (const std::string& menue : shell::Menueverteiler::Menuenamen()) {
-            Frisch();
-            if (::testing::Test::HasFatalFailure()) return {};
-            const std::size_t ab = rig_->Gehoert();
-            ui::Form* f = nullptr;
-            try {
-                f = rig_->MenueKlicken(menue);
-            } catch (const std::exception&) {
-                continue;
-            }
-            if (f == nullptr || !gesehen_.insert(f->Name()).second) {
-                Schliessen(f);
-                continue;
-            }
-            Erkunden({&m_, menue, {}, f->Name(), {}}, ab);
-        }
-        return std::move(gefunden_);
-    }
-
-private:
-    // The waits of a window just opened: its opening's requests since `ab`, then each of its
-    // command buttons once; a button that opens another window leads there.
-    void Erkunden(Kehrfenster k, std::size_t ab) {
-        const int beimOeffnen = std::min(rig_->Anfragen(ab), kKehrWartenJeSchleife);
-        for (int n = 1; n <= beimOeffnen; ++n) k.warten.push_back({"", -1, n});
-        // Each of its command buttons once: at once when the opening came back with the window
-        // open, else (a window shown modal) from inside its loop.
-        ui::Form* offen = rig_->Sichtbar(k.name);
-        k.modal = offen == nullptr && k.weg.empty();
-        std::vector<std::pair<std::string, int>> knoepfe;
-        if (ui::Form* f = offen != nullptr ? offen : k.modal ? rig_->Fenster(k.name) : nullptr) {
-            try {
-                if (offen != nullptr) Kehrrig::Auswaehlen(*f);
-            } catch (const std::exception&) {
-            }
-            for (ui::Control* c : f->Controls())
-                if (c->Kind() == ui::ControlKind::CommandButton &&
-                    !kKehrSchliessknoepfe.contains(c->Name()))
-                    knoepfe.emplace_back(c->Name(), c->Index());
-        }
-        for (const auto& [knopfname, index] : knoepfe) {
-            const Kehrschritt schritt{k.name, knopfname, index};
-            try {
-                Frisch();
-                if (k.modal) {
-                    ModalKlicken(k, schritt);
-                    continue;
-                }
-                if (rig_->Sichtbar(k.name) == nullptr &&
-                    !rig_->Wegbahnen(k.menue, k.weg, k.weg.size()))
-                    continue;
-                const std::size_t vorher = rig_->Gehoert();
-                const std::optional<Kehrrig::Geoeffnet> g = rig_->SchrittKlicken(schritt);
-                if (!g) continue;
-                ui::Form* neu = g->bleibendes;
-                if (neu != nullptr && neu->Name() != k.name && k.weg.size() < kKehrWegTiefe &&
-                    gesehen_.insert(neu->Name()).second) {
-                    // A window this button opens: its own waits, found from where it is.
-                    std::vector<Kehrschritt> weg = k.weg;
-                    weg.push_back(schritt);
-                    Erkunden({&m_, k.menue, std::move(weg), neu->Name(), {}}, vorher);
-                    continue;
-                }
-                rig_->loop.WaitFor(3000);
-                if (rig_->P().verbindung.Online != 1) {
-                    // The link went in a run nobody closed: no close is to blame.
-                    verloren.push_back(std::string(m_.name) + " " + k.name + " " + knopfname);
-                    continue;
-                }
-                if (rig_->Anfragen(vorher) > 0) k.warten.push_back({knopfname, index, 1});
-            } catch (const std::exception&) {
-                k.warten.push_back({knopfname, index, 1});  // an error after a click is the case's
-            }
-        }
-        Schliessen(rig_->Fenster(k.name));
-        if (k.warten.empty())
-            stumm.push_back(k.name);
-        else
-            gefunden_.push_back(std::move(k));
-    }
-
-    // A button of a window shown modal: clicked inside its loop, the window opened by its menu.
-    void ModalKlicken(Kehrfenster& k, const Kehrschritt& schritt) {
-        auto vorher = std::make_shared<std::optional<std::size_t>>();
-        Kehrrig& r = *rig_;
-        const platform::CallbackId id =
-            r.ImFensterKlicken(schritt, [vorher, &r] { *vorher = r.Gehoert(); });
-        try {
-            r.MenueKlicken(k.menue);
-        } catch (const std::exception&) {
-            if (*vorher) k.warten.push_back({schritt.button, schritt.index, 1});
-        }
-        r.loop.Cancel(id);
-        if (!*vorher) return;
-        r.loop.WaitFor(3000);
-        if (r.P().verbindung.Online != 1) {
-            verloren.push_back(std::string(m_.name) + " " + k.name + " " + schritt.button);
-            return;
-        }
-        if (r.Anfragen(**vorher) > 0) k.warten.push_back({schritt.button, schritt.index, 1});
-    }
-
-    void Frisch() {
-        if (rig_->P().verbindung.Online == 1 && rig_->Haupt().AcceptsInput()) return;
-        rig_ = std::make_unique<Kehrrig>(m_);
-        rig_->Starten();
-    }
-    void Schliessen(ui::Form* f) {
-        try {
-            if (f && f->Loaded() && f->AcceptsInput()) f->CloseByUser();
-            rig_->loop.WaitFor(3000);
-        } catch (const std::exception&) {
-        }
-    }
-
-    const Kehrmaschine& m_;
-    std::unique_ptr<Kehrrig> rig_;
-    std::set<std::string> gesehen_;
-    std::vector<Kehrfenster> gefunden_;
-};
 
 // The wire bytes, in both command sets, of a mailbox code and the steps it chains to.
 std::set<int> Kettenbytes(std::uint8_t code) {
@@ -585,21 +118,21 @@ std::set<int> Kettenbytes(std::uint8_t code) {
 }
 
 // What the program is left with after a close; `wann` names the moment in a finding.
-void ZustandPruefen(Kehrrig& rig, const std::function<void(const std::string&)>& befund,
+void ZustandPruefen(Schliessrig& rig, const std::function<void(const std::string&)>& befund,
                     const std::string& wann) {
     if (rig.P().postfach.Kommando != 0)
         befund(wann + "request " + std::to_string(rig.P().postfach.Kommando) +
                " stays in the mailbox");
     if (rig.P().postfach.Beschaeftigt != state::kFalsch) befund(wann + "Beschaeftigt stays set");
     const std::int64_t takt = rig.A().Umgebung().PollIntervall();
-    if (takt != kKehrRuhetakt && takt != rig.grundtakt)
+    if (takt != kRuhetakt && takt != rig.grundtakt)
         befund(wann + "the poll tick stays at " + std::to_string(takt) + " ms");
     if (!rig.Haupt().AcceptsInput()) befund(wann + "the main window takes no input");
 }
 
 // Opens the window at the wait's start and runs its last step (the menu item, the button that
 // opens the window, or the wait's own button) with `ab` taken just before it.
-void ZurWarteFuehren(Kehrrig& rig, const Kehrfenster& kf, const Kehrwarten& w,
+void ZurWarteFuehren(Schliessrig& rig, const GefundenesFenster& kf, const Wartestelle& w,
                      std::optional<std::size_t>& ab) {
     if (w.button.empty()) {
         if (kf.weg.empty()) {
@@ -608,7 +141,7 @@ void ZurWarteFuehren(Kehrrig& rig, const Kehrfenster& kf, const Kehrwarten& w,
             return;
         }
         if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size() - 1)) return;
-        if (ui::Form* f = rig.Sichtbar(kf.weg.back().fenster)) Kehrrig::Auswaehlen(*f);
+        if (ui::Form* f = rig.Sichtbar(kf.weg.back().fenster)) Schliessrig::Auswaehlen(*f);
         ab = rig.Gehoert();
         rig.SchrittKlicken(kf.weg.back());
         return;
@@ -623,16 +156,16 @@ void ZurWarteFuehren(Kehrrig& rig, const Kehrfenster& kf, const Kehrwarten& w,
     if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size())) return;
     ui::Form* f = rig.Sichtbar(kf.name);
     if (f == nullptr) return;
-    Kehrrig::Auswaehlen(*f);
+    Schliessrig::Auswaehlen(*f);
     ab = rig.Gehoert();
     rig.SchrittKlicken({kf.name, w.button, w.index});
 }
 
 // Closes the window at the wait in one way and checks what the program is left with.
-void FallPruefen(const Kehrfenster& kf, const Kehrwarten& w, Schliessweg weg, int& faelle,
+void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Schliessweg weg, int& faelle,
                  std::vector<std::string>& befunde) {
     SCOPED_TRACE(Fallname(kf, w, weg));
-    Kehrrig rig(*kf.maschine);
+    Schliessrig rig(*kf.maschine);
     rig.Starten();
     if (::testing::Test::HasFatalFailure()) return;
     const auto befund = [&](const std::string& was) {
@@ -645,7 +178,7 @@ void FallPruefen(const Kehrfenster& kf, const Kehrwarten& w, Schliessweg weg, in
     // the request in flight at the close and of the steps it chains to.
     auto imFlug = std::make_shared<std::set<int>>();
     const auto erlaubt = [imFlug](std::uint8_t kommando) {
-        return kommando == kKehrPoll || kommando == kKehrHallo || imFlug->contains(kommando);
+        return kommando == kStatusabfrage || kommando == kHallo || imFlug->contains(kommando);
     };
     bool geschlossen = false;
     bool eigenerKnopfFehlt = false;
@@ -673,7 +206,7 @@ void FallPruefen(const Kehrfenster& kf, const Kehrwarten& w, Schliessweg weg, in
             *imFlug = Kettenbytes(rig.P().postfach.Kommando);
             switch (weg) {
                 case Schliessweg::EigenerKnopf:
-                    if (ui::CommandButton* b = Kehrrig::EigenerSchliessknopf(*f);
+                    if (ui::CommandButton* b = Schliessrig::EigenerSchliessknopf(*f);
                         b && b->Reachable()) {
                         b->ClickByUser();
                     } else {
@@ -704,9 +237,8 @@ void FallPruefen(const Kehrfenster& kf, const Kehrwarten& w, Schliessweg weg, in
     if (eigenerKnopfFehlt && weg == Schliessweg::EigenerKnopf) return;  // counted once, by title
     ++faelle;
     if (ui::Form* f = rig.Sichtbar(kf.name)) {
-        const bool gewollt = std::ranges::any_of(kBleibtOffen, [&](const Kehrausnahme& x) {
-            return x.weg == weg && x.gilt(*f, rig.P());
-        });
+        const bool gewollt = std::ranges::any_of(
+            kBleibtOffen, [&](const Ausnahme& x) { return x.weg == weg && x.gilt(*f, rig.P()); });
         if (!gewollt) befund("the window is still shown");
         if (f->AcceptsInput()) f->CloseByUser();
         rig.loop.WaitFor(3000);
@@ -756,21 +288,21 @@ void FallPruefen(const Kehrfenster& kf, const Kehrwarten& w, Schliessweg weg, in
     if (!erreicht) befund("the reopened window does not reach the wait again");
 }
 
-class WindowCloseSweepTest : public ::testing::TestWithParam<Kehrmaschine> {};
+class WindowCloseSweepTest : public ::testing::TestWithParam<Testmaschine> {};
 
 // One table per machine: its windows x their waits x the three ways.
 TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSound) {
-    const Kehrmaschine& m = GetParam();
+    const Testmaschine& m = GetParam();
     int faelle = 0;
     std::vector<std::string> befunde;
     std::vector<std::string> abgedeckt;
-    Kehrsuche suche(m);
-    const std::vector<Kehrfenster> fenster = suche.Finden();
-    for (const Kehrfenster& kf : fenster) {
+    Wartesuche suche(m);
+    const std::vector<GefundenesFenster> fenster = suche.Finden();
+    for (const GefundenesFenster& kf : fenster) {
         std::string zeile = std::string(m.name) + " " + kf.name;
-        for (const Kehrschritt& s : kf.weg) zeile += " <" + s.fenster + "." + s.button;
+        for (const Wegschritt& s : kf.weg) zeile += " <" + s.fenster + "." + s.button;
         zeile += kf.modal ? " (modal):" : ":";
-        for (const Kehrwarten& w : kf.warten) {
+        for (const Wartestelle& w : kf.warten) {
             zeile += " " + (w.button.empty() ? std::string("opening") : w.button) +
                      (w.index >= 0 ? "(" + std::to_string(w.index) + ")" : "") + "#" +
                      std::to_string(w.anfrage);
@@ -789,7 +321,8 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
     EXPECT_GT(faelle, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, WindowCloseSweepTest, ::testing::ValuesIn(kKehrmaschinen),
+INSTANTIATE_TEST_SUITE_P(Machines, WindowCloseSweepTest, ::testing::ValuesIn(kTestmaschinen),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace schliesstest

@@ -499,12 +499,16 @@ TEST_F(LoopTest, WatchedDescriptorRunsItsWatchOnceInATurnAfterItTurnsReadable) {
     EXPECT_TRUE(loop.WatchedDescriptors().empty());
 }
 
+// The byte comes 20 ms into a sleep that nothing else ends for 5 s: the watch must run before
+// the item due then. The sleep's usual 50 ms bound is lifted, since with it every sleep ends
+// soon anyway and a wait deaf to the descriptor would pass unseen.
 TEST(RealLoopTest, WatchedDescriptorEndsASleepingWait) {
     platform::RealClock clock;
     ui::Loop loop(clock);
+    loop.SetLongestIdleSleep(60000);
     Pipe pipe;
-    loop.At(clock.NowMs() + 10000, [] {});  // nothing else is due for 10 s
-    bool ran = false;
+    bool ran = false, sleptToTheEnd = false;
+    loop.At(clock.NowMs() + 5000, [&] { sleptToTheEnd = true; });
     loop.WatchReadable(pipe.ReadEnd(), [&] { ran = true; });
     std::thread writer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -513,8 +517,9 @@ TEST(RealLoopTest, WatchedDescriptorEndsASleepingWait) {
     int turns = 0;
     loop.WaitUntil([&] { return ++turns, ran; });
     writer.join();
-    // Each idle turn of the plain loop sleeps at most 50 ms; woken by the byte it takes a few.
-    EXPECT_LE(turns, 5);
+
+    EXPECT_FALSE(sleptToTheEnd) << "only the end of the sleep woke the loop";
+    EXPECT_LE(turns, 5) << "the loop spun instead of sleeping";
 }
 
 TEST_F(LoopTest, TickCountWrapsToZero) {
