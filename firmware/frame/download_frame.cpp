@@ -8,6 +8,7 @@
 #include "comm/engine_status_bar.h"
 #include "firmware/frame/activation_step.h"
 #include "firmware/frame/progress_bar.h"
+#include "firmware/image/firmware_image.h"
 #include "shell/application.h"
 #include "shell/picture_over_mask.h"
 #include "state/programm.h"
@@ -62,6 +63,10 @@ Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::s
     MeldungOkButton.OnClick = [this] { MeldungOkButton_Click(); };
     UpdateFile.OnClick = [this] { UpdateFile_Click(); };
     Meldungstimer.OnTimer = [this] { Meldungstimer_Timer(); };
+}
+
+bool Downloadrahmen::AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild) {
+    return PruefsummeStimmt(art, abbild) || u_.JaNeinFragen(T(53, 7));
 }
 
 std::string Downloadrahmen::T(int index, int gruppe) const {

@@ -8,15 +8,18 @@
 // set, Abbruch ends the running transfer and the window stays open (the title bar acts as
 // Abbruch); while it is clear, both hide the window. The unloading of all windows after a lost
 // connection still unloads it.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "firmware/image/download_image_format.h"
 #include "ui/controls.h"
 
 namespace shell {
 class Anwendung;
 class Fensterumgebung;
-}
+}  // namespace shell
 namespace state {
 struct Programm;
 }
@@ -138,6 +141,10 @@ protected:
     void InitBeginnen();
     // A run begins: of the buttons and lists only abbruch stays usable.
     void FuerLaufSperren();
+    // Before anything of a run goes to the machine: true when the sum the image carries fits
+    // its content. A damaged image is named in a question whether to load it anyway; only the
+    // technician's yes lets it through.
+    bool AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild);
     shell::Anwendung& a_;
     state::Programm& p_;
     // The main window's poll tick and channel are reached through it.

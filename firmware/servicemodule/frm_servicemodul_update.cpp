@@ -162,6 +162,10 @@ bool frmServicemodulUpdate::DateiPruefen() {
         a_.Meldung().MeldungAusblenden();
         return false;
     }
+    if (!AbbildFreigeben(art_, abbild_)) {
+        Ablehnen(T(22, 7));
+        return false;
+    }
     return true;
 }
 

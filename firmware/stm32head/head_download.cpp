@@ -141,6 +141,12 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
         }
     }
     paesse.push_back(std::move(abbild));
+    for (const platform::Bytes& bild : paesse) {
+        if (!AbbildFreigeben(ImageKind::HeadStm32, bild)) {
+            Anhalten(T(22, 7));
+            return;
+        }
+    }
     const bool umschaltbild = paesse.size() == 2;
     UebertragungLaeuft = true;
 

@@ -1,15 +1,20 @@
 // A firmware download through the widgets: the STM32 compact controller's update opened by its
 // menu, the sample image chosen in the file list, "Start"; the CAN library carries it, the
 // controller's closed stage holds the file, and the status shows the done text until "Fertig"
-// closes the window.
+// closes the window. A damaged head image in the standard update: the question box comes up,
+// its default is no, and no leaves the machine untouched.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "firmware/image/intel_hex_conversion.h"
 #include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
+#include "firmware/standard/frm_software_update.h"
 #include "platform/host_files.h"
+#include "shell/frm_meldung.h"
 #include "sim/module_boot_loader.h"
+#include "tools/make-firmware-samples/firmware_samples.h"
 #include "widget_rig.h"
 
 namespace {
@@ -55,6 +60,52 @@ TEST(DownloadWidgetTest, TheCompactFirmwareReachesTheControllerWhole) {
     const auto& stages = rig.Machine().State().moduleBootLoader.closed;
     ASSERT_FALSE(stages.empty());
     EXPECT_EQ(sim::StageBytes(rig.Machine(), stages.back()), image.value);
+    EXPECT_EQ(rig.OpenWindows(), std::vector<std::string>{});
+}
+
+TEST(DownloadWidgetTest, ADamagedHeadImageIsNamedAndNoLeavesTheMachineUntouched) {
+    WidgetRig rig(sim::Family::Standard);
+    const std::string quelle = firmware_samples::SampleSource(firmware::ImageKind::HeadPic, 0xDF);
+    firmware::Konvertierung k = firmware::IntelHexKonvertieren(
+        firmware::ImageKind::HeadPic, platform::Bytes(quelle.begin(), quelle.end()));
+    ASSERT_TRUE(k.ok);
+    k.abbild[0x9000] ^= 0x01;  // inside the summed region
+    const std::filesystem::path ordner = rig.Home().path() /
+                                         "drive_c/Quorvell/Zorvik_Service/maschinendaten" /
+                                         "Modul_PIC18/tv260_470/firmware";
+    std::filesystem::create_directories(ordner);
+    ASSERT_TRUE(platform::WriteFileAtomic(ordner / "kopf.PIC", k.abbild).ok());
+    ASSERT_TRUE(rig.Connect(0));
+
+    auto& w = rig.Window<firmware::frmSoftwareUpdate>();
+    auto& box = rig.Window<shell::frmMeldung>();
+    std::string asked;
+    bool noIsDefault = false;
+    rig.Plan({
+        {[&] { return w.Visible() && rig.Clickable(w.Maschinentyp); },
+         [&] { rig.ChooseItem(w.Maschinentyp, 0); }},
+        {[&] { return w.UpdateFile.FindItem("kopf.PIC") >= 0 && rig.Clickable(w.UpdateFile); },
+         [&] { rig.ChooseItem(w.UpdateFile, w.UpdateFile.FindItem("kopf.PIC")); }},
+        {[&] { return rig.Clickable(w.start); }, [&] { rig.Click(w.start); }},
+        {[&] { return box.Visible() && rig.Clickable(box.Button[2]); },
+         [&] {
+             asked = rig.Shows(box.Labelmeldung);
+             noIsDefault = box.Button[2].Default();
+             rig.Click(box.Button[2]);
+         }},
+        {[&] { return !box.Visible() && rig.Clickable(w.MeldungOkButton); },
+         [&] { rig.Click(w.MeldungOkButton); }},
+        {[&] { return !w.Meldungsrahmen.Visible() && rig.Clickable(w.abbruch); },
+         [&] { rig.Click(w.abbruch); }},
+    });
+    rig.ChooseMenu(rig.Main().mnuLoadSoftware);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }))
+        << "steps done: " << rig.StepsDone() << ", heard " << rig.HeardCommands();
+
+    EXPECT_EQ(asked, rig.Text(53, 7));
+    EXPECT_TRUE(noIsDefault);
+    for (const sim::Request& r : rig.Received()) EXPECT_EQ(r.command, 1) << rig.HeardCommands();
+    EXPECT_TRUE(rig.ReceivedOf(233).empty());
     EXPECT_EQ(rig.OpenWindows(), std::vector<std::string>{});
 }
 
