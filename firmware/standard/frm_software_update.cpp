@@ -193,9 +193,13 @@ bool frmSoftwareUpdate::DateiPruefen(ImageKind art, platform::Bytes& abbild, boo
     return false;
 }
 
-void frmSoftwareUpdate::DateiAblehnen() {
+void frmSoftwareUpdate::DateiAblehnen(bool beantwortet) {
     Anfragefenster& f = Anfrager();
-    f.MeldungAbwarten(T(22, 7));
+    if (beantwortet) {
+        f.Ausgabe(T(22, 7), kRot);
+    } else {
+        f.MeldungAbwarten(T(22, 7));
+    }
     u_.PollIntervallSetzen(kAbbruchTakt);
     f.ZiellisteSperren();
 }
@@ -242,8 +246,8 @@ void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung
                                   : ImageKind::Zapi;
     if (!DateiPruefen(art, abbild_, Gesetzt(p_.modus.BootModusAktiv))) return;
     if (art == ImageKind::Cleanmodul && !CleanmodulVersionPruefen(abbild_)) return;
-    if (!AbbildFreigeben(art, abbild_)) {
-        DateiAblehnen();
+    if (!AbbildFreigeben(art, abbild_, Anfrager())) {
+        DateiAblehnen(true);
         return;
     }
     if (nachDerPruefung && !nachDerPruefung()) return;

@@ -1,5 +1,6 @@
 // A damaged image (one byte changed inside its summed region) in the download windows, against
-// the simulated machine on the virtual clock: the technician is asked whether to load it anyway;
+// the simulated machine on the virtual clock: the window's message panel asks whether to load it
+// anyway;
 // with no the machine hears nothing but the status poll (not even the boot-loader request), with
 // yes the image loads as a whole one does.
 #include "firmware/frame/download_frame.h"
@@ -18,7 +19,6 @@
 #include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/stm32_head_update.h"
-#include "shell/frm_meldung.h"
 #include "tests/firmware/download_rig.h"
 
 namespace {
@@ -153,20 +153,18 @@ TEST_P(DamagedImageTest, LoadsOnlyWhenTheTechnicianSaysYes) {
 
     // The question is answered; every message of the window is acknowledged.
     std::vector<std::string> fragen;
-    r.loop.When(
-        [&r] {
-            return r.A().Erstellt<shell::frmMeldung>() &&
-                   r.A().Fenster<shell::frmMeldung>().Visible();
-        },
-        [&] {
-            shell::frmMeldung& box = r.A().Fenster<shell::frmMeldung>();
-            fragen.push_back(box.Labelmeldung.Caption());
-            EXPECT_TRUE(box.Button[2].Default());
-            box.Button[Ja() ? 1 : 2].ClickByUser();
-        });
+    r.loop.When([&f] { return f.Meldungsrahmen.Visible() && f.MeldungNeinButton.Visible(); },
+                [&] {
+                    fragen.push_back(f.Meldungsfenster.Caption());
+                    EXPECT_TRUE(f.MeldungNeinButton.Default());
+                    EXPECT_FALSE(f.MeldungOkButton.Visible());
+                    (Ja() ? f.MeldungJaButton : f.MeldungNeinButton).ClickByUser();
+                });
+    std::vector<std::string> meldungen;
     std::function<void()> quittieren = [&] {
         r.loop.When([&f] { return f.Meldungsrahmen.Visible() && f.MeldungOkButton.Visible(); },
                     [&] {
+                        meldungen.push_back(f.Meldungsfenster.Caption());
                         f.MeldungOkButton.ClickByUser();
                         quittieren();
                     });
@@ -185,6 +183,10 @@ TEST_P(DamagedImageTest, LoadsOnlyWhenTheTechnicianSaysYes) {
     for (const auto& anfrage : r.M().Requests())
         EXPECT_EQ(anfrage.command, comm::KommandoStatusAbfrage) << anfrage.command;
     EXPECT_EQ(bloecke, 0);
+    // The answer stands: a red line says nothing was sent, with nothing more to acknowledge.
+    EXPECT_NE(f.Outputwindow.Text().find(r.T(22, 7)), std::string::npos);
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_FALSE(f.Meldungsrahmen.Visible());
     EXPECT_FALSE(f.UebertragungLaeuft);
     EXPECT_FALSE(f.start.Enabled());
     EXPECT_NE(f.StatusBar1.Panel("Spalte1").Text(), r.T(10, 7));

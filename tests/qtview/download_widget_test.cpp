@@ -1,8 +1,8 @@
 // A firmware download through the widgets: the STM32 compact controller's update opened by its
 // menu, the sample image chosen in the file list, "Start"; the CAN library carries it, the
 // controller's closed stage holds the file, and the status shows the done text until "Fertig"
-// closes the window. A damaged head image in the standard update: the question box comes up,
-// its default is no, and no leaves the machine untouched.
+// closes the window. A damaged head image in the standard update: the window's message panel
+// asks whether to load it, no is its default, and no leaves the machine untouched.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,7 +12,6 @@
 #include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "platform/host_files.h"
-#include "shell/frm_meldung.h"
 #include "sim/module_boot_loader.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
 #include "widget_rig.h"
@@ -78,31 +77,41 @@ TEST(DownloadWidgetTest, ADamagedHeadImageIsNamedAndNoLeavesTheMachineUntouched)
     ASSERT_TRUE(rig.Connect(0));
 
     auto& w = rig.Window<firmware::frmSoftwareUpdate>();
-    auto& box = rig.Window<shell::frmMeldung>();
-    std::string asked;
+    std::string asked, yesShows, noShows, told;
     bool noIsDefault = false;
     rig.Plan({
-        {[&] { return w.Visible() && rig.Clickable(w.Maschinentyp); },
-         [&] { rig.ChooseItem(w.Maschinentyp, 0); }},
-        {[&] { return w.UpdateFile.FindItem("kopf.PIC") >= 0 && rig.Clickable(w.UpdateFile); },
+        // The window opens on the connected machine's type, its firmware files listed.
+        {[&] {
+             return w.Visible() && w.Maschinentyp.ListIndex() == 0 &&
+                    w.UpdateFile.FindItem("kopf.PIC") >= 0 && rig.Clickable(w.UpdateFile);
+         },
          [&] { rig.ChooseItem(w.UpdateFile, w.UpdateFile.FindItem("kopf.PIC")); }},
-        {[&] { return rig.Clickable(w.start); }, [&] { rig.Click(w.start); }},
-        {[&] { return box.Visible() && rig.Clickable(box.Button[2]); },
+        {[&] { return w.UpdateFile.ListIndex() >= 0 && rig.Clickable(w.start); },
+         [&] { rig.Click(w.start); }},
+        // The question in the window's message panel, yes and no side by side.
+        {[&] { return rig.Clickable(w.MeldungJaButton) && rig.Clickable(w.MeldungNeinButton); },
          [&] {
-             asked = rig.Shows(box.Labelmeldung);
-             noIsDefault = box.Button[2].Default();
-             rig.Click(box.Button[2]);
+             asked = rig.Shows(w.Meldungsfenster);
+             yesShows = rig.Shows(w.MeldungJaButton);
+             noShows = rig.Shows(w.MeldungNeinButton);
+             noIsDefault = w.MeldungNeinButton.Default();
+             rig.Click(w.MeldungNeinButton);
          }},
-        {[&] { return !box.Visible() && rig.Clickable(w.MeldungOkButton); },
-         [&] { rig.Click(w.MeldungOkButton); }},
+        // The answer stands: a red line says nothing was sent; the window is closed.
         {[&] { return !w.Meldungsrahmen.Visible() && rig.Clickable(w.abbruch); },
-         [&] { rig.Click(w.abbruch); }},
+         [&] {
+             told = rig.Shows(w.Outputwindow);
+             rig.Click(w.abbruch);
+         }},
     });
     rig.ChooseMenu(rig.Main().mnuLoadSoftware);
     ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }))
         << "steps done: " << rig.StepsDone() << ", heard " << rig.HeardCommands();
 
     EXPECT_EQ(asked, rig.Text(53, 7));
+    EXPECT_EQ(yesShows, "Ja");
+    EXPECT_EQ(noShows, "Nein");
+    EXPECT_NE(told.find(rig.Text(22, 7)), std::string::npos) << told;
     EXPECT_TRUE(noIsDefault);
     for (const sim::Request& r : rig.Received()) EXPECT_EQ(r.command, 1) << rig.HeardCommands();
     EXPECT_TRUE(rig.ReceivedOf(233).empty());
