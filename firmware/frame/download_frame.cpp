@@ -291,6 +291,8 @@ void Downloadrahmen::AusgabeLeeren() { Outputwindow.SetText(""); }
 void Downloadrahmen::MeldungAbwarten(const std::string& text) {
     Meldungsfenster.SetCaption(text);
     Meldungsfenster.SetBackColor(kGelb);
+    // Over the window's other controls, so that its text and buttons are read whole.
+    Meldungsrahmen.ZOrder(0);
     Meldungsrahmen.SetVisible(true);
     MeldungQuittiertFenster = false;
     p_.firmware.MeldungQuittiert = kFalsch;
@@ -312,6 +314,7 @@ bool Downloadrahmen::FrageAbwarten(const std::string& text) {
     }
     Meldungsfenster.SetCaption(text);
     Meldungsfenster.SetBackColor(kGelb);
+    Meldungsrahmen.ZOrder(0);
     Meldungsrahmen.SetVisible(true);
     MeldungNeinButton.SetDefault(true);
     if (MeldungNeinButton.CanTakeFocus()) MeldungNeinButton.SetFocus();
