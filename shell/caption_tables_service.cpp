@@ -30,10 +30,10 @@ constexpr Fenster kEditoren{"frmparameter_modul", "M_KopfSTM32_Parameter_Modul",
                             "hybridParameter",    "kompaktParameter",
                             "DravlonParameter",   "STM32_Kompakt_Parameter"};
 
-constexpr Fenster kWerkparameter{"frmWerkparameter",          "hybridWerkparameter",
-                                 "kompaktWerkparameter",      "dravlonWerkparameter",
-                                 "M_Hybridmodul_Werkparameter", "M_KopfSTM32_Werkparameter",
-                                 "STM32_Kompakt_Werkparameter"};
+constexpr Fenster kWerkparameter{
+    "frmWerkparameter",           "hybridWerkparameter",         "kompaktWerkparameter",
+    "dravlonWerkparameter",       "M_Hybridmodul_Werkparameter", "M_KopfSTM32_Werkparameter",
+    "STM32_Kompakt_Werkparameter"};
 
 // The factory-parameter windows whose cancel button group 8 names as well.
 constexpr Fenster kWerkparameterOhneStandard{"hybridWerkparameter", "kompaktWerkparameter",
@@ -48,6 +48,10 @@ constexpr Fenster kUebrigeLader{
     "frmSoftwareUpdate",      "M_KopfSTM32_SoftwareUpdate", "frmServicemodulUpdate",
     "hybridsoftwaredownload", "hybridtextdownload",         "kompaktSoftwareDownload",
     "kompaktTextDownload",    "dravlonSoftwaredownload",    "dravlonTextDownload"};
+
+// The windows that load the converter's images and ask about a damaged one.
+constexpr Fenster kAbbildLader{"frmSoftwareUpdate", "M_KopfSTM32_SoftwareUpdate",
+                               "M_Hybridmodul_SoftwareUpdate", "frmServicemodulUpdate"};
 
 std::vector<Beschriftungsziel> InAllenLadern(const char* steuerelement) {
     return Und(CaptionIn(kTextLader, steuerelement), CaptionIn(kUebrigeLader, steuerelement));
@@ -146,6 +150,8 @@ const Tabelle& TabelleGruppe7() {
                               "M_Hybridmodul_SoftwareUpdate", "kompaktSoftwareDownload",
                               "dravlonSoftwaredownload"})),
         Eintrag(11, InAllenLadern("MeldungOkButton")),
+        Eintrag(12, CaptionIn(kAbbildLader, "MeldungJaButton")),
+        Eintrag(13, CaptionIn(kAbbildLader, "MeldungNeinButton")),
         Eintrag(20, CaptionIn({"dravlonSoftwaredownload"}, "Leistungsmodul")),
         Eintrag(21, CaptionIn({"dravlonSoftwaredownload"}, "Bedienteil")),
         Eintrag(22, CaptionIn({"dravlonTextDownload"}, "Text")),

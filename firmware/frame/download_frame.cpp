@@ -8,6 +8,7 @@
 #include "comm/engine_status_bar.h"
 #include "firmware/frame/activation_step.h"
 #include "firmware/frame/progress_bar.h"
+#include "firmware/image/firmware_image.h"
 #include "shell/application.h"
 #include "shell/picture_over_mask.h"
 #include "state/programm.h"
@@ -60,8 +61,15 @@ Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::s
     abbruch.OnClick = [this] { abbruch_Click(); };
     Fertig.OnClick = [this] { Fertig_Click(); };
     MeldungOkButton.OnClick = [this] { MeldungOkButton_Click(); };
+    MeldungJaButton.OnClick = [this] { antwort_ = Antwort::Ja; };
+    MeldungNeinButton.OnClick = [this] { antwort_ = Antwort::Nein; };
     UpdateFile.OnClick = [this] { UpdateFile_Click(); };
     Meldungstimer.OnTimer = [this] { Meldungstimer_Timer(); };
+}
+
+bool Downloadrahmen::AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
+                                     Anfragefenster& frager) {
+    return PruefsummeStimmt(art, abbild) || frager.FrageAbwarten(T(53, 7));
 }
 
 std::string Downloadrahmen::T(int index, int gruppe) const {
@@ -78,6 +86,9 @@ void Downloadrahmen::Design() {
     Meldungsfenster.SetFontBold(true);
     Meldungsfenster.SetBackColor(kGelb);
     MeldungOkButton.SetCaption("Quittiieren");
+    MeldungJaButton.SetCaption("Ja");
+    MeldungNeinButton.SetCaption("Nein");
+    for (ui::CommandButton* b : {&MeldungJaButton, &MeldungNeinButton}) b->SetVisible(false);
     Meldungstimer.SetInterval(1500);
     Meldungstimer.SetEnabled(false);
     Outputwindow.SetFontSize(10);
@@ -280,11 +291,44 @@ void Downloadrahmen::AusgabeLeeren() { Outputwindow.SetText(""); }
 void Downloadrahmen::MeldungAbwarten(const std::string& text) {
     Meldungsfenster.SetCaption(text);
     Meldungsfenster.SetBackColor(kGelb);
+    // Over the window's other controls, so that its text and buttons are read whole.
+    Meldungsrahmen.ZOrder(0);
     Meldungsrahmen.SetVisible(true);
     MeldungQuittiertFenster = false;
     p_.firmware.MeldungQuittiert = kFalsch;
     // A hidden window's message can no longer be acknowledged: its close ends the wait too.
     a_.Loop().WaitUntil([this] { return MeldungQuittiertFenster || !Loaded() || !Visible(); });
+}
+
+bool Downloadrahmen::FrageAbwarten(const std::string& text) {
+    // Yes and no take the place of the acknowledging button, side by side.
+    const ui::Twips breite = MeldungOkButton.Width();
+    const ui::Twips mitte = MeldungOkButton.Left() + breite / 2;
+    MeldungJaButton.Move(mitte - breite - 150, MeldungOkButton.Top(), breite,
+                         MeldungOkButton.Height());
+    MeldungNeinButton.Move(mitte + 150, MeldungOkButton.Top(), breite, MeldungOkButton.Height());
+    MeldungOkButton.SetVisible(false);
+    for (ui::CommandButton* b : {&MeldungJaButton, &MeldungNeinButton}) {
+        b->SetFont(MeldungOkButton.Font());
+        b->SetVisible(true);
+    }
+    Meldungsfenster.SetCaption(text);
+    Meldungsfenster.SetBackColor(kGelb);
+    Meldungsrahmen.ZOrder(0);
+    Meldungsrahmen.SetVisible(true);
+    MeldungNeinButton.SetDefault(true);
+    if (MeldungNeinButton.CanTakeFocus()) MeldungNeinButton.SetFocus();
+    antwort_ = Antwort::Offen;
+    a_.Loop().WaitUntil([this] { return antwort_ != Antwort::Offen || !Loaded() || !Visible(); });
+    const bool ja = antwort_ == Antwort::Ja && Loaded() && Visible();
+    // The focus leaves the panel with the question, else it stays on a hidden button.
+    if (abbruch.CanTakeFocus()) abbruch.SetFocus();
+    MeldungNeinButton.SetDefault(false);
+    for (ui::CommandButton* b : {&MeldungJaButton, &MeldungNeinButton}) b->SetVisible(false);
+    MeldungOkButton.SetVisible(true);
+    Meldungsfenster.SetCaption("");
+    Meldungsrahmen.SetVisible(false);
+    return ja;
 }
 
 void Downloadrahmen::StartSperren() {

@@ -8,15 +8,18 @@
 // set, Abbruch ends the running transfer and the window stays open (the title bar acts as
 // Abbruch); while it is clear, both hide the window. The unloading of all windows after a lost
 // connection still unloads it.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "firmware/image/download_image_format.h"
 #include "ui/controls.h"
 
 namespace shell {
 class Anwendung;
 class Fensterumgebung;
-}
+}  // namespace shell
 namespace state {
 struct Programm;
 }
@@ -52,6 +55,9 @@ public:
     virtual void AusgabeLeeren() = 0;
     // The message panel: shows the text and waits until it is acknowledged.
     virtual void MeldungAbwarten(const std::string& text) = 0;
+    // The message panel as a question with yes and no, no the default; waits for the answer.
+    // A window closed meanwhile counts as no.
+    virtual bool FrageAbwarten(const std::string& text) = 0;
     virtual void ZiellisteSperren() = 0;
     virtual void StartSperren() = 0;
     // After success: Fertig enabled and the status timer started.
@@ -68,6 +74,8 @@ public:
     ui::Frame Meldungsrahmen{*this, "Meldungsrahmen"};
     ui::Label Meldungsfenster{*this, "Meldungsfenster", &Meldungsrahmen};
     ui::CommandButton MeldungOkButton{*this, "MeldungOkButton", &Meldungsrahmen};
+    ui::CommandButton MeldungJaButton{*this, "MeldungJaButton", &Meldungsrahmen};
+    ui::CommandButton MeldungNeinButton{*this, "MeldungNeinButton", &Meldungsrahmen};
     ui::Timer Meldungstimer{*this, "Meldungstimer"};
     ui::RichTextBox Outputwindow{*this, "Outputwindow"};
     ui::FileListBox UpdateFile{*this, "UpdateFile"};
@@ -109,6 +117,7 @@ public:
     void Ausgabe(const std::string& text, ui::Color farbe) override { AusgabeZeile(text, farbe); }
     void AusgabeLeeren() override;
     void MeldungAbwarten(const std::string& text) override;
+    bool FrageAbwarten(const std::string& text) override;
     void ZiellisteSperren() override { Zielliste().SetEnabled(false); }
     void StartSperren() override;
     void FertigFreigeben() override;
@@ -138,13 +147,20 @@ protected:
     void InitBeginnen();
     // A run begins: of the buttons and lists only abbruch stays usable.
     void FuerLaufSperren();
+    // Before anything of a run goes to the machine: true when the sum the image carries fits
+    // its content. A damaged image is named in a question of `frager` (the window that reports
+    // the run) whether to load it anyway; only the technician's yes lets it through.
+    bool AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
+                         Anfragefenster& frager);
     shell::Anwendung& a_;
     state::Programm& p_;
     // The main window's poll tick and channel are reached through it.
     shell::Fensterumgebung& u_;
 
 private:
+    enum class Antwort { Offen, Ja, Nein };
     const Rahmendaten& daten_;
+    Antwort antwort_ = Antwort::Offen;
     int ausgabeLaenge_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "firmware/image/firmware_image.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace firmware {
@@ -103,6 +104,76 @@ Abbildregeln RegelnVon(Abbildart art, Stm32Option option) {
         }
     }
     return {};
+}
+
+Abbildregeln FuerAbbild(Abbildregeln r, std::span<const std::uint8_t> abbild) {
+    if (r.art == Abbildart::HeadPic) {
+        const std::size_t ende = 0x100FD + 256u * AbbildEndeByte(abbild);
+        r.summenbereiche = {{0x1600, ende}};
+        r.summenOffset = ende + 1;
+    }
+    return r;
+}
+
+std::uint16_t AbbildSumme(const Abbildregeln& r, std::span<const std::uint8_t> abbild) {
+    auto byteBei = [&r, abbild](std::size_t o) -> unsigned {
+        if (r.markenOffset && o == *r.markenOffset) return 0xAA;
+        if (r.markenOffset && o == *r.markenOffset + 1) return 0x55;
+        return abbild[o];
+    };
+    auto ausgelassen = [&r](std::size_t o) {
+        return std::any_of(r.ausgelassen.begin(), r.ausgelassen.end(),
+                           [o](const Bereich& a) { return o >= a.erstes && o <= a.letztes; });
+    };
+    std::uint32_t s = 0;
+    for (const Bereich& b : r.summenbereiche) {
+        if (r.summe == Summenart::Bytesumme) {
+            for (std::size_t o = b.erstes; o <= b.letztes; ++o) s += byteBei(o);
+        } else {
+            for (std::size_t o = b.erstes; o + 1 <= b.letztes; o += 2) {
+                if (!ausgelassen(o)) s += byteBei(o) + 256u * byteBei(o + 1);
+            }
+        }
+    }
+    return static_cast<std::uint16_t>(s);
+}
+
+std::size_t SummenStelle(const Abbildregeln& r) {
+    return r.summenOffset.value_or(r.vergleichsOffset);
+}
+
+std::uint16_t PruefsummeEintragen(const Abbildregeln& r, std::span<std::uint8_t> abbild) {
+    const std::uint16_t summe = AbbildSumme(r, abbild);
+    if (r.summenOffset) {
+        abbild[*r.summenOffset] = static_cast<std::uint8_t>(summe & 0xFF);
+        abbild[*r.summenOffset + 1] = static_cast<std::uint8_t>(summe >> 8);
+    }
+    return summe;
+}
+
+namespace {
+
+bool SummeStimmt(const Abbildregeln& r, std::span<const std::uint8_t> abbild) {
+    const std::size_t stelle = SummenStelle(r);
+    if (stelle + 1 >= abbild.size()) return false;
+    for (const Bereich& b : r.summenbereiche) {
+        if (b.letztes >= abbild.size()) return false;
+    }
+    return AbbildSumme(r, abbild) == abbild[stelle] + 256u * abbild[stelle + 1];
+}
+
+}  // namespace
+
+bool PruefsummeStimmt(Abbildart art, std::span<const std::uint8_t> abbild) {
+    // The STM32 head's file does not say which option wrote it; the other kinds have one rule.
+    constexpr Stm32Option kOptionen[] = {Stm32Option::Konventionell, Stm32Option::KonvNachQtrv,
+                                         Stm32Option::Qtrv};
+    const std::span<const Stm32Option> optionen = art == Abbildart::HeadStm32
+                                                      ? std::span<const Stm32Option>(kOptionen)
+                                                      : std::span<const Stm32Option>(kOptionen, 1);
+    return std::any_of(optionen.begin(), optionen.end(), [art, abbild](Stm32Option o) {
+        return SummeStimmt(FuerAbbild(RegelnVon(art, o), abbild), abbild);
+    });
 }
 
 bool TraegtKennung(Abbildart art, std::span<const std::uint8_t> abbild) {

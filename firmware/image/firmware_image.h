@@ -59,6 +59,22 @@ struct Abbildregeln {
 // The rules of a kind; the STM32 head's depend on its option.
 Abbildregeln RegelnVon(Abbildart art, Stm32Option option = Stm32Option::Qtrv);
 
+// The rules as they stand for one image: the head PIC's summed region and sum place follow its
+// end byte (AbbildEndeByte); the other kinds' rules do not depend on the image.
+Abbildregeln FuerAbbild(Abbildregeln r, std::span<const std::uint8_t> abbild);
+
+// The sum over the summed region by the rules' method, the words left out skipped and the
+// marker bytes counted as 0xAA, 0x55 whatever the image holds there. The converter stores it,
+// and a download checks an image by it; the region must lie inside `abbild`.
+std::uint16_t AbbildSumme(const Abbildregeln& r, std::span<const std::uint8_t> abbild);
+// Where the image carries its sum: the sum place, or the word the sum is compared with.
+std::size_t SummenStelle(const Abbildregeln& r);
+// Puts the sum into its place (kinds without a place keep their stored word) and returns it.
+std::uint16_t PruefsummeEintragen(const Abbildregeln& r, std::span<std::uint8_t> abbild);
+// True when the sum an image carries fits its content by the kind's rule; the STM32 head's when
+// the region of any of its options fits. An image too short for its region does not fit.
+bool PruefsummeStimmt(Abbildart art, std::span<const std::uint8_t> abbild);
+
 // True when every identification field of the kind holds one of its bytes in `abbild`.
 bool TraegtKennung(Abbildart art, std::span<const std::uint8_t> abbild);
 

@@ -49,26 +49,6 @@ struct Datensatz {
     std::uint8_t daten[256] = {};
 };
 
-std::uint16_t Wortsumme(const Bytes& w, const Abbildregeln& r) {
-    std::uint32_t s = 0;
-    for (const Bereich& b : r.summenbereiche) {
-        for (std::size_t o = b.erstes; o + 1 <= b.letztes; o += 2) {
-            bool aus = false;
-            for (const Bereich& a : r.ausgelassen) aus = aus || (o >= a.erstes && o <= a.letztes);
-            if (!aus) s += w[o] + 256u * w[o + 1];
-        }
-    }
-    return static_cast<std::uint16_t>(s);
-}
-
-std::uint16_t Bytesumme(const Bytes& w, const std::vector<Bereich>& bereiche) {
-    std::uint32_t s = 0;
-    for (const Bereich& b : bereiche) {
-        for (std::size_t o = b.erstes; o <= b.letztes; ++o) s += w[o];
-    }
-    return static_cast<std::uint16_t>(s);
-}
-
 Konvertierung Fehler(std::string_view text) {
     Konvertierung k;
     k.meldung = std::string(text);
@@ -81,33 +61,15 @@ Konvertierung Abschliessen(Bytes& w, Abbildregeln r) {
         std::copy_n(w.begin() + static_cast<std::ptrdiff_t>(k.von), k.laenge,
                     w.begin() + static_cast<std::ptrdiff_t>(k.nach));
     }
-    if (r.art == Abbildart::HeadPic) {
-        const std::size_t ende = 0x100FD + 256u * w[firmware::kHeadPicEndByteOffset];
-        r.summenbereiche = {{0x1600, ende}};
-        r.summenOffset = ende + 1;
-    }
-
-    std::uint16_t summe = 0;
-    if (r.summe == Summenart::Bytesumme) {
-        summe = Bytesumme(w, r.summenbereiche);
-    } else {
-        if (r.markenOffset) {
-            w[*r.markenOffset] = 0xAA;
-            w[*r.markenOffset + 1] = 0x55;
-        }
-        summe = Wortsumme(w, r);
-        if (r.markenOffset) w[*r.markenOffset] = w[*r.markenOffset + 1] = 0xFF;
-    }
+    r = FuerAbbild(std::move(r), w);
+    const std::uint16_t summe = PruefsummeEintragen(r, w);
+    // The marker bytes are counted as 0xAA, 0x55 but stay empty in the file.
+    if (r.markenOffset) w[*r.markenOffset] = w[*r.markenOffset + 1] = 0xFF;
     if (!r.summenOffset) {
-        const std::uint16_t gespeichert =
-            static_cast<std::uint16_t>(w[r.vergleichsOffset] + 256u * w[r.vergleichsOffset + 1]);
-        if (gespeichert != summe) return Fehler(konvertertext::kCrcFehler);
+        const std::size_t o = SummenStelle(r);
+        if (w[o] + 256u * w[o + 1] != summe) return Fehler(konvertertext::kCrcFehler);
     }
     if (!TraegtKennung(r.art, w)) return Fehler(konvertertext::kBootblock);
-    if (r.summenOffset) {
-        w[*r.summenOffset] = static_cast<std::uint8_t>(summe & 0xFF);
-        w[*r.summenOffset + 1] = static_cast<std::uint8_t>(summe >> 8);
-    }
 
     Konvertierung k;
     k.ok = true;

@@ -134,8 +134,12 @@ void frmServicemodulUpdate::ServicemodulUpdateMode_On() {
     comm::KommandoPosten(p_, BootloaderDurchgang ? 236 : 234);
 }
 
-void frmServicemodulUpdate::Ablehnen(const std::string& text) {
-    MeldungAbwarten(text);
+void frmServicemodulUpdate::Ablehnen(const std::string& text, bool beantwortet) {
+    if (beantwortet) {
+        AusgabeZeile(text, kRot);
+    } else {
+        MeldungAbwarten(text);
+    }
     u_.PollIntervallSetzen(500);
     Maschinentyp.SetEnabled(false);
 }
@@ -160,6 +164,10 @@ bool frmServicemodulUpdate::DateiPruefen() {
         abbild_[kBootloaderKennung] == 0xFF && abbild_[kBootloaderKennung + 1] == 0xFF) {
         Ablehnen(T(3, 14));
         a_.Meldung().MeldungAusblenden();
+        return false;
+    }
+    if (!AbbildFreigeben(art_, abbild_, *this)) {
+        Ablehnen(T(22, 7), true);
         return false;
     }
     return true;

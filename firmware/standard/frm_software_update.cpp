@@ -189,11 +189,19 @@ bool frmSoftwareUpdate::DateiPruefen(ImageKind art, platform::Bytes& abbild, boo
     const bool fuerBootlader =
         !imBootlader || (kopfziel && firmware::TraegtKennung(ImageKind::HeadPic, abbild));
     if (gelesen.ok() && firmware::Accepts(art, abbild) && fuerBootlader) return true;
+    DateiAblehnen();
+    return false;
+}
+
+void frmSoftwareUpdate::DateiAblehnen(bool beantwortet) {
     Anfragefenster& f = Anfrager();
-    f.MeldungAbwarten(T(22, 7));
+    if (beantwortet) {
+        f.Ausgabe(T(22, 7), kRot);
+    } else {
+        f.MeldungAbwarten(T(22, 7));
+    }
     u_.PollIntervallSetzen(kAbbruchTakt);
     f.ZiellisteSperren();
-    return false;
 }
 
 bool frmSoftwareUpdate::CleanmodulVersionPruefen(const platform::Bytes& abbild) {
@@ -222,7 +230,7 @@ void frmSoftwareUpdate::SoftwareUpdateMode_On() {
     }
 }
 
-void frmSoftwareUpdate::Start_Click() {
+void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung) {
     state::Firmwarezustand& fw = p_.firmware;
     const bool hub = HubAnfrage();
     const bool modul =
@@ -238,6 +246,11 @@ void frmSoftwareUpdate::Start_Click() {
                                   : ImageKind::Zapi;
     if (!DateiPruefen(art, abbild_, Gesetzt(p_.modus.BootModusAktiv))) return;
     if (art == ImageKind::Cleanmodul && !CleanmodulVersionPruefen(abbild_)) return;
+    if (!AbbildFreigeben(art, abbild_, Anfrager())) {
+        DateiAblehnen(true);
+        return;
+    }
+    if (nachDerPruefung && !nachDerPruefung()) return;
     p_.abbilder.ModulGeladen.fill(kFalsch);
     Anfragefenster& f = Anfrager();
     f.UebertragungSetzen(true);

@@ -3,7 +3,9 @@
 // (Cleanmodul with 214, drive module with 215). The file is tested before anything is asked of
 // the machine; a transfer ending before its acknowledged end block says so with (9, 7) and
 // clears the busy flag, and no block command is left in the mailbox after an abort. A head
-// already in its boot loader takes nothing but a head image for a head target.
+// already in its boot loader takes nothing but a head image for a head target. A damaged image
+// (its sum does not fit) goes only when the technician says so.
+#include <functional>
 #include <string>
 
 #include "firmware/frame/download_frame.h"
@@ -21,7 +23,9 @@ public:
     void SoftwareUpdateInit();
     void Maschinentyp_Click();
     void UpdateFile_Click() override;
-    void Start_Click();
+    // `nachDerPruefung`: a step of the requesting window that runs once the file has passed its
+    // tests, before the machine is asked for anything; false ends the start there.
+    void Start_Click(const std::function<bool()>& nachDerPruefung = {});
     void SoftwareUpdateMode_On();
     void FirmwareDownloadKopfCpu();
     void SendFirmwareUpdateCleanmodul();
@@ -47,6 +51,9 @@ private:
     // already runs its boot loader) only a head image with its identification bytes passes,
     // and only for a head target.
     bool DateiPruefen(firmware::ImageKind art, platform::Bytes& abbild, bool imBootlader);
+    // The refusal of a file: nothing sent, the target list disabled. After the technician's
+    // answer to a question (`beantwortet`) a red line says so, with nothing to acknowledge.
+    void DateiAblehnen(bool beantwortet = false);
     bool CleanmodulVersionPruefen(const platform::Bytes& abbild);
     // Sends the passes of the image with `befehl`; true when the end block was acknowledged.
     bool BloeckeSenden(const platform::Bytes& abbild, firmware::ImageKind art, std::uint8_t befehl);

@@ -53,8 +53,12 @@ void Kopffenster::SoftwareUpdateMode_On() {
     }
 }
 
-void Kopffenster::Anhalten(const std::string& text) {
-    MeldungAbwarten(text);
+void Kopffenster::Anhalten(const std::string& text, bool beantwortet) {
+    if (beantwortet) {
+        AusgabeZeile(text, kRot);
+    } else {
+        MeldungAbwarten(text);
+    }
     u_.PollIntervallSetzen(kAbbruchTakt);
     Maschinentyp.SetEnabled(false);
 }
@@ -141,6 +145,12 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
         }
     }
     paesse.push_back(std::move(abbild));
+    for (const platform::Bytes& bild : paesse) {
+        if (!AbbildFreigeben(ImageKind::HeadStm32, bild, *this)) {
+            Anhalten(T(22, 7), true);
+            return;
+        }
+    }
     const bool umschaltbild = paesse.size() == 2;
     UebertragungLaeuft = true;
 

@@ -243,14 +243,8 @@ void M_KopfSTM32_SoftwareUpdate::Start_Click() {
             return;
         case Wahl::ZapiDualPm: Uebergeben(fw.UpdateZapiDualPM); return;
         case Wahl::ZapiAsynchron: Uebergeben(fw.UpdateZapiAsynchron); return;
-        case Wahl::Cleanmodul1:
-            CleanmodulWaehlen(0);
-            if (!Gesetzt(fw.UpdateAbbruch)) Uebergeben(fw.UpdateCleanmodul1);
-            return;
-        case Wahl::Cleanmodul2:
-            CleanmodulWaehlen(1);
-            if (!Gesetzt(fw.UpdateAbbruch)) Uebergeben(fw.UpdateCleanmodul2);
-            return;
+        case Wahl::Cleanmodul1: Uebergeben(fw.UpdateCleanmodul1, 0); return;
+        case Wahl::Cleanmodul2: Uebergeben(fw.UpdateCleanmodul2, 1); return;
         case Wahl::Keine: return;
     }
 }
@@ -265,12 +259,23 @@ void M_KopfSTM32_SoftwareUpdate::GewaehlteDateiSetzen() {
     p_.firmware.UpdateModulDatei = p_.datei.AktPfad + UpdateFile.FileName();
 }
 
-void M_KopfSTM32_SoftwareUpdate::Uebergeben(state::VbBool& anforderung) {
+void M_KopfSTM32_SoftwareUpdate::Uebergeben(state::VbBool& anforderung,
+                                            std::optional<int> cleanmodul) {
     anforderung = kWahr;
     GewaehlteDateiSetzen();
     frmSoftwareUpdate& standard = a_.Fenster<frmSoftwareUpdate>();
     standard.AnfragefensterSetzen(this);
-    standard.Start_Click();
+    if (!cleanmodul) {
+        standard.Start_Click();
+        return;
+    }
+    // The head is told which clean module is meant once the image has passed its tests.
+    standard.Start_Click([this, &anforderung, auswahl = *cleanmodul] {
+        CleanmodulWaehlen(auswahl);
+        if (!Gesetzt(p_.firmware.UpdateAbbruch)) return true;
+        anforderung = kFalsch;
+        return false;
+    });
 }
 
 void M_KopfSTM32_SoftwareUpdate::CleanmodulWaehlen(int auswahl) {

@@ -4,6 +4,7 @@
 // transfers in this window; Cleanmodul and drive-module entries are handed to the standard
 // update window, which reports into this one.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "firmware/stm32head/head_download.h"
@@ -55,7 +56,8 @@ private:
     // The entry at `index` by the order of the choice rules.
     Wahl Gewaehlt(int index) const;
     void CleanmodulWaehlen(int auswahl);
-    void Uebergeben(state::VbBool& anforderung);
+    // Hands a module update to the standard window; a clean module is chosen on the head first.
+    void Uebergeben(state::VbBool& anforderung, std::optional<int> cleanmodul = std::nullopt);
     // The module transfers and the standard window read the chosen file from here.
     void GewaehlteDateiSetzen();
     // Machine type and group flags as they were at activation.

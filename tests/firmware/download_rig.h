@@ -47,6 +47,18 @@ struct DownloadRig : ProgrammRig {
         EXPECT_TRUE(k.ok);
         return k.abbild;
     }
+    // Makes an STM32 head image's sum fit by the word at `ausgleich` (even, inside the summed
+    // region), by the converter's rule. The stored sum stays, so pages of 0xFF stay empty.
+    static void SummeAusgleichen(platform::Bytes& bild, std::size_t ausgleich) {
+        const firmware::Abbildregeln r = firmware::RegelnVon(firmware::ImageKind::HeadStm32,
+                                                             firmware::Stm32Option::Konventionell);
+        bild[ausgleich] = bild[ausgleich + 1] = 0;
+        const std::size_t o = firmware::SummenStelle(r);
+        const auto wort = static_cast<std::uint16_t>(bild[o] + 256 * bild[o + 1] -
+                                                     firmware::AbbildSumme(r, bild));
+        bild[ausgleich] = static_cast<std::uint8_t>(wort & 0xFF);
+        bild[ausgleich + 1] = static_cast<std::uint8_t>(wort >> 8);
+    }
     // Writes `inhalt` as `name` into `ordner` below the machine-data folder ("a/b").
     void Schreiben(const std::string& ordner, const std::string& name,
                    const platform::Bytes& inhalt) {

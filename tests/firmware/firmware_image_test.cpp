@@ -302,6 +302,120 @@ TEST(FirmwareImageTest, TheDriveModulesStoredSumMustMatchInBothBytes) {
     }
 }
 
+// The download's check of an image by the sum it carries, per kind and STM32 option.
+struct Summenfall {
+    const char* name;
+    Abbildart art;
+    int variante;
+    Stm32Option option;
+    std::vector<std::size_t> gezaehlt;    // bytes inside the summed region (or the sum itself)
+    std::vector<std::size_t> ungezaehlt;  // bytes the sum leaves out
+};
+void PrintTo(const Summenfall& f, std::ostream* os) { *os << f.name; }
+
+class ImageSumCheckTest : public ::testing::TestWithParam<Summenfall> {
+protected:
+    static firmware::Bytes Bild(const Summenfall& f) {
+        const Konvertierung k = firmware::IntelHexKonvertieren(
+            f.art, Quellbytes(samples::SampleSource(f.art, f.variante)), f.option);
+        EXPECT_TRUE(k.ok) << k.meldung;
+        return k.abbild;
+    }
+};
+
+TEST_P(ImageSumCheckTest, TheConvertersImageFitsItsSum) {
+    EXPECT_TRUE(firmware::PruefsummeStimmt(GetParam().art, Bild(GetParam())));
+}
+
+TEST_P(ImageSumCheckTest, OneByteChangedInsideTheRegionIsCaught) {
+    const Summenfall& f = GetParam();
+    const firmware::Bytes gut = Bild(f);
+    for (std::size_t o : f.gezaehlt) {
+        for (std::uint8_t aenderung : {0x01, 0x80}) {
+            firmware::Bytes b = gut;
+            b[o] ^= aenderung;
+            EXPECT_FALSE(firmware::PruefsummeStimmt(f.art, b)) << std::hex << o;
+        }
+    }
+}
+
+TEST_P(ImageSumCheckTest, BytesTheSumLeavesOutChangeNothing) {
+    const Summenfall& f = GetParam();
+    firmware::Bytes b = Bild(f);
+    for (std::size_t o : f.ungezaehlt) b[o] ^= 0x5A;
+    EXPECT_TRUE(firmware::PruefsummeStimmt(f.art, b));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ImageSumCheckTest,
+    ::testing::Values(
+        // The head's end byte sets the region: changed, the sum is looked for elsewhere.
+        Summenfall{"head ending 0xDF",
+                   Abbildart::HeadPic,
+                   0xDF,
+                   Stm32Option::Qtrv,
+                   {0x1600, 0x161F, 0x1680, 0x10000, 0x1DFFD, 0x1DFFE, 0x1DFFF},
+                   {0x0000, 0x15FF, 0x1E000, 0x1FFFF}},
+        Summenfall{"head ending 0xBF",
+                   Abbildart::HeadPic,
+                   0xBF,
+                   Stm32Option::Qtrv,
+                   {0x1600, 0x161F, 0x1BFFD, 0x1BFFE},
+                   {0x0100, 0x1C000, 0x1DFFE}},
+        Summenfall{"service conventional",
+                   Abbildart::ServiceConventional,
+                   0,
+                   Stm32Option::Qtrv,
+                   {0x1200, 0x8000, 0xFCFD, 0xFCFF},
+                   {0x0000, 0x0100, 0x11FF, 0xFD00}},
+        Summenfall{"service CAN",
+                   Abbildart::ServiceCan,
+                   0,
+                   Stm32Option::Qtrv,
+                   {0x00000, 0x1F000, 0x1FFE0, 0x1FFFB, 0x1FFFE},
+                   {0x1FFFC, 0x1FFFD}},
+        Summenfall{"Cleanmodul",
+                   Abbildart::Cleanmodul,
+                   53,
+                   Stm32Option::Qtrv,
+                   {0x1600, 0xD800, 0xF8F0, 0xF8FD, 0xF8FE},
+                   {0x0000, 0x15FF, 0xF900, 0xFFFF}},
+        Summenfall{"drive module",
+                   Abbildart::Zapi,
+                   0,
+                   Stm32Option::Qtrv,
+                   {0x2000, 0x2041, 0x2100, 0x1FFFF},
+                   {0x0000, 0x1FFF}},
+        Summenfall{"STM32 conventional",
+                   Abbildart::HeadStm32,
+                   0,
+                   Stm32Option::Konventionell,
+                   {0x5000, 0x6000, 0x78000, 0x7FFF0, 0x7FFFF},
+                   {0x0000, 0x4FFF, 0x7FFFC, 0x7FFFD}},
+        Summenfall{"STM32 conventional to QTRV",
+                   Abbildart::HeadStm32,
+                   0,
+                   Stm32Option::KonvNachQtrv,
+                   {0x5000, 0x5800, 0x9FFF, 0x76000, 0x7FFFE},
+                   {0x0000, 0x7FFFC}},
+        // The QTRV region leaves out the part it copies to 0x7B000.
+        Summenfall{"STM32 QTRV",
+                   Abbildart::HeadStm32,
+                   0,
+                   Stm32Option::Qtrv,
+                   {0x5000, 0x57FF, 0xA000, 0x7B000, 0x7FFFE},
+                   {0x0000, 0x5800, 0x9FFF, 0x7FFFD}}),
+    testsupport::FallName());
+
+TEST(FirmwareImageTest, AnImageTooShortForItsRegionDoesNotFit) {
+    const std::string quelle = samples::SampleSource(Abbildart::HeadPic, 0xDF);
+    firmware::Bytes b =
+        firmware::IntelHexKonvertieren(Abbildart::HeadPic, Quellbytes(quelle)).abbild;
+    b.resize(0x1DFFF);
+    EXPECT_FALSE(firmware::PruefsummeStimmt(Abbildart::HeadPic, b));
+    EXPECT_FALSE(firmware::PruefsummeStimmt(Abbildart::HeadStm32, firmware::Bytes(0x100, 0xFF)));
+}
+
 TEST(FirmwareImageTest, NamesCarryTheDateAndTheSumLowByteFirst) {
     const platform::CalendarDate datum{2026, 3, 12};
     EXPECT_EQ(firmware::AbbildName("kopf", datum, 0x1234), "kopf(20260312)CS3412.PIC");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +104,7 @@ TEST(FirmwareSamplesTest, TheImagesAreWhatTheDownloadReadersAccept) {
         ASSERT_FALSE(bild.empty());
         const auto inhalt = platform::ReadFileBytes(bild).value;
         EXPECT_TRUE(firmware::Accepts(f.art, inhalt));
+        EXPECT_TRUE(firmware::PruefsummeStimmt(f.art, inhalt));
         if (f.art == ImageKind::HeadPic) {
             EXPECT_EQ(firmware::AbbildEndeByte(inhalt), f.extra);
         }
@@ -113,6 +115,43 @@ TEST(FirmwareSamplesTest, TheImagesAreWhatTheDownloadReadersAccept) {
             EXPECT_EQ(firmware::ServiceKindOf(inhalt), f.art);
         }
     }
+}
+
+// The script's images for trying the windows carry sums the download's check takes, each by the
+// rule of the kind its folder holds.
+TEST(FirmwareSamplesTest, TheScriptsImagesFitTheirSums) {
+    TempFolder home;
+    const std::string befehl = std::string("python3 '") + ZORVIK_SOURCE_DIR +
+                               "/tools/make-firmware-samples/make_firmware_samples.py' --home '" +
+                               home.path().string() +
+                               "' standard servicemodule stm32head hybridmodule >/dev/null";
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    const fs::path daten = home.path() / "drive_c/Quorvell/Zorvik_Service/maschinendaten";
+    const std::pair<const char*, ImageKind> ordner[] = {
+        {"Modul_PIC18", ImageKind::HeadPic},
+        {"module/cleanmodul", ImageKind::Cleanmodul},
+        {"module/zapi_dozodoz", ImageKind::Zapi},
+        {"module/servicemodul/firmware/can", ImageKind::ServiceCan},
+        {"Modul_STM32", ImageKind::HeadStm32},
+        {"hybridmodul", ImageKind::HeadStm32},
+    };
+    int bilder = 0;
+    for (const auto& [unter, art] : ordner) {
+        for (const auto& e : fs::recursive_directory_iterator(daten / unter)) {
+            if (e.path().extension() != ".PIC") continue;
+            SCOPED_TRACE(e.path().string());
+            ++bilder;
+            EXPECT_TRUE(firmware::PruefsummeStimmt(art, platform::ReadFileBytes(e.path()).value));
+        }
+    }
+    const fs::path ohneCan = daten / "module/servicemodul/firmware";
+    for (const auto& e : fs::directory_iterator(ohneCan)) {
+        if (e.path().extension() != ".PIC") continue;
+        ++bilder;
+        EXPECT_TRUE(firmware::PruefsummeStimmt(ImageKind::ServiceConventional,
+                                               platform::ReadFileBytes(e.path()).value));
+    }
+    EXPECT_GE(bilder, 20);
 }
 
 }  // namespace

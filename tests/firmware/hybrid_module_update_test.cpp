@@ -30,13 +30,15 @@ protected:
     firmware::M_Hybridmodul_SoftwareUpdate& F() {
         return A().Fenster<firmware::M_Hybridmodul_SoftwareUpdate>();
     }
-    // 0xFF everywhere but in the pages `seiten` (page 0 begins at 0x5000), which hold a pattern.
+    // 0xFF everywhere but in the pages `seiten` (page 0 begins at 0x5000), which hold a pattern
+    // whose last word makes the sum fit.
     platform::Bytes Bild(std::initializer_list<std::size_t> seiten) {
         platform::Bytes b(kKopfLaenge, 0xFF);
         for (std::size_t s : seiten) {
             for (std::size_t i = 0; i < kKopfSeite; ++i)
                 b[kKopfBereich + s * kKopfSeite + i] = static_cast<std::uint8_t>(i * 7 + s);
         }
+        SummeAusgleichen(b, kKopfBereich + *seiten.begin() * kKopfSeite + kKopfSeite - 2);
         return b;
     }
     void Waehlen(const platform::Bytes& bild, bool allesSenden) {
@@ -79,7 +81,10 @@ TEST_P(HybridModulePageTest, OnlyPagesWithDataAreSentAndTheFlashEqualsTheImage) 
     const Seitenfall& fall = GetParam();
     Verbinden();
     platform::Bytes bild(kKopfLaenge, 0xFF);
-    bild[kKopfBereich + 100 * kKopfSeite + fall.offset] = 0x5A;
+    const std::size_t byte = kKopfBereich + 100 * kKopfSeite + fall.offset;
+    bild[byte] = 0x5A;
+    // The word that makes the sum fit lies in the same block.
+    SummeAusgleichen(bild, fall.offset == 0 ? byte + 2 : byte - 3);
     Waehlen(bild, fall.allesSenden);
     // Every block at the 50 ms tick takes longer than the usual budget.
     if (fall.allesSenden) loop.SetVirtualBudget(30 * 60 * 1000);

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the window that requests a transfer: it records what the window would show
-// (panels, lines, messages, the state of its buttons); every message counts as acknowledged.
+// (panels, lines, messages, the state of its buttons); every message counts as acknowledged,
+// every question is answered as set.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,11 @@ public:
         meldungen.push_back(text);
         knoepfeBeiMeldung[text] = {fertig, abbruchFrei};
     }
+    // Every question is noted and answered with `antwortJa`.
+    bool FrageAbwarten(const std::string& text) override {
+        fragen.push_back(text);
+        return antwortJa;
+    }
     void ZiellisteSperren() override { zielGesperrt = true; }
     void StartSperren() override {
         startGesperrt = true;
@@ -59,6 +65,8 @@ public:
     std::vector<std::string> zeilen;
     std::vector<std::string> rot;
     std::vector<std::string> meldungen;
+    std::vector<std::string> fragen;
+    bool antwortJa = false;
     bool zielGesperrt = false;
     bool startGesperrt = false;
     bool fertig = false;  // Fertig enabled

@@ -64,8 +64,11 @@ protected:
         for (std::size_t i = 0x5000; i < 0x5000 + 4096; ++i) b[i] = static_cast<std::uint8_t>(i);
         b[0x7FFF0] = static_cast<std::uint8_t>(v1);
         b[0x7FFF1] = static_cast<std::uint8_t>(v2);
+        SummeAusgleichen(b, kAusgleich);
         return b;
     }
+    // The word that makes an image's sum fit, inside its pattern.
+    static constexpr std::size_t kAusgleich = 0x5FFE;
     // The head after the switch image: it restarts within one answer watchdog, so the status
     // poll between the passes loses at most one answer, and comes back in its boot loader (the
     // simulated head returns to its program after every image). Runs `beiText` for (17, 7) and
@@ -242,6 +245,7 @@ TEST_P(Stm32HeadVersionTest, TheRuleDecidesBeforeTheHeadIsAskedIntoItsBootLoader
     if (fall.v1 == 19) {
         bild[0x7FFFE] = 99;
         bild[0x7FFFF] = 255;
+        SummeAusgleichen(bild, kAusgleich);
     }
     Schreiben("Modul_STM32", "KopfCpu_QTRV_Switch.PIC", Bild(9, 9));
     Waehlen(fall.gruppe, fall.ordner, bild);
@@ -351,6 +355,7 @@ TEST_P(Stm32HeadSwitchTest, TheSwitchImageGoesFirstAndTheProgramEndsAfterTheChos
     const platform::Bytes umschaltbild = Bild(9, 9);
     platform::Bytes bild = Bild(5, 0);
     bild[0x6000] = 0x5A;  // differs from the switch image
+    SummeAusgleichen(bild, kAusgleich);
     Schreiben("Modul_STM32", "KopfCpu_QTRV_Switch.PIC", umschaltbild);
     Waehlen(1, "T470K", bild);
     P().module.ModulVersionNachAdresse[2] = 80;

@@ -36,17 +36,14 @@ std::string RecordText(std::uint8_t type, std::uint16_t address, const Bytes& da
 
 Bytes Be16(unsigned v) { return {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}; }
 
-// The drive module's stored sum: the word sum of its region without the word at 0x2040.
+// The drive module's stored sum, by the converter's rule (the word at 0x2040 left out).
 std::uint16_t ZapiSum(const SourceData& data) {
-    Bytes image(0x20000, 0x00);
+    const firmware::ImageKindInfo& info = firmware::InfoOf(ImageKind::Zapi);
+    Bytes image(info.size, info.fill);
     for (const auto& [offset, bytes] : data.bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) image[offset + i] = bytes[i];
     }
-    unsigned sum = 0;
-    for (std::size_t o = 0x2000; o + 1 < image.size(); o += 2) {
-        if (o != 0x2040) sum += image[o] + 256u * image[o + 1];
-    }
-    return static_cast<std::uint16_t>(sum);
+    return firmware::AbbildSumme(firmware::RegelnVon(ImageKind::Zapi), image);
 }
 
 void MustWrite(const std::filesystem::path& path, const Bytes& bytes) {
