@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <string>
 
+#include "firmware/image/firmware_image.h"
 #include "bench/bench_support.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
@@ -105,6 +106,12 @@ struct FirmwarePruefstand {
     std::unique_ptr<shell::Anwendung> anwendung;
 };
 
+// The sum an image of the kind carries, as the converter writes it (a download refuses a
+// damaged image unless asked).
+void SummeEintragen(firmware::Abbildart art, sim::Bytes& bild) {
+    (void)firmware::PruefsummeEintragen(firmware::FuerAbbild(firmware::RegelnVon(art), bild), bild);
+}
+
 // An image of `groesse` bytes with a pattern that differs from block to block.
 sim::Bytes Muster(std::size_t groesse) {
     sim::Bytes b(groesse);
@@ -130,6 +137,7 @@ void BM_DownloadServicemodulCan(benchmark::State& state) {
         sim::Bytes bild = Muster(0x20000);
         std::copy(firmware::kServiceCanText.begin(), firmware::kServiceCanText.end(),
                   bild.begin() + firmware::kServiceCanTextOffset);
+        SummeEintragen(firmware::Abbildart::ServiceCan, bild);
         sim::FlashImage& flash =
             s.maschine.maschine.State().bootLoader.Flash(sim::FlashTarget::Head);
         flash.ExpectOnly(bild, 0);
@@ -159,6 +167,7 @@ void BM_DownloadKopfCpuLang(benchmark::State& state) {
         s.maschine.maschine.State().oneStepBootLoader = true;
         sim::Bytes bild = Muster(0x20000);
         bild[firmware::kHeadPicEndByteOffset] = 0xDF;
+        SummeEintragen(firmware::Abbildart::HeadPic, bild);
         sim::FlashImage& flash =
             s.maschine.maschine.State().bootLoader.Flash(sim::FlashTarget::Head);
         flash.ExpectOnly(sim::Bytes(bild.begin() + 0x1600, bild.begin() + 0x1E000), 88);

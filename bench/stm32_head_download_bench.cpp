@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "firmware/image/firmware_image.h"
 #include "bench/bench_support.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/stm32head/stm32_head_update.h"
@@ -103,6 +104,9 @@ sim::Bytes Bild() {
         b[i] = static_cast<std::uint8_t>((i * 7 + i / 64) & 0xFF);
     b[0x7FFF0] = 5;
     b[0x7FFF1] = 0;
+    // The sum as the converter writes it: a download refuses a damaged image unless asked.
+    const firmware::Abbildregeln regeln = firmware::RegelnVon(firmware::Abbildart::HeadStm32);
+    (void)firmware::PruefsummeEintragen(firmware::FuerAbbild(regeln, b), b);
     return b;
 }
 
