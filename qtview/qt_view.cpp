@@ -206,7 +206,7 @@ void QtView::RequestPosted(ui::Request& request) {
     }
     QWidget* parent = nullptr;
     if (const ui::Form* active = app_.ActiveForm()) parent = WindowOf(*active);
-    dialogs_.Show(request, parent);
+    dialogs_.Show(request, parent, translations_.Applied());
 }
 
 void QtView::RequestWithdrawn(ui::Request& request) { dialogs_.Withdraw(request); }
