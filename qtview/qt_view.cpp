@@ -123,7 +123,13 @@ void QtView::ApplyActivation(bool activeShown) {
     if (FormWindow* window = active != nullptr ? WindowOf(*active) : nullptr;
         activationChanged && window != nullptr && window->isVisible())
         window->activateWindow();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) WindowOf(**it)->raise();
+    // Only the windows from the first one out of place on: raising one that is where it belongs
+    // would lift it over the box for a moment.
+    auto from = order.rbegin();
+    for (auto was = appliedOrder_.rbegin();
+         from != order.rend() && was != appliedOrder_.rend() && *from == *was; ++from, ++was) {
+    }
+    for (auto it = from; it != order.rend(); ++it) WindowOf(**it)->raise();
     appliedOrder_ = std::move(order);
     stackedAt_.start();
     personSinceStacking_ = false;
