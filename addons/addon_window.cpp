@@ -51,7 +51,8 @@ Anbausatzfenster::Anbausatzfenster(ui::App& app, shell::Anwendung& anwendung, co
         c.OnClick = [this, i] { ComboAddon_Click(i); };
         c.OnDropDown = [this, i] { ComboAddon[i].SetBackColor(ui::Rgb(255, 255, 255)); };
     });
-    AuswahlAddon.Wire([this](ui::CheckBox& c, int i) { c.OnClick = [this, i] { AuswahlAddon_Click(i); }; });
+    AuswahlAddon.Wire(
+        [this](ui::CheckBox& c, int i) { c.OnClick = [this, i] { AuswahlAddon_Click(i); }; });
 }
 
 std::string Anbausatzfenster::Text(int index, int gruppe) const {
@@ -108,6 +109,9 @@ void Anbausatzfenster::OnActivate() {
         return;
     }
     Aktiviert = true;
+    // Nothing of the design or of the last visit stays on the line while the opening reads or
+    // waits on a box.
+    Status("", kAddonGrau);
     const ui::FormRun lauf(*this);
     if (NutztAddonsAbbruch()) p_.anbausaetze.AddonsAbbruch = kFalsch;
     a_.Umgebung().HilfeDateiSetzen(p_.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
@@ -159,10 +163,10 @@ void Anbausatzfenster::Auslegen() {
     FrameKopf.Move(kKopfLinks, LabelHeadline.Top() + LabelHeadline.Height() + 600,
                    w - 100 - kKopfLinks, kKopfHoehe);
     LabelKopfAddon.Move(200, 0, 0.6 * w, kKopfHoehe);
-    LabelKopfCombo.Move(LabelKopfAddon.Left() + LabelKopfAddon.Width() + 400, 0,
-                        FrameKopf.Width() - (LabelKopfAddon.Left() + LabelKopfAddon.Width() + 400) -
-                            200,
-                        kKopfHoehe);
+    LabelKopfCombo.Move(
+        LabelKopfAddon.Left() + LabelKopfAddon.Width() + 400, 0,
+        FrameKopf.Width() - (LabelKopfAddon.Left() + LabelKopfAddon.Width() + 400) - 200,
+        kKopfHoehe);
     for (ui::Label* kopf : {&LabelKopfAddon, &LabelKopfCombo}) {
         kopf->SetFont(kAddonArial12);
         kopf->SetAlignment(ui::Align::Center);
@@ -175,8 +179,9 @@ void Anbausatzfenster::Auslegen() {
         ui::Frame& rahmen = Frameaddon[i];
         rahmen.SetBorderStyle(ui::Border::FixedSingle);
         rahmen.SetVisible(false);
-        rahmen.Move(FrameKopf.Left() + LabelKopfAddon.Left(), kopfUnten + m.oben + i * (m.hoehe + m.abstand),
-                    LabelKopfAddon.Width(), m.hoehe);
+        rahmen.Move(FrameKopf.Left() + LabelKopfAddon.Left(),
+                    kopfUnten + m.oben + i * (m.hoehe + m.abstand), LabelKopfAddon.Width(),
+                    m.hoehe);
         for (auto* feld : {&PictureAddon, &PictureMask, &DisplayAddon})
             (*feld)[i].Move(0, kBildOben, m.hoehe, m.hoehe - kBildOben);
         DisplayAddon[i].SetAutoRedraw(true);
@@ -227,9 +232,9 @@ void Anbausatzfenster::UntenAuslegen() {
     LabelStatus.Move(0, ScaleHeight() - kStatusHoehe, w, kStatusHoehe);
     const ui::Twips knopfOben = LabelStatus.Top() - 400 - kKnopfHoehe;
     CommandAbbruch.SetFont(kAddonArial12);
-    CommandAbbruch.Move(FrameKopf.Left() + LabelKopfCombo.Left() +
-                            (LabelKopfCombo.Width() - kKnopfBreite) / 2,
-                        knopfOben, kKnopfBreite, kKnopfHoehe);
+    CommandAbbruch.Move(
+        FrameKopf.Left() + LabelKopfCombo.Left() + (LabelKopfCombo.Width() - kKnopfBreite) / 2,
+        knopfOben, kKnopfBreite, kKnopfHoehe);
     CommandAktivieren.SetFont(kAddonArial12);
     const ui::Twips nameLinks = Frameaddon[0].Left() + LabelAddon[0].Left();
     CommandAktivieren.Move(nameLinks + (LabelAddon[0].Width() - kKnopfBreite) / 2, knopfOben,
@@ -258,7 +263,8 @@ void Anbausatzfenster::ZeilenbildLaden(int zeile, const std::string& ordner,
     laden(PictureAddon[zeile], ordner + bild + ".jpg");
     laden(PictureMask[zeile], ordner + (maske.empty() ? bild + "_mask" : maske) + ".jpg");
     DisplayAddon[zeile].Cls();
-    shell::UeberMaskeMalen(DisplayAddon[zeile], PictureAddon[zeile], PictureMask[zeile], Bildmass());
+    shell::UeberMaskeMalen(DisplayAddon[zeile], PictureAddon[zeile], PictureMask[zeile],
+                           Bildmass());
 }
 
 void Anbausatzfenster::Waehlen(int zeile, int eintrag) {
@@ -346,9 +352,10 @@ bool Anbausatzfenster::Schreiben(std::uint8_t code, std::uint8_t modul, std::int
     const comm::Postergebnis r = comm::SchreibenPosten(p_, code, modul, adresse, daten);
     bool ok = r == comm::Postergebnis::OfflineTestmodus;
     if (r == comm::Postergebnis::Gepostet)
-        ok = comm::KommandoAbwarten(p_, a_.Loop(),
-                                    {comm::Kommandocodes::MitFolgeschritten(code),
-                                     &p_.postfach.SchreibFertig, {}}) == comm::Warteergebnis::Fertig;
+        ok = comm::KommandoAbwarten(
+                 p_, a_.Loop(),
+                 {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.SchreibFertig, {}}) ==
+             comm::Warteergebnis::Fertig;
     p_.postfach.Beschaeftigt = kFalsch;
     return ok;
 }

@@ -15,12 +15,13 @@ using namespace state;
 
 namespace {
 
+constexpr const char* kAuswertungFenstertitel = "Auswertung Messwertaufzeichnung";
 constexpr int kSeitenschritt = static_cast<int>(kSeitenzeilen);
 constexpr int kZeileAnfang = 4;  // statistics rows of the selection's offsets
 constexpr int kZeileEnde = 5;
-constexpr const char* kStatistikzeilen[] = {"Anzahl Datens\xC3\xA4tze:", "Mittelwert:",
-                                            "Maxwert:",  "Minwert:",
-                                            "Auswahl Anfangsoffset:", "Auswahl Endoffset:"};
+constexpr const char* kStatistikzeilen[] = {
+    "Anzahl Datens\xC3\xA4tze:", "Mittelwert:",       "Maxwert:", "Minwert:",
+    "Auswahl Anfangsoffset:",    "Auswahl Endoffset:"};
 constexpr const char* kSpaltenkoepfe[] = {"Offset", "Time", "Value"};
 constexpr double kTabellenspalten[] = {0.15, 0.37, 0.37};  // of the table's width
 
@@ -50,7 +51,7 @@ frmMesswertauswertung::frmMesswertauswertung(ui::App& app, shell::Anwendung& anw
 }
 
 void frmMesswertauswertung::Design() {
-    SetCaption("Auswertung Messwertaufzeichnung");
+    SetCaption(kAuswertungFenstertitel);
     for (int i = 0; i < kKanaele; ++i) {
         ui::Frame& frame = FrameMw.Add(i);
         ui::Label& name = LabelMw.Add(i);
@@ -221,7 +222,10 @@ void frmMesswertauswertung::CommandReadTab_Click() {
         SeiteZeigen(i);
     }
     seitenGesperrt_ = false;
-    FrameCursorposition.SetVisible(false);
+    // A file read from the diagram view (its button is back after a print) is shown as tables,
+    // under the window's own caption, not over the old diagram.
+    TabellenansichtZeigen();
+    SetCaption(kAuswertungFenstertitel);
     CommandReadTab.SetEnabled(true);
 }
 

@@ -77,6 +77,8 @@ public:
     void Adressauswahl_Click(int kanal);
     void CommandDiag_Click();
     void CommandTab_Click();
+    // The tables of the channels read, their statistics and buttons; the diagram hidden.
+    void TabellenansichtZeigen();
     void Zoom_Click(int index);
     void ScrollDiag_Change();
     void Diagramm_MouseMove(double x, double y);

@@ -75,8 +75,8 @@ void frmMesswertauswertung::DiagrammAuslegen() {
 }
 
 void frmMesswertauswertung::DiagrammsteuerungZeigen(bool sichtbar) {
-    for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &Diagramm, &Y_Skala, &Y_Max, &Y_Min, &ScrollDiag, &FrameDruck, &FrameZoom})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Diagramm, &Y_Skala, &Y_Max, &Y_Min,
+                                                              &ScrollDiag, &FrameDruck, &FrameZoom})
         c->SetVisible(sichtbar);
 }
 
@@ -115,7 +115,9 @@ void frmMesswertauswertung::CommandDiag_Click() {
     DiagrammZeichnen();
 }
 
-void frmMesswertauswertung::CommandTab_Click() {
+void frmMesswertauswertung::CommandTab_Click() { TabellenansichtZeigen(); }
+
+void frmMesswertauswertung::TabellenansichtZeigen() {
     for (int i = 0; i < kKanaele; ++i) {
         if (kanaele_.K(i).KanalBelegt) KanalZeigen(i, true);
         FrameLegende[i].SetVisible(false);

@@ -19,11 +19,13 @@ constexpr const char* kDruckhinweis =
     "Ausgedruckt wird auf dem Standarddrucker, ohne Drucker als nummerierte PDF-Dateien in "
     "C:\\Quorvell\\; Windows erzeugt einen bekannten Fehler, wenn ein Drucker aus diesem "
     "Programm heraus eingerichtet wird.\r\n"
-    "Deshalb empfielt sich ein Ausdruck \xC3\xBC" "ber PDF-Mailer und manueller "
+    "Deshalb empfielt sich ein Ausdruck \xC3\xBC"
+    "ber PDF-Mailer und manueller "
     "Druckerkonfiguration.\r\n"
     "\r\n"
     "Standarddrucker: <PDFmailer>\r\n"
-    "Seite einrichten: Seitengr\xC3\xB6\xC3\x9F" "e: <B4>; Ausrichtung: <Querformat>\r\n"
+    "Seite einrichten: Seitengr\xC3\xB6\xC3\x9F"
+    "e: <B4>; Ausrichtung: <Querformat>\r\n"
     "Ausgabe: <Das erstellte Dokument im Dateisystem speichern>; Format: <PDF>\r\n"
     "Speicher:Dateiname: <messwertprint>; Ziel-Ordner: <c:\\quorvell>; Datei existiert schon: "
     "<Automatischer Z\xC3\xA4hler>";
@@ -42,8 +44,8 @@ void frmMesswertauswertung::DruckAuslegen() {
     const ui::Twips links = CommandDrucken.Left() + CommandDrucken.Width() + 100;
     const ui::Twips breite = 0.3 * FrameDruck.Width();
     for (int i = 0; i < 3; ++i) DruckOption[i].Move(links, 150 + i * zeile, breite, zeile);
-    Druckseiten.Move(links + breite + 50, 150 + 2 * zeile, FrameDruck.Width() - links - breite - 150,
-                     zeile);
+    Druckseiten.Move(links + breite + 50, 150 + 2 * zeile,
+                     FrameDruck.Width() - links - breite - 150, zeile);
 }
 
 void frmMesswertauswertung::DruckEntwerfen() {

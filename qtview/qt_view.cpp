@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/host_path.h"
 #include "qtview/convert.h"
@@ -13,9 +14,11 @@
 
 namespace qtview {
 
-QtView::QtView(ui::App& app, platform::HostEnv env) : app_(app), ctx_(app, env), dialogs_(env), printer_(env) {
+QtView::QtView(ui::App& app, platform::HostEnv env)
+    : app_(app), ctx_(app, env), dialogs_(env), printer_(env) {
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(&router_);
+    qApp->installEventFilter(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize size = screen->size();
         app_.SetScreenSize(TwipsOf(size.width()), TwipsOf(size.height()));
@@ -30,6 +33,7 @@ QtView::~QtView() {
     driver_.reset();
     if (app_.View() == this) app_.SetView(nullptr);
     qApp->removeEventFilter(&router_);
+    qApp->removeEventFilter(this);
     if (appliedPointer_ != ui::MousePointer::Default) QGuiApplication::restoreOverrideCursor();
     windows_.clear();
 }
@@ -71,41 +75,98 @@ void QtView::Sync() {
 
     const bool input = ctx_.TakeInputFlag();
     const std::uint64_t stamp = app_.ChangeStamp();
-    if (stamp == seen_ && !input && fresh_.empty() && !focusPending_) return;
+    if (stamp == seen_ && !input && fresh_.empty() && !focusPending_ && !reapply_) return;
+    reapply_ = false;
     translations_.Apply(app_.DialogLanguage());
     for (ui::Form* form : app_.LoadedForms()) EnsureWindow(*form);
     focusPending_ = false;
-    for (auto& [form, window] : windows_) {
+    // Back to front, so that windows coming up in the same turn are mapped in the model's order
+    // and the window manager, which puts a newly mapped window on top, keeps it.
+    std::vector<std::pair<const ui::Form*, FormWindow*>> backToFront;
+    backToFront.reserve(windows_.size());
+    for (auto& [form, window] : windows_) backToFront.emplace_back(form, window.get());
+    std::sort(backToFront.begin(), backToFront.end(), [](const auto& a, const auto& b) {
+        return a.first->ZOrderKey() < b.first->ZOrderKey();
+    });
+    bool activeShown = false;
+    for (auto& [form, window] : backToFront) {
+        const bool wasHidden = window->isHidden();
         window->Sync(seen_, fresh_.erase(form) > 0, input);
         focusPending_ = focusPending_ || (window->isVisible() && window->FocusPending());
+        activeShown =
+            activeShown || (wasHidden && window->isVisible() && form == app_.ActiveForm());
     }
     seen_ = stamp;
-    ApplyActivation();
+    ApplyActivation(activeShown);
     ApplyScreenPointer();
 }
 
-void QtView::ApplyActivation() {
-    const ui::Form* active = app_.ActiveForm();
-    if (active == appliedActive_) return;
-    appliedActive_ = active;
-    if (active == nullptr) return;
-    // Platforms without a window system (offscreen) have no stacking to change.
+bool QtView::WindowSystem() {
+    // Platforms without a window system (offscreen) have no stacking and no activation.
     static const bool windowSystem = QGuiApplication::platformName() != "offscreen" &&
                                      QGuiApplication::platformName() != "minimal";
-    if (FormWindow* window = WindowOf(*active);
-        windowSystem && window != nullptr && window->isVisible()) {
-        window->raise();
-        window->activateWindow();
+    return windowSystem;
+}
+
+void QtView::ApplyActivation(bool activeShown) {
+    const ui::Form* active = app_.ActiveForm();
+    const bool activationChanged = active != appliedActive_ || activeShown;
+    appliedActive_ = active;
+    std::vector<const ui::Form*> order;
+    for (const ui::Form* form : app_.FormsInZOrder()) {
+        if (const FormWindow* window = WindowOf(*form); window != nullptr && window->isVisible())
+            order.push_back(form);
     }
+    if (!WindowSystem() || (!activationChanged && order == appliedOrder_)) return;
+    // The window manager may raise the window it activates: the model's stacking is applied
+    // after it, front last, so that a box stays above the window that opened under it.
+    if (FormWindow* window = active != nullptr ? WindowOf(*active) : nullptr;
+        activationChanged && window != nullptr && window->isVisible())
+        window->activateWindow();
+    // Only the windows from the first one out of place on: raising one that is where it belongs
+    // would lift it over the box for a moment.
+    auto from = order.rbegin();
+    for (auto was = appliedOrder_.rbegin();
+         from != order.rend() && was != appliedOrder_.rend() && *from == *was; ++from, ++was) {
+    }
+    for (auto it = from; it != order.rend(); ++it) WindowOf(**it)->raise();
+    appliedOrder_ = std::move(order);
+    stackedAt_.start();
+    personSinceStacking_ = false;
+}
+
+bool QtView::WindowSystemEcho() const {
+    // A person's press or key since the program stacked its windows, or a pause longer than a
+    // window manager takes to react, makes an activation the person's own.
+    return WindowSystem() && stackedAt_.isValid() && !personSinceStacking_ &&
+           stackedAt_.elapsed() < kWindowSystemEchoMs;
+}
+
+bool QtView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress ||
+        type == QEvent::NonClientAreaMouseButtonPress)
+        personSinceStacking_ = true;
+    return QObject::eventFilter(watched, event);
 }
 
 void QtView::Activated(FormWindow& window) {
     // Only a person's activation of another window than the model's active one is input.
     ui::Form& form = window.Model();
     if (&form == app_.ActiveForm() || &form == appliedActive_) return;
+    if (WindowSystemEcho()) {
+        // The window manager focused a window it just mapped, or fell back to one when another
+        // went: nobody chose it. The model's window gets the keyboard and the top back.
+        appliedActive_ = nullptr;
+        appliedOrder_.clear();
+        reapply_ = true;
+        return;
+    }
     appliedActive_ = &form;
     ctx_.PostInput(&window, form, [this, &form] {
         if (&form == app_.ActiveForm() || !form.AcceptsInput()) return;
+        // The window manager raised the window a person activated.
+        form.ZOrder(0);
         try {
             form.SetFocus();
         } catch (const ui::Error&) {
@@ -133,6 +194,7 @@ void QtView::FormDestroyed(ui::Form& form) {
     windows_.erase(&form);
     fresh_.erase(&form);
     if (appliedActive_ == &form) appliedActive_ = nullptr;
+    std::erase(appliedOrder_, &form);
 }
 
 void QtView::RequestPosted(ui::Request& request) {
@@ -150,7 +212,7 @@ void QtView::RequestPosted(ui::Request& request) {
     }
     QWidget* parent = nullptr;
     if (const ui::Form* active = app_.ActiveForm()) parent = WindowOf(*active);
-    dialogs_.Show(request, parent);
+    dialogs_.Show(request, parent, translations_.Applied());
 }
 
 void QtView::RequestWithdrawn(ui::Request& request) { dialogs_.Withdraw(request); }

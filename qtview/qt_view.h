@@ -6,7 +6,9 @@
 //   ... loop.DoEvents() now also runs Qt, and blocks in Qt while nothing is due ...
 //
 // The view must be destroyed before the App, and may be destroyed before or after the forms.
+#include <QElapsedTimer>
 #include <QImage>
+#include <QObject>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -33,7 +35,7 @@ namespace qtview {
 
 class FormWindow;
 
-class QtView final : public ui::ViewObserver {
+class QtView final : public QObject, public ui::ViewObserver {
 public:
     QtView(ui::App& app, platform::HostEnv env);
     ~QtView() override;
@@ -65,7 +67,15 @@ public:
 
 private:
     FormWindow& EnsureWindow(ui::Form& form);
-    void ApplyActivation();
+    // Activates the model's active window when that changed or it came up again, and stacks
+    // the shown windows as the model does.
+    void ApplyActivation(bool activeShown);
+    static bool WindowSystem();
+    // Whether an activation that Qt reports now is the window manager's own reaction to the
+    // windows the program just showed, hid or stacked.
+    bool WindowSystemEcho() const;
+    // Notes a person's press or key anywhere.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyScreenPointer();
     void Activated(FormWindow& window);
 
@@ -81,6 +91,13 @@ private:
     // Windows made since the last sync: read whole, whatever the stamps say.
     std::unordered_set<const ui::Form*> fresh_;
     const ui::Form* appliedActive_ = nullptr;
+    // The shown windows, front first, as last stacked.
+    std::vector<const ui::Form*> appliedOrder_;
+    static constexpr qint64 kWindowSystemEchoMs = 1000;
+    QElapsedTimer stackedAt_;
+    bool personSinceStacking_ = false;
+    // The window system moved the focus on its own: the next sync activates and stacks again.
+    bool reapply_ = false;
     ui::MousePointer appliedPointer_ = ui::MousePointer::Default;
     bool syncing_ = false;
     // A window held its focus back while a mouse button was down: the next sync applies it.

@@ -8,6 +8,7 @@
 #include "platform/host_path.h"
 #include "qtview/convert.h"
 #include "qtview/drive_file_dialog.h"
+#include "qtview/file_dialog_list.h"
 #include "qtview/windows_path.h"
 #include "ui/request.h"
 
@@ -69,11 +70,11 @@ QDialog* RequestDialogs::DialogOf(const ui::Request& request) const {
     return it != open_.end() ? it->second.data() : nullptr;
 }
 
-void RequestDialogs::Show(ui::Request& request, QWidget* parent) {
+void RequestDialogs::Show(ui::Request& request, QWidget* parent, const std::string& locale) {
     QDialog* dialog = nullptr;
     switch (request.Kind()) {
         case ui::RequestKind::OpenFile:
-        case ui::RequestKind::SaveFile: dialog = MakeFileDialog(request, parent); break;
+        case ui::RequestKind::SaveFile: dialog = MakeFileDialog(request, parent, locale); break;
         case ui::RequestKind::MessageBox: dialog = MakeMessageBox(request, parent); break;
         case ui::RequestKind::Print:  // the view prints at once; nothing waits
         case ui::RequestKind::Help:
@@ -102,7 +103,8 @@ void RequestDialogs::Withdraw(ui::Request& request) {
     dialog->deleteLater();
 }
 
-QDialog* RequestDialogs::MakeFileDialog(ui::Request& request, QWidget* parent) {
+QDialog* RequestDialogs::MakeFileDialog(ui::Request& request, QWidget* parent,
+                                        const std::string& locale) {
     const bool save = request.Kind() == ui::RequestKind::SaveFile;
     auto* dialog = new QFileDialog(parent, ToQString(request.title));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -121,6 +123,7 @@ QDialog* RequestDialogs::MakeFileDialog(ui::Request& request, QWidget* parent) {
         dialog->selectNameFilter(filters[index - 1]);
     }
     if (!request.defaultExt.empty()) dialog->setDefaultSuffix(ToQString(request.defaultExt));
+    ListInProgramLanguage(*dialog, locale);
 
     // The folder: InitDir, else the folder of the proposed file name.
     std::filesystem::path file;

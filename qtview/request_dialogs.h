@@ -23,14 +23,15 @@ public:
     RequestDialogs& operator=(const RequestDialogs&) = delete;
 
     // Opens the dialog for a request (help requests need none).
-    void Show(ui::Request& request, QWidget* parent);
+    // `locale`: the program's language for the dialog's list ("de", "fr" …; "" the host's).
+    void Show(ui::Request& request, QWidget* parent, const std::string& locale = {});
     // The waiting code is gone: close the request's dialog without answering.
     void Withdraw(ui::Request& request);
     // The open dialog of a request (tests), or nullptr.
     QDialog* DialogOf(const ui::Request& request) const;
 
 private:
-    QDialog* MakeFileDialog(ui::Request& request, QWidget* parent);
+    QDialog* MakeFileDialog(ui::Request& request, QWidget* parent, const std::string& locale);
     QDialog* MakeMessageBox(ui::Request& request, QWidget* parent);
 
     platform::HostEnv env_;

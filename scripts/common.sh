@@ -6,8 +6,8 @@ ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
 # and the fuzz targets.
 ZORVIK_SANITIZER_BUILD=${ZORVIK_SANITIZER_BUILD:-$ZORVIK_BUILD-asan}
 ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev
-                 libbenchmark-dev libsodium-dev libudev-dev xvfb xauth fonts-liberation
-                 clang libclang-rt-dev mold qt6-translations-l10n)
+                 libbenchmark-dev libsodium-dev libudev-dev xvfb xauth openbox x11-utils
+                 fonts-liberation clang libclang-rt-dev mold qt6-translations-l10n)
 
 zorvik_install_packages() {
     local missing=()

@@ -1,10 +1,18 @@
 // The common file dialog as the program shows it: in the folder asked for, that folder named
 // as the program names it, on the program's drive only, with the filter asked for, and Qt's own
 // words in the program's language, following a change of language.
+#include "qtview/drive_file_dialog.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QThread>
+#include <QTreeView>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +21,6 @@
 #include <string>
 
 #include "qt_fixture.h"
-#include "qtview/drive_file_dialog.h"
 #include "ui/request.h"
 
 namespace {
@@ -57,8 +64,7 @@ protected:
 
 TEST_F(DriveFileDialogTest, StartsInItsFolderNamedAsTheProgramNamesItAndFiltersAsAsked) {
     Oeffnen([this](QFileDialog& dialog) {
-        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()),
-                  quorvell);
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()), quorvell);
         QLabel* pfad = qtview::DrivePathLabel(dialog);
         ASSERT_NE(pfad, nullptr);
         EXPECT_TRUE(pfad->isVisible());
@@ -138,6 +144,63 @@ TEST_F(DriveFileDialogTest, QtsOwnWordsFollowTheProgramsLanguage) {
     app.SetDialogLanguage("");
     Turn();
     EXPECT_EQ(abbrechen(), "Cancel");
+}
+
+// The list of the folder in the program's language, German and French: a folder's type in its
+// words, the dates with its month names and order, and the size, type and date columns wide
+// enough for what they show.
+TEST_F(DriveFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough) {
+    for (const char* sprache : {"de", "fr"}) {
+        SCOPED_TRACE(sprache);
+        app.SetDialogLanguage(sprache);
+        Turn();
+        const QLocale ort{QString::fromLatin1(sprache)};
+        Oeffnen([&](QFileDialog& dialog) {
+            auto* liste = dialog.findChild<QTreeView*>("treeView");
+            ASSERT_NE(liste, nullptr);
+            QAbstractItemModel* model = liste->model();
+            const QModelIndex wurzel = liste->rootIndex();
+            // What a row shows, and the columns that cut it.
+            const auto zeile = [&](int z) {
+                QStringList texte;
+                for (int spalte = 0; spalte <= 3; ++spalte)
+                    texte << model->index(z, spalte, wurzel).data().toString();
+                return texte;
+            };
+            const auto geschnitten = [&](int z) {
+                std::string spalten;
+                for (int spalte = 1; spalte <= 3; ++spalte) {
+                    const QString text = model->index(z, spalte, wurzel).data().toString();
+                    const int rechts = liste->header()->sectionViewportPosition(spalte) +
+                                       liste->columnWidth(spalte);
+                    if (liste->columnWidth(spalte) < liste->fontMetrics().horizontalAdvance(text) ||
+                        rechts > liste->viewport()->width())
+                        spalten += " " + std::to_string(spalte);
+                }
+                return spalten;
+            };
+            // The file system model fills in its own thread; the columns follow.
+            for (int i = 0; i < 400 && (model->rowCount(wurzel) < 2 || !geschnitten(0).empty() ||
+                                        !geschnitten(1).empty());
+                 ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(5);
+            }
+            ASSERT_EQ(model->rowCount(wurzel), 2);
+            for (int z = 0; z < 2; ++z) {
+                const QStringList texte = zeile(z);
+                const std::filesystem::path pfad = quorvell / texte[0].toStdString();
+                SCOPED_TRACE(texte.join(" | ").toStdString());
+                if (std::filesystem::is_directory(pfad)) EXPECT_NE(texte[2], "Folder");
+                const QDateTime geaendert =
+                    QFileInfo(QString::fromStdString(pfad.string())).lastModified();
+                EXPECT_EQ(texte[3], ort.toString(geaendert, QLocale::ShortFormat));
+                EXPECT_EQ(geschnitten(z), "") << "columns that cut their text";
+            }
+        });
+    }
+    app.SetDialogLanguage("");
+    Turn();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The evaluation through its widgets: a supervisor opens it by its menu, names a record file in
 // the open dialog, ticks a channel for the diagram and draws it, and prints the window; the
 // tables show the file's records, the diagram its channel's colour, and the print lands in a
-// PDF (no printer offscreen), which a box names.
+// PDF (no printer offscreen), which a box names; a file read after the print shows as tables.
 #include <QImage>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,7 @@
 
 #include "diagnostics/evaluation_diagram.h"
 #include "diagnostics/frm_messwertauswertung.h"
+#include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
 #include "tests/diagnostics/record_file_fixture.h"
 #include "widget_rig.h"
@@ -74,12 +75,33 @@ TEST(EvaluationWidgetTest, AFileIsReadDrawnAndPrinted) {
     ASSERT_TRUE(rig.Until([&] {
         return rig.PlanDone() && !box.Visible() &&
                rig.View().PrintFiles().size() == printsBefore + 1;
-    })) << "steps done: " << rig.StepsDone();
+    })) << "steps done: "
+        << rig.StepsDone();
     const std::filesystem::path pdf = rig.View().PrintFiles().back();
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
     EXPECT_NE(told.find("C:\\"), std::string::npos) << told;
     EXPECT_NE(told.find(pdf.filename().string()), std::string::npos) << told;
+
+    // After the print the read is offered in the diagram view: another file read from there is
+    // shown as tables under the window's own caption, the old diagram gone.
+    {
+        std::ofstream file(rig.Home().path() / "drive_c" / "Quorvell" / "MwDatei_neu.txt",
+                           std::ios::binary);
+        file << diagnosticstest::Messwertdateitext(diagnosticstest::Verschraenkt({258}, 10));
+    }
+    rig.Plan({{[&] { return rig.FileDialog() != nullptr; },
+               [&] { rig.AnswerFileDialog("MwDatei_neu.txt"); }}});
+    rig.Click(w.CommandReadTab);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && w.CommandReadTab.Enabled(); }));
+    rig.Settle();
+    EXPECT_FALSE(rig.Clickable(w.Diagramm));
+    EXPECT_FALSE(rig.Clickable(w.CommandDrucken));
+    EXPECT_TRUE(rig.Clickable(w.CommandDiag));
+    EXPECT_EQ(rig.CellShows(w.AuswerteTabelle[0], 0, 1), " 10");
+    EXPECT_FALSE(rig.Clickable(w.MwTabelle[1]));
+    EXPECT_EQ(rig.View().WindowOf(w)->windowTitle().toStdString(),
+              "Auswertung Messwertaufzeichnung");
 
     rig.CloseWindow(w);
     EXPECT_TRUE(rig.Until([&] { return !w.Loaded(); }));
