@@ -38,12 +38,15 @@ zorvik_build() {
 }
 
 # What the sanitizers report and leave out, for every program of the sanitizer build (its build
-# runs programs too). Every leak is reported but for those of fontconfig and Qt at exit, which the
-# suppression file names.
+# runs programs too). Every leak is reported but for those of fontconfig, Qt and the system
+# libraries at exit, which the suppression file names. The leak check does not scan thread-local
+# storage (use_tls=0): with this clang's LeakSanitizer and this glibc its scan of the dynamic
+# thread-local blocks crashes ("Tracer caught signal 11") once the Qt tests have loaded their
+# libraries in some orders; what only the libraries keep there is suppressed by name.
 zorvik_sanitizer_env() {
     export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
     export UBSAN_OPTIONS=print_stacktrace=1
-    export LSAN_OPTIONS=suppressions=$ZORVIK_SRC/tests/lsan_suppressions.txt:print_suppressions=0
+    export LSAN_OPTIONS=suppressions=$ZORVIK_SRC/tests/lsan_suppressions.txt:print_suppressions=0:use_tls=0
 }
 
 zorvik_configure_sanitized() {
