@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/picture_over_mask.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 
 namespace firmware {
 
@@ -61,15 +62,16 @@ Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::s
     abbruch.OnClick = [this] { abbruch_Click(); };
     Fertig.OnClick = [this] { Fertig_Click(); };
     MeldungOkButton.OnClick = [this] { MeldungOkButton_Click(); };
-    MeldungJaButton.OnClick = [this] { antwort_ = Antwort::Ja; };
-    MeldungNeinButton.OnClick = [this] { antwort_ = Antwort::Nein; };
+    MeldungJaButton.OnClick = [this] { antwort_ = Frageantwort::Ja; };
+    MeldungNeinButton.OnClick = [this] { antwort_ = Frageantwort::Nein; };
     UpdateFile.OnClick = [this] { UpdateFile_Click(); };
     Meldungstimer.OnTimer = [this] { Meldungstimer_Timer(); };
 }
 
-bool Downloadrahmen::AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
-                                     Anfragefenster& frager) {
-    return PruefsummeStimmt(art, abbild) || frager.FrageAbwarten(T(53, 7));
+Frageantwort Downloadrahmen::AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
+                                             Anfragefenster& frager) {
+    if (PruefsummeStimmt(art, abbild)) return Frageantwort::Ja;
+    return frager.FrageAbwarten(T(53, 7));
 }
 
 std::string Downloadrahmen::T(int index, int gruppe) const {
@@ -288,19 +290,23 @@ void Downloadrahmen::PanelSetzen(std::string_view schluessel, const std::string&
 
 void Downloadrahmen::AusgabeLeeren() { Outputwindow.SetText(""); }
 
-void Downloadrahmen::MeldungAbwarten(const std::string& text) {
+void Downloadrahmen::MeldungZeigen(const std::string& text) {
     Meldungsfenster.SetCaption(text);
     Meldungsfenster.SetBackColor(kGelb);
     // Over the window's other controls, so that its text and buttons are read whole.
     Meldungsrahmen.ZOrder(0);
     Meldungsrahmen.SetVisible(true);
+}
+
+void Downloadrahmen::MeldungAbwarten(const std::string& text) {
+    MeldungZeigen(text);
     MeldungQuittiertFenster = false;
     p_.firmware.MeldungQuittiert = kFalsch;
     // A hidden window's message can no longer be acknowledged: its close ends the wait too.
     a_.Loop().WaitUntil([this] { return MeldungQuittiertFenster || !Loaded() || !Visible(); });
 }
 
-bool Downloadrahmen::FrageAbwarten(const std::string& text) {
+Frageantwort Downloadrahmen::FrageAbwarten(const std::string& text) {
     // Yes and no take the place of the acknowledging button, side by side.
     const ui::Twips breite = MeldungOkButton.Width();
     const ui::Twips mitte = MeldungOkButton.Left() + breite / 2;
@@ -312,15 +318,16 @@ bool Downloadrahmen::FrageAbwarten(const std::string& text) {
         b->SetFont(MeldungOkButton.Font());
         b->SetVisible(true);
     }
-    Meldungsfenster.SetCaption(text);
-    Meldungsfenster.SetBackColor(kGelb);
-    Meldungsrahmen.ZOrder(0);
-    Meldungsrahmen.SetVisible(true);
+    MeldungZeigen(text);
     MeldungNeinButton.SetDefault(true);
     if (MeldungNeinButton.CanTakeFocus()) MeldungNeinButton.SetFocus();
-    antwort_ = Antwort::Offen;
-    a_.Loop().WaitUntil([this] { return antwort_ != Antwort::Offen || !Loaded() || !Visible(); });
-    const bool ja = antwort_ == Antwort::Ja && Loaded() && Visible();
+    antwort_.reset();
+    const ui::FormRun lauf(*this);
+    a_.Loop().WaitUntil([this] { return antwort_ || !Loaded() || !Visible(); });
+    // An unloaded window was reset: nothing of it is touched any more.
+    if (lauf.WindowReset()) return Frageantwort::FensterZu;
+    const Frageantwort antwort = Visible() ? antwort_.value_or(Frageantwort::Nein)
+                                           : Frageantwort::FensterZu;
     // The focus leaves the panel with the question, else it stays on a hidden button.
     if (abbruch.CanTakeFocus()) abbruch.SetFocus();
     MeldungNeinButton.SetDefault(false);
@@ -328,7 +335,7 @@ bool Downloadrahmen::FrageAbwarten(const std::string& text) {
     MeldungOkButton.SetVisible(true);
     Meldungsfenster.SetCaption("");
     Meldungsrahmen.SetVisible(false);
-    return ja;
+    return antwort;
 }
 
 void Downloadrahmen::StartSperren() {

@@ -9,6 +9,7 @@
 // Abbruch); while it is clear, both hide the window. The unloading of all windows after a lost
 // connection still unloads it.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ inline constexpr ui::Color kRot = 255;
 inline constexpr ui::Color kGelb = 0x00FFFF;
 
 enum class Meldungstimerart { NachErfolg, Nie, Keiner };
+
+// The answer to a question of the message panel; a window closed while it asked has none, and
+// then nothing more of the run may touch it.
+enum class Frageantwort { Ja, Nein, FensterZu };
 
 struct Rahmendaten {
     std::string_view fenster;
@@ -56,8 +61,7 @@ public:
     // The message panel: shows the text and waits until it is acknowledged.
     virtual void MeldungAbwarten(const std::string& text) = 0;
     // The message panel as a question with yes and no, no the default; waits for the answer.
-    // A window closed meanwhile counts as no.
-    virtual bool FrageAbwarten(const std::string& text) = 0;
+    virtual Frageantwort FrageAbwarten(const std::string& text) = 0;
     virtual void ZiellisteSperren() = 0;
     virtual void StartSperren() = 0;
     // After success: Fertig enabled and the status timer started.
@@ -117,7 +121,7 @@ public:
     void Ausgabe(const std::string& text, ui::Color farbe) override { AusgabeZeile(text, farbe); }
     void AusgabeLeeren() override;
     void MeldungAbwarten(const std::string& text) override;
-    bool FrageAbwarten(const std::string& text) override;
+    Frageantwort FrageAbwarten(const std::string& text) override;
     void ZiellisteSperren() override { Zielliste().SetEnabled(false); }
     void StartSperren() override;
     void FertigFreigeben() override;
@@ -147,20 +151,22 @@ protected:
     void InitBeginnen();
     // A run begins: of the buttons and lists only abbruch stays usable.
     void FuerLaufSperren();
-    // Before anything of a run goes to the machine: true when the sum the image carries fits
-    // its content. A damaged image is named in a question of `frager` (the window that reports
-    // the run) whether to load it anyway; only the technician's yes lets it through.
-    bool AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
-                         Anfragefenster& frager);
+    // Before anything of a run goes to the machine: Ja when the sum the image carries fits its
+    // content. A damaged image is named in a question of `frager` (the window that reports the
+    // run) whether to load it anyway; only the technician's yes lets it through.
+    Frageantwort AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
+                                 Anfragefenster& frager);
     shell::Anwendung& a_;
     state::Programm& p_;
     // The main window's poll tick and channel are reached through it.
     shell::Fensterumgebung& u_;
 
 private:
-    enum class Antwort { Offen, Ja, Nein };
+    // The message panel with its text, over the window's other controls.
+    void MeldungZeigen(const std::string& text);
+
     const Rahmendaten& daten_;
-    Antwort antwort_ = Antwort::Offen;
+    std::optional<Frageantwort> antwort_;
     int ausgabeLaenge_ = 0;
 };
 

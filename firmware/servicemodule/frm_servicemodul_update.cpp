@@ -166,7 +166,9 @@ bool frmServicemodulUpdate::DateiPruefen() {
         a_.Meldung().MeldungAusblenden();
         return false;
     }
-    if (!AbbildFreigeben(art_, abbild_, *this)) {
+    const Frageantwort freigabe = AbbildFreigeben(art_, abbild_, *this);
+    if (freigabe == Frageantwort::FensterZu) return false;
+    if (freigabe == Frageantwort::Nein) {
         Ablehnen(T(22, 7), true);
         return false;
     }

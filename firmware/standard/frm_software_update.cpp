@@ -246,7 +246,9 @@ void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung
                                   : ImageKind::Zapi;
     if (!DateiPruefen(art, abbild_, Gesetzt(p_.modus.BootModusAktiv))) return;
     if (art == ImageKind::Cleanmodul && !CleanmodulVersionPruefen(abbild_)) return;
-    if (!AbbildFreigeben(art, abbild_, Anfrager())) {
+    const Frageantwort freigabe = AbbildFreigeben(art, abbild_, Anfrager());
+    if (freigabe == Frageantwort::FensterZu) return;
+    if (freigabe == Frageantwort::Nein) {
         DateiAblehnen(true);
         return;
     }

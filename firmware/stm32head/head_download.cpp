@@ -146,7 +146,9 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
     }
     paesse.push_back(std::move(abbild));
     for (const platform::Bytes& bild : paesse) {
-        if (!AbbildFreigeben(ImageKind::HeadStm32, bild, *this)) {
+        const Frageantwort freigabe = AbbildFreigeben(ImageKind::HeadStm32, bild, *this);
+        if (freigabe == Frageantwort::FensterZu) return;
+        if (freigabe == Frageantwort::Nein) {
             Anhalten(T(22, 7), true);
             return;
         }

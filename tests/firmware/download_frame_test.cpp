@@ -141,6 +141,8 @@ protected:
     bool Ja() const { return std::get<1>(GetParam()); }
 };
 
+class ClosedDuringTheQuestionTest : public ::testing::TestWithParam<Abbildfenster> {};
+
 TEST_P(DamagedImageTest, LoadsOnlyWhenTheTechnicianSaysYes) {
     const Abbildfenster& fall = Fall();
     DownloadRig r(fall.familie, fall.typ);
@@ -197,6 +199,40 @@ INSTANTIATE_TEST_SUITE_P(Windows, DamagedImageTest,
                          [](const auto& info) {
                              std::string name = std::string(std::get<0>(info.param).name) +
                                                 (std::get<1>(info.param) ? " yes" : " no");
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// The window closed by its title bar while it asks: the run ends there, sends nothing and writes
+// nothing more into the window; the question is gone when it opens again.
+TEST_P(ClosedDuringTheQuestionTest, SendsNothingAndLeavesTheWindowAsItWas) {
+    const Abbildfenster& fall = GetParam();
+    DownloadRig r(fall.familie, fall.typ);
+    r.loop.SetVirtualBudget(60 * 60 * 1000);
+    platform::Bytes bild = DownloadRig::Abbild(fall.art, fall.variante);
+    bild[fall.beschaedigt] ^= 0x01;
+    firmware::Downloadrahmen& f = fall.waehlen(r, bild);
+    r.M().ClearLogs();
+    bool gefragt = false;
+    r.loop.When([&f] { return f.Meldungsrahmen.Visible() && f.MeldungNeinButton.Visible(); },
+                [&] {
+                    gefragt = true;
+                    f.CloseByUser();
+                });
+    f.start.ClickByUser();
+
+    EXPECT_TRUE(gefragt);
+    for (const auto& anfrage : r.M().Requests())
+        EXPECT_EQ(anfrage.command, comm::KommandoStatusAbfrage) << anfrage.command;
+    EXPECT_EQ(f.Outputwindow.Text().find(r.T(22, 7)), std::string::npos);
+    EXPECT_FALSE(f.UebertragungLaeuft);
+    EXPECT_FALSE(f.Meldungsrahmen.Visible() && f.MeldungNeinButton.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ClosedDuringTheQuestionTest, ::testing::ValuesIn(kAbbildfenster),
+                         [](const auto& info) {
+                             std::string name(info.param.name);
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

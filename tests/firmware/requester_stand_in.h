@@ -35,9 +35,9 @@ public:
         knoepfeBeiMeldung[text] = {fertig, abbruchFrei};
     }
     // Every question is noted and answered with `antwortJa`.
-    bool FrageAbwarten(const std::string& text) override {
+    firmware::Frageantwort FrageAbwarten(const std::string& text) override {
         fragen.push_back(text);
-        return antwortJa;
+        return antwortJa ? firmware::Frageantwort::Ja : firmware::Frageantwort::Nein;
     }
     void ZiellisteSperren() override { zielGesperrt = true; }
     void StartSperren() override {
