@@ -125,10 +125,9 @@ void QtView::ApplyActivation(bool activeShown) {
         window->activateWindow();
     // Only the windows from the first one out of place on: raising one that is where it belongs
     // would lift it over the box for a moment.
-    auto from = order.rbegin();
-    for (auto was = appliedOrder_.rbegin();
-         from != order.rend() && was != appliedOrder_.rend() && *from == *was; ++from, ++was) {
-    }
+    const auto from =
+        std::mismatch(order.rbegin(), order.rend(), appliedOrder_.rbegin(), appliedOrder_.rend())
+            .first;
     for (auto it = from; it != order.rend(); ++it) WindowOf(**it)->raise();
     appliedOrder_ = std::move(order);
     stackedAt_.start();
