@@ -60,6 +60,10 @@ bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall) {
     return EngineRuht(p, pollIntervall) || EinzelsteuerungRuht(p) || WartetAufAntwort(p);
 }
 
+bool EinzelsteuerungTaktEntbehrlich(const state::Programm& p) {
+    return p.protokoll.PollFlag != 0 && EinzelsteuerungRuht(p);
+}
+
 bool EngineSendetNoch(const state::Programm& p) {
     return NurAntwortErwartet(p) && !Gesetzt(p.protokoll.SendePufferLeer);
 }

@@ -28,4 +28,8 @@ bool EngineSendetNoch(const state::Programm& p);
 // at every millisecond, since the tick's wake-up would cost each request a millisecond.
 bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall);
 
+// A single controller's poll tick would find its flag already set with nothing posted or in
+// flight: the tick can rest until the next request leaves.
+bool EinzelsteuerungTaktEntbehrlich(const state::Programm& p);
+
 }  // namespace comm

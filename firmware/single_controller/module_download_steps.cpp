@@ -175,7 +175,10 @@ Modulladefenster::Antwort Modulladefenster::Auswerten(bool bildstufe) {
             AusgabeZeile(T(art_->texte.erstblock, 7), kBlau);
             ErstblockWarten = false;
         }
-    } else if (Gesetzt(pf.BlockQuittiert)) {
+    }
+    // The wait's end takes the block's acknowledgement in the same pass: the next pass may be a
+    // second away while the engine rests.
+    if (Gesetzt(pf.BlockQuittiert) && !(bildstufe && ErstblockWarten)) {
         aufgegeben_ = 0;
         unvollstaendig_ = !(endblockGesendet_ && bildstufe);
         if (!endblockGesendet_) {

@@ -1,11 +1,15 @@
 // The connect routines of the hybrid, compact and STM32 compact controllers behind a click on
 // the computer picture.
+#include <algorithm>
+
+#include "comm/mailbox_posting.h"
 #include "tests/comm/detection_rig.h"
 #include "tests/support/case_names.h"
 
 namespace enginetest {
 namespace {
 
+using state::Gesetzt;
 using state::kFalsch;
 using state::kWahr;
 
@@ -33,6 +37,44 @@ TEST_F(HybridConnectTest, FirstClickConnectsSecondDisconnects) {
     EXPECT_EQ(p.maschine.Maschinentyp, -1);
     EXPECT_EQ(Zustand(), "(7,1)");
     EXPECT_EQ(erkennungsfenster.neuZeichnenAus, 0);
+}
+
+// A single controller has no status poll: connected and idle, its 30 ms tick rests once it has
+// found its flag set, and a later request still goes out in the cycle after its post.
+TEST_F(HybridConnectTest, AtRestTheTickRestsAndALaterReadStillGoesOutAtOnce) {
+    Klick();
+    ASSERT_EQ(p.verbindung.Online, 1);
+    loop.WaitFor(1000);  // the connect's last requests
+    std::vector<std::int64_t> takte;
+    fenster->Timer2.OnTimer = [this, &takte] {
+        takte.push_back(Now());
+        engine.PollTakt();
+    };
+    loop.WaitFor(5000);
+    EXPECT_FALSE(fenster->Timer2.Enabled());
+    EXPECT_TRUE(takte.empty()) << "the tick kept running: " << takte.size();
+
+    const std::int64_t gepostet = Now() + 7;
+    loop.At(gepostet, [this] {
+        ASSERT_EQ(comm::LesenPosten(p, 7, 128, 49, 1), comm::Postergebnis::Gepostet);
+    });
+    loop.WaitUntil([&] { return Gesetzt(p.postfach.LeseFertig) && Now() > gepostet; });
+    const std::vector<sim::Request>& gehoert = Maschine().Requests();
+    const auto lesen = std::ranges::find_if(
+        gehoert, [gepostet](const sim::Request& q) { return q.atMs >= gepostet; });
+    ASSERT_NE(lesen, gehoert.end());
+    EXPECT_EQ(lesen->command, 7);
+    EXPECT_LE(lesen->atMs - gepostet, 1) << "the post wakes the engine in its own millisecond";
+
+    // The read's last answer starts the tick again: it sets the flag 30 ms later, and the tick
+    // after finds it set and rests.
+    const std::int64_t beantwortet = Now();
+    const std::size_t vorher = takte.size();
+    loop.WaitFor(1000);
+    ASSERT_EQ(takte.size(), vorher + 2);
+    EXPECT_EQ(takte[vorher] - beantwortet, 30);
+    EXPECT_EQ(takte[vorher + 1] - takte[vorher], 30);
+    EXPECT_FALSE(fenster->Timer2.Enabled());
 }
 
 struct TypByteFall {
