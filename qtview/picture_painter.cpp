@@ -27,59 +27,79 @@ QImage ImageCache::Load(const std::string& hostPath) {
     return entry.image;
 }
 
-QPainter::CompositionMode CompositionFor(ui::RasterOp rop) {
+namespace {
+
+// A raster operation on one opaque pixel: MERGEPAINT is NOT source OR destination, SRCAND
+// source AND destination, SRCPAINT source OR destination; copies give the source.
+QRgb CombineBitwise(ui::RasterOp rop, QRgb source, QRgb destination) {
     using ui::RasterOp;
+    const QRgb s = source, d = destination;
+    QRgb result = s;
     switch (rop) {
-        case RasterOp::SrcPaint: return QPainter::RasterOp_SourceOrDestination;
-        case RasterOp::SrcAnd: return QPainter::RasterOp_SourceAndDestination;
-        case RasterOp::SrcInvert: return QPainter::RasterOp_SourceXorDestination;
-        case RasterOp::SrcErase: return QPainter::RasterOp_SourceAndNotDestination;
-        case RasterOp::NotSrcCopy: return QPainter::RasterOp_NotSource;
-        case RasterOp::NotSrcErase: return QPainter::RasterOp_NotSourceAndNotDestination;
-        case RasterOp::MergePaint: return QPainter::RasterOp_NotSourceOrDestination;
-        case RasterOp::DstInvert: return QPainter::RasterOp_NotDestination;
-        default: return QPainter::CompositionMode_Source;
+        case RasterOp::SrcPaint: result = s | d; break;
+        case RasterOp::SrcAnd: result = s & d; break;
+        case RasterOp::SrcInvert: result = s ^ d; break;
+        case RasterOp::SrcErase: result = s & ~d; break;
+        case RasterOp::NotSrcCopy: result = ~s; break;
+        case RasterOp::NotSrcErase: result = ~s & ~d; break;
+        case RasterOp::MergePaint: result = ~s | d; break;
+        case RasterOp::DstInvert: result = ~d; break;
+        default: break;
+    }
+    return result | 0xff000000u;  // the canvas stays opaque
+}
+
+// Combines `part` into the canvas at `at`, pixel by pixel. Done here rather than by a Qt
+// composition mode: Qt hands large bitwise spans to its thread pool, which woke several threads
+// for every step of the machine picture's cycle.
+void CombineInto(QImage& canvas, QPoint at, const QImage& part, ui::RasterOp rop) {
+    const QRect area = QRect(at, part.size()).intersected(canvas.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(part.constScanLine(y - at.y()));
+        for (int x = area.left(); x <= area.right(); ++x)
+            line[x] = CombineBitwise(rop, from[x - at.x()], line[x]);
     }
 }
 
-void PaintWithRasterOp(QPainter& painter, const QRect& target, const QImage& src,
+}  // namespace
+
+void PaintWithRasterOp(QImage& canvas, const QRect& target, const QImage& src,
                        const QRect& srcRect, ui::RasterOp rop) {
     using ui::RasterOp;
     if (target.isEmpty()) return;
-    painter.save();
     switch (rop) {
-        case RasterOp::Blackness: painter.fillRect(target, Qt::black); break;
-        case RasterOp::Whiteness: painter.fillRect(target, Qt::white); break;
+        case RasterOp::Blackness: QPainter(&canvas).fillRect(target, Qt::black); break;
+        case RasterOp::Whiteness: QPainter(&canvas).fillRect(target, Qt::white); break;
         case RasterOp::PatCopy:
             // Painted with the brush, which picture boxes leave hollow: nothing to paint.
             break;
         case RasterOp::SrcCopy:
-        case RasterOp::MergeCopy:
+        case RasterOp::MergeCopy: {
             // A plain copy keeps the transparency of icons and GIFs, as the classic copy did.
+            QPainter painter(&canvas);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             painter.drawImage(target, src, srcRect);
             break;
+        }
         default: {
             // Bitwise operations work on opaque pixels; scale first with the nearest pixel, so a
             // stretched mask stays black and white.
             QImage part = src.copy(srcRect);
             if (part.size() != target.size())
                 part = part.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            part = part.convertToFormat(QImage::Format_RGB32);
-            painter.setCompositionMode(CompositionFor(rop));
-            painter.drawImage(target.topLeft(), part);
+            CombineInto(canvas, target.topLeft(), part.convertToFormat(QImage::Format_RGB32),
+                        rop);
             break;
         }
     }
-    painter.restore();
 }
 
 QImage ComposePicture(const ui::PictureBox& box, QSize clientSize, ImageCache& images) {
     QImage canvas(clientSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     canvas.fill(ToQColor(box.BackColor()));
-    QPainter painter(&canvas);
     if (const QImage picture = images.Load(box.Picture()); !picture.isNull())
-        painter.drawImage(QPoint(0, 0), picture);
+        QPainter(&canvas).drawImage(QPoint(0, 0), picture);
     for (const ui::PaintOp& op : box.PaintOps()) {
         const QImage src = images.Load(op.file);
         if (src.isNull()) continue;
@@ -92,8 +112,9 @@ QImage ComposePicture(const ui::PictureBox& box, QSize clientSize, ImageCache& i
         }
         const int width = op.width >= 0 ? Px(op.width) : srcRect.width();
         const int height = op.height >= 0 ? Px(op.height) : srcRect.height();
-        PaintWithRasterOp(painter, QRect(Px(op.x), Px(op.y), width, height), src, srcRect, op.rop);
+        PaintWithRasterOp(canvas, QRect(Px(op.x), Px(op.y), width, height), src, srcRect, op.rop);
     }
+    QPainter painter(&canvas);
     ReplayDrawing(painter, box.DrawOps(), UserToPixels(box.Scaling(), clientSize));
     return canvas;
 }

@@ -30,13 +30,9 @@ private:
     std::unordered_map<std::string, Entry> entries_;
 };
 
-// The Qt composition for a raster operation, for the operations that combine source and
-// destination bitwise. The classic MERGEPAINT is NOT source OR destination, SRCAND source AND
-// destination, SRCPAINT source OR destination.
-QPainter::CompositionMode CompositionFor(ui::RasterOp rop);
-
-// Paints one operation: src (cut by srcRect) into target, scaled, with the raster operation.
-void PaintWithRasterOp(QPainter& painter, const QRect& target, const QImage& src,
+// Paints one operation into the canvas (Format_RGB32): src (cut by srcRect) into target, scaled,
+// with the raster operation.
+void PaintWithRasterOp(QImage& canvas, const QRect& target, const QImage& src,
                        const QRect& srcRect, ui::RasterOp rop);
 
 // The client area of a picture box: its back colour, its picture at (0, 0) in its own size, then

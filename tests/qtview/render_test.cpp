@@ -9,6 +9,7 @@
 #include "qt_fixture.h"
 #include "qtview/control_views.h"
 #include "qtview/form_window.h"
+#include "qtview/picture_painter.h"
 
 namespace {
 
@@ -78,6 +79,56 @@ TEST_F(QtViewTest, GrabShowsLabelColourAndPicturePaintedOverItsMask) {
         << "transparent sprite pixel shows " << Hex(shot.pixel(21, 71));
     EXPECT_TRUE(Near(shot.pixel(30, 80), kBlue))
         << "opaque sprite pixel shows " << Hex(shot.pixel(30, 80));
+}
+
+// The bitwise raster operations give what Qt's raster compositions give, on every pair of
+// bits: the picture's own combining must not drift from them.
+TEST_F(QtViewTest, BitwiseRasterOperationsCombineAsQtsRasterCompositions) {
+    using ui::RasterOp;
+    const struct {
+        RasterOp rop;
+        QPainter::CompositionMode qt;
+    } kOperations[] = {
+        {RasterOp::SrcPaint, QPainter::RasterOp_SourceOrDestination},
+        {RasterOp::SrcAnd, QPainter::RasterOp_SourceAndDestination},
+        {RasterOp::SrcInvert, QPainter::RasterOp_SourceXorDestination},
+        {RasterOp::SrcErase, QPainter::RasterOp_SourceAndNotDestination},
+        {RasterOp::NotSrcCopy, QPainter::RasterOp_NotSource},
+        {RasterOp::NotSrcErase, QPainter::RasterOp_NotSourceAndNotDestination},
+        {RasterOp::MergePaint, QPainter::RasterOp_NotSourceOrDestination},
+        {RasterOp::DstInvert, QPainter::RasterOp_NotDestination},
+    };
+    // Two rows, source and destination bits crossed in every channel; 2 px wider than the part,
+    // so that nothing outside the target changes.
+    const QRgb source[] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x0F, 0xF0, 0x5A),
+                           qRgb(0xC3, 0x3C, 0xFF)};
+    const QRgb destination[] = {qRgb(255, 255, 255), qRgb(0x33, 0xCC, 0x00),
+                                qRgb(0x0F, 0x0F, 0xF0), qRgb(0, 0, 0)};
+    QImage part(4, 2, QImage::Format_RGB32);
+    QImage start(6, 2, QImage::Format_RGB32);
+    start.fill(qRgb(9, 99, 199));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            part.setPixel(x, y, source[(x + y) % 4]);
+            start.setPixel(x + 1, y, destination[x]);
+        }
+    }
+    for (const auto& op : kOperations) {
+        QImage ours = start.copy();
+        qtview::PaintWithRasterOp(ours, QRect(1, 0, 4, 2), part, part.rect(), op.rop);
+        QImage qts = start.copy();
+        {
+            QPainter painter(&qts);
+            painter.setCompositionMode(op.qt);
+            painter.drawImage(QPoint(1, 0), part);
+        }
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                EXPECT_EQ(ours.pixel(x, y), qts.pixel(x, y))
+                    << "operation " << static_cast<int>(op.rop) << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(QtViewTest, PictureBoxDrawingIsReplayedInItsUserScale) {
