@@ -113,10 +113,10 @@ void Protokollengine::AntwortTimeoutSetzen() {
 }
 
 void Protokollengine::PollTakt() {
-    // A single controller has no status poll: a tick that finds its flag still set and nothing
-    // posted changes nothing, so the tick rests until the next request leaves (the answer starts
-    // it again). The flag stays set, so a later post still goes out at the next cycle.
-    if (EinzelsteuerungTaktEntbehrlich(e_.p)) return e_.fenster.PollTaktAnhalten();
+    // Where no status poll follows, a tick that finds its flag still set and nothing posted
+    // changes nothing, so the tick rests until the next request leaves (the answer starts it
+    // again). The flag stays set, so a later post still goes out at the next cycle.
+    if (PolltaktEntbehrlich(e_.p)) return e_.fenster.PollTaktAnhalten();
     comm::PollTakt(e_.umgebung);
     // The tick's request goes out in the next turn, without a wake-up of its own.
     e_.fenster.ZyklusIntervallSetzen(ZyklusMs);

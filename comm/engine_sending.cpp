@@ -133,7 +133,9 @@ void SiebenBitEntscheiden(Enginekontext& e) {
 
 void Senden(Enginekontext& e) {
     state::Programm& p = e.p;
-    if (p.protokoll.PollFlag == 1 && p.postfach.Kommando == 0 &&
+    // The status poll needs a link: posted offline it could never leave, and would keep a
+    // disconnected engine from resting.
+    if (p.protokoll.PollFlag == 1 && p.postfach.Kommando == 0 && p.verbindung.Online == 1 &&
         !Gesetzt(p.verbindung.SinglesteuerungModus) &&
         !Gesetzt(p.erkennung.AutoAdressierungAktiv) && !Gesetzt(p.postfach.Beschaeftigt) &&
         !Gesetzt(p.verbindung.OfflineTestmode)) {

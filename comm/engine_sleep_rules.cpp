@@ -28,8 +28,12 @@ bool NichtsAnzustossen(const state::Programm& p) {
            !BibliotheksrouteAusstehend(p.verbindung);
 }
 
-bool EinzelsteuerungRuht(const state::Programm& p) {
-    return Gesetzt(p.verbindung.SinglesteuerungModus) && p.postfach.Kommando == 0 &&
+// No status poll follows a tick: a single controller's command set has none, and without a
+// link none is posted. Nothing posted, nothing in flight: a pending tick is no work.
+bool TaktOhneFolgeRuht(const state::Programm& p) {
+    const bool ohneStatusabfrage =
+        Gesetzt(p.verbindung.SinglesteuerungModus) || p.verbindung.Online == 0;
+    return ohneStatusabfrage && p.postfach.Kommando == 0 &&
            !Gesetzt(p.protokoll.TelegrammGesendet) && NichtsAnzustossen(p);
 }
 
@@ -57,11 +61,11 @@ bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall) {
 }
 
 bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall) {
-    return EngineRuht(p, pollIntervall) || EinzelsteuerungRuht(p) || WartetAufAntwort(p);
+    return EngineRuht(p, pollIntervall) || TaktOhneFolgeRuht(p) || WartetAufAntwort(p);
 }
 
-bool EinzelsteuerungTaktEntbehrlich(const state::Programm& p) {
-    return p.protokoll.PollFlag != 0 && EinzelsteuerungRuht(p);
+bool PolltaktEntbehrlich(const state::Programm& p) {
+    return p.protokoll.PollFlag != 0 && TaktOhneFolgeRuht(p);
 }
 
 bool EngineSendetNoch(const state::Programm& p) {

@@ -14,9 +14,9 @@ struct Programm;
 
 namespace comm {
 
-// Nothing but outside events can move the engine on: at rest; a single controller whose poll
-// tick is pending with nothing posted (its command set has no status poll); or a request whose
-// answer is awaited after it has left the output.
+// Nothing but outside events can move the engine on: at rest; a poll tick pending with nothing
+// posted where no status poll follows from it (a single controller, whose command set has none,
+// or no link); or a request whose answer is awaited after it has left the output.
 bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall);
 
 // A request is still leaving the output and nothing else waits for a cycle: its answer, the end
@@ -28,8 +28,9 @@ bool EngineSendetNoch(const state::Programm& p);
 // at every millisecond, since the tick's wake-up would cost each request a millisecond.
 bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall);
 
-// A single controller's poll tick would find its flag already set with nothing posted or in
-// flight: the tick can rest until the next request leaves.
-bool EinzelsteuerungTaktEntbehrlich(const state::Programm& p);
+// The poll tick would find its flag already set, with nothing posted or in flight and no status
+// poll to follow (a single controller, or no link): the tick can rest until the next request
+// leaves, whose answer starts it again.
+bool PolltaktEntbehrlich(const state::Programm& p);
 
 }  // namespace comm

@@ -80,9 +80,7 @@ TEST_P(ReconnectSweepTest, ConnectDisconnectAndConnectAgain) {
     Pruefen("connected");
     Computerbild();
     EXPECT_EQ(P().verbindung.Online, 0);
-    // A single controller's poll tick keeps running after the disconnect and posts the status
-    // request of the standard set, which the closed port never sends: not judged here.
-    Pruefen("disconnected", false);
+    Pruefen("disconnected");
     Computerbild();
     EXPECT_EQ(P().verbindung.Online, 1);
     Pruefen("connected again");
