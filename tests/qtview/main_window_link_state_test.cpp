@@ -8,29 +8,19 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <ostream>
-#include <string>
-
 #include "qtview/form_window.h"
 #include "qtview/qt_view.h"
 #include "shell/frm_service.h"
-#include "sim/family.h"
 #include "state/programm.h"
 #include "tests/support/case_names.h"
+#include "tests/support/connectable_families.h"
 #include "widget_rig.h"
 
 namespace {
 
 using widgetrig::WidgetRig;
 
-struct Verbindungsfall {
-    std::string name;
-    sim::Family familie;
-    std::optional<int> typ;
-    int position;  // on the family scroll bar
-    friend void PrintTo(const Verbindungsfall& f, std::ostream* os) { *os << f.name; }
-};
+using testsupport::Verbindungsfall;
 
 class MainWindowLinkStateTest : public ::testing::TestWithParam<Verbindungsfall> {
 protected:
@@ -76,13 +66,8 @@ TEST_P(MainWindowLinkStateTest, EveryConnectAndDisconnectIsPainted) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, MainWindowLinkStateTest,
-    ::testing::Values(Verbindungsfall{"standard", sim::Family::Standard, 1, 0},
-                      Verbindungsfall{"hybrid", sim::Family::Hybrid, 11, 1},
-                      Verbindungsfall{"compact", sim::Family::Compact, 20, 2},
-                      Verbindungsfall{"Dravlon", sim::Family::Dravlon, 32, 3},
-                      Verbindungsfall{"STM32 compact", sim::Family::Stm32Compact, 40, 4}),
-    testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Families, MainWindowLinkStateTest,
+                         ::testing::ValuesIn(testsupport::kVerbindbareFamilien),
+                         testsupport::FallName());
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "sim/single_controller_hooks.h"
 #include "tester/outputs_left_on.h"
 #include "tests/support/case_names.h"
+#include "tests/support/connectable_families.h"
 #include "tests/support/port_board.h"
 #include "tests/tester/tester_rig.h"
 #include "ui/loop.h"
@@ -24,17 +25,10 @@
 namespace testertest {
 namespace {
 
-struct Familienfall {
-    std::string name;
-    sim::Family familie;
-    int typ;
-    int position;  // on the family scroll bar
-    friend void PrintTo(const Familienfall& f, std::ostream* os) { *os << f.name; }
-};
-
-class ReconnectSweepTest : public ::testing::TestWithParam<Familienfall>, public TesterRig {
+class ReconnectSweepTest : public ::testing::TestWithParam<testsupport::Verbindungsfall>,
+                           public TesterRig {
 public:
-    ReconnectSweepTest() : TesterRig(GetParam().familie, GetParam().typ) {
+    ReconnectSweepTest() : TesterRig(GetParam().familie, GetParam().typ.value()) {
         sim::AskForNoRoute(M());
         A().Start();
         Haupt().Kanal().SeriellSetzen(ports);
@@ -104,16 +98,9 @@ TEST_P(ReconnectSweepTest, ALinkDroppedWhileIdleConnectsAgainWithOneClick) {
     Pruefen("connected again");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, ReconnectSweepTest,
-    ::testing::Values(Familienfall{"standard", sim::Family::Standard, 1, 0},
-                      Familienfall{"STM32 head", sim::Family::Stm32Head, 100, 0},
-                      Familienfall{"hybrid module", sim::Family::HybridModule, 50, 0},
-                      Familienfall{"hybrid", sim::Family::Hybrid, 11, 1},
-                      Familienfall{"compact", sim::Family::Compact, 20, 2},
-                      Familienfall{"Dravlon", sim::Family::Dravlon, 32, 3},
-                      Familienfall{"STM32 compact", sim::Family::Stm32Compact, 40, 4}),
-    testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Families, ReconnectSweepTest,
+                         ::testing::ValuesIn(testsupport::kVerbindbareFamilien),
+                         testsupport::FallName());
 
 }  // namespace
 }  // namespace testertest
