@@ -158,7 +158,10 @@ public:
     }
     QRect CellsArea() const { return frame_.area; }
 
-    void Render(const ui::FlexGrid& g);
+    // Paints what changed since the last picture; false when nothing did.
+    bool Render(const ui::FlexGrid& g);
+    // Whether the grid lays its cells out as the picture does (same size, scrolling, bands).
+    bool SameLayout(const ui::FlexGrid& g) { return FrameOf(g) == frame_ && !picture_.isNull(); }
 
     // The cell at a point, or (-1, -1).
     std::pair<int, int> CellAt(QPoint p) const {
@@ -205,6 +208,8 @@ protected:
 private:
     // The scroll bars for the grid's extent; returns the area left for the cells.
     QRect PlaceScrollBars(const ui::FlexGrid& g, int border);
+    // Places the scroll bars and the bands: the frame the grid is to be painted in.
+    GridFrame FrameOf(const ui::FlexGrid& g);
     // `before` is what the same place showed from the text `beforeText`, or null: an unchanged
     // text is not converted and measured again.
     CellLook LookOf(const ui::FlexGrid& g, const GridDefaults& d, const Band& row, const Band& col,
@@ -267,14 +272,20 @@ QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
     return area;
 }
 
-void GridWidget::Render(const ui::FlexGrid& g) {
+GridFrame GridWidget::FrameOf(const ui::FlexGrid& g) {
     const int border = g.BorderStyle() == ui::Border::FixedSingle ? 1 : 0;
     const QRect area = PlaceScrollBars(g, border);
-
     GridFrame frame{size().expandedTo(QSize(1, 1)), area, ToQColor(g.BackColorBkg()).rgb(),
                     border != 0, {}, {}};
     for (const Band& b : rows_) frame.rows.emplace_back(b.index, b.size);
     for (const Band& b : cols_) frame.cols.emplace_back(b.index, b.size);
+    return frame;
+}
+
+bool GridWidget::Render(const ui::FlexGrid& g) {
+    GridFrame frame = FrameOf(g);
+    const QRect area = frame.area;
+    const bool border = frame.border;
     const bool whole = frame != frame_ || picture_.isNull();
 
     int r1 = std::min(g.Row(), g.RowSel()), r2 = std::max(g.Row(), g.RowSel());
@@ -309,7 +320,7 @@ void GridWidget::Render(const ui::FlexGrid& g) {
     }
 
     // A poll writes the same values again: nothing to paint then, and no painter to open.
-    if (!whole && looks == shown_) return;
+    if (!whole && looks == shown_) return false;
     if (whole) {
         if (picture_.size() != frame.size)
             picture_ = QImage(frame.size, QImage::Format_RGB32);
@@ -342,6 +353,7 @@ void GridWidget::Render(const ui::FlexGrid& g) {
     }
     frame_ = std::move(frame);
     if (whole) update();
+    return true;
 }
 
 CellLook GridWidget::LookOf(const ui::FlexGrid& g, const GridDefaults& d, const Band& row,
@@ -461,12 +473,21 @@ public:
             PostInput([this, left] { grid_.SetLeftCol(left); });
         });
     }
+    ~FlexGridView() override { ctx_.Pacer().Forget(this); }
     QWidget* Widget() const override { return widget_; }
 
 private:
     void ApplyKind() override {
         // While Redraw is off the grid keeps showing its last picture.
-        if (grid_.Redraw()) widget_->Render(grid_);
+        if (!grid_.Redraw()) return;
+        // Live values wait for their pace; a new layout (size, scrolling, the rows and columns
+        // shown) is painted at once, with the values as they are then.
+        if (grid_.LiveValues() && widget_->SameLayout(grid_)) {
+            ctx_.Pacer().Paint(this, [this] { return grid_.Redraw() && widget_->Render(grid_); });
+            return;
+        }
+        ctx_.Pacer().Forget(this);
+        widget_->Render(grid_);
     }
     ui::FlexGrid& grid_;
     GridWidget* widget_;

@@ -57,6 +57,8 @@ QWidget* QtView::WidgetOf(const ui::Control& control) const {
     return window != nullptr ? window->WidgetOf(control) : nullptr;
 }
 
+bool QtView::RepaintsWaiting() const { return ctx_.Pacer().Waiting(); }
+
 QImage QtView::Grab(const ui::Form& form) {
     Sync();
     FormWindow* window = WindowOf(form);
@@ -73,6 +75,9 @@ void QtView::Sync() {
         ~Done() { flag = false; }
     } done{syncing_};
 
+    // Live values that waited for their pace: painted in the first sync after it, so that a busy
+    // loop needs no wake-up of its own for them.
+    ctx_.Pacer().PaintDue();
     const bool input = ctx_.TakeInputFlag();
     const std::uint64_t stamp = app_.ChangeStamp();
     if (stamp == seen_ && !input && fresh_.empty() && !focusPending_ && !reapply_) return;
@@ -199,6 +204,8 @@ void QtView::FormDestroyed(ui::Form& form) {
 void QtView::RequestPosted(ui::Request& request) {
     Sync();
     if (request.Kind() == ui::RequestKind::Print) {
+        // The print shows every value as it is, also one that waits for its repaint.
+        ctx_.Pacer().PaintAll();
         FormWindow* window = request.printForm != nullptr ? WindowOf(*request.printForm) : nullptr;
         if (window == nullptr) return;
         const QImage bild = FormPrinter::Picture(

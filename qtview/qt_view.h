@@ -51,6 +51,8 @@ public:
     QWidget* WidgetOf(const ui::Control& control) const;
     // What the form's window shows now (its client area and menu bar).
     QImage Grab(const ui::Form& form);
+    // Live values changed and not yet painted (they wait for their pace, see RepaintPacer).
+    bool RepaintsWaiting() const;
     const RequestDialogs& Dialogs() const { return dialogs_; }
     // Prints the forms' print requests (the PDFs it wrote instead, in order).
     FormPrinter& Printer() { return printer_; }

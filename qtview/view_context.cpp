@@ -4,8 +4,12 @@
 
 #include "ui/app.h"
 #include "ui/error.h"
+#include "ui/loop.h"
 
 namespace qtview {
+
+ViewContext::ViewContext(ui::App& app, platform::HostEnv env)
+    : app_(app), env_(std::move(env)), pacer_(app.MessageLoop()) {}
 
 void ViewContext::PostInput(QObject* guard, ui::Form& form, std::function<void()> action,
                             std::function<void()> after) {

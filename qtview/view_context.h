@@ -1,11 +1,12 @@
 #pragma once
 // What the windows and widgets of one view share: the model, the picture cache, the host paths,
-// and the one way a person's input reaches the model.
+// the pace of live values' repaints, and the one way a person's input reaches the model.
 #include <QObject>
 #include <functional>
 
 #include "platform/host_env.h"
 #include "qtview/picture_painter.h"
+#include "qtview/repaint_pacer.h"
 
 namespace ui {
 class App;
@@ -16,13 +17,15 @@ namespace qtview {
 
 class ViewContext {
 public:
-    ViewContext(ui::App& app, platform::HostEnv env) : app_(app), env_(std::move(env)) {}
+    ViewContext(ui::App& app, platform::HostEnv env);
     ViewContext(const ViewContext&) = delete;
     ViewContext& operator=(const ViewContext&) = delete;
 
     ui::App& App() const { return app_; }
     const platform::HostEnv& Env() const { return env_; }
     ImageCache& Images() { return images_; }
+    RepaintPacer& Pacer() { return pacer_; }
+    const RepaintPacer& Pacer() const { return pacer_; }
 
     // A person's input: action runs in the loop's current or next turn, where the program's
     // handlers may wait and nest as they like. It is dropped when the guard widget is gone by
@@ -45,6 +48,7 @@ private:
     ui::App& app_;
     platform::HostEnv env_;
     ImageCache images_;
+    RepaintPacer pacer_;
     bool inputRan_ = false;
 };
 

@@ -79,6 +79,8 @@ void Testerfenster::Design() {
         ui::Frame& f = FrameMesswerte.Add(i);
         f.Move(6000, 800 + 5000 * i, 8000, 4500);
         Messwerttabelle.Add(i).SetContainer(&f);
+        // Every answer of the poll rewrites a value: the screen shows them at its own pace.
+        Messwerttabelle[i].SetLiveValues(true);
         LabelMesswerte.Add(i).SetContainer(&f);
     }
     // The two headings are one line of Arial 12; the layouts stack the windows' content below

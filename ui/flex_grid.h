@@ -142,6 +142,11 @@ public:
     // Painting is held back while Redraw is off (the view keeps the last picture).
     bool Redraw() const { return redraw_; }
     void SetRedraw(bool on);
+    // The grid shows values that a poll rewrites many times a second: the view may gather
+    // their changes and paint them together, about 20 times a second, the last one within
+    // 100 ms. Not a property of the classic grid; off unless a window asks for it.
+    bool LiveValues() const { return liveValues_; }
+    void SetLiveValues(bool on) { Assign(liveValues_, on); }
 
     // Looks.
     Color BackColorFixed() const { return g_.backFixed; }
@@ -253,6 +258,7 @@ private:
     int topRow_ = 1;
     int leftCol_ = 1;
     bool redraw_ = true;
+    bool liveValues_ = false;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
     Looks g_;
