@@ -39,18 +39,25 @@ void FremdeBytesVerwerfen(Enginekontext& e) {
 
 }  // namespace
 
-void Empfangen(Enginekontext& e) {
+bool AusgabeLeerPruefen(Enginekontext& e) {
     Protokollzustand& pz = e.p.protokoll;
-    Kommandopostfach& pf = e.p.postfach;
-    if (Gesetzt(pz.TelegrammGesendet) && !Gesetzt(pz.SendePufferLeer) && pf.KommFehler == 0) {
+    if (Gesetzt(pz.TelegrammGesendet) && !Gesetzt(pz.SendePufferLeer) &&
+        e.p.postfach.KommFehler == 0) {
         const std::uint8_t ausstehend = e.kanal.getComOutBufferCount();
-        if (PortFehlerBehandelt(e)) return;
+        if (PortFehlerBehandelt(e)) return false;
         e.intern.AusstehendeBytes = ausstehend;
         if (ausstehend == 0) {
             e.fenster.AntwortTimerSchalten(true);
             pz.SendePufferLeer = kWahr;
         }
     }
+    return true;
+}
+
+void Empfangen(Enginekontext& e) {
+    Protokollzustand& pz = e.p.protokoll;
+    Kommandopostfach& pf = e.p.postfach;
+    if (!AusgabeLeerPruefen(e)) return;
     if (pf.KommFehler != 0 || !Gesetzt(pz.SendePufferLeer)) {
         if (pf.KommFehler == 0) FremdeBytesVerwerfen(e);
         return;

@@ -5,6 +5,10 @@ namespace comm {
 
 struct Enginekontext;
 
+// The first part of step 4: once the request has left the output buffer, starts the answer
+// watchdog (SendePufferLeer). False when the port failed (the error handling has acted).
+bool AusgabeLeerPruefen(Enginekontext& e);
+
 // Step 4: starts the answer watchdog once the request has left the output buffer; discards
 // input while nothing is awaited; otherwise takes a complete answer into EmpfangsPuffer
 // (start byte checked: error 103).

@@ -38,6 +38,8 @@ void QtLoopDriver::WatchDescriptors() {
             QObject::connect(notifier.get(), &QSocketNotifier::activated,
                              [n = notifier.get()] { n->setEnabled(false); });
         }
+        // A no-op while it is on: switching a notifier on wakes the dispatcher, which would cost
+        // every wait an extra round through it.
         notifier->setEnabled(true);
     }
 }
@@ -49,10 +51,12 @@ QtLoopDriver::~QtLoopDriver() {
 
 void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
     if (sync_) sync_();
+    // The loop opens and closes descriptors only in its turns, between two calls of this: the
+    // notifiers follow what it watches now and stay on from wait to wait.
+    WatchDescriptors();
     if (maxWaitMs == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {
-        WatchDescriptors();
         // The deadline is a Qt timer: its expiry is an event that ends the blocking wait.
         QTimer deadline;
         if (maxWaitMs > 0) {
@@ -61,8 +65,6 @@ void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
             deadline.start(static_cast<int>(std::min<std::int64_t>(maxWaitMs, INT_MAX)));
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        // Watched only while blocked: the loop may close a descriptor before the next wait.
-        for (auto& [fd, notifier] : notifiers_) notifier->setEnabled(false);
     }
     // Objects that Qt itself released with deleteLater(): no Qt handler is on the stack here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

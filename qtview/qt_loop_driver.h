@@ -34,7 +34,7 @@ public:
 
 private:
     void ProcessEvents(std::int64_t maxWaitMs);
-    // One notifier per descriptor the loop watches, switched on for the coming wait.
+    // One notifier per descriptor the loop watches; one that fired is switched on again.
     void WatchDescriptors();
 
     ui::Loop& loop_;

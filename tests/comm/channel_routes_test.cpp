@@ -70,7 +70,7 @@ TEST_F(ChannelRoutesTest, WithTheCanRouteTheWatchdogStartsInTheCycleOfTheSend) {
     p.protokoll.PollFlag = 1;
     NaechsterZyklus();
     ASSERT_EQ(Aufrufe(dlnex.Log(), "DLNEX_ConvWriteData"), 1u);
-    NaechsterZyklus();  // the next cycle sees the output count 0 at once
+    // The library takes the request whole: the sending cycle sees the output count 0 at once.
     EXPECT_EQ(p.protokoll.SendePufferLeer, kWahr);
     EXPECT_TRUE(fenster->Timer1.Enabled());
     Bis([&] { return p.protokoll.TelegrammGesendet == kFalsch; });
