@@ -132,7 +132,7 @@ public:
     DravlonRig(sim::Family familie, int typ, Weg weg)
         : familie_(familie), weg_(weg), maschine(loop, platform::LineModel{}, familie, typ) {
         if (weg == Weg::Kabel) sim::AskForNoRoute(M());
-        testsupport::InstallationsbaumKopieren(home.path(), testsupport::kAusgelieferterBaum);
+        testsupport::InstallationsbaumKopieren(home, testsupport::kAusgelieferterBaum);
         app.SetScreenSize(15360, 11520);
         anwendung = std::make_unique<shell::Anwendung>(
             app, platform::HostEnv(home.path()), bibliothek, qtrv, shell::Hashkosten::Minimal());

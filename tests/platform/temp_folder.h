@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class TempFolder {
 public:
@@ -17,6 +20,7 @@ public:
         path_ = pattern;
     }
     ~TempFolder() {
+        for (auto& vorher : beforeRemoval_) vorher();
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -24,6 +28,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // fn runs when the folder goes, before it is removed (a borrowed install tree goes back).
+    void BeforeRemoval(std::function<void()> fn) { beforeRemoval_.push_back(std::move(fn)); }
 
     // Writes a file (and its folders) directly, bypassing the code under test.
     std::filesystem::path Put(const std::filesystem::path& relative,
@@ -40,6 +46,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    std::vector<std::function<void()>> beforeRemoval_;
 };
 
 inline std::string ReadText(const std::filesystem::path& path) {

@@ -7,12 +7,12 @@
 
 #include "qt_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/install_tree.h"
 
 struct QtProgramm {
     QtProgramm() {
         TestApplication();
-        std::filesystem::copy(std::filesystem::path(ZORVIK_SOURCE_DIR) / "data" / "drive_c",
-                              home.path() / "drive_c", std::filesystem::copy_options::recursive);
+        testsupport::InstallationsbaumKopieren(home);
         app.SetScreenSize(15360, 11520);
     }
     ~QtProgramm() {

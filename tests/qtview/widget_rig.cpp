@@ -76,7 +76,7 @@ WidgetRig::WidgetRig(sim::Family family, std::optional<int> type)
     TestApplication();
     // The serial route and both libraries open this one line, as with machine-sim.
     machine_.maschine.State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
-    testsupport::InstallationsbaumKopieren(home_.path());
+    testsupport::InstallationsbaumKopieren(home_);
     // Kept in the clear here; the program takes it and stores its hash at the start.
     EXPECT_TRUE(platform::SettingsStore::ForHome(platform::HostEnv(home_.path()))
                     .SaveSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,

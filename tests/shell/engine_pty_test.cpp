@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 class EnginePtyTest : public ::testing::Test {
 protected:
-    EnginePtyTest() { testsupport::InstallationsbaumKopieren(home.path()); }
+    EnginePtyTest() { testsupport::InstallationsbaumKopieren(home); }
 
     // Runs the loop until `bedingung` holds or `grenze` has passed (real time).
     bool Bis(const std::function<bool()>& bedingung, std::chrono::milliseconds grenze) {

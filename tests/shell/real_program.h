@@ -22,8 +22,8 @@ struct EchtesProgramm {
         bereit = sim.WaitForComLink(comPort);
         app.SetScreenSize(15360, 11520);
     }
-    static const std::filesystem::path& Vorbereitet(const TempFolder& z) {
-        testsupport::InstallationsbaumKopieren(z.path());
+    static const std::filesystem::path& Vorbereitet(TempFolder& z) {
+        testsupport::InstallationsbaumKopieren(z);
         return z.path();
     }
     void Starten() { anwendung.Start(); }

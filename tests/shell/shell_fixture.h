@@ -108,7 +108,7 @@ public:
     explicit EigenesProgramm(
         const std::filesystem::path& installationsbaum = testsupport::kAusgelieferterBaum,
         ui::Twips bildschirmBreite = 15360, ui::Twips bildschirmHoehe = 11520) {
-        testsupport::InstallationsbaumKopieren(home.path(), installationsbaum);
+        testsupport::InstallationsbaumKopieren(home, installationsbaum);
         app.SetScreenSize(bildschirmBreite, bildschirmHoehe);
     }
 

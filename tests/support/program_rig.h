@@ -37,7 +37,7 @@ public:
                 Leitungen leitungen = Leitungen::NurErsteBibliothek)
         : maschine(loop, platform::LineModel{}, familie, typ),
           zweiteBibliothekAmKabel_(leitungen == Leitungen::BeideBibliotheken) {
-        InstallationsbaumKopieren(home.path(), kAusgelieferterBaum);
+        InstallationsbaumKopieren(home, kAusgelieferterBaum);
         app.SetScreenSize(15360, 11520);
         anwendung = std::make_unique<shell::Anwendung>(app, platform::HostEnv(home.path()), dlnex,
                                                        qtrv, shell::Hashkosten::Minimal());

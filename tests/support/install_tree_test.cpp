@@ -1,0 +1,99 @@
+// The install tree a home leaves goes to the next home of the test program, and whatever the
+// test changed in it is put back first: each way a test may change it is done in one home, and
+// the next home must hold the repository's tree, no more and no less, in that same copy.
+#include "tests/support/install_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+
+#include "tests/platform/temp_folder.h"
+
+namespace {
+
+namespace baumfs = std::filesystem;
+
+// Each file of `baum` with its content and permissions, each folder with its permissions.
+std::map<std::string, std::string> BaumInhalt(const baumfs::path& baum) {
+    std::map<std::string, std::string> inhalt;
+    for (const auto& eintrag : baumfs::recursive_directory_iterator(baum)) {
+        const std::string rechte =
+            std::to_string(static_cast<int>(eintrag.symlink_status().permissions()));
+        const std::string name = eintrag.path().lexically_relative(baum).string();
+        inhalt[name] =
+            eintrag.is_directory() ? "folder " + rechte : rechte + " " + ReadText(eintrag.path());
+    }
+    return inhalt;
+}
+
+ino_t Inode(const baumfs::path& pfad) {
+    struct stat st {};
+    return ::lstat(pfad.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+struct Baumaenderung {
+    const char* name;
+    std::function<void(const baumfs::path& service)> machen;
+};
+
+const baumfs::path kSprachen = "language";
+const baumfs::path kListe = kSprachen / "deutsch/Parameterlisten/Kompakt/Parameter_TV1213.txt";
+const baumfs::path kUnberuehrt =
+    kSprachen / "englisch/Parameterlisten/Kompakt/Parameter_TV1213.txt";
+
+const Baumaenderung kBaumaenderungen[] = {
+    {"a file written over in place, its size kept",
+     [](const baumfs::path& s) {
+         std::fstream datei(s / kListe, std::ios::in | std::ios::out | std::ios::binary);
+         const char erstes = static_cast<char>(datei.get());
+         datei.seekp(0);
+         datei.put(static_cast<char>(erstes ^ 1));
+     }},
+    {"a file removed", [](const baumfs::path& s) { baumfs::remove(s / kListe); }},
+    {"a file added",
+     [](const baumfs::path& s) { std::ofstream(s / kSprachen / "neu.txt") << "x"; }},
+    {"a folder removed",
+     [](const baumfs::path& s) { baumfs::remove_all(s / kSprachen / "polnisch"); }},
+    {"a folder replaced by a file",
+     [](const baumfs::path& s) {
+         baumfs::remove_all(s / kSprachen / "polnisch");
+         std::ofstream(s / kSprachen / "polnisch") << "x";
+     }},
+    {"a file replaced by a folder",
+     [](const baumfs::path& s) {
+         baumfs::remove(s / kListe);
+         baumfs::create_directory(s / kListe);
+     }},
+    {"a file's permissions changed",
+     [](const baumfs::path& s) { baumfs::permissions(s / kListe, baumfs::perms::owner_read); }},
+    {"a file replaced by a rename",
+     [](const baumfs::path& s) {
+         std::ofstream(s / "neu.tmp") << "anders";
+         baumfs::rename(s / "neu.tmp", s / kListe);
+     }},
+};
+
+TEST(InstallTreeTest, TheNextHomeTakesTheTreeOverAsTheRepositoryHasItWhateverTheLastTestChanged) {
+    const std::map<std::string, std::string> soll = BaumInhalt(testsupport::kAusgelieferterBaum);
+    const baumfs::path service = "drive_c/Quorvell/Zorvik_Service";
+    for (const Baumaenderung& aenderung : kBaumaenderungen) {
+        ino_t unberuehrt = 0;
+        {
+            TempFolder home;
+            testsupport::InstallationsbaumKopieren(home);
+            unberuehrt = Inode(home.path() / service / kUnberuehrt);
+            aenderung.machen(home.path() / service);
+        }
+        TempFolder home;
+        testsupport::InstallationsbaumKopieren(home);
+        EXPECT_EQ(Inode(home.path() / service / kUnberuehrt), unberuehrt) << aenderung.name;
+        EXPECT_TRUE(BaumInhalt(home.path() / "drive_c") == soll) << aenderung.name;
+    }
+}
+
+}  // namespace
