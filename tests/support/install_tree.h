@@ -152,14 +152,18 @@ private:
     Verzeichnis verzeichnis_;
 };
 
+// Copies `baum` (the repository's tree unless told otherwise) to `home`/drive_c, a fresh copy
+// (a home that is no TempFolder, as the benchmarks' own).
+inline void InstallationsbaumKopieren(const std::filesystem::path& home,
+                                      const std::filesystem::path& baum = kAusgelieferterBaum) {
+    std::filesystem::copy(baum, home / "drive_c", std::filesystem::copy_options::recursive);
+}
+
 // Lays `baum` (the repository's tree unless told otherwise) into `home` as drive_c.
 inline void InstallationsbaumKopieren(TempFolder& home,
                                       const std::filesystem::path& baum = kAusgelieferterBaum) {
     const std::filesystem::path ziel = home.path() / "drive_c";
-    if (baum != kAusgelieferterBaum) {
-        std::filesystem::copy(baum, ziel, std::filesystem::copy_options::recursive);
-        return;
-    }
+    if (baum != kAusgelieferterBaum) return InstallationsbaumKopieren(home.path(), baum);
     home.BeforeRemoval([ziel, verzeichnis = Baumvorrat::DesProgramms().Legen(ziel)]() mutable {
         Baumvorrat::DesProgramms().Zuruecknehmen(ziel, std::move(verzeichnis));
     });
