@@ -55,7 +55,7 @@ QSize PictureSizeOf(const std::string& file) { return QImageReader(qtview::ToQSt
 
 }  // namespace
 
-std::string GridFault(const ui::Control& control, QWidget& widget) {
+std::vector<std::string> GridFaults(const ui::Control& control, QWidget& widget) {
     if (control.Kind() != ui::ControlKind::FlexGrid) return {};
     const auto& g = static_cast<const ui::FlexGrid&>(control);
     std::vector<int> widths, heights;
@@ -66,8 +66,7 @@ std::string GridFault(const ui::Control& control, QWidget& widget) {
         WholeBandsShown(g.FixedCols(), g.LeftCol(), g.Cols(), widget.width() - border, widths);
     const std::vector<int> rows =
         WholeBandsShown(g.FixedRows(), g.TopRow(), g.Rows(), widget.height() - border, heights);
-    int cut = 0;
-    std::ostringstream first;
+    std::vector<std::string> faults;
     for (int r : rows) {
         for (int c : cols) {
             const ui::GridCell& cell = g.Cell(r, c);
@@ -94,16 +93,13 @@ std::string GridFault(const ui::Control& control, QWidget& widget) {
                 needHigh = static_cast<int>(text.count('\n') + 1) * fm.height();
             }
             if (needWide <= have && needHigh <= high) continue;
-            if (cut++ == 0) {
-                first << "cell (" << r << ", " << c << ") " << QuotedText(text).toStdString()
-                      << " needs " << needWide << "x" << needHigh << " px, has " << have << "x"
-                      << high;
-            }
+            std::ostringstream fault;
+            fault << "cell (" << r << ", " << c << ") " << QuotedText(text).toStdString()
+                  << " needs " << needWide << "x" << needHigh << " px, has " << have << "x" << high;
+            faults.push_back(fault.str());
         }
     }
-    if (cut == 0) return {};
-    if (cut > 1) first << " (and " << cut - 1 << " more cells)";
-    return first.str();
+    return faults;
 }
 
 std::string GridColumnFault(const ui::Control& control) {
