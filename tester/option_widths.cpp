@@ -15,28 +15,19 @@ constexpr ui::Twips kIndikatorUndRand = 28 * ui::kTwipsPerPixel;
 // Between two options of a row.
 constexpr ui::Twips kLuecke = 100;
 
-std::string OhneKuerzel(const std::string& caption) {
-    std::string shown;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        shown += caption[i];
-    }
-    return shown;
-}
-
 }  // namespace
 
 ui::Twips OptionBreiteFuerText(const ui::OptionButton& option) {
     const ui::TextFont& font = option.Font();
-    return option.Application().Metrics().TextWidth(OhneKuerzel(option.Caption()), font.size,
-                                                    font.bold) +
+    const std::string text = ui::ShownCaption(option.Caption(), true);
+    return option.Application().Metrics().TextWidth(text, font.size, font.bold) +
            kIndikatorUndRand;
 }
 
 ui::Twips BeschriftungBreite(const ui::Label& label) {
     const ui::TextFont& font = label.Font();
-    return label.Application().Metrics().TextWidth(OhneKuerzel(label.Caption()), font.size,
-                                                   font.bold);
+    const std::string text = ui::ShownCaption(label.Caption(), label.UseMnemonic());
+    return label.Application().Metrics().TextWidth(text, font.size, font.bold);
 }
 
 void OptionenNebeneinander(std::initializer_list<Optionsplatz> reihe, ui::Twips rechts,

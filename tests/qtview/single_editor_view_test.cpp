@@ -46,16 +46,24 @@ protected:
         return !state::Gesetzt(Editierung().WertUngueltig);
     }
 
+    // Online through the case's machine, the first opening's notice answered, the editor shown
+    // through the menu.
+    void EditorOeffnen() {
+        const Editorfall& f = GetParam();
+        if (f.vorbereiten) f.vorbereiten(*this);
+        Verbinden();
+        SchliessenWenn(T(f.schliessen, 6));
+        Menue();
+        ASSERT_TRUE(E().Visible());
+    }
+
     std::unique_ptr<persontest::RigView> bild;
 };
 
 TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBack) {
     const Editorfall& f = GetParam();
-    if (f.vorbereiten) f.vorbereiten(*this);
-    Verbinden();
-    SchliessenWenn(T(f.schliessen, 6));
-    Menue();
-    ASSERT_TRUE(E().Visible());
+    EditorOeffnen();
+    ASSERT_FALSE(HasFatalFailure());
     const int zeile = E().Tabelle.Row();
     ASSERT_GE(zeile, 1) << "the editor puts the cursor on its first value";
 
@@ -74,12 +82,8 @@ TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBa
 
 // More rows than the grid's 33 bring the vertical bar; the columns stay in view beside it.
 TEST_P(SingleEditorViewTest, TheValueColumnShowsWholeBesideTheScrollBar) {
-    const Editorfall& f = GetParam();
-    if (f.vorbereiten) f.vorbereiten(*this);
-    Verbinden();
-    SchliessenWenn(T(f.schliessen, 6));
-    Menue();
-    ASSERT_TRUE(E().Visible());
+    EditorOeffnen();
+    ASSERT_FALSE(HasFatalFailure());
     Turns();
     EXPECT_EQ(persontest::WertspalteVerdeckt(*Widget(E().Tabelle), E().Tabelle), "");
 }
