@@ -16,6 +16,8 @@ inline constexpr std::array<ui::Twips, kSpalten> kSpaltenbreite{600, 2100, 700, 
                                                                 700, 650,  1300, 700,  1250};
 inline constexpr ui::Twips kBeschreibungF12 = 4900;  // column 3 in the F12 view
 inline constexpr ui::Twips kTabellenhoehe = 8250;    // the grid with 33 rows
+// The editors' grids scroll up and down only: their columns are laid out to the grid's width.
+inline constexpr int kNurSenkrechteLeiste = 2;
 
 // Columns shown in the F12 view only.
 bool NurF12(int spalte);

@@ -39,6 +39,7 @@ void frmparameter_modul::Tabelle_Vorbereiten() {
     Tabelle.SetCols(kSpalten);
     for (int c : {2, 4, 7, 8}) Tabelle.SetColWidth(c, 0);
     Tabelle.Move(120, 400, 14300, kTabellenhoehe);
+    Tabelle.SetScrollBars(kNurSenkrechteLeiste);
     ZeilenHoehe = static_cast<std::int16_t>(Tabelle.RowHeight(1));
     Tabelle.SetAllowUserResizing(1);
     Tabellenkopf();

@@ -55,6 +55,7 @@ void Einzeleditor::Tabellenkopf() {
     Tabelle.SetRows(Gitterzeilen());
     Tabelle.SetCols(kSpalten);
     Tabelle.Move(120, 400, 14300, Tabelle.Height());
+    Tabelle.SetScrollBars(kNurSenkrechteLeiste);
     ZeilenHoehe = static_cast<std::int16_t>(Tabelle.RowHeight(1));
     Tabelle.SetHeight(ZeilenHoehe * 33 + Gitterrand());
     Tabelle.SetAllowUserResizing(1);

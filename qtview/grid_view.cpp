@@ -233,15 +233,29 @@ QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
     const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QRect area = rect().adjusted(border, border, -border, -border);
 
-    auto colSize = [&g](int c) { return ColWidthPx(g, c); };
     auto rowSize = [&g](int r) { return RowHeightPx(g, r); };
     int totalW = 0, totalH = 0;
-    for (int c = 0; c < g.Cols(); ++c) totalW += colSize(c);
+    int widest = -1;
+    for (int c = 0; c < g.Cols(); ++c) {
+        totalW += ColWidthPx(g, c);
+        if (widest < 0 || ColWidthPx(g, c) > ColWidthPx(g, widest)) widest = c;
+    }
     for (int r = 0; r < g.Rows(); ++r) totalH += rowSize(r);
     const bool needV = (g.ScrollBars() & 2) && totalH > area.height();
     const bool needH = (g.ScrollBars() & 1) && totalW > area.width() - (needV ? barExtent : 0);
     if (needV) area.setRight(area.right() - barExtent);
     if (needH) area.setBottom(area.bottom() - barExtent);
+    // A grid that cannot scroll sideways and whose columns fit beside no bar keeps them all in
+    // view when its vertical bar comes: the widest column gives up the room the bar takes,
+    // rather than the bar covering the last column.
+    int narrower = 0;
+    if (needV && !(g.ScrollBars() & 1) && totalW > area.width() &&
+        totalW <= area.width() + barExtent) {
+        narrower = totalW - area.width();
+    }
+    auto colSize = [&g, widest, narrower](int c) {
+        return ColWidthPx(g, c) - (c == widest ? narrower : 0);
+    };
 
     rows_ = LayOut(g.FixedRows(), g.TopRow(), g.Rows(), area.top(), area.bottom() + 1, rowSize);
     cols_ = LayOut(g.FixedCols(), g.LeftCol(), g.Cols(), area.left(), area.right() + 1, colSize);

@@ -89,6 +89,7 @@ void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
         Halt[k].SetCaption(t.ZustandText[5]);
         Senken[k].SetCaption(t.ZustandText[art1 ? 7 : 17]);
         for (ui::OptionButton* o : {&Heben[k], &Halt[k], &Senken[k]}) Arial(*o);
+        HubreiheEinpassen(k);
         Heben[k].SetValue(false);
         Senken[k].SetValue(false);
         Halt[k].SetValue(true);

@@ -1,10 +1,14 @@
 // The two screens of the standard tester: types 0, 1 and 3 with lifts and module-dependent
 // frames, type 2 with a second drive column and no lifts.
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "state/programm.h"
 #include "tester/frm_testing.h"
+#include "tester/cell_fitting.h"
 #include "tester/frm_testing_tables.h"
+#include "tester/option_widths.h"
 
 namespace tester {
 
@@ -16,6 +20,8 @@ constexpr int kStandardAnalogZeilen = 52;
 constexpr int kStandardDigitalZeilen = 27;
 constexpr int kMindestAnalog = 16;
 constexpr int kMindestDigital = 14;
+// Between a frame's edge (or its label) and the options in it.
+constexpr ui::Twips kRahmenInnenrand = 60;
 
 }  // namespace
 
@@ -55,6 +61,7 @@ void frmtesting::Zeilen(int tabelle, const std::vector<Zeilenart>& arten) {
         g.SetRow(zeile);
         g.SetCol(1);
         g.SetCellAlignment(ui::grid_align::kLeftCenter);
+        ZelleEinpassen(g, zeile, 1);
         if (tabelle == 0) g.SetTextMatrix(zeile, 6, t.MesswertEinheit[I(i)]);
     }
 }
@@ -84,14 +91,15 @@ void frmtesting::Rahmen(int i, ui::Twips oben, ui::Twips links, int textEin, int
     AntriebOnOff[i].SetCaption(t.AntriebText[I(i)]);
     Arial(AntriebOnOff[i]);
     AntriebOnOff[i].SetAutoSize(true);
-    OptionEin[i].SetLeft(3000);
     OptionEin[i].SetCaption(t.ZustandText[I(textEin)]);
     Arial(OptionEin[i]);
     OptionEin[i].SetValue(false);
-    OptionAus[i].SetLeft(4000);
     OptionAus[i].SetCaption(t.ZustandText[I(textAus)]);
     Arial(OptionAus[i]);
     OptionAus[i].SetValue(false);
+    OptionenNebeneinander({{OptionEin[i], 3000, 900}, {OptionAus[i], 4000, 900}},
+                          f.Width() - kRahmenInnenrand,
+                          AntriebOnOff[i].Left() + AntriebOnOff[i].Width() + kRahmenInnenrand);
 }
 
 void frmtesting::Werteseite(bool typ2) {
@@ -179,23 +187,36 @@ void frmtesting::Init_Testermode_Standard() {
         h.SetCaption("");
         LabelHubmotor[l].SetCaption("");
         LabelHubmotor[l].SetCaption(t.HubmotorText[I(l)]);
-        LabelHubmotor[l].Move(120, 300, 1400, LabelHubmotor[l].Height());
-        LabelModeES[l].SetCaption(t.LabelModeESText[I(l)]);
-        LabelModeES[l].Move(600, 700);
-        LabelModeBlock[l].SetCaption(t.LabelModeBlockText[I(l)]);
-        LabelModeBlock[l].Move(600, 1100);
-        ThreeOption[2 * l].Move(3120, 700, 2000, 200);
-        ThreeOption[2 * l + 1].Move(3120, 1100, 2000, 200);
-        Option1ES[l].Move(0, 0, Option1ES[l].Width(), 210);
-        Option3ES[l].Move(1000, 0, Option3ES[l].Width(), 210);
-        Option1Block[l].Move(0, 0, Option1Block[l].Width(), 210);
-        Option3Block[l].Move(1000, 0, Option3Block[l].Width(), 210);
-        Option2ES[l].Move(3120 + 500, 300, Option2ES[l].Width(), 210);
         Option1ES[l].SetCaption(t.ZustandText[6]);
         Option1Block[l].SetCaption(t.ZustandText[6]);
         Option2ES[l].SetCaption(t.ZustandText[5]);
         Option3ES[l].SetCaption(t.ZustandText[7]);
         Option3Block[l].SetCaption(t.ZustandText[7]);
+        const ui::Twips rechts = h.Width() - kRahmenInnenrand;
+        Option2ES[l].Move(3120 + 500, 300, 900, 210);
+        OptionenNebeneinander({{Option2ES[l], Option2ES[l].Left(), 900}}, rechts, 3120);
+        // Each mode row's group as wide as its two options need, its right edge in the panel.
+        ui::Twips gruppenLinks = 3120;
+        for (const auto& [gruppe, heben, senken, oben] :
+             {std::tuple{&ThreeOption[2 * l], &Option1ES[l], &Option3ES[l], 700},
+              std::tuple{&ThreeOption[2 * l + 1], &Option1Block[l], &Option3Block[l], 1100}}) {
+            heben->Move(0, 0, 900, 210);
+            senken->Move(1000, 0, 900, 210);
+            OptionenNebeneinander({{*heben, 0, 900}, {*senken, 1000, 900}}, 1000 + 900, 0);
+            const ui::Twips breite =
+                std::max<ui::Twips>(2000, senken->Left() + senken->Width() + kRahmenInnenrand);
+            gruppe->Move(std::min<ui::Twips>(3120, rechts - breite), oben, breite, 210);
+            gruppenLinks = std::min(gruppenLinks, gruppe->Left());
+        }
+        // The labels take the room left of the options.
+        LabelHubmotor[l].Move(120, 300, Option2ES[l].Left() - kRahmenInnenrand - 120,
+                              LabelHubmotor[l].Height());
+        LabelModeES[l].SetCaption(t.LabelModeESText[I(l)]);
+        LabelModeES[l].Move(600, 700, gruppenLinks - kRahmenInnenrand - 600,
+                            LabelModeES[l].Height());
+        LabelModeBlock[l].SetCaption(t.LabelModeBlockText[I(l)]);
+        LabelModeBlock[l].Move(600, 1100, gruppenLinks - kRahmenInnenrand - 600,
+                               LabelModeBlock[l].Height());
         const bool sichtbar = l < 2 || dritter;
         for (ui::Control* c : std::array<ui::Control*, 6>{&LabelHubmotor[l], &LabelModeES[l],
                                                           &LabelModeBlock[l], &ThreeOption[2 * l],

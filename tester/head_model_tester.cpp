@@ -75,6 +75,7 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
             Arial(*o);
             o->SetEnabled(true);
         }
+        HubreiheEinpassen(k);
         Heben[k].SetValue(false);
         Senken[k].SetValue(false);
         Halt[k].SetValue(true);

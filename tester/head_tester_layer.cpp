@@ -11,6 +11,7 @@
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "state/programm.h"
+#include "tester/option_widths.h"
 #include "ui/form_run.h"
 
 namespace tester {
@@ -106,17 +107,38 @@ ui::Twips Kopftesterfenster::AntriebsrahmenAufbauen(int k, ui::Twips links, ui::
     f.Move(links, top + 80, breite, f.Height());
     AntriebOnOff[k].SetCaption(t.AntriebText[static_cast<std::size_t>(k)]);
     Arial(AntriebOnOff[k]);
-    // One line as wide as the texts of every language need, left of the options.
-    AntriebOnOff[k].SetWidth(kKopfBeschriftungBreite);
-    OptionEin[k].SetLeft(4000);
     OptionEin[k].SetCaption(t.ZustandText[1]);
-    OptionAus[k].SetLeft(5500);
     OptionAus[k].SetCaption(t.ZustandText[0]);
     for (ui::OptionButton* o : {&OptionEin[k], &OptionAus[k]}) {
         Arial(*o);
         o->SetValue(false);
     }
+    // The options as wide as their captions need, inside the frame; the label keeps one line
+    // left of them.
+    ui::Label& l = AntriebOnOff[k];
+    OptionenNebeneinander({{OptionEin[k], 4000, 700}, {OptionAus[k], 5500, 700}},
+                          breite - kKopfInnenrand, l.Left() + BeschriftungBreite(l) + kKopfInnenrand);
+    l.SetWidth(std::min(kKopfBeschriftungBreite, OptionEin[k].Left() - kKopfInnenrand - l.Left()));
     return f.Top() + f.Height();
+}
+
+void Kopftesterfenster::HubreiheEinpassen(int k) {
+    ui::Frame& f = FrameHubmotor[k];
+    ui::Frame& drei = ThreeOption[k];
+    ui::Label& l = LabelHubmotor[k];
+    // The three buttons as wide as their captions need, the group as wide as they are and
+    // inside the lift frame; the label keeps one line left of the group.
+    Heben[k].Move(30, 80, 1300, 250);
+    Halt[k].Move(1430, 80, 800, 250);
+    Senken[k].Move(2330, 80, 1300, 250);
+    OptionenNebeneinander({{Heben[k], 30, 1300}, {Halt[k], 1430, 800}, {Senken[k], 2330, 900}},
+                          2330 + 1300, 30);
+    const ui::Twips breite = Senken[k].Left() + Senken[k].Width() + kKopfInnenrand;
+    const ui::Twips links = std::max(l.Left() + BeschriftungBreite(l) + kKopfInnenrand,
+                                     std::min<ui::Twips>(2800, f.Width() - kKopfInnenrand - breite));
+    drei.Move(links, drei.Top(), std::min(breite, f.Width() - kKopfInnenrand - links),
+              drei.Height());
+    l.SetWidth(std::min(kKopfHubBeschriftungBreite, links - kKopfInnenrand - l.Left()));
 }
 
 void Kopftesterfenster::AntriebshauptrahmenAufbauen(const ui::Frame& option, ui::Twips unten) {

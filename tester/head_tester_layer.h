@@ -82,12 +82,16 @@ protected:
     static constexpr ui::Twips kKopfAlleAusHoehe = 350;
     static constexpr ui::Twips kKopfBeschriftungBreite = 3800;
     static constexpr ui::Twips kKopfHubBeschriftungBreite = 2600;
+    // Between a frame's edge (or a label's text) and the options beside it.
+    static constexpr ui::Twips kKopfInnenrand = 60;
     // The drives' heading across the top, in 12-point Arial, centred; clicks locked while the
     // layout is built.
     void UeberschriftAufbauen();
     // Drive frame `k` placed below `top` at `links`, `breite` wide: its caption, its on and off
     // options (both unticked) at their columns. Gives the frame's bottom.
     ui::Twips AntriebsrahmenAufbauen(int k, ui::Twips links, ui::Twips top, ui::Twips breite);
+    // Lays out lift frame k's label and buttons once their captions are set.
+    void HubreiheEinpassen(int k);
     // The first main frame around the all-off option `option` and the drive frames down to
     // `unten`.
     void AntriebshauptrahmenAufbauen(const ui::Frame& option, ui::Twips unten);

@@ -12,6 +12,8 @@
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
+#include "tester/cell_fitting.h"
+#include "tester/option_widths.h"
 #include "tester/outputs_left_on.h"
 #include "ui/loop.h"
 
@@ -115,10 +117,14 @@ ui::Frame& Testerfenster::AlleAusOptionAufbauen(ui::Twips links, ui::Twips oben,
     LabelOneOption[0].SetCaption(t.EinzelOptionText[0]);
     LabelOneOption[0].SetFontName("Arial");
     LabelOneOption[0].SetAutoSize(true);
-    OneOptionButton[0].SetLeft(knopfLinks);
     OneOptionButton[0].SetCaption(t.ZustandText[0]);
     OneOptionButton[0].SetFontName("Arial");
     OneOptionButton[0].SetValue(false);
+    // At its design place while it fits there, else moved left to end inside the frame.
+    constexpr ui::Twips kInnenrand = 60;
+    OptionenNebeneinander({{OneOptionButton[0], knopfLinks, OneOptionButton[0].Width()}},
+                          option.Width() - kInnenrand,
+                          LabelOneOption[0].Left() + LabelOneOption[0].Width() + kInnenrand);
     return option;
 }
 
@@ -230,6 +236,7 @@ void Testerfenster::AnalogtabelleAufbauen(int zeilen) {
     }
     g.SetRowHeight(0, 2 * g.RowHeight(2 < zeilen ? 2 : 0));
     if (zeilen > 1) g.SetRowHeight(1, 0);
+    for (int c = 0; c < 7; ++c) ZelleEinpassen(g, 0, c);
     const ui::Twips oben = FrameMesswerte[0].Height() / 10;
     g.Move((breite - summe - breite * 3 / 100) / 2, oben, summe + breite * 3 / 100,
            FrameMesswerte[0].Height() - oben - 100);
@@ -253,6 +260,7 @@ void Testerfenster::DigitaltabelleAufbauen(int zeilen) {
     }
     g.SetRowHeight(0, a.RowHeight(0));
     if (zeilen > 1) g.SetRowHeight(1, 0);
+    for (int c = 0; c < 3; ++c) ZelleEinpassen(g, 0, c);
     ui::Twips hoehe = 300;
     for (int r = 0; r < zeilen; ++r) hoehe += g.RowHeight(r);
     g.Move(a.Left(), a.Top(), a.Width(), hoehe);

@@ -6,9 +6,6 @@
 
 namespace ui {
 
-namespace {
-
-// The caption as shown: with mnemonics on, "&" marks the next letter and "&&" shows one "&".
 std::string ShownCaption(const std::string& caption, bool useMnemonic) {
     if (!useMnemonic) return caption;
     std::string out;
@@ -18,8 +15,6 @@ std::string ShownCaption(const std::string& caption, bool useMnemonic) {
     }
     return out;
 }
-
-}  // namespace
 
 // --- Label ----------------------------------------------------------------------------------
 

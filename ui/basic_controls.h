@@ -7,6 +7,9 @@
 
 namespace ui {
 
+// The caption as shown: with mnemonics on, "&" marks the next letter and "&&" shows one "&".
+std::string ShownCaption(const std::string& caption, bool useMnemonic);
+
 // A text label. With AutoSize it takes the size of its text from the App's text metrics: the
 // widest line by the number of lines; with WordWrap as well, its width stays and the text is
 // broken at blanks to fit, the height following the lines. A single border adds 2 pixels

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "qtview/control_views.h"
 #include "qtview/convert.h"
 #include "ui/flex_grid.h"
 #include "ui/list_controls.h"
@@ -55,19 +57,28 @@ QSize PictureSizeOf(const std::string& file) { return QImageReader(qtview::ToQSt
 
 }  // namespace
 
-std::string GridFault(const ui::Control& control, QWidget& widget) {
+std::vector<std::string> GridFaults(const ui::Control& control, QWidget& widget) {
     if (control.Kind() != ui::ControlKind::FlexGrid) return {};
     const auto& g = static_cast<const ui::FlexGrid&>(control);
     std::vector<int> widths, heights;
     for (int c = 0; c < g.Cols(); ++c) widths.push_back(qtview::Px(g.ColWidth(c)));
     for (int r = 0; r < g.Rows(); ++r) heights.push_back(qtview::Px(g.RowHeight(r)));
     const int border = g.BorderStyle() == ui::Border::FixedSingle ? 2 : 0;
-    const std::vector<int> cols =
+    bool sideways = false;
+    for (const QScrollBar* bar : widget.findChildren<QScrollBar*>())
+        sideways = sideways || (bar->orientation() == Qt::Horizontal && bar->isVisibleTo(&widget));
+    // Without a sideways bar nothing brings a column cut at the right edge into view: it counts
+    // too, with what the view shows of it.
+    std::vector<int> cols =
         WholeBandsShown(g.FixedCols(), g.LeftCol(), g.Cols(), widget.width() - border, widths);
+    if (!sideways) {
+        int next = cols.empty() ? g.LeftCol() : cols.back() + 1;
+        while (next < g.Cols() && widths[static_cast<std::size_t>(next)] <= 0) ++next;
+        if (next < g.Cols()) cols.push_back(next);
+    }
     const std::vector<int> rows =
         WholeBandsShown(g.FixedRows(), g.TopRow(), g.Rows(), widget.height() - border, heights);
-    int cut = 0;
-    std::ostringstream first;
+    std::vector<std::string> faults;
     for (int r : rows) {
         for (int c : cols) {
             const ui::GridCell& cell = g.Cell(r, c);
@@ -78,7 +89,12 @@ std::string GridFault(const ui::Control& control, QWidget& widget) {
             if (cell.fontSize) font.size = *cell.fontSize;
             if (cell.bold) font.bold = *cell.bold;
             const QFontMetrics fm(qtview::ToQFont(font));
-            const int have = widths[static_cast<std::size_t>(c)] - kGridCellTextInset;
+            // A column the vertical bar or the grid's edge cuts shows only what is left of it.
+            const QRect shown = qtview::GridCellShown(widget, r, c).rect;
+            const int width = widths[static_cast<std::size_t>(c)];
+            if (shown.isEmpty() && c == cols.back() && !sideways) continue;
+            const int have =
+                (shown.isEmpty() ? width : std::min(width, shown.width())) - kGridCellTextInset;
             const int high = heights[static_cast<std::size_t>(r)];
             int needWide = 0;
             int needHigh = 0;
@@ -94,16 +110,13 @@ std::string GridFault(const ui::Control& control, QWidget& widget) {
                 needHigh = static_cast<int>(text.count('\n') + 1) * fm.height();
             }
             if (needWide <= have && needHigh <= high) continue;
-            if (cut++ == 0) {
-                first << "cell (" << r << ", " << c << ") " << QuotedText(text).toStdString()
-                      << " needs " << needWide << "x" << needHigh << " px, has " << have << "x"
-                      << high;
-            }
+            std::ostringstream fault;
+            fault << "cell (" << r << ", " << c << ") " << QuotedText(text).toStdString()
+                  << " needs " << needWide << "x" << needHigh << " px, has " << have << "x" << high;
+            faults.push_back(fault.str());
         }
     }
-    if (cut == 0) return {};
-    if (cut > 1) first << " (and " << cut - 1 << " more cells)";
-    return first.str();
+    return faults;
 }
 
 std::string GridColumnFault(const ui::Control& control) {

@@ -4,6 +4,7 @@
 // status panels inside their bar and apart, pictures that fit their box, list entries that fit
 // their list. Each returns "" when all is well, else what is wrong.
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -13,7 +14,8 @@ class Control;
 
 namespace layoutcheck {
 
-std::string GridFault(const ui::Control& control, QWidget& widget);
+// One finding per cell that does not fit.
+std::vector<std::string> GridFaults(const ui::Control& control, QWidget& widget);
 std::string GridColumnFault(const ui::Control& control);
 std::string StatusPanelFault(QWidget& widget);
 std::string PictureFault(const ui::Control& control);

@@ -2,11 +2,13 @@
 // machine: a click into the first value cell of a module, a new value typed, Return, and at once a
 // click on the write button, its press and release a loop turn apart. The module takes the change
 // and nothing else but its checksum; read back, the cell shows the typed value; Abbruch closes.
+// With more rows than the grid holds, the value column shows whole beside the vertical bar.
 #include <QWidget>
 #include <memory>
 #include <string>
 
 #include "comm/engine.h"
+#include "editor_grid_look.h"
 #include "editor_write_view.h"
 #include "parameter/edit_state.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
@@ -87,24 +89,30 @@ protected:
         return b;
     }
 
+    // Online, the case's module chosen in the selection window and its editor opened.
+    void EditorOeffnen() {
+        Verbinden();
+        ASSERT_FALSE(HasFatalFailure());
+        MeldungenQuittieren();
+        Wahl().Show();
+        ASSERT_TRUE(Wahl().Visible());
+        ASSERT_GE(Wahl().Modultyp.ListCount(), 1);
+        int eintrag = -1;
+        for (int i = 0; i < Wahl().Modultyp.ListCount(); ++i)
+            if (P().auswahl.ModulTypZuordnung[static_cast<std::size_t>(i)] == GetParam().modul)
+                eintrag = i;
+        ASSERT_GE(eintrag, 0);
+        Wahl().Modultyp.SelectItemByUser(eintrag);
+        Wahl().ok.ClickByUser();
+        ASSERT_TRUE(E().Visible());
+    }
+
     std::unique_ptr<persontest::RigView> bild;
 };
 
 TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBack) {
-    Verbinden();
+    EditorOeffnen();
     ASSERT_FALSE(HasFatalFailure());
-    MeldungenQuittieren();
-    Wahl().Show();
-    ASSERT_TRUE(Wahl().Visible());
-    ASSERT_GE(Wahl().Modultyp.ListCount(), 1);
-    int eintrag = -1;
-    for (int i = 0; i < Wahl().Modultyp.ListCount(); ++i)
-        if (P().auswahl.ModulTypZuordnung[static_cast<std::size_t>(i)] == GetParam().modul)
-            eintrag = i;
-    ASSERT_GE(eintrag, 0);
-    Wahl().Modultyp.SelectItemByUser(eintrag);
-    Wahl().ok.ClickByUser();
-    ASSERT_TRUE(E().Visible());
     const std::uint8_t modul = P().auswahl.ModulTyp;
 
     // A shown byte row a person may edit, taken as it stands: another value within its limits.
@@ -127,6 +135,14 @@ TEST_P(ModuleEditorViewTest, ATypedValueWrittenAtOnceReachesTheModuleAndComesBac
         *bild, E(),
         {zeile, neu, T(21, 6), [&] { return Speicher(modul); }, 6,
          "the value and a checksum, seen at either address width"});
+}
+
+// A head with more rows than the grid's 33 brings the vertical bar; the columns stay in view.
+TEST_P(ModuleEditorViewTest, TheValueColumnShowsWholeBesideTheScrollBar) {
+    EditorOeffnen();
+    ASSERT_FALSE(HasFatalFailure());
+    Turns();
+    EXPECT_EQ(persontest::WertspalteVerdeckt(*Widget(E().Tabelle), E().Tabelle), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, ModuleEditorViewTest,

@@ -1,12 +1,14 @@
 // The single controllers' parameter editors through their widgets against the simulated machine:
 // a click into the first value cell, a new value typed, Return, and at once a click on the write
 // button, its press and release a loop turn apart. The machine takes the change and nothing else
-// but its checksum; read back, the cell shows the typed value; Abbruch closes the editor.
+// but its checksum; read back, the cell shows the typed value; Abbruch closes the editor. With
+// more rows than the grid holds, the value column shows whole beside the vertical scroll bar.
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "editor_grid_look.h"
 #include "editor_write_view.h"
 #include "person_input.h"
 #include "qtview/form_window.h"
@@ -44,16 +46,24 @@ protected:
         return !state::Gesetzt(Editierung().WertUngueltig);
     }
 
+    // Online through the case's machine, the first opening's notice answered, the editor shown
+    // through the menu.
+    void EditorOeffnen() {
+        const Editorfall& f = GetParam();
+        if (f.vorbereiten) f.vorbereiten(*this);
+        Verbinden();
+        SchliessenWenn(T(f.schliessen, 6));
+        Menue();
+        ASSERT_TRUE(E().Visible());
+    }
+
     std::unique_ptr<persontest::RigView> bild;
 };
 
 TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBack) {
     const Editorfall& f = GetParam();
-    if (f.vorbereiten) f.vorbereiten(*this);
-    Verbinden();
-    SchliessenWenn(T(f.schliessen, 6));
-    Menue();
-    ASSERT_TRUE(E().Visible());
+    EditorOeffnen();
+    ASSERT_FALSE(HasFatalFailure());
     const int zeile = E().Tabelle.Row();
     ASSERT_GE(zeile, 1) << "the editor puts the cursor on its first value";
 
@@ -68,6 +78,14 @@ TEST_P(SingleEditorViewTest, ATypedValueWrittenAtOnceReachesTheMachineAndComesBa
         *bild, E(),
         {zeile, neu, T(21, 6), [&] { return M().Module(f.knoten).Read8(0, 256); }, 3,
          "the value (one or two bytes) and a checksum, nothing else"});
+}
+
+// More rows than the grid's 33 bring the vertical bar; the columns stay in view beside it.
+TEST_P(SingleEditorViewTest, TheValueColumnShowsWholeBesideTheScrollBar) {
+    EditorOeffnen();
+    ASSERT_FALSE(HasFatalFailure());
+    Turns();
+    EXPECT_EQ(persontest::WertspalteVerdeckt(*Widget(E().Tabelle), E().Tabelle), "");
 }
 
 template <class F>

@@ -2,8 +2,7 @@
 // screens: no caption wider (or, broken at its blanks, taller) than its control, measured with the
 // font the view gives the widget, and no visible control outside its window's client area. A
 // picture of each window is kept beside the test program (window_layout/<screen>/<name>.png).
-// German is checked on both screens, every other language on the smaller one, once its file is
-// shipped. Beyond the captions: no control past the frame that holds it, grid cells and
+// Every language is checked on both screens, once its file is shipped. Beyond the captions: no control past the frame that holds it, grid cells and
 // headings that fit their columns, no column scrolled out of view, status panels inside their bar
 // and apart and no panel text shortened, pictures that fit their box, list entries that fit their
 // list (layout_content_checks.h).
@@ -194,12 +193,13 @@ std::vector<LayoutFault> WindowFaults(qtview::QtView& view, const ui::Form& form
         }
         if (const std::string fault = CaptionFault(*control, *w); !fault.empty())
             faults.push_back({form.Name(), name, "(" + RectText(at) + "): " + fault});
-        for (const std::string& fault :
-             {layoutcheck::GridFault(*control, *w), layoutcheck::GridColumnFault(*control),
-              layoutcheck::StatusPanelFault(*w), layoutcheck::PictureFault(*control),
-              layoutcheck::ListFault(*control, *w)}) {
+        std::vector<std::string> content = layoutcheck::GridFaults(*control, *w);
+        for (std::string fault :
+             {layoutcheck::GridColumnFault(*control), layoutcheck::StatusPanelFault(*w),
+              layoutcheck::PictureFault(*control), layoutcheck::ListFault(*control, *w)})
+            content.push_back(std::move(fault));
+        for (const std::string& fault : content)
             if (!fault.empty()) faults.push_back({form.Name(), name, fault});
-        }
     }
     return faults;
 }
@@ -217,8 +217,6 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"*", "RahmenlinieUnten", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieLinks", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieRechts", "download frame lines lie half past the client edge by design"},
-    {"frmtesting", "Option3ES", "\"senken\" beside its indicator 1 px wider than the design width"},
-    {"frmtesting", "Option3Block", "\"senken\" beside its indicator 1 px wider than the design width"},
     {"hybridkonverter", "Label1", "converter title a few px wider than in the classic font, wraps"},
     {"frmServicemodulUpdate", "Maschinentyp", "module-name label starts with a line break"},
     {"M_KopfSTM32_Parameter_Auswahl", "DisplayMaschine", "picture placed 3 px left of the edge"},
@@ -226,19 +224,15 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     // The testers' measured-value grids: column widths in per cent of the frame and Arial bold.
     {"*", "Messwerttabelle", "tick-column heading wider than the 7 % column in most languages",
      "cell (0, 0)"},
-    {"*", "Messwerttabelle", "cs, pl unit heading wider than the 8 % column", "cell (0, 6)"},
+    // Names fitted by the text metrics, which know no Cyrillic or Greek widths and so take them
+    // for narrower than they are drawn.
     {"*", "Messwerttabelle", "ru value names that wrap in a one-line row", "cell (5, 1)"},
     {"*", "Messwerttabelle", "ru value names that wrap in a one-line row", "cell (29, 1)"},
+    {"*", "Messwerttabelle", "el value name that wraps in a one-line row", "cell (20, 1)"},
     // Places the design gives: the lift buttons of the head testers reach past their lift frame
     // (their captions end inside it), those of frmtesting are 210 twips tall in a 200-twip group.
     {"*", "ThreeOption", "lift buttons placed up to 130 twips past the lift frame",
      "past its container"},
-    {"frmtesting", "OneOptionButton", "all-off option 15 px past its frame, not looked into yet",
-     "past its container"},
-    {"frmtesting", "Option1ES", "210-twip option in its 200-twip group", "past its container"},
-    {"frmtesting", "Option3ES", "210-twip option in its 200-twip group", "past its container"},
-    {"frmtesting", "Option1Block", "210-twip option in its 200-twip group", "past its container"},
-    {"frmtesting", "Option3Block", "210-twip option in its 200-twip group", "past its container"},
     {"frmModulKonfig", "MSFlexGrid", "status words wider than the design's first column"},
     {"M_Hybridmodul_Modulkonfig", "MSFlexGrid", "status words wider than the design's first column"},
     {"hybridKonfiguration", "MSFlexGrid", "es, ru row names wider than the first column"},
@@ -256,21 +250,19 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"M_Hybridmodul_SoftwareUpdate", "Maschinentyp", "hybrid machine-type name wider than the list"},
     {"hybridsoftwaredownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
     {"hybridtextdownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
-    // Translations a few pixels too long for their control, not shortened yet.
-    {"*", "OneOptionButton", "fr, es, pt, ro, tr, ru \"stop\" 2 px wider than the option"},
-    {"*", "OptionAus", "\"off\" in several languages 2 to 8 px wider than the option"},
-    {"*", "Halt", "fr, it, pl, tr \"halt\" 4 px wider than its option"},
-    {"*", "Heben", "pl, ru \"blocked\" 2 px wider than its option"},
-    {"frmtesting", "OptionEin", "fr, es, pl, ro \"on\" 2 px wider than the option"},
-    {"frmtesting", "Option1ES", "pl, ro, cs, ru \"raise\" 4 px wider than the option"},
-    {"frmtesting", "Option1Block", "pl, ro, cs, ru \"raise\" 4 px wider than the option"},
-    {"frmtesting", "Option2ES", "pl \"stop\" 13 px wider than the option"},
-    {"frmtesting", "LabelHubmotor", "es, it, pt, pl, ru label wraps into a second line"},
-    {"frmtesting", "LabelModeES", "es, tr label wraps into a second line"},
-    {"frmtesting", "LabelModeBlock", "it, ru label wraps into a second line"},
-    {"M_Hybridmodul_Modulkonfig", "Frame_Modul", "fr, pl module name 4 px wider than its frame"},
-    {"hybridKonfiguration", "Frame_Modul", "ru controller name 2 px wider than its frame"},
-    {"frmMeldung", "Labelmeldung", "ru text drawn 7 px wider than the Arial metrics measure it"},
+    // Captions that lose letters and are not mended yet.
+    {"M_Hybridmodul_Modulkonfig", "Frame_Modul",
+     "fr, pl module names 4 to 15 px wider than the module frames the design places",
+     "czyszczenia-"},
+    {"M_Hybridmodul_Modulkonfig", "Frame_Modul",
+     "fr, pl module names 4 to 15 px wider than the module frames the design places",
+     "nettoyage hybride-"},
+    {"hybridKonfiguration", "Frame_Modul",
+     "ru controller name 2 px wider than its frame; the text metrics know no Cyrillic widths",
+     "\"Гибридный контроллер\""},
+    {"frmMeldung", "Labelmeldung",
+     "ru text drawn 7 px wider than the text metrics, which know no Cyrillic widths, measure it",
+     "outside the client area"},
 };
 
 bool KnownLayoutFindingFor(const LayoutFault& fault) {
@@ -403,11 +395,14 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
                           << ":" << list.str();
 }
 
-// German on both screens, every other language on the smaller one.
+// Every language on both screens: the testers lay their frames and grids out by the screen's
+// size, so a caption that fits on one may lose letters on the other.
 std::vector<LayoutScreen> LayoutScreens() {
-    std::vector<LayoutScreen> screens{{1280, 1024}, {1920, 1080}};
-    for (int sprache = 1; sprache < shell::kSprachenAnzahl; ++sprache)
+    std::vector<LayoutScreen> screens;
+    for (int sprache = 0; sprache < shell::kSprachenAnzahl; ++sprache) {
         screens.push_back({1280, 1024, sprache});
+        screens.push_back({1920, 1080, sprache});
+    }
     return screens;
 }
 
