@@ -26,21 +26,16 @@ QtLoopDriver::QtLoopDriver(ui::Loop& loop, std::function<void()> sync)
 
 void QtLoopDriver::WatchDescriptors() {
     const std::vector<int> fds = loop_.WatchedDescriptors();
-    std::erase_if(notifiers_, [&fds](const auto& entry) {
-        return std::find(fds.begin(), fds.end(), entry.first) == fds.end();
-    });
+    // Switching a notifier on or off wakes Qt's dispatcher for an extra round, so each changes
+    // only when the loop's watches change. A watch runs once: a descriptor whose input nobody
+    // read (its watch ran, and nobody asked again) is off for the coming wait and cannot fire
+    // again and again; one the loop closed is off until a new one takes its number.
+    for (auto& [fd, notifier] : notifiers_)
+        notifier->setEnabled(std::find(fds.begin(), fds.end(), fd) != fds.end());
     for (int fd : fds) {
         std::unique_ptr<QSocketNotifier>& notifier = notifiers_[fd];
-        if (!notifier) {
-            notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            // Only ends the wait: the loop's next turn runs the watch. Off until the next wait,
-            // so that input nobody has read yet does not fire again and again.
-            QObject::connect(notifier.get(), &QSocketNotifier::activated,
-                             [n = notifier.get()] { n->setEnabled(false); });
-        }
-        // A no-op while it is on: switching a notifier on wakes the dispatcher, which would cost
-        // every wait an extra round through it.
-        notifier->setEnabled(true);
+        // Only ends the wait: the loop's next turn runs the watch.
+        if (!notifier) notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     }
 }
 
@@ -51,8 +46,8 @@ QtLoopDriver::~QtLoopDriver() {
 
 void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
     if (sync_) sync_();
-    // The loop opens and closes descriptors only in its turns, between two calls of this: the
-    // notifiers follow what it watches now and stay on from wait to wait.
+    // The loop opens, closes and watches descriptors only in its turns, between two calls of
+    // this: the notifiers follow what it watches now.
     WatchDescriptors();
     if (maxWaitMs == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);

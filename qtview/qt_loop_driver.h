@@ -34,7 +34,7 @@ public:
 
 private:
     void ProcessEvents(std::int64_t maxWaitMs);
-    // One notifier per descriptor the loop watches; one that fired is switched on again.
+    // One notifier per descriptor the loop has watched, on while it watches it.
     void WatchDescriptors();
 
     ui::Loop& loop_;
