@@ -98,10 +98,11 @@ void Protokollengine::KommunikationsZyklus() {
     SondeAuswerten(e_);
     AntwortPruefenUndAuswerten(e_);
     FehlerBehandeln(e_);
+    const bool unterwegs = Gesetzt(e_.p.protokoll.TelegrammGesendet);
     Senden(e_);
-    // A port that took the request whole at once (a pseudo-terminal, a driver's buffer) starts
-    // the watchdog now, instead of in a cycle of its own when the line time has passed.
-    if (Gesetzt(e_.p.protokoll.TelegrammGesendet)) (void)AusgabeLeerPruefen(e_);
+    // A port that took a request just sent whole at once (a pseudo-terminal, a driver's buffer)
+    // starts the watchdog now, instead of in a cycle of its own when the line time has passed.
+    if (!unterwegs && Gesetzt(e_.p.protokoll.TelegrammGesendet)) (void)AusgabeLeerPruefen(e_);
     if (e_.p.verbindung.Online == 0) KonfigurationLoeschen();
     StatusleisteAuffrischen(e_);
     e_.fenster.ZyklusIntervallSetzen(NaechstesIntervall());

@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "state/programm.h"
-#include "tester/frm_testing.h"
 #include "tester/cell_fitting.h"
+#include "tester/frm_testing.h"
 #include "tester/frm_testing_tables.h"
 #include "tester/option_widths.h"
 
@@ -20,8 +20,6 @@ constexpr int kStandardAnalogZeilen = 52;
 constexpr int kStandardDigitalZeilen = 27;
 constexpr int kMindestAnalog = 16;
 constexpr int kMindestDigital = 14;
-// Between a frame's edge (or its label) and the options in it.
-constexpr ui::Twips kRahmenInnenrand = 60;
 
 }  // namespace
 
@@ -98,8 +96,8 @@ void frmtesting::Rahmen(int i, ui::Twips oben, ui::Twips links, int textEin, int
     Arial(OptionAus[i]);
     OptionAus[i].SetValue(false);
     OptionenNebeneinander({{OptionEin[i], 3000, 900}, {OptionAus[i], 4000, 900}},
-                          f.Width() - kRahmenInnenrand,
-                          AntriebOnOff[i].Left() + AntriebOnOff[i].Width() + kRahmenInnenrand);
+                          f.Width() - kOptionsInnenrand,
+                          AntriebOnOff[i].Left() + AntriebOnOff[i].Width() + kOptionsInnenrand);
 }
 
 void frmtesting::Werteseite(bool typ2) {
@@ -192,7 +190,7 @@ void frmtesting::Init_Testermode_Standard() {
         Option2ES[l].SetCaption(t.ZustandText[5]);
         Option3ES[l].SetCaption(t.ZustandText[7]);
         Option3Block[l].SetCaption(t.ZustandText[7]);
-        const ui::Twips rechts = h.Width() - kRahmenInnenrand;
+        const ui::Twips rechts = h.Width() - kOptionsInnenrand;
         Option2ES[l].Move(3120 + 500, 300, 900, 210);
         OptionenNebeneinander({{Option2ES[l], Option2ES[l].Left(), 900}}, rechts, 3120);
         // Each mode row's group as wide as its two options need, its right edge in the panel.
@@ -204,18 +202,18 @@ void frmtesting::Init_Testermode_Standard() {
             senken->Move(1000, 0, 900, 210);
             OptionenNebeneinander({{*heben, 0, 900}, {*senken, 1000, 900}}, 1000 + 900, 0);
             const ui::Twips breite =
-                std::max<ui::Twips>(2000, senken->Left() + senken->Width() + kRahmenInnenrand);
+                std::max<ui::Twips>(2000, senken->Left() + senken->Width() + kOptionsInnenrand);
             gruppe->Move(std::min<ui::Twips>(3120, rechts - breite), oben, breite, 210);
             gruppenLinks = std::min(gruppenLinks, gruppe->Left());
         }
         // The labels take the room left of the options.
-        LabelHubmotor[l].Move(120, 300, Option2ES[l].Left() - kRahmenInnenrand - 120,
+        LabelHubmotor[l].Move(120, 300, Option2ES[l].Left() - kOptionsInnenrand - 120,
                               LabelHubmotor[l].Height());
         LabelModeES[l].SetCaption(t.LabelModeESText[I(l)]);
-        LabelModeES[l].Move(600, 700, gruppenLinks - kRahmenInnenrand - 600,
+        LabelModeES[l].Move(600, 700, gruppenLinks - kOptionsInnenrand - 600,
                             LabelModeES[l].Height());
         LabelModeBlock[l].SetCaption(t.LabelModeBlockText[I(l)]);
-        LabelModeBlock[l].Move(600, 1100, gruppenLinks - kRahmenInnenrand - 600,
+        LabelModeBlock[l].Move(600, 1100, gruppenLinks - kOptionsInnenrand - 600,
                                LabelModeBlock[l].Height());
         const bool sichtbar = l < 2 || dritter;
         for (ui::Control* c : std::array<ui::Control*, 6>{&LabelHubmotor[l], &LabelModeES[l],

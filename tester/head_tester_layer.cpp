@@ -117,8 +117,10 @@ ui::Twips Kopftesterfenster::AntriebsrahmenAufbauen(int k, ui::Twips links, ui::
     // left of them.
     ui::Label& l = AntriebOnOff[k];
     OptionenNebeneinander({{OptionEin[k], 4000, 700}, {OptionAus[k], 5500, 700}},
-                          breite - kKopfInnenrand, l.Left() + BeschriftungBreite(l) + kKopfInnenrand);
-    l.SetWidth(std::min(kKopfBeschriftungBreite, OptionEin[k].Left() - kKopfInnenrand - l.Left()));
+                          breite - kOptionsInnenrand,
+                          l.Left() + BeschriftungBreite(l) + kOptionsInnenrand);
+    l.SetWidth(
+        std::min(kKopfBeschriftungBreite, OptionEin[k].Left() - kOptionsInnenrand - l.Left()));
     return f.Top() + f.Height();
 }
 
@@ -133,12 +135,13 @@ void Kopftesterfenster::HubreiheEinpassen(int k) {
     Senken[k].Move(2330, 80, 1300, 250);
     OptionenNebeneinander({{Heben[k], 30, 1300}, {Halt[k], 1430, 800}, {Senken[k], 2330, 900}},
                           2330 + 1300, 30);
-    const ui::Twips breite = Senken[k].Left() + Senken[k].Width() + kKopfInnenrand;
-    const ui::Twips links = std::max(l.Left() + BeschriftungBreite(l) + kKopfInnenrand,
-                                     std::min<ui::Twips>(2800, f.Width() - kKopfInnenrand - breite));
-    drei.Move(links, drei.Top(), std::min(breite, f.Width() - kKopfInnenrand - links),
+    const ui::Twips breite = Senken[k].Left() + Senken[k].Width() + kOptionsInnenrand;
+    const ui::Twips links =
+        std::max(l.Left() + BeschriftungBreite(l) + kOptionsInnenrand,
+                 std::min<ui::Twips>(2800, f.Width() - kOptionsInnenrand - breite));
+    drei.Move(links, drei.Top(), std::min(breite, f.Width() - kOptionsInnenrand - links),
               drei.Height());
-    l.SetWidth(std::min(kKopfHubBeschriftungBreite, links - kKopfInnenrand - l.Left()));
+    l.SetWidth(std::min(kKopfHubBeschriftungBreite, links - kOptionsInnenrand - l.Left()));
 }
 
 void Kopftesterfenster::AntriebshauptrahmenAufbauen(const ui::Frame& option, ui::Twips unten) {

@@ -82,8 +82,6 @@ protected:
     static constexpr ui::Twips kKopfAlleAusHoehe = 350;
     static constexpr ui::Twips kKopfBeschriftungBreite = 3800;
     static constexpr ui::Twips kKopfHubBeschriftungBreite = 2600;
-    // Between a frame's edge (or a label's text) and the options beside it.
-    static constexpr ui::Twips kKopfInnenrand = 60;
     // The drives' heading across the top, in 12-point Arial, centred; clicks locked while the
     // layout is built.
     void UeberschriftAufbauen();

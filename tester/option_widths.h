@@ -6,6 +6,9 @@
 
 namespace tester {
 
+// Between a frame's edge (or a label's text) and the options beside it.
+inline constexpr ui::Twips kOptionsInnenrand = 60;
+
 // The width an option needs for its caption and indicator.
 ui::Twips OptionBreiteFuerText(const ui::OptionButton& option);
 // The width a label's caption takes on one line.

@@ -121,10 +121,9 @@ ui::Frame& Testerfenster::AlleAusOptionAufbauen(ui::Twips links, ui::Twips oben,
     OneOptionButton[0].SetFontName("Arial");
     OneOptionButton[0].SetValue(false);
     // At its design place while it fits there, else moved left to end inside the frame.
-    constexpr ui::Twips kInnenrand = 60;
     OptionenNebeneinander({{OneOptionButton[0], knopfLinks, OneOptionButton[0].Width()}},
-                          option.Width() - kInnenrand,
-                          LabelOneOption[0].Left() + LabelOneOption[0].Width() + kInnenrand);
+                          option.Width() - kOptionsInnenrand,
+                          LabelOneOption[0].Left() + LabelOneOption[0].Width() + kOptionsInnenrand);
     return option;
 }
 
@@ -411,7 +410,8 @@ void Testerfenster::Testlauf() {
     }
     WarteschlangeGeaendert();
     // The first code goes out at once, so no click can overtake it.
-    if (p.postfach.Kommando == comm::KommandoKeins && !Gesetzt(p.verbindung.OfflineTestmode)) Ausgeben();
+    if (p.postfach.Kommando == comm::KommandoKeins && !Gesetzt(p.verbindung.OfflineTestmode))
+        Ausgeben();
     if (SchleifeLaeuft()) {
         // The running loop carries the new run: one loop on the stack however often the
         // window is activated again.
@@ -460,7 +460,8 @@ void Testerfenster::Durchgang() {
         if (!AnfrageVorbereitet()) NaechsteAnfrage();
         const bool senden = !Gesetzt(p.tester.TesterStop) && !Gesetzt(p.verbindung.OfflineTestmode);
         if (senden) Ausgeben();
-        if (senden && pf.Kommando == comm::KommandoKeins && AnfrageVorbereitet()) (void)AnfragePosten();
+        if (senden && pf.Kommando == comm::KommandoKeins && AnfrageVorbereitet())
+            (void)AnfragePosten();
     }
     Takt();
 }
@@ -582,8 +583,7 @@ void Testerfenster::Schliessen() {
     p.postfach.Beschaeftigt = kFalsch;
     // The link went before the stop could reach the machine: owed to its next connect.
     if (lief && !LinkSteht() && !Gesetzt(p.verbindung.OfflineTestmode))
-        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie,
-                                                     Typen());
+        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie, Typen());
 }
 
 bool Testerfenster::LinkSteht() const {
@@ -616,9 +616,8 @@ bool Testerfenster::TestmodusErreicht() {
     comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
     (void)comm::KommandoAbwarten(
         p, anwendung_.Loop(),
-        {comm::Kommandocodes::OhnePruefung(), &p.modus.TestmodusAktiv, [&] {
-             return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1;
-         }});
+        {comm::Kommandocodes::OhnePruefung(), &p.modus.TestmodusAktiv,
+         [&] { return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1; }});
     return Gesetzt(p.modus.TestmodusAktiv) && LinkSteht();
 }
 
@@ -649,7 +648,8 @@ bool Testerfenster::Gesendet(comm::Postergebnis gepostet, bool verlassen) {
 bool Testerfenster::AllesAusUndVerlassen() {
     Programm& p = P();
     // A request the bounded wait gave up on goes: the off codes must not wait behind it.
-    if (p.postfach.Kommando != comm::KommandoKeins) (void)comm::KommandoPosten(p, comm::KommandoKeins);
+    if (p.postfach.Kommando != comm::KommandoKeins)
+        (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     for (const Ausgabecode& a : AlleAusCodes()) {
         p.postfach.Beschaeftigt = kWahr;
