@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ Ladefenster Zugang(shell::Anwendung& a) {
 struct Datei {
     std::string ordner;  // below the machine data, with '/'
     std::string name;
-    Bytes inhalt;
+    // Made when a case runs: every test program builds the cases of all tests at its start.
+    std::function<Bytes()> inhalt;
 };
 
 struct Downloadfall {
@@ -80,48 +82,48 @@ std::vector<Downloadfall> Faelle() {
          Zugang<firmware::frmSoftwareUpdate>,
          1,
          {{"Modul_PIC18/T330K/firmware", "kopf.PIC",
-           testsupport::DownloadRig::Abbild(firmware::ImageKind::HeadPic, 0xBF)}},
+           [] { return testsupport::DownloadRig::Abbild(firmware::ImageKind::HeadPic, 0xBF); }}},
          true},
         {{"STM32 head", sim::Family::Stm32Head, 100, 0},
          &F::mnuLoadSoftware,
          Zugang<firmware::M_KopfSTM32_SoftwareUpdate>,
          0,
-         {{"Modul_STM32/ZW_Mediumrange/firmware", "kopf.PIC", Kopfbild()}},
+         {{"Modul_STM32/ZW_Mediumrange/firmware", "kopf.PIC", Kopfbild}},
          true},
         {{"hybrid module", sim::Family::HybridModule, 50, 0},
          &F::mnuLoadSoftware,
          Zugang<firmware::M_Hybridmodul_SoftwareUpdate>,
          0,
-         {{"hybridmodul/Hybridmaschine_1/firmware", "kopf.PIC", Kopfbild()}},
+         {{"hybridmodul/Hybridmaschine_1/firmware", "kopf.PIC", Kopfbild}},
          true},
         // The controller is reconnected in the run; the end's 254 then resets the link.
         {{"hybrid", sim::Family::Hybrid, 11, 1},
          &F::mnuHybridLoadSoftware,
          Zugang<firmware::hybridsoftwaredownload>,
          1,
-         {{"hybrid", "bootloader_II.hex", Muster(6144, 3)},
-          {"hybrid/zw23_17/firmware", "probe.hex", Muster(32768, 11)}},
+         {{"hybrid", "bootloader_II.hex", [] { return Muster(6144, 3); }},
+          {"hybrid/zw23_17/firmware", "probe.hex", [] { return Muster(32768, 11); }}},
          false},
         // The TV13/18 takes no firmware from this window: the TV12/13.
         {{"compact", sim::Family::Compact, 21, 2},
          &F::mnuKompaktLoadSoftware,
          Zugang<firmware::kompaktSoftwareDownload>,
          1,
-         {{"kompakt/tv12_13/firmware", "probe.hex", Muster(18432, 11)}},
+         {{"kompakt/tv12_13/firmware", "probe.hex", [] { return Muster(18432, 11); }}},
          true},
         // Reconnected in the run.
         {{"Dravlon", sim::Family::Dravlon, 32, 3},
          &F::mnuDravlonKompaktLoadSoftware,
          Zugang<firmware::dravlonSoftwaredownload>,
          2,
-         {{"dravlon/t17f/firmware", "probe.L_hex", Muster(18432, 5)}},
+         {{"dravlon/t17f/firmware", "probe.L_hex", [] { return Muster(18432, 5); }}},
          true},
         // Neither disconnected nor reconnected.
         {{"STM32 compact", sim::Family::Stm32Compact, 40, 4},
          &F::mnuKompaktLoadSoftware,
          Zugang<firmware::STM32_Kompakt_SoftwareUpdate>,
          0,
-         {{"Kompakt_STM32/t12_16n/firmware", "probe.pic", Muster(20000, 9)}},
+         {{"Kompakt_STM32/t12_16n/firmware", "probe.pic", [] { return Muster(20000, 9); }}},
          true},
     };
 }
@@ -139,7 +141,7 @@ public:
         const std::filesystem::path ordner =
             std::filesystem::path(A().HostPfad(P().pfade.MaschinendatenPfad)) / d.ordner;
         std::filesystem::create_directories(ordner);
-        ASSERT_TRUE(platform::WriteFileAtomic(ordner / d.name, d.inhalt).ok());
+        ASSERT_TRUE(platform::WriteFileAtomic(ordner / d.name, d.inhalt()).ok());
     }
 
     // The technician opens the window from the family's menu, chooses the connected machine and
