@@ -8,14 +8,19 @@
 // changed in it is put back as the repository has it. A file counts as unchanged while its kind,
 // size, permissions, link count, inode (a file replaced by a rename has another) and
 // modification time are those it was laid with: the copy carries a fixed time of long ago, and
-// any write sets the time to now.
+// any write sets the time to now. Most tests change nothing in the tree, so its folders are
+// watched (inotify) while a test has it: a tree whose watches saw nothing is taken over without
+// looking at its files at all.
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -53,14 +58,38 @@ public:
     };
     using Verzeichnis = std::map<std::string, Stempel>;
 
+    // The inotify instance that watches the folders of one tree (see Beobachten); it goes with
+    // the tree.
+    struct Waechter {
+        int fd = -1;
+        Waechter() = default;
+        Waechter(const Waechter&) = delete;
+        Waechter& operator=(const Waechter&) = delete;
+        ~Waechter() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    // A tree as it was laid: its entries, and what watches it (null without inotify).
+    struct Gelegt {
+        Verzeichnis verzeichnis;
+        std::shared_ptr<const Waechter> waechter;
+    };
+
     // Lays the tree into `ziel` (which must not exist yet); gives what was laid.
-    Verzeichnis Legen(const std::filesystem::path& ziel) {
+    Gelegt Legen(const std::filesystem::path& ziel) {
         if (!ablage_.empty()) {
             std::error_code ec;
             std::filesystem::rename(ablage_, ziel, ec);
             const std::filesystem::path genommen = std::exchange(ablage_, {});
-            Verzeichnis verzeichnis = std::exchange(verzeichnis_, {});
-            if (!ec && Ausbessern(ziel, verzeichnis)) return verzeichnis;
+            Gelegt gelegt = std::exchange(gelegt_, {});
+            if (!ec && NichtsGeaendert(gelegt.waechter.get())) return gelegt;
+            bool ordnerGelegt = false;
+            if (!ec && Ausbessern(ziel, gelegt.verzeichnis, ordnerGelegt)) {
+                // A folder laid anew has no watch yet; the others keep theirs.
+                if (ordnerGelegt || !Vergessen(gelegt.waechter.get()))
+                    gelegt.waechter = Beobachten(ziel);
+                return gelegt;
+            }
             std::filesystem::remove_all(ec ? genommen : ziel, ec);
         }
         std::filesystem::copy(kAusgelieferterBaum, ziel, std::filesystem::copy_options::recursive);
@@ -70,12 +99,12 @@ public:
             if (!eintrag.is_directory()) FesteZeitSetzen(eintrag.path());
             laid[std::move(relativ)] = StempelVon(eintrag.path());
         }
-        return laid;
+        return {std::move(laid), Beobachten(ziel)};
     }
 
     // Takes a tree back whose home goes; a second one goes with its home.
-    void Zuruecknehmen(const std::filesystem::path& baum, Verzeichnis verzeichnis) {
-        if (!ablage_.empty() || verzeichnis.empty()) return;
+    void Zuruecknehmen(const std::filesystem::path& baum, Gelegt gelegt) {
+        if (!ablage_.empty() || gelegt.verzeichnis.empty()) return;
         if (ordner_.empty()) {
             std::string muster =
                 (std::filesystem::temp_directory_path() / "zorvik-tree-XXXXXX").string();
@@ -86,7 +115,7 @@ public:
         std::filesystem::rename(baum, ordner_ / "drive_c", ec);
         if (ec) return;
         ablage_ = ordner_ / "drive_c";
-        verzeichnis_ = std::move(verzeichnis);
+        gelegt_ = std::move(gelegt);
     }
 
 private:
@@ -108,8 +137,52 @@ private:
         return s;
     }
 
+    // What a test may do to the tree: create, write, change the attributes (times included) of,
+    // remove or move away anything in one of its folders. Reading is not watched, nor the move of
+    // the tree itself between its home and the keeping folder.
+    static constexpr std::uint32_t kAenderungen =
+        IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO;
+
+    // Watches every folder of `baum` from now on, with no change seen yet; null without inotify
+    // (every tree taken over is then looked at file by file).
+    static std::shared_ptr<const Waechter> Beobachten(const std::filesystem::path& baum) {
+        auto waechter = std::make_shared<Waechter>();
+        waechter->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (waechter->fd < 0) return nullptr;
+        const auto beobachtet = [&](const std::filesystem::path& ordner) {
+            return ::inotify_add_watch(waechter->fd, ordner.c_str(), kAenderungen) >= 0;
+        };
+        std::error_code ec;
+        bool alle = beobachtet(baum);
+        for (std::filesystem::recursive_directory_iterator it(baum, ec), ende;
+             alle && !ec && it != ende; it.increment(ec)) {
+            if (it->is_directory(ec)) alle = beobachtet(it->path());
+        }
+        if (!alle || ec) return nullptr;
+        return waechter;
+    }
+
+    // True when the watches saw nothing since the tree was laid or mended (an overflow of the
+    // watcher's queue is an event too).
+    static bool NichtsGeaendert(const Waechter* waechter) {
+        if (waechter == nullptr) return false;
+        alignas(inotify_event) char puffer[sizeof(inotify_event) + 256];
+        return ::read(waechter->fd, puffer, sizeof puffer) < 0 && errno == EAGAIN;
+    }
+
+    // Drops what the watches saw (the test's changes and their mending); false without watches.
+    static bool Vergessen(const Waechter* waechter) {
+        if (waechter == nullptr) return false;
+        alignas(inotify_event) char puffer[4096];
+        while (::read(waechter->fd, puffer, sizeof puffer) > 0) {
+        }
+        return errno == EAGAIN;
+    }
+
     // Puts back what a test changed, added or removed; false if that failed somewhere.
-    static bool Ausbessern(const std::filesystem::path& baum, Verzeichnis& verzeichnis) {
+    // `ordnerGelegt` tells whether a folder had to be laid anew.
+    static bool Ausbessern(const std::filesystem::path& baum, Verzeichnis& verzeichnis,
+                           bool& ordnerGelegt) {
         std::error_code ec;
         std::set<std::string> gesehen;
         std::vector<std::filesystem::path> fremd;
@@ -136,6 +209,7 @@ private:
             const std::filesystem::path ziel = baum / relativ;
             if (S_ISDIR(stempel.art)) {
                 std::filesystem::create_directory(ziel, quelle, ec);
+                ordnerGelegt = true;
             } else {
                 std::filesystem::copy_file(quelle, ziel, ec);
                 if (!ec) FesteZeitSetzen(ziel);
@@ -149,7 +223,7 @@ private:
     const pid_t eigner_ = ::getpid();
     std::filesystem::path ordner_;  // the program's folder beside the homes (same file system)
     std::filesystem::path ablage_;  // the tree kept, empty while none is
-    Verzeichnis verzeichnis_;
+    Gelegt gelegt_;
 };
 
 // Copies `baum` (the repository's tree unless told otherwise) to `home`/drive_c, a fresh copy
@@ -164,8 +238,8 @@ inline void InstallationsbaumKopieren(TempFolder& home,
                                       const std::filesystem::path& baum = kAusgelieferterBaum) {
     const std::filesystem::path ziel = home.path() / "drive_c";
     if (baum != kAusgelieferterBaum) return InstallationsbaumKopieren(home.path(), baum);
-    home.BeforeRemoval([ziel, verzeichnis = Baumvorrat::DesProgramms().Legen(ziel)]() mutable {
-        Baumvorrat::DesProgramms().Zuruecknehmen(ziel, std::move(verzeichnis));
+    home.BeforeRemoval([ziel, gelegt = Baumvorrat::DesProgramms().Legen(ziel)]() mutable {
+        Baumvorrat::DesProgramms().Zuruecknehmen(ziel, std::move(gelegt));
     });
 }
 

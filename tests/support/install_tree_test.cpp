@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -71,6 +72,10 @@ const Baumaenderung kBaumaenderungen[] = {
      }},
     {"a file's permissions changed",
      [](const baumfs::path& s) { baumfs::permissions(s / kListe, baumfs::perms::owner_read); }},
+    {"a file's modification time set",
+     [](const baumfs::path& s) {
+         baumfs::last_write_time(s / kListe, baumfs::file_time_type::clock::now());
+     }},
     {"a file replaced by a rename",
      [](const baumfs::path& s) {
          std::ofstream(s / "neu.tmp") << "anders";
@@ -94,6 +99,27 @@ TEST(InstallTreeTest, TheNextHomeTakesTheTreeOverAsTheRepositoryHasItWhateverThe
         EXPECT_EQ(Inode(home.path() / service / kUnberuehrt), unberuehrt) << aenderung.name;
         EXPECT_TRUE(BaumInhalt(home.path() / "drive_c") == soll) << aenderung.name;
     }
+}
+
+// Two homes at once: the second gets a copy of its own. What a test then changes in the first
+// (the tree taken over) is still put back when the first home's tree is kept and taken over.
+TEST(InstallTreeTest, ATreeChangedWhileASecondHomeHasItsOwnIsStillPutBack) {
+    const std::map<std::string, std::string> soll = BaumInhalt(testsupport::kAusgelieferterBaum);
+    const baumfs::path service = "drive_c/Quorvell/Zorvik_Service";
+    {
+        TempFolder vorher;  // leaves a tree to take over
+        testsupport::InstallationsbaumKopieren(vorher);
+    }
+    std::optional<TempFolder> erster(std::in_place);
+    testsupport::InstallationsbaumKopieren(*erster);
+    std::optional<TempFolder> zweiter(std::in_place);
+    testsupport::InstallationsbaumKopieren(*zweiter);
+    baumfs::remove(erster->path() / service / kListe);
+    erster.reset();   // its tree is kept
+    zweiter.reset();  // its tree goes with it
+    TempFolder home;
+    testsupport::InstallationsbaumKopieren(home);
+    EXPECT_TRUE(BaumInhalt(home.path() / "drive_c") == soll);
 }
 
 }  // namespace
