@@ -152,7 +152,10 @@ void frmSafety::Auslesen() {
     if (selbstGeoeffnet && umgebung_.KanalOffen()) {
         // A 41 still on the line is forgotten: its answer awaited on a closed port would be a
         // port error.
-        comm::TelegrammVergessen(p, {[this] { umgebung_.AntwortWaechterSchalten(false); }});
+        comm::TelegrammVergessen(
+            p, {.antwortWaechterAus = [this] { umgebung_.AntwortWaechterSchalten(false); },
+                .kanalPufferLeeren = {},
+                .pollIntervallSetzen = {}});
         umgebung_.KanalOffenSetzen(false);
     }
     laeuft_ = false;

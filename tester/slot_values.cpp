@@ -41,7 +41,7 @@ void StatistikAktualisieren(Slottabelle& s, int slot, std::int32_t wert) {
     std::uint8_t& pos = s.MesswertPufferIndex[i];
     if (pos >= kRing) pos = 0;
     s.MesswertPuffer[i][pos] = wert;
-    pos = static_cast<std::uint8_t>(pos + 1 >= kRing ? 0 : pos + 1);
+    pos = static_cast<std::uint8_t>(pos + 1u >= kRing ? 0 : pos + 1);
     double summe = 0;
     int anzahl = 0;
     for (std::int32_t e : s.MesswertPuffer[i]) {
