@@ -69,7 +69,8 @@ public:
             if (fd >= 0) ::close(fd);
         }
     };
-    // A tree as it was laid: its entries, and what watches it (null without inotify).
+    // A tree as it was laid: its entries, and what watches it (null without inotify). Shared,
+    // since the home carries it in its removal step, a copyable function.
     struct Gelegt {
         Verzeichnis verzeichnis;
         std::shared_ptr<const Waechter> waechter;
