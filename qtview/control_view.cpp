@@ -44,8 +44,13 @@ void ControlView::Apply() {
 }
 
 void ControlView::ApplyColors(bool fillBackground, bool containerOnly) {
-    SetWidgetColors(Widget(), ToQColor(control_.BackColor()), ToQColor(control_.ForeColor()),
-                    fillBackground, containerOnly);
+    // A poll re-reads controls whose colours stay: building a palette to compare costs more.
+    const AppliedColors wanted{control_.BackColor(), control_.ForeColor(), fillBackground,
+                               containerOnly};
+    if (appliedColors_ == wanted) return;
+    SetWidgetColors(Widget(), ToQColor(wanted.back), ToQColor(wanted.fore), fillBackground,
+                    containerOnly);
+    appliedColors_ = wanted;
 }
 
 void ControlView::PostInput(std::function<void()> action) {

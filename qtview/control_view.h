@@ -65,6 +65,14 @@ private:
     bool applying_ = false;
     std::optional<ui::TextFont> appliedFont_;
     std::optional<std::pair<ui::MousePointer, std::string>> appliedPointer_;
+    struct AppliedColors {
+        ui::Color back;
+        ui::Color fore;
+        bool fill;
+        bool containerOnly;
+        bool operator==(const AppliedColors&) const = default;
+    };
+    std::optional<AppliedColors> appliedColors_;
 };
 
 // The view for a control; nullptr for kinds without a widget (timers, common dialogs, menus).

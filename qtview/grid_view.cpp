@@ -4,11 +4,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -216,6 +218,8 @@ private:
                     bool selected, int focusRect, const CellLook* before,
                     const std::string* beforeText) const;
     void PaintCell(QPainter& p, const CellLook& look);
+    // PaintCell through cellImages_.
+    void PaintCellKept(QPainter& p, const CellLook& look);
 
     QScrollBar* vbar_;
     QScrollBar* hbar_;
@@ -226,6 +230,11 @@ private:
     GridFrame frame_;
     std::vector<CellLook> shown_;  // row by row over rows_ × cols_, as the picture holds them
     std::vector<std::string> shownText_;  // the model's text of each of shown_
+    // Cells as painted before, by their look at (0, 0): a polling tester paints the same few
+    // looks (its row marker, values that come back) at other places again and again, and
+    // shaping their text is most of a repaint. The oldest goes when it is full.
+    static constexpr std::size_t kCellImagesKept = 64;
+    std::deque<std::pair<CellLook, QImage>> cellImages_;
     std::uint64_t cellsPainted_ = 0;
 };
 
@@ -343,12 +352,18 @@ bool GridWidget::Render(const ui::FlexGrid& g) {
     }
     QPainter p(&picture_);
     p.setClipRect(area);
+    QRegion changed;  // one update for all changed cells: each call costs a region walk
     for (std::size_t i = 0; i < looks.size(); ++i) {
         if (!whole && looks[i] == shown_[i]) continue;
-        PaintCell(p, looks[i]);
+        if (whole) {
+            PaintCell(p, looks[i]);
+        } else {
+            PaintCellKept(p, looks[i]);
+        }
         ++cellsPainted_;
-        if (!whole) update(looks[i].rect);
+        if (!whole) changed += looks[i].rect;
     }
+    if (!changed.isEmpty()) update(changed);
     p.setClipping(false);
     if (whole && border) {
         p.setPen(QColor(64, 64, 64));
@@ -411,6 +426,26 @@ CellLook GridWidget::LookOf(const ui::FlexGrid& g, const GridDefaults& d, const 
     look.lineColor = look.fixed ? qRgb(128, 128, 128) : d.gridColor;
     look.focusRect = focusRect;
     return look;
+}
+
+void GridWidget::PaintCellKept(QPainter& p, const CellLook& look) {
+    CellLook atOrigin = look;
+    atOrigin.rect.moveTo(0, 0);
+    auto it = std::find_if(cellImages_.begin(), cellImages_.end(),
+                           [&atOrigin](const auto& kept) { return kept.first == atOrigin; });
+    if (it == cellImages_.end()) {
+        QImage image(atOrigin.rect.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setClipRect(image.rect());
+        PaintCell(painter, atOrigin);
+        painter.end();
+        if (cellImages_.size() >= kCellImagesKept) cellImages_.pop_front();
+        cellImages_.emplace_back(std::move(atOrigin), std::move(image));
+        it = std::prev(cellImages_.end());
+    }
+    // The painter's clip (the cells' area) cuts a cell that lies partly outside, as it would
+    // cut the cell painted in place.
+    p.drawImage(look.rect.topLeft(), it->second);
 }
 
 // A cell paints only inside its own rectangle: painted again alone, it must cover all it drew

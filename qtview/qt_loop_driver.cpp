@@ -15,9 +15,12 @@
 namespace qtview {
 
 QtLoopDriver::QtLoopDriver(ui::Loop& loop, std::function<void()> sync)
-    : loop_(loop), sync_(std::move(sync)) {
+    : loop_(loop), sync_(std::move(sync)), deadline_(std::make_unique<QTimer>()) {
+    deadline_->setSingleShot(true);
+    deadline_->setTimerType(Qt::PreciseTimer);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     loop_.SetIdleHandler([this](std::int64_t maxWaitMs) { ProcessEvents(maxWaitMs); });
+    loop_.SetWatchesReported(true);
     // wakeUp() is thread-safe; it makes a blocked processEvents() return.
     loop_.SetWakeHandler([dispatcher] {
         if (dispatcher != nullptr) dispatcher->wakeUp();
@@ -34,8 +37,12 @@ void QtLoopDriver::WatchDescriptors() {
         notifier->setEnabled(std::find(fds.begin(), fds.end(), fd) != fds.end());
     for (int fd : fds) {
         std::unique_ptr<QSocketNotifier>& notifier = notifiers_[fd];
-        // Only ends the wait: the loop's next turn runs the watch.
-        if (!notifier) notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        // Ends the wait and marks the loop's watch: the loop's next turn runs it.
+        if (!notifier) {
+            notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                             [this, fd] { loop_.MarkReadable(fd); });
+        }
     }
 }
 
@@ -44,26 +51,36 @@ QtLoopDriver::~QtLoopDriver() {
     loop_.SetWakeHandler(nullptr);
 }
 
+void QtLoopDriver::SyncView(bool mayWait) {
+    if (!sync_) return;
+    const std::int64_t now = loop_.clock().NowMs();
+    if (mayWait && synced_ && now - lastSyncMs_ < kSyncIntervalMs) return;
+    sync_();
+    lastSyncMs_ = now;
+    synced_ = true;
+}
+
 void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
-    if (sync_) sync_();
+    // A turn of busy code or a short wait (a poll's pause, the wait for its answer's next
+    // telegram) ends soon in a turn that syncs; a long wait is where a person looks.
+    const bool shortTurn = maxWaitMs >= 0 && maxWaitMs <= kSyncIntervalMs;
+    SyncView(shortTurn);
     // The loop opens, closes and watches descriptors only in its turns, between two calls of
     // this: the notifiers follow what it watches now.
     WatchDescriptors();
     if (maxWaitMs == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {
-        // The deadline is a Qt timer: its expiry is an event that ends the blocking wait.
-        QTimer deadline;
-        if (maxWaitMs > 0) {
-            deadline.setSingleShot(true);
-            deadline.setTimerType(Qt::PreciseTimer);
-            deadline.start(static_cast<int>(std::min<std::int64_t>(maxWaitMs, INT_MAX)));
-        }
+        // The deadline is a Qt timer: its expiry is an event that ends the blocking wait. One
+        // timer serves every wait, stopped after it so that it cannot wake the next one.
+        if (maxWaitMs > 0)
+            deadline_->start(static_cast<int>(std::min<std::int64_t>(maxWaitMs, INT_MAX)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        deadline_->stop();
     }
     // Objects that Qt itself released with deleteLater(): no Qt handler is on the stack here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (sync_) sync_();
+    SyncView(shortTurn);
 }
 
 }  // namespace qtview

@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -168,10 +170,17 @@ private:
                 labels_.push_back(NewLabel());
                 WirePanel(labels_.back(), labels_.size() - 1);
             }
-            keys_.clear();
+            keys_.resize(panels.size());
+            shown_.resize(panels.size());
             for (std::size_t i = 0; i < panels.size(); ++i) {
-                keys_.push_back(panels[i]->Key());
-                layout.emplace_back(labels_[i], ApplyPanel(*labels_[i], *panels[i]));
+                if (keys_[i] != panels[i]->Key()) keys_[i] = panels[i]->Key();
+                // A poll rewrites one panel (or makes one blink): the others stay as they are.
+                Shown now = Shown::Of(*panels[i], labels_[i]->font());
+                if (!shown_[i] || *shown_[i] != now) {
+                    now.stretch = ApplyPanel(*labels_[i], *panels[i]);
+                    shown_[i] = std::move(now);
+                }
+                layout.emplace_back(labels_[i], shown_[i]->stretch);
             }
         }
         if (layout != layout_) {
@@ -220,6 +229,31 @@ private:
         }
     }
 
+    // What a label shows of its panel, to tell whether the panel changed since.
+    struct Shown {
+        std::string text;
+        std::string toolTip;
+        bool enabled = true;
+        ui::Align alignment = ui::Align::Left;
+        int bevel = 0;
+        int autoSize = 0;
+        ui::Twips width = 0;
+        ui::Twips minWidth = 0;
+        QFont font;  // a panel sized to its text measures it in the label's font
+        int stretch = 0;  // what ApplyPanel returned; not part of the comparison
+
+        static Shown Of(const ui::StatusPanel& panel, const QFont& font) {
+            return {panel.Text(),     panel.ToolTipText(), panel.Enabled(),  panel.Alignment(),
+                    panel.Bevel(),    panel.AutoSize(),    panel.Width(),    panel.MinWidth(),
+                    font,             0};
+        }
+        bool operator!=(const Shown& o) const {
+            return text != o.text || toolTip != o.toolTip || enabled != o.enabled ||
+                   alignment != o.alignment || bevel != o.bevel || autoSize != o.autoSize ||
+                   width != o.width || minWidth != o.minWidth || font != o.font;
+        }
+    };
+
     ui::StatusBar& bar_;
     QStatusBar* widget_;
     DockWatch watch_{*this};
@@ -227,6 +261,7 @@ private:
     PanelLabel* simple_ = nullptr;
     std::vector<PanelLabel*> labels_;
     std::vector<std::string> keys_;
+    std::vector<std::optional<Shown>> shown_;  // by label, as ApplyPanel last applied it
     std::vector<std::pair<PanelLabel*, int>> layout_;
 };
 

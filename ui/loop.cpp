@@ -92,6 +92,7 @@ struct Loop::Impl {
     std::int64_t budgetEndMs = -1;
     std::int64_t longestIdleSleepMs = kLongestIdleSleepMs;
     std::function<void(std::int64_t)> idleHandler;
+    bool watchesReported = false;  // the idle handler marks the ready watches
 
     // Wake() may come from another thread: it counts up this descriptor, on which the real
     // clock's wait sleeps beside the watched ones.
@@ -255,7 +256,7 @@ bool Loop::RunPostedEvents(std::uint64_t lastPostedBeforeTurn) {
 bool Loop::RunReadyWatches() {
     Impl& m = *impl_;
     if (m.watches.empty()) return false;
-    m.PollWatches(0, false);
+    if (!m.watchesReported) m.PollWatches(0, false);
     bool ran = false;
     // A watch runs once; its handler may add or cancel watches, so search again after each.
     for (;;) {
@@ -489,7 +490,15 @@ void Loop::SetVirtualBudget(std::int64_t ms) {
 }
 
 void Loop::SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn) {
+    if (!fn) impl_->watchesReported = false;
     impl_->idleHandler = std::move(fn);
+}
+
+void Loop::SetWatchesReported(bool on) { impl_->watchesReported = on && impl_->idleHandler; }
+
+void Loop::MarkReadable(int fd) {
+    for (Impl::Watch& w : impl_->watches)
+        if (w.fd == fd) w.ready = true;
 }
 
 void Loop::SetLongestIdleSleep(std::int64_t ms) { impl_->longestIdleSleepMs = ms; }

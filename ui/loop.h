@@ -20,8 +20,9 @@
 // for it).
 //
 // Descriptors: a watched descriptor that turns readable (or hangs up) is outside input like a
-// post. Every turn looks at the watched descriptors without waiting, and the real clock's wait
-// sleeps on them beside its wake-up, so input ends the wait at once instead of at the next timer.
+// post. Every turn looks at the watched descriptors without waiting (or hears of them from the
+// front end, see SetWatchesReported), and the real clock's wait sleeps on them beside its
+// wake-up, so input ends the wait at once instead of at the next timer.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,13 @@ public:
     // Also called with 0 at the start of a turn that has work to run, so outside events are
     // handled while code is busy, except right after a turn that ended in such a wait.
     void SetIdleHandler(std::function<void(std::int64_t maxWaitMs)> fn);
+    // Real clock only: a front end whose idle handler watches WatchedDescriptors() in its own
+    // wait reports each one it finds readable (or hung up) with MarkReadable(); the turns then
+    // do not look at the descriptors themselves, which costs a system call a turn. Every turn
+    // either follows the handler's last call or calls it, so no input waits longer for it.
+    // SetIdleHandler(nullptr) ends the reporting.
+    void SetWatchesReported(bool on);
+    void MarkReadable(int fd);
     // Real clock only: called by Wake() (from any thread) so that a front end blocking in its own
     // event processing returns at once.
     void SetWakeHandler(std::function<void()> fn);

@@ -42,11 +42,14 @@ protected:
     }
     ~QtViewTest() override { view.reset(); }
 
-    // One turn of the loop with something to do, so that it never blocks: the view syncs and
-    // Qt's events and the input they posted are handled.
+    // One turn of the loop with something to do, so that it never blocks: Qt's events and the
+    // input they posted are handled, and the view shows the model before and after it. (The
+    // program's own turns sync at most once a frame: a test looks at once.)
     void Turn() {
+        view->Sync();
         loop.Post([] {});
         loop.DoEvents();
+        view->Sync();
     }
 
     // A wait in a test ends by `ms` at the latest: timedOut is set and every pending request is

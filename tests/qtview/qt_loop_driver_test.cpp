@@ -4,7 +4,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include <vector>
+
 #include "qt_fixture.h"
+#include "qtview/qt_loop_driver.h"
 
 namespace {
 
@@ -65,6 +68,37 @@ TEST_F(QtViewTest, WatchedDescriptorWakesABlockedLoop) {
     EXPECT_LT(clock.NowMs() - start, 5000);
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+// The windows follow the model before and after every long wait, however recent the last sync;
+// while turns of busy code follow each other they follow it at most once a frame, which nobody
+// can tell from every turn and which a polling window would otherwise pay for at every answer.
+TEST(QtLoopDriverTest, SyncsAroundALongWaitAndAtMostOnceAFrameBetweenBusyTurns) {
+    TestApplication();
+    platform::RealClock clock;
+    ui::Loop loop(clock);
+    std::vector<std::int64_t> syncs;
+    qtview::QtLoopDriver driver(loop, [&] { syncs.push_back(clock.NowMs()); });
+
+    const std::int64_t start = clock.NowMs();
+    for (int i = 0; i < 300; ++i) {
+        loop.Post([] {});
+        loop.DoEvents();
+    }
+    const std::int64_t took = clock.NowMs() - start;
+    EXPECT_LE(static_cast<std::int64_t>(syncs.size()),
+              took / qtview::QtLoopDriver::kSyncIntervalMs + 2)
+        << "300 busy turns in " << took << " ms";
+
+    syncs.clear();
+    constexpr std::int64_t kWaitMs = 150;
+    bool due = false;
+    const std::int64_t waitStart = clock.NowMs();
+    loop.At(waitStart + kWaitMs, [&] { due = true; });
+    while (!due) loop.DoEvents();
+    ASSERT_FALSE(syncs.empty());
+    EXPECT_LT(syncs.front(), waitStart + kWaitMs) << "no sync before the wait";
+    EXPECT_GE(syncs.back(), waitStart + kWaitMs / 2) << "no sync after the wait";
 }
 
 }  // namespace

@@ -286,6 +286,18 @@ TEST_F(QtViewTest, AGridCellDrawnAgainLeavesNoTraceOnItsNeighbours) {
         {"cursor one cell right", [](ui::FlexGrid& g, QWidget&) { g.SetCol(3); }},
         {"cursor one row down", [](ui::FlexGrid& g, QWidget&) { g.SetRow(3); }},
         {"focus gone", [](ui::FlexGrid&, QWidget& w) { w.clearFocus(); }},
+        // A look painted before, at another place: a poll's row marker.
+        {"marker set", [](ui::FlexGrid& g, QWidget&) { g.SetTextMatrix(3, 1, "X"); }},
+        {"marker one row down",
+         [](ui::FlexGrid& g, QWidget&) {
+             g.SetTextMatrix(3, 1, "");
+             g.SetTextMatrix(4, 1, "X");
+         }},
+        {"marker back",
+         [](ui::FlexGrid& g, QWidget&) {
+             g.SetTextMatrix(4, 1, "");
+             g.SetTextMatrix(3, 1, "X");
+         }},
     };
     auto form = ui::MakeForm<GridForm>(app);
     ui::FlexGrid& grid = form->Grid1;

@@ -207,6 +207,7 @@ TEST(MainWindowStatusBarTest, ItsPanelsShowTheirUsualTextsWholeInEveryLanguage) 
     auto turn = [&] {
         programm.loop.Post([] {});
         programm.loop.DoEvents();
+        programm.view->Sync();  // the program's turns sync at most once a frame
     };
     turn();
     auto* bar = qobject_cast<QStatusBar*>(programm.view->WidgetOf(haupt.sbrStatus));

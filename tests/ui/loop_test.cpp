@@ -595,6 +595,41 @@ TEST(RealLoopTest, OutsideEventsAreTakenOncePerWakeUp) {
     EXPECT_LE(zeroPasses, 2) << "of " << calls.size() << " calls";
 }
 
+// Real clock, a front end that watches the descriptors in its own wait: the turns take its word
+// for which turned readable and spend no system call of their own on them; without a front end
+// they look themselves again.
+TEST(RealLoopTest, ReportedWatchesRunWhenTheFrontEndReportsThem) {
+    platform::RealClock clock;
+    ui::Loop loop(clock);
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);  // readable from the start
+    bool report = false;
+    loop.SetIdleHandler([&](std::int64_t) {
+        if (report) loop.MarkReadable(fds[0]);
+    });
+    loop.SetWatchesReported(true);
+    bool ran = false;
+    loop.WatchReadable(fds[0], [&] { ran = true; });
+    auto busyTurn = [&] {
+        loop.Post([] {});
+        loop.DoEvents();
+    };
+    for (int i = 0; i < 3; ++i) busyTurn();
+    EXPECT_FALSE(ran) << "a turn looked at the descriptor itself";
+    report = true;
+    busyTurn();
+    EXPECT_TRUE(ran) << "the reported descriptor's watch did not run in the turn";
+
+    loop.SetIdleHandler(nullptr);
+    bool ranAgain = false;
+    loop.WatchReadable(fds[0], [&] { ranAgain = true; });
+    busyTurn();
+    EXPECT_TRUE(ranAgain) << "without a front end the turns must look themselves";
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
 TEST(RealLoopTest, ExitRequestFromAnotherThreadEndsASleepingWait) {
     platform::RealClock clock;
     ui::Loop loop(clock);
