@@ -48,7 +48,8 @@ Busmonumfeld BusSpy::Umfeld() const {
 }
 
 void BusSpy::Zelle(int zeile, int spalte, const std::string& text) {
-    if (TabelleBusmon.TextMatrix(zeile, spalte) == text) return;
+    // Compared in place: a snapshot looks at every cell of the ring.
+    if (TabelleBusmon.Cell(zeile, spalte).text == text) return;
     TabelleBusmon.SetTextMatrix(zeile, spalte, text);
     ++zellschreibungen_;
 }
