@@ -34,9 +34,19 @@ std::vector<std::string> NormalisedComponents(std::string_view path) {
     return parts;
 }
 
-bool Exists(const fs::path& p) {
+// What is at `p` (a link itself, not what it points to); not_found when nothing is.
+fs::file_type EntryType(const fs::path& p) {
     std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+    const fs::file_type type = fs::symlink_status(p, ec).type();
+    return ec ? fs::file_type::not_found : type;
+}
+
+// Whether `p` is a folder, through a link too, from what EntryType() found there: one look at
+// the disk per component, the picture cycle resolves its paths every few seconds.
+bool IsFolder(const fs::path& p, fs::file_type entry) {
+    if (entry != fs::file_type::symlink) return entry == fs::file_type::directory;
+    std::error_code ec;
+    return fs::is_directory(p, ec);
 }
 
 // The entry of `folder` whose name equals `name` ignoring case, if any.
@@ -57,12 +67,20 @@ fs::path ResolveBelow(fs::path base, const std::vector<std::string>& parts) {
     const auto folderOf = [](const fs::path& p) { return p.empty() ? fs::path(".") : p; };
     bool searching = fs::is_directory(folderOf(base), ec);
     for (const std::string& part : parts) {
+        if (!searching) {
+            base /= part;
+            continue;
+        }
         std::string name = part;
-        if (searching && !Exists(folderOf(base) / part)) {
-            if (auto match = FindIgnoringCase(folderOf(base), part)) name = std::move(*match);
+        fs::file_type entry = EntryType(folderOf(base) / part);
+        if (entry == fs::file_type::not_found) {
+            if (auto match = FindIgnoringCase(folderOf(base), part)) {
+                name = std::move(*match);
+                entry = EntryType(folderOf(base) / name);
+            }
         }
         base /= name;
-        searching = searching && fs::is_directory(base, ec);
+        searching = IsFolder(base, entry);
     }
     return base;
 }

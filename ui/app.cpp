@@ -68,6 +68,7 @@ void App::SetDialogLanguage(std::string code) {
 
 void App::SetPathResolver(std::function<std::string(const std::string&)> fn) {
     resolver_ = std::move(fn);
+    picturesFound_.clear();
 }
 
 std::string App::ResolvePath(const std::string& file) const {
@@ -76,11 +77,18 @@ std::string App::ResolvePath(const std::string& file) const {
 
 std::string App::LoadPicture(const std::string& file) const {
     if (file.empty()) return {};
-    std::string path = ResolvePath(file);
     std::error_code ec;
+    // One look at the disk instead of one per folder of the path (and a folder's listing where
+    // the name's case differs).
+    if (const auto found = picturesFound_.find(file); found != picturesFound_.end()) {
+        if (std::filesystem::is_regular_file(found->second, ec)) return found->second;
+        picturesFound_.erase(found);
+    }
+    std::string path = ResolvePath(file);
     if (!std::filesystem::is_regular_file(path, ec)) {
         throw Error(error_number::kFileNotFound, "File not found: " + file);
     }
+    picturesFound_.emplace(file, path);
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text_metrics.h"
@@ -75,7 +76,9 @@ public:
     // Maps the program's file names (pictures, icons) to host paths. Default: unchanged.
     void SetPathResolver(std::function<std::string(const std::string&)> fn);
     std::string ResolvePath(const std::string& file) const;
-    // Resolves a picture file and raises 53 when it does not exist; "" stays "".
+    // Resolves a picture file and raises 53 when it does not exist; "" stays "". A picture found
+    // before is looked for where it was found first (the machine picture's cycle shows the same
+    // few every few seconds), and resolved anew when it is no longer there.
     std::string LoadPicture(const std::string& file) const;
 
     // --- forms ---
@@ -153,6 +156,7 @@ private:
     std::function<double()> random_;
     std::uint32_t randomState_ = 0x50000;  // the classic generator's fixed start
     std::function<std::string(const std::string&)> resolver_;
+    mutable std::unordered_map<std::string, std::string> picturesFound_;  // file -> host path
     std::vector<Form*> forms_;
     std::vector<Form*> loaded_;
     std::vector<Form*> history_;  // activation order, most recent last
