@@ -10,7 +10,8 @@
 // modification time are those it was laid with: the copy carries a fixed time of long ago, and
 // any write sets the time to now. Most tests change nothing in the tree, so its folders are
 // watched (inotify) while a test has it: a tree whose watches saw nothing is taken over without
-// looking at its files at all.
+// looking at its files at all, and in one that changed only the folders the watches saw change
+// are looked at.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/inotify.h>
@@ -62,6 +64,7 @@ public:
     // the tree.
     struct Waechter {
         int fd = -1;
+        std::map<int, std::string> ordner;  // each watch's folder, within the tree ("" the top)
         Waechter() = default;
         Waechter(const Waechter&) = delete;
         Waechter& operator=(const Waechter&) = delete;
@@ -83,9 +86,15 @@ public:
             std::filesystem::rename(ablage_, ziel, ec);
             const std::filesystem::path genommen = std::exchange(ablage_, {});
             Gelegt gelegt = std::exchange(gelegt_, {});
-            if (!ec && NichtsGeaendert(gelegt.waechter.get())) return gelegt;
+            const std::optional<std::set<std::string>> geaendert =
+                ec ? std::nullopt : GeaenderteOrdner(gelegt.waechter.get());
+            if (geaendert && geaendert->empty()) return gelegt;
             bool ordnerGelegt = false;
-            if (!ec && Ausbessern(ziel, gelegt.verzeichnis, ordnerGelegt)) {
+            // Only the folders the watches saw changed are looked at; the whole tree when they
+            // cannot tell, or when that failed.
+            if (!ec && ((geaendert && OrdnerAusbessern(ziel, *geaendert, gelegt.verzeichnis,
+                                                       ordnerGelegt)) ||
+                        Ausbessern(ziel, gelegt.verzeichnis, ordnerGelegt))) {
                 // A folder laid anew has no watch yet; the others keep theirs.
                 if (ordnerGelegt || !Vergessen(gelegt.waechter.get()))
                     gelegt.waechter = Beobachten(ziel);
@@ -151,7 +160,10 @@ private:
         waechter->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (waechter->fd < 0) return nullptr;
         const auto beobachtet = [&](const std::filesystem::path& ordner) {
-            return ::inotify_add_watch(waechter->fd, ordner.c_str(), kAenderungen) >= 0;
+            const int wd = ::inotify_add_watch(waechter->fd, ordner.c_str(), kAenderungen);
+            if (wd < 0) return false;
+            waechter->ordner[wd] = ordner == baum ? "" : ordner.lexically_relative(baum).string();
+            return true;
         };
         std::error_code ec;
         bool alle = beobachtet(baum);
@@ -163,12 +175,29 @@ private:
         return waechter;
     }
 
-    // True when the watches saw nothing since the tree was laid or mended (an overflow of the
-    // watcher's queue is an event too).
-    static bool NichtsGeaendert(const Waechter* waechter) {
-        if (waechter == nullptr) return false;
-        alignas(inotify_event) char puffer[sizeof(inotify_event) + 256];
-        return ::read(waechter->fd, puffer, sizeof puffer) < 0 && errno == EAGAIN;
+    // The folders (within the tree) in which the watches saw a change since the tree was laid
+    // or mended, none when nothing changed; nullopt when they cannot tell (no watches, an
+    // overflow of their queue, a watch of a folder unknown).
+    static std::optional<std::set<std::string>> GeaenderteOrdner(const Waechter* waechter) {
+        if (waechter == nullptr) return std::nullopt;
+        std::set<std::string> ordner;
+        alignas(inotify_event) char puffer[4096];
+        for (;;) {
+            const ssize_t gelesen = ::read(waechter->fd, puffer, sizeof puffer);
+            if (gelesen < 0) {
+                if (errno == EAGAIN) return ordner;
+                return std::nullopt;
+            }
+            for (ssize_t i = 0; i < gelesen;) {
+                const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+                i += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
+                if (ereignis->mask & IN_Q_OVERFLOW) return std::nullopt;
+                if (ereignis->mask & IN_IGNORED) continue;  // its folder went: the parent saw it
+                const auto it = waechter->ordner.find(ereignis->wd);
+                if (it == waechter->ordner.end()) return std::nullopt;
+                ordner.insert(it->second);
+            }
+        }
     }
 
     // Drops what the watches saw (the test's changes and their mending); false without watches.
@@ -206,18 +235,87 @@ private:
         // Folders come before what they hold: a path sorts before every longer one it begins.
         for (auto& [relativ, stempel] : verzeichnis) {
             if (gesehen.count(relativ)) continue;
-            const std::filesystem::path quelle = kAusgelieferterBaum / relativ;
-            const std::filesystem::path ziel = baum / relativ;
-            if (S_ISDIR(stempel.art)) {
-                std::filesystem::create_directory(ziel, quelle, ec);
-                ordnerGelegt = true;
-            } else {
-                std::filesystem::copy_file(quelle, ziel, ec);
-                if (!ec) FesteZeitSetzen(ziel);
+            if (!Wiederherstellen(baum, relativ, stempel)) return false;
+            if (S_ISDIR(stempel.art)) ordnerGelegt = true;
+        }
+        return true;
+    }
+
+    // Ausbessern for the folders in `geaendert` only (each with what it holds directly, and
+    // what it held when laid with all below it); false if that failed or a folder is not the
+    // one laid.
+    static bool OrdnerAusbessern(const std::filesystem::path& baum,
+                                 const std::set<std::string>& geaendert, Verzeichnis& verzeichnis,
+                                 bool& ordnerGelegt) {
+        std::error_code ec;
+        std::vector<std::string> neuGelegt;  // folders laid anew with all they hold
+        const auto darunter = [](const std::string& pfad, const std::string& ordner) {
+            return ordner.empty() ||
+                   (pfad.size() > ordner.size() && pfad.compare(0, ordner.size(), ordner) == 0 &&
+                    pfad[ordner.size()] == '/');
+        };
+        const auto inNeuGelegtem = [&](const std::string& pfad) {
+            for (const std::string& ordner : neuGelegt)
+                if (pfad == ordner || darunter(pfad, ordner)) return true;
+            return false;
+        };
+        // Folders come before the folders in them: a path sorts before every longer one it begins.
+        for (const std::string& ordner : geaendert) {
+            if (!ordner.empty() && inNeuGelegtem(ordner)) continue;
+            const std::filesystem::path pfad = ordner.empty() ? baum : baum / ordner;
+            if (!ordner.empty()) {
+                const auto bekannt = verzeichnis.find(ordner);
+                if (bekannt == verzeichnis.end() || !(bekannt->second == StempelVon(pfad)))
+                    return false;
+            }
+            std::set<std::string> gesehen;
+            std::vector<std::filesystem::path> fremd;
+            for (std::filesystem::directory_iterator it(pfad, ec), ende; !ec && it != ende;
+                 it.increment(ec)) {
+                const std::string relativ = it->path().lexically_relative(baum).string();
+                const auto bekannt = verzeichnis.find(relativ);
+                if (bekannt == verzeichnis.end() ||
+                    !(bekannt->second == StempelVon(it->path()))) {
+                    fremd.push_back(it->path());
+                } else {
+                    gesehen.insert(relativ);
+                }
             }
             if (ec) return false;
-            stempel = StempelVon(ziel);
+            for (const auto& weg : fremd) {
+                std::filesystem::remove_all(weg, ec);
+                if (ec) return false;
+            }
+            const std::string vorn = ordner.empty() ? "" : ordner + "/";
+            for (auto it = verzeichnis.lower_bound(vorn);
+                 it != verzeichnis.end() && darunter(it->first, ordner); ++it) {
+                auto& [relativ, stempel] = *it;
+                const bool direkt = relativ.find('/', vorn.size()) == std::string::npos;
+                if (direkt ? gesehen.count(relativ) != 0 : !inNeuGelegtem(relativ)) continue;
+                if (!Wiederherstellen(baum, relativ, stempel)) return false;
+                if (S_ISDIR(stempel.art)) {
+                    neuGelegt.push_back(relativ);
+                    ordnerGelegt = true;
+                }
+            }
         }
+        return true;
+    }
+
+    // Lays one entry anew as the repository has it (a folder without what it holds).
+    static bool Wiederherstellen(const std::filesystem::path& baum, const std::string& relativ,
+                                 Stempel& stempel) {
+        std::error_code ec;
+        const std::filesystem::path quelle = kAusgelieferterBaum / relativ;
+        const std::filesystem::path ziel = baum / relativ;
+        if (S_ISDIR(stempel.art)) {
+            std::filesystem::create_directory(ziel, quelle, ec);
+        } else {
+            std::filesystem::copy_file(quelle, ziel, ec);
+            if (!ec) FesteZeitSetzen(ziel);
+        }
+        if (ec) return false;
+        stempel = StempelVon(ziel);
         return true;
     }
 

@@ -76,6 +76,12 @@ const Baumaenderung kBaumaenderungen[] = {
      [](const baumfs::path& s) {
          baumfs::last_write_time(s / kListe, baumfs::file_time_type::clock::now());
      }},
+    {"changes in a folder and in a folder below it",
+     [](const baumfs::path& s) {
+         std::ofstream(s / kSprachen / "neu.txt") << "x";
+         baumfs::remove(s / kListe);
+         baumfs::create_directory(s / kSprachen / "deutsch" / "neu");
+     }},
     {"a file replaced by a rename",
      [](const baumfs::path& s) {
          std::ofstream(s / "neu.tmp") << "anders";
