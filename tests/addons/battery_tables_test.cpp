@@ -13,6 +13,7 @@
 #include "sim/addon_kits.h"
 #include "shell/text_file_reader.h"
 #include "state/file_state.h"
+#include "tests/addons/table_from_text.h"
 #include "tests/support/program_rig.h"
 
 namespace {
@@ -49,12 +50,6 @@ std::string DravlonSaetze(int anzahl, bool mitId) {
     return s;
 }
 
-addons::Tabellenlesung Lesen(const std::string& inhalt, const addons::Tabellenregeln& regeln) {
-    shell::Textdatei datei{platform::Bytes(inhalt.begin(), inhalt.end())};
-    state::Dateizustand feld;
-    return addons::TabelleLesen(datei, regeln, feld);
-}
-
 struct Tabellenfall {
     const char* name;
     std::string inhalt;
@@ -70,7 +65,7 @@ TEST_P(BatteryTableCases, ValidityAndRecordCount) {
     const Tabellenfall& f = GetParam();
     const addons::Tabellenregeln& regeln =
         f.dravlon ? addons::DravlonRegeln(f.mitId) : addons::BatterieRegeln();
-    const addons::Tabellenlesung l = Lesen(f.inhalt, regeln);
+    const addons::Tabellenlesung l = addontest::TabelleAusText(f.inhalt, regeln);
     EXPECT_EQ(l.gueltig, f.gueltig);
     if (f.gueltig) {
         EXPECT_EQ(l.saetze, f.saetze);
@@ -128,7 +123,7 @@ TEST(BatteryTableReader, NumbersRoundHalvesToEven) {
     std::string inhalt = BatterieSaetze(3);
     inhalt += BatterieSatz(3, "100", "SAMPLE", "2.5");
     inhalt += BatterieSatz(4, "100", "SAMPLE", "3.5");
-    const addons::Tabellenlesung l = Lesen(inhalt, addons::BatterieRegeln());
+    const addons::Tabellenlesung l = addontest::TabelleAusText(inhalt, addons::BatterieRegeln());
     ASSERT_TRUE(l.gueltig);
     // Value 1 is the sixth number kept (after category, capacity, column 5 and both masks).
     EXPECT_EQ(l.zeilen[3].zahlen[5], 2);
@@ -136,8 +131,10 @@ TEST(BatteryTableReader, NumbersRoundHalvesToEven) {
 }
 
 TEST(BatteryTableReader, PlainDravlonValuesFollowTheName) {
-    const addons::Tabellenlesung ohne = Lesen(DravlonSaetze(5, false), addons::DravlonRegeln(false));
-    const addons::Tabellenlesung mit = Lesen(DravlonSaetze(5, true), addons::DravlonRegeln(true));
+    const addons::Tabellenlesung ohne =
+        addontest::TabelleAusText(DravlonSaetze(5, false), addons::DravlonRegeln(false));
+    const addons::Tabellenlesung mit =
+        addontest::TabelleAusText(DravlonSaetze(5, true), addons::DravlonRegeln(true));
     ASSERT_TRUE(ohne.gueltig);
     ASSERT_TRUE(mit.gueltig);
     // Numbers kept: type, ID, values 1..22, model flags. Only the ID differs.

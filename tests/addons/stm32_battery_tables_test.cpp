@@ -9,6 +9,7 @@
 
 #include "shell/text_file_reader.h"
 #include "state/file_state.h"
+#include "tests/addons/table_from_text.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ std::string Ladesaetze(int anzahl) {
 std::string Kompaktsatz(const std::string& code, const std::string& name,
                         const std::string& angebot = "1") {
     return code + ";\"" + name + "\";" + angebot + ";0;0;0;0;0;0;0;0;0\n";
-}
-
-addons::Tabellenlesung Lesen(const std::string& inhalt, const addons::Tabellenregeln& regeln) {
-    shell::Textdatei datei{platform::Bytes(inhalt.begin(), inhalt.end())};
-    state::Dateizustand feld;
-    return addons::TabelleLesen(datei, regeln, feld);
 }
 
 struct Stm32Tabellenfall {
@@ -90,8 +85,8 @@ TEST(Stm32BatteryTablesTest, RulesOfBothTables) {
     for (const Stm32Tabellenfall& f : faelle) {
         SCOPED_TRACE(f.name);
         const addons::Tabellenlesung l =
-            Lesen(f.inhalt, f.kompakt ? addons::Stm32KompaktRegeln()
-                                      : addons::LadetabelleRegeln(f.mindest));
+            addontest::TabelleAusText(f.inhalt, f.kompakt ? addons::Stm32KompaktRegeln()
+                                                    : addons::LadetabelleRegeln(f.mindest));
         EXPECT_EQ(l.gueltig, f.gueltig);
         EXPECT_EQ(static_cast<int>(l.zeilen.size()), f.behalten);
     }
@@ -99,7 +94,8 @@ TEST(Stm32BatteryTablesTest, RulesOfBothTables) {
 
 TEST(Stm32BatteryTablesTest, NamesArePaddedAndCodesKeptWhole) {
     const addons::Tabellenlesung l =
-        Lesen(Kompaktsatz("40000", "SAMPLE") + Kompaktsatz("2.5", "B", "0"), addons::Stm32KompaktRegeln());
+        addontest::TabelleAusText(Kompaktsatz("40000", "SAMPLE") + Kompaktsatz("2.5", "B", "0"),
+                                  addons::Stm32KompaktRegeln());
     ASSERT_TRUE(l.gueltig);
     EXPECT_EQ(l.zeilen[0].zahlen[0], 40000);
     EXPECT_EQ(l.zeilen[0].text, "SAMPLE" + std::string(24, ' '));
