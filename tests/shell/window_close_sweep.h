@@ -109,6 +109,10 @@ public:
                                                      : testsupport::Leitungen::NurErsteBibliothek),
           m_(m) {
         qtrv.SetRevision(shell::Herstellerbibliotheken::kQtrvRevision);
+        // Nothing here reads the libraries' call logs: they keep none, as in the program, where
+        // every cycle's byte count is a call.
+        dlnex.Log().SetRecording(false);
+        qtrv.Log().SetRecording(false);
         // COM1 and the first library's stand-in reach a single controller on one line.
         if (m.anschluss == Anschluss::Rollbalken)
             M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
