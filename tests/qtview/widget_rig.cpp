@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <algorithm>
+#include <memory>
 #include <chrono>
 
 #include "addons/addons_windows.h"
@@ -404,7 +406,7 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
             menuBar != nullptr ? menuBar->actionGeometry(action) : menu->actionGeometry(action);
         if (step == &item) {
             // The item itself: a click on it runs it and closes the open menus.
-            ClickAt(owner, place.center(), false);
+            ClickMenuEntry(owner, action);
             Settle();
             return;
         }
@@ -415,7 +417,7 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
             return;
         }
         if (menuBar != nullptr) {
-            ClickAt(owner, place.center(), false);
+            ClickMenuEntry(owner, action);
         } else {
             persontest::Move(persontest::PointIn(owner, place.center()));
             if (!submenu->isVisible()) submenu->popup(owner->mapToGlobal(place.topRight()));
@@ -428,6 +430,23 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
         actions = submenu->actions();
         owner = submenu;
     }
+}
+
+void WidgetRig::ClickMenuEntry(QWidget* menu, QAction* entry) {
+    // Where the entry is, asked in the batch that presses: the press and the release of one
+    // click land at the same point.
+    auto point = std::make_shared<persontest::WindowPoint>();
+    auto place = [menu, entry] {
+        if (auto* bar = qobject_cast<QMenuBar*>(menu)) return bar->actionGeometry(entry).center();
+        return qobject_cast<QMenu*>(menu)->actionGeometry(entry).center();
+    };
+    QPointer<QWidget> alive(menu);
+    Deliver([point, place, alive] {
+        if (alive == nullptr) return;
+        *point = persontest::PointIn(alive, place());
+        persontest::Press(*point);
+    });
+    Deliver([point] { persontest::Release(*point); });
 }
 
 void WidgetRig::CloseWindow(const ui::Form& form) {

@@ -187,6 +187,9 @@ private:
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void ArmNextStep();
     void ClickAt(QWidget* widget, QPoint at, bool twice);
+    // A click on a menu's entry where the menu shows it when the click is delivered: the loop's
+    // turns before may show or hide entries and so move the others.
+    void ClickMenuEntry(QWidget* menu, QAction* entry);
     // What the real loop's wait does with Qt's events, and the guard against a hanging test.
     void TakeQtEvents();
     void CutShort();
