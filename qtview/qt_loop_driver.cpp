@@ -54,10 +54,9 @@ QtLoopDriver::~QtLoopDriver() {
 void QtLoopDriver::SyncView(bool mayWait) {
     if (!sync_) return;
     const std::int64_t now = loop_.clock().NowMs();
-    if (mayWait && synced_ && now - lastSyncMs_ < kSyncIntervalMs) return;
+    if (mayWait && lastSyncMs_ && now - *lastSyncMs_ < kSyncIntervalMs) return;
     sync_();
     lastSyncMs_ = now;
-    synced_ = true;
 }
 
 void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 class QTimer;
@@ -48,8 +49,7 @@ private:
     ui::Loop& loop_;
     std::function<void()> sync_;
     std::map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
-    std::int64_t lastSyncMs_ = 0;
-    bool synced_ = false;
+    std::optional<std::int64_t> lastSyncMs_;  // none before the first sync
     std::unique_ptr<QTimer> deadline_;  // ends a blocking wait when the loop's next item is due
 };
 

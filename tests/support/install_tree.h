@@ -209,6 +209,23 @@ private:
         return errno == EAGAIN;
     }
 
+    // Whether the entry at `pfad` is the one laid at `relativ`.
+    static bool WieGelegt(const Verzeichnis& verzeichnis, const std::string& relativ,
+                          const std::filesystem::path& pfad) {
+        const auto bekannt = verzeichnis.find(relativ);
+        return bekannt != verzeichnis.end() && bekannt->second == StempelVon(pfad);
+    }
+
+    // Removes what a test added or replaced; false if that failed.
+    static bool Entfernen(const std::vector<std::filesystem::path>& fremd) {
+        std::error_code ec;
+        for (const auto& pfad : fremd) {
+            std::filesystem::remove_all(pfad, ec);
+            if (ec) return false;
+        }
+        return true;
+    }
+
     // Puts back what a test changed, added or removed; false if that failed somewhere.
     // `ordnerGelegt` tells whether a folder had to be laid anew.
     static bool Ausbessern(const std::filesystem::path& baum, Verzeichnis& verzeichnis,
@@ -219,19 +236,14 @@ private:
         for (std::filesystem::recursive_directory_iterator it(baum, ec), ende; !ec && it != ende;
              it.increment(ec)) {
             const std::string relativ = it->path().lexically_relative(baum).string();
-            const auto bekannt = verzeichnis.find(relativ);
-            if (bekannt == verzeichnis.end() || !(bekannt->second == StempelVon(it->path()))) {
+            if (!WieGelegt(verzeichnis, relativ, it->path())) {
                 fremd.push_back(it->path());
                 it.disable_recursion_pending();
                 continue;
             }
             gesehen.insert(relativ);
         }
-        if (ec) return false;
-        for (const auto& pfad : fremd) {
-            std::filesystem::remove_all(pfad, ec);
-            if (ec) return false;
-        }
+        if (ec || !Entfernen(fremd)) return false;
         // Folders come before what they hold: a path sorts before every longer one it begins.
         for (auto& [relativ, stempel] : verzeichnis) {
             if (gesehen.count(relativ)) continue;
@@ -263,29 +275,19 @@ private:
         for (const std::string& ordner : geaendert) {
             if (!ordner.empty() && inNeuGelegtem(ordner)) continue;
             const std::filesystem::path pfad = ordner.empty() ? baum : baum / ordner;
-            if (!ordner.empty()) {
-                const auto bekannt = verzeichnis.find(ordner);
-                if (bekannt == verzeichnis.end() || !(bekannt->second == StempelVon(pfad)))
-                    return false;
-            }
+            if (!ordner.empty() && !WieGelegt(verzeichnis, ordner, pfad)) return false;
             std::set<std::string> gesehen;
             std::vector<std::filesystem::path> fremd;
             for (std::filesystem::directory_iterator it(pfad, ec), ende; !ec && it != ende;
                  it.increment(ec)) {
                 const std::string relativ = it->path().lexically_relative(baum).string();
-                const auto bekannt = verzeichnis.find(relativ);
-                if (bekannt == verzeichnis.end() ||
-                    !(bekannt->second == StempelVon(it->path()))) {
-                    fremd.push_back(it->path());
-                } else {
+                if (WieGelegt(verzeichnis, relativ, it->path())) {
                     gesehen.insert(relativ);
+                } else {
+                    fremd.push_back(it->path());
                 }
             }
-            if (ec) return false;
-            for (const auto& weg : fremd) {
-                std::filesystem::remove_all(weg, ec);
-                if (ec) return false;
-            }
+            if (ec || !Entfernen(fremd)) return false;
             const std::string vorn = ordner.empty() ? "" : ordner + "/";
             for (auto it = verzeichnis.lower_bound(vorn);
                  it != verzeichnis.end() && darunter(it->first, ordner); ++it) {
