@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,8 +19,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <algorithm>
-#include <memory>
 #include <chrono>
+#include <memory>
 
 #include "addons/addons_windows.h"
 #include "diagnostics/diagnostics_windows.h"
@@ -56,6 +55,12 @@ constexpr char kSupervisorPassword[] = "rig-supervisor";
 // short (the test then fails). A guard against a hang, not a measure of speed: far above what a
 // sound run takes on two busy cores, below what a CI run can spare.
 constexpr std::chrono::milliseconds kEmergencyStop{240000};
+
+// Real time a window manager may take to place a new window: a guard, far above what one takes
+// on two busy cores.
+constexpr std::chrono::milliseconds kWindowSystemGuard{30000};
+// How long Qt waits for the window system's events between two turns of such a wait.
+constexpr int kWindowSystemPauseMs = 5;
 
 // Real time since the running test began (gtest notes its start on the wall clock).
 std::chrono::milliseconds SinceTestStart() {
@@ -249,11 +254,8 @@ void WidgetRig::ClickAt(QWidget* widget, QPoint at, bool twice) {
     // each in a batch of its own, so the program sees what it sees from a person (the widget
     // under the pointer, hover, focus, the popup that takes the click, work of the loop between
     // the press and the release).
+    if (!WaitOnScreen(widget)) return;
     const persontest::WindowPoint point = persontest::PointIn(widget, at);
-    if (point.window == nullptr) {
-        ADD_FAILURE() << "the widget has no window on screen";
-        return;
-    }
     if (twice) {
         Deliver([point] { persontest::DoubleClick(point); });
         return;
@@ -384,6 +386,7 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
         ADD_FAILURE() << item.Name() << ": its window shows no menu bar";
         return;
     }
+    if (!WaitOnScreen(bar)) return;
     QList<QAction*> actions = bar->actions();
     QWidget* owner = bar;
     for (const ui::Menu* step : path) {
@@ -524,7 +527,33 @@ std::optional<std::string> WidgetRig::CellShows(const ui::FlexGrid& grid, int ro
 
 bool WidgetRig::Clickable(const ui::Control& control) {
     QWidget* w = WidgetOf(control);
-    return w != nullptr && w->isVisible() && w->isEnabled();
+    return w != nullptr && w->isVisible() && w->isEnabled() && OnScreen(w);
+}
+
+bool WidgetRig::UntilWindowSystem(const std::function<bool()>& done,
+                                  std::chrono::milliseconds real) {
+    const auto end = std::chrono::steady_clock::now() + real;
+    bool held = false;
+    while (!(held = done()) && std::chrono::steady_clock::now() < end && !outOfTime_) {
+        QTest::qWait(kWindowSystemPauseMs);
+        loop_.DoEvents();
+    }
+    return held;
+}
+
+bool WidgetRig::OnScreen(const QWidget* widget) {
+    const QWindow* window = widget->window()->windowHandle();
+    return window != nullptr && window->isExposed();
+}
+
+bool WidgetRig::WaitOnScreen(const QWidget* widget) {
+    QPointer<const QWidget> alive(widget);
+    if (QTest::qWaitFor([&] { return alive == nullptr || OnScreen(alive); },
+                        static_cast<int>(kWindowSystemGuard.count())) &&
+        alive != nullptr)
+        return true;
+    ADD_FAILURE() << "the window did not come on the screen";
+    return false;
 }
 
 std::vector<std::string> WidgetRig::OpenWindows() const {

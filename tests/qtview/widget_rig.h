@@ -150,6 +150,10 @@ public:
     // Turns the loop until `done` holds or `limitMs` of program time have passed; false then (a
     // file dialog or system box still open at the limit is cancelled).
     bool Until(const std::function<bool()>& done, std::int64_t limitMs = kWaitMs);
+    // Turns the loop while the window system acts, which it does on the real clock: until `done`
+    // holds or `real` has passed (false then). Between turns Qt waits for the window system's
+    // events a few milliseconds, so program time goes on about as the real time does.
+    bool UntilWindowSystem(const std::function<bool()>& done, std::chrono::milliseconds real);
     // A few turns and a sync: the program has handled what was given and the view shows it.
     void Settle();
     // `act` runs at the start of the first turn in which `cond` holds, inside whatever wait is
@@ -187,6 +191,14 @@ private:
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void ArmNextStep();
     void ClickAt(QWidget* widget, QPoint at, bool twice);
+    // Whether the window of `widget` is on the screen: a window system shows a new window only
+    // once its window manager has placed it. Until then Qt takes the window for where the program
+    // asked it to be, and a point given into it lands elsewhere in the person's eyes (a popup of
+    // its menu bar opens where the window is not).
+    static bool OnScreen(const QWidget* widget);
+    // Waits, on the real clock (the window manager has its own), until the window of `widget` is
+    // on the screen; false with a failure when it does not come.
+    bool WaitOnScreen(const QWidget* widget);
     // A click on a menu's entry where the menu shows it when the click is delivered: the loop's
     // turns before may show or hide entries and so move the others.
     void ClickMenuEntry(QWidget* menu, QAction* entry);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,11 +40,16 @@ protected:
         return QApplication::topLevelAt(middle) == window && QApplication::activeWindow() == window;
     }
 
-    // The window manager reacts in its own time: the box comes up on top and stays there.
+    // The window manager reacts in its own time, on the real clock: the box comes up on top and
+    // stays there while the manager may still act on what came before (a window that went, a
+    // late focus). The first bound is a guard; the second is how long the box is watched.
     // With ZORVIK_STACK_PICTURES naming a folder, the whole screen is saved there then.
     static bool StaysOnTopWithKeyboard(WidgetRig& rig, const ui::Form& box) {
-        const bool held = rig.Until([&] { return OnTopWithKeyboard(rig, box); }, 3000) &&
-                          !rig.Until([&] { return !OnTopWithKeyboard(rig, box); }, 1500);
+        using std::chrono::milliseconds;
+        const bool held =
+            rig.UntilWindowSystem([&] { return OnTopWithKeyboard(rig, box); }, milliseconds(20000)) &&
+            !rig.UntilWindowSystem([&] { return !OnTopWithKeyboard(rig, box); },
+                                   milliseconds(1500));
         if (const QString folder = qEnvironmentVariable("ZORVIK_STACK_PICTURES"); !folder.isEmpty())
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
