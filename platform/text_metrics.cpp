@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/code_page_advances.h"
 #include "platform/utf8_text.h"
 
 namespace platform {
@@ -71,6 +72,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 int TextMetrics::Advance(char32_t ch, bool bold) {
     if (ch < 32) return 0;
     if (ch <= 126) return (bold ? kBold : kRegular)[ch - 32];
+    if (const std::optional<int> known = CodePageAdvance(ch, bold)) return *known;
     return bold ? kBoldAverage : kRegularAverage;
 }
 

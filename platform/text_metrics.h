@@ -5,9 +5,9 @@
 // Every font name is measured as Arial: the tool sets Arial on its windows, and a fixed table
 // keeps the layout independent of the fonts installed. A width is the sum of the advances,
 // scaled to the point size (1 point = 20 twips) and rounded to the nearest twip once per line.
-// Text is UTF-8; each character outside ASCII 32..126 (and each byte that is not valid UTF-8)
-// counts as the average advance of the table. Control characters other than line breaks have
-// no width.
+// Text is UTF-8. The characters of the language files' code pages have their own advances; any
+// other character (and each byte that is not valid UTF-8) counts as the average advance of the
+// ASCII table. Control characters other than line breaks have no width.
 #include <string>
 #include <string_view>
 #include <vector>

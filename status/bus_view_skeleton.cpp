@@ -5,6 +5,7 @@
 #include "state/programm.h"
 #include "ui/error.h"
 #include "ui/loop.h"
+#include "ui/text_fitting.h"
 
 namespace status {
 
@@ -18,6 +19,11 @@ constexpr ui::Twips kPanelHoehe = 1700;
 constexpr ui::Twips kSpalteLinks[3] = {600, 4260, 7920};
 constexpr ui::Twips kZeileOben[3] = {2500, 4800, 7100};
 constexpr ui::Twips kPanel0Oben = 200;
+// Panel 0 names the controller in a larger font than the modules below it.
+double PanelSchriftgroesse(int k) { return k == 0 ? 12.0 : 9.75; }
+// A panel's caption is drawn 7 px in, with 2 px of room either side, and keeps a few pixels from
+// the far edge.
+constexpr ui::Twips kBeschriftungsrand = 13 * ui::kTwipsPerPixel;
 
 struct Punkt {
     ui::Twips x, y;
@@ -45,7 +51,7 @@ void Buskonfigurationsansicht::Design() {
     for (int k = 0; k < kPanels; ++k) {
         ui::Frame& panel = Frame_Modul.Add(k);
         panel.Move(PanelLinks(k), PanelOben(k), kPanelBreite, kPanelHoehe);
-        panel.SetFont({"Arial", k == 0 ? 12.0 : 9.75, true});
+        panel.SetFont({"Arial", PanelSchriftgroesse(k), true});
         ui::FlexGrid& grid = MSFlexGrid.Add(k);
         grid.SetContainer(&panel);
         grid.Move(60, 280, kPanelBreite - 120, kPanelHoehe - 340);
@@ -232,9 +238,19 @@ void Buskonfigurationsansicht::PanelZeigen(int k, const std::array<std::string, 
     if (k > 0) VerbindungZeigen(k - 1, true);
     for (int r = 0; r < 5; ++r) grid.SetTextMatrix(r, 0, texte[static_cast<std::size_t>(r)]);
     grid.SetColWidth(0, 1500);
+    for (int r = 0; r < 5; ++r) ui::FitCellFont(grid, r, 0);
     grid.SetColAlignment(0, ui::grid_align::kLeftCenter);
     grid.SetColAlignment(1, ui::grid_align::kCenterCenter);
     Zellfarbe(k, 1, kWeiss);
+}
+
+void Buskonfigurationsansicht::PanelBeschriften(int k, const std::string& text) {
+    ui::Frame& panel = Frame_Modul[k];
+    panel.SetCaption(text);
+    ui::TextFont entwurf = panel.Font();
+    entwurf.size = PanelSchriftgroesse(k);
+    panel.SetFontSize(ui::FittingFontSize(Application().Metrics(), text, entwurf,
+                                          panel.Width() - kBeschriftungsrand, 0, false));
 }
 
 void Buskonfigurationsansicht::Zelltext(int k, int zeile, const std::string& text) {

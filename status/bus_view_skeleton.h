@@ -92,6 +92,8 @@ protected:
     void AllesVerbergen();
     // Shows panel k with its grid (and the arrow from panel k − 1), labels in column 0.
     void PanelZeigen(int k, const std::array<std::string, 5>& beschriftungen);
+    // The caption of panel k, in a smaller font than the panel's own where it would lose letters.
+    void PanelBeschriften(int k, const std::string& text);
     void Zelle(int k, int zeile, const std::string& text, ui::Color farbe);
     void Zellfarbe(int k, int zeile, ui::Color farbe);
     void Zelltext(int k, int zeile, const std::string& text);

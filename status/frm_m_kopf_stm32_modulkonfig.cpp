@@ -102,7 +102,7 @@ bool M_KopfSTM32_Modulkonfig::BusAnzeigeUntertyp(int klasse) {
                      : std::to_string(m.ModulVariante[s]));
         const Kopfmodul* modul = Finden(tabelle, adresse);
         if (modul == nullptr) continue;
-        if (modul->text != 0) Frame_Modul[b].SetCaption(Text(modul->text, 2) + modul->zusatz);
+        if (modul->text != 0) PanelBeschriften(b, Text(modul->text, 2) + modul->zusatz);
         if (kopf || adresse == kServiceAdresse) {
             Zelle(b, 2, ja, kHellgruen);
             Zelle(b, 3, ja, kHellgruen);

@@ -33,7 +33,7 @@ bool Modulstatusansicht::Aufbauen() {
         Zelltext(s, 1, HexText(m.ModulVariante[i]));
         const Statusmodul* modul = Finden(tabelle_, m.ModulAdresse[i]);
         if (modul == nullptr) continue;
-        Frame_Modul[s].SetCaption(Text(modul->text, 2) + modul->zusatz);
+        PanelBeschriften(s, Text(modul->text, 2) + modul->zusatz);
         if (modul->vorbelegung != Vorbelegung::Keine) {
             Zelltext(s, 2, Text(1, 4));
             Zelltext(s, 3, Text(1, 4));

@@ -38,7 +38,7 @@ std::string Einzelsteuerungsansicht::Entwurfsbeschriftung(int i) {
 
 void Einzelsteuerungsansicht::Design() {
     Buskonfigurationsansicht::Design();
-    for (int k = 0; k < kPanels; ++k) Frame_Modul[k].SetCaption(Entwurfsbeschriftung(k));
+    for (int k = 0; k < kPanels; ++k) PanelBeschriften(k, Entwurfsbeschriftung(k));
 }
 
 int Einzelsteuerungsansicht::Hilfekontext() const {
@@ -145,7 +145,7 @@ bool Einzelsteuerungsansicht::Aufbauen() {
         Zelltext(i, 1, std::to_string(m.SingleModulAdresse[e]));
         Zelltext(i, 2, std::to_string(m.SingleModulTyp[e]));
         Zelltext(i, 3, std::to_string(m.SingleMaschinenKennung[e]));
-        Frame_Modul[i].SetCaption(Beschriftung(i));
+        PanelBeschriften(i, Beschriftung(i));
     }
     if (art_ == Einzelart::Hybrid) return m.SingleModulKennung[0] != 0;
     return m.SingleModulAdresse[0] != 0;

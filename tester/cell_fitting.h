@@ -1,13 +1,14 @@
 #pragma once
-// Texts from the language file in grid columns whose widths the design gives: a text that would
-// lose letters in its cell is set in a smaller font, as far as it stays readable.
+// The name column of a tester grid, whose width the design gives.
+#include <string>
+
 #include "ui/flex_grid.h"
 
 namespace tester {
 
-// Sets the font size of cell (zeile, spalte) to the grid's own, or smaller where the cell's text
-// needs it to show whole: broken at its blanks when the grid wraps words, within the column's
-// width and the row's height. Leaves the grid's current cell as it was.
-void ZelleEinpassen(ui::FlexGrid& g, int zeile, int spalte);
+// A value's or an input's name in the name column (1) of a tester grid: left-aligned, in a
+// smaller font where it would lose letters (ui::FitCellFont). The grid's current cell is left
+// on it.
+void NamensZelleSetzen(ui::FlexGrid& g, int zeile, const std::string& name);
 
 }  // namespace tester

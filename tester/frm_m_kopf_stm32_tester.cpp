@@ -10,6 +10,7 @@
 #include "shell/application.h"
 #include "shell/library_path.h"
 #include "state/programm.h"
+#include "tester/cell_fitting.h"
 #include "ui/form_run.h"
 
 namespace tester {
@@ -135,10 +136,7 @@ void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
         s.MesswertTeiler[I(slot)] = KopfTeiler(slot);
         if (unbenutzt[I(slot)]) continue;
         const int zeile = slot + 2;
-        a.SetTextMatrix(zeile, 1, t.MesswertName[I(slot)]);
-        a.SetRow(zeile);
-        a.SetCol(1);
-        a.SetCellAlignment(ui::grid_align::kLeftCenter);
+        NamensZelleSetzen(a, zeile, t.MesswertName[I(slot)]);
         a.SetTextMatrix(zeile, 6, t.MesswertEinheit[I(slot)]);
     }
 
@@ -146,10 +144,7 @@ void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
     for (int k = 0; k < 25; ++k) {
         if (unbenutzt[I(kErsterDigitalSlot + k)]) continue;
         const int zeile = k + 2;
-        d.SetTextMatrix(zeile, 1, t.EingangName[I(k)]);
-        d.SetRow(zeile);
-        d.SetCol(1);
-        d.SetCellAlignment(ui::grid_align::kLeftCenter);
+        NamensZelleSetzen(d, zeile, t.EingangName[I(k)]);
     }
 }
 

@@ -55,11 +55,7 @@ void frmtesting::Zeilen(int tabelle, const std::vector<Zeilenart>& arten) {
             continue;
         }
         if (art == Zeilenart::Leer) continue;
-        g.SetTextMatrix(zeile, 1, tabelle == 0 ? t.MesswertName[I(i)] : t.EingangName[I(i)]);
-        g.SetRow(zeile);
-        g.SetCol(1);
-        g.SetCellAlignment(ui::grid_align::kLeftCenter);
-        ZelleEinpassen(g, zeile, 1);
+        NamensZelleSetzen(g, zeile, tabelle == 0 ? t.MesswertName[I(i)] : t.EingangName[I(i)]);
         if (tabelle == 0) g.SetTextMatrix(zeile, 6, t.MesswertEinheit[I(i)]);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "shell/application.h"
 #include "state/programm.h"
+#include "tester/cell_fitting.h"
 #include "ui/form_run.h"
 
 namespace tester {
@@ -113,20 +114,14 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
         s.MesswertTeiler[I(slot)] = m ? m->teiler : std::int16_t{1};
         if (unbenutzt[I(slot)]) continue;
         const int zeile = slot + 2;
-        a.SetTextMatrix(zeile, 1, t.MesswertName[I(slot)]);
-        a.SetRow(zeile);
-        a.SetCol(1);
-        a.SetCellAlignment(ui::grid_align::kLeftCenter);
+        NamensZelleSetzen(a, zeile, t.MesswertName[I(slot)]);
         a.SetTextMatrix(zeile, 6, t.MesswertEinheit[I(slot)]);
     }
 
     ui::FlexGrid& d = DigitalrahmenAufbauen(f0);
     for (std::size_t k = 0; k < modell_.eingaenge.size(); ++k) {
         const int zeile = static_cast<int>(k) + 2;
-        d.SetTextMatrix(zeile, 1, t.EingangName[k]);
-        d.SetRow(zeile);
-        d.SetCol(1);
-        d.SetCellAlignment(ui::grid_align::kLeftCenter);
+        NamensZelleSetzen(d, zeile, t.EingangName[k]);
     }
 }
 

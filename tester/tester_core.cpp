@@ -12,10 +12,10 @@
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
-#include "tester/cell_fitting.h"
 #include "tester/option_widths.h"
 #include "tester/outputs_left_on.h"
 #include "ui/loop.h"
+#include "ui/text_fitting.h"
 
 namespace tester {
 
@@ -235,7 +235,7 @@ void Testerfenster::AnalogtabelleAufbauen(int zeilen) {
     }
     g.SetRowHeight(0, 2 * g.RowHeight(2 < zeilen ? 2 : 0));
     if (zeilen > 1) g.SetRowHeight(1, 0);
-    for (int c = 0; c < 7; ++c) ZelleEinpassen(g, 0, c);
+    for (int c = 0; c < 7; ++c) ui::FitCellFont(g, 0, c);
     const ui::Twips oben = FrameMesswerte[0].Height() / 10;
     g.Move((breite - summe - breite * 3 / 100) / 2, oben, summe + breite * 3 / 100,
            FrameMesswerte[0].Height() - oben - 100);
@@ -259,7 +259,7 @@ void Testerfenster::DigitaltabelleAufbauen(int zeilen) {
     }
     g.SetRowHeight(0, a.RowHeight(0));
     if (zeilen > 1) g.SetRowHeight(1, 0);
-    for (int c = 0; c < 3; ++c) ZelleEinpassen(g, 0, c);
+    for (int c = 0; c < 3; ++c) ui::FitCellFont(g, 0, c);
     ui::Twips hoehe = 300;
     for (int r = 0; r < zeilen; ++r) hoehe += g.RowHeight(r);
     g.Move(a.Left(), a.Top(), a.Width(), hoehe);

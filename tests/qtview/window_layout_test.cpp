@@ -217,26 +217,19 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"*", "RahmenlinieUnten", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieLinks", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieRechts", "download frame lines lie half past the client edge by design"},
-    {"hybridkonverter", "Label1", "converter title a few px wider than in the classic font, wraps"},
     {"frmServicemodulUpdate", "Maschinentyp", "module-name label starts with a line break"},
     {"M_KopfSTM32_Parameter_Auswahl", "DisplayMaschine", "picture placed 3 px left of the edge"},
     // Widths the design gives, too small for some of the texts shown in them.
     // The testers' measured-value grids: column widths in per cent of the frame and Arial bold.
-    {"*", "Messwerttabelle", "tick-column heading wider than the 7 % column in most languages",
+    {"*", "Messwerttabelle",
+     "tick-column heading wider than the 7 % column in the smallest font in most languages",
      "cell (0, 0)"},
-    // Names fitted by the text metrics, which know no Cyrillic or Greek widths and so take them
-    // for narrower than they are drawn.
-    {"*", "Messwerttabelle", "ru value names that wrap in a one-line row", "cell (5, 1)"},
-    {"*", "Messwerttabelle", "ru value names that wrap in a one-line row", "cell (29, 1)"},
-    {"*", "Messwerttabelle", "el value name that wraps in a one-line row", "cell (20, 1)"},
-    // Places the design gives: the lift buttons of the head testers reach past their lift frame
-    // (their captions end inside it), those of frmtesting are 210 twips tall in a 200-twip group.
-    {"*", "ThreeOption", "lift buttons placed up to 130 twips past the lift frame",
-     "past its container"},
-    {"frmModulKonfig", "MSFlexGrid", "status words wider than the design's first column"},
-    {"M_Hybridmodul_Modulkonfig", "MSFlexGrid", "status words wider than the design's first column"},
-    {"hybridKonfiguration", "MSFlexGrid", "es, ru row names wider than the first column"},
-    {"kompaktKonfiguration", "MSFlexGrid", "es, ru row names wider than the first column"},
+    {"frmModulKonfig", "MSFlexGrid",
+     "a status word 1 px wider than the design's first column in the smallest font",
+     "\"Kommunikation in Ordnung\""},
+    {"M_Hybridmodul_Modulkonfig", "MSFlexGrid",
+     "a status word 1 px wider than the design's first column in the smallest font",
+     "\"Kommunikation in Ordnung\""},
     {"frmErrorArchiv", "ErrorTabelle", "heading \"Bezeichnung\" 8 px wider than its column"},
     {"frmAddons", "DisplayAddon", "row picture 96 px in a box of the row's height less 80 twips"},
     {"M_KopfSTM32_Addons", "DisplayAddon", "row picture 96 px in a box of the row's height less 80 twips"},
@@ -250,19 +243,6 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"M_Hybridmodul_SoftwareUpdate", "Maschinentyp", "hybrid machine-type name wider than the list"},
     {"hybridsoftwaredownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
     {"hybridtextdownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
-    // Captions that lose letters and are not mended yet.
-    {"M_Hybridmodul_Modulkonfig", "Frame_Modul",
-     "fr, pl module names 4 to 15 px wider than the module frames the design places",
-     "czyszczenia-"},
-    {"M_Hybridmodul_Modulkonfig", "Frame_Modul",
-     "fr, pl module names 4 to 15 px wider than the module frames the design places",
-     "nettoyage hybride-"},
-    {"hybridKonfiguration", "Frame_Modul",
-     "ru controller name 2 px wider than its frame; the text metrics know no Cyrillic widths",
-     "\"Гибридный контроллер\""},
-    {"frmMeldung", "Labelmeldung",
-     "ru text drawn 7 px wider than the text metrics, which know no Cyrillic widths, measure it",
-     "outside the client area"},
 };
 
 bool KnownLayoutFindingFor(const LayoutFault& fault) {

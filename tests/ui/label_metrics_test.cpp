@@ -21,8 +21,11 @@ struct WidthCase {
 // H 1479 + i 455 = 1934 units at 12 pt: 1934 × 240 / 2048 = 226.6 → 227.
 // Bold O 1593 + K 1479 = 3072 at 10 pt: × 200 / 2048 = 300.
 // a 1139 + b 1139 + blank 569 + c 1024 = 3871 at 8 pt: × 160 / 2048 = 302.4 → 302.
-// Ä (outside ASCII: the table's average, 1079) + r 682 + g 1139 + e 1139 + r 682 = 4721 at
-// 12 pt: 553.2 → 553.
+// Beyond ASCII the characters of the language files' code pages have their own advances:
+// Ä 1366 + r 682 + g 1139 + e 1139 + r 682 = 5008 at 12 pt: 586.9 → 587.
+// Cyrillic "Щётка": Щ 1920 + ё 1139 + т 938 + к 896 + а 1139 = 6032 at 12 pt: 706.9 → 707.
+// Greek bold "Σκούπα": 1229 + 1142 + 1251 + 1192 + 1568 + 1259 = 7641 at 10 pt: 746.2 → 746.
+// Polish "łąka": ł 455 + ą 1139 + k 1024 + a 1139 = 3757 at 8 pt: 293.5 → 294.
 // Bold "verbunden": v 1139 e 1139 r 797 b 1251 u 1251 n 1251 d 1251 e 1139 n 1251 = 10469 at
 // 12 pt: 1226.8 → 1227.
 // The classic default font, 8.25 pt: "Steuerung" = 9451 units → 761.4 → 761.
@@ -30,7 +33,10 @@ constexpr WidthCase kWidths[] = {
     {"Hi", 12, false, 227},
     {"OK", 10, true, 300},
     {"ab c", 8, false, 302},
-    {"\xC3\x84rger", 12, false, 553},
+    {"\xC3\x84rger", 12, false, 587},
+    {"\xD0\xA9\xD1\x91\xD1\x82\xD0\xBA\xD0\xB0", 12, false, 707},
+    {"\xCE\xA3\xCE\xBA\xCE\xBF\xCF\x8D\xCF\x80\xCE\xB1", 10, true, 746},
+    {"\xC5\x82\xC4\x85ka", 8, false, 294},
     {"verbunden", 12, true, 1227},
     {"Steuerung", 8.25, false, 761},
     {"", 12, false, 0},
@@ -46,8 +52,11 @@ TEST(TextMetricsTest, WidthsFollowTheArialTable) {
     EXPECT_EQ(metrics.TextHeight("a\r\nb\nc", 12, false), 3 * 268);
     // The widest line counts: "A" 1366 → 160, "BB" 2732 → 320.
     EXPECT_EQ(metrics.TextWidth("A\nBB", 12, false), 320);
-    // A Latin-1 byte that is not UTF-8 counts as one character of average width.
-    EXPECT_EQ(metrics.LineWidth("\xC4rger", 12, false), 553);
+    // A Latin-1 byte that is not UTF-8 stands for its Latin-1 character (Ä, as above).
+    EXPECT_EQ(metrics.LineWidth("\xC4rger", 12, false), 587);
+    // A character of no code page counts as the ASCII table's average (1079): "€" is in them,
+    // the arrow "→" is not; 1079 + r 682 at 12 pt = 1761 → 206.4 → 206.
+    EXPECT_EQ(metrics.LineWidth("\xE2\x86\x92r", 12, false), 206);
 }
 
 TEST(TextMetricsTest, WrappingBreaksAtBlanksAndKeepsLongWordsWhole) {
