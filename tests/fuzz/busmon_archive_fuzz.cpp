@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "diagnostics/busmon_archive.h"
 #include "diagnostics/busmon_decoding.h"
+#include "tests/fuzz/fuzz_input_file.h"
 
 namespace {
 
@@ -20,9 +20,8 @@ void Require(bool condition) {
 }
 
 const std::filesystem::path& Datei() {
-    static const std::filesystem::path pfad = std::filesystem::temp_directory_path() /
-        ("busmon_archive_fuzz_" + std::to_string(::getpid()) + ".txt");
-    return pfad;
+    static const fuzztest::InputFile datei("busmon_archive_fuzz");
+    return datei.Path();
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "diagnostics/evaluation_channels.h"
 #include "diagnostics/record_file_lines.h"
+#include "tests/fuzz/fuzz_input_file.h"
 
 namespace {
 
@@ -20,11 +20,8 @@ void Require(bool condition) {
 }
 
 const std::string& Datei() {
-    static const std::string pfad = [] {
-        return (std::filesystem::temp_directory_path() /
-                ("record_file_lines_fuzz_" + std::to_string(::getpid()) + ".txt"))
-            .string();
-    }();
+    static const fuzztest::InputFile datei("record_file_lines_fuzz");
+    static const std::string pfad = datei.Path().string();
     return pfad;
 }
 
