@@ -1,7 +1,8 @@
 // Every registered window, opened in the offline test mode, as the Qt view draws it on two
 // screens: no caption wider (or, broken at its blanks, taller) than its control, measured with the
 // font the view gives the widget, and no visible control outside its window's client area. A
-// picture of each window is kept beside the test program (window_layout/<screen>/<name>.png).
+// picture of each window is kept beside the test program (window_layout/<screen>/<name>.png),
+// unless ZORVIK_LAYOUT_PICTURES is 0 (writing them is half the check's time).
 // Every language is checked on both screens, once its file is shipped. Beyond the captions: no control past the frame that holds it, grid cells and
 // headings that fit their columns, no column scrolled out of view, status panels inside their bar
 // and apart and no panel text shortened, pictures that fit their box, list entries that fit their
@@ -286,7 +287,8 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
         QString("/window_layout/%1x%2").arg(screen.width).arg(screen.height) +
         (screen.language == 0 ? QString() : "_" + qtview::ToQString(languageFolder));
     QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
+    const bool pictures = qEnvironmentVariable("ZORVIK_LAYOUT_PICTURES") != "0";
+    if (pictures) QDir().mkpath(folder);
     ui::Loop& loop = programm.loop;
     qtview::QtView& view = *programm.view;
     std::set<const ui::Form*> checked;
@@ -295,7 +297,7 @@ TEST_P(WindowLayoutTest, EveryWindowFitsItsCaptionsAndControls) {
     int boxes = 0;
     auto check = [&](const ui::Form& form, const QString& picture) {
         view.Sync();
-        view.Grab(form).save(folder + "/" + picture + ".png");
+        if (pictures) view.Grab(form).save(folder + "/" + picture + ".png");
         for (LayoutFault& fault : WindowFaults(view, form)) faults.push_back(std::move(fault));
     };
     // The message box comes back with other texts: each showing is checked, then answered with
