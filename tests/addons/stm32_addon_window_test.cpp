@@ -63,8 +63,9 @@ void IndexPruefen(const Indexfall& f) {
         return c.name == "QTRV_Dll_ClearParameterIndex" ||
                c.name == "QTRV_Dll_ExtendParameterIndex";
     });
-    if (f.loeschen > 0 && erster != alle.end())
+    if (f.loeschen > 0 && erster != alle.end()) {
         EXPECT_EQ(erster->name, "QTRV_Dll_ClearParameterIndex") << "cleared before it is extended";
+    }
     EXPECT_TRUE(rig.dlnex.Log().Named("DLNEX_ConvAddParameterDescription").empty());
 }
 
@@ -220,10 +221,11 @@ void WiederOeffnen(const Wiederfall& f) {
     rig.Oeffnen();
     ASSERT_TRUE(w.Visible());
     EXPECT_FALSE(rig.M().Requests().empty()) << "read again";
-    if (f.familie == sim::Family::Stm32Compact)  // its 16-bit read goes out as 29
+    if (f.familie == sim::Family::Stm32Compact) {  // its 16-bit read goes out as 29
         EXPECT_TRUE(std::ranges::any_of(rig.M().Requests(), [](const auto& r) {
             return r.command == 29 && r.data.size() >= 3 && r.data[1] + 256 * r.data[2] == 95;
         }));
+    }
     EXPECT_EQ(w.ComboAddon[0].ListIndex(), f.waehlen);
 }
 

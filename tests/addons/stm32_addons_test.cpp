@@ -186,7 +186,9 @@ TEST_F(Stm32HeadAddonsTest, ALostCommandWordAfterAnAcknowledgedBlockIsAFailure) 
     EXPECT_EQ(std::ranges::count_if(rig.M().Requests(), [](const auto& r) { return r.command == 13; }), 1);
     EXPECT_TRUE(rig.M().State().chargerFollowUps.empty());
     // A lost link unloads the window; one that stays open shows the failure.
-    if (w.Loaded()) EXPECT_EQ(w.LabelStatus.Caption(), rig.T(5, 15));
+    if (w.Loaded()) {
+        EXPECT_EQ(w.LabelStatus.Caption(), rig.T(5, 15));
+    }
 }
 
 struct Revisionsfall {

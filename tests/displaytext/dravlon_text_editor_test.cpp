@@ -57,7 +57,9 @@ TEST_F(DravlonTextEditorTest, ShowsTheRecordsBeforeTheFirstEmptyOneAndKeepsTheRe
     for (std::size_t r = 0; r < 100; ++r) {
         for (std::size_t k = 0; k < 16; ++k) {
             const std::size_t o = r * 17 + k;
-            if (o != 15 && o != 17 && o != 59 * 17 + 15) ASSERT_EQ(neu[o], datei[o]) << o;
+            if (o != 15 && o != 17 && o != 59 * 17 + 15) {
+                ASSERT_EQ(neu[o], datei[o]) << o;
+            }
         }
         ASSERT_EQ(neu[r * 17 + 16], 0x00) << r;
     }

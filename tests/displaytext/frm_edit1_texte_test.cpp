@@ -76,7 +76,9 @@ TEST_F(StandardTextEditorTest, ShowsTheTableBesideItsReferenceAndSavesATypedChar
     EXPECT_EQ(gespeichert[0], 'a');
     EXPECT_EQ(gespeichert[16], 0x00);
     for (std::size_t o = 1; o < 8160; ++o)
-        if (o % 17 != 16) ASSERT_EQ(gespeichert[o], tabelle[o]) << o;
+        if (o % 17 != 16) {
+            ASSERT_EQ(gespeichert[o], tabelle[o]) << o;
+        }
     EXPECT_EQ(Lesen(kDsch), Muster(8192, 2));
     Oeffnen(1, 2, [&] { EXPECT_EQ(Neu().TextMatrix(1, 2), "a"); });
 }

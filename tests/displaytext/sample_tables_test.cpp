@@ -58,9 +58,10 @@ TEST(SampleDisplayTablesTest, EveryTableIsValidForItsKind) {
                 const fs::path ordner = daten / "dravlon" / modell /
                                         (gruppe == displaytext::Sprachgruppe::A ? "sprachgruppe_A" : "sprachgruppe_B");
                 beispiele.push_back({ordner / name, lang ? Tabellenart::Dravlon21 : Tabellenart::Dravlon17});
-                if (gruppe == displaytext::Sprachgruppe::A)
+                if (gruppe == displaytext::Sprachgruppe::A) {
                     EXPECT_EQ(platform::ReadFileBytes(ordner / "CAN" / name).value,
                               platform::ReadFileBytes(ordner / name).value) << name;
+                }
             }
     }
 

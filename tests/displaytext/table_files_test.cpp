@@ -39,7 +39,9 @@ TEST(DisplayTableFilesTest, StandardHeadTableWritesItsClosingBytesAndFiller) {
     EXPECT_EQ(neu[8159], 0x00);
     for (std::size_t o = 8160; o < 8192; ++o) EXPECT_EQ(neu[o], 0x00) << o;
     for (std::size_t o = 1; o < 8159; ++o)
-        if (o % 17 != 16) EXPECT_EQ(neu[o], datei[o]) << o;
+        if (o % 17 != 16) {
+            EXPECT_EQ(neu[o], datei[o]) << o;
+        }
 }
 
 TEST(DisplayTableFilesTest, ShortFilesGrowToTheKindAndLongerOnesKeepTheirTail) {
@@ -64,9 +66,12 @@ TEST(DisplayTableFilesTest, ShortFilesGrowToTheKindAndLongerOnesKeepTheirTail) {
         const std::size_t gemeinsam = std::min(f.laenge, f.erwartet);
         // What the file held comes back; what it did not hold is blank, never the earlier table.
         for (std::size_t o = 0; o < std::min<std::size_t>(gemeinsam, 8160); ++o)
-            if (f.art != Tabellenart::Standardkopf || o % 17 != 16)
+            if (f.art != Tabellenart::Standardkopf || o % 17 != 16) {
                 ASSERT_EQ(neu[o], datei[o]) << o;
-        if (f.laenge < 2048) EXPECT_EQ(neu[99 * 16], ' ');
+            }
+        if (f.laenge < 2048) {
+            EXPECT_EQ(neu[99 * 16], ' ');
+        }
         for (std::size_t o = FormVon(f.art).laenge; o < neu.size(); ++o)
             ASSERT_EQ(neu[o], datei[o]) << o;
     }
@@ -108,7 +113,9 @@ TEST(DisplayTableFilesTest, DravlonTablesKeepTheirLengthAndRecordsBeyondTheEdito
         EXPECT_EQ(neu[R], 'x');
         for (std::size_t r = 0; r < static_cast<std::size_t>(f.saetze); ++r) {
             for (std::size_t k = 0; k < R - 1; ++k)
-                if (r != 1 || k != 0) ASSERT_EQ(neu[r * R + k], datei[r * R + k]) << r << " " << k;
+                if (r != 1 || k != 0) {
+                    ASSERT_EQ(neu[r * R + k], datei[r * R + k]) << r << " " << k;
+                }
             // Records the editor holds get their closing byte; the others stay as loaded.
             ASSERT_EQ(neu[r * R + R - 1], r < 257 ? 0x00 : datei[r * R + R - 1]) << r;
         }

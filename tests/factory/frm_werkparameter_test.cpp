@@ -404,7 +404,9 @@ TEST_F(StandardFactoryTest, AWriteThatWasNeverAcknowledgedEndsItsLineNotLoaded) 
     ASSERT_GE(gezeigt.size(), 2u);
     EXPECT_EQ(gezeigt[1], Zeile(2, " ", 19, 1));
     EXPECT_NE(M().Module(1).Read8(0, 32), Bytes(32, 0x11));
-    if (W().Loaded()) EXPECT_EQ(W().Statuszeile.BackColor(), Werkparameterfenster::kGelb);
+    if (W().Loaded()) {
+        EXPECT_EQ(W().Statuszeile.BackColor(), Werkparameterfenster::kGelb);
+    }
 }
 
 }  // namespace

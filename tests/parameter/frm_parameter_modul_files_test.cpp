@@ -95,8 +95,9 @@ TEST_F(EditorFilesTest, ADefaultFileThatCannotBeMadeIsSaidAndTheDefaultsStand) {
     EXPECT_TRUE(std::filesystem::is_directory(Ordner() / "standard.cl1"));
     EXPECT_EQ(Editor().Statuszeile.Caption(), T(20, 6)) << "the built-in defaults stand";
     for (int i = 0; i < 32; ++i) {
-        if (const auto standard = parameter::Standardwert(P(), 2, i))
+        if (const auto standard = parameter::Standardwert(P(), 2, i)) {
             EXPECT_EQ(P().abbilder.ParameterWerte[static_cast<std::size_t>(i)][2], *standard) << i;
+        }
     }
 }
 

@@ -462,7 +462,9 @@ TEST_P(ChooserWriterTest, SavesWhatTheWindowsWriterGives) {
         << "a failed write is told";
     const platform::Bytes danach = Inhalt("alt.cl1");
     EXPECT_EQ(std::string(danach.begin(), danach.end()), f.danach);
-    if (f.mitSchreiber) EXPECT_EQ(anzahlen, std::vector<int>{77});
+    if (f.mitSchreiber) {
+        EXPECT_EQ(anzahlen, std::vector<int>{77});
+    }
     const bool geschrieben = f.mitSchreiber && f.inhalt.has_value();
     EXPECT_EQ(pfade, geschrieben ? std::vector<std::string>{kStamm + kRoot + "alt.cl1"}
                                  : std::vector<std::string>{});

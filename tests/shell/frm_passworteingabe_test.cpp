@@ -86,7 +86,9 @@ TEST_P(PasswordEntryTest, AcceptsOrRefusesTheTypedPassword) {
     EXPECT_EQ(prog.Haupt().mnupasswortenter.Enabled(), !f.angenommen);
     EXPECT_EQ(prog.Haupt().mnupasswortedit.Enabled(), f.angenommen);
     EXPECT_EQ(prog.Haupt().mnuDebug.Visible(), f.angenommen);
-    if (!f.angenommen) EXPECT_TRUE(prog.Dialog().Passwort1.HasFocus());
+    if (!f.angenommen) {
+        EXPECT_TRUE(prog.Dialog().Passwort1.HasFocus());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -280,7 +280,9 @@ TEST_F(MainWindowTest, TheLayoutOfEachFamilyFitsTheWindow) {
                 EXPECT_TRUE(f.ImageFlagge[i].EffectivelyVisible()) << i;
                 EXPECT_EQ(flagge.oben, ImFenster(f.Frame_Language[0]).oben) << i;
                 EXPECT_LE(flagge.unten, kopf.oben) << i;
-                if (i > 0) EXPECT_LE(ImFenster(f.Frame_Language[i - 1]).rechts, flagge.links) << i;
+                if (i > 0) {
+                    EXPECT_LE(ImFenster(f.Frame_Language[i - 1]).rechts, flagge.links) << i;
+                }
             }
         }
     }

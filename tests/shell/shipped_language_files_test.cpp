@@ -312,7 +312,9 @@ TEST(ShippedLanguageFilesTest, TermsSayWhatTheGermanMeans) {
         const std::string text = Formulartext(SpracheImOrdner(f.ordner), f.gruppe, f.art, f.index);
         ASSERT_FALSE(text.empty());
         EXPECT_NE(text.find(f.enthaelt), std::string::npos) << text;
-        if (*f.nicht) EXPECT_EQ(text.find(f.nicht), std::string::npos) << text;
+        if (*f.nicht) {
+            EXPECT_EQ(text.find(f.nicht), std::string::npos) << text;
+        }
     }
 
     // "Wortparameter" is a parameter of the type word, not a verbal one.

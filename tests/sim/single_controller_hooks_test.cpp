@@ -38,7 +38,9 @@ TEST_P(SimHeadSoftwareTest, IsReportedInTheIdentification) {
     ASSERT_EQ(answer.size(), 26u);
     EXPECT_EQ(answer[kIdentVersionAt], c.reported);
     // The compact controller repeats it for the caption (answer position 24).
-    if (c.family == Family::Compact) EXPECT_EQ(answer[24], c.reported);
+    if (c.family == Family::Compact) {
+        EXPECT_EQ(answer[24], c.reported);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

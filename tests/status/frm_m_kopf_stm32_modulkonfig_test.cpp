@@ -30,7 +30,7 @@ struct Klassenfall {
     std::map<int, std::uint8_t> nummern;    // ModulFehlerNummer by k
     std::map<int, std::uint8_t> versionen;  // ModulVersionNachAdresse by address
     std::vector<Zelle> zellen;
-    std::vector<std::string> beschriftungen;
+    std::vector<std::string> beschriftungen{};
     friend void PrintTo(const Klassenfall& f, std::ostream* os) { *os << f.name; }
 };
 

@@ -29,7 +29,7 @@ struct Panelfall {
     std::uint8_t clean1 = 0x21, clean2 = 0x21;
     std::uint8_t variante0 = 0, varianteModul = 0;  // variants of the head and of the cross-check
     std::vector<Zellerwartung> zellen;
-    std::vector<std::string> beschriftungen;  // panel captions from panel 0 (empty: unchecked)
+    std::vector<std::string> beschriftungen{};  // panel captions from panel 0 (empty: unchecked)
     friend void PrintTo(const Panelfall& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -61,16 +61,19 @@ TEST_P(ModuleStatusPanelTest, CellsFollowTheModuleTableAndTheStatusBytes) {
 
     for (const Zellerwartung& z : f.zellen) {
         EXPECT_EQ(Text(v, z.panel, z.zeile), z.text) << "panel " << z.panel << " row " << z.zeile;
-        if (z.farbe != 0)
+        if (z.farbe != 0) {
             EXPECT_EQ(Farbe(v, z.panel, z.zeile), z.farbe)
                 << "panel " << z.panel << " row " << z.zeile;
+        }
     }
     for (std::size_t k = 0; k < f.beschriftungen.size(); ++k)
         EXPECT_EQ(v.Frame_Modul[static_cast<int>(k)].Caption(), f.beschriftungen[k]);
     for (int k = 0; k < status::Buskonfigurationsansicht::kPanels; ++k) {
         const bool gezeigt = static_cast<std::size_t>(k) < f.adressen.size();
         EXPECT_EQ(v.Frame_Modul[k].Visible(), gezeigt) << "panel " << k;
-        if (k > 0) EXPECT_EQ(v.VerbindungSichtbar(k - 1), gezeigt) << "arrow " << k - 1;
+        if (k > 0) {
+            EXPECT_EQ(v.VerbindungSichtbar(k - 1), gezeigt) << "arrow " << k - 1;
+        }
     }
 }
 
