@@ -249,11 +249,11 @@ namespace {
 TEST(SingleControllerTestTest, TheEnduranceTestFetchesTheWholeParameterBlock) {
     SingleTestRig r;
     DravlonEntwicklerTest& f = r.F();
-    constexpr int kAnzahlen[] = {64, 64, 64, 46};
+    static constexpr int kAnzahlen[] = {64, 64, 64, 46};
     std::vector<std::uint8_t> gelesen;
     for (int i = 0; i < 4; ++i)
         r.loop.When([&f, i] { return f.Parametergruppe[i].Value() == 1; },
-                    [&r, &gelesen, i, &kAnzahlen] {
+                    [&r, &gelesen, i] {
                         const auto& d = r.P().postfach.LeseDaten;
                         gelesen.insert(gelesen.end(), d.begin(), d.begin() + kAnzahlen[i]);
                     });

@@ -191,7 +191,9 @@ TEST_F(DriveFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
                 const QStringList texte = zeile(z);
                 const std::filesystem::path pfad = quorvell / texte[0].toStdString();
                 SCOPED_TRACE(texte.join(" | ").toStdString());
-                if (std::filesystem::is_directory(pfad)) EXPECT_NE(texte[2], "Folder");
+                if (std::filesystem::is_directory(pfad)) {
+                    EXPECT_NE(texte[2], "Folder");
+                }
                 const QDateTime geaendert =
                     QFileInfo(QString::fromStdString(pfad.string())).lastModified();
                 EXPECT_EQ(texte[3], ort.toString(geaendert, QLocale::ShortFormat));

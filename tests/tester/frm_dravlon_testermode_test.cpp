@@ -219,11 +219,10 @@ TEST(DravlonStateTest, StateFiveShowsConfigAndAStateWithoutTextLeavesTheCell) {
     DravlonRig r(32);
     r.Verbinde();
     r.Objekt(13, {5});
-    const std::size_t anfang = r.Lesebefehle().size();
-    r.Oeffne([&r, anfang] {
+    r.Oeffne([&r] {
         r.W().Messwerttabelle[1].ClickCell(2, 0);
         r.Sobald([&r] { return r.Zelle(1, 2, 2) == "Config"; },
-                 [&r, anfang] {
+                 [&r] {
                      r.Objekt(13, {7});
                      const std::size_t n = r.Lesebefehle().size();
                      r.Sobald([&r, n] { return r.Lesebefehle().size() > n + 3; },
