@@ -40,7 +40,7 @@ namespace {
 
 constexpr std::int64_t kMitschnittMs = 60 * 1000;
 constexpr std::int64_t kTelegrammAbstandMs = 10;  // 100 telegrams a second
-constexpr int kRingAntwortBytes = 247;                // AA, 244, 240 ring bytes and more, checksum
+constexpr int kRingAntwortBytes = 247;            // AA, 244, 240 ring bytes and more, checksum
 
 double Prozessorzeit() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -154,7 +154,8 @@ void Mitschneiden(benchmark::State& state, bool neuZeichnen, bool qt) {
             anfrageBytes += static_cast<int>(r.raw.size());
             if (++austausche == 3) break;
         }
-        const double leitungMs = (anfrageBytes + 3 * kRingAntwortBytes) * benchsupport::kByteMs + 3.0;
+        const double leitungMs =
+            (anfrageBytes + 3 * kRingAntwortBytes) * benchsupport::kByteMs + 3.0;
         const double zyklusMs = programmMs / std::max(1, w.ZyklusZaehler());
         state.counters["cycle_ms"] = zyklusMs;
         state.counters["line_ms"] = leitungMs;

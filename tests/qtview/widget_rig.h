@@ -197,7 +197,9 @@ private:
     // its menu bar opens where the window is not).
     static bool OnScreen(const QWidget* widget);
     // Waits, on the real clock (the window manager has its own), until the window of `widget` is
-    // on the screen; false with a failure when it does not come.
+    // on the screen; false with a failure when it does not come. Only Qt's events are taken
+    // meanwhile, not the program's turns: a click is often given from inside a plan's step, and
+    // a turn there could run the next step before this one has clicked.
     bool WaitOnScreen(const QWidget* widget);
     // A click on a menu's entry where the menu shows it when the click is delivered: the loop's
     // turns before may show or hide entries and so move the others.

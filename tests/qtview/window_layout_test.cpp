@@ -3,10 +3,10 @@
 // font the view gives the widget, and no visible control outside its window's client area. A
 // picture of each window is kept beside the test program (window_layout/<screen>/<name>.png),
 // unless ZORVIK_LAYOUT_PICTURES is 0 (writing them is half the check's time).
-// Every language is checked on both screens, once its file is shipped. Beyond the captions: no control past the frame that holds it, grid cells and
-// headings that fit their columns, no column scrolled out of view, status panels inside their bar
-// and apart and no panel text shortened, pictures that fit their box, list entries that fit their
-// list (layout_content_checks.h).
+// Every language is checked on both screens, once its file is shipped. Beyond the captions: no
+// control past the frame that holds it, grid cells and headings that fit their columns, no column
+// scrolled out of view, status panels inside their bar and apart and no panel text shortened,
+// pictures that fit their box, list entries that fit their list (layout_content_checks.h).
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -233,15 +233,20 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
      "\"Kommunikation in Ordnung\""},
     {"frmErrorArchiv", "ErrorTabelle", "heading \"Bezeichnung\" 8 px wider than its column"},
     {"frmAddons", "DisplayAddon", "row picture 96 px in a box of the row's height less 80 twips"},
-    {"M_KopfSTM32_Addons", "DisplayAddon", "row picture 96 px in a box of the row's height less 80 twips"},
+    {"M_KopfSTM32_Addons", "DisplayAddon",
+     "row picture 96 px in a box of the row's height less 80 twips"},
     {"M_KopfSTM32_Addons", "ComboAddon", "entries in the design's Courier 11 wider than the list"},
-    {"hybridAddons", "ComboAddon", "battery entries in the design's Courier 11 wider than the list"},
-    {"kompaktAddons", "ComboAddon", "battery entries in the design's Courier 11 wider than the list"},
+    {"hybridAddons", "ComboAddon",
+     "battery entries in the design's Courier 11 wider than the list"},
+    {"kompaktAddons", "ComboAddon",
+     "battery entries in the design's Courier 11 wider than the list"},
     {"frmAddons", "ComboAddon", "nl entry in the design's Courier 11 wider than the list"},
-    {"M_Hybridmodul_Parameter_Auswahl", "Maschinentyp", "hybrid machine-type names wider than the list"},
+    {"M_Hybridmodul_Parameter_Auswahl", "Maschinentyp",
+     "hybrid machine-type names wider than the list"},
     {"M_Hybridmodul_Parameter_Auswahl", "Modultyp", "module names a few px wider than the list"},
     {"frmparameter_auswahl", "Modultyp", "module names 1 px wider than the list"},
-    {"M_Hybridmodul_SoftwareUpdate", "Maschinentyp", "hybrid machine-type name wider than the list"},
+    {"M_Hybridmodul_SoftwareUpdate", "Maschinentyp",
+     "hybrid machine-type name wider than the list"},
     {"hybridsoftwaredownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
     {"hybridtextdownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
 };

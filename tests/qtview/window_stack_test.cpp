@@ -46,10 +46,10 @@ protected:
     // With ZORVIK_STACK_PICTURES naming a folder, the whole screen is saved there then.
     static bool StaysOnTopWithKeyboard(WidgetRig& rig, const ui::Form& box) {
         using std::chrono::milliseconds;
-        const bool held =
-            rig.UntilWindowSystem([&] { return OnTopWithKeyboard(rig, box); }, milliseconds(20000)) &&
-            !rig.UntilWindowSystem([&] { return !OnTopWithKeyboard(rig, box); },
-                                   milliseconds(1500));
+        const bool held = rig.UntilWindowSystem([&] { return OnTopWithKeyboard(rig, box); },
+                                                milliseconds(20000)) &&
+                          !rig.UntilWindowSystem([&] { return !OnTopWithKeyboard(rig, box); },
+                                                 milliseconds(1500));
         if (const QString folder = qEnvironmentVariable("ZORVIK_STACK_PICTURES"); !folder.isEmpty())
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +

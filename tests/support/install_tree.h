@@ -92,8 +92,8 @@ public:
             bool ordnerGelegt = false;
             // Only the folders the watches saw changed are looked at; the whole tree when they
             // cannot tell, or when that failed.
-            if (!ec && ((geaendert && OrdnerAusbessern(ziel, *geaendert, gelegt.verzeichnis,
-                                                       ordnerGelegt)) ||
+            if (!ec && ((geaendert &&
+                         OrdnerAusbessern(ziel, *geaendert, gelegt.verzeichnis, ordnerGelegt)) ||
                         Ausbessern(ziel, gelegt.verzeichnis, ordnerGelegt))) {
                 // A folder laid anew has no watch yet; the others keep theirs.
                 if (ordnerGelegt || !Vergessen(gelegt.waechter.get()))

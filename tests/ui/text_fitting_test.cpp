@@ -1,10 +1,11 @@
 // The font size a text is set in where the design gives its box: its own where it fits, else a
 // pixel (3/4 point) smaller at a time down to 8 px. Widths as in the metrics test: "aaaa" is
 // 4 × 1139 = 4556 units, "aaaa bbbb" 9681; at p px a unit is p × 15 / 2048 twips.
+#include "ui/text_fitting.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/text_metrics.h"
-#include "ui/text_fitting.h"
 
 namespace {
 
