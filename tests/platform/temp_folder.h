@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,7 +50,11 @@ private:
     std::vector<std::function<void()>> beforeRemoval_;
 };
 
+// The whole file; empty if it cannot be read. Read in one block: test code is built without
+// optimisation, where a byte-by-byte read costs a second a megabyte under the sanitizers.
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }

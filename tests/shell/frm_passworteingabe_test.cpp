@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "shell/shell_windows.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/case_names.h"
 #include "ui/types.h"
@@ -55,9 +54,7 @@ public:
         return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
     }
     std::string Einstellungsdatei() {
-        std::ifstream in(home.path() / "settings" / "Serviceprogramm Trasselwerk.ini",
-                         std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return ReadText(home.path() / "settings" / "Serviceprogramm Trasselwerk.ini");
     }
 };
 
