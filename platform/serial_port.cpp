@@ -241,6 +241,8 @@ SerialPort::Bytes SerialPort::Input() {
         }
         if (n == 0) break;
         data.insert(data.end(), chunk, chunk + n);
+        // Fewer bytes than asked for: nothing more waits, and another read would only say so.
+        if (static_cast<std::size_t>(n) < want) break;
     }
     Fail(comm_error::kNone);
     return data;
