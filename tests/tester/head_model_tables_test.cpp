@@ -17,7 +17,7 @@ namespace {
 using tester::Kopfmodell;
 using tester::Kopfschreibung;
 
-struct Wertfall {
+struct Modellwertfall {
     const char* modell;
     int slot;
     std::uint8_t erstes, zweites;
@@ -32,7 +32,7 @@ const Kopfmodell& ModellNamens(const std::string& n) {
 }
 
 TEST(HeadModelTablesTest, AnswersDecodeAndScaleAsEachModelNeeds) {
-    const Wertfall faelle[] = {
+    const Modellwertfall faelle[] = {
         {"T350K", 0, 0xD2, 0x04, 1234, " 123.4"},
         {"T350K", 1, 7, 0, 7, "0.7"},
         {"T350K", 10, 40, 0, 40, " 5.0"},
@@ -59,7 +59,7 @@ TEST(HeadModelTablesTest, AnswersDecodeAndScaleAsEachModelNeeds) {
         {"T470K", 41, 251, 0, 0, " 0.0"},
         {"T470K", 41, 200, 0, -56, "-7.0"},
     };
-    for (const Wertfall& f : faelle) {
+    for (const Modellwertfall& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.modell << " slot " << f.slot << " bytes "
                                         << int(f.erstes) << ", " << int(f.zweites));
         const tester::Modellslot* s = tester::ModellSlot(ModellNamens(f.modell), f.slot);
