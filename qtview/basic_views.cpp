@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,7 +111,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         if (!border_) return;
         QPainter p(this);
         const QFontMetrics fm(font());
@@ -122,6 +123,8 @@ protected:
         p.drawRect(box.translated(1, 1));
         if (caption_.isEmpty()) return;
         const QRect text(7, 0, fm.horizontalAdvance(plain_) + 4, fm.height());
+        // Laying the caption out is most of a paint: not for a part of the frame without it.
+        if (!e->region().intersects(text)) return;
         p.fillRect(text, palette().color(QPalette::Window));
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                  QPalette::WindowText));

@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,17 +34,27 @@ struct Band {
     int size;
 };
 
-// The model resolves default sizes; 0 hides.
-int ColWidthPx(const ui::FlexGrid& g, int c) { return Px(g.ColWidth(c)); }
-int RowHeightPx(const ui::FlexGrid& g, int r) { return Px(g.RowHeight(r)); }
+// Every row's height (column's width) in pixels, as the model resolves them; 0 hides. A frame
+// is placed on every sync of a polling grid: each size is asked once.
+std::vector<int> RowHeightsPx(const ui::FlexGrid& g) {
+    std::vector<int> px(static_cast<std::size_t>(std::max(0, g.Rows())));
+    for (std::size_t r = 0; r < px.size(); ++r) px[r] = Px(g.RowHeight(static_cast<int>(r)));
+    return px;
+}
+std::vector<int> ColWidthsPx(const ui::FlexGrid& g) {
+    std::vector<int> px(static_cast<std::size_t>(std::max(0, g.Cols())));
+    for (std::size_t c = 0; c < px.size(); ++c) px[c] = Px(g.ColWidth(static_cast<int>(c)));
+    return px;
+}
 
 // Fixed bands first, then the scrolled ones from `first` on, as far as `limit` pixels reach.
-std::vector<Band> LayOut(int fixed, int first, int count, int origin, int limit,
-                         const std::function<int(int)>& sizeOf) {
+std::vector<Band> LayOut(int fixed, int first, int origin, int limit,
+                         const std::vector<int>& sizes) {
+    const int count = static_cast<int>(sizes.size());
     std::vector<Band> bands;
     int pos = origin;
     auto add = [&](int i) {
-        const int size = sizeOf(i);
+        const int size = sizes[static_cast<std::size_t>(i)];
         if (size <= 0) return;  // hidden
         bands.push_back({i, pos, size});
         pos += size;
@@ -52,6 +62,17 @@ std::vector<Band> LayOut(int fixed, int first, int count, int origin, int limit,
     for (int i = 0; i < std::min(fixed, count); ++i) add(i);
     for (int i = std::max(first, fixed); i < count && pos < limit; ++i) add(i);
     return bands;
+}
+
+// The largest first scrolled band that still shows the last one whole.
+int LastFirst(int fixed, int room, const std::vector<int>& sizes) {
+    const int count = static_cast<int>(sizes.size());
+    auto sizeOf = [&sizes](int i) { return sizes[static_cast<std::size_t>(i)]; };
+    int used = 0;
+    for (int i = 0; i < std::min(fixed, count); ++i) used += sizeOf(i);
+    int first = count;
+    while (first - 1 >= fixed && used + sizeOf(first - 1) <= room) used += sizeOf(--first);
+    return std::clamp(first, fixed, std::max(fixed, count - 1));
 }
 
 Qt::Alignment CellAlignment(int align, const QString& text) {
@@ -110,6 +131,65 @@ struct GridDefaults {
           linesFixed(g.GridLinesFixed()),
           lines(g.GridLines()),
           wrap(g.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine) {}
+    friend bool operator==(const GridDefaults&, const GridDefaults&) = default;
+};
+
+// Where the current cell and the selection are, as the cells show them.
+struct Selection {
+    int row, col, focusRectStyle;  // the current cell
+    int r1, r2, c1, c2;
+    bool highlight;
+    int focusRect;  // what the current cell shows: none while the grid has no focus
+    Selection(const ui::FlexGrid& g, bool focus)
+        : row(g.Row()),
+          col(g.Col()),
+          focusRectStyle(g.FocusRect()),
+          r1(std::min(g.Row(), g.RowSel())),
+          r2(std::max(g.Row(), g.RowSel())),
+          c1(std::min(g.Col(), g.ColSel())),
+          c2(std::max(g.Col(), g.ColSel())),
+          highlight(g.HighLight() == 1 || (g.HighLight() == 2 && focus)),
+          focusRect(focus ? g.FocusRect() : 0) {
+        if (g.SelectionMode() == 1) {
+            c1 = g.FixedCols();
+            c2 = g.Cols() - 1;
+        } else if (g.SelectionMode() == 2) {
+            r1 = g.FixedRows();
+            r2 = g.Rows() - 1;
+        }
+    }
+    bool Selected(int r, int c) const {
+        const bool current = r == row && c == col;
+        // The current cell shows its focus rectangle instead of the highlight.
+        return highlight && r >= r1 && r <= r2 && c >= c1 && c <= c2 &&
+               !(current && focusRectStyle != 0);
+    }
+    int FocusRectAt(int r, int c) const { return r == row && c == col ? focusRect : 0; }
+};
+
+// What a cell's look depends on besides its own properties, its place and its selection. While
+// that stays the same, a cell whose model and selection are unchanged looks as it did: a
+// polling tester changes a few cells between two pictures, and making the look of every cell
+// shown again would cost more than painting the changed ones.
+struct LookInputs {
+    GridDefaults defaults;
+    int fixedRows, fixedCols;
+    std::vector<std::pair<int, int>>
+        alignments;  // column and fixed-row alignment of each shown column
+    LookInputs(const ui::FlexGrid& g, const std::vector<Band>& cols)
+        : defaults(g), fixedRows(g.FixedRows()), fixedCols(g.FixedCols()) {
+        alignments.reserve(cols.size());
+        for (const Band& b : cols)
+            alignments.emplace_back(g.ColAlignment(b.index), g.FixedAlignment(b.index));
+    }
+    friend bool operator==(const LookInputs&, const LookInputs&) = default;
+};
+
+// A shown cell's model and its selection marks, as its look was made from them.
+struct CellSource {
+    ui::GridCell cell;
+    bool selected = false;
+    int focusRect = 0;
 };
 
 // Everything outside the cells: when it changes, the whole picture is painted again.
@@ -131,6 +211,9 @@ public:
           hbar_(new QScrollBar(Qt::Horizontal, this)) {
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        // The picture covers every pixel: nothing beneath (the frame around, the window's
+        // background) needs painting first whenever a cell changes.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         vbar_->setFocusPolicy(Qt::NoFocus);
         hbar_->setFocusPolicy(Qt::NoFocus);
         vbar_->hide();
@@ -179,7 +262,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        p.drawImage(e->rect(), picture_, e->rect());
+        const QRect shown = e->rect() & picture_.rect();
+        if (!shown.isEmpty()) p.drawImage(shown, picture_, shown);
+        // A size the picture has not been rendered at yet.
+        for (const QRect& r : QRegion(e->rect()) - QRegion(picture_.rect()))
+            p.fillRect(r, palette().color(QPalette::Base));
     }
     void mousePressEvent(QMouseEvent* e) override {
         const auto [row, col] = CellAt(e->position().toPoint());
@@ -229,7 +316,8 @@ private:
     std::pair<int, int> hover_{-1, -1};
     GridFrame frame_;
     std::vector<CellLook> shown_;  // row by row over rows_ × cols_, as the picture holds them
-    std::vector<std::string> shownText_;  // the model's text of each of shown_
+    std::vector<CellSource> shownSources_;   // what each of shown_ was made from
+    std::optional<LookInputs> shownInputs_;  // what else shown_ was made from
     // Cells as painted before, by their look at (0, 0): a polling tester paints the same few
     // looks (its row marker, values that come back) at other places again and again, and
     // shaping their text is most of a repaint. The oldest goes when it is full.
@@ -242,14 +330,15 @@ QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
     const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QRect area = rect().adjusted(border, border, -border, -border);
 
-    auto rowSize = [&g](int r) { return RowHeightPx(g, r); };
+    const std::vector<int> rowPx = RowHeightsPx(g);
+    std::vector<int> colPx = ColWidthsPx(g);
     int totalW = 0, totalH = 0;
-    int widest = -1;
-    for (int c = 0; c < g.Cols(); ++c) {
-        totalW += ColWidthPx(g, c);
-        if (widest < 0 || ColWidthPx(g, c) > ColWidthPx(g, widest)) widest = c;
+    std::size_t widest = 0;
+    for (std::size_t c = 0; c < colPx.size(); ++c) {
+        totalW += colPx[c];
+        if (colPx[c] > colPx[widest]) widest = c;
     }
-    for (int r = 0; r < g.Rows(); ++r) totalH += rowSize(r);
+    for (int h : rowPx) totalH += h;
     const bool needV = (g.ScrollBars() & 2) && totalH > area.height();
     const bool needH = (g.ScrollBars() & 1) && totalW > area.width() - (needV ? barExtent : 0);
     if (needV) area.setRight(area.right() - barExtent);
@@ -257,38 +346,26 @@ QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
     // A grid that cannot scroll sideways and whose columns fit beside no bar keeps them all in
     // view when its vertical bar comes: the widest column gives up the room the bar takes,
     // rather than the bar covering the last column.
-    int narrower = 0;
     if (needV && !(g.ScrollBars() & 1) && totalW > area.width() &&
         totalW <= area.width() + barExtent) {
-        narrower = totalW - area.width();
+        colPx[widest] -= totalW - area.width();
     }
-    auto colSize = [&g, widest, narrower](int c) {
-        return ColWidthPx(g, c) - (c == widest ? narrower : 0);
-    };
 
-    rows_ = LayOut(g.FixedRows(), g.TopRow(), g.Rows(), area.top(), area.bottom() + 1, rowSize);
-    cols_ = LayOut(g.FixedCols(), g.LeftCol(), g.Cols(), area.left(), area.right() + 1, colSize);
+    rows_ = LayOut(g.FixedRows(), g.TopRow(), area.top(), area.bottom() + 1, rowPx);
+    cols_ = LayOut(g.FixedCols(), g.LeftCol(), area.left(), area.right() + 1, colPx);
 
-    // The largest top row (left column) that still shows the last one whole.
-    auto lastFirst = [](int fixed, int count, int room, const std::function<int(int)>& sizeOf) {
-        int used = 0;
-        for (int i = 0; i < std::min(fixed, count); ++i) used += sizeOf(i);
-        int first = count;
-        while (first - 1 >= fixed && used + sizeOf(first - 1) <= room) used += sizeOf(--first);
-        return std::clamp(first, fixed, std::max(fixed, count - 1));
-    };
     const QSignalBlocker bv(vbar_), bh(hbar_);
     vbar_->setVisible(needV);
     if (needV) {
         vbar_->setGeometry(area.right() + 1, area.top(), barExtent, area.height());
-        vbar_->setRange(g.FixedRows(), lastFirst(g.FixedRows(), g.Rows(), area.height(), rowSize));
+        vbar_->setRange(g.FixedRows(), LastFirst(g.FixedRows(), area.height(), rowPx));
         vbar_->setPageStep(std::max(1, static_cast<int>(rows_.size()) - g.FixedRows()));
         vbar_->setValue(g.TopRow());
     }
     hbar_->setVisible(needH);
     if (needH) {
         hbar_->setGeometry(area.left(), area.bottom() + 1, area.width(), barExtent);
-        hbar_->setRange(g.FixedCols(), lastFirst(g.FixedCols(), g.Cols(), area.width(), colSize));
+        hbar_->setRange(g.FixedCols(), LastFirst(g.FixedCols(), area.width(), colPx));
         hbar_->setPageStep(std::max(1, static_cast<int>(cols_.size()) - g.FixedCols()));
         hbar_->setValue(g.LeftCol());
     }
@@ -310,76 +387,69 @@ bool GridWidget::Render(const ui::FlexGrid& g) {
     const QRect area = frame.area;
     const bool border = frame.border;
     const bool whole = frame != frame_ || picture_.isNull();
-
-    int r1 = std::min(g.Row(), g.RowSel()), r2 = std::max(g.Row(), g.RowSel());
-    int c1 = std::min(g.Col(), g.ColSel()), c2 = std::max(g.Col(), g.ColSel());
-    if (g.SelectionMode() == 1) {
-        c1 = g.FixedCols();
-        c2 = g.Cols() - 1;
-    } else if (g.SelectionMode() == 2) {
-        r1 = g.FixedRows();
-        r2 = g.Rows() - 1;
-    }
-    const bool highlight = g.HighLight() == 1 || (g.HighLight() == 2 && hasFocus());
-    const int focusRect = hasFocus() ? g.FocusRect() : 0;
-    const GridDefaults defaults(g);
+    LookInputs inputs(g, cols_);
+    const Selection selection(g, hasFocus());
+    const std::size_t count = rows_.size() * cols_.size();
     // The same frame lays the same cells at the same places: the picture's looks can be reused.
-    const bool samePlaces = !whole && shown_.size() == rows_.size() * cols_.size() &&
-                            shownText_.size() == shown_.size();
-    std::vector<CellLook> looks;
-    looks.reserve(rows_.size() * cols_.size());
+    const bool samePlaces = !whole && shown_.size() == count && shownSources_.size() == count;
+    const bool sameInputs = samePlaces && shownInputs_ && *shownInputs_ == inputs;
+    if (!samePlaces) {
+        shown_.assign(count, CellLook{});
+        shownSources_.assign(count, CellSource{});
+    }
+    std::vector<std::size_t> changed;  // cells whose look is not the one in the picture
+    std::size_t i = 0;
     for (const Band& row : rows_) {
         for (const Band& col : cols_) {
-            const bool inSelection =
-                row.index >= r1 && row.index <= r2 && col.index >= c1 && col.index <= c2;
-            // The current cell shows its focus rectangle instead of the highlight.
-            const bool current = row.index == g.Row() && col.index == g.Col();
-            const std::size_t i = looks.size();
-            looks.push_back(LookOf(g, defaults, row, col,
-                                   highlight && inSelection && !(current && g.FocusRect() != 0),
-                                   current ? focusRect : 0, samePlaces ? &shown_[i] : nullptr,
-                                   samePlaces ? &shownText_[i] : nullptr));
+            const ui::GridCell& cell = g.Cell(row.index, col.index);
+            const bool selected = selection.Selected(row.index, col.index);
+            const int focusRect = selection.FocusRectAt(row.index, col.index);
+            CellSource& source = shownSources_[i];
+            if (sameInputs && selected == source.selected && focusRect == source.focusRect &&
+                cell == source.cell) {
+                ++i;
+                continue;
+            }
+            CellLook look =
+                LookOf(g, inputs.defaults, row, col, selected, focusRect,
+                       samePlaces ? &shown_[i] : nullptr, samePlaces ? &source.cell.text : nullptr);
+            if (!samePlaces || look != shown_[i]) {
+                shown_[i] = std::move(look);
+                changed.push_back(i);
+            }
+            source.selected = selected;
+            source.focusRect = focusRect;
+            if (!samePlaces || cell != source.cell) source.cell = cell;
+            ++i;
         }
     }
+    shownInputs_ = std::move(inputs);
 
     // A poll writes the same values again: nothing to paint then, and no painter to open.
-    if (!whole && looks == shown_) return false;
+    if (!whole && changed.empty()) return false;
     if (whole) {
-        if (picture_.size() != frame.size)
-            picture_ = QImage(frame.size, QImage::Format_RGB32);
+        if (picture_.size() != frame.size) picture_ = QImage(frame.size, QImage::Format_RGB32);
         picture_.fill(frame.background);
-        shown_.clear();
     }
     QPainter p(&picture_);
     p.setClipRect(area);
-    QRegion changed;  // one update for all changed cells: each call costs a region walk
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        if (!whole && looks[i] == shown_[i]) continue;
+    QRegion region;  // one update for all changed cells: each call costs a region walk
+    for (std::size_t k : changed) {
         if (whole) {
-            PaintCell(p, looks[i]);
+            PaintCell(p, shown_[k]);
         } else {
-            PaintCellKept(p, looks[i]);
+            PaintCellKept(p, shown_[k]);
+            region += shown_[k].rect;
         }
         ++cellsPainted_;
-        if (!whole) changed += looks[i].rect;
     }
-    if (!changed.isEmpty()) update(changed);
+    if (!region.isEmpty()) update(region);
     p.setClipping(false);
     if (whole && border) {
         p.setPen(QColor(64, 64, 64));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     p.end();
-    shown_ = std::move(looks);
-    shownText_.resize(shown_.size());
-    std::size_t i = 0;
-    for (const Band& row : rows_) {
-        for (const Band& col : cols_) {
-            const std::string& text = g.Cell(row.index, col.index).text;
-            if (shownText_[i] != text) shownText_[i] = text;
-            ++i;
-        }
-    }
     frame_ = std::move(frame);
     if (whole) update();
     return true;
@@ -414,9 +484,9 @@ CellLook GridWidget::LookOf(const ui::FlexGrid& g, const GridDefaults& d, const 
     const bool sameText = before != nullptr && beforeText != nullptr && *beforeText == cell.text;
     look.text = sameText ? before->text : NormalizeBreaks(ToQString(cell.text));
     if (!look.text.isEmpty()) {
-        look.align = cell.alignment.value_or(
-            look.fixed && row.index < g.FixedRows() ? g.FixedAlignment(col.index)
-                                                    : g.ColAlignment(col.index));
+        look.align = cell.alignment.value_or(look.fixed && row.index < g.FixedRows()
+                                                 ? g.FixedAlignment(col.index)
+                                                 : g.ColAlignment(col.index));
         const int alignment = sameText && before->align == look.align
                                   ? before->flags & ~(Qt::TextWordWrap | Qt::TextSingleLine)
                                   : static_cast<int>(CellAlignment(look.align, look.text));

@@ -60,9 +60,9 @@ void QtLoopDriver::SyncView(bool mayWait) {
 }
 
 void QtLoopDriver::ProcessEvents(std::int64_t maxWaitMs) {
-    // A turn of busy code or a short wait (a poll's pause, the wait for its answer's next
-    // telegram) ends soon in a turn that syncs; a long wait is where a person looks.
-    const bool shortTurn = maxWaitMs >= 0 && maxWaitMs <= kSyncIntervalMs;
+    // A turn of busy code or a short wait (a poll's pause, the wait for its answer) ends soon
+    // in a turn that syncs; a long wait is where a person looks.
+    const bool shortTurn = maxWaitMs >= 0 && maxWaitMs <= kShortWaitMs;
     SyncView(shortTurn);
     // The loop opens, closes and watches descriptors only in its turns, between two calls of
     // this: the notifiers follow what it watches now.

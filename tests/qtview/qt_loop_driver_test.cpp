@@ -71,9 +71,10 @@ TEST_F(QtViewTest, WatchedDescriptorWakesABlockedLoop) {
 }
 
 // The windows follow the model before and after every long wait, however recent the last sync;
-// while turns of busy code follow each other they follow it at most once a frame, which nobody
-// can tell from every turn and which a polling window would otherwise pay for at every answer.
-TEST(QtLoopDriverTest, SyncsAroundALongWaitAndAtMostOnceAFrameBetweenBusyTurns) {
+// while turns of busy code and short waits follow each other they follow it at most once a
+// frame, which nobody can tell from every turn and which a polling window would otherwise pay
+// for at every answer.
+TEST(QtLoopDriverTest, SyncsAroundALongWaitAndAtMostOnceAFrameBetweenBusyTurnsAndShortWaits) {
     TestApplication();
     platform::RealClock clock;
     ui::Loop loop(clock);
@@ -89,6 +90,21 @@ TEST(QtLoopDriverTest, SyncsAroundALongWaitAndAtMostOnceAFrameBetweenBusyTurns) 
     EXPECT_LE(static_cast<std::int64_t>(syncs.size()),
               took / qtview::QtLoopDriver::kSyncIntervalMs + 2)
         << "300 busy turns in " << took << " ms";
+
+    // A poll's exchanges: waits that end within kShortWaitMs (a pause, an answer's timeout that
+    // the answer cuts short). The windows follow the model once a wait, not on both sides.
+    syncs.clear();
+    constexpr int kShortWaits = 5;
+    constexpr std::int64_t kShortMs = 60;
+    static_assert(kShortMs > qtview::QtLoopDriver::kSyncIntervalMs &&
+                  kShortMs <= qtview::QtLoopDriver::kShortWaitMs);
+    for (int i = 0; i < kShortWaits; ++i) {
+        bool over = false;
+        loop.At(clock.NowMs() + kShortMs, [&] { over = true; });
+        while (!over) loop.DoEvents();
+    }
+    EXPECT_GE(static_cast<int>(syncs.size()), kShortWaits) << "a short wait left unshown";
+    EXPECT_LE(static_cast<int>(syncs.size()), kShortWaits + 1);
 
     syncs.clear();
     constexpr std::int64_t kWaitMs = 150;

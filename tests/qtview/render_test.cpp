@@ -254,6 +254,17 @@ TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
              return !AnyPixelBut(shot, QRect(122, 62, 10, 16), kWhite) &&
                     AnyPixelBut(shot, QRect(166, 62, 12, 16), kWhite);
          }},
+        // A poll's marker row: the current cell moves with every answer.
+        {"the current cell moved, its value rewritten",
+         [](ui::FlexGrid& g) {
+             g.SetRow(4);
+             g.SetCol(3);
+             g.SetTextMatrix(3, 2, "Bürste");
+         },
+         0, [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
+        {"the grid's colour: every cell but the fixed ones and the red one",
+         [](ui::FlexGrid& g) { g.SetBackColor(ui::Rgb(255, 255, 0)); }, 14,
+         [](const QImage& shot) { return shot.pixel(150, 90) == qRgb(255, 255, 0); }},
     };
     auto form = ui::MakeForm<GridForm>(app);
     ui::FlexGrid& grid = form->Grid1;
@@ -297,6 +308,21 @@ TEST_F(QtViewTest, AGridCellDrawnAgainLeavesNoTraceOnItsNeighbours) {
          [](ui::FlexGrid& g, QWidget&) {
              g.SetTextMatrix(4, 1, "");
              g.SetTextMatrix(3, 1, "X");
+         }},
+        {"a highlighted selection",
+         [](ui::FlexGrid& g, QWidget&) {
+             g.SetHighLight(1);
+             g.SetRowSel(5);
+             g.SetColSel(1);
+         }},
+        {"the selection one row shorter", [](ui::FlexGrid& g, QWidget&) { g.SetRowSel(4); }},
+        {"the cursor moved, the selection with it", [](ui::FlexGrid& g, QWidget&) { g.SetRow(1); }},
+        {"a column's alignment",
+         [](ui::FlexGrid& g, QWidget&) { g.SetColAlignment(1, ui::grid_align::kRightCenter); }},
+        {"the grid's colours",
+         [](ui::FlexGrid& g, QWidget&) {
+             g.SetBackColor(ui::Rgb(255, 255, 0));
+             g.SetBackColorSel(ui::Rgb(0, 128, 0));
          }},
     };
     auto form = ui::MakeForm<GridForm>(app);
