@@ -30,15 +30,15 @@ public:
     // sync runs before the dispatcher may block and after it has handled events, so that the
     // windows show the model as it is whenever a person can look at them: always around a long
     // wait, around the turns of busy code and short waits (a poll's exchanges, a download) at
-    // most once every kSyncIntervalMs, which nobody can tell from every turn; what a short wait
-    // leaves unshown is at most kShortWaitMs old. A QApplication (or QGuiApplication) must
-    // exist.
+    // most once every kSyncIntervalMs, as often as a tester's grids repaint, which nobody can
+    // tell from every turn; what a short wait leaves unshown is at most kShortWaitMs old. A
+    // QApplication (or QGuiApplication) must exist.
     QtLoopDriver(ui::Loop& loop, std::function<void()> sync);
     ~QtLoopDriver();
     QtLoopDriver(const QtLoopDriver&) = delete;
     QtLoopDriver& operator=(const QtLoopDriver&) = delete;
 
-    static constexpr std::int64_t kSyncIntervalMs = 20;
+    static constexpr std::int64_t kSyncIntervalMs = 50;
     // A wait no longer than this ends soon, by itself or by its input: a poll's pause, the wait
     // for an answer (its timeout is tens of milliseconds, the answer comes in a few). Syncing
     // on both sides of every one would apply a polling window twice per telegram.

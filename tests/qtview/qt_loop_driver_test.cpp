@@ -71,10 +71,10 @@ TEST_F(QtViewTest, WatchedDescriptorWakesABlockedLoop) {
 }
 
 // The windows follow the model before and after every long wait, however recent the last sync;
-// while turns of busy code and short waits follow each other they follow it at most once a
-// frame, which nobody can tell from every turn and which a polling window would otherwise pay
-// for at every answer.
-TEST(QtLoopDriverTest, SyncsAroundALongWaitAndAtMostOnceAFrameBetweenBusyTurnsAndShortWaits) {
+// while turns of busy code and short waits follow each other they follow it about twenty times
+// a second, which nobody can tell from every turn and which a polling window would otherwise
+// pay for at every answer.
+TEST(QtLoopDriverTest, SyncsAroundALongWaitAndAtTheirPaceBetweenBusyTurnsAndShortWaits) {
     TestApplication();
     platform::RealClock clock;
     ui::Loop loop(clock);
