@@ -34,16 +34,12 @@ struct Band {
     int size;
 };
 
-// Every row's height (column's width) in pixels, as the model resolves them; 0 hides. A frame
-// is placed on every sync of a polling grid: each size is asked once.
-std::vector<int> RowHeightsPx(const ui::FlexGrid& g) {
-    std::vector<int> px(static_cast<std::size_t>(std::max(0, g.Rows())));
-    for (std::size_t r = 0; r < px.size(); ++r) px[r] = Px(g.RowHeight(static_cast<int>(r)));
-    return px;
-}
-std::vector<int> ColWidthsPx(const ui::FlexGrid& g) {
-    std::vector<int> px(static_cast<std::size_t>(std::max(0, g.Cols())));
-    for (std::size_t c = 0; c < px.size(); ++c) px[c] = Px(g.ColWidth(static_cast<int>(c)));
+// Each band's size in pixels, as the model resolves it (default sizes; 0 hides). A frame is
+// placed on every sync of a polling grid: each size is asked once.
+template <class TwipsOf>
+std::vector<int> SizesPx(int count, TwipsOf twipsOf) {
+    std::vector<int> px(static_cast<std::size_t>(std::max(0, count)));
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = Px(twipsOf(static_cast<int>(i)));
     return px;
 }
 
@@ -67,11 +63,11 @@ std::vector<Band> LayOut(int fixed, int first, int origin, int limit,
 // The largest first scrolled band that still shows the last one whole.
 int LastFirst(int fixed, int room, const std::vector<int>& sizes) {
     const int count = static_cast<int>(sizes.size());
-    auto sizeOf = [&sizes](int i) { return sizes[static_cast<std::size_t>(i)]; };
     int used = 0;
-    for (int i = 0; i < std::min(fixed, count); ++i) used += sizeOf(i);
+    for (int i = 0; i < std::min(fixed, count); ++i) used += sizes[static_cast<std::size_t>(i)];
     int first = count;
-    while (first - 1 >= fixed && used + sizeOf(first - 1) <= room) used += sizeOf(--first);
+    while (first - 1 >= fixed && used + sizes[static_cast<std::size_t>(first - 1)] <= room)
+        used += sizes[static_cast<std::size_t>(--first)];
     return std::clamp(first, fixed, std::max(fixed, count - 1));
 }
 
@@ -174,8 +170,8 @@ struct Selection {
 struct LookInputs {
     GridDefaults defaults;
     int fixedRows, fixedCols;
-    std::vector<std::pair<int, int>>
-        alignments;  // column and fixed-row alignment of each shown column
+    // The column and fixed-row alignment of each shown column.
+    std::vector<std::pair<int, int>> alignments;
     LookInputs(const ui::FlexGrid& g, const std::vector<Band>& cols)
         : defaults(g), fixedRows(g.FixedRows()), fixedCols(g.FixedCols()) {
         alignments.reserve(cols.size());
@@ -330,8 +326,8 @@ QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
     const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QRect area = rect().adjusted(border, border, -border, -border);
 
-    const std::vector<int> rowPx = RowHeightsPx(g);
-    std::vector<int> colPx = ColWidthsPx(g);
+    const std::vector<int> rowPx = SizesPx(g.Rows(), [&g](int r) { return g.RowHeight(r); });
+    std::vector<int> colPx = SizesPx(g.Cols(), [&g](int c) { return g.ColWidth(c); });
     int totalW = 0, totalH = 0;
     std::size_t widest = 0;
     for (std::size_t c = 0; c < colPx.size(); ++c) {
@@ -417,9 +413,7 @@ bool GridWidget::Render(const ui::FlexGrid& g) {
                 shown_[i] = std::move(look);
                 changed.push_back(i);
             }
-            source.selected = selected;
-            source.focusRect = focusRect;
-            if (!samePlaces || cell != source.cell) source.cell = cell;
+            source = {cell, selected, focusRect};
             ++i;
         }
     }
@@ -484,9 +478,9 @@ CellLook GridWidget::LookOf(const ui::FlexGrid& g, const GridDefaults& d, const 
     const bool sameText = before != nullptr && beforeText != nullptr && *beforeText == cell.text;
     look.text = sameText ? before->text : NormalizeBreaks(ToQString(cell.text));
     if (!look.text.isEmpty()) {
-        look.align = cell.alignment.value_or(look.fixed && row.index < g.FixedRows()
-                                                 ? g.FixedAlignment(col.index)
-                                                 : g.ColAlignment(col.index));
+        look.align = cell.alignment.value_or(
+            look.fixed && row.index < g.FixedRows() ? g.FixedAlignment(col.index)
+                                                    : g.ColAlignment(col.index));
         const int alignment = sameText && before->align == look.align
                                   ? before->flags & ~(Qt::TextWordWrap | Qt::TextSingleLine)
                                   : static_cast<int>(CellAlignment(look.align, look.text));

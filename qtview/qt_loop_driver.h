@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include "qtview/repaint_pacer.h"
+
 class QSocketNotifier;
 class QTimer;
 
@@ -38,7 +40,7 @@ public:
     QtLoopDriver(const QtLoopDriver&) = delete;
     QtLoopDriver& operator=(const QtLoopDriver&) = delete;
 
-    static constexpr std::int64_t kSyncIntervalMs = 50;
+    static constexpr std::int64_t kSyncIntervalMs = RepaintPacer::kIntervalMs;
     // A wait no longer than this ends soon, by itself or by its input: a poll's pause, the wait
     // for an answer (its timeout is tens of milliseconds, the answer comes in a few). Syncing
     // on both sides of every one would apply a polling window twice per telegram.

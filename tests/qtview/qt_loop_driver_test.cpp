@@ -98,11 +98,7 @@ TEST(QtLoopDriverTest, SyncsAroundALongWaitAndAtTheirPaceBetweenBusyTurnsAndShor
     constexpr std::int64_t kShortMs = 60;
     static_assert(kShortMs > qtview::QtLoopDriver::kSyncIntervalMs &&
                   kShortMs <= qtview::QtLoopDriver::kShortWaitMs);
-    for (int i = 0; i < kShortWaits; ++i) {
-        bool over = false;
-        loop.At(clock.NowMs() + kShortMs, [&] { over = true; });
-        while (!over) loop.DoEvents();
-    }
+    for (int i = 0; i < kShortWaits; ++i) loop.WaitFor(kShortMs);
     EXPECT_GE(static_cast<int>(syncs.size()), kShortWaits) << "a short wait left unshown";
     EXPECT_LE(static_cast<int>(syncs.size()), kShortWaits + 1);
 
