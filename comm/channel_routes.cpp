@@ -14,6 +14,15 @@ constexpr int GroessterByteZaehler = 255;
 
 }  // namespace
 
+void Kanalrouten::Merken(Route route) {
+    if (route == Route::Seriell) {
+        fehler_ = seriell_->LastError();
+        return;
+    }
+    const platform::vendor::InputNotice* hinweis = HinweisDer(route);
+    fehler_ = hinweis != nullptr && hinweis->PortLost() ? platform::comm_error::kReadError : 0;
+}
+
 Kanalrouten::Route Kanalrouten::AktiveRoute() const {
     if (Gesetzt(p_.verbindung.QtrvAktiv)) return Route::Qtrv;
     if (Gesetzt(p_.verbindung.CanAktiv)) return Route::Can;
@@ -38,7 +47,11 @@ void Kanalrouten::setComOpen(bool offen) {
         case Route::Can: p_.verbindung.CanPortOffen = offen ? kWahr : kFalsch; break;
         case Route::Seriell: seriell_->SetPortOpen(offen); break;
     }
-    Merken(route);
+    // A library route's open state is a flag of ours, which cannot fail.
+    if (route == Route::Seriell)
+        Merken(route);
+    else
+        fehler_ = 0;
     // Input may come from now on: the sleeper looks again and asks the open port to tell.
     if (route == Route::Seriell && seriell_->PortOpen()) {
         if (std::function<void()> melden = std::exchange(beiOeffnung_, {})) melden();
@@ -90,8 +103,9 @@ std::int32_t Kanalrouten::BibliotheksZaehler(Route route) {
 std::uint8_t Kanalrouten::getComInBufferCount() {
     const Route route = AktiveRoute();
     if (route != Route::Seriell) {
-        fehler_ = 0;
-        return static_cast<std::uint8_t>(BibliotheksZaehler(route) & 0xFF);
+        const std::int32_t anzahl = BibliotheksZaehler(route);
+        Merken(route);
+        return static_cast<std::uint8_t>(anzahl & 0xFF);
     }
     const int wartend = seriell_->InBufferCount();
     Merken(route);
@@ -144,8 +158,9 @@ bool Kanalrouten::EingangMelden(std::function<void()> melden) {
 bool Kanalrouten::EingangWartet() {
     const Route route = AktiveRoute();
     if (route != Route::Seriell) {
-        fehler_ = 0;
-        return BibliotheksZaehler(route) > 0;
+        const bool wartet = BibliotheksZaehler(route) > 0;
+        Merken(route);
+        return fehler_ == 0 && wartet;
     }
     const int wartend = seriell_->InBufferCount();
     Merken(route);

@@ -59,8 +59,12 @@ private:
     Route AktiveRoute() const;
     // The byte count a library reports: 0 unless the call succeeded.
     std::int32_t BibliotheksZaehler(Route route);
-    // Records the serial component's error of the call just made (a library route: none).
-    void Merken(Route route) { fehler_ = route == Route::Seriell ? seriell_->LastError() : 0; }
+    // Records the error of the call just made: the serial component's number, or on a library
+    // route a read error once the library's port went away (its calls cannot say so).
+    void Merken(Route route);
+    platform::vendor::InputNotice* HinweisDer(Route route) const {
+        return route == Route::Qtrv ? qtrvHinweis_ : route == Route::Can ? dlnexHinweis_ : nullptr;
+    }
 
     state::Programm& p_;
     SeriellesBauteil* seriell_;

@@ -27,6 +27,8 @@ public:
     Protokollengine& operator=(const Protokollengine&) = delete;
 
     void KommunikationsZyklus();
+    // Cycles run so far: how often the engine woke, for whoever judges its rest.
+    std::uint64_t ZyklenGelaufen() const { return zyklen_; }
 
     // Timer1, the answer watchdog: no complete answer in time is error 101 (unless another
     // error is pending); the next cycle acts on it.
@@ -64,6 +66,7 @@ private:
     platform::CallbackId schlafPruefung_ = 0;
     std::uint64_t arbeitBeiZyklusende_ = 0;  // the loop's item count when the last cycle ended
     std::int32_t schlafMs_ = 0;              // the interval of the sleep armed last, 0: none
+    std::uint64_t zyklen_ = 0;
 };
 
 }  // namespace comm

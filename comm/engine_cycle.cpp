@@ -90,6 +90,7 @@ void Protokollengine::KonfigurationLoeschen() {
 }
 
 void Protokollengine::KommunikationsZyklus() {
+    ++zyklen_;
     SiebenBitEntscheiden(e_);
     ZeitNehmen();
     e_.fenster.ZyklusTimerSchalten(false);  // nothing below can run a cycle inside this one

@@ -10,10 +10,15 @@ using namespace state;
 
 namespace {
 
-// A library route is wanted and not started yet: a cycle starts it.
-bool BibliotheksrouteAusstehend(const Verbindungszustand& v) {
+// A library route is wanted and not started yet: a cycle starts it. The second library's
+// route whose port was closed (a drop, a disconnect): a cycle leaves it and frees the port.
+bool BibliotheksrouteAusstehend(const state::Programm& p) {
+    const Verbindungszustand& v = p.verbindung;
+    const bool qtrvZuVerlassen = Gesetzt(v.QtrvGewuenscht) && Gesetzt(v.QtrvAktiv) &&
+                                 !Gesetzt(v.QtrvPortOffen) &&
+                                 !Gesetzt(p.shell.OnlineSimulationMode);
     return (Gesetzt(v.CanGewuenscht) && !Gesetzt(v.CanAktiv)) ||
-           (Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv));
+           (Gesetzt(v.QtrvGewuenscht) && !Gesetzt(v.QtrvAktiv)) || qtrvZuVerlassen;
 }
 
 // An error or a refusal the error handling will act on: only while the link is not dropped.
@@ -25,7 +30,7 @@ bool FehlerOffen(const state::Programm& p) {
 // No error, probe or library route start waits for a cycle.
 bool NichtsAnzustossen(const state::Programm& p) {
     return !FehlerOffen(p) && !Gesetzt(p.protokoll.PortSucheProbe) &&
-           !BibliotheksrouteAusstehend(p.verbindung);
+           !BibliotheksrouteAusstehend(p);
 }
 
 // No status poll follows a tick: a single controller's command set has none, and without a
@@ -43,7 +48,7 @@ bool NurAntwortErwartet(const state::Programm& p) {
     const Protokollzustand& pz = p.protokoll;
     return Gesetzt(pz.TelegrammGesendet) && pz.AntwortEmpfangen == 0 && pz.PollFlag == 0 &&
            !FehlerOffen(p) && !(Gesetzt(pz.PortSucheProbe) && p.postfach.Kommando != 0) &&
-           !BibliotheksrouteAusstehend(p.verbindung);
+           !BibliotheksrouteAusstehend(p);
 }
 
 // The request has left the output buffer; the watchdog runs.

@@ -3,9 +3,9 @@
 // The engine asks before it arms Timer3 and before the loop sleeps (engine_cycle.cpp).
 //
 // Work for a cycle is a tick's request to build, an error or a refusal to act on, a probe, a
-// library route to start, or a request that is still leaving. An error left pending while the
-// link is dropped is none: the error handling acts only while KommAbbruch is 0, so a dropped
-// link rests until the technician connects again.
+// library route to start or (its port closed) to leave, or a request that is still leaving. An
+// error left pending while the link is dropped is none: the error handling acts only while
+// KommAbbruch is 0, so a dropped link rests until the technician connects again.
 #include <cstdint>
 
 namespace state {

@@ -8,7 +8,11 @@ namespace comm {
 
 SerielleSchnittstelle::SerielleSchnittstelle(platform::SerialPort& port, ui::Loop& loop)
     // A port closed meanwhile has not hung up.
-    : port_(port), wache_(&loop, [this] { return port_.PortOpen() ? port_.InBufferCount() : 1; }) {}
+    : port_(port), wache_(&loop, [this] {
+          if (!port_.PortOpen()) return 0;
+          const int wartend = port_.InBufferCount();
+          return port_.LastError() != 0 ? -1 : wartend;
+      }) {}
 
 int SerielleSchnittstelle::SetPortOpen(bool offen) {
     // A closed descriptor must not stay watched, and a new one starts without a hang-up.

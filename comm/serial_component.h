@@ -57,8 +57,8 @@ public:
 
 private:
     platform::SerialPort& port_;
-    // Readable without a byte: the far end has hung up, and no promise is given until the
-    // port opens again.
+    // A count that fails when the descriptor turns readable: the far end has hung up, and no
+    // promise is given until the port opens again (the engine's next count fails too).
     platform::PortWatch wache_;
 };
 

@@ -51,6 +51,13 @@ public:
 
     void SetOnReceive(std::function<void()> fn) override { onReceive_ = std::move(fn); }
 
+    bool HungUp() const override { return farEndGone_; }
+    void HangUp() override {
+        DiscardOutput();
+        if (auto peer = peer_.lock()) peer->FarEndGone();
+        peer_.reset();
+    }
+
 private:
     struct InFlight {
         std::int64_t arrivalMs;
@@ -92,6 +99,17 @@ private:
         if (auto peer = peer_.lock()) peer->Receive(arrived);
     }
 
+    // Told from the loop, as a descriptor that hangs up turns readable.
+    void FarEndGone() {
+        farEndGone_ = true;
+        peer_.reset();
+        scheduler_.Post([weakSelf = weak_from_this()] {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            if (std::function<void()> handler = self->onReceive_) handler();
+        });
+    }
+
     void Receive(const Bytes& bytes) {
         input_.insert(input_.end(), bytes.begin(), bytes.end());
         // A copy, so that the handler may replace itself.
@@ -106,6 +124,7 @@ private:
     std::int64_t lineFreeUnit_ = 0;
     std::deque<std::pair<std::int64_t, CallbackId>> deliveries_;
     std::function<void()> onReceive_;
+    bool farEndGone_ = false;
 };
 
 }  // namespace

@@ -31,6 +31,13 @@ public:
     // Whether the receive callback set last runs for the next arrival (an endpoint that could
     // not arm a loop watch for it: no).
     virtual bool TellsOfInput() const { return true; }
+    // The port behind this end failed or its far end went away (an adapter pulled, the far end
+    // of a pseudo-terminal closed): nothing will arrive any more, and an empty read means that,
+    // not a quiet line. It stays so for the life of the endpoint.
+    virtual bool HungUp() const { return false; }
+    // This end goes away: the far end hangs up and hears of it as of an arrival, as a
+    // pseudo-terminal's slave does when its master closes.
+    virtual void HangUp() {}
 };
 
 struct LineModel {

@@ -1,9 +1,9 @@
 #pragma once
 // One watch at a time of a port's descriptor, for a reader that sleeps until input comes. The
-// watch runs its callback once, from the loop, when the descriptor turns readable. A descriptor
-// readable without a waiting byte has hung up (unplugged adapter, far end of a pseudo-terminal
-// closed): it would stay readable, so the watch tells that once too and then arms no more until
-// Reset() (the port opened again).
+// watch runs its callback once, from the loop, when the descriptor turns readable. A port whose
+// count fails when it turns readable has hung up (unplugged adapter, far end of a
+// pseudo-terminal closed): it would stay readable, so the watch tells that once too and then
+// arms no more until Reset() (the port opened again).
 #include <functional>
 #include <utility>
 
@@ -13,7 +13,7 @@ namespace platform {
 
 class PortWatch {
 public:
-    // waiting: the bytes the port holds now.
+    // waiting: the bytes the port holds now, or a negative number when the port has failed.
     PortWatch(Scheduler* scheduler, std::function<int()> waiting)
         : scheduler_(scheduler), waiting_(std::move(waiting)) {}
     ~PortWatch() { Cancel(); }
@@ -29,7 +29,7 @@ public:
         if (id_ == 0) {
             id_ = scheduler_->WatchReadable(fd, [this] {
                 id_ = 0;
-                if (waiting_() == 0) hungUp_ = true;
+                if (waiting_() < 0) hungUp_ = true;
                 if (std::function<void()> told = std::exchange(told_, {})) told();
             });
         }

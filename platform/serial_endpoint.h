@@ -16,12 +16,21 @@ namespace platform {
 class SerialEndpoint final : public ByteEndpoint {
 public:
     explicit SerialEndpoint(std::unique_ptr<SerialPort> port, Scheduler* scheduler = nullptr)
-        : port_(std::move(port)), watch_(scheduler, [this] { return port_->InBufferCount(); }) {}
+        : port_(std::move(port)), watch_(scheduler, [this] {
+              const std::size_t waiting = Available();
+              return failed_ ? -1 : static_cast<int>(waiting);
+          }) {}
 
-    void Write(const Bytes& data) override { port_->Output(data); }
-    Bytes ReadAll() override { return port_->Input(); }
+    void Write(const Bytes& data) override { Note(port_->Output(data)); }
+    Bytes ReadAll() override {
+        Bytes data = port_->Input();
+        Note(port_->LastError());
+        return data;
+    }
     std::size_t Available() const override {
-        return static_cast<std::size_t>(port_->InBufferCount());
+        const int waiting = port_->InBufferCount();
+        Note(port_->LastError());
+        return static_cast<std::size_t>(waiting);
     }
     std::size_t Pending() const override {
         return static_cast<std::size_t>(port_->OutBufferCount());
@@ -31,7 +40,7 @@ public:
     void SetOnReceive(std::function<void()> fn) override {
         onReceive_ = std::move(fn);
         if (!onReceive_) return watch_.Cancel();
-        // A hang-up is told as an arrival: the owner finds nothing to read.
+        // A hang-up is told as an arrival: the owner finds the port failed.
         if (!watch_.Armed())
             watch_.Arm(port_->NativeHandle(), [this] {
                 if (onReceive_) onReceive_();
@@ -40,6 +49,8 @@ public:
     // Only an armed watch tells: without a scheduler, with one that cannot watch or after a
     // hang-up, nothing would run the callback.
     bool TellsOfInput() const override { return watch_.Armed(); }
+    // A count, read or write that failed (the device went away, the line hung up).
+    bool HungUp() const override { return failed_; }
 
     int NativeHandle() const { return port_->NativeHandle(); }
     void NotifyReadable() {
@@ -48,8 +59,14 @@ public:
     SerialPort& Port() { return *port_; }
 
 private:
+    // The endpoint lives as long as one open of the port, so a failure stays.
+    void Note(int error) const {
+        if (error != comm_error::kNone) failed_ = true;
+    }
+
     std::unique_ptr<SerialPort> port_;
     std::function<void()> onReceive_;
+    mutable bool failed_ = false;
     PortWatch watch_;  // after the port: it goes first
 };
 

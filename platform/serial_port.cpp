@@ -261,7 +261,8 @@ int SerialPort::InBufferCount() {
     }
     FlushKeptOutput();
     int count = 0;
-    if (::ioctl(fd_, FIONREAD, &count) != 0) {
+    // A line that hung up may still count its input as empty; poll tells the two apart.
+    if (::ioctl(fd_, FIONREAD, &count) != 0 || (count == 0 && HasHungUp(fd_))) {
         Fail(comm_error::kReadError);
         return 0;
     }

@@ -61,6 +61,7 @@ public:
     bool NotifyOnInput(std::function<void()> notice) override {
         return !DownloadHoldsLine() && transport_.NotifyOnInput(std::move(notice));
     }
+    bool PortLost() const override { return transport_.PortLost(); }
 
     const CallLog& Log() const { return log_; }
     CallLog& Log() { return log_; }

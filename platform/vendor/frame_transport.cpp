@@ -56,7 +56,7 @@ Bytes FrameTransport::TakeArrived() {
 }
 
 bool FrameTransport::NotifyOnInput(std::function<void()> notice) {
-    if (!endpoint_ || !received_.empty() || endpoint_->Available() > 0) return false;
+    if (!endpoint_ || !received_.empty() || endpoint_->Available() > 0 || PortLost()) return false;
     notice_ = std::move(notice);
     endpoint_->SetOnReceive([this] {
         if (std::function<void()> n = std::exchange(notice_, {})) n();
@@ -75,6 +75,7 @@ void FrameTransport::SendRaw(const Bytes& bytes) {
 std::int32_t FrameTransport::ReadByte(std::uint8_t& byte) {
     if (!endpoint_) return transport_result::kNotOpen;
     if (received_.empty()) Collect();
+    if (PortLost()) return transport_result::kPortLost;
     if (received_.empty()) return transport_result::kNoByte;
     byte = received_.front();
     received_.pop_front();
@@ -85,6 +86,7 @@ std::int32_t FrameTransport::ByteCount(std::int32_t& count) {
     count = 0;
     if (!endpoint_) return transport_result::kNotOpen;
     Collect();
+    if (PortLost()) return transport_result::kPortLost;
     count = static_cast<std::int32_t>(
         std::min<std::size_t>(received_.size(), std::numeric_limits<std::int32_t>::max()));
     return transport_result::kOk;

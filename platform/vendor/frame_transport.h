@@ -25,6 +25,7 @@ inline constexpr std::int32_t kBadPortName = 2;      // init: the name bytes nam
 inline constexpr std::int32_t kPortUnavailable = 3;  // init: the factory gave no endpoint
 inline constexpr std::int32_t kBadLength = 4;        // write: the index lies outside the buffer
 inline constexpr std::int32_t kNotReady = 6;         // init: the adapter is not ready yet
+inline constexpr std::int32_t kPortLost = 7;         // read, count: the port went away
 }  // namespace transport_result
 
 class FrameTransport {
@@ -38,6 +39,9 @@ public:
     void StartLate(int opens) { notReadyOpens_ = opens; }
     void Close();
     bool IsOpen() const { return endpoint_ != nullptr; }
+    // The port behind the open endpoint went away: every byte it delivered has been read and
+    // no more will come.
+    bool PortLost() const { return endpoint_ && received_.empty() && endpoint_->HungUp(); }
     int ComPort() const { return comPort_; }
 
     // Sends bytes 0..highestIndex of `buffer` (the system passes the frame length - 1).
@@ -51,7 +55,7 @@ public:
     void SendRaw(const Bytes& bytes);
 
     // Bytes arriving from now on run `notice` once, from the loop. False when no endpoint is
-    // open, bytes already wait or the endpoint cannot tell of arrivals.
+    // open, bytes already wait, the port is lost or the endpoint cannot tell of arrivals.
     bool NotifyOnInput(std::function<void()> notice);
 
 private:

@@ -4,6 +4,9 @@
 // at 38,400 baud, in cycles, not in time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "tests/comm/engine_rig.h"
@@ -101,6 +104,38 @@ TEST_F(EngineCycleTest, AtRestBehindTheCanLibraryTheEngineSleepsBetweenTheStatus
 
 TEST_F(EngineCycleTest, AtRestBehindTheSecondLibraryTheEngineSleepsBetweenTheStatusPolls) {
     RuhtHinterBibliothek(&state::Verbindungszustand::QtrvGewuenscht, qtrvMaschine);
+}
+
+// The drop closes the route's port while the library still holds the serial port: the very
+// next cycle leaves the route and frees it, though nothing else wakes the engine while the
+// connection-lost message waits.
+TEST_F(EngineCycleTest, ADropOnTheSecondLibrarysRouteFreesThePortInTheNextCycle) {
+    Verbunden();
+    p.verbindung.QtrvGewuenscht = kWahr;
+    Bis([&] { return qtrvMaschine && !qtrvMaschine->maschine.Requests().empty(); });
+    Laufen(1000);
+    // What each cycle finds when it starts; the message waits inside the dropping cycle.
+    struct Beginn {
+        std::int64_t ms;
+        bool online;
+        bool route;
+    };
+    std::vector<Beginn> beginne;
+    fenster->Timer3.OnTimer = [&] {
+        beginne.push_back({Now(), p.verbindung.Online == 1, Gesetzt(p.verbindung.QtrvAktiv)});
+        ++zyklen;
+        engine.KommunikationsZyklus();
+    };
+    qtrvMaschine->maschine.GoSilent();
+    Laufen(10000);
+
+    const auto nachDemAbbruch =
+        std::find_if(beginne.begin(), beginne.end(), [](const Beginn& b) { return !b.online; });
+    ASSERT_NE(nachDemAbbruch, beginne.begin());
+    ASSERT_NE(nachDemAbbruch, beginne.end());
+    ASSERT_NE(nachDemAbbruch + 1, beginne.end());
+    EXPECT_LE(nachDemAbbruch->ms - (nachDemAbbruch - 1)->ms, comm::ZyklusMs);
+    EXPECT_FALSE((nachDemAbbruch + 1)->route) << "the first cycle after the drop leaves the route";
 }
 
 TEST_F(EngineCycleTest, WhileATesterPollsTheEngineRunsOnlyWhenSomethingIsDue) {

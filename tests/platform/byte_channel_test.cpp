@@ -193,6 +193,31 @@ TEST_F(ByteChannelTest, EndpointDestroyedWithBytesInFlight) {
     }
 }
 
+// The machine's end goes away like a pseudo-terminal's master: the tool's end hears of it as of
+// an arrival, once, from the loop, reads what had arrived and then nothing more.
+TEST_F(ByteChannelTest, AFarEndThatHangsUpIsToldAsAnArrival) {
+    auto [tool, machine] = MakeChannelPair(loop);
+    int toolCalls = 0;
+    tool->SetOnReceive([&] { ++toolCalls; });
+    machine->Write({0xAA});
+    loop.DoEvents();
+    ASSERT_EQ(toolCalls, 1);
+    EXPECT_FALSE(tool->HungUp());
+
+    machine->HangUp();
+    EXPECT_TRUE(tool->HungUp());
+    EXPECT_EQ(toolCalls, 1) << "told from the loop, not inside the hang-up";
+    loop.DoEvents();
+    EXPECT_EQ(toolCalls, 2);
+    EXPECT_EQ(tool->ReadAll(), Bytes{0xAA});
+
+    // What the tool writes now reaches nobody.
+    tool->Write({0x01});
+    loop.DoEvents();
+    EXPECT_EQ(machine->Available(), 0u);
+    EXPECT_FALSE(machine->HungUp());
+}
+
 TEST_F(ByteChannelTest, LineModelNeedsPositiveRates) {
     LineModel line = Line38400();
     line.baud = 0;

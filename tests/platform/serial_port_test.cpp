@@ -164,6 +164,16 @@ TEST_F(SerialPortTest, AVanishedDeviceReportsErrorsInsteadOfData) {
     EXPECT_EQ(port.OutBufferCount(), 0);  // nothing is kept for a device that is gone
 }
 
+TEST_F(SerialPortTest, AHungUpLineFailsTheInputCount) {
+    OpenLikeTheTool(port);
+    pty.Write({0xAA});
+    ASSERT_TRUE(PtyPair::WaitFor(port.NativeHandle(), [&] { return port.InBufferCount() == 1; }));
+    EXPECT_EQ(port.LastError(), ce::kNone);
+    pty.CloseMaster();
+    EXPECT_EQ(port.InBufferCount(), 0);
+    EXPECT_EQ(port.LastError(), ce::kReadError) << "a hang-up is no quiet line";
+}
+
 TEST_F(SerialPortTest, APortWithoutDeviceCannotBeOpened) {
     std::filesystem::create_symlink(home.path() / "unplugged", home.path() / "dosdevices" / "com4");
     ASSERT_EQ(port.SetCommPort(4), ce::kNone);

@@ -290,6 +290,54 @@ TEST(SerialRouteTest, TheRealProgramsLibraryOpensTheNamedComPort) {
     EXPECT_EQ(port.SetPortOpen(true), 0);
 }
 
+// The far end of the library's port goes away (an adapter pulled): the watch tells of it as of
+// an arrival, the entry points find no byte, and the library says that its port is lost, once the
+// bytes that had come are read.
+TEST(SerialRouteTest, ALostPortIsToldAndReportedOnceItsBytesAreRead) {
+    TempFolder home;
+    PtyPair pty;
+    pty.LinkAsComPort(home.path(), 5);
+    platform::RealClock clock;
+    ui::Loop loop{clock};
+    QtrvStandIn lib(platform::vendor::SerialEndpointFactory(platform::HostEnv(home.path()), &loop));
+    ASSERT_EQ(lib.QTRV_Dll_Init(3, ComPortName(5)), 0);
+    bool told = false;
+    ASSERT_TRUE(lib.NotifyOnInput([&] { told = true; }));
+
+    // The answer's first byte comes, then the line goes.
+    pty.Write({0xAA});
+    std::int32_t count = 0;
+    ASSERT_TRUE(PtyPair::WaitFor(
+        -1, [&] { return lib.QTRV_Dll_ConvGetByteCount(count) == 0 && count == 1; }));
+    pty.CloseMaster();
+    EXPECT_FALSE(lib.PortLost()) << "a byte that came is still there to read";
+    std::uint8_t byte = 0;
+    EXPECT_EQ(lib.QTRV_Dll_ConvReadData(byte), 0);
+    EXPECT_EQ(byte, 0xAA);
+    EXPECT_NE(lib.QTRV_Dll_ConvReadData(byte), 0);
+    EXPECT_TRUE(lib.PortLost());
+    EXPECT_FALSE(lib.NotifyOnInput([] {})) << "nothing will come to tell of";
+
+    // A new start begins without the loss.
+    lib.QTRV_Dll_DeInit();
+    EXPECT_FALSE(lib.PortLost());
+
+    // A caller asleep on the notice is woken by the hang-up itself.
+    PtyPair second;
+    second.LinkAsComPort(home.path(), 6);
+    ASSERT_EQ(lib.QTRV_Dll_Init(3, ComPortName(6)), 0);
+    told = false;
+    ASSERT_TRUE(lib.NotifyOnInput([&] { told = true; }));
+    second.CloseMaster();
+    bool waitedLong = false;
+    loop.After(1000, [&] { waitedLong = true; });
+    while (!told && !waitedLong) loop.DoEvents();
+    EXPECT_TRUE(told);
+    EXPECT_NE(lib.QTRV_Dll_ConvGetByteCount(count), 0);
+    EXPECT_TRUE(lib.PortLost());
+    lib.QTRV_Dll_DeInit();
+}
+
 // A loop that runs callbacks but cannot watch a descriptor (its WatchReadable gives 0).
 class BlindScheduler final : public platform::Scheduler {
 public:

@@ -68,8 +68,11 @@ public:
         ende_->DiscardInput();
         return Fehler(0);
     }
+    // A far end that hung up fails the count and the read once its bytes are taken, as the
+    // platform's serial port does on a pseudo-terminal whose master closed.
     std::vector<std::uint8_t> Input() override {
         if (!offen_) return Fehler(platform::comm_error::kPortNotOpen), Bytes{};
+        if (Aufgelegt()) return Fehler(platform::comm_error::kReadError), Bytes{};
         Fehler(0);
         return ende_->ReadAll();
     }
@@ -81,6 +84,7 @@ public:
     }
     int InBufferCount() override {
         if (!offen_) return Fehler(platform::comm_error::kPortNotOpen), 0;
+        if (Aufgelegt()) return Fehler(platform::comm_error::kReadError), 0;
         Fehler(0);
         return static_cast<int>(ende_->Available());
     }
@@ -115,6 +119,7 @@ public:
 
 private:
     int Fehler(int nummer) { return fehler_ = nummer; }
+    bool Aufgelegt() const { return ende_->HungUp() && ende_->Available() == 0; }
     std::shared_ptr<platform::ByteEndpoint> ende_;
     std::function<void()> melden_;
     bool offen_ = false;
