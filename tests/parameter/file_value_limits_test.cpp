@@ -38,6 +38,9 @@ using parameter::Parametereditor;
 using platform::Bytes;
 namespace fs = std::filesystem;
 
+constexpr std::uint8_t kHybridSchreiben = 27;   // the hybrid controller's word write
+constexpr std::uint16_t kServicemoduswort = 2;  // the single controllers' service-mode word
+
 // One family's program with its parameter editor.
 class Editorzugang {
 public:
@@ -168,10 +171,11 @@ protected:
         int n = 0;
         for (const auto& r : R().M().Requests()) {
             const bool sechzehn = r.command == comm::KommandoSchreiben16Anfrage;
-            if (!sechzehn && r.command != comm::KommandoSchreibenAnfrage && r.command != 27)
+            if (!sechzehn && r.command != comm::KommandoSchreibenAnfrage &&
+                r.command != kHybridSchreiben)
                 continue;
             if (r.data.size() < 3) continue;
-            if ((sechzehn ? r.data[1] | r.data[2] << 8 : r.data[1]) == 2) continue;
+            if ((sechzehn ? r.data[1] | r.data[2] << 8 : r.data[1]) == kServicemoduswort) continue;
             ++n;
         }
         return n;
@@ -182,7 +186,8 @@ protected:
         Bytes b = R().M().Module(zugang_->Knoten()).Read8(0, 256);
         const Bytes w = R().M().Module(zugang_->Knoten()).Read16(0, 512);
         b.insert(b.end(), w.begin(), w.end());
-        for (std::size_t modus : {2u, 3u, 258u, 259u}) b[modus] = 0;
+        for (const std::size_t ansicht : {std::size_t{0}, b.size() - w.size()})
+            for (std::size_t i = 0; i < 2; ++i) b[ansicht + kServicemoduswort + i] = 0;
         return b;
     }
 
