@@ -59,6 +59,11 @@ protected:
     void OnActivate() override;
 
     void Eingabe_Pruefen() override;
+    // The raw value (signed for types 2 and 4) of a row that a file sets (rows 0 ..
+    // Speicheranzahl() - 1 but the checksum row) and a write sends.
+    std::optional<double> Pruefwert(int parameterZeile) const override;
+    // Min .. max of the list; the asynchronous drive's rows 0..2 their raw limits.
+    bool ImRahmen(int parameterZeile, double roh) const override;
     bool Waehlbar(int parameterZeile) const override;
     int Zeilengrenze() const override { return 32; }
     std::string& Anzeigetext(int parameterZeile) override;
@@ -77,6 +82,13 @@ protected:
     virtual void ServiceModusAnfordern();
     // Rows 0, 1, 2, 27 and 28 of the asynchronous drive: in the value check and in the fill.
     virtual bool Sonderzeilen() const;
+    // The raw limits of the asynchronous drive's rows 0..2.
+    struct Rohgrenzen {
+        double unten, oben;
+    };
+    static constexpr Rohgrenzen SonderRohgrenzen(int zeile) {
+        return zeile == 2 ? Rohgrenzen{6, 40} : Rohgrenzen{5, 200};
+    }
     virtual bool SonderAnzeige() const { return Sonderzeilen(); }
     // The image row of the block's checksum byte; -1 for a block without one.
     virtual int PruefsummenZeile() const;

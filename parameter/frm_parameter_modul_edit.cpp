@@ -66,26 +66,25 @@ void frmparameter_modul::Eingabe_Pruefen() {
         // The special rows check their unrounded raw value; only then is it rounded.
         const double p25 = werte[25][m];
         if (p25 != 0 && faktor != 0) {
-            const double oben = r == 2 ? 40 : 200, unten = r == 2 ? 6 : 5;
             roh = v * 1000 / p25;
             const auto quotient =
                 static_cast<long long>(Gerundet(v * 1000)) / static_cast<long long>(p25);
-            if (roh < oben && quotient != 0) roh += 1;
-            gut = v / faktor >= mn && v / faktor <= mx && roh >= unten && roh <= oben;
+            if (roh < SonderRohgrenzen(r).oben && quotient != 0) roh += 1;
+            gut = v / faktor >= mn && v / faktor <= mx && ImRahmen(r, roh);
         }
     } else if (sonder && r == 27) {
         roh = v * 100 / (werte[15][m] != 0 ? 36 : 24);
-        gut = roh >= mn && roh <= mx;
+        gut = ImRahmen(r, roh);
     } else if (sonder && r == 28) {
         const double v27 = TextAlsZahl(l.ParameterAnzeige[27][m]);
         if (v27 != 0) {
             roh = v * 100 / v27;
-            gut = roh >= mn && roh <= mx;
+            gut = ImRahmen(r, roh);
         }
     } else if (faktor != 0) {
         roh = Gerundet(RohAusEingabe(r, v));
         // An 8-bit row takes no more than a byte, whatever its list allows.
-        gut = roh >= mn && roh <= mx && roh <= (typ >= 3 ? 65535 : 255) && roh >= 0;
+        gut = ImRahmen(r, roh) && roh <= (typ >= 3 ? 65535 : 255) && roh >= 0;
     }
     if (!gut) {
         Ablehnen(vorher);
@@ -127,6 +126,22 @@ void frmparameter_modul::Eingabe_Pruefen() {
         Cursor(Tabelle, e).Setzen(e.EditZeile);
     }
     e.TabelleNeuAufbau = vorher;
+}
+
+bool frmparameter_modul::ImRahmen(int zeile, double roh) const {
+    if (Sonderzeilen() && zeile <= 2)
+        return roh >= SonderRohgrenzen(zeile).unten && roh <= SonderRohgrenzen(zeile).oben;
+    const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
+    return roh >= listen_.ParameterMin[z][m] && roh <= listen_.ParameterMax[z][m];
+}
+
+std::optional<double> frmparameter_modul::Pruefwert(int zeile) const {
+    const int typ = listen_.ParameterTyp[static_cast<std::size_t>(zeile)][ModulTyp()];
+    const int letzte = typ >= 3 ? zeile + 1 : zeile;  // a 16-bit row takes the next row too
+    if (typ == 0 || zeile == PruefsummenZeile() || letzte >= Speicheranzahl() ||
+        !Beschreibbar(zeile) || !Beschreibbar(letzte))
+        return std::nullopt;
+    return VorzeichenRohwert(zeile);
 }
 
 double frmparameter_modul::RohAusEingabe(int zeile, double eingabe) const {

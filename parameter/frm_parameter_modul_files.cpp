@@ -22,6 +22,7 @@ void frmparameter_modul::DateiUebernehmen(const std::vector<std::uint8_t>& bytes
 }
 
 bool frmparameter_modul::StandardLoad() {
+    DateiwerteVergessen();
     StandardUebernommen = true;
     StandardLaden();
     return StandardUebernommen;

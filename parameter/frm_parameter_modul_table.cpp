@@ -162,7 +162,7 @@ void frmparameter_modul::TabelleFuellen() {
         std::string minText, maxText;
         const bool sonderzeile = sonder && inhalt && (r <= 2 || r == 27 || r == 28);
         if (sonderzeile && r <= 2) {
-            const double unten = r == 2 ? 6 : 5, oben = r == 2 ? 40 : 200;
+            const auto [unten, oben] = SonderRohgrenzen(r);
             std::int32_t& mn = l.ParameterMin[z][m];
             std::int32_t& mx = l.ParameterMax[z][m];
             if (faktor != 0) {

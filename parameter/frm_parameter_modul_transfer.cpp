@@ -105,6 +105,7 @@ void frmparameter_modul::ReadMaschine_Click() {
     }
     for (std::size_t i = 0; i < n; ++i) kopie[i][typ] = p_.postfach.LeseDaten[i];
     p_.abbilder.MaschinenkopieBekannt[typ] = kWahr;
+    DateiwerteVergessen();
     const std::uint8_t gelesenePruefsumme = p_.postfach.LeseDaten[32];
     TabelleFuellen();
 
@@ -171,6 +172,7 @@ void frmparameter_modul::WriteMaschine_Click() {
         if (geschrieben) {
             for (std::size_t i = 0; i < daten.size(); ++i) kopie[i][typ] = daten[i];
             p_.abbilder.MaschinenkopieBekannt[typ] = kWahr;
+            DateiwerteVergessen();
         }
         if (Beendet(start)) {
             Status("", kGrau);

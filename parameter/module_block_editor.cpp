@@ -98,6 +98,7 @@ void Blockeditor::ReadMaschine_Click() {
     }
     if (LesenGescheitert(fertig, start)) return;
     p_.abbilder.MaschinenkopieBekannt[m] = kWahr;
+    DateiwerteVergessen();
     const bool falsch =
         PruefsummeLesen() && empfangen[static_cast<std::size_t>(CrcPosition)] != BlockPruefsumme();
     TabelleFuellen();
@@ -148,6 +149,7 @@ void Blockeditor::WriteMaschine_Click() {
         if (geschrieben) p_.abbilder.MaschinenkopieBekannt[m] = kWahr;
     }
     if (geschrieben && !Beendet(start)) geschrieben = Nachschreiben();
+    if (geschrieben && anders) DateiwerteVergessen();
     if (!geschrieben) {
         // Not every piece arrived: said so, also when the window was cancelled meanwhile.
         Status(Text(29, 6), kHellrot);
@@ -180,11 +182,12 @@ bool Blockeditor::WertdateiUebernehmen(const std::string& pfad, std::uint64_t st
         return Melden(17, true, start);
     }
     BlockUebernehmen(lesung.bytes, n);
+    DateiwerteNotieren();
     Status(Text(25, 6), kHellgruen);
     TabelleFuellen();
     p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     dateiGesperrt_ = false;
-    return true;
+    return DateiwerteMelden(start);
 }
 
 std::uint64_t Blockeditor::StandardBeginnen() {

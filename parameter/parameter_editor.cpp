@@ -194,13 +194,14 @@ bool Parametereditor::EintragUebernehmen() {
         e.ZeileEditiert = kFalsch;
         e.EditierungOffen = kFalsch;
         e.WertGeaendert = kFalsch;
-        Eingabe_Pruefen();
+        EingabePruefenUndMarkeNachfuehren();
     }
     return !Gesetzt(e.WertUngueltig);
 }
 
 void Parametereditor::FuellungAbschliessen(int bis, ui::Twips rand) {
     Editierzustand& e = editierung_;
+    DateiwerteMarkieren();
     int erste = 1;
     for (int r = 0; r < bis; ++r) {
         if (Waehlbar(r)) {
@@ -282,6 +283,14 @@ bool Parametereditor::Nachfragen(std::uint64_t start) {
                  .Ja();
         a_.Meldung().MeldungAusblenden();
     }
+    // Values a file brought outside their limits go out only on yes; No is the default button.
+    if (const std::vector<int> zeilen = DateiwerteAusserhalb(); ja && !zeilen.empty()) {
+        ja = a_.Meldung()
+                 .JaNeinFragen(shell::Farbart::Gelb, Dateiwertliste(zeilen) + "\n" + Text(50, 6),
+                               [this, start] { return Beendet(start); })
+                 .Ja();
+        a_.Meldung().MeldungAusblenden();
+    }
     return ja;
 }
 
@@ -328,15 +337,16 @@ bool Parametereditor::WertdateiUebernehmen(const std::string& pfad, std::uint64_
         pfad.empty() ? Wertdateilesung{} : WertdateiLesen(a_, pfad, Dateilaenge());
     if (lesung.stand == Wertdateistand::Gelesen) {
         DateiUebernehmen(lesung.bytes);
+        DateiwerteNotieren();
         Status(Text(25, 6), kHellgruen);
         TabelleFuellen();
         p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
         dateiGesperrt_ = false;
-    } else {
-        // A short or missing file stays as it is; the image too.
-        a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
-                                 [this, start] { return Beendet(start); });
+        return DateiwerteMelden(start);
     }
+    // A short or missing file stays as it is; the image too.
+    a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(15, 6),
+                             [this, start] { return Beendet(start); });
     return true;
 }
 
@@ -361,7 +371,7 @@ void Parametereditor::Tabelle_RowColChange() {
         e.EditierungOffen = kFalsch;
         if (Gesetzt(e.WertGeaendert)) {
             e.WertGeaendert = kFalsch;
-            Eingabe_Pruefen();
+            EingabePruefenUndMarkeNachfuehren();
         }
     }
     const bool merken = ZeileAltMerken();

@@ -9,6 +9,8 @@
 // lost request); Abbruch and closing meanwhile only mark the operation cancelled, and the
 // routine that posted clears Beschaeftigt and gives the buttons back.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,8 +140,26 @@ protected:
     // questions asked; false when the write is not to go on (the reason already shown).
     bool SchreibenBeginnen(std::uint64_t start);
     // (41, 6) when the chosen type is not the connected one, (42, 6) when the values were
-    // neither read nor loaded from a file; true on yes to all.
+    // neither read nor loaded from a file, and the rows a file brought outside their limits
+    // with (50, 6); true on yes to all.
     bool Nachfragen(std::uint64_t start);
+
+    // --- values a file brought outside their rows' limits ---
+    // The row's value in the image as the value check reads it, for a row that a value file
+    // sets and a write sends; nothing for any other row (no content, the checksum row).
+    virtual std::optional<double> Pruefwert(int parameterZeile) const = 0;
+    // The one limit check of a typed and of a loaded value: `roh`, read as the value check
+    // reads it, lies within the row's limits.
+    virtual bool ImRahmen(int parameterZeile, double roh) const = 0;
+    // Once a value file stands in the image: its rows outside their limits are noted.
+    void DateiwerteNotieren();
+    // The noted rows whose value is still the file's, still outside their limits.
+    std::vector<int> DateiwerteAusserhalb() const;
+    // The machine's block, the defaults or a write that went through stand for the file's.
+    void DateiwerteVergessen();
+    // After the fill of a file's values: the rows outside their limits named in (49, 6) and a
+    // box the technician closes; false when the window closed or Abbruch came meanwhile.
+    bool DateiwerteMelden(std::uint64_t start);
 
     void Design() override;
     void OnResize() override;
@@ -153,12 +173,22 @@ protected:
     bool dateiGesperrt_ = false;     // the last read's checksum differed: no saving
 
 private:
+    // The value check of the open entry; an accepted value takes its row's mark away.
+    void EingabePruefenUndMarkeNachfuehren();
+    // The fill marks the value cells of the rows a file brought outside their limits.
+    void DateiwerteMarkieren();
+    // (48, 6) and a line per row: name, value, unit, the limits as the grid shows them.
+    std::string Dateiwertliste(const std::vector<int>& zeilen) const;
+    std::string Dateiwertschluessel() const;
+
     void Tabelle_RowColChange();
     void Tabelle_KeyDown(int& keyCode, int shift);
     void Tabelle_MouseDown(int button, int shift, ui::Twips x, ui::Twips y);
     void Tabelle_MouseMove(int button, int shift, ui::Twips x, ui::Twips y);
 
     ui::Twips letzteMausY_ = 0;
+    // Grid rows the last fill marked, with the colour their value cell had before.
+    std::map<int, ui::Color> markiert_;
     // Closings of the window; not reset by unloading, so a wait still on the stack sees them.
     std::uint64_t schliessungen_ = 0;
 };

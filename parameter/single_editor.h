@@ -116,6 +116,11 @@ protected:
     void OnActivate() override;
     void Design() override;
     void Eingabe_Pruefen() override;
+    // A row the file covers and a write sends (but the checksum row): its raw value, signed
+    // for the signed types; a row scaled by word 30 its shown value, as its limits are.
+    std::optional<double> Pruefwert(int zeile) const override;
+    // Untergrenze .. max of the list.
+    bool ImRahmen(int zeile, double roh) const override;
     bool Waehlbar(int zeile) const override;
     int Zeilengrenze() const override { return ListenZeilen; }
     bool ZeileAltMerken() const override { return true; }
@@ -128,6 +133,10 @@ private:
     // --- values (single_editor_values.cpp) ---
     int Breite(int typ) const;  // bits of a row's value
     std::uint32_t Rohwert(int zeile) const;
+    // The raw value, signed for types 2 and 4 and a signed 32-bit row.
+    double VorzeichenRohwert(int zeile) const;
+    // The list's minimum, signed for the signed types where the list writes it unsigned.
+    double Untergrenze(int zeile) const;
     void RohwertSetzen(int zeile, std::uint32_t wert);
     std::optional<double> Anzeigewert(int zeile) const;
     // The row lies in a piece that the write sends.

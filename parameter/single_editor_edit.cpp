@@ -46,9 +46,6 @@ void Einzeleditor::Eingabe_Pruefen() {
     const double schritt = l.SingleParamSchritt[z];
     const int typ = l.SingleParamTyp[z];
     const int breite = Breite(typ);
-    double mn = l.SingleParamMin[z];
-    if (typ == 2 && mn >= 128) mn -= 256;
-    if (typ == 4 && mn > 32767) mn -= 65536;
 
     bool gut = faktor != 0 && std::isfinite(v) && l.SingleParamZugriff[z] != 3 && Schreibbar(r);
     double roh = 0;
@@ -63,7 +60,7 @@ void Einzeleditor::Eingabe_Pruefen() {
         roh = Gerundet(roh + l.SingleParamOffset[z]);
         gespeichert = roh < 0 ? std::ldexp(1.0, breite) + roh : roh;
     }
-    gut = gut && roh >= mn && roh <= l.SingleParamMax[z] && gespeichert >= 0 &&
+    gut = gut && ImRahmen(r, roh) && gespeichert >= 0 &&
           gespeichert < std::ldexp(1.0, Skaliert(r) ? 16 : breite);
     if (!gut) {
         Ablehnen(vorher);
@@ -85,6 +82,22 @@ void Einzeleditor::Eingabe_Pruefen() {
     }
     Cursor(Tabelle, e).Setzen(e.EditZeile);
     e.TabelleNeuAufbau = vorher;
+}
+
+bool Einzeleditor::ImRahmen(int zeile, double roh) const {
+    return roh >= Untergrenze(zeile) &&
+           roh <= listen_.SingleParamMax[static_cast<std::size_t>(zeile)];
+}
+
+std::optional<double> Einzeleditor::Pruefwert(int zeile) const {
+    const int typ = listen_.SingleParamTyp[static_cast<std::size_t>(zeile)];
+    const int erstes = Woerter() ? 2 * zeile : zeile;
+    const int bytes = Woerter() ? 2 : Breite(typ) / 8;
+    if (typ == 0 || zeile == Pruefsummenzeile() || !Schreibbar(zeile) ||
+        erstes + bytes > static_cast<int>(Dateilaenge()))
+        return std::nullopt;
+    if (Skaliert(zeile)) return Anzeigewert(zeile);
+    return VorzeichenRohwert(zeile);
 }
 
 }  // namespace parameter

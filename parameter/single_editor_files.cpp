@@ -19,6 +19,7 @@ void Einzeleditor::DateiUebernehmen(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool Einzeleditor::StandardLoad() {
+    DateiwerteVergessen();
     const std::uint64_t start = Schliessungen();
     const bool warVorgang = VorgangLaeuft;
     VorgangLaeuft = true;

@@ -115,10 +115,8 @@ void Einzeleditor::TabelleFuellen() {
             maxText = ZahlText(l.SingleParamMax[z]);
         } else if (inhalt) {
             // The minimum as the value check reads it: signed for the signed types.
-            double mn = l.SingleParamMin[z];
-            if (typ == 2 && mn >= 128) mn -= 256;
-            if (typ == 4 && mn > 32767) mn -= 65536;
-            minText = RegionalText((mn - offset) * faktor, Application().DecimalSeparator());
+            minText =
+                RegionalText((Untergrenze(r) - offset) * faktor, Application().DecimalSeparator());
             maxText = ZahlText((l.SingleParamMax[z] - offset) * faktor);
         }
         setzen(5, minText);

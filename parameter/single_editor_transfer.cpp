@@ -62,6 +62,7 @@ void Einzeleditor::ReadMaschine_Click() {
         return;
     }
     p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
+    DateiwerteVergessen();
     TabelleFuellen();
     dateiGesperrt_ = false;
     if (!GelesenStimmt()) {
@@ -146,7 +147,10 @@ void Einzeleditor::WriteMaschine_Click() {
         maschinenVorgang_ = false;
         p_.postfach.Beschaeftigt = kFalsch;
         a_.Umgebung().PollIntervallSetzen(kPollRuhe);
-        if (alleQuittiert) p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
+        if (alleQuittiert) {
+            p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
+            DateiwerteVergessen();
+        }
     }
     if (Schliessen || Schliessungen() != start) return;
     if (!alleQuittiert) {

@@ -87,21 +87,34 @@ void Einzeleditor::RohwertSetzen(int zeile, std::uint32_t wert) {
     for (int b = 0; b < bytes; ++b) ByteSetzen(basis + b, static_cast<std::uint8_t>(wert >> 8 * b));
 }
 
+double Einzeleditor::VorzeichenRohwert(int zeile) const {
+    const int typ = listen_.SingleParamTyp[static_cast<std::size_t>(zeile)];
+    const int breite = Breite(typ);
+    double x = Rohwert(zeile);
+    const bool vorzeichen = typ == 2 || typ == 4 || (typ == 6 && breite == 32);
+    if (vorzeichen && x >= std::ldexp(1.0, breite - 1)) x -= std::ldexp(1.0, breite);
+    return x;
+}
+
+double Einzeleditor::Untergrenze(int zeile) const {
+    const std::size_t z = static_cast<std::size_t>(zeile);
+    const int typ = listen_.SingleParamTyp[z];
+    double mn = listen_.SingleParamMin[z];
+    if (typ == 2 && mn >= 128) mn -= 256;
+    if (typ == 4 && mn > 32767) mn -= 65536;
+    return mn;
+}
+
 std::optional<double> Einzeleditor::Anzeigewert(int zeile) const {
     const Parameterlisten& l = listen_;
     const std::size_t z = static_cast<std::size_t>(zeile);
-    const int typ = l.SingleParamTyp[z];
     const double faktor = TextAlsZahl(l.SingleParamFaktor[z]);
     if (Skaliert(zeile)) {
         if (faktor == 0) return std::nullopt;
         return AufEineStelleGerundet(Rohwert(zeile) *
                                      static_cast<double>(p_.abbilder.HybridWerte[30]) / faktor);
     }
-    const int breite = Breite(typ);
-    double x = Rohwert(zeile);
-    const bool vorzeichen = typ == 2 || typ == 4 || (typ == 6 && breite == 32);
-    if (vorzeichen && x >= std::ldexp(1.0, breite - 1)) x -= std::ldexp(1.0, breite);
-    return (x - l.SingleParamOffset[z]) * faktor;
+    return (VorzeichenRohwert(zeile) - l.SingleParamOffset[z]) * faktor;
 }
 
 bool Einzeleditor::Schreibbar(int zeile) const {

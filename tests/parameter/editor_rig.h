@@ -53,8 +53,10 @@ inline void ListenzeileSetzen(parameter::Parameterlisten& l, std::uint8_t modulT
 
 class EditorRig : public testsupport::ProgrammRig {
 public:
-    explicit EditorRig(int maschinentyp = 0, sim::Family familie = sim::Family::Standard)
-        : ProgrammRig(familie, maschinentyp, parameter::ParameterFensterRegistrieren) {}
+    explicit EditorRig(
+        int maschinentyp = 0, sim::Family familie = sim::Family::Standard,
+        testsupport::Leitungen leitungen = testsupport::Leitungen::NurErsteBibliothek)
+        : ProgrammRig(familie, maschinentyp, parameter::ParameterFensterRegistrieren, leitungen) {}
 
     parameter::frmparameter_auswahl& Auswahl() {
         return A().Fenster<parameter::frmparameter_auswahl>();

@@ -21,7 +21,9 @@ struct Zugriff {
 template <class S, class E>
 class ModulRig : public EditorRig {
 public:
-    ModulRig(int typ, sim::Family familie) : EditorRig(typ, familie) {}
+    ModulRig(int typ, sim::Family familie,
+             testsupport::Leitungen leitungen = testsupport::Leitungen::NurErsteBibliothek)
+        : EditorRig(typ, familie, leitungen) {}
 
     S& Wahl() { return A().template Fenster<S>(); }
     E& Ed() { return A().template Fenster<E>(); }
