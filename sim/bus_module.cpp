@@ -140,6 +140,10 @@ void BusModule::RenewBlockChecksum() {
 
 platform::Bytes BusModule::Read16(std::uint16_t start, std::size_t count) const {
     if (std::optional<platform::Bytes> object = ReadObject(true, start, count)) return *object;
+    return Memory16(start, count);
+}
+
+platform::Bytes BusModule::Memory16(std::uint16_t start, std::size_t count) const {
     platform::Bytes data(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = (start + i) & 0xFFFF;

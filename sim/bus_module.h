@@ -23,6 +23,8 @@ public:
     void Write8(std::uint8_t start, const platform::Bytes& data);
     platform::Bytes Read16(std::uint16_t start, std::size_t count) const;
     void Write16(std::uint16_t start, const platform::Bytes& data);
+    // The 16-bit memory itself, under any object shown there (what an object makes of it).
+    platform::Bytes Memory16(std::uint16_t start, std::size_t count) const;
 
     // A module keeps its parameter block with a checksum: 8-bit byte `start + length` holds the
     // checksum of bytes start..start + length - 1 and is renewed whenever a write (of either

@@ -92,6 +92,7 @@ constexpr Object kObjects[] = {{0, false, 5},   {1, true, 245},  {3, false, 2}, 
                                {10, false, 30}, {11, false, 28}, {13, false, 1}, {14, false, 12},
                                {15, false, 7},  {22, false, 3},  {23, false, 4}, {24, false, 5},
                                {25, false, 0},  {26, false, 1},  {27, false, 0}};
+constexpr std::uint8_t kBatteryOffset = 1;
 constexpr std::uint8_t kCurrentOffsets[] = {4, 5};  // drive frames 0 and 1
 constexpr int kCurrentRise = 2;
 constexpr int kCurrentTop = 40;
@@ -111,6 +112,13 @@ Bytes SampleDravlonObjects(int machineType) {
 void InstallDravlonTester(Machine& machine, int machineType) {
     BusModule& head = machine.Module(kDravlonHead);
     head.Write16(kDravlonObjects16, SampleDravlonObjects(machineType));
+    // The controller measures its battery in tenths of a volt, which the serial route reads at
+    // 8-bit 129; the CAN route's object at 16-bit 257 carries it in whole volts.
+    head.ShowLiveBlock(true, Object16(kBatteryOffset), 2, [&head] {
+        const Bytes tenths = head.Memory16(Object16(kBatteryOffset), 2);
+        const int volts = (tenths[0] | tenths[1] << 8) / 10;
+        return Bytes{static_cast<std::uint8_t>(volts), static_cast<std::uint8_t>(volts >> 8)};
+    });
     head.ShowObjectsAt8(kDravlonObjects8, kDravlonObjects16, kDravlonObjectBytes, [&machine] {
         return machine.State().identity.greetingStatus != kGreetingWantsCanRoute;
     });

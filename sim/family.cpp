@@ -70,6 +70,8 @@ std::vector<int> MachineTypesOf(Family family) {
 int DefaultMachineType(Family family) {
     switch (family) {
         case Family::Stm32Head: return 102;
+        // The TV12/13: the one compact model whose firmware and texts the tool loads.
+        case Family::Compact: return 21;
         case Family::SafetySensor:
         case Family::ServiceModule: return 0;
         default: return MachineTypesOf(family).front();

@@ -148,7 +148,7 @@ std::string SimUsage() {
            "  --not-ready-time MS  single controllers: a node reports \"not ready\" for MS after\n"
            "                 entering a download mode\n"
            "  --address2-version N  stm32head: the software version of bus address 2 (default\n"
-           "                 35; 80 or more lets a later-generation head image load)\n"
+           "                 80; from 1 to 79 no later-generation head image loads)\n"
            "  --head-version N  standard, hybridmodule, stm32head: the head's software version\n"
            "                 in the bus configuration, decimal or 0x.. (0x2F, 0xA0: two\n"
            "                 language slots; 0x30, 0xA1: indexed)\n"
@@ -466,6 +466,11 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& args) {
                         "=N: no drive variant at that address (stm32head 3, 4; hybridmodule "
                         "1, 3, 4)");
     }
+    // The served head is of the later generation, as a head that asks for the second library's
+    // route is: its module at bus address 2 lets a later-generation head image load, and such
+    // images are all that route may carry.
+    if (options.family == Family::Stm32Head && !options.address2Version)
+        options.address2Version = kServedAddress2Version;
     return {options, {}};
 }
 

@@ -27,6 +27,9 @@ namespace sim {
 
 inline constexpr int kDefaultBusRate = 100;
 inline constexpr int kMostBusTelegramsPerSecond = 10000;
+// The software version at bus address 2 of the STM32 head machine-sim serves: below 80 (and
+// from 1 on) the tool loads no head image of the later generation.
+inline constexpr int kServedAddress2Version = 80;
 
 // One drive's own variant (--drive-variant ADDR=N).
 struct DriveVariantAt {
@@ -89,7 +92,8 @@ struct SimOptions {
     std::int64_t eraseMs = 0;
     // Single controllers: "not ready" this long after entering a download mode.
     std::int64_t notReadyMs = 0;
-    // STM32 heads: the software version of bus address 2 (0x23 unless set).
+    // STM32 heads: the software version of bus address 2 (kServedAddress2Version unless set;
+    // the family's own machine has 0x23 there).
     std::optional<int> address2Version;
     // Heads of the standard set (standard, hybridmodule, stm32head): the head's software version
     // in the bus configuration; standard and hybridmodule: the service module's.

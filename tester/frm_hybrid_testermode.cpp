@@ -124,6 +124,10 @@ std::int32_t HybridTestermode::Polltakt(bool /*schnell*/) const {
     return Gesetzt(P().tester.TesterStop) ? kTaktRuhig : kTaktLauf;
 }
 
+// The close keeps the run's tick: the request in flight, its second step and the leave sequence
+// go out at the pace of the run.
+std::int32_t HybridTestermode::Schliesstakt() const { return kTaktLauf; }
+
 // --- requests and answers ---------------------------------------------------------------------
 
 bool HybridTestermode::AnfrageVorbereitet() const { return P().postfach.TesterRamAdresse != 0; }

@@ -69,6 +69,7 @@ protected:
     void Ausgeben() override;
     bool AllesAusUndVerlassen() override;
     std::int32_t Polltakt(bool schnell) const override;
+    std::int32_t Schliesstakt() const override;
 
 private:
     bool T23() const;

@@ -62,6 +62,9 @@ protected:
     int Hilfekontext() const override { return 50; }
     bool MaskeAufbauen() override;
     std::vector<Ausgabecode> AlleAusCodes() const override;
+    // A run opens with no code of its own: the tester menu has just put the machine into test
+    // mode, and what an earlier run switched on its stop has switched off.
+    std::vector<Ausgabecode> StartCodes() const override { return {}; }
     std::int32_t Anfrage(int slot) const override;
     bool AnfrageVorbereitet() const override;
     void AnfrageVorbereiten(std::int32_t anfrage) override;

@@ -552,7 +552,8 @@ void Testerfenster::Schliessen() {
     if (Gesetzt(Aufzeichnung().MesswertAufzeichnungAktiv)) datei_.Schliessen(Aufzeichnung());
     FensterAktiv = kFalsch;
     p.tester.TesterStop = kWahr;
-    PollTaktSetzen(kTaktRuhig);
+    // The loop below sets the tick back when it ends; without one the tick rests at once.
+    PollTaktSetzen(SchleifeLaeuft() ? Schliesstakt() : kTaktRuhig);
     {
         // While all windows are being unloaded the tester that waits for the machine waits only
         // as long as the others: the off codes must not go while a request is still in flight.

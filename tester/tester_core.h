@@ -171,6 +171,8 @@ protected:
     bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     // The poll tick of a pass; `schnell` while a request is pending.
     virtual std::int32_t Polltakt(bool schnell) const;
+    // The poll tick while the close waits for the request in flight and sends the stop.
+    virtual std::int32_t Schliesstakt() const { return kTaktRuhig; }
     static constexpr std::int32_t kTaktRuhig = 500;  // ms, the poll tick at rest
 
     // --- what the core offers a tester ---

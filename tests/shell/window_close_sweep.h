@@ -173,11 +173,13 @@ public:
         ASSERT_EQ(P().shell.SupervisorAktiv, kWahr);
     }
 
-    // Requests the machine heard since `ab`, the engine's poll not counted.
-    int Anfragen(std::size_t ab) const {
+    // Requests the machine heard since `ab` (up to `bis` when given), the engine's poll not
+    // counted.
+    int Anfragen(std::size_t ab, std::optional<std::size_t> bis = std::nullopt) const {
         const auto& r = maschine.maschine.Requests();
+        const auto ende = bis ? r.begin() + static_cast<std::ptrdiff_t>(*bis) : r.end();
         return static_cast<int>(
-            std::count_if(r.begin() + static_cast<std::ptrdiff_t>(ab), r.end(),
+            std::count_if(r.begin() + static_cast<std::ptrdiff_t>(ab), ende,
                           [](const sim::Request& q) { return q.command != kStatusabfrage; }));
     }
     std::size_t Gehoert() const { return maschine.maschine.Requests().size(); }
@@ -248,12 +250,14 @@ public:
             return nullptr;
         };
         const std::int64_t bis = Now() + kFrist;
+        gehoertBeimAblauf.reset();
         loop.When([this, stand, bis] { return stand->aktiv && Now() >= bis; },
-                  [stand, neuesFenster, sonst] {
+                  [this, stand, neuesFenster, sonst] {
                       ui::Form* f = neuesFenster();
                       if (f == nullptr) f = sonst;
                       if (f && f->Loaded() && f->AcceptsInput()) {
                           stand->abgelaufen = f;
+                          gehoertBeimAblauf = Gehoert();
                           f->CloseByUser();
                       }
                   });
@@ -316,6 +320,9 @@ public:
     }
 
     testsupport::Portfeld ports;
+    // What the machine had heard when the last action's time ran out and its window was closed
+    // by its title bar: what that close sends is no wait of the action.
+    std::optional<std::size_t> gehoertBeimAblauf;
     // The poll tick right after the connect: a single controller polls at 30 ms until a mode
     // change sets the 500 ms; a closed window leaves one of the two.
     std::int64_t grundtakt = 0;
@@ -398,7 +405,8 @@ private:
     // The waits of a window just opened: its opening's requests since `ab`, then each of its
     // command buttons once; a button that opens another window leads there.
     void Erkunden(GefundenesFenster k, std::size_t ab) {
-        const int beimOeffnen = std::min(rig_->Anfragen(ab), kWartenJeSchleife);
+        const int beimOeffnen =
+            std::min(rig_->Anfragen(ab, rig_->gehoertBeimAblauf), kWartenJeSchleife);
         for (int n = 1; n <= beimOeffnen; ++n) k.warten.push_back({"", -1, n});
         // Each of its command buttons once: at once when the opening came back with the window
         // open, else (a window shown modal) from inside its loop.

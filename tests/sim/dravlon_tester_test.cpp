@@ -55,17 +55,18 @@ public:
 
 TEST(SimDravlonObjectsTest, OneTableAnswersTheCanAndTheSerialRoute) {
     DravlonTesterRig rig(31);
-    rig.machine.Module(1).Write16(257, {245, 0});      // battery, object offset 1
+    rig.machine.Module(1).Write16(257, {0xF9, 0});     // battery, object offset 1: 24.9 V
     rig.machine.Module(1).Write16(272, {0x06, 0x09});  // lifts' object 16
-    // The CAN route (hello 51): objects at 256 + offset; 8-bit 139 keeps the CAN list's interval.
-    EXPECT_EQ(rig.Read16(257), Hex("F5 00"));
+    // The CAN route (hello 51): objects at 256 + offset, the battery in whole volts; 8-bit 139
+    // keeps the CAN list's interval.
+    EXPECT_EQ(rig.Read16(257), Hex("18 00"));
     EXPECT_EQ(rig.Read16(272), Hex("06 09"));
     EXPECT_EQ(rig.Read8(139), Hex("E8 03"));
-    // The serial route: the same objects at 128 + offset.
+    // The serial route: the same objects at 128 + offset, the battery in tenths of a volt.
     sim::AskForNoRoute(rig.machine);
-    EXPECT_EQ(rig.Read8(129), Hex("F5 00"));
+    EXPECT_EQ(rig.Read8(129), Hex("F9 00"));
     EXPECT_EQ(rig.Read8(144), Hex("06 09"));
-    EXPECT_EQ(rig.Read16(257), Hex("F5 00"));
+    EXPECT_EQ(rig.Read16(257), Hex("18 00"));
     // Beside the objects the 8-bit memory is as it was: the serial list's interval at 126.
     EXPECT_EQ(rig.Read8(126), Hex("F4 01"));
     // The 16-bit addresses below 256 stay the parameter memory on both routes.
@@ -78,7 +79,7 @@ TEST(SimDravlonObjectsTest, AFreshMachineHoldsItsSampleObjects) {
         EXPECT_EQ(rig.machine.Module(1).Read16(256, sim::kDravlonObjectBytes),
                   sim::SampleDravlonObjects(type))
             << type;
-        EXPECT_EQ(rig.Read16(257), Hex("F5 00")) << type;  // 24.5 V
+        EXPECT_EQ(rig.Read16(257), Hex("18 00")) << type;  // 24 V of 24.5 V
         EXPECT_EQ(rig.Read16(269)[0], 1) << type;          // operating state
     }
 }
@@ -177,7 +178,7 @@ TEST(SimDravlonTesterTest, TheMotionLetsTheCurrentsOfRunningDrivesRise) {
     rig.Run(3000);
     EXPECT_GT(rig.Read16(261)[0], 0);
     EXPECT_EQ(rig.Read16(260)[0], 0);
-    EXPECT_NEAR(rig.Read16(257)[0] | rig.Read16(257)[1] << 8, 245, 15);
+    EXPECT_NEAR(rig.Read16(257)[0] | rig.Read16(257)[1] << 8, 24, 2);  // whole volts
     rig.WriteModeWord(64, 100);
     rig.Run(10000);
     EXPECT_EQ(rig.Read16(261)[0], 0);

@@ -16,7 +16,9 @@
 
 #include "sim/dravlon_tester.h"
 #include "sim/identity.h"
+#include "sim/single_controller_hooks.h"
 #include "tests/support/case_names.h"
+#include "tests/support/port_board.h"
 #include "tests/tester/family_tester_rig.h"
 
 namespace testertest {
@@ -185,7 +187,7 @@ TEST(DravlonAllOffTest, ShowsEveryDriveOffAndLeavesTheLiftOptions) {
 
 struct Routenfall {
     std::string name;
-    bool can;
+    bool can;                    // the machine's own route; else it asks for none
     std::pair<int, int> lesung;  // line command and address of the battery read
     std::string batterie;
     friend void PrintTo(const Routenfall& f, std::ostream* os) { *os << f.name; }
@@ -194,22 +196,48 @@ struct Routenfall {
 class DravlonTesterRouteTest : public ::testing::TestWithParam<Routenfall>, public DravlonRig {
 public:
     DravlonTesterRouteTest() : DravlonRig(31) {}
+
+    // As a technician connects: the family's place, the computer picture. The machine answers
+    // the hello with its wish for the CAN route, or with none.
+    void VerbindeAufDerRoute(bool can) {
+        if (!can) sim::AskForNoRoute(M());
+        A().Start();
+        Haupt().Kanal().SeriellSetzen(ports);
+        ports.Anschliessen(1, maschine.WerkzeugEnde());
+        ASSERT_EQ(ports.SetCommPort(1), 0);
+        Haupt().VScroll.SetValue(kDravlonPosition);
+        Haupt().DisplayComputer[0].ClickByUser();
+        loop.WaitFor(3000);
+        ASSERT_EQ(P().verbindung.Online, 1);
+        ASSERT_EQ(P().maschine.Maschinentyp, 31);
+        ASSERT_EQ(state::Gesetzt(P().verbindung.CanAktiv), can);
+        M().ClearLogs();
+    }
+
+    testsupport::Portfeld ports;
 };
 
-TEST_P(DravlonTesterRouteTest, TheBatteryIsReadAtTheRoutesAddressAndScaledByIt) {
+// The machine's own battery voltage, about 24 V, shows as such on either route: the serial
+// route carries it in tenths, the CAN route in whole volts.
+TEST_P(DravlonTesterRouteTest, TheBatteryIsReadAtTheRoutesAddressAndShowsItsVolts) {
     const Routenfall& f = GetParam();
-    Verbinde(f.can);
-    Oeffne([this] {
-        W().Messwerttabelle[0].ClickCell(2, 0);
-        Sobald([this] { return !Zelle(0, 2, 2).empty(); }, [this] { W().CloseByUser(); });
-    });
+    VerbindeAufDerRoute(f.can);
+    loop.When([this] { return WLaeuft(); },
+              [this] {
+                  W().Messwerttabelle[0].ClickCell(2, 0);
+                  Sobald([this] { return !Zelle(0, 2, 2).empty(); }, [this] { W().CloseByUser(); });
+              });
+    try {
+        Haupt().mnuDravlonTestermode.ClickByUser();
+    } catch (const ui::ExitRequested&) {
+    }
     ASSERT_FALSE(Lesebefehle().empty());
     EXPECT_EQ(Lesebefehle().front(), f.lesung);
     EXPECT_EQ(Zelle(0, 2, 2), f.batterie);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, DravlonTesterRouteTest,
-                         ::testing::Values(Routenfall{"CAN", true, {kLesen16, 257}, " 245.0"},
+                         ::testing::Values(Routenfall{"CAN", true, {kLesen16, 257}, " 24.0"},
                                            Routenfall{"serial", false, {7, 129}, " 24.5"}),
                          testsupport::FallName());
 
@@ -287,7 +315,7 @@ TEST(DravlonLiftTest, ALiftReachingItsEndIsStoppedByTheTester) {
 TEST(DravlonRecordTest, TheBatteryWordIsWrittenWholeAndASignedByteAsItsByte) {
     DravlonRig r(32);
     r.Verbinde();
-    r.Objekt(1, {0x10, 0x01});
+    r.Objekt(1, {0xA0, 0x0A});  // 2720 tenths of a volt: 272 V on the CAN route
     r.Objekt(0, {251});
     r.Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
     r.Aufzeichnung().MesswertDateiname = "MwDatei";

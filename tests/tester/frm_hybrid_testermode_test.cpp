@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "sim/hybrid_tester.h"
 #include "tests/support/case_names.h"
 #include "tests/tester/family_tester_rig.h"
@@ -372,6 +373,50 @@ INSTANTIATE_TEST_SUITE_P(Grace, HybridGraceTest,
                          ::testing::Values(Gnadenfall{"counter about to wrap", 0x30, 29998, false},
                                            Gnadenfall{"silent machine", 25, 100, true}),
                          testsupport::FallName());
+
+// --- the pace of the close --------------------------------------------------------------------
+
+// The close keeps the run's 30 ms tick: the read in flight, its second step and the leave
+// sequence each go out on the next tick; the tick rests at 500 ms once the loop has ended.
+TEST(HybridClosePaceTest, TheReadInFlightAndTheLeaveGoOutAtTheRunsTick) {
+    HybridRig r(11);
+    r.Verbinde();
+    std::int64_t zu = 0;
+    r.Oeffne([&r, &zu] {
+        Klick slot1 = [](HybridTestermode& w) { w.Messwerttabelle[0].ClickCell(3, 0); };
+        r.Nacheinander({slot1}, [&r, &zu] {
+            // A read of slot 1 posted and not yet on the line.
+            r.Sobald(
+                [&r] {
+                    return r.P().postfach.Kommando == comm::KommandoKompaktLesen16Anfrage &&
+                           !state::Gesetzt(r.P().protokoll.TelegrammGesendet);
+                },
+                [&r, &zu] {
+                    zu = r.Now();
+                    r.W().CloseByUser();
+                });
+        });
+    });
+    ASSERT_GT(zu, 0);
+    std::vector<int> befehle;
+    std::vector<std::int64_t> luecken;  // from the close to the first telegram, then between
+    std::int64_t vorher = zu;
+    for (const auto& q : r.M().Requests()) {
+        if (q.atMs < zu) continue;
+        befehle.push_back(q.command);
+        luecken.push_back(q.atMs - vorher);
+        vorher = q.atMs;
+    }
+    // The read and its second step, then the leave: control word read and written, output and
+    // status words read, output word and the word at 1548 written.
+    ASSERT_GE(befehle.size(), 2u);
+    EXPECT_EQ(std::vector<int>(befehle.begin(), befehle.begin() + 2),
+              (std::vector<int>{kLesen16, kLesen16 + 1}));
+    EXPECT_EQ(befehle.size(), 2u + 12u);
+    for (std::size_t i = 0; i < luecken.size(); ++i) EXPECT_LT(luecken[i], 100) << i;
+    EXPECT_EQ(r.Wort(r.Karte().output), 255);
+    EXPECT_EQ(r.Haupt().Timer2.Interval(), 500);
+}
 
 // --- the screens ------------------------------------------------------------------------------
 

@@ -92,10 +92,7 @@ TEST_P(StandardCodeTableTest, EveryOutputOfTheScreenSwitchesItsOwnOutputOnTheMac
                 weiter();
             });
     };
-    r.Oeffnen([&] {
-        r.loop.When([&] { return r.Hat(kTestfunktion, 100) && r.P().postfach.Kommando == 0; },
-                    weiter);
-    });
+    r.Oeffnen([&] { r.loop.When([&] { return r.P().postfach.Kommando == 0; }, weiter); });
     EXPECT_EQ(gemacht, schritte.size());
     EXPECT_TRUE(falsch.empty()) << ::testing::PrintToString(falsch);
     // Every shown frame on the screen has a role on this machine.

@@ -40,8 +40,7 @@ TEST_P(StandardClickTest, SendsItsCodeTicksItsSlotsAndMarksOnlyTheLastRow) {
     std::set<int> analog;
     std::set<int> digital;
     r.Oeffnen([&] {
-        // The start's all-off first, so the click is the only code in between.
-        r.loop.When([&] { return r.Hat(kTestfunktion, 100) && r.P().postfach.Kommando == 0; },
+        r.loop.When([&] { return r.P().postfach.Kommando == 0; },
                     [&] {
                         k.klick(r.T());
                         for (int s = 0; s < tester::kSlots; ++s)
@@ -55,7 +54,8 @@ TEST_P(StandardClickTest, SendsItsCodeTicksItsSlotsAndMarksOnlyTheLastRow) {
                                     [&] { r.T().CloseByUser(); });
                     });
     });
-    EXPECT_EQ(r.Gesendet(kTestfunktion), (std::vector<int>{100, k.code, 100}));
+    // The click's code, then the stop's all-off.
+    EXPECT_EQ(r.Gesendet(kTestfunktion), (std::vector<int>{k.code, 100}));
     EXPECT_EQ(angekreuzt, k.angekreuzt);
     EXPECT_EQ(analog, k.analogMarken);
     EXPECT_EQ(digital, k.digitalMarken);
@@ -119,6 +119,26 @@ public:
     StandardTesterTest() : StandardRig(1) {}
 };
 
+// The tester menu's 235 is the run's start: the window sends no code of its own, and the
+// machine hears the all-off and the leave only at the close.
+TEST_F(StandardTesterTest, ARunOpensWithNoCodeOfItsOwn) {
+    Verbinden();
+    std::size_t imLauf = 1;
+    Oeffnen([&] {
+        loop.At(Now() + 3000, [&] {
+            imLauf = Gesendet(kTestfunktion).size();
+            T().CloseByUser();
+        });
+    });
+    EXPECT_EQ(imLauf, 0u);
+    std::vector<int> befehle;
+    for (const auto& q : M().Requests()) {
+        if (q.command == kTestmodus || q.command == kTestfunktion || q.command == kHallo)
+            befehle.push_back(q.command);
+    }
+    EXPECT_EQ(befehle, (std::vector<int>{kTestmodus, kTestfunktion, kHallo}));
+}
+
 TEST_F(StandardTesterTest, AllOffShowsEverythingOffWithoutAnyClickHandlerAndSendsOnly100) {
     Verbinden();
     bool allesAus = true;
@@ -133,12 +153,12 @@ TEST_F(StandardTesterTest, AllOffShowsEverythingOffWithoutAnyClickHandlerAndSend
         for (int l = 0; l < Fenster::kHubmotoren; ++l)
             allesAus = allesAus && T().Option2ES[l].Value() && !T().Option1ES[l].Value();
         eintraege = T().Warteschlange().Groesse();
-        loop.When([this] { return Anzahl(kTestfunktion, 100) >= 2; },
+        loop.When([this] { return Hat(kTestfunktion, 100) && P().postfach.Kommando == 0; },
                   [this] { T().CloseByUser(); });
     });
     EXPECT_TRUE(allesAus);
     EXPECT_EQ(eintraege, 1u);
-    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100, 100}));
 }
 
 TEST_F(StandardTesterTest, ClicksQueueByOutputBehindTheRequestInFlight) {
@@ -168,7 +188,7 @@ TEST_F(StandardTesterTest, ClicksQueueByOutputBehindTheRequestInFlight) {
                           [this] { T().CloseByUser(); });
             });
     });
-    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100, 103, 105, 112, 123, 100}));
+    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{103, 105, 112, 123, 100}));
     EXPECT_FALSE(M().State().outputs.AnyDriveOn());
 }
 
@@ -179,7 +199,7 @@ TEST_F(StandardTesterTest, ACodeLeftFromAnEarlierRunNeverReachesTheMachine) {
         T().Messwerttabelle[0].ClickCell(2, 0);
         loop.When([this] { return Anzahl(kMesswert, 150) >= 3; }, [this] { T().CloseByUser(); });
     });
-    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100, 100}));
+    EXPECT_EQ(Gesendet(kTestfunktion), (std::vector<int>{100}));
     EXPECT_EQ(P().tester.TesterKommando, 0);
 }
 
@@ -230,14 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StandardTesterTest, InNormalOperationTheCloseSendsNothing) {
     Verbinden();
     Oeffnen([&] {
-        loop.When([this] { return Hat(kTestfunktion, 100) && P().postfach.Kommando == 0; },
+        loop.When([this] { return P().postfach.Kommando == 0; },
                   [&] {
                       P().modus.ModusNormal = kWahr;
                       T().CloseByUser();
                   });
     });
     loop.WaitFor(2000);
-    EXPECT_EQ(Gesendet(kTestfunktion), std::vector<int>{100});
+    EXPECT_TRUE(Gesendet(kTestfunktion).empty());
     EXPECT_TRUE(Gesendet(kHallo).empty());
     EXPECT_FALSE(T().Visible());
 }
@@ -259,7 +279,7 @@ TEST_F(StandardTesterTest, ASilentMachineHoldsTheCloseUntilTheLinkIsDroppedAndNo
     EXPECT_NE(P().verbindung.Online, 1);
     EXPECT_GT(Now() - start, 2000);
     EXPECT_FALSE(T().Visible());
-    EXPECT_EQ(Gesendet(kTestfunktion), std::vector<int>{100});
+    EXPECT_TRUE(Gesendet(kTestfunktion).empty());
     EXPECT_TRUE(Gesendet(kHallo).empty());
 }
 
