@@ -101,7 +101,7 @@ public:
         Verbinden();
         Menue();
     }
-    Parametereditor& Fenster() override { return A().Fenster<E>(); }
+    Parametereditor& Fenster() override { return A().template Fenster<E>(); }
     std::uint8_t Knoten() override { return P().module.KopfAdresse; }
 
 private:
