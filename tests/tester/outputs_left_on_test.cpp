@@ -400,12 +400,6 @@ TEST_F(OwedStopOfAnotherModelTest, NothingIsSentAndTheTechnicianIsToldOnce) {
     EXPECT_EQ(Hinweise(nachher), 0);
 }
 
-}  // namespace
-}  // namespace testertest
-
-namespace testertest {
-namespace {
-
 // On the second library's route the link is up before the identification names the type. A
 // technician who clicks the computer picture again in that moment ends the connect: the stop
 // stays owed, unsent and unsaid, and the next connect sends it.
@@ -452,6 +446,32 @@ TEST_F(OwedStopWhileTheTypeIsUnknownTest, ADisconnectBeforeTheTypeKeepsItOwed) {
     EXPECT_EQ(Stoppanfragen(), kOffenKopfStopp);
     EXPECT_FALSE(M().State().outputs.AnyDriveOn());
     EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    EXPECT_EQ(Hinweise(meldungen), 0);
+}
+
+// A standard machine's tester run owes its stop to the standard set (family 0), which the STM32
+// head is found through as well. The head on its own route is named family 5 only by the
+// identification; the stop must wait for it and then leave the head alone, still owed to the
+// standard set.
+class StopOwedToTheStandardSetTest : public ::testing::Test, public OutputsLeftOnRig {
+public:
+    StopOwedToTheStandardSetTest() : OutputsLeftOnRig(kFall) {}
+    static inline const Linkfehlerfall kFall{
+        "STM32 head", kOffenKopf, kOffenTestermenue, KopfTester, 2, kOffenKopfStopp, Schweigen};
+};
+
+TEST_F(StopOwedToTheStandardSetTest, IsNotSentToAHead) {
+    Starten();
+    (void)A().Fenster<tester::frmtesting>();
+    A().Zustand<tester::OffeneAusgaben>().Merken("frmtesting", 0, {});
+    const std::size_t meldungen = gezeigteMeldungen.size();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    RoutePruefen();
+    EXPECT_EQ(P().maschine.Steuerungsfamilie, 5);
+    EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
+    EXPECT_FALSE(M().State().outputs.testMode);
+    EXPECT_TRUE(A().Zustand<tester::OffeneAusgaben>().Gilt("frmtesting", 0));
     EXPECT_EQ(Hinweise(meldungen), 0);
 }
 
