@@ -6,6 +6,7 @@
 // only after the identification has named the family and the type. Until then it waits in the
 // loop; the link ending first (a drop, or a click that ends it on purpose) cancels it.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/scheduler.h"
@@ -37,8 +38,6 @@ public:
     void Anfordern();
     // The link ends on purpose: a notice still waiting goes.
     void Abbrechen();
-    // A notice waits for the connect to complete.
-    bool Wartet() const { return wache_ != 0; }
 
 private:
     bool LinkSteht() const;

@@ -362,18 +362,26 @@ TEST_F(RefusedOwedStopTest, TheTechnicianIsToldOnceAndTheNextConnectSendsNothing
     EXPECT_EQ(Hinweise(nachher), 0);
 }
 
-// Another model of the family on the line when the link comes back (here a T350K where a T470K
-// ran, both on the second library's route): the T470K's off addresses are not the T350K's, so
-// nothing of the stop goes out; the technician is told once that the earlier machine's outputs
-// may still be on, and nothing is owed any more.
-class OwedStopOfAnotherModelTest : public ::testing::Test, public OutputsLeftOnRig {
-public:
-    OwedStopOfAnotherModelTest() : OutputsLeftOnRig(kFall) {}
-    static inline const Linkfehlerfall kFall{
-        "T470K", kOffenT470K, kOffenTestermenue, T470KTester, 0, kOffenModellkopfStopp, Schweigen};
+// Another machine of the family on the line when the link comes back: another model (a T350K
+// where a T470K ran, both on the second library's route), whose off addresses are not the run's,
+// or the Dravlon controller answering from its boot loader, which takes no test mode. Nothing
+// of the stop goes out; the technician is told once that the earlier machine's outputs may
+// still be on, and nothing is owed any more.
+struct Anderemaschinefall {
+    std::string name;
+    Linkfehlerfall lauf;
+    std::function<void(sim::Machine&)> umstellen;   // the machine that answers next
+    std::function<bool(state::Programm&)> erkannt;  // the connect found it as such
+    friend void PrintTo(const Anderemaschinefall& f, std::ostream* os) { *os << f.name; }
 };
 
-TEST_F(OwedStopOfAnotherModelTest, NothingIsSentAndTheTechnicianIsToldOnce) {
+class OwedStopOfAnotherMachineTest : public ::testing::TestWithParam<Anderemaschinefall>,
+                                     public OutputsLeftOnRig {
+public:
+    OwedStopOfAnotherMachineTest() : OutputsLeftOnRig(GetParam().lauf) {}
+};
+
+TEST_P(OwedStopOfAnotherMachineTest, NothingIsSentAndTheTechnicianIsToldOnce) {
     Starten();
     Klickverbinden();
     ASSERT_EQ(P().verbindung.Online, 1);
@@ -381,13 +389,14 @@ TEST_F(OwedStopOfAnotherModelTest, NothingIsSentAndTheTechnicianIsToldOnce) {
     ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
 
     Heilen();
-    M().State().identity.configuration.machineType = 150;
+    GetParam().umstellen(M());
     const std::size_t meldungen = gezeigteMeldungen.size();
     Klickverbinden();
     ASSERT_EQ(P().verbindung.Online, 1);
     RoutePruefen();
-    EXPECT_EQ(P().maschine.Maschinentyp, 150);
+    EXPECT_TRUE(GetParam().erkannt(P()));
     EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
+    for (const auto& r : M().Requests()) EXPECT_NE(r.command, 235);
     EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
     EXPECT_EQ(Hinweise(meldungen), 1);
 
@@ -399,6 +408,30 @@ TEST_F(OwedStopOfAnotherModelTest, NothingIsSentAndTheTechnicianIsToldOnce) {
     ASSERT_EQ(P().verbindung.Online, 1);
     EXPECT_EQ(Hinweise(nachher), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, OwedStopOfAnotherMachineTest,
+    ::testing::Values(Anderemaschinefall{
+                          "T470K then a T350K",
+                          {"T470K", kOffenT470K, kOffenTestermenue, T470KTester, 0,
+                           kOffenModellkopfStopp, Schweigen},
+                          [](sim::Machine& m) {
+                              m.State().identity.configuration.machineType = 150;
+                          },
+                          [](state::Programm& p) { return p.maschine.Maschinentyp == 150; }},
+                      Anderemaschinefall{"Dravlon then its boot loader",
+                                         {"Dravlon", kOffenDravlonCan, kOffenDravlonMenue,
+                                          DravlonTester, 1, kOffenDravlonStopp, Schweigen},
+                                         [](sim::Machine& m) {
+                                             sim::IdentEntry& kopf =
+                                                 m.State().identity.identification.entries.front();
+                                             kopf.machineCode = 0;
+                                             kopf.version = 0;
+                                         },
+                                         [](state::Programm& p) {
+                                             return state::Gesetzt(p.maschine.CanBootloaderModus);
+                                         }}),
+    testsupport::FallName());
 
 // On the second library's route the link is up before the identification names the type. A
 // technician who clicks the computer picture again in that moment ends the connect: the stop
