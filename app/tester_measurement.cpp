@@ -3,6 +3,7 @@
 #include <functional>
 #include <iostream>
 
+#include "comm/connect_complete.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/window_registry.h"
@@ -30,7 +31,8 @@ void AlleZeilenAnkreuzen(tester::Testerfenster& t) {
 }
 
 // Once the start-up has settled, connects the family at `familienPosition` by the computer
-// picture and, once online, runs `danach`.
+// picture and, once the connect is complete (the machine's family and type known, which on
+// the second library's route comes after the link is up), runs `danach`.
 void NachStartVerbinden(shell::Anwendung& a, int familienPosition,
                         std::function<void(shell::frmService&)> danach) {
     ui::Loop& loop = a.Loop();
@@ -40,7 +42,11 @@ void NachStartVerbinden(shell::Anwendung& a, int familienPosition,
         // Not through ClickByUser: a start-up notice may still stand in front.
         if (h.DisplayComputer[0].OnClick) h.DisplayComputer[0].OnClick();
         if (a.P().verbindung.Online != 1) return;
-        danach(h);
+        a.Loop().When(
+            [&a] { return a.P().verbindung.Online != 1 || comm::VerbindungVollstaendig(a.P()); },
+            [&a, &h, danach] {
+                if (comm::VerbindungVollstaendig(a.P())) danach(h);
+            });
     });
 }
 

@@ -28,6 +28,7 @@
 #include "platform/vendor/qtrv_library.h"
 #include "shell/caption_branches.h"
 #include "shell/application_window_services.h"
+#include "shell/connect_notice.h"
 #include "shell/engine_binding.h"
 #include "shell/message_box.h"
 #include "shell/supervisor_password.h"
@@ -119,21 +120,24 @@ public:
 
     // The link is about to end on purpose (program end, the disconnecting click, the family
     // scroll bar, the offline test mode, the port search): windows that run against the
-    // machine finish with it first. Not raised inside an engine cycle, where nothing goes out.
+    // machine finish with it first, and a connect notice still waiting goes. Not raised inside
+    // an engine cycle, where nothing goes out.
     void VerbindungsendeAbonnieren(std::function<void()> beobachter) {
         verbindungsende_.push_back(std::move(beobachter));
     }
     void VerbindungsendeAnkuendigen() {
+        verbindungsaufbau_.Abbrechen();
         for (const auto& beobachter : verbindungsende_) beobachter();
     }
-    // A connect found its machine and the link is up, before any window may post: work owed to
-    // the machine from a link that was lost (a tester's outputs left on) goes out first.
+    // A connect found its machine, before any window may post: work owed to the machine from a
+    // link that was lost (a tester's outputs left on) goes out first. A connect routine that
+    // returns asks for the notice; it comes once the family and the type are known
+    // (connect_notice.h), and each observer runs its work through the handler door with its
+    // own window.
     void VerbindungsaufbauAbonnieren(std::function<void()> beobachter) {
-        verbindungsaufbau_.push_back(std::move(beobachter));
+        verbindungsaufbau_.Abonnieren(std::move(beobachter));
     }
-    void VerbindungsaufbauMelden() {
-        for (const auto& beobachter : verbindungsaufbau_) beobachter();
-    }
+    void VerbindungsaufbauMelden() { verbindungsaufbau_.Anfordern(); }
 
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;
@@ -163,7 +167,8 @@ private:
     std::string gespeicherteVersion_;
     platform::Calendar kalender_;
     std::vector<std::function<void()>> verbindungsende_;
-    std::vector<std::function<void()>> verbindungsaufbau_;
+    Verbindungsaufbaumeldung verbindungsaufbau_{*programm_, app_.MessageLoop(),
+                                                [this] { return umgebung_.KanalOffen(); }};
     int beschriftungsBeobachter_ = 0;
     std::unique_ptr<Kommunikation> kommunikation_;
     // Detection and the connect routines on the engine; goes before it.

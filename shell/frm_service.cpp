@@ -314,8 +314,8 @@ void frmService::EreignisseVerbinden() {
             bild.OnClick = [this] {
                 a_.VerbindungsendeAnkuendigen();
                 a_.Erkennung().DisplayComputerKlick();
-                if (a_.P().verbindung.Online == 1 && Kanal().getComOpen())
-                    a_.VerbindungsaufbauMelden();
+                // With the link up: once the machine's family and type are known.
+                a_.VerbindungsaufbauMelden();
             };
         }
     });

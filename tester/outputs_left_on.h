@@ -1,10 +1,11 @@
 #pragma once
 // A tester run that a lost link ended: its outputs may still be on, since nothing could reach
 // the machine to switch them off. The stop of a run notes the tester, the controller family and
-// the machine types the tester serves here; the next connect of that family lets the same
-// tester send its off codes and the leave, and then this is forgotten. A machine of the family
-// outside those types is another model, whose off addresses differ: the mark is dropped and
-// nothing is sent. One for the program, held by the state store
+// the machine types the tester serves here; the next connect of that family, once it has named
+// the type, lets the same tester send its off codes and the leave, and then this is forgotten. A
+// machine of the family outside those types is another model, whose off addresses differ: the
+// mark is dropped, nothing is sent and the technician is told that outputs may still be on. One
+// for the program, held by the state store
 // (`anwendung.Zustand<OffeneAusgaben>()`); only the tester core writes it.
 #include <cstdint>
 #include <limits>

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "comm/command_codes.h"
+#include "comm/connect_complete.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
@@ -597,14 +598,20 @@ void Testerfenster::VerbindungSteht() {
     if (!offen.Gilt(Name(), p.maschine.Steuerungsfamilie) || !LinkSteht() ||
         Gesetzt(p.verbindung.OfflineTestmode))
         return;
-    const bool gleichesModell = offen.Typen.Enthaelt(p.maschine.Maschinentyp);
+    // Another model's off addresses differ, and a boot loader takes no test mode: the stop
+    // cannot reach the machine whose outputs it owes.
+    const bool gleichesModell =
+        offen.Typen.Enthaelt(p.maschine.Maschinentyp) && !comm::ImBootloader(p);
     // Owed once: a stop the machine refuses would drop every later connect again.
     offen.Vergessen();
-    if (!gleichesModell) return;
-    verlassenFaellig_ = true;
-    const bool bestaetigt =
-        (!OffenerStoppBrauchtTestmodus() || TestmodusErreicht()) && AllesAusUndVerlassen();
-    p.postfach.Beschaeftigt = kFalsch;
+    bool bestaetigt = false;
+    if (gleichesModell) {
+        verlassenFaellig_ = true;
+        bestaetigt =
+            (!OffenerStoppBrauchtTestmodus() || TestmodusErreicht()) && AllesAusUndVerlassen();
+        p.postfach.Beschaeftigt = kFalsch;
+    }
+    // Whatever kept the stop from the machine, it is said once.
     if (!bestaetigt)
         anwendung_.Meldung().MeldungAnzeigen(
             shell::Knopfart::Ok, shell::Farbart::Hellrot,

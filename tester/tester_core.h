@@ -14,11 +14,12 @@
 // by five ticks of the seconds counter, so a run never leaves an output switched on. The link
 // alone decides (online and the channel open), whoever unloads the window. A run that a lost
 // link ends is remembered (outputs_left_on.h), and the next connect of the same family sends
-// its off codes and the leave before any window may post (from test mode, which a tester of the
-// standard set or the STM32 head asks for first, since the connect has just left it). What is
-// owed goes out once: whether or not the machine confirms it, the next connect sends nothing, and
-// an unconfirmed stop tells the technician that outputs may still be on. In the offline test mode
-// nothing is ever sent.
+// its off codes and the leave once it has named the type, before any window may post (from
+// test mode, which a tester of the standard set or the STM32 head asks for first, since the
+// connect has just left it). What is owed goes out once: whether or not the machine confirms
+// it, the next connect sends nothing, and a stop unconfirmed or not sent at all (another model)
+// tells the technician that outputs may still be on. In the offline test mode nothing is ever
+// sent.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -87,8 +88,10 @@ public:
     void Abbruch_Click();
     // The shell is about to end the link: a shown tester ends its run and closes.
     void VerbindungEndetBald();
-    // A connect of the family has just brought the link up: a run of this window that a lost
-    // link ended sends its off codes and the leave now, each waited for as in the stop, once.
+    // A connect has named the machine's family and type (shell/connect_notice.h): a run of this
+    // window that a lost link ended sends its off codes and the leave now, each waited for as in
+    // the stop, once. Another model of the family, or a boot loader, gets nothing; whatever keeps
+    // the stop from the machine is said once.
     void VerbindungSteht();
 
     // The polling loop is on the stack (never more than once).

@@ -22,9 +22,12 @@ void Registrieren(shell::Anwendung& anwendung, const char* name) {
     anwendung.VerbindungsendeAbonnieren([&anwendung] {
         if (anwendung.Erstellt<F>()) anwendung.Fenster<F>().VerbindungEndetBald();
     });
-    // A tester never created has no run to owe.
+    // A tester never created has no run to owe. Through the handler door: the notice may come
+    // from the loop, and an error of the stop must meet the guard with this window.
     anwendung.VerbindungsaufbauAbonnieren([&anwendung] {
-        if (anwendung.Erstellt<F>()) anwendung.Fenster<F>().VerbindungSteht();
+        if (!anwendung.Erstellt<F>()) return;
+        F& fenster = anwendung.Fenster<F>();
+        anwendung.App().RunHandler(fenster, [&fenster] { fenster.VerbindungSteht(); });
     });
 }
 

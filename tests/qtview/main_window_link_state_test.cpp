@@ -1,6 +1,7 @@
 // What the main window shows after a connect is the link's real state, in its painted pixels:
 // each family's connect routine switches the window's redraw off while it runs and on again at
-// every exit, and switching it on must paint what changed meanwhile.
+// every exit, and switching it on must paint what changed meanwhile. Every family on every route
+// it takes.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -24,7 +25,9 @@ using testsupport::Verbindungsfall;
 
 class MainWindowLinkStateTest : public ::testing::TestWithParam<Verbindungsfall> {
 protected:
-    MainWindowLinkStateTest() : rig(GetParam().familie, GetParam().typ) {}
+    MainWindowLinkStateTest() : rig(GetParam().familie, GetParam().typ) {
+        GetParam().MaschineEinrichten(rig.Machine());
+    }
 
     // What the window has on screen (the platform's copy of its painted pixels) against what it
     // would paint now: a paint that got lost shows as a difference.

@@ -1,6 +1,9 @@
 // A tester run that a line fault ends leaves the machine's outputs on; the next connect of the
-// same family switches them off (from test mode) and leaves the test mode before any window may
-// post, once: the link holds, nothing is refused, and a later connect sends nothing.
+// same family and model switches them off (from test mode) and leaves the test mode before any
+// window may post, once: the link holds, nothing is refused, and a later connect sends nothing.
+// Every family runs on every route it takes, the simulator's default among them: on the second
+// library's route the link is up before the identification names the type, and the stop waits
+// for it. A stop that cannot reach its machine (another model, a refusal) is said once.
 #include "tester/outputs_left_on.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +17,16 @@
 #include <vector>
 
 #include "sim/hybrid_tester.h"
+#include "sim/identity.h"
 #include "sim/single_controller_hooks.h"
 #include "tester/frm_dravlon_testermode.h"
 #include "tester/frm_hybrid_testermode.h"
 #include "tester/frm_m_kopf_stm32_tester.h"
 #include "tester/frm_m_kopf_stm32_tester_t350k.h"
+#include "tester/frm_m_kopf_stm32_tester_t470k.h"
 #include "tester/frm_testing.h"
 #include "tests/support/case_names.h"
+#include "tests/support/connectable_families.h"
 #include "tests/support/port_board.h"
 #include "tests/tester/tester_rig.h"
 #include "ui/loop.h"
@@ -28,27 +34,29 @@
 namespace testertest {
 namespace {
 
-using LinkWort = std::pair<int, int>;
+using testsupport::Route;
+using testsupport::Verbindungsfall;
 
 struct Linkfehlerfall {
     std::string name;
-    sim::Family familie;
-    int typ;
-    int position;  // on the family scroll bar
+    Verbindungsfall maschine;
     std::string menue;  // the family's tester menu
     std::function<tester::Testerfenster&(shell::Anwendung&)> fenster;
-    int antrieb;                                // the drive option that switches an output on
-    std::vector<LinkWort> aus;                  // the off codes and the leave, in order (or none)
+    int antrieb;  // the drive option that switches an output on
+    // What the machine hears of the owed stop, in order (see Stoppanfragen).
+    std::vector<std::string> stopp;
     std::function<void(sim::Machine&)> fehler;  // the line fault during the run
     friend void PrintTo(const Linkfehlerfall& f, std::ostream* os) { *os << f.name; }
 };
 
 class OutputsLeftOnRig : public TesterRig {
 public:
-    // On the serial route, as the connect finds it.
-    explicit OutputsLeftOnRig(const Linkfehlerfall& f) : TesterRig(f.familie, f.typ), fall(f) {
-        sim::AskForNoRoute(M());
-        if (f.familie == sim::Family::Hybrid) sim::SeedHybridRam(M());
+    // The machine on one line that the serial port and both libraries share, on the case's route.
+    explicit OutputsLeftOnRig(const Linkfehlerfall& f)
+        : TesterRig(f.maschine.familie, *f.maschine.typ, testsupport::Leitungen::BeideBibliotheken),
+          fall(f) {
+        f.maschine.MaschineEinrichten(M());
+        if (f.maschine.familie == sim::Family::Hybrid) sim::SeedHybridRam(M());
     }
     tester::Testerfenster& W() { return fall.fenster(A()); }
 
@@ -61,9 +69,15 @@ public:
     // As a technician connects: the family scroll bar, then the computer picture, and the
     // connect's own steps run out.
     void Klickverbinden() {
-        Haupt().VScroll.SetValue(fall.position);
+        Haupt().VScroll.SetValue(fall.maschine.position);
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitFor(3000);
+    }
+    // The link stands on the case's route.
+    void RoutePruefen() {
+        EXPECT_EQ(state::Gesetzt(P().verbindung.QtrvAktiv),
+                  fall.maschine.route == Route::ZweiteBibliothek);
+        EXPECT_EQ(state::Gesetzt(P().verbindung.CanAktiv), fall.maschine.route == Route::Can);
     }
     // The computer picture while connected: a clean disconnect.
     void Trennen() {
@@ -73,30 +87,29 @@ public:
     // Opens the tester through its menu, switches an output on, then spoils the line and tries
     // to switch it off, until the link drops.
     void LaufBisZumFehler() {
-        loop.When([this] {
-                      return Fenster() && W().SchleifeLaeuft() &&
-                             W().OptionEin[fall.antrieb].EffectivelyEnabled();
-                  },
-                  [this] {
-                      W().OptionEin[fall.antrieb].ClickByUser();
-                      loop.When([this] { return M().State().outputs.AnyDriveOn(); },
-                                [this] {
-                                    fall.fehler(M());
-                                    MeldungenQuittieren();
-                                    // A tester with nothing ticked polls nothing: the
-                                    // technician's next click meets the fault.
-                                    loop.When(
-                                        [this] {
-                                            return P().verbindung.Online != 1 ||
-                                                   W().OptionAus[fall.antrieb]
-                                                       .EffectivelyEnabled();
-                                        },
-                                        [this] {
-                                            if (P().verbindung.Online == 1)
-                                                W().OptionAus[fall.antrieb].ClickByUser();
-                                        });
-                                });
-                  });
+        loop.When(
+            [this] {
+                return Fenster() && W().SchleifeLaeuft() && W().OptionEin[fall.antrieb].Reachable();
+            },
+            [this] {
+                W().OptionEin[fall.antrieb].ClickByUser();
+                loop.When([this] { return M().State().outputs.AnyDriveOn(); },
+                          [this] {
+                              fall.fehler(M());
+                              MeldungenQuittieren();
+                              // A tester with nothing ticked polls nothing: the
+                              // technician's next click meets the fault.
+                              loop.When(
+                                  [this] {
+                                      return P().verbindung.Online != 1 ||
+                                             W().OptionAus[fall.antrieb].Reachable();
+                                  },
+                                  [this] {
+                                      if (P().verbindung.Online == 1)
+                                          W().OptionAus[fall.antrieb].ClickByUser();
+                                  });
+                          });
+            });
         try {
             dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
         } catch (const ui::ExitRequested&) {
@@ -110,20 +123,68 @@ public:
             return false;
         }
     }
-    // The machine is back on the line.
+    // The machine is back on the line, after a pause as long as one that starts a new
+    // connection on a shared line.
     void Heilen() {
         M().ClearFaults();
         M().EndSilence();
+        loop.WaitFor(sim::kOneLineRouteQuietMs);
         M().ClearLogs();
     }
     std::size_t Testerzeilen() const { return maschine.maschine.State().outputs.log.size(); }
+
+    // What the machine heard after the connect's identification answer (16 in the standard set,
+    // 251 of a single controller), as words: the test mode request "235", a tester code of the
+    // standard set "100 code C", a write "11 node N at A" (16 bits) or "13 node N at A", a write
+    // of a single controller's mode word "mode H C", the hello "230". Status polls and the
+    // second steps of requests are left out.
+    std::vector<std::string> Stoppanfragen() const {
+        const auto& r = maschine.maschine.Requests();
+        auto it = std::find_if(r.begin(), r.end(),
+                               [](const auto& a) { return a.command == 16 || a.command == 251; });
+        std::vector<std::string> w;
+        if (it == r.end()) return w;
+        for (++it; it != r.end(); ++it) {
+            const auto& d = it->data;
+            switch (it->command) {
+                case 235:
+                case 230: w.push_back(std::to_string(it->command)); break;
+                case 100:
+                    if (!d.empty()) w.push_back("100 code " + std::to_string(d[0]));
+                    break;
+                case 11:
+                    if (d.size() >= 3)
+                        w.push_back("11 node " + std::to_string(d[0]) + " at " +
+                                    std::to_string(d[1] + 256 * d[2]));
+                    break;
+                case kSchreiben8:
+                    if (d.size() >= 5 && d[1] == 2)
+                        w.push_back("mode " + std::to_string(d[3]) + " " + std::to_string(d[4]));
+                    else if (d.size() >= 2)
+                        w.push_back("13 node " + std::to_string(d[0]) + " at " +
+                                    std::to_string(d[1]));
+                    break;
+                default: break;
+            }
+        }
+        return w;
+    }
+    // How often the machine heard the status poll.
+    std::ptrdiff_t Statusabfragen() const {
+        const auto& r = maschine.maschine.Requests();
+        return std::count_if(r.begin(), r.end(), [](const auto& a) { return a.command == 1; });
+    }
+    std::ptrdiff_t Hinweise(std::size_t ab) {
+        const std::string hinweis = ProgrammRig::T(41, 11);
+        return std::count(gezeigteMeldungen.begin() + static_cast<std::ptrdiff_t>(ab),
+                          gezeigteMeldungen.end(), hinweis);
+    }
 
     const Linkfehlerfall& fall;
     testsupport::Portfeld ports;
 };
 
-class OutputsLeftOnTest : public ::testing::TestWithParam<Linkfehlerfall>,
-                          public OutputsLeftOnRig {
+class OutputsLeftOnTest : public ::testing::TestWithParam<Linkfehlerfall>, public OutputsLeftOnRig {
 public:
     OutputsLeftOnTest() : OutputsLeftOnRig(GetParam()) {}
 };
@@ -132,6 +193,7 @@ TEST_P(OutputsLeftOnTest, TheNextConnectSwitchesTheOutputsOffAndLeavesTheTestMod
     Starten();
     Klickverbinden();
     ASSERT_EQ(P().verbindung.Online, 1);
+    RoutePruefen();
 
     LaufBisZumFehler();
     ASSERT_EQ(P().verbindung.Online, 0);
@@ -144,28 +206,33 @@ TEST_P(OutputsLeftOnTest, TheNextConnectSwitchesTheOutputsOffAndLeavesTheTestMod
     const std::size_t meldungen = gezeigteMeldungen.size();
     Klickverbinden();
     ASSERT_EQ(P().verbindung.Online, 1);
-    if (!GetParam().aus.empty()) {
-        EXPECT_EQ(Moduswoerter(), GetParam().aus);
-    }
+    RoutePruefen();
+    EXPECT_EQ(Stoppanfragen(), GetParam().stopp);
     EXPECT_FALSE(M().State().outputs.AnyDriveOn());
     EXPECT_FALSE(M().State().outputs.testMode);
     EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
     EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
-    // The link holds: nothing was refused, no box came.
+    // The link holds and the status polls are answered: nothing was refused, no box came.
+    const std::ptrdiff_t abfragen = Statusabfragen();
     loop.WaitFor(5000);
     EXPECT_EQ(P().verbindung.Online, 1);
     EXPECT_EQ(P().modus.NichtErlaubt, kFalsch);
     EXPECT_EQ(gezeigteMeldungen.size(), meldungen);
+    if (fall.maschine.familie == sim::Family::Standard ||
+        fall.maschine.familie == sim::Family::Stm32Head)
+        EXPECT_GT(Statusabfragen(), abfragen);
 
     // Forgotten: disconnecting and connecting again tells the machine's tester nothing.
     Trennen();
     ASSERT_EQ(P().verbindung.Online, 0);
+    loop.WaitFor(sim::kOneLineRouteQuietMs);
     M().ClearLogs();
     const std::size_t zeilen = Testerzeilen();
     Klickverbinden();
     ASSERT_EQ(P().verbindung.Online, 1);
+    RoutePruefen();
     EXPECT_EQ(Testerzeilen(), zeilen);
-    EXPECT_TRUE(Moduswoerter().empty());
+    EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
 }
 
 tester::Testerfenster& StandardTester(shell::Anwendung& a) {
@@ -186,37 +253,76 @@ tester::Testerfenster& KopfTester(shell::Anwendung& a) {
 tester::Testerfenster& T350KTester(shell::Anwendung& a) {
     return a.Fenster<tester::M_KopfSTM32_Tester_T350K>();
 }
+tester::Testerfenster& T470KTester(shell::Anwendung& a) {
+    return a.Fenster<tester::M_KopfSTM32_Tester_T470K>();
+}
 
-const std::vector<LinkWort> kStm32Aus{{64, 11}, {64, 13}, {64, 15}, {64, 17}, {0, 0}};
-const std::vector<LinkWort> kDravlonAus{{64, 100}, {0, 0}};
+// Test mode first (the connect has just left it), the all-off, the leave.
+const std::vector<std::string> kOffenStandardStopp{"235", "100 code 100", "230"};
+const std::vector<std::string> kOffenKopfStopp{"235", "11 node 1 at 1100", "230"};
+const std::vector<std::string> kOffenModellkopfStopp{"235", "11 node 1 at 2100", "230"};
+// The single controllers: every output's off code in the mode word, then the leave.
+const std::vector<std::string> kOffenStm32Stopp{"mode 64 11", "mode 64 13", "mode 64 15",
+                                                "mode 64 17", "mode 0 0"};
+const std::vector<std::string> kOffenDravlonStopp{"mode 64 100", "mode 0 0"};
 
 void Schweigen(sim::Machine& m) { m.GoSilent(); }
+void Verderben(sim::Machine& m) {
+    m.InjectFault({sim::FaultKind::CorruptChecksum, sim::kPersistent});
+}
+void Beschaeftigt(sim::Machine& m) {
+    m.InjectFault({sim::FaultKind::AnswerBusy, sim::kPersistent});
+}
+
+const Verbindungsfall kOffenStandard{"standard", sim::Family::Standard, 1, 0};
+const Verbindungsfall kOffenHybrid{"hybrid", sim::Family::Hybrid, 11, 1};
+const Verbindungsfall kOffenKopfSeriell{"STM32 head serial", sim::Family::Stm32Head, 100, 0};
+const Verbindungsfall kOffenKopf{"STM32 head", sim::Family::Stm32Head, 102, 0,
+                                 Route::ZweiteBibliothek};
+const Verbindungsfall kOffenT350KSeriell{"T350K serial", sim::Family::Stm32Head, 150, 0};
+const Verbindungsfall kOffenT470K{"T470K", sim::Family::Stm32Head, 170, 0, Route::ZweiteBibliothek};
+const Verbindungsfall kOffenStm32Seriell{"STM32 compact serial", sim::Family::Stm32Compact, 40, 4};
+const Verbindungsfall kOffenStm32Can{"STM32 compact", sim::Family::Stm32Compact, 40, 4, Route::Can};
+const Verbindungsfall kOffenDravlonSeriell{"Dravlon serial", sim::Family::Dravlon, 32, 3};
+const Verbindungsfall kOffenDravlonCan{"Dravlon", sim::Family::Dravlon, 32, 3, Route::Can};
+
+constexpr const char* kOffenTestermenue = "mnuTestermode";
+constexpr const char* kOffenStm32Menue = "mnuStm32KompaktMaschinentestfunktion";
+constexpr const char* kOffenDravlonMenue = "mnuDravlonTestermode";
 
 INSTANTIATE_TEST_SUITE_P(
     Families, OutputsLeftOnTest,
     ::testing::Values(
-        Linkfehlerfall{"standard silent machine", sim::Family::Standard, 1, 0, "mnuTestermode", StandardTester, 0,
-                       {}, Schweigen},
-        Linkfehlerfall{"hybrid silent machine", sim::Family::Hybrid, 11, 1, "mnuHybridTestermode", HybridTester, 0, {},
+        Linkfehlerfall{"standard silent machine", kOffenStandard, kOffenTestermenue, StandardTester,
+                       0, kOffenStandardStopp, Schweigen},
+        Linkfehlerfall{"hybrid silent machine",
+                       kOffenHybrid,
+                       "mnuHybridTestermode",
+                       HybridTester,
+                       0,
+                       {},
                        Schweigen},
-        Linkfehlerfall{"STM32 head silent machine", sim::Family::Stm32Head, 100, 0, "mnuTestermode", KopfTester, 0,
-                       {}, Schweigen},
-        Linkfehlerfall{"T350K silent machine", sim::Family::Stm32Head, 150, 0, "mnuTestermode", T350KTester, 0, {},
-                       Schweigen},
-        Linkfehlerfall{"STM32 compact silent machine", sim::Family::Stm32Compact, 40, 4, "mnuStm32KompaktMaschinentestfunktion",
-                       Stm32Tester, 1, kStm32Aus, Schweigen},
-        Linkfehlerfall{"STM32 compact spoilt answers", sim::Family::Stm32Compact, 40, 4, "mnuStm32KompaktMaschinentestfunktion",
-                       Stm32Tester, 1, kStm32Aus,
-                       [](sim::Machine& m) {
-                           m.InjectFault({sim::FaultKind::CorruptChecksum, sim::kPersistent});
-                       }},
-        Linkfehlerfall{"Dravlon silent machine", sim::Family::Dravlon, 32, 3, "mnuDravlonTestermode", DravlonTester, 1,
-                       kDravlonAus, Schweigen},
-        Linkfehlerfall{"Dravlon busy for ever", sim::Family::Dravlon, 32, 3, "mnuDravlonTestermode", DravlonTester, 1,
-                       kDravlonAus,
-                       [](sim::Machine& m) {
-                           m.InjectFault({sim::FaultKind::AnswerBusy, sim::kPersistent});
-                       }}),
+        Linkfehlerfall{"STM32 head serial silent machine", kOffenKopfSeriell, kOffenTestermenue,
+                       KopfTester, 0, kOffenKopfStopp, Schweigen},
+        // The water pump, the first drive the 102 has.
+        Linkfehlerfall{"STM32 head second library silent machine", kOffenKopf, kOffenTestermenue,
+                       KopfTester, 2, kOffenKopfStopp, Schweigen},
+        Linkfehlerfall{"T350K serial silent machine", kOffenT350KSeriell, kOffenTestermenue,
+                       T350KTester, 0, kOffenModellkopfStopp, Schweigen},
+        Linkfehlerfall{"T470K second library silent machine", kOffenT470K, kOffenTestermenue,
+                       T470KTester, 0, kOffenModellkopfStopp, Schweigen},
+        Linkfehlerfall{"STM32 compact serial silent machine", kOffenStm32Seriell, kOffenStm32Menue,
+                       Stm32Tester, 1, kOffenStm32Stopp, Schweigen},
+        Linkfehlerfall{"STM32 compact serial spoilt answers", kOffenStm32Seriell, kOffenStm32Menue,
+                       Stm32Tester, 1, kOffenStm32Stopp, Verderben},
+        Linkfehlerfall{"STM32 compact CAN route silent machine", kOffenStm32Can, kOffenStm32Menue,
+                       Stm32Tester, 1, kOffenStm32Stopp, Schweigen},
+        Linkfehlerfall{"Dravlon serial silent machine", kOffenDravlonSeriell, kOffenDravlonMenue,
+                       DravlonTester, 1, kOffenDravlonStopp, Schweigen},
+        Linkfehlerfall{"Dravlon serial busy for ever", kOffenDravlonSeriell, kOffenDravlonMenue,
+                       DravlonTester, 1, kOffenDravlonStopp, Beschaeftigt},
+        Linkfehlerfall{"Dravlon CAN route silent machine", kOffenDravlonCan, kOffenDravlonMenue,
+                       DravlonTester, 1, kOffenDravlonStopp, Schweigen}),
     testsupport::FallName());
 
 // A machine that refuses the owed all-off: the technician is told once that outputs may still be
@@ -225,7 +331,8 @@ class RefusedOwedStopTest : public ::testing::Test, public OutputsLeftOnRig {
 public:
     RefusedOwedStopTest() : OutputsLeftOnRig(kFall) {}
     static inline const Linkfehlerfall kFall{
-        "standard", sim::Family::Standard, 1, 0, "mnuTestermode", StandardTester, 0, {}, Schweigen};
+        "standard", kOffenStandard,      kOffenTestermenue, StandardTester,
+        0,          kOffenStandardStopp, Schweigen};
 };
 
 TEST_F(RefusedOwedStopTest, TheTechnicianIsToldOnceAndTheNextConnectSendsNothing) {
@@ -241,10 +348,7 @@ TEST_F(RefusedOwedStopTest, TheTechnicianIsToldOnceAndTheNextConnectSendsNothing
     Klickverbinden();
     EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
     EXPECT_TRUE(M().State().outputs.AnyDriveOn());
-    const std::string hinweis = ProgrammRig::T(41, 11);
-    EXPECT_EQ(std::count(gezeigteMeldungen.begin() + static_cast<std::ptrdiff_t>(meldungen),
-                         gezeigteMeldungen.end(), hinweis),
-              1);
+    EXPECT_EQ(Hinweise(meldungen), 1);
 
     M().ClearFaults();
     if (P().verbindung.Online == 1) Trennen();
@@ -255,9 +359,153 @@ TEST_F(RefusedOwedStopTest, TheTechnicianIsToldOnceAndTheNextConnectSendsNothing
     loop.WaitFor(3000);
     EXPECT_EQ(P().verbindung.Online, 1);
     for (const auto& r : M().Requests()) EXPECT_NE(r.command, 100);
-    EXPECT_EQ(std::count(gezeigteMeldungen.begin() + static_cast<std::ptrdiff_t>(nachher),
-                         gezeigteMeldungen.end(), hinweis),
-              0);
+    EXPECT_EQ(Hinweise(nachher), 0);
+}
+
+// Another machine of the family on the line when the link comes back: another model (a T350K
+// where a T470K ran, both on the second library's route), whose off addresses are not the run's,
+// or the Dravlon controller answering from its boot loader, which takes no test mode. Nothing
+// of the stop goes out; the technician is told once that the earlier machine's outputs may
+// still be on, and nothing is owed any more.
+struct Anderemaschinefall {
+    std::string name;
+    Linkfehlerfall lauf;
+    std::function<void(sim::Machine&)> umstellen;   // the machine that answers next
+    std::function<bool(state::Programm&)> erkannt;  // the connect found it as such
+    friend void PrintTo(const Anderemaschinefall& f, std::ostream* os) { *os << f.name; }
+};
+
+class OwedStopOfAnotherMachineTest : public ::testing::TestWithParam<Anderemaschinefall>,
+                                     public OutputsLeftOnRig {
+public:
+    OwedStopOfAnotherMachineTest() : OutputsLeftOnRig(GetParam().lauf) {}
+};
+
+TEST_P(OwedStopOfAnotherMachineTest, NothingIsSentAndTheTechnicianIsToldOnce) {
+    Starten();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    LaufBisZumFehler();
+    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+
+    Heilen();
+    GetParam().umstellen(M());
+    const std::size_t meldungen = gezeigteMeldungen.size();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    RoutePruefen();
+    EXPECT_TRUE(GetParam().erkannt(P()));
+    EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
+    for (const auto& r : M().Requests()) EXPECT_NE(r.command, 235);
+    EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    EXPECT_EQ(Hinweise(meldungen), 1);
+
+    // Told once: the next connect says nothing more.
+    Trennen();
+    loop.WaitFor(sim::kOneLineRouteQuietMs);
+    const std::size_t nachher = gezeigteMeldungen.size();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    EXPECT_EQ(Hinweise(nachher), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, OwedStopOfAnotherMachineTest,
+    ::testing::Values(Anderemaschinefall{
+                          "T470K then a T350K",
+                          {"T470K", kOffenT470K, kOffenTestermenue, T470KTester, 0,
+                           kOffenModellkopfStopp, Schweigen},
+                          [](sim::Machine& m) {
+                              m.State().identity.configuration.machineType = 150;
+                          },
+                          [](state::Programm& p) { return p.maschine.Maschinentyp == 150; }},
+                      Anderemaschinefall{"Dravlon then its boot loader",
+                                         {"Dravlon", kOffenDravlonCan, kOffenDravlonMenue,
+                                          DravlonTester, 1, kOffenDravlonStopp, Schweigen},
+                                         [](sim::Machine& m) {
+                                             sim::IdentEntry& kopf =
+                                                 m.State().identity.identification.entries.front();
+                                             kopf.machineCode = 0;
+                                             kopf.version = 0;
+                                         },
+                                         [](state::Programm& p) {
+                                             return state::Gesetzt(p.maschine.CanBootloaderModus);
+                                         }}),
+    testsupport::FallName());
+
+// On the second library's route the link is up before the identification names the type. A
+// technician who clicks the computer picture again in that moment ends the connect: the stop
+// stays owed, unsent and unsaid, and the next connect sends it.
+class OwedStopWhileTheTypeIsUnknownTest : public ::testing::Test, public OutputsLeftOnRig {
+public:
+    OwedStopWhileTheTypeIsUnknownTest() : OutputsLeftOnRig(kFall) {}
+    static inline const Linkfehlerfall kFall{
+        "STM32 head", kOffenKopf, kOffenTestermenue, KopfTester, 2, kOffenKopfStopp, Schweigen};
+};
+
+TEST_F(OwedStopWhileTheTypeIsUnknownTest, ADisconnectBeforeTheTypeKeepsItOwed) {
+    Starten();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    LaufBisZumFehler();
+    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+
+    Heilen();
+    bool geklickt = false;
+    loop.When(
+        [this] {
+            return P().verbindung.Online == 1 && state::Gesetzt(P().verbindung.QtrvGewuenscht) &&
+                   P().maschine.Maschinentyp == -1;
+        },
+        [this, &geklickt] {
+            geklickt = true;
+            Haupt().DisplayComputer[0].ClickByUser();
+        });
+    const std::size_t meldungen = gezeigteMeldungen.size();
+    Klickverbinden();
+    ASSERT_TRUE(geklickt);
+    EXPECT_EQ(P().verbindung.Online, 0);
+    EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
+    for (const auto& r : M().Requests()) EXPECT_NE(r.command, 235);
+    EXPECT_TRUE(M().State().outputs.AnyDriveOn());
+    EXPECT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    EXPECT_EQ(Hinweise(meldungen), 0);
+
+    loop.WaitFor(sim::kOneLineRouteQuietMs);
+    M().ClearLogs();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    RoutePruefen();
+    EXPECT_EQ(Stoppanfragen(), kOffenKopfStopp);
+    EXPECT_FALSE(M().State().outputs.AnyDriveOn());
+    EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    EXPECT_EQ(Hinweise(meldungen), 0);
+}
+
+// A standard machine's tester run owes its stop to the standard set (family 0), which the STM32
+// head is found through as well. The head on its own route is named family 5 only by the
+// identification; the stop must wait for it and then leave the head alone, still owed to the
+// standard set.
+class StopOwedToTheStandardSetTest : public ::testing::Test, public OutputsLeftOnRig {
+public:
+    StopOwedToTheStandardSetTest() : OutputsLeftOnRig(kFall) {}
+    static inline const Linkfehlerfall kFall{
+        "STM32 head", kOffenKopf, kOffenTestermenue, KopfTester, 2, kOffenKopfStopp, Schweigen};
+};
+
+TEST_F(StopOwedToTheStandardSetTest, IsNotSentToAHead) {
+    Starten();
+    (void)A().Fenster<tester::frmtesting>();
+    A().Zustand<tester::OffeneAusgaben>().Merken("frmtesting", 0, {});
+    const std::size_t meldungen = gezeigteMeldungen.size();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    RoutePruefen();
+    EXPECT_EQ(P().maschine.Steuerungsfamilie, 5);
+    EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
+    EXPECT_FALSE(M().State().outputs.testMode);
+    EXPECT_TRUE(A().Zustand<tester::OffeneAusgaben>().Gilt("frmtesting", 0));
+    EXPECT_EQ(Hinweise(meldungen), 0);
 }
 
 }  // namespace

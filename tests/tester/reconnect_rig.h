@@ -1,15 +1,15 @@
 #pragma once
-// The real program on the virtual clock with a machine of one family on the serial line, found
-// as a technician finds it (the family's place on the scroll bar, a click on the computer
-// picture), and the check every reconnect test ends with: the main window shows the link's real
-// state, no stop is owed, nothing is refused and the engine rests.
+// The real program on the virtual clock with a machine of one family on one line that the serial
+// port and both libraries share, reached on the route the case names, found as a technician
+// finds it (the family's place on the scroll bar, a click on the computer picture), and the
+// check every reconnect test ends with: the main window shows the link's real state on the
+// case's route, no stop is owed, nothing is refused and the engine rests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "comm/engine_sleep_rules.h"
-#include "sim/single_controller_hooks.h"
 #include "tester/outputs_left_on.h"
 #include "tests/support/connectable_families.h"
 #include "tests/support/port_board.h"
@@ -21,8 +21,11 @@ class Wiederverbindungsrig : public testsupport::ProgrammRig {
 public:
     Wiederverbindungsrig(const testsupport::Verbindungsfall& fall,
                          Fensterregistrierung registrieren)
-        : ProgrammRig(fall.familie, fall.typ, registrieren), position_(fall.position) {
-        sim::AskForNoRoute(M());
+        : ProgrammRig(fall.familie, fall.typ, registrieren,
+                      testsupport::Leitungen::BeideBibliotheken),
+          position_(fall.position),
+          route_(fall.route) {
+        fall.MaschineEinrichten(M());
         A().Start();
         Haupt().Kanal().SeriellSetzen(ports);
         ports.Anschliessen(1, maschine.WerkzeugEnde());
@@ -43,6 +46,7 @@ public:
         const bool online = P().verbindung.Online == 1;
         EXPECT_EQ(Haupt().Label_on_offline.Caption().rfind("online", 0) == 0, online)
             << Haupt().Label_on_offline.Caption();
+        if (online) RoutePruefen();
         EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
         EXPECT_EQ(P().modus.NichtErlaubt, state::kFalsch);
         EXPECT_EQ(P().postfach.Beschaeftigt, state::kFalsch);
@@ -54,10 +58,18 @@ public:
         for (const std::string& m : gezeigteMeldungen) EXPECT_NE(m, T(41, 11));
     }
 
+    // The link stands on the case's route.
+    void RoutePruefen() {
+        using testsupport::Route;
+        EXPECT_EQ(state::Gesetzt(P().verbindung.QtrvAktiv), route_ == Route::ZweiteBibliothek);
+        EXPECT_EQ(state::Gesetzt(P().verbindung.CanAktiv), route_ == Route::Can);
+    }
+
     testsupport::Portfeld ports;
 
 private:
     int position_;
+    testsupport::Route route_;
 };
 
 }  // namespace testertest

@@ -35,8 +35,9 @@ class TesterRig : public testsupport::ProgrammRig {
 public:
     TesterRig() : TesterRig(sim::Family::Stm32Compact, 40) {}
     // A machine of another single-controller family (Dravlon, hybrid) for the testers of those.
-    TesterRig(sim::Family familie, int typ)
-        : ProgrammRig(familie, typ, tester::TesterFensterRegistrieren) {}
+    TesterRig(sim::Family familie, int typ,
+              testsupport::Leitungen leitungen = testsupport::Leitungen::NurErsteBibliothek)
+        : ProgrammRig(familie, typ, tester::TesterFensterRegistrieren, leitungen) {}
 
     tester::STM32_KompaktTestermode& T() { return A().Fenster<tester::STM32_KompaktTestermode>(); }
     // The testers' slot table and recording settings, from the program's state store.

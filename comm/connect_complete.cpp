@@ -1,0 +1,19 @@
+#include "comm/connect_complete.h"
+
+#include "state/programm.h"
+
+namespace comm {
+
+using namespace state;
+
+bool ImBootloader(const state::Programm& p) {
+    return Gesetzt(p.modus.BootModusAktiv) || Gesetzt(p.maschine.CanBootloaderModus) ||
+           Gesetzt(p.maschine.Stm32KompaktBootloaderModus);
+}
+
+bool VerbindungVollstaendig(const state::Programm& p) {
+    return p.verbindung.Online == 1 && !Gesetzt(p.erkennung.AutoAdressierungAktiv) &&
+           (p.maschine.Maschinentyp != -1 || ImBootloader(p));
+}
+
+}  // namespace comm

@@ -1,0 +1,91 @@
+// The tester measurement of the program itself (`zorvik-service --poll-tester`) against
+// machine-sim's STM32 head on its own route, the second library's: the tester opens once the
+// identification has named the head, so it is the head's tester that polls, not the standard
+// set's opened on the bare link. Real time, every wait bounded.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qt_fixture.h"
+
+namespace {
+
+QString BesideTheTests(const char* name) {
+    return QCoreApplication::applicationDirPath() + "/" + name;
+}
+
+// The command bytes of the requests in machine-sim's trace ("-> AA L C ..."), in order, with the
+// tester log's lines as negative markers: -1 for "tester: test mode on".
+std::vector<int> Anfragen(const std::string& spur) {
+    std::vector<int> befehle;
+    std::istringstream zeilen(spur);
+    std::string zeile;
+    while (std::getline(zeilen, zeile)) {
+        if (zeile.find("tester: test mode on") != std::string::npos) befehle.push_back(-1);
+        const std::size_t pfeil = zeile.find("-> AA ");
+        if (pfeil == std::string::npos) continue;
+        std::istringstream bytes(zeile.substr(pfeil + 6));
+        std::string laenge, befehl;
+        if (bytes >> laenge >> befehl) befehle.push_back(std::stoi(befehl, nullptr, 16));
+    }
+    return befehle;
+}
+
+TEST(PollTesterEndToEndTest, TheHeadsOwnTesterPollsOnTheSecondLibrarysRoute) {
+    TestApplication();
+    for (const char* p : {"zorvik-service", "machine-sim"})
+        ASSERT_TRUE(QFileInfo(BesideTheTests(p)).isExecutable()) << p;
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZORVIK_HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.start(QStringLiteral(ZORVIK_SOURCE_DIR "/scripts/install-tree"), {});
+    ASSERT_TRUE(install.waitForFinished(80000));
+    ASSERT_EQ(install.exitCode(), 0);
+
+    QProcess sim;
+    sim.setProcessEnvironment(env);
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(BesideTheTests("machine-sim"),
+              {"--com", "1", "--family", "stm32head", "--type", "102", "--trace"});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    const QString com1 = QDir(home.path()).filePath("dosdevices/com1");
+    for (int i = 0; i < 100 && !QFileInfo::exists(com1); ++i) QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(com1));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(BesideTheTests("zorvik-service"), {"--quit-after", "9000", "--poll-tester", "0"});
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    const std::string spur = sim.readAll().toStdString();
+
+    // The hello on the serial port and over the route, the identification, then the tester:
+    // test mode, the head's equipment block, its values by 8-bit reads; never the standard
+    // set's tester code 100.
+    const std::vector<int> a = Anfragen(spur);
+    const auto kennung = std::find(a.begin(), a.end(), 16);
+    ASSERT_TRUE(kennung != a.end()) << "no identification\n" << spur.substr(0, 3000);
+    const auto testmodus = std::find(kennung, a.end(), 235);
+    ASSERT_TRUE(testmodus != a.end()) << "no test mode\n" << spur.substr(0, 3000);
+    EXPECT_TRUE(std::find(testmodus, a.end(), -1) != a.end()) << "the head took no test mode";
+    EXPECT_GE(std::count(testmodus, a.end(), 7), 10) << spur.substr(0, 3000);
+    EXPECT_EQ(std::count(a.begin(), a.end(), 100), 0) << spur.substr(0, 3000);
+    EXPECT_EQ(std::count(a.begin(), kennung, 235), 0) << "test mode before the identification";
+}
+
+}  // namespace
