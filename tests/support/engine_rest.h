@@ -9,8 +9,12 @@
 
 namespace testsupport {
 
-// A resting engine runs at most this many cycles a second of program time.
+// A resting engine runs at most this many cycles a second of program time: without a link only
+// the loop's own work wakes it; connected, a status poll every 500 ms costs its sending, the end
+// of its output and the millisecond its answer arrives in, with the seconds tick about eleven.
+// An engine that looks at its channel every 10 ms instead runs a hundred.
 inline constexpr std::uint64_t kRuhendeZyklenProSekunde = 3;
+inline constexpr std::uint64_t kVerbundenRuhendeZyklenProSekunde = 12;
 
 // Engine cycles run while the loop waits `ms` of program time.
 inline std::uint64_t ZyklenWaehrend(comm::Protokollengine& engine, ui::Loop& loop,
@@ -20,10 +24,13 @@ inline std::uint64_t ZyklenWaehrend(comm::Protokollengine& engine, ui::Loop& loo
     return engine.ZyklenGelaufen() - vorher;
 }
 
-// The engine rested over the next `sekunden` seconds of program time.
-inline bool EngineRuhtUeber(comm::Protokollengine& engine, ui::Loop& loop, int sekunden = 3) {
+// The engine rested over the next `sekunden` seconds of program time, with or without a link.
+inline bool EngineRuhtUeber(comm::Protokollengine& engine, ui::Loop& loop, bool verbunden = false,
+                            int sekunden = 3) {
+    const std::uint64_t jeSekunde =
+        verbunden ? kVerbundenRuhendeZyklenProSekunde : kRuhendeZyklenProSekunde;
     return ZyklenWaehrend(engine, loop, sekunden * 1000LL) <=
-           kRuhendeZyklenProSekunde * static_cast<std::uint64_t>(sekunden);
+           jeSekunde * static_cast<std::uint64_t>(sekunden);
 }
 
 }  // namespace testsupport

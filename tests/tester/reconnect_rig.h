@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "comm/engine_sleep_rules.h"
+#include "shell/engine_binding.h"
 #include "tester/outputs_left_on.h"
 #include "tests/support/connectable_families.h"
+#include "tests/support/engine_rest.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 
@@ -52,8 +53,8 @@ public:
         EXPECT_EQ(P().postfach.Beschaeftigt, state::kFalsch);
         if (ruhe) {
             EXPECT_EQ(P().postfach.Kommando, 0);
-            EXPECT_TRUE(comm::EngineDarfSchlafen(
-                P(), static_cast<std::int32_t>(Haupt().Timer2.Interval())));
+            EXPECT_TRUE(testsupport::EngineRuhtUeber(A().Verbindung().Engine(), loop, online))
+                << "the engine's cycles over three seconds of program time";
         }
         for (const std::string& m : gezeigteMeldungen) EXPECT_NE(m, T(41, 11));
     }
