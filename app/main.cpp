@@ -100,6 +100,14 @@ std::optional<Options> ParseOptions(const QStringList& args) {
     return options;
 }
 
+// Under X, Qt paints into memory it shares with the server and, before it paints an area again,
+// waits for the server to have read it: a round trip that wakes Qt's event thread and the main
+// thread, at rest twice for every status poll (the status bar). The program paints small areas,
+// which cost little over the connection itself.
+void PaintOverTheXConnection() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void SaveScreenshot(qtview::QtView& view, const ui::Form& form) {
     const char* path = std::getenv("ZORVIK_SCREENSHOT");
     if (path == nullptr || *path == '\0') return;
@@ -110,6 +118,7 @@ void SaveScreenshot(qtview::QtView& view, const ui::Form& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PaintOverTheXConnection();
     QApplication qt(argc, argv);
     QApplication::setApplicationName("zorvik-service");
     QApplication::setStyle("Fusion");
