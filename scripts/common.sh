@@ -98,6 +98,16 @@ zorvik_phase_report() {
     printf '  %s\n' "${ZORVIK_PHASES[@]}" "$@"
 }
 
+# Qt's offscreen platform with a screen of 1280 x 1024 for the programs started after it (its own
+# is 800 x 600, where the program's start-up stops at the notice that the screen is too small).
+# The screen's description is written into DIR.
+zorvik_offscreen_screen() {
+    local config="$1/offscreen-screen.json"
+    printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024, %s}]}\n' \
+        '"logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1' > "$config"
+    export QT_QPA_PLATFORM="offscreen:configfile=$config"
+}
+
 # Wake-ups of a program: the voluntary context switches of all its threads (each one is a sleep
 # the program woke from), read from /proc.
 zorvik_wakeups() {
