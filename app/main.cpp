@@ -1,11 +1,12 @@
 // zorvik-service: the service tool with its Qt front end.
 //
 //   zorvik-service [--quit-after MS] [--poll-tester POSITION [--open-window NAME]...]
-//                  [--connect POSITION]
+//                  [--connect POSITION] [--offline-mode]
 //
 // --poll-tester connects the family at scroll-bar POSITION, opens its machine tester and ticks
 // every row (scripts/measure-tester); each --open-window shows that registered window first.
 // --connect only connects that family, which then sits online with its status poll.
+// --offline-mode switches the offline test mode on by its menu and then sits in it.
 // --quit-after ends the program after MS milliseconds (for scripts and tests that check that it
 // starts and stops cleanly); with ZORVIK_SCREENSHOT=file.png set, the main window is saved there
 // first. ZORVIK_HOME (default ~/.zorvik) holds the install tree and the settings.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "addons/addons_windows.h"
+#include "app/offline_mode_start.h"
 #include "app/tester_measurement.h"
 #include "diagnostics/diagnostics_windows.h"
 #include "displaytext/displaytext_windows.h"
@@ -44,6 +46,7 @@ struct Options {
     std::int64_t quitAfterMs = -1;
     int testerPosition = -1;
     int connectPosition = -1;
+    bool offlineMode = false;
     std::vector<std::string> openWindows;
 };
 
@@ -69,6 +72,10 @@ std::optional<Options> ParseOptions(const QStringList& args) {
             }
             continue;
         }
+        if (args[i] == "--offline-mode") {
+            options.offlineMode = true;
+            continue;
+        }
         if (args[i] == "--open-window" && i + 1 < args.size()) {
             options.openWindows.push_back(args[++i].toStdString());
             continue;
@@ -80,7 +87,7 @@ std::optional<Options> ParseOptions(const QStringList& args) {
         } else {
             std::cerr << "zorvik-service: unknown argument: " << args[i].toStdString() << "\n"
                       << "usage: zorvik-service [--quit-after MS] [--poll-tester POSITION "
-                         "[--open-window NAME]...] [--connect POSITION]\n";
+                         "[--open-window NAME]...] [--connect POSITION] [--offline-mode]\n";
             return std::nullopt;
         }
         bool ok = false;
@@ -93,6 +100,14 @@ std::optional<Options> ParseOptions(const QStringList& args) {
     return options;
 }
 
+// Under X, Qt paints into memory it shares with the server and, before it paints an area again,
+// waits for the server to have read it: a round trip that wakes Qt's event thread and the main
+// thread, at rest twice for every status poll (the status bar). The program paints small areas,
+// which cost little over the connection itself.
+void PaintOverTheXConnection() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void SaveScreenshot(qtview::QtView& view, const ui::Form& form) {
     const char* path = std::getenv("ZORVIK_SCREENSHOT");
     if (path == nullptr || *path == '\0') return;
@@ -103,6 +118,7 @@ void SaveScreenshot(qtview::QtView& view, const ui::Form& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PaintOverTheXConnection();
     QApplication qt(argc, argv);
     QApplication::setApplicationName("zorvik-service");
     QApplication::setStyle("Fusion");
@@ -142,6 +158,8 @@ int main(int argc, char** argv) {
             TesterMessungVorbereiten(anwendung, options->testerPosition, options->openWindows);
         else if (options->connectPosition >= 0)
             VerbundenRuhenVorbereiten(anwendung, options->connectPosition);
+        else if (options->offlineMode)
+            OfflineTestmodusVorbereiten(anwendung);
         anwendung.Start();
         fehlerwaechter.emplace(anwendung, std::cerr);
         for (;;) loop.DoEvents();

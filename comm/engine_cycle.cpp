@@ -40,6 +40,18 @@ bool Protokollengine::DarfSchlafen() const {
     return EngineDarfSchlafen(e_.p, e_.fenster.PollIntervall());
 }
 
+bool Protokollengine::FensterWartet() {
+    // The program's own turns run at depth 1; a handler that yields turns one level deeper.
+    if (loop_.Depth() > 1) return true;
+    // A window open beside the main window may step without a handler below (a test clicks it
+    // directly).
+    const ui::Form& haupt = e_.fenster.Formular();
+    for (const ui::Form* f : haupt.Application().LoadedForms()) {
+        if (f != &haupt && f->Visible()) return true;
+    }
+    return false;
+}
+
 void Protokollengine::VorDemSchlafen() {
     // A flag says the engine has something to do (code may set one and then wait, with no loop
     // work in between).
@@ -61,6 +73,8 @@ std::int32_t Protokollengine::NaechstesIntervall() {
         if (schlaf <= ZyklusMs) schlaf = 0;
     }
     if (schlaf != 0 && e_.kanal.EingangMelden([this] { Wecken(); })) return schlafMs_ = schlaf;
+    if (OfflineTestmodusRuht(e_.p, e_.fenster.PollIntervall()) && !FensterWartet())
+        return schlafMs_ = ZyklusSchlafMs;
     return EngineRuht(e_.p, e_.fenster.PollIntervall()) ? ZyklusRuheMs : ZyklusMs;
 }
 

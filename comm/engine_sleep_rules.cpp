@@ -34,10 +34,12 @@ bool NichtsAnzustossen(const state::Programm& p) {
 }
 
 // No status poll follows a tick: a single controller's command set has none, and without a
-// link none is posted. Nothing posted, nothing in flight: a pending tick is no work.
+// link or in the offline test mode none is posted. Nothing posted, nothing in flight: a pending
+// tick is no work.
 bool TaktOhneFolgeRuht(const state::Programm& p) {
-    const bool ohneStatusabfrage =
-        Gesetzt(p.verbindung.SinglesteuerungModus) || p.verbindung.Online == 0;
+    const bool ohneStatusabfrage = Gesetzt(p.verbindung.SinglesteuerungModus) ||
+                                   p.verbindung.Online == 0 ||
+                                   Gesetzt(p.verbindung.OfflineTestmode);
     return ohneStatusabfrage && p.postfach.Kommando == 0 &&
            !Gesetzt(p.protokoll.TelegrammGesendet) && NichtsAnzustossen(p);
 }
@@ -71,6 +73,10 @@ bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall) {
 
 bool PolltaktEntbehrlich(const state::Programm& p) {
     return p.protokoll.PollFlag != 0 && TaktOhneFolgeRuht(p);
+}
+
+bool OfflineTestmodusRuht(const state::Programm& p, std::int32_t pollIntervall) {
+    return Gesetzt(p.verbindung.OfflineTestmode) && EngineDarfSchlafen(p, pollIntervall);
 }
 
 bool EngineSendetNoch(const state::Programm& p) {

@@ -16,7 +16,8 @@ namespace comm {
 
 // Nothing but outside events can move the engine on: at rest; a poll tick pending with nothing
 // posted where no status poll follows from it (a single controller, whose command set has none,
-// or no link); or a request whose answer is awaited after it has left the output.
+// no link, or the offline test mode); or a request whose answer is awaited after it has left
+// the output.
 bool EngineDarfSchlafen(const state::Programm& p, std::int32_t pollIntervall);
 
 // A request is still leaving the output and nothing else waits for a cycle: its answer, the end
@@ -29,8 +30,14 @@ bool EngineSendetNoch(const state::Programm& p);
 bool EngineRuht(const state::Programm& p, std::int32_t pollIntervall);
 
 // The poll tick would find its flag already set, with nothing posted or in flight and no status
-// poll to follow (a single controller, or no link): the tick can rest until the next request
-// leaves, whose answer starts it again.
+// poll to follow (a single controller, no link, or the offline test mode): the tick can rest
+// until the next request leaves, whose answer starts it again.
 bool PolltaktEntbehrlich(const state::Programm& p);
+
+// The offline test mode with nothing due: nothing is sent, so only the loop's own work (a click
+// on the status bar, the seconds tick) changes what a cycle shows, also where the channel cannot
+// tell of input (a closed port). The engine may sleep then as long as no window's step loop goes
+// on at the pace of its cycles.
+bool OfflineTestmodusRuht(const state::Programm& p, std::int32_t pollIntervall);
 
 }  // namespace comm

@@ -20,7 +20,7 @@ void ControlView::Apply() {
     } done{applying_};
     dirty_ = false;
     const ui::Control& c = control_;
-    w->setGeometry(PxRect(c.Left(), c.Top(), c.Width(), c.Height()).translated(origin_));
+    w->setGeometry(Placement(PxRect(c.Left(), c.Top(), c.Width(), c.Height()).translated(origin_)));
     if (!appliedFont_ || *appliedFont_ != c.Font()) {
         w->setFont(ToQFont(c.Font()));
         appliedFont_ = c.Font();

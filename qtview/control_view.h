@@ -48,6 +48,9 @@ public:
 
 protected:
     virtual void ApplyKind() = 0;
+    // Where the widget goes: the control's own rectangle, unless its kind places itself. Set
+    // once per Apply, since a widget moved away and back is painted anew whole.
+    virtual QRect Placement(const QRect& ownRect) const { return ownRect; }
     // The control's colours on the widget's palette (see SetWidgetColors).
     void ApplyColors(bool fillBackground, bool containerOnly = false);
     // A person's input on this control (see ViewContext::PostInput); the control is re-read

@@ -60,6 +60,11 @@ protected:
         QLabel::resizeEvent(event);
         Elide();
     }
+    // A larger font may leave the size as it was (the bar keeps its height).
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) Elide();
+    }
 
 private:
     void Elide() {
@@ -89,10 +94,45 @@ private:
     QFont measuredFont_;
 };
 
+// QStatusBar paints itself whole, every panel with it, after each layout request, and a
+// label's new text makes one even where its size stays: a poll rewrites a panel or two after
+// every answer. The layout itself is still activated (before the event reaches the bar), so a
+// panel that grew moves its neighbours, which Qt repaints where they moved; the bar is
+// formatted anew only when its height for the panels changed.
+class PanelBar final : public QStatusBar {
+public:
+    explicit PanelBar(QWidget* parent) : QStatusBar(parent) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            const int strut = Strut();
+            if (strut == strut_) return QWidget::event(event);
+            strut_ = strut;
+        }
+        return QStatusBar::event(event);
+    }
+
+private:
+    // The height the panels ask for, as the bar works it out.
+    int Strut() const {
+        int height = fontMetrics().height();
+        for (const QWidget* panel : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (panel->isHidden()) continue;
+            height = std::max(height, std::min(std::max(panel->minimumSizeHint().height(),
+                                                        panel->minimumHeight()),
+                                               panel->maximumHeight()));
+        }
+        return height;
+    }
+
+    int strut_ = -1;
+};
+
 class StatusBarView final : public ControlView {
 public:
     StatusBarView(ui::StatusBar& bar, ViewContext& ctx, QWidget* parent)
-        : ControlView(bar, ctx), bar_(bar), widget_(new QStatusBar(parent)) {
+        : ControlView(bar, ctx), bar_(bar), widget_(new PanelBar(parent)) {
         widget_->setSizeGripEnabled(false);
         simple_ = NewLabel();
     }
@@ -121,8 +161,14 @@ private:
             host->installEventFilter(&watch_);
             watched_ = host;
         }
+        widget_->setGeometry(Placement(widget_->geometry()));
+    }
+
+    QRect Placement(const QRect& ownRect) const override {
+        const QWidget* host = widget_->parentWidget();
+        if (host == nullptr || bar_.Container() != nullptr) return ownRect;
         const int height = Px(bar_.Height());
-        widget_->setGeometry(0, std::max(0, host->height() - height), host->width(), height);
+        return {0, std::max(0, host->height() - height), host->width(), height};
     }
 
     PanelLabel* NewLabel() {
@@ -239,13 +285,20 @@ private:
         int autoSize = 0;
         ui::Twips width = 0;
         ui::Twips minWidth = 0;
-        QFont font;  // a panel sized to its text measures it in the label's font
+        QFont font;       // a panel sized to its text measures it in the label's font
         int stretch = 0;  // what ApplyPanel returned; not part of the comparison
 
         static Shown Of(const ui::StatusPanel& panel, const QFont& font) {
-            return {panel.Text(),     panel.ToolTipText(), panel.Enabled(),  panel.Alignment(),
-                    panel.Bevel(),    panel.AutoSize(),    panel.Width(),    panel.MinWidth(),
-                    font,             0};
+            return {panel.Text(),
+                    panel.ToolTipText(),
+                    panel.Enabled(),
+                    panel.Alignment(),
+                    panel.Bevel(),
+                    panel.AutoSize(),
+                    panel.Width(),
+                    panel.MinWidth(),
+                    font,
+                    0};
         }
         bool operator!=(const Shown& o) const {
             return text != o.text || toolTip != o.toolTip || enabled != o.enabled ||

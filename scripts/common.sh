@@ -98,26 +98,44 @@ zorvik_phase_report() {
     printf '  %s\n' "${ZORVIK_PHASES[@]}" "$@"
 }
 
-# Wake-ups of a program: the voluntary context switches of all its threads (each one is a sleep
-# the program woke from), read from /proc.
-zorvik_wakeups() {
-    local total=0 n status
-    for status in /proc/"$1"/task/*/status; do
-        n=$(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$status" 2>/dev/null) || continue
-        total=$((total + ${n:-0}))
-    done
-    echo "$total"
+# Qt's offscreen platform with a screen of 1280 x 1024 for the programs started after it (its own
+# is 800 x 600, where the program's start-up stops at the notice that the screen is too small).
+# The screen's description is written into DIR.
+zorvik_offscreen_screen() {
+    local config="$1/offscreen-screen.json"
+    printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024, %s}]}\n' \
+        '"logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1' > "$config"
+    export QT_QPA_PLATFORM="offscreen:configfile=$config"
 }
 
-# Nanoseconds PID's threads have spent on a processor so far (from schedstat: finer than the
-# clock ticks of /proc/PID/stat, which cannot resolve a tenth of a per cent over a few seconds).
-zorvik_cpu_ns() {
-    local total=0 n stat
-    for stat in /proc/"$1"/task/*/schedstat; do
-        read -r n _ < "$stat" 2>/dev/null || continue
-        total=$((total + ${n:-0}))
+# What each of PID's threads has counted so far, one "TID WAKEUPS CPU_NS" line each: its
+# voluntary context switches (each one is a sleep the program woke from) and the nanoseconds it
+# spent on a processor (from schedstat: finer than the clock ticks of /proc/PID/stat, which cannot
+# resolve a tenth of a per cent over a few seconds).
+zorvik_thread_counts() {
+    local task n ns
+    for task in /proc/"$1"/task/*; do
+        n=$(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$task/status" 2>/dev/null) || continue
+        read -r ns _ < "$task/schedstat" 2>/dev/null || continue
+        echo "${task##*/} ${n:-0} ${ns:-0}"
     done
-    echo "$total"
+}
+
+# "WAKEUPS CPU_NS" of PID since SNAPSHOT (an output of zorvik_thread_counts), over the threads it
+# has now: a thread begun since counts whole, one that ended since drops out instead of taking
+# its earlier counts off the sum (Qt's pooled threads end after half a minute without work).
+zorvik_counts_since() {
+    zorvik_thread_counts "$1" | awk -v snapshot="$2" '
+        BEGIN {
+            n = split(snapshot, lines, "\n")
+            for (i = 1; i <= n; i++) {
+                split(lines[i], f, " ")
+                wakeups[f[1]] = f[2]
+                ns[f[1]] = f[3]
+            }
+        }
+        { w += $2 - wakeups[$1]; c += $3 - ns[$1] }
+        END { printf "%d %d\n", w, c }'
 }
 
 # The process below PARENT (or PARENT itself) that runs the executable PROGRAM; empty if none.
@@ -137,8 +155,7 @@ zorvik_descendant_running() {
 # it used meanwhile (per cent): "WAKEUPS SHARE", both counted from two seconds after it came up
 # (past the start-up) to a second before it ends; "n/a n/a" if it never came up.
 zorvik_steady_rate() {
-    local parent=$1 program=$2 seconds=$3 pid="" from=2 span before after cpu_before cpu_after
-    local start_ns
+    local parent=$1 program=$2 seconds=$3 pid="" from=2 span before wakeups cpu_ns start_ns
     for _ in $(seq 100); do
         pid=$(zorvik_descendant_running "$parent" "$program")
         [ -n "$pid" ] && break
@@ -148,13 +165,10 @@ zorvik_steady_rate() {
     span=$((seconds - from - 1))
     [ "$span" -ge 1 ] || { from=0; span=$((seconds > 1 ? seconds - 1 : 1)); }
     sleep "$from"
-    before=$(zorvik_wakeups "$pid")
-    cpu_before=$(zorvik_cpu_ns "$pid")
+    before=$(zorvik_thread_counts "$pid")
     start_ns=$(date +%s%N)
     sleep "$span"
-    after=$(zorvik_wakeups "$pid")
-    cpu_after=$(zorvik_cpu_ns "$pid")
-    awk -v a="$before" -v b="$after" -v ca="$cpu_before" -v cb="$cpu_after" \
-        -v ns="$(( $(date +%s%N) - start_ns ))" \
-        'BEGIN { printf "%.1f %.3f\n", (b - a) / (ns / 1e9), 100 * (cb - ca) / ns }'
+    read -r wakeups cpu_ns < <(zorvik_counts_since "$pid" "$before")
+    awk -v w="$wakeups" -v c="$cpu_ns" -v ns="$(( $(date +%s%N) - start_ns ))" \
+        'BEGIN { printf "%.1f %.3f\n", w / (ns / 1e9), 100 * c / ns }'
 }

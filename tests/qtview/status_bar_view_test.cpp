@@ -1,13 +1,17 @@
 // The status bar's panels as the Qt view shows them: they stay shown while a menu is open, lie
-// apart inside the bar, and show each text whole or shortened inside its own panel.
+// apart inside the bar, show each text whole or shortened inside its own panel, and are painted
+// only where what they show changed.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStatusBar>
 #include <algorithm>
 #include <functional>
@@ -71,6 +75,61 @@ protected:
     std::unique_ptr<PanelForm> form;
     QStatusBar* bar = nullptr;
 };
+
+// What the watched widgets painted, each as a region in its own coordinates.
+class PaintRecorder final : public QObject {
+public:
+    void Watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        painted_[widget] = QRegion();
+    }
+    const QRegion& Of(QWidget* widget) const { return painted_.at(widget); }
+    bool Any() const {
+        return std::any_of(painted_.begin(), painted_.end(),
+                           [](const auto& entry) { return !entry.second.isEmpty(); });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted_[static_cast<QWidget*>(watched)] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    std::map<QWidget*, QRegion> painted_;
+};
+
+// A poll rewrites a panel or two after every answer (the command, the blinking name): that
+// panel is painted again (the bar beneath it with it), not the whole bar with every other panel;
+// and a sync that finds the bar's model as it was paints nothing.
+TEST_F(StatusBarViewTest, OnlyAPanelWhoseTextChangedIsPaintedAgain) {
+    auto paintsDone = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    paintsDone();
+    const std::vector<QLabel*> panels = ShownPanels(*bar);
+    ASSERT_EQ(panels.size(), 4U);
+    const QRect changed = panels[2]->geometry();
+    PaintRecorder paints;
+    paints.Watch(bar);
+    for (QLabel* panel : panels) paints.Watch(panel);
+
+    Turn();
+    paintsDone();
+    EXPECT_FALSE(paints.Any()) << "nothing changed";
+
+    form->sbrStatus.Panel("StatB0").SetText("SB0:01");
+    Turn();
+    paintsDone();
+    EXPECT_EQ(panels[2]->text(), "SB0:01");
+    EXPECT_EQ(panels[2]->geometry(), changed);
+    EXPECT_FALSE(paints.Of(panels[2]).isEmpty());
+    const QRect beneath = paints.Of(bar).boundingRect();
+    EXPECT_TRUE(changed.contains(beneath))
+        << "the bar painted at " << beneath.x() << "," << beneath.y() << " " << beneath.width()
+        << "x" << beneath.height();
+    for (std::size_t i : {0U, 1U, 3U})
+        EXPECT_TRUE(paints.Of(panels[i]).isEmpty()) << panels[i]->text().toStdString();
+}
 
 TEST_F(StatusBarViewTest, PanelsStayShownWhileAMenuItemIsHovered) {
     auto* menuBar = view->WindowOf(*form)->findChild<QMenuBar*>();

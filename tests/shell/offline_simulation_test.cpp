@@ -8,7 +8,10 @@
 
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
+#include "shell/frm_einstellung.h"
+#include "shell/shell_windows.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
@@ -519,6 +522,101 @@ TEST_F(OfflineModeWindowTest, AWindowsReadSendsNothingWhileTheMachineIsSimulated
     EXPECT_FALSE(Haupt().MSComm1.PortOpen());
     EXPECT_TRUE(bibliotheken.aufrufe.empty());
     EXPECT_EQ(P().postfach.Kommando, 0);
+}
+
+// --- the engine's rest ---------------------------------------------------------------------
+
+// Nothing can arrive or leave in the offline test mode: at rest the engine sleeps until the
+// loop has other work, and a window's step loop (which yields once a step) goes on at the pace
+// of the engine's cycles. Counted in the engine's cycles over program time.
+class OfflineModeRestTest : public OfflineModeWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Starten());
+        shell::frmService& f = Haupt();
+        f.Timer3.OnTimer = [this, zyklus = f.Timer3.OnTimer] {
+            ++zyklen;
+            zyklus();
+        };
+        f.mnuofflinemode.ClickByUser();
+        loop.WaitFor(1000);
+    }
+    // Cycles a second while `warten` waits `ms` of program time.
+    double ZyklenJeSekunde(std::int64_t ms, const std::function<void(std::int64_t)>& warten) {
+        const std::int64_t z0 = zyklen;
+        warten(ms);
+        return static_cast<double>(zyklen - z0) * 1000.0 / static_cast<double>(ms);
+    }
+    std::int64_t zyklen = 0;  // the engine's cycles, run from Timer3
+};
+
+TEST_F(OfflineModeRestTest, AtRestTheEngineSleepsAndAStepLoopKeepsItsPace) {
+    auto ruhen = [this](std::int64_t ms) { loop.WaitFor(ms); };
+    // A handler that yields turns, as a window's step loop does after a click.
+    auto handlerWartet = [this](std::int64_t ms) {
+        bool fertig = false;
+        loop.Post([this, ms, &fertig] {
+            loop.WaitFor(ms);
+            fertig = true;
+        });
+        loop.WaitUntil([&fertig] { return fertig; });
+    };
+    // The seconds tick wakes it, and the machine picture's step in the same turn: about one cycle
+    // a second, where a look every 10 ms comes to a hundred.
+    EXPECT_LE(ZyklenJeSekunde(5000, ruhen), 2.0);
+    EXPECT_GE(ZyklenJeSekunde(1000, handlerWartet), 90.0);
+    // A window open beside the main window may step from a click that no loop turn carried.
+    A().Fenster<shell::frmEinstellung>().Show();
+    EXPECT_GE(ZyklenJeSekunde(1000, ruhen), 90.0);
+    A().Fenster<shell::frmEinstellung>().Hide();
+    loop.WaitFor(100);
+    EXPECT_LE(ZyklenJeSekunde(5000, ruhen), 2.0);
+}
+
+// What the status bar shows of the simulated machine follows a click on it in the same
+// millisecond: the click is loop work, which wakes the sleeping engine.
+TEST_F(OfflineModeRestTest, AClickOnTheStatusBarIsShownAtOnce) {
+    loop.WaitFor(3000);
+    ASSERT_EQ(Haupt().sbrStatus.Panel("Status").Text(), "TV/X 260/470 K/J");
+    const std::int64_t geklickt = Now();
+    loop.Post([this] { Haupt().sbrStatus.ClickPanel("Message"); });  // as the view posts it
+    loop.WaitUntil([this] { return Haupt().sbrStatus.Panel("Status").Text() == "T330K"; });
+    EXPECT_EQ(Now(), geklickt);
+}
+
+// Switched on while a machine is connected: the link's poll tick goes on, but no status poll
+// follows it any more, so the engine rests as it does without a link.
+class OfflineModeOverALinkTest : public ::testing::Test, public testsupport::ProgrammRig {
+protected:
+    OfflineModeOverALinkTest()
+        : ProgrammRig(sim::Family::Standard, std::nullopt, shell::ShellFensterRegistrieren) {}
+};
+
+TEST_F(OfflineModeOverALinkTest, SwitchedOnWhileConnectedTheEngineRestsToo) {
+    MeldungenQuittieren();
+    A().Start();
+    ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
+    P().verbindung.CanAktiv = state::kWahr;
+    Haupt().DisplayComputer[0].ClickByUser();
+    loop.WaitUntil([this] {
+        return P().module.BuskonfigGueltig == state::kWahr && P().postfach.Kommando == 0;
+    });
+    ASSERT_EQ(P().verbindung.Online, 1);
+    std::int64_t zyklen = 0;
+    Haupt().Timer3.OnTimer = [&zyklen, zyklus = Haupt().Timer3.OnTimer] {
+        ++zyklen;
+        zyklus();
+    };
+    Haupt().mnuofflinemode.ClickByUser();
+    loop.WaitFor(1000);
+    const std::size_t anfragen = M().Requests().size();
+    const std::int64_t z0 = zyklen;
+
+    loop.WaitFor(5000);
+
+    // It used to look every millisecond for a status poll that never follows.
+    EXPECT_LE(zyklen - z0, 10);
+    EXPECT_EQ(M().Requests().size(), anfragen);
 }
 
 }  // namespace
