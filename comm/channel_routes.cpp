@@ -53,7 +53,7 @@ void Kanalrouten::setComOpen(bool offen) {
     else
         fehler_ = 0;
     // Input may come from now on: the sleeper looks again and asks the open port to tell.
-    if (route == Route::Seriell && seriell_->PortOpen()) {
+    if (getComOpen()) {
         if (std::function<void()> melden = std::exchange(beiOeffnung_, {})) melden();
     }
 }
@@ -141,9 +141,9 @@ void Kanalrouten::setComOutBufferCount(std::int16_t wert) {
 
 bool Kanalrouten::EingangMelden(std::function<void()> melden) {
     beiOeffnung_ = {};
-    // Nothing arrives on a closed serial port; its opening tells instead.
-    if (AktiveRoute() == Route::Seriell && !seriell_->PortOpen() &&
-        !Gesetzt(p_.verbindung.OfflineTestmode)) {
+    // Nothing arrives on a closed channel, whichever route it takes (a library route whose
+    // port a drop closed holds the line until it is left); its opening tells instead.
+    if (!getComOpen() && !Gesetzt(p_.verbindung.OfflineTestmode)) {
         beiOeffnung_ = std::move(melden);
         return true;
     }

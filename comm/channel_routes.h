@@ -49,7 +49,7 @@ public:
     void setComOutBufferCount(std::int16_t wert) override;
     bool EingangWartet() override;
     // Each route tells through its own watch; a library without a notice is asked by the
-    // engine every few ms. A closed serial port tells when it opens.
+    // engine every few ms. A closed channel tells when it opens.
     bool EingangMelden(std::function<void()> melden) override;
     int ComFehler() const override { return fehler_; }
     int ComPortNummer() const override { return seriell_->CommPort(); }

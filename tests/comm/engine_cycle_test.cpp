@@ -138,6 +138,31 @@ TEST_F(EngineCycleTest, ADropOnTheSecondLibrarysRouteFreesThePortInTheNextCycle)
     EXPECT_FALSE((nachDemAbbruch + 1)->route) << "the first cycle after the drop leaves the route";
 }
 
+// A library route whose channel was closed while the route stays (the CAN route of a drop that
+// kept its windows) holds the line, but nothing arrives for the engine, also when that line goes
+// away: it rests as on a closed serial port, and opening the channel wakes it.
+TEST_F(EngineCycleTest, BehindAClosedLibraryRouteTheEngineRestsUntilTheChannelOpens) {
+    Verbunden();
+    p.verbindung.CanGewuenscht = kWahr;
+    Bis([&] { return canMaschine && !canMaschine->maschine.Requests().empty(); });
+    Laufen(1000);
+    fenster->PollTaktAnhalten();
+    p.protokoll.PollFlag = 0;
+    Bis([&] { return !Gesetzt(p.protokoll.TelegrammGesendet); });
+    kanal.setComOpen(false);
+    ASSERT_EQ(p.verbindung.CanAktiv, kWahr);
+    // Its line then goes too: the library can promise nothing any more.
+    canMaschine->enden.second->HangUp();
+
+    const Zaehlung z = Zaehlen(5000, [&] { Laufen(5000); });
+    EXPECT_LE(z.zyklenJeSekunde, 2.0);
+
+    const std::int64_t t0 = Now();
+    kanal.setComOpen(true);
+    NaechsterZyklus();
+    EXPECT_LE(Now() - t0, comm::ZyklusMs);
+}
+
 TEST_F(EngineCycleTest, WhileATesterPollsTheEngineRunsOnlyWhenSomethingIsDue) {
     Verbunden();
 
