@@ -134,14 +134,8 @@ void frmServicemodulUpdate::ServicemodulUpdateMode_On() {
     comm::KommandoPosten(p_, BootloaderDurchgang ? 236 : 234);
 }
 
-void frmServicemodulUpdate::Ablehnen(const std::string& text, bool beantwortet) {
-    if (beantwortet) {
-        AusgabeZeile(text, kRot);
-    } else {
-        MeldungAbwarten(text);
-    }
-    u_.PollIntervallSetzen(500);
-    Maschinentyp.SetEnabled(false);
+void frmServicemodulUpdate::Ablehnen(const std::string& text) {
+    VorDemSendenAblehnen(*this, text, false);
 }
 
 bool frmServicemodulUpdate::DateiPruefen() {
@@ -166,13 +160,7 @@ bool frmServicemodulUpdate::DateiPruefen() {
         a_.Meldung().MeldungAusblenden();
         return false;
     }
-    const Frageantwort freigabe = AbbildFreigeben(art_, abbild_, *this);
-    if (freigabe == Frageantwort::FensterZu) return false;
-    if (freigabe == Frageantwort::Nein) {
-        Ablehnen(T(22, 7), true);
-        return false;
-    }
-    return true;
+    return AbbildFreigegeben(art_, abbild_, UpdateFile.FileName(), *this);
 }
 
 void frmServicemodulUpdate::start_Click() {
