@@ -219,6 +219,31 @@ void Downloadrahmen::Layout() {
     UpdateFile.SetVisible(false);
     Outputwindow.SetVisible(false);
     Outputwindow.SetText("");
+    LinkeSpalteOrdnen();
+}
+
+void Downloadrahmen::LinkeSpalteOrdnen(std::initializer_list<ui::Control*> darueber) {
+    if (State() == ui::WindowState::Minimized) return;
+    constexpr ui::Twips kAbstand = 100;
+    // Level with the logo, below the frame line.
+    constexpr ui::Twips kOberkante = 200;
+    const ui::Twips ausgabeRechts = UpdateFile.Left() - kAbstand;
+    if (Outputwindow.Left() + Outputwindow.Width() > ausgabeRechts)
+        Outputwindow.SetWidth(std::max<ui::Twips>(ausgabeRechts - Outputwindow.Left(), 0));
+    ui::Twips unterkante = Outputwindow.Top();
+    for (const ui::Control* c : darueber) unterkante = std::min(unterkante, c->Top());
+    DisplayMaschine.SetTop(std::max(
+        kOberkante,
+        std::min(DisplayMaschine.Top(), unterkante - kAbstand - DisplayMaschine.Height())));
+    const ui::Twips bildRechts = DisplayMaschine.Left() + DisplayMaschine.Width();
+    const ui::Twips bildUnten = DisplayMaschine.Top() + DisplayMaschine.Height();
+    for (ui::Control* c : darueber) {
+        if (c->Top() >= bildUnten || c->Left() >= bildRechts) continue;
+        const ui::Twips links = bildRechts + kAbstand;
+        const ui::Twips breite =
+            std::min(c->Width(), Outputwindow.Left() + Outputwindow.Width() - links);
+        c->Move(links, c->Top(), std::max<ui::Twips>(breite, 0), c->Height());
+    }
 }
 
 void Downloadrahmen::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {

@@ -9,6 +9,7 @@
 // Abbruch); while it is clear, both hide the window. The unloading of all windows after a lost
 // connection still unloads it.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -143,6 +144,12 @@ protected:
     void OnResize() override { Layout(); }
     // The frame's layout; a window with more controls lays them out after it.
     virtual void Layout();
+    // The left column clear of what is beside and below it: the output window ends before the
+    // file list, and the machine picture stands above the output window and the window's own
+    // controls `darueber` (laid over the output window), as high as the frame line lets it; one
+    // of those it would still cover goes right of it, within the output window's width. Every
+    // layout that moves these ends with it.
+    void LinkeSpalteOrdnen(std::initializer_list<ui::Control*> darueber = {});
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
     // The target control `Maschinentyp`: a drop-down list, or the service module's label.
     virtual ui::Control& Zielliste() = 0;
