@@ -1,4 +1,5 @@
-// The download windows laid out as they open, a target chosen: no control lies over another (the
+// The download windows laid out as they open, a target chosen: a title from the language file,
+// and no control lies over another (the
 // machine picture over the output window hid the start of its lines, a window's option frame
 // over the picture hid both, the output window ran under the file list). The message panel,
 // which covers the window on purpose, and the frame lines along the edges are left out.
@@ -77,6 +78,10 @@ TEST_P(DownloadLayoutTest, NoControlLiesOverAnother) {
     const ui::Control* ausgabe = fenster->FindControl("Outputwindow");
     ASSERT_NE(ausgabe, nullptr);
     ASSERT_TRUE(ausgabe->Visible());
+
+    // The title a person reads is the window's caption, never the name the code knows it by.
+    EXPECT_NE(fenster->Caption(), GetParam());
+    EXPECT_FALSE(fenster->Caption().empty());
 
     const std::vector<Flaeche> flaechen = Flaechen(*fenster);
     for (std::size_t i = 0; i < flaechen.size(); ++i) {

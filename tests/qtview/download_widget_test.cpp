@@ -4,6 +4,7 @@
 // closes the window. A damaged head image in the standard update: the window's message panel
 // asks whether to load it, no is its default and answers Return and Escape, and no leaves the
 // machine untouched with a red line in full view that names the file.
+#include <QListWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -67,8 +68,9 @@ TEST(DownloadWidgetTest, TheCompactFirmwareReachesTheControllerWhole) {
     EXPECT_EQ(rig.OpenWindows(), std::vector<std::string>{});
 }
 
-// A head image with one byte changed inside its summed region, in the first head type's folder.
-void BeschaedigtesKopfbildAblegen(WidgetRig& rig, const std::string& name) {
+// A head image with one byte changed inside its summed region, in the first head type's folder,
+// under each name.
+void BeschaedigtesKopfbildAblegen(WidgetRig& rig, const std::vector<std::string>& namen) {
     const std::string quelle = firmware_samples::SampleSource(firmware::ImageKind::HeadPic, 0xDF);
     firmware::Konvertierung k = firmware::IntelHexKonvertieren(
         firmware::ImageKind::HeadPic, platform::Bytes(quelle.begin(), quelle.end()));
@@ -78,7 +80,8 @@ void BeschaedigtesKopfbildAblegen(WidgetRig& rig, const std::string& name) {
                                          "drive_c/Quorvell/Zorvik_Service/maschinendaten" /
                                          "Modul_PIC18/tv260_470/firmware";
     std::filesystem::create_directories(ordner);
-    ASSERT_TRUE(platform::WriteFileAtomic(ordner / name, k.abbild).ok());
+    for (const std::string& name : namen)
+        ASSERT_TRUE(platform::WriteFileAtomic(ordner / name, k.abbild).ok());
 }
 
 // The names of the widgets stacked above `widget` in its window that lie over part of it.
@@ -97,7 +100,7 @@ std::vector<std::string> Zugedeckt(const QWidget* widget) {
 
 TEST(DownloadWidgetTest, ADamagedHeadImageIsNamedAndNoLeavesTheMachineUntouched) {
     WidgetRig rig(sim::Family::Standard);
-    BeschaedigtesKopfbildAblegen(rig, "kopf.PIC");
+    BeschaedigtesKopfbildAblegen(rig, {"kopf.PIC"});
     ASSERT_TRUE(rig.Connect(0));
 
     auto& w = rig.Window<firmware::frmSoftwareUpdate>();
@@ -156,7 +159,7 @@ class DamagedImageKeysTest : public ::testing::TestWithParam<Tastenfall> {};
 TEST_P(DamagedImageKeysTest, TheQuestionAnswersFromTheKeyboard) {
     const Tastenfall& fall = GetParam();
     WidgetRig rig(sim::Family::Standard);
-    BeschaedigtesKopfbildAblegen(rig, "probe.PIC");
+    BeschaedigtesKopfbildAblegen(rig, {"probe.PIC"});
     ASSERT_TRUE(rig.Connect(0));
     auto& w = rig.Window<firmware::frmSoftwareUpdate>();
     std::string told;
@@ -219,5 +222,77 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
                    true}),
     testsupport::FallName());
+
+// The file list follows its selection, and Start takes the file it shows as selected: twenty
+// damaged images, the seventeenth chosen below the list's first screen; no to the question names
+// the file the run took.
+struct Listenfall {
+    const char* name;
+    bool tasten;  // the first file clicked, then Down to the seventeenth; else a click on it
+};
+void PrintTo(const Listenfall& f, std::ostream* os) { *os << f.name; }
+
+// The file the list shows as selected, where a person sees it; "" when none is, or when the
+// selected row lies out of view.
+std::string GezeigteWahl(QWidget* widget) {
+    auto* liste = qobject_cast<QListWidget*>(widget);
+    if (liste == nullptr) return "no list";
+    const QList<QListWidgetItem*> gewaehlt = liste->selectedItems();
+    if (gewaehlt.size() != 1) return "";
+    if (!liste->viewport()->rect().contains(liste->visualItemRect(gewaehlt[0]))) return "";
+    return gewaehlt[0]->text().toStdString();
+}
+
+class FileListTest : public ::testing::TestWithParam<Listenfall> {};
+
+TEST_P(FileListTest, FollowsItsSelectionAndStartTakesTheFileShownSelected) {
+    WidgetRig rig(sim::Family::Standard);
+    std::vector<std::string> namen;
+    for (int i = 1; i <= 20; ++i)
+        namen.push_back((i < 10 ? "a0" : "a") + std::to_string(i) + ".PIC");
+    BeschaedigtesKopfbildAblegen(rig, namen);
+    ASSERT_TRUE(rig.Connect(0));
+    auto& w = rig.Window<firmware::frmSoftwareUpdate>();
+    const int ziel = 16;
+    std::string shown, told;
+    auto gewaehlt = [&] { return w.UpdateFile.ListIndex() == ziel; };
+    std::vector<WidgetRig::Step> plan{
+        {[&] {
+             return w.Visible() && w.UpdateFile.ListCount() == 20 && rig.Clickable(w.UpdateFile);
+         },
+         [&] {
+             if (!GetParam().tasten) {
+                 rig.ChooseItem(w.UpdateFile, ziel);
+                 return;
+             }
+             rig.ChooseItem(w.UpdateFile, 0);
+             for (int i = 0; i < ziel; ++i) rig.Key(Qt::Key_Down);
+         }},
+        {[&] { return gewaehlt() && rig.Clickable(w.start); },
+         [&] {
+             shown = GezeigteWahl(rig.WidgetOf(w.UpdateFile));
+             rig.Click(w.start);
+         }},
+        {[&] { return rig.Clickable(w.MeldungNeinButton); },
+         [&] { rig.Click(w.MeldungNeinButton); }},
+        {[&] { return !w.Meldungsrahmen.Visible() && rig.Clickable(w.abbruch); },
+         [&] {
+             told = rig.Shows(w.Outputwindow);
+             rig.Click(w.abbruch);
+         }},
+    };
+    rig.Plan(std::move(plan));
+    rig.ChooseMenu(rig.Main().mnuLoadSoftware);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }))
+        << "steps done: " << rig.StepsDone();
+
+    EXPECT_EQ(shown, "a17.PIC");
+    EXPECT_NE(told.find("a17.PIC: " + rig.Text(54, 7)), std::string::npos) << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FileListTest,
+                         ::testing::Values(Listenfall{"Down keys from the first file", true},
+                                           Listenfall{"a click below the first screen", false}),
+                         testsupport::FallName());
 
 }  // namespace
