@@ -106,6 +106,7 @@ std::string Downloadrahmen::T(int index, int gruppe) const {
 void Downloadrahmen::Design() {
     Meldungsrahmen.SetVisible(false);
     Meldungsrahmen.SetBackColor(kGelb);
+    Meldungsrahmen.SetBorderStyle(ui::Border::None);
     Meldungsfenster.SetWordWrap(true);
     Meldungsfenster.SetAlignment(ui::Align::Center);
     Meldungsfenster.SetFontName("Arial");

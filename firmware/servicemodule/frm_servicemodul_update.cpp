@@ -90,6 +90,8 @@ void frmServicemodulUpdate::ServicemodulUpdateLayout() {
     LabelMaschinentyp.SetCaption("\n" + T(25, 7));
     LabelMaschinentyp.SetVisible(false);
     Maschinentyp.SetCaption("\n" + T(7, 2));
+    // The name stands below the line feed: the label is two lines high.
+    Maschinentyp.SetHeight(2 * Maschinentyp.Height());
     // Below the hint, the module picture (200 pixels wide without CAN), and below it the output
     // window, which shows the run's lines once a kind is ticked.
     constexpr ui::Twips kAbstand = 100;

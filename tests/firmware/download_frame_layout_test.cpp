@@ -1,5 +1,5 @@
 // The download windows laid out as they open, a target chosen: a title from the language file,
-// and no control lies over another (the
+// the target's picture, and no control lies over another (the
 // machine picture over the output window hid the start of its lines, a window's option frame
 // over the picture hid both, the output window ran under the file list). The message panel,
 // which covers the window on purpose, and the frame lines along the edges are left out.
@@ -13,6 +13,7 @@
 #include "tests/firmware/download_rig.h"
 #include "ui/basic_controls.h"
 #include "ui/list_controls.h"
+#include "ui/picture_controls.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::vector<Flaeche> Flaechen(const ui::Form& fenster) {
 
 class DownloadLayoutTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DownloadLayoutTest, NoControlLiesOverAnother) {
+TEST_P(DownloadLayoutTest, ShowsItsTitleItsPictureAndNoControlOverAnother) {
     testsupport::DownloadRig r;
     r.A().Fenster<shell::frmService>().mnuofflinemode_Click();
     ASSERT_TRUE(r.A().Verzeichnis().Zeigen(GetParam(), ui::ShowMode::Modeless));
@@ -78,6 +79,10 @@ TEST_P(DownloadLayoutTest, NoControlLiesOverAnother) {
     const ui::Control* ausgabe = fenster->FindControl("Outputwindow");
     ASSERT_NE(ausgabe, nullptr);
     ASSERT_TRUE(ausgabe->Visible());
+    // The chosen target's picture over its mask (both must be found).
+    const auto* bild = dynamic_cast<const ui::PictureBox*>(fenster->FindControl("DisplayMaschine"));
+    ASSERT_NE(bild, nullptr);
+    EXPECT_EQ(bild->PaintOps().size(), 2u);
 
     // The title a person reads is the window's caption, never the name the code knows it by.
     EXPECT_NE(fenster->Caption(), GetParam());
