@@ -183,10 +183,14 @@ TEST_P(DamagedImageKeysTest, TheQuestionAnswersFromTheKeyboard) {
         // The run either ends with its done text or stands refused; the window is then closed.
         // A question the keys left standing is closed by the title bar, so the test ends.
         {[&] {
-             return (asking() && now() > keysAt + 5000) ||
+             return (asking() && now() > keysAt + 5000) || !w.Visible() ||
                     (!asking() && rig.Clickable(fall.ja ? w.Fertig : w.abbruch));
          },
          [&] {
+             if (!w.Visible()) {
+                 ADD_FAILURE() << "the keys closed the window";
+                 return;
+             }
              if (asking()) {
                  ADD_FAILURE() << "the keys left the question standing";
                  rig.CloseWindow(w);
