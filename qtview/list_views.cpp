@@ -1,6 +1,7 @@
 // Views of list boxes and combo boxes.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelection>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -27,6 +28,10 @@ public:
         : ControlView(list, ctx), list_(list), widget_(new QListWidget(parent)) {
         widget_->setFocusPolicy(Qt::StrongFocus);
         widget_->setUniformItemSizes(true);
+        // What the list shows as selected is the model's selection alone: Qt's own selecting on
+        // a press or a drag would mark a row the model never took. The view scrolls itself.
+        widget_->setSelectionMode(QAbstractItemView::NoSelection);
+        widget_->setAutoScroll(false);
         QObject::connect(widget_, &QListWidget::itemClicked, widget_,
                          [this](QListWidgetItem* item) {
                              const int row = widget_->row(item);
@@ -44,28 +49,41 @@ private:
     void ApplyKind() override {
         const QSignalBlocker block(widget_);
         const QStringList texts = TextsOf(list_);
-        if (texts != shown_) {
+        if (texts != shown_ || list_.Clears() != shownClears_) {
+            // Filled anew, also with the same names: from the top, nothing selected.
             widget_->clear();
             widget_->addItems(texts);
             shown_ = texts;
+            shownClears_ = list_.Clears();
+            appliedTop_ = -1;
+            appliedIndex_ = -1;
         }
-        widget_->setSelectionMode(list_.MultiSelect() == 0 ? QAbstractItemView::SingleSelection
-                                  : list_.MultiSelect() == 1
-                                      ? QAbstractItemView::MultiSelection
-                                      : QAbstractItemView::ExtendedSelection);
+        QItemSelection selection;
         const auto& items = list_.Items();
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
             const bool selected = list_.MultiSelect() == 0
                                       ? i == list_.ListIndex()
                                       : items[static_cast<std::size_t>(i)].selected;
-            widget_->item(i)->setSelected(selected);
+            const QModelIndex at = widget_->model()->index(i, 0);
+            if (selected) selection.select(at, at);
         }
-        if (list_.ListIndex() >= 0 && list_.ListIndex() < widget_->count()) {
-            widget_->setCurrentRow(list_.ListIndex(), QItemSelectionModel::NoUpdate);
+        widget_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        const int index = list_.ListIndex();
+        const bool shown = index >= 0 && index < widget_->count();
+        widget_->selectionModel()->setCurrentIndex(
+            shown ? widget_->model()->index(index, 0) : QModelIndex(),
+            QItemSelectionModel::NoUpdate);
+        // The view scrolls only when the program moves the list's top or its selection (a key,
+        // a click, code): where a person scrolled it stays, and a new selection comes into view.
+        if (list_.TopIndex() != appliedTop_) {
+            appliedTop_ = list_.TopIndex();
+            if (appliedTop_ >= 0 && appliedTop_ < widget_->count())
+                widget_->scrollToItem(widget_->item(appliedTop_), QAbstractItemView::PositionAtTop);
         }
-        if (list_.TopIndex() >= 0 && list_.TopIndex() < widget_->count()) {
-            widget_->scrollToItem(widget_->item(list_.TopIndex()),
-                                  QAbstractItemView::PositionAtTop);
+        if (index != appliedIndex_) {
+            appliedIndex_ = index;
+            if (shown)
+                widget_->scrollToItem(widget_->item(index), QAbstractItemView::EnsureVisible);
         }
         widget_->setFrameStyle(list_.BorderStyle() != ui::Border::None
                                    ? QFrame::StyledPanel | QFrame::Sunken
@@ -75,6 +93,9 @@ private:
     ui::ListBox& list_;
     QListWidget* widget_;
     QStringList shown_;
+    int shownClears_ = -1;
+    int appliedTop_ = -1;
+    int appliedIndex_ = -1;
 };
 
 class ComboBoxView final : public ControlView {

@@ -138,8 +138,10 @@ const Tabelle& TabelleGruppe6() {
 
 const Tabelle& TabelleGruppe7() {
     static const Tabelle tabelle{
+        // The Dravlon text and STM32 compact loaders have no title of their own: they take the
+        // one of their kind rather than show the name the code knows them by.
         Eintrag(1, TitelVon({"frmLoadTexte", "M_Hybridmodul_LoadDisplay", "M_KopfSTM32_LoadDisplay",
-                             "hybridtextdownload", "kompaktTextDownload"})),
+                             "hybridtextdownload", "kompaktTextDownload", "dravlonTextDownload"})),
         Eintrag(2, InAllenLadern("LabelMaschinentyp")),
         Eintrag(3, CaptionIn(kTextLader, "LabelSprache1")),
         Eintrag(4, CaptionIn({"frmLoadTexte"}, "LabelSprache2")),
@@ -148,7 +150,7 @@ const Tabelle& TabelleGruppe7() {
         Eintrag(10, TitelVon({"frmSoftwareUpdate", "M_KopfSTM32_SoftwareUpdate",
                               "frmServicemodulUpdate", "hybridsoftwaredownload",
                               "M_Hybridmodul_SoftwareUpdate", "kompaktSoftwareDownload",
-                              "dravlonSoftwaredownload"})),
+                              "dravlonSoftwaredownload", "STM32_Kompakt_SoftwareUpdate"})),
         Eintrag(11, InAllenLadern("MeldungOkButton")),
         Eintrag(12, CaptionIn(kAbbildLader, "MeldungJaButton")),
         Eintrag(13, CaptionIn(kAbbildLader, "MeldungNeinButton")),

@@ -716,6 +716,9 @@ void Form::TypeText(std::string_view text) {
             PressKey(vk::kTab);
         } else if (ch == '\b') {
             PressKey(vk::kBack);
+        } else if (ch == ' ') {
+            // A blank typed on a button or box clicks it, as its key does.
+            PressKey(vk::kSpace);
         } else {
             int keyCode = 0, shift = 0;
             KeyOfChar(ch, keyCode, shift);

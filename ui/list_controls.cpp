@@ -90,6 +90,7 @@ void ListControl::Clear() {
     listIndex_ = -1;
     newIndex_ = -1;
     topIndex_ = 0;
+    ++clears_;
     Touch();
     if (hadSelection) ListIndexChanged();
 }

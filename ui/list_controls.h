@@ -37,6 +37,8 @@ public:
     void SetSorted(bool on);  // design property: sorts what is there
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int index);
+    // How often the list was cleared: a view shows a list filled anew from its top.
+    int Clears() const { return clears_; }
     const std::vector<ListItem>& Items() const { return items_; }
     // Index of the first item with exactly this text, or -1.
     int FindItem(std::string_view text) const;
@@ -58,6 +60,7 @@ protected:
     int newIndex_ = -1;
     int topIndex_ = 0;
     bool sorted_ = false;
+    int clears_ = 0;
 };
 
 class ListBox : public ListControl {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 #include "comm/engine_status_bar.h"
 #include "firmware/frame/activation_step.h"
@@ -68,10 +69,34 @@ Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::s
     Meldungstimer.OnTimer = [this] { Meldungstimer_Timer(); };
 }
 
-Frageantwort Downloadrahmen::AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
-                                             Anfragefenster& frager) {
-    if (PruefsummeStimmt(art, abbild)) return Frageantwort::Ja;
-    return frager.FrageAbwarten(T(53, 7));
+bool Downloadrahmen::AbbildFreigegeben(ImageKind art, std::span<const std::uint8_t> abbild,
+                                       std::string_view datei, Anfragefenster& frager) {
+    if (PruefsummeStimmt(art, abbild)) return true;
+    // The converter writes no image without its kind's identification: a sum that does not fit
+    // there is a file of another kind, not a damaged one.
+    if (!TraegtKennung(art, abbild)) {
+        VorDemSendenAblehnen(frager, std::string(datei) + "\n" + T(55, 7), false);
+        return false;
+    }
+    switch (frager.FrageAbwarten(T(53, 7))) {
+        case Frageantwort::Ja: return true;
+        case Frageantwort::Nein:
+            VorDemSendenAblehnen(frager, std::string(datei) + ": " + T(54, 7), true);
+            return false;
+        case Frageantwort::FensterZu: return false;
+    }
+    return false;
+}
+
+void Downloadrahmen::VorDemSendenAblehnen(Anfragefenster& frager, const std::string& text,
+                                          bool alsZeile) {
+    if (alsZeile) {
+        frager.Ausgabe(text, kRot);
+    } else {
+        frager.MeldungAbwarten(text);
+    }
+    u_.PollIntervallSetzen(kRuhetakt);
+    frager.ZiellisteSperren();
 }
 
 std::string Downloadrahmen::T(int index, int gruppe) const {
@@ -81,6 +106,7 @@ std::string Downloadrahmen::T(int index, int gruppe) const {
 void Downloadrahmen::Design() {
     Meldungsrahmen.SetVisible(false);
     Meldungsrahmen.SetBackColor(kGelb);
+    Meldungsrahmen.SetBorderStyle(ui::Border::None);
     Meldungsfenster.SetWordWrap(true);
     Meldungsfenster.SetAlignment(ui::Align::Center);
     Meldungsfenster.SetFontName("Arial");
@@ -194,6 +220,31 @@ void Downloadrahmen::Layout() {
     UpdateFile.SetVisible(false);
     Outputwindow.SetVisible(false);
     Outputwindow.SetText("");
+    LinkeSpalteOrdnen();
+}
+
+void Downloadrahmen::LinkeSpalteOrdnen(std::initializer_list<ui::Control*> darueber) {
+    if (State() == ui::WindowState::Minimized) return;
+    constexpr ui::Twips kAbstand = 100;
+    // Level with the logo, below the frame line.
+    constexpr ui::Twips kOberkante = 200;
+    const ui::Twips ausgabeRechts = UpdateFile.Left() - kAbstand;
+    if (Outputwindow.Left() + Outputwindow.Width() > ausgabeRechts)
+        Outputwindow.SetWidth(std::max<ui::Twips>(ausgabeRechts - Outputwindow.Left(), 0));
+    ui::Twips unterkante = Outputwindow.Top();
+    for (const ui::Control* c : darueber) unterkante = std::min(unterkante, c->Top());
+    DisplayMaschine.SetTop(std::max(
+        kOberkante,
+        std::min(DisplayMaschine.Top(), unterkante - kAbstand - DisplayMaschine.Height())));
+    const ui::Twips bildRechts = DisplayMaschine.Left() + DisplayMaschine.Width();
+    const ui::Twips bildUnten = DisplayMaschine.Top() + DisplayMaschine.Height();
+    for (ui::Control* c : darueber) {
+        if (c->Top() >= bildUnten || c->Left() >= bildRechts) continue;
+        const ui::Twips links = bildRechts + kAbstand;
+        const ui::Twips breite =
+            std::min(c->Width(), Outputwindow.Left() + Outputwindow.Width() - links);
+        c->Move(links, c->Top(), std::max<ui::Twips>(breite, 0), c->Height());
+    }
 }
 
 void Downloadrahmen::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
@@ -298,8 +349,16 @@ void Downloadrahmen::MeldungZeigen(const std::string& text) {
     Meldungsrahmen.SetVisible(true);
 }
 
+bool Downloadrahmen::InMeldungsrahmen(const ui::Control& c) const {
+    for (const ui::Control* k = &c; k != nullptr; k = k->Container())
+        if (k == &Meldungsrahmen) return true;
+    return false;
+}
+
 void Downloadrahmen::MeldungAbwarten(const std::string& text) {
     MeldungZeigen(text);
+    // Return acknowledges it, as a message box takes it.
+    if (MeldungOkButton.CanTakeFocus()) MeldungOkButton.SetFocus();
     MeldungQuittiertFenster = false;
     p_.firmware.MeldungQuittiert = kFalsch;
     // A hidden window's message can no longer be acknowledged: its close ends the wait too.
@@ -319,15 +378,30 @@ Frageantwort Downloadrahmen::FrageAbwarten(const std::string& text) {
         b->SetVisible(true);
     }
     MeldungZeigen(text);
+    // Answered from the keyboard as a message box is: Return takes the focused button, no
+    // unless the technician moved to yes, and Escape says no. What lies under the panel takes
+    // no focus meanwhile, so Tab moves between yes and no only.
+    std::vector<ui::Control*> zugedeckt;
+    for (ui::Control* c : Controls()) {
+        if (!InMeldungsrahmen(*c) && c->CanTakeFocus()) {
+            zugedeckt.push_back(c);
+            c->SetEnabled(false);
+        }
+    }
+    ui::CommandButton* abbrechen = CancelButton();
     MeldungNeinButton.SetDefault(true);
+    MeldungNeinButton.SetCancel(true);
     if (MeldungNeinButton.CanTakeFocus()) MeldungNeinButton.SetFocus();
     antwort_.reset();
     const ui::FormRun lauf(*this);
     a_.Loop().WaitUntil([this] { return antwort_ || !Loaded() || !Visible(); });
     // An unloaded window was reset: nothing of it is touched any more.
     if (lauf.WindowReset()) return Frageantwort::FensterZu;
-    const Frageantwort antwort = Visible() ? antwort_.value_or(Frageantwort::Nein)
-                                           : Frageantwort::FensterZu;
+    const Frageantwort antwort =
+        Visible() ? antwort_.value_or(Frageantwort::Nein) : Frageantwort::FensterZu;
+    for (ui::Control* c : zugedeckt) c->SetEnabled(true);
+    MeldungNeinButton.SetCancel(false);
+    if (abbrechen != nullptr) abbrechen->SetCancel(true);
     // The focus leaves the panel with the question, else it stays on a hidden button.
     if (abbruch.CanTakeFocus()) abbruch.SetFocus();
     MeldungNeinButton.SetDefault(false);

@@ -9,6 +9,7 @@
 // Abbruch); while it is clear, both hide the window. The unloading of all windows after a lost
 // connection still unloads it.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,8 @@ namespace firmware {
 inline constexpr ui::Color kBlau = 0xFF0000;
 inline constexpr ui::Color kRot = 255;
 inline constexpr ui::Color kGelb = 0x00FFFF;
+// The poll tick at rest (ms): after a run, and after a refusal before anything was sent.
+inline constexpr int kRuhetakt = 500;
 
 enum class Meldungstimerart { NachErfolg, Nie, Keiner };
 
@@ -141,6 +144,12 @@ protected:
     void OnResize() override { Layout(); }
     // The frame's layout; a window with more controls lays them out after it.
     virtual void Layout();
+    // The left column clear of what is beside and below it: the output window ends before the
+    // file list, and the machine picture stands above the output window and the window's own
+    // controls `darueber` (laid over the output window), as high as the frame line lets it; one
+    // of those it would still cover goes right of it, within the output window's width. Every
+    // layout that moves these ends with it.
+    void LinkeSpalteOrdnen(std::initializer_list<ui::Control*> darueber = {});
     void OnQueryUnload(bool& cancel, ui::UnloadMode mode) override;
     // The target control `Maschinentyp`: a drop-down list, or the service module's label.
     virtual ui::Control& Zielliste() = 0;
@@ -151,11 +160,19 @@ protected:
     void InitBeginnen();
     // A run begins: of the buttons and lists only abbruch stays usable.
     void FuerLaufSperren();
-    // Before anything of a run goes to the machine: Ja when the sum the image carries fits its
-    // content. A damaged image is named in a question of `frager` (the window that reports the
-    // run) whether to load it anyway; only the technician's yes lets it through.
-    Frageantwort AbbildFreigeben(ImageKind art, std::span<const std::uint8_t> abbild,
-                                 Anfragefenster& frager);
+    // Before anything of a run goes to the machine: whether the run may go on with `abbild`, the
+    // file `datei`. An image whose sum fits its content goes on. One without the identification
+    // bytes of its kind was made for another controller: the message panel of `frager` (the
+    // window that reports the run) says so and the run stops. A damaged one (its sum does not
+    // fit) is named in a question of `frager` whether to load it anyway: only the technician's
+    // yes lets it through; no leaves a red line naming the file and why nothing was sent. A
+    // window closed while it asked stops the run and is left as it is.
+    bool AbbildFreigegeben(ImageKind art, std::span<const std::uint8_t> abbild,
+                           std::string_view datei, Anfragefenster& frager);
+    // A run refused before anything was sent: the text in the message panel of `frager` until it
+    // is acknowledged, or, after the technician answered a question (`alsZeile`), as a red line;
+    // then the poll tick back at rest and the target list disabled.
+    void VorDemSendenAblehnen(Anfragefenster& frager, const std::string& text, bool alsZeile);
     shell::Anwendung& a_;
     state::Programm& p_;
     // The main window's poll tick and channel are reached through it.
@@ -164,6 +181,7 @@ protected:
 private:
     // The message panel with its text, over the window's other controls.
     void MeldungZeigen(const std::string& text);
+    bool InMeldungsrahmen(const ui::Control& c) const;
 
     const Rahmendaten& daten_;
     std::optional<Frageantwort> antwort_;

@@ -1,5 +1,7 @@
 #include "firmware/servicemodule/frm_servicemodul_update.h"
 
+#include <algorithm>
+
 #include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
@@ -88,6 +90,19 @@ void frmServicemodulUpdate::ServicemodulUpdateLayout() {
     LabelMaschinentyp.SetCaption("\n" + T(25, 7));
     LabelMaschinentyp.SetVisible(false);
     Maschinentyp.SetCaption("\n" + T(7, 2));
+    // The name stands below the line feed: the label is two lines high.
+    Maschinentyp.SetHeight(2 * Maschinentyp.Height());
+    // Below the hint, the module picture (200 pixels wide without CAN), and below it the output
+    // window, which shows the run's lines once a kind is ticked.
+    constexpr ui::Twips kAbstand = 100;
+    constexpr ui::Twips kBildRand = 60;
+    DisplayMaschine.Move(DisplayMaschine.Left(), Hinweisbox.Top() + Hinweisbox.Height() + kAbstand,
+                         200 * ui::kTwipsPerPixel + kBildRand, DisplayMaschine.Height());
+    const ui::Twips ausgabeOben = DisplayMaschine.Top() + DisplayMaschine.Height() + kAbstand;
+    Outputwindow.Move(
+        Outputwindow.Left(), ausgabeOben, Outputwindow.Width(),
+        std::max<ui::Twips>(
+            std::min(Outputwindow.Height(), TypServmodulNoCan.Top() - kAbstand - ausgabeOben), 0));
 }
 
 void frmServicemodulUpdate::ServicemodulUpdateInit() {
@@ -115,10 +130,12 @@ void frmServicemodulUpdate::ArtGewaehlt(ui::CheckBox& box, ui::CheckBox& andere)
         shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
         UpdateFile.SetVisible(true);
         UpdateFile.SetListIndex(-1);
+        Outputwindow.SetVisible(true);
         Hinweisbox.SetCaption(T(20, 7));
     } else {
         DisplayMaschine.Cls();
         UpdateFile.SetVisible(false);
+        Outputwindow.SetVisible(false);
         Hinweisbox.SetCaption(T(19, 7));
     }
 }
@@ -134,14 +151,8 @@ void frmServicemodulUpdate::ServicemodulUpdateMode_On() {
     comm::KommandoPosten(p_, BootloaderDurchgang ? 236 : 234);
 }
 
-void frmServicemodulUpdate::Ablehnen(const std::string& text, bool beantwortet) {
-    if (beantwortet) {
-        AusgabeZeile(text, kRot);
-    } else {
-        MeldungAbwarten(text);
-    }
-    u_.PollIntervallSetzen(500);
-    Maschinentyp.SetEnabled(false);
+void frmServicemodulUpdate::Ablehnen(const std::string& text) {
+    VorDemSendenAblehnen(*this, text, false);
 }
 
 bool frmServicemodulUpdate::DateiPruefen() {
@@ -166,13 +177,7 @@ bool frmServicemodulUpdate::DateiPruefen() {
         a_.Meldung().MeldungAusblenden();
         return false;
     }
-    const Frageantwort freigabe = AbbildFreigeben(art_, abbild_, *this);
-    if (freigabe == Frageantwort::FensterZu) return false;
-    if (freigabe == Frageantwort::Nein) {
-        Ablehnen(T(22, 7), true);
-        return false;
-    }
-    return true;
+    return AbbildFreigegeben(art_, abbild_, UpdateFile.FileName(), *this);
 }
 
 void frmServicemodulUpdate::start_Click() {

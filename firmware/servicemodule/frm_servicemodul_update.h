@@ -59,8 +59,8 @@ private:
     void BildpaarLaden();
     // Reads the chosen file and tests it whole; false after its refusal was shown.
     bool DateiPruefen();
-    // The refusal, acknowledged; after an answered question (`beantwortet`) a red line.
-    void Ablehnen(const std::string& text, bool beantwortet = false);
+    // The refusal, acknowledged.
+    void Ablehnen(const std::string& text);
     // Asks for the update mode (236, the fallback 234); false when the run ends there.
     bool UpdateModusAnfordern();
     // Waits for `sekunden` changes of the seconds counter, the bar filled to count / `voll`.

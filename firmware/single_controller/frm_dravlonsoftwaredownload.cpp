@@ -63,8 +63,10 @@ void dravlonSoftwaredownload::DravlonDownloadLayout() {
     if (!Bedienteil.Value()) Leistungsmodul.SetValue(true);
     MusterSetzen();
     FrameModultyp.Move(Outputwindow.Left(), UpdateFile.Top() - 100 - 900, 2600, 900);
-    Leistungsmodul.Move(120, 200, 2300, 300);
-    Bedienteil.Move(120, 520, 2300, 300);
+    LinkeSpalteOrdnen({&FrameModultyp});
+    // The options fill their frame, which may have given way to the machine picture.
+    Leistungsmodul.Move(120, 200, FrameModultyp.Width() - 240, 300);
+    Bedienteil.Move(120, 520, FrameModultyp.Width() - 240, 300);
 }
 
 void dravlonSoftwaredownload::DravlonDownloadInit() {

@@ -22,7 +22,7 @@ constexpr Ladermodell kDravlonModelle[] = {
 };
 
 constexpr Ladermodell kStm32KompaktModelle[] = {
-    {"Kompakt_STM32\\t12_16n\\", "T12_16N_150.jpg", "T12/16N"},
+    {"Kompakt_STM32\\t12_16n\\", "T12_16N_150.jpg", "T12/16N", "T12_16N_150_Mask.jpg"},
 };
 
 constexpr Maschinenliste kHybridListe{

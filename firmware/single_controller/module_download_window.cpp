@@ -57,7 +57,8 @@ void Modulladefenster::FensterInit() {
 void Modulladefenster::Ladelayout() {
     Layout();
     if (State() == ui::WindowState::Minimized) return;
-    DisplayMaschine.SetTop(std::max<ui::Twips>(LabelMaschinentyp.Top() - 400, 0));
+    DisplayMaschine.SetTop(
+        std::min(DisplayMaschine.Top(), std::max<ui::Twips>(LabelMaschinentyp.Top() - 400, 0)));
 }
 
 void Modulladefenster::AblehnungsregelAnwenden() {
@@ -320,8 +321,9 @@ bool Modulladefenster::DownloadmodusAnfordern() {
 
 void Modulladefenster::Ende254Posten() {
     // Not over a telegram in flight: its answer would clear the mailbox again.
-    a_.Loop().WaitUntil(
-        [this] { return p_.postfach.KommandoGesendet == comm::KommandoKeins || p_.verbindung.Online != 1; });
+    a_.Loop().WaitUntil([this] {
+        return p_.postfach.KommandoGesendet == comm::KommandoKeins || p_.verbindung.Online != 1;
+    });
     if (p_.verbindung.Online == 1 && u_.KanalOffen()) Posten(comm::KommandoDownloadEnde);
 }
 

@@ -106,7 +106,6 @@ protected:
 
 private:
     enum class Antwort { Offen, Weiter, Stufenende };
-    static constexpr int kRuhetakt = 500;  // ms, the poll tick at rest
 
     bool Freigegeben();
     void Sperrhinweis();

@@ -193,16 +193,7 @@ bool frmSoftwareUpdate::DateiPruefen(ImageKind art, platform::Bytes& abbild, boo
     return false;
 }
 
-void frmSoftwareUpdate::DateiAblehnen(bool beantwortet) {
-    Anfragefenster& f = Anfrager();
-    if (beantwortet) {
-        f.Ausgabe(T(22, 7), kRot);
-    } else {
-        f.MeldungAbwarten(T(22, 7));
-    }
-    u_.PollIntervallSetzen(kAbbruchTakt);
-    f.ZiellisteSperren();
-}
+void frmSoftwareUpdate::DateiAblehnen() { VorDemSendenAblehnen(Anfrager(), T(22, 7), false); }
 
 bool frmSoftwareUpdate::CleanmodulVersionPruefen(const platform::Bytes& abbild) {
     const int version = CleanmodulAbbildVersion(abbild);
@@ -246,12 +237,9 @@ void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung
                                   : ImageKind::Zapi;
     if (!DateiPruefen(art, abbild_, Gesetzt(p_.modus.BootModusAktiv))) return;
     if (art == ImageKind::Cleanmodul && !CleanmodulVersionPruefen(abbild_)) return;
-    const Frageantwort freigabe = AbbildFreigeben(art, abbild_, Anfrager());
-    if (freigabe == Frageantwort::FensterZu) return;
-    if (freigabe == Frageantwort::Nein) {
-        DateiAblehnen(true);
+    const std::string datei = AktDatei();
+    if (!AbbildFreigegeben(art, abbild_, datei.substr(datei.find_last_of('\\') + 1), Anfrager()))
         return;
-    }
     if (nachDerPruefung && !nachDerPruefung()) return;
     p_.abbilder.ModulGeladen.fill(kFalsch);
     Anfragefenster& f = Anfrager();

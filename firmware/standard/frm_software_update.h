@@ -51,9 +51,8 @@ private:
     // already runs its boot loader) only a head image with its identification bytes passes,
     // and only for a head target.
     bool DateiPruefen(firmware::ImageKind art, platform::Bytes& abbild, bool imBootlader);
-    // The refusal of a file: nothing sent, the target list disabled. After the technician's
-    // answer to a question (`beantwortet`) a red line says so, with nothing to acknowledge.
-    void DateiAblehnen(bool beantwortet = false);
+    // The refusal of a file: nothing sent, the target list disabled.
+    void DateiAblehnen();
     bool CleanmodulVersionPruefen(const platform::Bytes& abbild);
     // Sends the passes of the image with `befehl`; true when the end block was acknowledged.
     bool BloeckeSenden(const platform::Bytes& abbild, firmware::ImageKind art, std::uint8_t befehl);

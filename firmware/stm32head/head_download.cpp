@@ -25,6 +25,8 @@ constexpr std::size_t kV1 = 0x7FFF0;
 constexpr std::size_t kV2 = 0x7FFF1;
 constexpr std::uint8_t kStatB0Abbruch = 0x20;
 const firmware::DownloadPass kKopfPass{0x5000, 7872, 320};
+// Below the STM32 folder of the machine data: what a head of the new version takes first.
+constexpr char kUmschaltbild[] = "KopfCpu_QTRV_Switch.PIC";
 
 }  // namespace
 
@@ -53,15 +55,7 @@ void Kopffenster::SoftwareUpdateMode_On() {
     }
 }
 
-void Kopffenster::Anhalten(const std::string& text, bool beantwortet) {
-    if (beantwortet) {
-        AusgabeZeile(text, kRot);
-    } else {
-        MeldungAbwarten(text);
-    }
-    u_.PollIntervallSetzen(kAbbruchTakt);
-    Maschinentyp.SetEnabled(false);
-}
+void Kopffenster::Anhalten(const std::string& text) { VorDemSendenAblehnen(*this, text, false); }
 
 bool Kopffenster::AbbildLesen(const std::string& pfad, platform::Bytes& abbild) {
     const std::string host = a_.HostPfad(pfad);
@@ -132,26 +126,25 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
                              UpdateFile.FileName();
     platform::Bytes abbild;
     if (!AbbildLesen(pfad, abbild)) return;
-    std::vector<platform::Bytes> paesse;
+    struct Pass {
+        platform::Bytes bild;
+        std::string datei;
+    };
+    std::vector<Pass> paesse;
     if (e.versionsregel) {
         const std::optional<bool> umschalten = UmschaltbildNoetig(abbild);
         if (!umschalten) return;
         if (*umschalten) {
             platform::Bytes umschaltbild;
-            if (!AbbildLesen(p_.pfade.MaschinendatenPfad + "Modul_STM32\\KopfCpu_QTRV_Switch.PIC",
+            if (!AbbildLesen(p_.pfade.MaschinendatenPfad + "Modul_STM32\\" + kUmschaltbild,
                              umschaltbild))
                 return;
-            paesse.push_back(std::move(umschaltbild));
+            paesse.push_back({std::move(umschaltbild), kUmschaltbild});
         }
     }
-    paesse.push_back(std::move(abbild));
-    for (const platform::Bytes& bild : paesse) {
-        const Frageantwort freigabe = AbbildFreigeben(ImageKind::HeadStm32, bild, *this);
-        if (freigabe == Frageantwort::FensterZu) return;
-        if (freigabe == Frageantwort::Nein) {
-            Anhalten(T(22, 7), true);
-            return;
-        }
+    paesse.push_back({std::move(abbild), UpdateFile.FileName()});
+    for (const Pass& pass : paesse) {
+        if (!AbbildFreigegeben(ImageKind::HeadStm32, pass.bild, pass.datei, *this)) return;
     }
     const bool umschaltbild = paesse.size() == 2;
     UebertragungLaeuft = true;
@@ -184,7 +177,7 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
         AusgabeZeile(T(29, 7), kBlau);
         p_.postfach.Beschaeftigt = kWahr;
         const bool fertig =
-            KopfBloeckeSenden(a_, *this, paesse[pass], kKopfPass,
+            KopfBloeckeSenden(a_, *this, paesse[pass].bild, kKopfPass,
                               Gesetzt(p_.modus.BootloaderEinschritt) ? 212 : 210, schleife);
         gesendet = gesendet || p_.postfach.BlockNr > 0;
         p_.postfach.Beschaeftigt = kFalsch;

@@ -41,9 +41,8 @@ protected:
     // Clears the machine picture and paints the pair `bild` / its "Mask" twin from `ordner`
     // below the install root.
     void BildMalen(const std::string& ordner, const std::string& bild);
-    // A stop before anything was sent: the text acknowledged, the type list disabled. After the
-    // technician's answer to a question (`beantwortet`) a red line says it instead.
-    void Anhalten(const std::string& text, bool beantwortet = false);
+    // A stop before anything was sent: the text acknowledged, the type list disabled.
+    void Anhalten(const std::string& text);
 
 private:
     bool BootModusAbwarten(const Kopfeinstellung& e);

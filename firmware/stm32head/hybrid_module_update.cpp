@@ -34,6 +34,7 @@ void M_Hybridmodul_SoftwareUpdate::Layout() {
     AuswahlSkipBlock.Move(120, 100, FrameSkipBlock.Width() - 240, 240);
     AuswahlSkipBlock.SetValue(0);
     AuswahlSkipBlock.SetVisible(true);
+    LinkeSpalteOrdnen({&FrameSkipBlock});
 }
 
 void M_Hybridmodul_SoftwareUpdate::HybridmodulUpdateInit() {

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "comm/command_codes.h"
@@ -26,8 +27,10 @@ namespace {
 using firmware::ImageKind;
 using testsupport::DownloadRig;
 
-// Lays the image down, opens the window, chooses the file; returns the window that reports.
-using Waehlschritt = std::function<firmware::Downloadrahmen&(DownloadRig&, const platform::Bytes&)>;
+// Lays the image down as `datei`, opens the window, chooses the file; returns the window that
+// reports.
+using Waehlschritt = std::function<firmware::Downloadrahmen&(DownloadRig&, const platform::Bytes&,
+                                                             const std::string& datei)>;
 
 template <class F>
 F& FensterMitDatei(DownloadRig& r, int ziel, const std::string& name) {
@@ -48,8 +51,12 @@ struct Abbildfenster {
     Waehlschritt waehlen;
     std::vector<int> blockbefehle;
     int bloecke;  // block telegrams of a whole run, end blocks included
+    // A whole image of another kind that the window's length test lets through.
+    std::optional<std::pair<ImageKind, int>> fremd = std::nullopt;
 };
 void PrintTo(const Abbildfenster& f, std::ostream* os) { *os << f.name; }
+
+constexpr char kDatei[] = "probe.PIC";
 
 const Abbildfenster kAbbildfenster[] = {
     {"head CPU PIC",
@@ -58,13 +65,33 @@ const Abbildfenster kAbbildfenster[] = {
      ImageKind::HeadPic,
      0xBF,
      0x8000,
-     [](DownloadRig& r, const platform::Bytes& bild) -> firmware::Downloadrahmen& {
+     [](DownloadRig& r, const platform::Bytes& bild,
+        const std::string& datei) -> firmware::Downloadrahmen& {
          r.Verbinden();
-         r.Schreiben("Modul_PIC18/tv260_470/firmware", "kopf.PIC", bild);
-         return FensterMitDatei<firmware::frmSoftwareUpdate>(r, 0, "kopf.PIC");
+         r.Schreiben("Modul_PIC18/tv260_470/firmware", datei, bild);
+         return FensterMitDatei<firmware::frmSoftwareUpdate>(r, 0, datei);
      },
      {210, 212},
-     1704 + 1},
+     1704 + 1,
+     std::pair{ImageKind::HeadStm32, 0}},
+    // The drive module behind the standard head: its blocks go through the head with 215.
+    {"drive module",
+     sim::Family::Standard,
+     std::nullopt,
+     ImageKind::Zapi,
+     0,
+     0x3000,
+     [](DownloadRig& r, const platform::Bytes& bild,
+        const std::string& datei) -> firmware::Downloadrahmen& {
+         r.Verbinden();
+         r.P().module.ModulVorhanden[1] = state::kWahr;
+         r.P().module.ModulVarianteNachAdresse[1] = 2;
+         r.Schreiben("module/zapi_dozodoz/firmware", datei, bild);
+         return FensterMitDatei<firmware::frmSoftwareUpdate>(r, 5, datei);
+     },
+     {215},
+     1920 + 1,
+     std::pair{ImageKind::HeadPic, 0xBF}},
     // The hub tells the head which clean module is meant only after the file's tests.
     {"clean module through the STM32 head",
      sim::Family::Stm32Head,
@@ -72,17 +99,18 @@ const Abbildfenster kAbbildfenster[] = {
      ImageKind::Cleanmodul,
      53,
      0xD900,
-     [](DownloadRig& r, const platform::Bytes& bild) -> firmware::Downloadrahmen& {
+     [](DownloadRig& r, const platform::Bytes& bild,
+        const std::string& datei) -> firmware::Downloadrahmen& {
          r.M().State().identity.route.quietMs = 3000;
          r.Verbinden();
          r.P().module.ModulVorhanden[5] = state::kWahr;
          r.P().module.Cleanmodul1Version = 0x53;
          r.M().Module(1).Write16(62, {7, 9});
-         r.Schreiben("module/cleanmodul/firmware", "clean.PIC", bild);
+         r.Schreiben("module/cleanmodul/firmware", datei, bild);
          auto& f = r.A().Fenster<firmware::M_KopfSTM32_SoftwareUpdate>();
          f.Show();
          return FensterMitDatei<firmware::M_KopfSTM32_SoftwareUpdate>(r, f.EintragCleanmodul1 - 1,
-                                                                      "clean.PIC");
+                                                                      datei);
      },
      {214},
      908 + 1},
@@ -92,11 +120,12 @@ const Abbildfenster kAbbildfenster[] = {
      ImageKind::HeadStm32,
      0,
      0x5010,
-     [](DownloadRig& r, const platform::Bytes& bild) -> firmware::Downloadrahmen& {
+     [](DownloadRig& r, const platform::Bytes& bild,
+        const std::string& datei) -> firmware::Downloadrahmen& {
          r.M().State().identity.greetingStatus = 1;
          r.Verbinden();
-         r.Schreiben("Modul_STM32/T24KL/firmware", "kopf.PIC", bild);
-         return FensterMitDatei<firmware::M_KopfSTM32_SoftwareUpdate>(r, 3, "kopf.PIC");
+         r.Schreiben("Modul_STM32/T24KL/firmware", datei, bild);
+         return FensterMitDatei<firmware::M_KopfSTM32_SoftwareUpdate>(r, 3, datei);
      },
      {210, 212},
      7872 + 1},
@@ -106,12 +135,13 @@ const Abbildfenster kAbbildfenster[] = {
      ImageKind::ServiceConventional,
      0,
      0x4000,
-     [](DownloadRig& r, const platform::Bytes& bild) -> firmware::Downloadrahmen& {
-         r.Schreiben("module/servicemodul/firmware", "sm.PIC", bild);
+     [](DownloadRig& r, const platform::Bytes& bild,
+        const std::string& datei) -> firmware::Downloadrahmen& {
+         r.Schreiben("module/servicemodul/firmware", datei, bild);
          auto& f = r.A().Fenster<firmware::frmServicemodulUpdate>();
          f.Show();
          f.TypServmodulNoCan.ClickByUser();
-         f.UpdateFile.ClickItem(f.UpdateFile.FindItem("sm.PIC"));
+         f.UpdateFile.ClickItem(f.UpdateFile.FindItem(datei));
          return f;
      },
      {212},
@@ -122,13 +152,14 @@ const Abbildfenster kAbbildfenster[] = {
      ImageKind::ServiceCan,
      0,
      0x1F100,
-     [](DownloadRig& r, const platform::Bytes& bild) -> firmware::Downloadrahmen& {
+     [](DownloadRig& r, const platform::Bytes& bild,
+        const std::string& datei) -> firmware::Downloadrahmen& {
          r.M().State().serviceModuleCan = true;
-         r.Schreiben("module/servicemodul/firmware/can", "sm.PIC", bild);
+         r.Schreiben("module/servicemodul/firmware/can", datei, bild);
          auto& f = r.A().Fenster<firmware::frmServicemodulUpdate>();
          f.Show();
          f.TypServmodulCan.ClickByUser();
-         f.UpdateFile.ClickItem(f.UpdateFile.FindItem("sm.PIC"));
+         f.UpdateFile.ClickItem(f.UpdateFile.FindItem(datei));
          return f;
      },
      {212},
@@ -149,7 +180,7 @@ TEST_P(DamagedImageTest, LoadsOnlyWhenTheTechnicianSaysYes) {
     r.loop.SetVirtualBudget(60 * 60 * 1000);
     platform::Bytes bild = DownloadRig::Abbild(fall.art, fall.variante);
     bild[fall.beschaedigt] ^= 0x01;
-    firmware::Downloadrahmen& f = fall.waehlen(r, bild);
+    firmware::Downloadrahmen& f = fall.waehlen(r, bild, kDatei);
     ASSERT_TRUE(f.start.Enabled());
     r.M().ClearLogs();
 
@@ -185,8 +216,11 @@ TEST_P(DamagedImageTest, LoadsOnlyWhenTheTechnicianSaysYes) {
     for (const auto& anfrage : r.M().Requests())
         EXPECT_EQ(anfrage.command, comm::KommandoStatusAbfrage) << anfrage.command;
     EXPECT_EQ(bloecke, 0);
-    // The answer stands: a red line says nothing was sent, with nothing more to acknowledge.
-    EXPECT_NE(f.Outputwindow.Text().find(r.T(22, 7)), std::string::npos);
+    // The answer stands: a red line names the file and says why nothing was sent, with nothing
+    // more to acknowledge.
+    EXPECT_NE(f.Outputwindow.Text().find(std::string(kDatei) + ": " + r.T(54, 7)),
+              std::string::npos)
+        << f.Outputwindow.Text();
     EXPECT_TRUE(meldungen.empty());
     EXPECT_FALSE(f.Meldungsrahmen.Visible());
     EXPECT_FALSE(f.UebertragungLaeuft);
@@ -212,7 +246,7 @@ TEST_P(ClosedDuringTheQuestionTest, SendsNothingAndLeavesTheWindowAsItWas) {
     r.loop.SetVirtualBudget(60 * 60 * 1000);
     platform::Bytes bild = DownloadRig::Abbild(fall.art, fall.variante);
     bild[fall.beschaedigt] ^= 0x01;
-    firmware::Downloadrahmen& f = fall.waehlen(r, bild);
+    firmware::Downloadrahmen& f = fall.waehlen(r, bild, kDatei);
     r.M().ClearLogs();
     bool gefragt = false;
     r.loop.When([&f] { return f.Meldungsrahmen.Visible() && f.MeldungNeinButton.Visible(); },
@@ -225,12 +259,61 @@ TEST_P(ClosedDuringTheQuestionTest, SendsNothingAndLeavesTheWindowAsItWas) {
     EXPECT_TRUE(gefragt);
     for (const auto& anfrage : r.M().Requests())
         EXPECT_EQ(anfrage.command, comm::KommandoStatusAbfrage) << anfrage.command;
-    EXPECT_EQ(f.Outputwindow.Text().find(r.T(22, 7)), std::string::npos);
+    EXPECT_EQ(f.Outputwindow.Text().find(r.T(54, 7)), std::string::npos);
     EXPECT_FALSE(f.UebertragungLaeuft);
     EXPECT_FALSE(f.Meldungsrahmen.Visible() && f.MeldungNeinButton.Visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ClosedDuringTheQuestionTest, ::testing::ValuesIn(kAbbildfenster),
+                         [](const auto& info) {
+                             std::string name(info.param.name);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// A whole image of another kind in the window's folder (an STM32 head image among the head PIC
+// images) is not taken for a damaged one: it is refused as made for another controller, with no
+// question and nothing sent.
+class OtherKindTest : public ::testing::TestWithParam<Abbildfenster> {};
+
+TEST_P(OtherKindTest, IsRefusedAsMadeForAnotherController) {
+    const Abbildfenster& fall = GetParam();
+    ASSERT_TRUE(fall.fremd);
+    DownloadRig r(fall.familie, fall.typ);
+    r.loop.SetVirtualBudget(60 * 60 * 1000);
+    firmware::Downloadrahmen& f =
+        fall.waehlen(r, DownloadRig::Abbild(fall.fremd->first, fall.fremd->second), kDatei);
+    ASSERT_TRUE(f.start.Enabled());
+    r.M().ClearLogs();
+    bool gefragt = false;
+    r.loop.When([&f] { return f.Meldungsrahmen.Visible() && f.MeldungNeinButton.Visible(); },
+                [&] {
+                    gefragt = true;
+                    f.MeldungNeinButton.ClickByUser();
+                });
+    std::vector<std::string> meldungen;
+    r.loop.When([&f] { return f.Meldungsrahmen.Visible() && f.MeldungOkButton.Visible(); },
+                [&] {
+                    meldungen.push_back(f.Meldungsfenster.Caption());
+                    f.MeldungOkButton.ClickByUser();
+                });
+    f.start.ClickByUser();
+
+    EXPECT_FALSE(gefragt);
+    EXPECT_EQ(meldungen, std::vector<std::string>{std::string(kDatei) + "\n" + r.T(55, 7)});
+    for (const auto& anfrage : r.M().Requests())
+        EXPECT_EQ(anfrage.command, comm::KommandoStatusAbfrage) << anfrage.command;
+    EXPECT_FALSE(f.UebertragungLaeuft);
+    EXPECT_FALSE(f.start.Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, OtherKindTest, ::testing::ValuesIn([] {
+                             std::vector<Abbildfenster> mitFremdem;
+                             for (const Abbildfenster& f : kAbbildfenster)
+                                 if (f.fremd) mitFremdem.push_back(f);
+                             return mitFremdem;
+                         }()),
                          [](const auto& info) {
                              std::string name(info.param.name);
                              for (char& c : name)

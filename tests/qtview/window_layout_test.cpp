@@ -218,7 +218,6 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"*", "RahmenlinieUnten", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieLinks", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieRechts", "download frame lines lie half past the client edge by design"},
-    {"frmServicemodulUpdate", "Maschinentyp", "module-name label starts with a line break"},
     {"M_KopfSTM32_Parameter_Auswahl", "DisplayMaschine", "picture placed 3 px left of the edge"},
     // Widths the design gives, too small for some of the texts shown in them.
     // The testers' measured-value grids: column widths in per cent of the frame and Arial bold.

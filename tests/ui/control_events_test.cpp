@@ -212,6 +212,19 @@ TEST_F(ControlEventsTest, TypingGoesThroughKeyPressAndRespectsMaxLength) {
     EXPECT_EQ(dlg->txtName.SelStart(), 0);
 }
 
+// The view hands Space over as typed text: on a focused button it clicks it, as the key does,
+// and in a text box it types a blank.
+TEST_F(ControlEventsTest, ABlankTypedOnAButtonClicksItAndInATextBoxTypesIt) {
+    dlg->Show();
+    dlg->cmdCancel.SetFocus();
+    log.clear();
+    dlg->TypeText(" ");
+    EXPECT_EQ(log, (Log{"cmdCancel.Click"}));
+    dlg->txtName.SetFocus();
+    dlg->TypeText("a b");
+    EXPECT_EQ(dlg->txtName.Text(), "a b");
+}
+
 TEST_F(ControlEventsTest, NumberPadKeysTypeTheirCharacters) {
     dlg->Show();
     dlg->txtName.SetFocus();
