@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QWindow>
 #include <algorithm>
 #include <tuple>
 #include <unordered_set>
@@ -279,11 +280,32 @@ void FormWindow::ApplyVisibility() {
         if (!isHidden()) hide();
         setWindowModality(modality);
     }
+    ApplyOwner();
     if (form_.State() != appliedState_ || isHidden()) {
         setWindowState(QtStateOf(form_.State()));
         appliedState_ = form_.State();
     }
     if (isHidden()) show();
+}
+
+void FormWindow::ApplyOwner() {
+    // A window the window system keeps above another is transient for it: then no stacking of
+    // its own (nor a focus it keeps on the window a person used last) puts the other over it.
+    // Qt tells the window system when it maps the window.
+    QWindow* wanted = owner_ != nullptr && owner_->isVisible() ? owner_->windowHandle() : nullptr;
+    QWindow* handle = windowHandle();
+    if ((handle != nullptr ? handle->transientParent() : nullptr) == wanted) return;
+    // An owner that went leaves a shown window where it is.
+    if (wanted == nullptr && !isHidden()) return;
+    if (!isHidden()) {
+        hide();
+        remapped_ = true;
+    }
+    if (handle == nullptr) {
+        create();
+        handle = windowHandle();
+    }
+    handle->setTransientParent(wanted);
 }
 
 void FormWindow::Restack() {
