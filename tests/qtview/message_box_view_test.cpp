@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <functional>
@@ -78,10 +77,7 @@ TEST_F(MessageBoxViewTest, ALongTextStaysOnTheScreenAndEscapePressesOk) {
                            const QRect knopf(ok->mapTo(Fenster().Client(), QPoint(0, 0)),
                                              ok->size());
                            EXPECT_TRUE(Fenster().Client()->rect().contains(knopf));
-                           QKeyEvent druck(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                           QApplication::sendEvent(ok, &druck);
-                           QKeyEvent los(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-                           QApplication::sendEvent(ok, &los);
+                           persontest::KeyInto(ok, Qt::Key_Escape);
                            beantwortet = true;
                        });
     const auto notbremse = programm.loop.At(programm.clock.NowMs() + 20000,
