@@ -120,14 +120,9 @@ void FormWindow::Sync(std::uint64_t seen, bool full, bool input) {
 }
 
 void FormWindow::ApplyRedraw() {
-    const bool redraw = form_.Redraw();
-    if (redraw == updatesEnabled()) return;
-    setUpdatesEnabled(redraw);
-    if (!redraw) return;
-    // What the widgets asked to paint while updates were off is gone: the whole window paints
-    // anew, once.
-    for (QWidget* child : findChildren<QWidget*>()) child->update();
-    update();
+    // What the widgets asked to paint while updates were off is gone; switched on again, Qt
+    // paints the window and each of its widgets anew, once.
+    if (form_.Redraw() != updatesEnabled()) setUpdatesEnabled(form_.Redraw());
 }
 
 void FormWindow::EnsureViews() {
