@@ -220,11 +220,13 @@ void Meldungen::Zeigen(const AufrufPtr& aufruf, bool sprache) {
         p.meldung.MeldungGeschlossen = kFalsch;
         // The box belongs to the window it comes up above: it stays in front of that window,
         // however that window is raised later.
+        ui::Form* besitzer = nullptr;
         for (ui::Form* fenster : a_.App().FormsInZOrder()) {
             if (fenster == &box) continue;
-            box.SetOwner(fenster);
+            besitzer = fenster;
             break;
         }
+        box.SetOwner(besitzer);
         box.Show(ui::ShowMode::Modeless);
         angezeigt_ = aufruf;
         if (sprache && p.shell.ProgrammEnde != 1 && !state::Gesetzt(p.sprache.SprachdateiFehler)) {

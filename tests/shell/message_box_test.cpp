@@ -215,6 +215,22 @@ TEST_F(MessageBoxTest, OkTakesDownABoxNobodyWaitsFor) {
     EXPECT_EQ(innenZu, true);
 }
 
+// The box belongs to the window it comes up above and stays in front of it when that window is
+// raised (as a person's click raises it); with no window shown it belongs to none.
+TEST_F(MessageBoxTest, TheBoxBelongsToTheWindowItComesUpAbove) {
+    auto neben = ui::MakeForm<ui::Form>(app, "frmNeben");
+    neben->Show();
+    Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Keine, "Hinweis");
+    EXPECT_EQ(Box().Owner(), neben.get());
+    neben->ZOrder(0);
+    EXPECT_EQ(app.FormsInZOrder().front(), &Box());
+
+    Meldung().MeldungAusblenden();
+    neben->Hide();
+    Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Keine, "Allein");
+    EXPECT_EQ(Box().Owner(), nullptr);
+}
+
 // While a caller waits, its box stays in front of a window shown meanwhile, also while that
 // window's own wait runs inside the box's, and belongs to it then; a modal window is not
 // covered.
