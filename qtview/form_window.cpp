@@ -284,9 +284,10 @@ void FormWindow::ApplyVisibility() {
 }
 
 void FormWindow::ApplyOwner() {
-    // A window the window system keeps above another is transient for it: then no stacking of
-    // its own (nor a focus it keeps on the window a person used last) puts the other over it.
-    // Qt tells the window system when it maps the window.
+    // The window system keeps a window above the one it is transient for, whatever it stacks on
+    // its own (also when it leaves the focus on the window a person used last). Qt tells it only
+    // when it maps the window: a shown window is taken off the screen and put back for a new
+    // owner.
     QWindow* wanted = owner_ != nullptr && owner_->isVisible() ? owner_->windowHandle() : nullptr;
     QWindow* handle = windowHandle();
     if ((handle != nullptr ? handle->transientParent() : nullptr) == wanted) return;

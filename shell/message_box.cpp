@@ -7,6 +7,7 @@
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
+#include "ui/loop.h"
 
 namespace shell {
 

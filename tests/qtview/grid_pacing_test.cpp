@@ -196,15 +196,15 @@ TEST(TesterGridPacingTest, APollingTestersGridIsPaintedAboutTwentyTimesASecond) 
                    start = rig.Loop().clock().NowMs();
                    anfragenVorher = rig.Received().size();
                    // After the rig's sync in every turn: the paints so far, then new values.
-                   jedeRunde = rig.Loop().BeforeIdle([&, codes, n = 0,
-                                                      gezaehlt = renders()]() mutable {
-                       const std::int64_t jetzt = rig.Loop().clock().NowMs();
-                       for (; gezaehlt < renders(); ++gezaehlt) bilder.push_back(jetzt);
-                       ++n;
-                       for (const std::uint8_t code : codes)
-                           rig.Machine().State().tester.values[code] =
-                               static_cast<std::uint16_t>(20000 + (n + code) * 317 % 9000);
-                   });
+                   jedeRunde =
+                       rig.Loop().BeforeIdle([&, codes, n = 0, gezaehlt = renders()]() mutable {
+                           const std::int64_t jetzt = rig.Loop().clock().NowMs();
+                           for (; gezaehlt < renders(); ++gezaehlt) bilder.push_back(jetzt);
+                           ++n;
+                           for (const std::uint8_t code : codes)
+                               rig.Machine().State().tester.values[code] =
+                                   static_cast<std::uint16_t>(20000 + (n + code) * 317 % 9000);
+                       });
                }},
               {[&] { return start >= 0 && rig.Loop().clock().NowMs() >= start + kZeitraumMs; },
                [&] {

@@ -1,7 +1,10 @@
 // Where the program's box comes up in a real stack of windows: above every window of the program
-// and with the keyboard, also when it opens while another window opens or right after another
-// box closed, or from a timer. These tests need a window system (the X server of xvfb-run, where
-// CTest runs them); on the offscreen platform, which stacks nothing, they are skipped.
+// and with the keyboard, also when it opens while another window opens, from the tester's poll,
+// from a timer or right after another box closed, and it stays there when the window manager
+// lifts the window below over it; a box that waits stays above a window opened after it; the
+// file chooser stays above the window that asks and takes the keys. These tests need a window
+// system (the X server of xvfb-run, where CTest runs them); on the offscreen platform, which
+// stacks nothing, they are skipped.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,11 +60,10 @@ protected:
     // With ZORVIK_STACK_PICTURES naming a folder, the whole screen is saved there then.
     static bool StaysOnTop(WidgetRig& rig, const QWidget* window, bool keyboard = true) {
         using std::chrono::milliseconds;
-        const bool held =
-            rig.UntilWindowSystem([&] { return OnTop(rig, window, keyboard); },
-                                  milliseconds(20000)) &&
-            !rig.UntilWindowSystem([&] { return !OnTop(rig, window, keyboard); },
-                                   milliseconds(1500));
+        const bool held = rig.UntilWindowSystem([&] { return OnTop(rig, window, keyboard); },
+                                                milliseconds(20000)) &&
+                          !rig.UntilWindowSystem([&] { return !OnTop(rig, window, keyboard); },
+                                                 milliseconds(1500));
         if (const QString folder = qEnvironmentVariable("ZORVIK_STACK_PICTURES"); !folder.isEmpty())
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -122,8 +124,8 @@ TEST_F(WindowStackTest, TheRecordFileFailureIsAboveTheOpeningTester) {
     std::string seen, told;
     rig.Plan({{[&] { return tester.Visible() && rig.Clickable(box.Button[0]); },
                [&] {
-                   onTop = StaysOnTopWithKeyboard(rig, box) &&
-                           StaysOnTopWhenLifted(rig, box, tester);
+                   onTop =
+                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
                    seen = SeenAt(rig, box);
                    told = rig.Shows(box.Labelmeldung);
                    rig.CloseWindow(box);
@@ -168,8 +170,8 @@ TEST_F(WindowStackTest, TheRecordFileFailureFromThePollIsAboveTheTester) {
                }},
               {[&] { return rig.Clickable(box.Button[0]); },
                [&] {
-                   onTop = StaysOnTopWithKeyboard(rig, box) &&
-                           StaysOnTopWhenLifted(rig, box, tester);
+                   onTop =
+                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
                    seen = SeenAt(rig, box);
                    told = rig.Shows(box.Labelmeldung);
                    rig.CloseWindow(box);
@@ -206,8 +208,7 @@ TEST_F(WindowStackTest, TheBoxAfterPrintingIsAboveTheEvaluation) {
     rig.Plan({{[&] { return box.Visible(); }, [&] { rig.CloseWindow(box); }},
               {[&] { return box.Visible() && rig.Clickable(box.Button[0]); },
                [&] {
-                   onTop = StaysOnTopWithKeyboard(rig, box) &&
-                           StaysOnTopWhenLifted(rig, box, w);
+                   onTop = StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, w);
                    seen = SeenAt(rig, box);
                    // By its title bar: a click could not reach a box hidden under the window,
                    // and the print would wait for it to the end of the test's time.
@@ -237,8 +238,8 @@ TEST_F(WindowStackTest, ABoxFromATimerIsAboveTheTester) {
                }},
               {[&] { return rig.Clickable(box.Button[0]); },
                [&] {
-                   onTop = StaysOnTopWithKeyboard(rig, box) &&
-                           StaysOnTopWhenLifted(rig, box, tester);
+                   onTop =
+                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
                    seen = SeenAt(rig, box);
                    rig.CloseWindow(box);
                }},
