@@ -55,6 +55,8 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidg
 // How many cells a grid's widget has painted so far: a grid paints only the cells whose look
 // changed (0 for any other widget).
 std::uint64_t GridCellsPainted(const QWidget& gridWidget);
+// How often a grid's widget has painted anything so far (0 for any other widget).
+std::uint64_t GridRenders(const QWidget& gridWidget);
 // Where a grid's widget shows a cell (widget coordinates, the part inside the cells' area) and
 // the text it shows there, as of its last sync. An empty rectangle when the cell is not on
 // screen: scrolled out of view, beyond the widget, or not a grid's widget at all.

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QWindow>
 #include <algorithm>
 #include <tuple>
 #include <unordered_set>
@@ -119,14 +120,9 @@ void FormWindow::Sync(std::uint64_t seen, bool full, bool input) {
 }
 
 void FormWindow::ApplyRedraw() {
-    const bool redraw = form_.Redraw();
-    if (redraw == updatesEnabled()) return;
-    setUpdatesEnabled(redraw);
-    if (!redraw) return;
-    // What the widgets asked to paint while updates were off is gone: the whole window paints
-    // anew, once.
-    for (QWidget* child : findChildren<QWidget*>()) child->update();
-    update();
+    // What the widgets asked to paint while updates were off is gone; switched on again, Qt
+    // paints the window and each of its widgets anew, once.
+    if (form_.Redraw() != updatesEnabled()) setUpdatesEnabled(form_.Redraw());
 }
 
 void FormWindow::EnsureViews() {
@@ -279,11 +275,33 @@ void FormWindow::ApplyVisibility() {
         if (!isHidden()) hide();
         setWindowModality(modality);
     }
+    ApplyOwner();
     if (form_.State() != appliedState_ || isHidden()) {
         setWindowState(QtStateOf(form_.State()));
         appliedState_ = form_.State();
     }
     if (isHidden()) show();
+}
+
+void FormWindow::ApplyOwner() {
+    // The window system keeps a window above the one it is transient for, whatever it stacks on
+    // its own (also when it leaves the focus on the window a person used last). Qt tells it only
+    // when it maps the window: a shown window is taken off the screen and put back for a new
+    // owner.
+    QWindow* wanted = owner_ != nullptr && owner_->isVisible() ? owner_->windowHandle() : nullptr;
+    QWindow* handle = windowHandle();
+    if ((handle != nullptr ? handle->transientParent() : nullptr) == wanted) return;
+    // An owner that went leaves a shown window where it is.
+    if (wanted == nullptr && !isHidden()) return;
+    if (!isHidden()) {
+        hide();
+        remapped_ = true;
+    }
+    if (handle == nullptr) {
+        create();
+        handle = windowHandle();
+    }
+    handle->setTransientParent(wanted);
 }
 
 void FormWindow::Restack() {

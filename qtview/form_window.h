@@ -2,6 +2,7 @@
 // The window of one form: a top-level QWidget with the form's menu bar above a client area of
 // the form's ScaleWidth × ScaleHeight, holding one widget per control.
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -49,6 +50,12 @@ public:
     bool FocusPending() const;
     // A key pressed in this window, for the model's focused control.
     void PostKey(const KeyInput& key);
+    // The window of the form's owner (nullptr for none): while both are shown, the window system
+    // keeps this one above it. Applied by the next Sync.
+    void SetOwner(FormWindow* owner) { owner_ = owner; }
+    // Whether a Sync since the last call took the shown window off the screen and put it back
+    // (the window system learns some things only when a window is mapped).
+    bool TakeRemapped() { return std::exchange(remapped_, false); }
 
     // Called with this window when a person activates it.
     std::function<void(FormWindow&)> onActivated;
@@ -67,6 +74,8 @@ private:
     // The form's redraw switch: off holds every paint, on paints the whole window once.
     void ApplyRedraw();
     void ApplyVisibility();
+    // Makes the window transient for its owner's; only a hidden window takes it.
+    void ApplyOwner();
     void Restack();
     void ApplyFocus();
     void LayOutChildren();
@@ -93,6 +102,8 @@ private:
     std::optional<std::pair<ui::MousePointer, std::string>> appliedPointer_;
     bool focusDirty_ = true;
     std::uint64_t controlsLookedAt_ = 0;
+    QPointer<FormWindow> owner_;
+    bool remapped_ = false;
 };
 
 }  // namespace qtview

@@ -225,6 +225,7 @@ public:
     QScrollBar* VBar() const { return vbar_; }
     QScrollBar* HBar() const { return hbar_; }
     std::uint64_t CellsPainted() const { return cellsPainted_; }
+    std::uint64_t Renders() const { return renders_; }
     // What the picture shows of a cell, as of the last render; null when it is not shown.
     const CellLook* ShownLook(int row, int col) const {
         for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -320,6 +321,7 @@ private:
     static constexpr std::size_t kCellImagesKept = 64;
     std::deque<std::pair<CellLook, QImage>> cellImages_;
     std::uint64_t cellsPainted_ = 0;
+    std::uint64_t renders_ = 0;
 };
 
 QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
@@ -421,6 +423,7 @@ bool GridWidget::Render(const ui::FlexGrid& g) {
 
     // A poll writes the same values again: nothing to paint then, and no painter to open.
     if (!whole && changed.empty()) return false;
+    ++renders_;
     if (whole) {
         if (picture_.size() != frame.size) picture_ = QImage(frame.size, QImage::Format_RGB32);
         picture_.fill(frame.background);
@@ -615,6 +618,11 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx,
 std::uint64_t GridCellsPainted(const QWidget& widget) {
     const auto* grid = dynamic_cast<const GridWidget*>(&widget);
     return grid != nullptr ? grid->CellsPainted() : 0;
+}
+
+std::uint64_t GridRenders(const QWidget& widget) {
+    const auto* grid = dynamic_cast<const GridWidget*>(&widget);
+    return grid != nullptr ? grid->Renders() : 0;
 }
 
 ShownCell GridCellShown(const QWidget& widget, int row, int col) {

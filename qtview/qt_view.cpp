@@ -95,11 +95,13 @@ void QtView::Sync() {
     });
     bool activeShown = false;
     for (auto& [form, window] : backToFront) {
+        // An owner lies behind the forms it owns: its window is shown by now.
+        window->SetOwner(form->Owner() != nullptr ? WindowOf(*form->Owner()) : nullptr);
         const bool wasHidden = window->isHidden();
         window->Sync(seen_, fresh_.erase(form) > 0, input);
+        const bool mapped = wasHidden || window->TakeRemapped();
         focusPending_ = focusPending_ || (window->isVisible() && window->FocusPending());
-        activeShown =
-            activeShown || (wasHidden && window->isVisible() && form == app_.ActiveForm());
+        activeShown = activeShown || (mapped && window->isVisible() && form == app_.ActiveForm());
     }
     seen_ = stamp;
     ApplyActivation(activeShown);

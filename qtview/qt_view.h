@@ -95,6 +95,12 @@ private:
     const ui::Form* appliedActive_ = nullptr;
     // The shown windows, front first, as last stacked.
     std::vector<const ui::Form*> appliedOrder_;
+    // How long after the program stacked its windows a focus move is the window manager's own
+    // echo. A manager answers in its next turn: the window-stack tests on a loaded machine see
+    // its echo within 20 ms, so 1 s leaves fifty times that. The price: a person who activates
+    // another window by its title bar (Qt sees no press there) within that second, before one
+    // can well have seen the new window, finds it undone; a press or key inside the program's
+    // windows ends the echo at once.
     static constexpr qint64 kWindowSystemEchoMs = 1000;
     QElapsedTimer stackedAt_;
     bool personSinceStacking_ = false;

@@ -7,6 +7,7 @@
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "state/programm.h"
+#include "ui/loop.h"
 
 namespace shell {
 
@@ -80,7 +81,13 @@ Meldungsergebnis Meldungen::JaNeinFragen(Farbart farbArt, const std::string& tex
 
 void Meldungen::KnopfGeklickt(int index) {
     a_.P().meldung.MeldungAntwort = static_cast<std::int16_t>(index + 1);
-    if (angezeigt_) angezeigt_->antwort = index + 1;
+    const AufrufPtr aufruf = angezeigt_;
+    if (!aufruf) return;
+    aufruf->antwort = index + 1;
+    // A waiting caller takes the box down itself; a box nobody waits for goes with its button.
+    if (aufruf->warteart != Warteart::Keine) return;
+    Entfernen(aufruf);
+    Auffrischen();
 }
 
 void Meldungen::SchliessenAngefordert(bool& abbrechen) {
@@ -151,6 +158,18 @@ bool Meldungen::Auffrischen() {
     return false;
 }
 
+void Meldungen::BoxObenHalten() {
+    if (!angezeigt_ || angezeigt_->warteart == Warteart::Keine || !Offen(*angezeigt_)) return;
+    frmMeldung& box = a_.Fenster<frmMeldung>();
+    ui::App& app = a_.App();
+    // A modal window opened meanwhile keeps the input; the box does not cover it.
+    if (!box.Visible() || (app.ModalForm() != nullptr && app.ModalForm() != &box)) return;
+    const std::vector<ui::Form*> vorne = app.FormsInZOrder();
+    if (vorne.empty() || vorne.front() == &box) return;
+    box.SetOwner(vorne.front());
+    box.ZOrder(0);
+}
+
 void Meldungen::BoxAusblenden() {
     angezeigt_.reset();
     if (!a_.Erstellt<frmMeldung>() || !a_.Fenster<frmMeldung>().Visible()) return;
@@ -160,16 +179,16 @@ void Meldungen::BoxAusblenden() {
 }
 
 Meldungsergebnis Meldungen::Warten(const AufrufPtr& aufruf, const Endebedingung& ende) {
-    frmMeldung& box = a_.Fenster<frmMeldung>();
-    ui::App& app = a_.App();
+    ui::Loop& loop = a_.App().MessageLoop();
+    // In every turn, also in those of a window opened meanwhile, whose own waits run inside
+    // this one (a person may open one from the main window while the box waits).
+    struct Obenhalten {
+        ui::Loop& loop;
+        platform::CallbackId id;
+        ~Obenhalten() { loop.Cancel(id); }
+    } obenhalten{loop, loop.BeforeIdle([this] { BoxObenHalten(); })};
     try {
-        while (Offen(*aufruf) && !(ende && ende())) {
-            if (angezeigt_ == aufruf && box.Visible()) {
-                const auto vorne = app.FormsInZOrder();
-                if (vorne.empty() || vorne.front() != &box) box.ZOrder(0);
-            }
-            app.MessageLoop().DoEvents();
-        }
+        while (Offen(*aufruf) && !(ende && ende())) loop.DoEvents();
     } catch (...) {
         std::erase(stapel_, aufruf);  // the program ends: leave the screen as it is
         throw;
@@ -200,6 +219,15 @@ void Meldungen::Zeigen(const AufrufPtr& aufruf, bool sprache) {
         Auslegen(*aufruf);
         p.meldung.MeldungAntwort = 0;
         p.meldung.MeldungGeschlossen = kFalsch;
+        // The box belongs to the window it comes up above: it stays in front of that window,
+        // however that window is raised later.
+        ui::Form* besitzer = nullptr;
+        for (ui::Form* fenster : a_.App().FormsInZOrder()) {
+            if (fenster == &box) continue;
+            besitzer = fenster;
+            break;
+        }
+        box.SetOwner(besitzer);
         box.Show(ui::ShowMode::Modeless);
         angezeigt_ = aufruf;
         if (sprache && p.shell.ProgrammEnde != 1 && !state::Gesetzt(p.sprache.SprachdateiFehler)) {

@@ -9,8 +9,12 @@
 // open call owns the box; when it is answered and hidden, an older call whose caller still
 // waits gets its own box back (its text, its colour as it was shown, its buttons) and waits for
 // its own answer. A notice that nobody waits for (button kind 0 shown while working) is
-// dropped when a newer box replaces it and does not come back. A real unload of the box (the
-// error path, a lost connection) ends every pending call as closed.
+// dropped when a newer box replaces it and does not come back; one with a button goes with its
+// button as with the title bar. A real unload of the box (the error path, a lost connection)
+// ends every pending call as closed.
+//
+// The box belongs to the window it comes up above and stays in front of it; while a caller
+// waits it stays in front of every window, also of one a person opens meanwhile.
 //
 // Button kinds: 0 none (a notice; only closing ends a wait on it), 1 OK, 2 yes and no; other
 // values show no button. Colour kinds of the text background: 1 grey, 2 yellow, 3 light green,
@@ -117,6 +121,9 @@ private:
     static bool Offen(const Aufruf& a);
     Meldungsergebnis Warten(const AufrufPtr& aufruf, const Endebedingung& ende);
     void Entfernen(const AufrufPtr& aufruf);
+    // While a caller waits, the box stays in front of every window, also of one opened after
+    // it; it then belongs to the window right below it.
+    void BoxObenHalten();
     void BoxAusblenden();
     void AlleSchliessen();
     // Any failure while showing: unload every window but the main window, once per call.

@@ -98,6 +98,8 @@ void App::Register(Form& f) { forms_.push_back(&f); }
 
 void App::Unregister(Form& f) {
     Erase(forms_, &f);
+    for (Form* other : forms_)
+        if (other->owner_ == &f) other->owner_ = nullptr;
     Erase(loaded_, &f);
     Erase(history_, &f);
     Erase(modalStack_, &f);
@@ -185,6 +187,13 @@ std::vector<Form*> App::FormsInZOrder() const {
 void App::BringToFront(Form& f) {
     f.zkey_ = NextFormZ(true);
     f.Touch();
+    // The shown forms it owns stay in front of it, in their order.
+    std::vector<Form*> owned;
+    for (Form* other : forms_)
+        if (other->owner_ == &f && other->Loaded() && other->Visible()) owned.push_back(other);
+    std::sort(owned.begin(), owned.end(),
+              [](const Form* a, const Form* b) { return a->zkey_ < b->zkey_; });
+    for (Form* other : owned) BringToFront(*other);
 }
 
 std::int64_t App::NextFormZ(bool front) { return front ? ++formZFront_ : --formZBack_; }

@@ -215,6 +215,7 @@ void Form::ResetDesign() {
     tag_.clear();
     focused_ = nullptr;
     zkey_ = 0;
+    owner_ = nullptr;
     for (auto& slot : slots_) {
         if (auto* c = std::get_if<Control*>(&slot)) {
             (*c)->ResetToDefaults();
@@ -469,6 +470,18 @@ void Form::ZOrder(int position) {
     }
 }
 
+void Form::SetOwner(Form* owner) {
+    for (const Form* f = owner; f != nullptr; f = f->owner_) {
+        if (f == this) {
+            owner = nullptr;
+            break;
+        }
+    }
+    if (owner_ == owner) return;
+    owner_ = owner;
+    Touch();
+}
+
 // --- controls -------------------------------------------------------------------------------
 
 std::vector<Control*> Form::Controls() const {
@@ -717,7 +730,7 @@ void Form::TypeText(std::string_view text) {
         } else if (ch == '\b') {
             PressKey(vk::kBack);
         } else if (ch == ' ') {
-            // A blank typed on a button or box clicks it, as its key does.
+            // The space bar: it presses a focused button, check box or option button.
             PressKey(vk::kSpace);
         } else {
             int keyCode = 0, shift = 0;

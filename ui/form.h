@@ -142,6 +142,11 @@ public:
     // 0 = to the front of the forms, 1 = to the back.
     void ZOrder(int position = 0);
     std::int64_t ZOrderKey() const { return zkey_; }
+    // The form this one belongs to: while both are shown, this one stays in front of it however
+    // the owner is brought to the front (a box above the window it speaks for). An owner that
+    // would belong to this form in turn is refused (nullptr then); unloading clears it.
+    Form* Owner() const { return owner_; }
+    void SetOwner(Form* owner);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -168,7 +173,8 @@ public:
     // button; other keys go KeyDown → KeyPress (for keys with a character) → KeyUp to the
     // focused control, through the form's own hooks first when KeyPreview is set.
     void PressKey(int keyCode, int shift = 0);
-    // Types characters into the focused control (KeyDown, KeyPress, KeyUp per character).
+    // Types characters into the focused control (KeyDown, KeyPress, KeyUp per character); a
+    // space is the space bar, which presses a focused button, check box or option button.
     void TypeText(std::string_view text);
     // A key with a code of its own that types a character (the number pad): KeyDown and KeyUp
     // carry the key's code, KeyPress the character.
@@ -274,6 +280,7 @@ private:
     std::uint64_t runEpoch_ = 0;
     Control* focused_ = nullptr;
     std::int64_t zkey_ = 0;
+    Form* owner_ = nullptr;
     std::int64_t controlZFront_ = 0;
     std::int64_t controlZBack_ = 0;
     std::uint64_t version_ = 0;

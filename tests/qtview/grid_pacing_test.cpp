@@ -2,22 +2,27 @@
 // milliseconds is painted about 20 times a second, the first change after a quiet spell at once
 // and the last one within 100 ms, and nothing waits once the changes stop. Judged by what the
 // grid's picture shows, on the virtual clock, with the view synced in every turn of the loop as
-// the real program's wait does.
+// the real program's wait does; and by how often a polling tester's own grid is painted.
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "qt_fixture.h"
 #include "qtview/control_views.h"
 #include "qtview/qt_view.h"
+#include "qtview/repaint_pacer.h"
+#include "tester/frm_testing.h"
 #include "ui/app.h"
 #include "ui/form_factory.h"
 #include "ui/loop.h"
+#include "widget_rig.h"
 
 namespace {
 
@@ -147,6 +152,79 @@ TEST_F(GridPacingTest, ABurstOfLiveValuesIsPaintedAboutTwentyTimesASecondAndEnds
         EXPECT_GT(text, 0) << "no text painted on the red cell";
         form.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A real tester's grid, as a person uses it: the standard tester polls two ticked values that
+// the machine changes between any two answers. Over two seconds of program time, with the view
+// synced in every turn of the loop as the rig does, the poll changes the grid more often than it
+// is painted: at most 20 times a second (once more for the first change), never two paints
+// closer than the pace. Without the pace it paints after every change, twice in a cycle.
+TEST(TesterGridPacingTest, APollingTestersGridIsPaintedAboutTwentyTimesASecond) {
+    constexpr std::int64_t kZeitraumMs = 2000;
+    widgetrig::WidgetRig rig(sim::Family::Standard);
+    ASSERT_TRUE(rig.Connect(0));
+    auto& tester = rig.Window<tester::frmtesting>();
+    ui::FlexGrid& grid = tester.Messwerttabelle[0];
+    auto renders = [&] {
+        const QWidget* w = rig.View().WidgetOf(grid);
+        return w != nullptr ? qtview::GridRenders(*w) : 0;
+    };
+    // The first two values the machine's type has (the others' rows are hidden).
+    std::vector<int> zeilen;
+    auto zweiZeilen = [&] {
+        const QWidget* w = rig.View().WidgetOf(grid);
+        for (int zeile = 2; w != nullptr && zeile < grid.Rows() && zeilen.size() < 2; ++zeile)
+            if (!qtview::GridCellShown(*w, zeile, 0).rect.isEmpty()) zeilen.push_back(zeile);
+        return zeilen.size() == 2;
+    };
+    auto angezeigt = [&](int zeile) { return !grid.TextMatrix(zeile, 2).empty(); };
+    std::int64_t start = -1;
+    std::vector<std::int64_t> bilder;  // when the grid was painted, once per paint
+    std::size_t anfragenVorher = 0, antworten = 0;
+    platform::CallbackId jedeRunde = 0;
+    rig.Plan({{[&] { return rig.Clickable(grid) && zweiZeilen(); },
+               [&] { rig.ClickCell(grid, zeilen[0], 0); }},
+              {[&] { return angezeigt(zeilen[0]); }, [&] { rig.ClickCell(grid, zeilen[1], 0); }},
+              {[&] { return angezeigt(zeilen[1]); },
+               [&] {
+                   std::set<std::uint8_t> codes;  // the codes the poll asks
+                   for (const sim::Request& r : rig.Received()) codes.insert(r.command);
+                   start = rig.Loop().clock().NowMs();
+                   anfragenVorher = rig.Received().size();
+                   // After the rig's sync in every turn: the paints so far, then new values.
+                   jedeRunde =
+                       rig.Loop().BeforeIdle([&, codes, n = 0, gezaehlt = renders()]() mutable {
+                           const std::int64_t jetzt = rig.Loop().clock().NowMs();
+                           for (; gezaehlt < renders(); ++gezaehlt) bilder.push_back(jetzt);
+                           ++n;
+                           for (const std::uint8_t code : codes)
+                               rig.Machine().State().tester.values[code] =
+                                   static_cast<std::uint16_t>(20000 + (n + code) * 317 % 9000);
+                       });
+               }},
+              {[&] { return start >= 0 && rig.Loop().clock().NowMs() >= start + kZeitraumMs; },
+               [&] {
+                   rig.Loop().Cancel(jedeRunde);
+                   antworten = rig.Received().size() - anfragenVorher;
+                   rig.CloseWindow(tester);
+               }}});
+    rig.ChooseMenu(rig.Main().mnuTestermode);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }))
+        << "steps done: " << rig.StepsDone();
+    const std::int64_t takt = qtview::RepaintPacer::kIntervalMs;
+    const std::size_t hoechstens = kZeitraumMs / takt + 1;
+    // Only a poll that answers faster than the pace shows it.
+    EXPECT_GT(antworten, 2 * hoechstens);
+    EXPECT_GE(bilder.size(), hoechstens / 2) << antworten << " answers";
+    EXPECT_LE(bilder.size(), hoechstens) << antworten << " answers";
+    std::int64_t kleinsterAbstand = kZeitraumMs;
+    for (std::size_t i = 1; i < bilder.size(); ++i)
+        kleinsterAbstand = std::min(kleinsterAbstand, bilder[i] - bilder[i - 1]);
+    EXPECT_GE(kleinsterAbstand, takt);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,13 +42,6 @@ protected:
         cancel = refuseClose;
     }
 };
-
-void SendKey(QWidget* widget, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
 
 TEST_F(QtViewTest, ClickOnButtonRunsClickHandlerAndCaptionChangeShowsAfterTurn) {
     auto form = ui::MakeForm<ButtonForm>(app);
@@ -121,11 +113,11 @@ TEST_F(QtViewTest, KeysGoThroughTheModelAndTheTextBoxShowsItsText) {
     auto* edit = qobject_cast<QLineEdit*>(view->WidgetOf(form->Text1));
     ASSERT_NE(edit, nullptr);
 
-    SendKey(edit, Qt::Key_A, "a");
-    SendKey(edit, Qt::Key_X, "x");
-    SendKey(edit, Qt::Key_B, "b");
-    SendKey(edit, Qt::Key_Backspace, "\b");
-    SendKey(edit, Qt::Key_C, QString::fromUtf8("\xC3\xBC"));  // a composed "ü"
+    persontest::KeyInto(edit, Qt::Key_A);
+    persontest::KeyInto(edit, Qt::Key_X);
+    persontest::KeyInto(edit, Qt::Key_B);
+    persontest::KeyInto(edit, Qt::Key_Backspace);
+    persontest::KeyInto(edit, Qt::Key_C, QString::fromUtf8("\xC3\xBC"));  // a composed "ü"
     EXPECT_EQ(edit->text(), "") << "Qt edited the text itself";
     Turn();
     EXPECT_EQ(form->Text1.Text(), "a\xC3\xBC");
@@ -134,7 +126,7 @@ TEST_F(QtViewTest, KeysGoThroughTheModelAndTheTextBoxShowsItsText) {
     EXPECT_EQ(edit->cursorPosition(), 2);
 
     // Tab moves the model's focus to the next control in tab order.
-    SendKey(edit, Qt::Key_Tab);
+    persontest::KeyInto(edit, Qt::Key_Tab);
     Turn();
     EXPECT_NE(form->ActiveControl(), &form->Text1);
 }
@@ -151,14 +143,9 @@ TEST_F(QtViewTest, NumberPadKeysKeepTheirCodesAndStillType) {
     QWidget* edit = view->WidgetOf(form->Text1);
     ASSERT_NE(edit, nullptr);
 
-    for (const auto& [key, text] : {std::pair{Qt::Key_4, "4"}, std::pair{Qt::Key_Period, "."},
-                                    std::pair{Qt::Key_Minus, "-"}}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::KeypadModifier, text);
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeypadModifier, text);
-        QApplication::sendEvent(edit, &release);
-    }
-    SendKey(edit, Qt::Key_4, "4");  // the top row's 4 for comparison
+    for (const Qt::Key key : {Qt::Key_4, Qt::Key_Period, Qt::Key_Minus})
+        persontest::KeyInto(edit, key, Qt::KeypadModifier);
+    persontest::KeyInto(edit, Qt::Key_4);  // the top row's 4 for comparison
     Turn();
     EXPECT_EQ(downs, (std::vector<int>{100, 110, 109, '4'}));
     EXPECT_EQ(presses, (std::vector<int>{'4', '.', '-', '4'}));
@@ -229,7 +216,7 @@ TEST_F(QtViewTest, MessageBoxAnswersTheWaitingCode) {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
                     EXPECT_EQ(box->text(), "Weiter?");
-                    box->button(QMessageBox::No)->click();
+                    persontest::Click(box->button(QMessageBox::No));
                 }
             }
         });
@@ -268,11 +255,12 @@ TEST_F(QtViewTest, SaveDialogAnswersWithTheWindowsPathInTheInstallTree) {
                 EXPECT_EQ(dialog->windowTitle(), "Speichern");
                 EXPECT_EQ(std::filesystem::path(dialog->directory().absolutePath().toStdString()),
                           folder);
-                // The person types the name and presses Save.
+                // The person types the name and presses Return.
                 auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
                 ASSERT_NE(name, nullptr);
-                name->setText("werte.par");
-                QMetaObject::invokeMethod(dialog, "accept");
+                persontest::Click(name);
+                persontest::TypeInto(name, "werte.par");
+                persontest::KeyInto(name, Qt::Key_Return);
             }
         });
     Deadline(5000);

@@ -6,14 +6,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "diagnostics/diagnostics_windows.h"
 #include "diagnostics/frm_m_kopf_rfid_gen.h"
+#include "person_input.h"
 #include "qt_program.h"
 #include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
@@ -30,6 +31,14 @@ protected:
         a.Start();  // sets the program's title
     }
     shell::frmMeldung& Box() { return a.Fenster<shell::frmMeldung>(); }
+    // A few turns of the loop that never block, the view synced after each.
+    void Turns() {
+        for (int i = 0; i < 3; ++i) {
+            programm.loop.Post([] {});
+            programm.loop.DoEvents();
+            programm.view->Sync();
+        }
+    }
     qtview::FormWindow& Fenster() { return *programm.view->WindowOf(Box()); }
 
     QtProgramm programm;
@@ -68,10 +77,7 @@ TEST_F(MessageBoxViewTest, ALongTextStaysOnTheScreenAndEscapePressesOk) {
                            const QRect knopf(ok->mapTo(Fenster().Client(), QPoint(0, 0)),
                                              ok->size());
                            EXPECT_TRUE(Fenster().Client()->rect().contains(knopf));
-                           QKeyEvent druck(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                           QApplication::sendEvent(ok, &druck);
-                           QKeyEvent los(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-                           QApplication::sendEvent(ok, &los);
+                           persontest::KeyInto(ok, Qt::Key_Escape);
                            beantwortet = true;
                        });
     const auto notbremse = programm.loop.At(programm.clock.NowMs() + 20000,
@@ -81,6 +87,36 @@ TEST_F(MessageBoxViewTest, ALongTextStaysOnTheScreenAndEscapePressesOk) {
     programm.loop.Cancel(notbremse);
     EXPECT_TRUE(beantwortet);
     EXPECT_EQ(ergebnis.antwort, shell::antwort::kOk);
+}
+
+// A box nobody waits for (a tester's poll tells and polls on) goes with its OK as a person gives
+// it: a click on the button, or Return or Space on the button, which has the box's keyboard.
+TEST_F(MessageBoxViewTest, OkTakesDownABoxNobodyWaitsFor) {
+    struct Weg {
+        const char* name;
+        std::function<void(QWidget* ok)> geben;
+    };
+    const Weg wege[] = {
+        {"click", [](QWidget* ok) { persontest::Click(ok); }},
+        {"Return", [](QWidget* ok) { persontest::KeyInto(ok, Qt::Key_Return); }},
+        {"Space", [](QWidget* ok) { persontest::KeyInto(ok, Qt::Key_Space); }},
+    };
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        a.Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Hellrot,
+                                    "Messwertdatei nicht weiter schreibbar");
+        Turns();
+        QWidget* ok = programm.view->WidgetOf(Box().Button[0]);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(ok->isVisible());
+        // The keys of the box's window go to its OK button (the window-stack tests show that
+        // the box has the keyboard on a desktop; offscreen there is no window manager).
+        ASSERT_EQ(Fenster().focusWidget(), ok);
+        weg.geben(ok);
+        Turns();
+        EXPECT_FALSE(Box().Visible());
+        EXPECT_FALSE(Fenster().isVisible());
+    }
 }
 
 // The handler guard's box names the window and the error between its two texts; its picture

@@ -93,6 +93,12 @@ inline void TypeInto(QWidget* to, const QString& text) { QTest::keyClicks(to, te
 inline void KeyInto(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(to, key, modifiers);
 }
+// One key with the text it types where that is not the key's own (a composed character, a key
+// of the number pad).
+inline void KeyInto(QWidget* to, Qt::Key key, const QString& text,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::Click, to, key, text, modifiers);
+}
 
 // Keys into the widget that has the focus now.
 inline void Type(const QString& text) {

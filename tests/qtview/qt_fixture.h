@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "person_input.h"
 #include "platform/clock.h"
 #include "platform/host_env.h"
 #include "qtview/qt_view.h"
@@ -62,18 +62,9 @@ protected:
         });
     }
 
-    // A person's click: press and release in the middle of the widget.
-    static void Click(QWidget* widget) { Click(widget, widget->rect().center()); }
-    static void Click(QWidget* widget, QPoint at) {
-        const QPointF local(at);
-        const QPointF global(widget->mapToGlobal(at));
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
+    // A person's click (person_input.h): press and release in the middle of the widget.
+    static void Click(QWidget* widget) { persontest::Click(widget); }
+    static void Click(QWidget* widget, QPoint at) { persontest::Click(widget, at); }
 
     QTemporaryDir home;
     platform::RealClock clock;

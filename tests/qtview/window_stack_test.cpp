@@ -1,19 +1,28 @@
 // Where the program's box comes up in a real stack of windows: above every window of the program
-// and with the keyboard, also when it opens while another window opens or right after another
-// box closed, or from a timer. These tests need a window system (the X server of xvfb-run, where
-// CTest runs them); on the offscreen platform, which stacks nothing, they are skipped.
+// and with the keyboard, also when it opens while another window opens, from the tester's poll,
+// from a timer or right after another box closed, and it stays there when the window manager
+// lifts the window below over it; a box that waits stays above a window opened after it; the
+// file chooser stays above the window that asks and takes the keys. These tests need a window
+// system (the X server of xvfb-run, where CTest runs them); on the offscreen platform, which
+// stacks nothing, they are skipped.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "diagnostics/frm_messwertauswertung.h"
 #include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
+#include "shell/frm_service.h"
+#include "shell/message_box.h"
 #include "tester/frm_testing.h"
 #include "tester/tester_core.h"
 #include "tests/diagnostics/record_file_fixture.h"
@@ -23,6 +32,11 @@ namespace {
 
 using widgetrig::WidgetRig;
 
+// The standard tester's first value, Batteriespannung: below the heading and the hidden row.
+constexpr int kBatteriespannungZeile = 2;
+// The main window's toolbox icon that opens the tester.
+constexpr int kTestersymbol = 2;
+
 class WindowStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,24 +45,24 @@ protected:
             GTEST_SKIP() << "no window system to stack windows on";
     }
 
-    // The window of `form` is what a person sees at its middle, and it has the keyboard.
-    static bool OnTopWithKeyboard(WidgetRig& rig, const ui::Form& form) {
+    // The window is what a person sees at its middle; with `keyboard`, it has the keyboard too.
+    static bool OnTop(WidgetRig& rig, const QWidget* window, bool keyboard) {
         rig.View().Sync();
-        QWidget* window = rig.View().WindowOf(form);
         if (window == nullptr || !window->isVisible()) return false;
         const QPoint middle = window->mapToGlobal(window->rect().center());
-        return QApplication::topLevelAt(middle) == window && QApplication::activeWindow() == window;
+        return QApplication::topLevelAt(middle) == window &&
+               (!keyboard || QApplication::activeWindow() == window);
     }
 
-    // The window manager reacts in its own time, on the real clock: the box comes up on top and
-    // stays there while the manager may still act on what came before (a window that went, a
-    // late focus). The first bound is a guard; the second is how long the box is watched.
+    // The window manager reacts in its own time, on the real clock: the window comes up on top
+    // and stays there while the manager may still act on what came before (a window that went, a
+    // late focus). The first bound is a guard; the second is how long the window is watched.
     // With ZORVIK_STACK_PICTURES naming a folder, the whole screen is saved there then.
-    static bool StaysOnTopWithKeyboard(WidgetRig& rig, const ui::Form& box) {
+    static bool StaysOnTop(WidgetRig& rig, const QWidget* window, bool keyboard = true) {
         using std::chrono::milliseconds;
-        const bool held = rig.UntilWindowSystem([&] { return OnTopWithKeyboard(rig, box); },
+        const bool held = rig.UntilWindowSystem([&] { return OnTop(rig, window, keyboard); },
                                                 milliseconds(20000)) &&
-                          !rig.UntilWindowSystem([&] { return !OnTopWithKeyboard(rig, box); },
+                          !rig.UntilWindowSystem([&] { return !OnTop(rig, window, keyboard); },
                                                  milliseconds(1500));
         if (const QString folder = qEnvironmentVariable("ZORVIK_STACK_PICTURES"); !folder.isEmpty())
             QGuiApplication::primaryScreen()->grabWindow(0).save(
@@ -56,12 +70,26 @@ protected:
                 ".png");
         return held;
     }
+    static bool StaysOnTopWithKeyboard(WidgetRig& rig, const ui::Form& box) {
+        return StaysOnTop(rig, rig.View().WindowOf(box));
+    }
 
-    // Which window a person sees at the box's middle and which has the keyboard, by the names
-    // of their forms, for a failure message.
-    static std::string SeenAt(WidgetRig& rig, const ui::Form& box) {
-        QWidget* window = rig.View().WindowOf(box);
-        if (window == nullptr) return "no box window";
+    // The window manager lifts `below` over `window`, as one that puts a new window under the
+    // window a person works in does: `window` must stay on top (and keep the keyboard), tied to
+    // the window it belongs to.
+    static bool StaysOnTopWhenLifted(WidgetRig& rig, const QWidget* window, const ui::Form& below,
+                                     bool keyboard = true) {
+        rig.View().WindowOf(below)->windowHandle()->raise();
+        return StaysOnTop(rig, window, keyboard);
+    }
+    static bool StaysOnTopWhenLifted(WidgetRig& rig, const ui::Form& box, const ui::Form& below) {
+        return StaysOnTopWhenLifted(rig, rig.View().WindowOf(box), below);
+    }
+
+    // Which window a person sees at the middle of `window` and which has the keyboard, by the
+    // names of their forms, for a failure message.
+    static std::string SeenAt(WidgetRig& rig, const QWidget* window) {
+        if (window == nullptr) return "no window";
         auto name = [&rig](const QWidget* w) -> std::string {
             for (ui::Form* form : rig.A().App().LoadedForms())
                 if (w != nullptr && rig.View().WindowOf(*form) == w) return form->Name();
@@ -70,6 +98,9 @@ protected:
         return "on top: " +
                name(QApplication::topLevelAt(window->mapToGlobal(window->rect().center()))) +
                ", keyboard: " + name(QApplication::activeWindow());
+    }
+    static std::string SeenAt(WidgetRig& rig, const ui::Form& box) {
+        return SeenAt(rig, rig.View().WindowOf(box));
     }
 };
 
@@ -93,7 +124,54 @@ TEST_F(WindowStackTest, TheRecordFileFailureIsAboveTheOpeningTester) {
     std::string seen, told;
     rig.Plan({{[&] { return tester.Visible() && rig.Clickable(box.Button[0]); },
                [&] {
-                   onTop = StaysOnTopWithKeyboard(rig, box);
+                   onTop =
+                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
+                   seen = SeenAt(rig, box);
+                   told = rig.Shows(box.Labelmeldung);
+                   rig.CloseWindow(box);
+               }},
+              {[&] { return !box.Visible(); }, [&] { rig.CloseWindow(tester); }}});
+    rig.ChooseMenu(rig.Main().mnuTestermode);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }))
+        << "steps done: " << rig.StepsDone();
+    EXPECT_EQ(told, rig.Text(40, 11));
+    EXPECT_TRUE(onTop) << seen;
+}
+
+// The drive fills while the tester records: the box that says so comes from the poll, long
+// after the person's last click, while the tester is in front and has the keyboard.
+TEST_F(WindowStackTest, TheRecordFileFailureFromThePollIsAboveTheTester) {
+    WidgetRig rig(sim::Family::Standard);
+    ASSERT_TRUE(rig.Connect(0));
+    auto& aufzeichnung = rig.A().Zustand<tester::Messwertaufzeichnung>();
+    aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
+    aufzeichnung.MesswertDateiname = "MwDatei";
+    auto& tester = rig.Window<tester::frmtesting>();
+    bool voll = false;
+    int zeilen = 0;
+    tester.Datei().SchreiberSetzen([&](int fd, const void* daten, std::size_t n) -> ssize_t {
+        if (voll) {
+            errno = ENOSPC;
+            return -1;
+        }
+        ++zeilen;
+        return ::write(fd, daten, n);
+    });
+    auto& box = rig.Window<shell::frmMeldung>();
+    bool onTop = false;
+    std::string seen, told;
+    rig.Plan({{[&] { return rig.Clickable(tester.Messwerttabelle[0]); },
+               [&] { rig.ClickCell(tester.Messwerttabelle[0], kBatteriespannungZeile, 0); }},
+              // Lines go to the file for a while; the window manager has long settled.
+              {[&] { return zeilen >= 3; },
+               [&] {
+                   rig.UntilWindowSystem([] { return false; }, std::chrono::milliseconds(1500));
+                   voll = true;
+               }},
+              {[&] { return rig.Clickable(box.Button[0]); },
+               [&] {
+                   onTop =
+                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
                    seen = SeenAt(rig, box);
                    told = rig.Shows(box.Labelmeldung);
                    rig.CloseWindow(box);
@@ -130,9 +208,11 @@ TEST_F(WindowStackTest, TheBoxAfterPrintingIsAboveTheEvaluation) {
     rig.Plan({{[&] { return box.Visible(); }, [&] { rig.CloseWindow(box); }},
               {[&] { return box.Visible() && rig.Clickable(box.Button[0]); },
                [&] {
-                   onTop = StaysOnTopWithKeyboard(rig, box);
+                   onTop = StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, w);
                    seen = SeenAt(rig, box);
-                   rig.Click(box.Button[0]);
+                   // By its title bar: a click could not reach a box hidden under the window,
+                   // and the print would wait for it to the end of the test's time.
+                   rig.CloseWindow(box);
                }}});
     rig.Click(w.CommandDrucken);
     ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !box.Visible(); }));
@@ -158,7 +238,8 @@ TEST_F(WindowStackTest, ABoxFromATimerIsAboveTheTester) {
                }},
               {[&] { return rig.Clickable(box.Button[0]); },
                [&] {
-                   onTop = StaysOnTopWithKeyboard(rig, box);
+                   onTop =
+                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
                    seen = SeenAt(rig, box);
                    rig.CloseWindow(box);
                }},
@@ -167,6 +248,69 @@ TEST_F(WindowStackTest, ABoxFromATimerIsAboveTheTester) {
     ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }))
         << "steps done: " << rig.StepsDone();
     EXPECT_TRUE(onTop) << seen;
+}
+
+// A box without a button that waits (the wrong machine type for a menu) stays above the window
+// a person opens meanwhile from the main window, whose poll runs inside the box's wait.
+TEST_F(WindowStackTest, AWaitingBoxWithoutAButtonIsAboveAWindowOpenedAfterIt) {
+    WidgetRig rig(sim::Family::Standard);
+    ASSERT_TRUE(rig.Connect(0));
+    auto& tester = rig.Window<tester::frmtesting>();
+    auto& box = rig.Window<shell::frmMeldung>();
+    bool onTop = false;
+    std::string seen;
+    std::optional<shell::Meldungsergebnis> ergebnis;
+    rig.Plan({{[&] { return rig.Clickable(box.Labelmeldung); },
+               [&] { rig.Click(rig.Main().Imagetool[kTestersymbol]); }},
+              {[&] { return rig.Clickable(tester.Messwerttabelle[0]); },
+               [&] {
+                   // The keyboard stays with the window the person opened.
+                   QWidget* boxWindow = rig.View().WindowOf(box);
+                   onTop = StaysOnTop(rig, boxWindow, false) &&
+                           StaysOnTopWhenLifted(rig, boxWindow, tester, false);
+                   seen = SeenAt(rig, box);
+                   rig.CloseWindow(box);
+               }},
+              {[&] { return !box.Visible(); }, [&] { rig.CloseWindow(tester); }}});
+    rig.Loop().Post([&] {
+        ergebnis = rig.A().Meldung().AufOkWarten(state::Knopfart::Keine, state::Farbart::Keine,
+                                                 rig.Text(40, 1));
+    });
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible() && ergebnis; }))
+        << "steps done: " << rig.StepsDone();
+    EXPECT_TRUE(ergebnis->geschlossen);
+    EXPECT_TRUE(onTop) << seen;
+}
+
+// The evaluation asks for its file as soon as it stands: the chooser is above it, also when the
+// window manager lifts the evaluation, and a person's keys reach it.
+TEST_F(WindowStackTest, TheFileChooserIsAboveTheEvaluationAndTakesTheKeys) {
+    WidgetRig rig(sim::Family::Standard);
+    {
+        std::ofstream file(rig.Home().path() / "drive_c" / "Quorvell" / "MwDatei_stack.txt",
+                           std::ios::binary);
+        file << diagnosticstest::Messwertdateitext(diagnosticstest::Verschraenkt({256}, 20));
+    }
+    ASSERT_TRUE(rig.LogInAsSupervisor());
+    auto& w = rig.Window<diagnostics::frmMesswertauswertung>();
+    bool onTop = false;
+    std::string seen;
+    rig.Plan({{[&] { return rig.FileDialog() != nullptr && w.Visible(); },
+               [&] {
+                   QWidget* chooser = rig.FileDialog();
+                   onTop = StaysOnTop(rig, chooser) && StaysOnTopWhenLifted(rig, chooser, w);
+                   seen = SeenAt(rig, chooser);
+                   // Typed where the keyboard is: the chooser's file name box.
+                   rig.Type("MwDatei_stack.txt");
+                   rig.Key(Qt::Key_Return);
+               }}});
+    rig.ChooseMenu(rig.Main().mnuMesswertauswertung);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && rig.Clickable(w.MwTabelle[0]); }))
+        << "steps done: " << rig.StepsDone();
+    EXPECT_TRUE(onTop) << seen;
+    EXPECT_EQ(rig.CellShows(w.MwTabelle[0], 1, 0), " 1") << "the file the keys named is read";
+    rig.CloseWindow(w);
+    EXPECT_TRUE(rig.Until([&] { return !w.Loaded(); }));
 }
 
 }  // namespace

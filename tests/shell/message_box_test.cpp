@@ -1,6 +1,8 @@
 // The message box: its layout per text and button kind, the keys, closing, the colour kinds,
 // one answer per call when questions nest, and the error path.
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "shell/not_yet_realized.h"
 #include "tests/shell/shell_fixture.h"
@@ -182,6 +184,87 @@ TEST_F(MessageBoxTest, ANoticeWithoutWaiterDoesNotComeBack) {
     Wenn("Fortfahren?", [this] { Box().Button[1].ClickByUser(); });
     EXPECT_TRUE(Meldung().JaNeinFragen(state::Farbart::Keine, "Fortfahren?").Ja());
     EXPECT_FALSE(Box().Visible());
+}
+
+// A box that nobody waits for (a tester's poll tells and polls on) goes with its OK, by a click
+// or a key on the button, and an older caller still waiting gets its box back.
+TEST_F(MessageBoxTest, OkTakesDownABoxNobodyWaitsFor) {
+    const std::vector<std::function<void(shell::frmMeldung&)>> wege{
+        [](shell::frmMeldung& box) { box.Button[0].ClickByUser(); },
+        [](shell::frmMeldung& box) { box.PressKey(ui::vk::kReturn); },
+        [](shell::frmMeldung& box) { box.PressKey(ui::vk::kEscape); },
+    };
+    for (std::size_t i = 0; i < wege.size(); ++i) {
+        SCOPED_TRACE(i);
+        Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Hellrot, "Datei voll");
+        ASSERT_TRUE(BoxZeigt("Datei voll"));
+        wege[i](Box());
+        EXPECT_FALSE(Box().Visible());
+        EXPECT_EQ(Meldung().OffeneAufrufe(), 0u);
+        EXPECT_EQ(P().meldung.MeldungAntwort, antwort::kOk);
+    }
+
+    std::optional<bool> innenZu;
+    Wenn("Weiter?", [&] {
+        Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Keine, "Nebenbei");
+        Box().Button[0].ClickByUser();
+        innenZu = !BoxZeigt("Nebenbei");
+        loop.Post([this] { Box().Button[1].ClickByUser(); });
+    });
+    EXPECT_TRUE(Meldung().JaNeinFragen(state::Farbart::Keine, "Weiter?").Ja());
+    EXPECT_EQ(innenZu, true);
+}
+
+// The box belongs to the window it comes up above and stays in front of it when that window is
+// raised (as a person's click raises it); with no window shown it belongs to none.
+TEST_F(MessageBoxTest, TheBoxBelongsToTheWindowItComesUpAbove) {
+    auto neben = ui::MakeForm<ui::Form>(app, "frmNeben");
+    neben->Show();
+    Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Keine, "Hinweis");
+    EXPECT_EQ(Box().Owner(), neben.get());
+    neben->ZOrder(0);
+    EXPECT_EQ(app.FormsInZOrder().front(), &Box());
+
+    Meldung().MeldungAusblenden();
+    neben->Hide();
+    Meldung().MeldungAnzeigen(state::Knopfart::Ok, state::Farbart::Keine, "Allein");
+    EXPECT_EQ(Box().Owner(), nullptr);
+}
+
+// While a caller waits, its box stays in front of a window shown meanwhile, also while that
+// window's own wait runs inside the box's, and belongs to it then; a modal window is not
+// covered.
+TEST_F(MessageBoxTest, AWaitingBoxStaysInFrontOfAWindowShownMeanwhile) {
+    Starten();
+    auto neben = ui::MakeForm<ui::Form>(app, "frmNeben");
+    auto modal = ui::MakeForm<ui::Form>(app, "frmModal");
+    std::vector<ui::Form*> vorneImNebenfenster;
+    std::vector<ui::Form*> vorneImModalen;
+    ui::Form* besitzer = nullptr;
+    Wenn("Falscher Typ", [&] {
+        neben->Show();
+        // The window's own wait, inside the box's.
+        loop.WaitFor(100);
+        vorneImNebenfenster = app.FormsInZOrder();
+        besitzer = Box().Owner();
+        loop.Post([&] { modal->Show(ui::ShowMode::Modal); });
+        loop.When([&] { return modal->ShownModal(); },
+                  [&] {
+                      loop.WaitFor(100);
+                      vorneImModalen = app.FormsInZOrder();
+                      modal->Hide();
+                  });
+        loop.When([&] { return !modal->Visible() && vorneImModalen.size() > 0; },
+                  [this] { Box().CloseByUser(); });
+    });
+    EXPECT_TRUE(Meldung()
+                    .AufOkWarten(state::Knopfart::Keine, state::Farbart::Keine, "Falscher Typ")
+                    .geschlossen);
+    ASSERT_FALSE(vorneImNebenfenster.empty());
+    EXPECT_EQ(vorneImNebenfenster.front(), &Box());
+    EXPECT_EQ(besitzer, neben.get());
+    ASSERT_FALSE(vorneImModalen.empty());
+    EXPECT_EQ(vorneImModalen.front(), modal.get());
 }
 
 TEST_F(MessageBoxTest, AnExtraEndConditionEndsTheWait) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -69,6 +70,8 @@ struct Testmaschine {
     Anschluss anschluss;
     int rollbalken = 0;  // the scroll bar's position of the family
 };
+// A failing case names its machine.
+inline void PrintTo(const Testmaschine& m, std::ostream* os) { *os << m.name; }
 
 // The names the system gives a window's own close button.
 inline const std::set<std::string> kSchliessknoepfe{"Abbruch", "AbbruchButton", "CommandAbbruch",

@@ -321,6 +321,11 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
     EXPECT_GT(faelle, 0);
 }
 
+// A failing case says on which machine, by its name.
+TEST(WindowCloseSweepMachineTest, AMachinePrintsAsItsName) {
+    for (const Testmaschine& m : kTestmaschinen) EXPECT_EQ(::testing::PrintToString(m), m.name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Machines, WindowCloseSweepTest, ::testing::ValuesIn(kTestmaschinen),
                          [](const auto& info) { return std::string(info.param.name); });
 

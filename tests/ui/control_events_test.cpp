@@ -160,6 +160,21 @@ TEST_F(ControlEventsTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
     EXPECT_EQ(dlg->DefaultButton(), &dlg->Button[0]);
 }
 
+// A space typed (as the view types every key with a character) is the space bar: it presses a
+// focused button or option button and is a blank in a text box.
+TEST_F(ControlEventsTest, ATypedSpacePressesTheFocusedButtonAndIsABlankInATextBox) {
+    dlg->Show();
+    log.clear();
+    dlg->Button[1].SetFocus();
+    dlg->TypeText(" ");
+    dlg->Option[2].SetFocus();
+    dlg->TypeText(" ");
+    EXPECT_EQ(log, (Log{"Button(1).Click", "Option(2).Click"}));
+    dlg->txtName.SetFocus();
+    dlg->TypeText("a b");
+    EXPECT_EQ(dlg->txtName.Text(), "a b");
+}
+
 TEST_F(ControlEventsTest, HiddenOrDisabledContainersHideAndDisableTheirChildren) {
     dlg->Show();
     dlg->cmdInPanel.SetFocus();

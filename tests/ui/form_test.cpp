@@ -234,6 +234,37 @@ TEST_F(FormLifecycleTest, LoadedFormsKeepLoadOrderAndHidingTheActiveFormFiresDea
     EXPECT_EQ(log, (Log{"Main.Deactivate", "A.Activate", "Main.QueryUnload(1)", "Main.Unload"}));
 }
 
+// An owned form stays in front of its owner however the owner comes to the front (shown again,
+// raised, as a person's activation raises it), and goes behind another form like any other.
+TEST_F(FormLifecycleTest, AnOwnedFormStaysInFrontOfItsOwner) {
+    main->Show();
+    dlgA->Show();
+    dlgB->SetOwner(dlgA.get());
+    dlgB->Show();
+    EXPECT_EQ(dlgB->Owner(), dlgA.get());
+    using Order = std::vector<ui::Form*>;
+    const Order bVorA{dlgB.get(), dlgA.get(), main.get()};
+
+    main->ZOrder(0);
+    EXPECT_EQ(app.FormsInZOrder(), (Order{main.get(), dlgB.get(), dlgA.get()}));
+    dlgA->ZOrder(0);
+    EXPECT_EQ(app.FormsInZOrder(), bVorA);
+    main->ZOrder(0);
+    dlgA->Show();
+    EXPECT_EQ(app.FormsInZOrder(), bVorA);
+
+    // A form that would own its owner is refused; a form cannot own itself.
+    dlgA->SetOwner(dlgB.get());
+    EXPECT_EQ(dlgA->Owner(), nullptr);
+    dlgB->SetOwner(dlgB.get());
+    EXPECT_EQ(dlgB->Owner(), nullptr);
+
+    // Unloading ends the ownership.
+    dlgB->SetOwner(dlgA.get());
+    dlgB->Unload();
+    EXPECT_EQ(dlgB->Owner(), nullptr);
+}
+
 TEST_F(FormLifecycleTest, InnerSizeFollowsBorderCaptionAndMenuBar) {
     struct Case {
         ui::FormBorder border;
