@@ -20,6 +20,14 @@ constexpr ui::Twips kMeldungKnopfBreite = 1800;
 // Room left between the box and the screen's edges, for the window frame and a margin.
 constexpr ui::Twips kMeldungBildschirmrand = 1200;
 
+// The window in front of all others but the box: the one the box belongs to.
+ui::Form* FensterUnterDerBox(ui::App& app, const ui::Form& box) {
+    for (ui::Form* fenster : app.FormsInZOrder()) {
+        if (fenster != &box) return fenster;
+    }
+    return nullptr;
+}
+
 // Background of the text by colour kind; false for kinds that keep the colour.
 bool FarbeZuArt(Farbart farbArt, ui::Color& farbe) {
     switch (farbArt) {
@@ -166,7 +174,7 @@ void Meldungen::BoxObenHalten() {
     if (!box.Visible() || (app.ModalForm() != nullptr && app.ModalForm() != &box)) return;
     const std::vector<ui::Form*> vorne = app.FormsInZOrder();
     if (vorne.empty() || vorne.front() == &box) return;
-    box.SetOwner(vorne.front());
+    box.SetOwner(FensterUnterDerBox(app, box));
     box.ZOrder(0);
 }
 
@@ -221,13 +229,7 @@ void Meldungen::Zeigen(const AufrufPtr& aufruf, bool sprache) {
         p.meldung.MeldungGeschlossen = kFalsch;
         // The box belongs to the window it comes up above: it stays in front of that window,
         // however that window is raised later.
-        ui::Form* besitzer = nullptr;
-        for (ui::Form* fenster : a_.App().FormsInZOrder()) {
-            if (fenster == &box) continue;
-            besitzer = fenster;
-            break;
-        }
-        box.SetOwner(besitzer);
+        box.SetOwner(FensterUnterDerBox(a_.App(), box));
         box.Show(ui::ShowMode::Modeless);
         angezeigt_ = aufruf;
         if (sprache && p.shell.ProgrammEnde != 1 && !state::Gesetzt(p.sprache.SprachdateiFehler)) {
