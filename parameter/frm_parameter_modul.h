@@ -65,6 +65,9 @@ protected:
     // Min .. max of the list; the asynchronous drive's rows 0..2 their raw limits.
     bool ImRahmen(int parameterZeile, double roh) const override;
     bool Waehlbar(int parameterZeile) const override;
+    bool Anfangszeile(int parameterZeile) const override {
+        return Waehlbar(parameterZeile) && Gesendet(parameterZeile);
+    }
     int Zeilengrenze() const override { return 32; }
     std::string& Anzeigetext(int parameterZeile) override;
     std::string Beschreibung(int parameterZeile) const override;
@@ -90,6 +93,13 @@ protected:
         return zeile == 2 ? Rohgrenzen{6, 40} : Rohgrenzen{5, 200};
     }
     virtual bool SonderAnzeige() const { return Sonderzeilen(); }
+    // The limits of the asynchronous drive's rows 0..2 in list units: the list's own limits
+    // narrowed to what image byte 25 allows. Computed afresh from the list every time, so that
+    // they follow byte 25 both ways (the list's limits themselves are never changed).
+    struct Listengrenzen {
+        std::int32_t min, max;
+    };
+    Listengrenzen SonderListengrenzen(int zeile) const;
     // The image row of the block's checksum byte; -1 for a block without one.
     virtual int PruefsummenZeile() const;
     virtual std::uint8_t BlockPruefsumme() const;
@@ -103,6 +113,8 @@ protected:
     virtual double RohAusEingabe(int zeile, double eingabe) const;
     // A write sends the bytes of this row; rows no write sends take no entry.
     virtual bool Beschreibbar(int /*zeile*/) const { return true; }
+    // A write sends every byte of this row (both of a 16-bit row).
+    bool Gesendet(int parameterZeile) const;
     // Column 8 of a row.
     virtual std::string RohText(int zeile) const;
     // After an accepted entry of a row.

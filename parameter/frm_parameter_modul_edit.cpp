@@ -11,6 +11,7 @@ namespace parameter {
 using shell::WertText;
 using shell::RohbyteText;
 using shell::TextAlsZahl;
+using shell::Val;
 using shell::Gerundet;
 using shell::AufEineStelleGerundet;
 
@@ -21,6 +22,12 @@ bool frmparameter_modul::Waehlbar(int parameterZeile) const {
     const std::size_t m = ModulTyp();
     if (listen_.ParameterTyp[z][m] == 0) return false;
     return listen_.ParameterEditierbar[z][m] != 0 || Gesetzt(p_.shell.SupervisorAktiv);
+}
+
+bool frmparameter_modul::Gesendet(int parameterZeile) const {
+    const int typ = listen_.ParameterTyp[static_cast<std::size_t>(parameterZeile)][ModulTyp()];
+    // A 16-bit row takes the next row too.
+    return Beschreibbar(parameterZeile) && (typ < 3 || Beschreibbar(parameterZeile + 1));
 }
 
 void frmparameter_modul::RohSpalteSchreiben(int gridZeile) {
@@ -50,17 +57,15 @@ void frmparameter_modul::Eingabe_Pruefen() {
     const VbBool vorher = e.TabelleNeuAufbau;
     e.TabelleNeuAufbau = kWahr;
 
-    const double v = TextAlsZahl(l.ParameterAnzeige[z][m]);
+    // The typed text counts with its longest leading number ("5.." is 5).
+    const double v = Val(l.ParameterAnzeige[z][m]);
     const double faktor = TextAlsZahl(l.ParameterFaktor[z][m]);
-    const double mn = l.ParameterMin[z][m];
-    const double mx = l.ParameterMax[z][m];
     const int typ = l.ParameterTyp[z][m];
     const bool sonder = Sonderzeilen() && (r <= 2 || r == 27 || r == 28);
 
     bool gut = false;
     double roh = 0;
-    const bool frei = Beschreibbar(r) && (typ < 3 || Beschreibbar(r + 1));
-    if (!frei) {
+    if (!Gesendet(r)) {
         // No write sends this row: it takes no entry.
     } else if (sonder && r <= 2) {
         // The special rows check their unrounded raw value; only then is it rounded.
@@ -70,7 +75,8 @@ void frmparameter_modul::Eingabe_Pruefen() {
             const auto quotient =
                 static_cast<long long>(Gerundet(v * 1000)) / static_cast<long long>(p25);
             if (roh < SonderRohgrenzen(r).oben && quotient != 0) roh += 1;
-            gut = v / faktor >= mn && v / faktor <= mx && ImRahmen(r, roh);
+            const Listengrenzen grenzen = SonderListengrenzen(r);
+            gut = v / faktor >= grenzen.min && v / faktor <= grenzen.max && ImRahmen(r, roh);
         }
     } else if (sonder && r == 27) {
         roh = v * 100 / (werte[15][m] != 0 ? 36 : 24);
@@ -138,8 +144,7 @@ bool frmparameter_modul::ImRahmen(int zeile, double roh) const {
 std::optional<double> frmparameter_modul::Pruefwert(int zeile) const {
     const int typ = listen_.ParameterTyp[static_cast<std::size_t>(zeile)][ModulTyp()];
     const int letzte = typ >= 3 ? zeile + 1 : zeile;  // a 16-bit row takes the next row too
-    if (typ == 0 || zeile == PruefsummenZeile() || letzte >= Speicheranzahl() ||
-        !Beschreibbar(zeile) || !Beschreibbar(letzte))
+    if (typ == 0 || zeile == PruefsummenZeile() || letzte >= Speicheranzahl() || !Gesendet(zeile))
         return std::nullopt;
     return VorzeichenRohwert(zeile);
 }

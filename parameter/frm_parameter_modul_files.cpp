@@ -25,6 +25,7 @@ bool frmparameter_modul::StandardLoad() {
     DateiwerteVergessen();
     StandardUebernommen = true;
     StandardLaden();
+    if (StandardUebernommen) DateiwerteNotieren();
     return StandardUebernommen;
 }
 

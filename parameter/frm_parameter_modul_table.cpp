@@ -69,6 +69,22 @@ int frmparameter_modul::PruefsummenZeile() const {
 
 std::uint8_t frmparameter_modul::BlockPruefsumme() const { return CrcParameter(ModulTyp()); }
 
+frmparameter_modul::Listengrenzen frmparameter_modul::SonderListengrenzen(int zeile) const {
+    const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
+    Listengrenzen g{listen_.ParameterMin[z][m], listen_.ParameterMax[z][m]};
+    const double faktor = Faktor(zeile);
+    if (faktor == 0) return g;
+    const double p25 = p_.abbilder.ParameterWerte[25][m];
+    const auto [unten, oben] = SonderRohgrenzen(zeile);
+    if (g.min * faktor <= p25 * unten / 1000) {
+        g.min = static_cast<std::int32_t>(Gerundet(p25 * unten / 1000 / faktor));
+        if (faktor > g.min) g.min = static_cast<std::int32_t>(Gerundet(faktor));
+    }
+    if (g.max * faktor >= p25 * oben / 1000)
+        g.max = static_cast<std::int32_t>(Gerundet(p25 * oben / 1000 / faktor));
+    return g;
+}
+
 double frmparameter_modul::AnzeigeWert(int zeile) const {
     const auto& werte = p_.abbilder.ParameterWerte;
     const std::size_t z = static_cast<std::size_t>(zeile), m = ModulTyp();
@@ -162,19 +178,9 @@ void frmparameter_modul::TabelleFuellen() {
         std::string minText, maxText;
         const bool sonderzeile = sonder && inhalt && (r <= 2 || r == 27 || r == 28);
         if (sonderzeile && r <= 2) {
-            const auto [unten, oben] = SonderRohgrenzen(r);
-            std::int32_t& mn = l.ParameterMin[z][m];
-            std::int32_t& mx = l.ParameterMax[z][m];
-            if (faktor != 0) {
-                if (mn * faktor <= p25 * unten / 1000) {
-                    mn = static_cast<std::int32_t>(Gerundet(p25 * unten / 1000 / faktor));
-                    if (faktor > mn) mn = static_cast<std::int32_t>(Gerundet(faktor));
-                }
-                if (mx * faktor >= p25 * oben / 1000)
-                    mx = static_cast<std::int32_t>(Gerundet(p25 * oben / 1000 / faktor));
-            }
-            minText = Regional((mn - offset) * faktor);
-            maxText = Regional((mx - offset) * faktor);
+            const Listengrenzen grenzen = SonderListengrenzen(r);
+            minText = Regional((grenzen.min - offset) * faktor);
+            maxText = Regional((grenzen.max - offset) * faktor);
         } else if (sonderzeile && r == 27) {
             minText = ZahlText(Gerundet(l.ParameterMin[z][m] * k27 / 100) / 10);
             maxText = ZahlText(Gerundet(l.ParameterMax[z][m] * k27 / 100) / 10);

@@ -41,7 +41,9 @@ void Blockeditor::BlockUebernehmen(const std::vector<std::uint8_t>& bytes, int n
     for (int i = 0; i < n; ++i) {
         const std::size_t z = static_cast<std::size_t>(i);
         p_.abbilder.ParameterWerte[z][m] = bytes[z];
-        p_.abbilder.ParameterWerteMaschine[z][m] = 0;
+        // A byte no write sends stays in the machine as the last read found it (the head's
+        // byte 0, which its checksum covers).
+        if (Beschreibbar(i)) p_.abbilder.ParameterWerteMaschine[z][m] = 0;
     }
     p_.abbilder.MaschinenkopieBekannt[m] = kFalsch;
 }

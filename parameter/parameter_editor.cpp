@@ -204,7 +204,7 @@ void Parametereditor::FuellungAbschliessen(int bis, ui::Twips rand) {
     DateiwerteMarkieren();
     int erste = 1;
     for (int r = 0; r < bis; ++r) {
-        if (Waehlbar(r)) {
+        if (Anfangszeile(r)) {
             erste = r + 1;
             break;
         }
@@ -297,12 +297,16 @@ bool Parametereditor::Nachfragen(std::uint64_t start) {
 // --- value files and defaults ---
 
 void Parametereditor::ReadStandard_Click() {
+    const std::uint64_t start = schliessungen_;
     Abgebrochen = false;
     VorgangLaeuft = true;
     Status("", kGrau);
     AktionenSperren();
     const bool genommen = StandardLoad();
     TabelleFuellen();
+    // A default file is a file: values it brought outside their limits are named as a value
+    // file's are, marked, and asked about before a write sends them.
+    if (genommen && !DateiwerteMelden(start)) return;
     if (genommen)
         a_.Meldung().MeldungAnzeigen(shell::Knopfart::Keine, shell::Farbart::Keine, Text(14, 6));
     AktionenFreigeben();

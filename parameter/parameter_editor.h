@@ -83,6 +83,8 @@ protected:
     virtual void Eingabe_Pruefen() = 0;
     // The parameter row takes the cursor.
     virtual bool Waehlbar(int parameterZeile) const = 0;
+    // A row the cursor opens on: one that takes an entry the next write sends.
+    virtual bool Anfangszeile(int parameterZeile) const { return Waehlbar(parameterZeile); }
     // The last grid row of the list: Enter, the cursor and the tooltips stay at or below it.
     virtual int Zeilengrenze() const = 0;
     // A row left beyond the list goes back to the row last taken (else to row 1).

@@ -11,6 +11,7 @@ namespace parameter {
 
 using shell::WertText;
 using shell::TextAlsZahl;
+using shell::Val;
 using shell::Gerundet;
 
 using namespace state;
@@ -41,7 +42,8 @@ void Einzeleditor::Eingabe_Pruefen() {
     e.TabelleNeuAufbau = kWahr;
 
     const std::string eingabe = l.SingleParamAnzeige[z];
-    const double v = TextAlsZahl(eingabe == "-" || eingabe == "." ? "0" : eingabe);
+    // The typed text counts with its longest leading number ("5.." is 5, "-" and "." are 0).
+    const double v = Val(eingabe);
     const double faktor = TextAlsZahl(l.SingleParamFaktor[z]);
     const double schritt = l.SingleParamSchritt[z];
     const int typ = l.SingleParamTyp[z];

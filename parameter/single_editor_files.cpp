@@ -71,6 +71,7 @@ bool Einzeleditor::StandardLoad() {
         p_.abbilder.ParameterGueltig[ModulTyp()] = kFalsch;
     }
     VorgangLaeuft = warVorgang;
+    if (genommen) DateiwerteNotieren();
     return genommen;
 }
 

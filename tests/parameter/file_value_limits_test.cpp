@@ -5,6 +5,7 @@
 // change, goes out without a question; a typed value takes its row's mark and question away.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,20 @@ protected:
     // The editor saves the machine's block as "grenzen"; the case's bytes go into that file
     // (with its checksum byte made again) and the editor reads it back.
     void DateiLaden() {
+        DateiMachen();
+        ASSERT_FALSE(HasFatalFailure());
+        Schritte({[this] {
+            const auto& liste = Waehler().Dateiliste();
+            for (std::size_t i = 0; i < liste.size(); ++i)
+                if (liste[i].name == "grenzen")
+                    Waehler().filelist.ClickCell(static_cast<int>(i) + 1, 0);
+            Waehler().CmdSaveOpen.ClickByUser();
+        }});
+        E().ReadDatei.ClickByUser();
+    }
+
+    // The file the editor saved as "grenzen", with the case's bytes in it.
+    void DateiMachen() {
         Schritte({[this] {
                       Waehler().DateiNeu.ClickByUser();
                       Waehler().DateiNeu.TypeText("grenzen");
@@ -236,15 +251,20 @@ protected:
         std::ofstream(datei, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(inhalt.data()),
                    static_cast<std::streamsize>(inhalt.size()));
+        gemacht_ = datei;
+    }
 
-        Schritte({[this] {
-            const auto& liste = Waehler().Dateiliste();
-            for (std::size_t i = 0; i < liste.size(); ++i)
-                if (liste[i].name == "grenzen")
-                    Waehler().filelist.ClickCell(static_cast<int>(i) + 1, 0);
-            Waehler().CmdSaveOpen.ClickByUser();
-        }});
-        E().ReadDatei.ClickByUser();
+    // The file of DateiMachen as the module kind's default file beside it.
+    void AlsStandarddatei() {
+        const std::string name = "standard." + E().Dateiendung;
+        fs::path ziel = gemacht_.parent_path() / name;
+        auto klein = [](std::string t) {
+            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return t;
+        };
+        for (const auto& eintrag : fs::directory_iterator(gemacht_.parent_path()))
+            if (klein(eintrag.path().filename().string()) == klein(name)) ziel = eintrag.path();
+        fs::copy_file(gemacht_, ziel, fs::copy_options::overwrite_existing);
     }
 
     // The grid rows whose value cell is marked.
@@ -288,6 +308,7 @@ protected:
 
     std::unique_ptr<Editorzugang> zugang_;
     std::deque<std::function<void()>> schritte_;
+    fs::path gemacht_;
     Antwort antwort = Antwort::Nein;
     std::vector<std::string> lesemeldungen, fragen, andere;
     std::vector<int> schreibungenBeiFrage;
@@ -359,6 +380,29 @@ TEST_P(FileValueLimitsTest, TheMachinesOwnValuesOutsideTheLimitsGoBackWithoutAQu
     EXPECT_GE(Blockschreibungen(), 1);
     EXPECT_NE(Speicher(), vorher);
     EXPECT_EQ(andere, std::vector<std::string>{});
+}
+
+// A default file is a file: its values outside their limits are named, marked and asked about
+// before a write sends them, as a value file's are.
+TEST_P(FileValueLimitsTest, ADefaultFileIsCheckedAsAValueFileIs) {
+    DateiMachen();
+    ASSERT_FALSE(HasFatalFailure());
+    AlsStandarddatei();
+    R().M().ClearLogs();
+    const Bytes vorher = Speicher();
+    E().ReadStandard.ClickByUser();
+    ASSERT_EQ(lesemeldungen.size(), 1u) << "the rows are named as the defaults are taken";
+    NenntDieZeilen(lesemeldungen[0]);
+    EXPECT_EQ(E().Statuszeile.Caption(), T(49, 6));
+    EXPECT_EQ(Markiert(), GetParam().ausserhalb);
+
+    antwort = Antwort::Nein;
+    E().WriteMaschine.ClickByUser();
+    ASSERT_EQ(fragen.size(), 1u);
+    NenntDieZeilen(fragen[0]);
+    EXPECT_EQ(Blockschreibungen(), 0);
+    EXPECT_EQ(Speicher(), vorher);
+    EXPECT_EQ(E().Statuszeile.Caption(), T(29, 6));
 }
 
 std::function<std::unique_ptr<Editorzugang>()> Standard() {
@@ -479,5 +523,52 @@ INSTANTIATE_TEST_SUITE_P(
                                 1,
                                 {3, "5"}}),
     testsupport::FallName());
+
+}  // namespace
+
+namespace {
+
+// The machine's own block with values outside their limits, saved and loaded back, then read
+// from the machine: the read stands for the file, and the next write asks nothing.
+class FileValueMachineReadTest : public FileValueLimitsTest {};
+
+TEST_P(FileValueMachineReadTest, AReadAfterTheFileForgetsItsRows) {
+    // The machine holds the case's values (its checksum made again).
+    auto& modul = R().M().Module(zugang_->Knoten());
+    for (const auto& [ab, bytes] : GetParam().dateibytes)
+        modul.Write8(static_cast<std::uint8_t>(ab), bytes);
+    const Bytes block = modul.Read8(0, 32);
+    modul.Write8(32, Bytes{comm::PruefsummeUeber(std::span<const std::uint8_t>(block))});
+    E().ReadMaschine.ClickByUser();
+    ASSERT_EQ(E().Statuszeile.Caption(), T(18, 6));
+    EXPECT_EQ(Markiert(), std::vector<int>{});
+
+    DateiLaden();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(lesemeldungen.size(), 1u);
+    EXPECT_EQ(Markiert(), GetParam().ausserhalb);
+
+    E().ReadMaschine.ClickByUser();
+    ASSERT_EQ(E().Statuszeile.Caption(), T(18, 6));
+    EXPECT_EQ(Markiert(), std::vector<int>{});
+    const int r = GetParam().getippt;
+    const std::string neu = E().Tabelle.TextMatrix(r + 1, 10) == "1" ? "2" : "1";
+    Eingeben(r, neu);
+    ASSERT_EQ(E().Tabelle.TextMatrix(r + 1, 10), neu);
+    R().M().ClearLogs();
+    E().WriteMaschine.ClickByUser();
+    EXPECT_EQ(fragen.size(), 0u) << "the machine's own values go back without a question";
+    EXPECT_EQ(E().Statuszeile.Caption(), T(21, 6));
+    EXPECT_GE(Blockschreibungen(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, FileValueMachineReadTest,
+                         ::testing::Values(Grenzfall{"standard drive module",
+                                                     Standard(),
+                                                     {{16, {0x7D, 0x5F}}, {23, {104}}, {24, {132}}},
+                                                     -1,
+                                                     {16, 23, 24},
+                                                     1}),
+                         testsupport::FallName());
 
 }  // namespace

@@ -122,6 +122,21 @@ TEST_F(HybridEditorTest, EnteredValuesComeBackAsTyped) {
     EXPECT_EQ(Zelle(10), "50");
 }
 
+// A typed text counts with its longest leading number: "12.." is 12.
+TEST_F(HybridEditorTest, ATypedTextCountsWithItsLongestLeadingNumber) {
+    Verbinden();
+    Oeffnen();
+    Eingeben(E(), 0, "12");
+    ASSERT_EQ(Editierung().WertUngueltig, kFalsch);
+    const auto zwoelf = P().abbilder.HybridWerte[0];
+    Eingeben(E(), 0, "7");
+    ASSERT_NE(P().abbilder.HybridWerte[0], zwoelf);
+    Eingeben(E(), 0, "12..");
+    EXPECT_EQ(Editierung().WertUngueltig, kFalsch);
+    EXPECT_EQ(P().abbilder.HybridWerte[0], zwoelf);
+    EXPECT_EQ(Zelle(0), "12");
+}
+
 TEST_F(HybridEditorTest, ValuesThatDoNotFitTheirRowAreRefused) {
     Verbinden();
     P().shell.SupervisorAktiv = kWahr;  // the read-only row takes the cursor

@@ -1,27 +1,36 @@
 // The STM32 head editor against a simulated type-150 machine at byte level on the virtual
-// clock: the selection's entries, the head's and a module's reads, the checksum as received,
-// the head's write pieces, a second write that sends nothing, a write that fails in its middle
-// and its retry, the charger's follow-up, the supervisor pieces, the default files and the
-// value check by head class.
+// clock: the selection's entries, the head's read and write pieces (byte 0 never written, the
+// checksum the machine gets fitting the block it then holds), a module's read with its checksum
+// as received, the charger's follow-up, the asynchronous drive's rows at a first opening, a
+// damaged value file, the supervisor pieces, the default files and the value check by head
+// class.
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 
 #include "comm/checksum.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
+#include "shell/frm_file_save_open.h"
+#include "sim/module_editor_hooks.h"
 #include "sim/stm32_head_blocks.h"
 #include "tests/parameter/module_editor_rig.h"
 #include "tests/support/case_names.h"
 
 namespace {
 
+using editortest::Zugriff;
 using parameter::M_KopfSTM32_Parameter_Auswahl;
 using parameter::M_KopfSTM32_Parameter_Modul;
 using platform::Bytes;
 using state::kFalsch;
 using state::kWahr;
+
+constexpr int kKopfLesen16 = comm::KommandoLesen16Anfrage, kKopfLesen8 = comm::KommandoLesenAnfrage,
+              kKopfSchreiben16 = comm::KommandoSchreiben16Anfrage,
+              kKopfSchreiben8 = comm::KommandoSchreibenAnfrage;
 
 class Stm32EditorTest
     : public ::testing::Test,
@@ -33,6 +42,196 @@ public:
             .abbilder.ParameterWerte[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)];
     }
 };
+
+// The machine on the serial route the head greets on, as a technician connects it.
+class Stm32MachineTest
+    : public ::testing::Test,
+      public editortest::ModulRig<M_KopfSTM32_Parameter_Auswahl, M_KopfSTM32_Parameter_Modul> {
+public:
+    Stm32MachineTest()
+        : ModulRig(150, sim::Family::Stm32Head, testsupport::Leitungen::BeideBibliotheken) {}
+    // Opens a module whose default file is missing (no STM32 defaults ship).
+    void Oeffnen(int adresse) { Modul(adresse, {T(15, 6)}); }
+    std::uint8_t& Wert(int r, int m) {
+        return P()
+            .abbilder.ParameterWerte[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)];
+    }
+    // The folder of the type-150 head's value and default files.
+    std::string Ordner() {
+        return P().pfade.MaschinendatenPfad + "Modul_STM32\\T350K\\modulparameter\\T350K\\";
+    }
+    void DateiSchreiben(const std::string& pfad, const Bytes& bytes) {
+        std::ofstream(A().HostPfad(pfad), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    // Shown limits (columns 5 and 6) and value of a parameter row.
+    std::vector<std::string> Zeile(int r) {
+        return {Ed().Tabelle.TextMatrix(r + 1, 5), Ed().Tabelle.TextMatrix(r + 1, 6)};
+    }
+};
+
+TEST_F(Stm32MachineTest, TheHeadIsReadInFivePiecesAndWrittenInFiveWithoutByteZero) {
+    KopfSeriellVerbinden();
+    M().ClearLogs();
+    Oeffnen(1);
+    ASSERT_TRUE(Ed().Visible());
+    EXPECT_EQ(Status(), T(18, 6));
+    EXPECT_EQ(Zugriffe({kKopfLesen16, kKopfLesen8}),
+              (std::vector<Zugriff>{{kKopfLesen16, 1, 0, 64},
+                                    {kKopfLesen16, 1, 64, 64},
+                                    {kKopfLesen16, 1, 128, 64},
+                                    {kKopfLesen16, 1, 192, 64},
+                                    {kKopfLesen16, 1, 256, 8}}));
+    const Bytes block = M().Module(1).Read16(0, 264);
+    for (int i = 0; i < 264; ++i) EXPECT_EQ(Wert(i, 1), block[static_cast<std::size_t>(i)]) << i;
+
+    // Nothing changed: nothing goes out.
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(22, 6));
+    EXPECT_TRUE(Zugriffe({kKopfSchreiben16, kKopfSchreiben8}).empty());
+
+    // A byte 0 that differs from the machine's is not sent, nor summed into the checksum.
+    Wert(100, 1) = static_cast<std::uint8_t>(Wert(100, 1) + 1);
+    Wert(0, 1) = static_cast<std::uint8_t>(Wert(0, 1) + 1);
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(21, 6));
+    EXPECT_EQ(Zugriffe({kKopfSchreiben16}), (std::vector<Zugriff>{{kKopfSchreiben16, 1, 1, 63},
+                                                                  {kKopfSchreiben16, 1, 64, 64},
+                                                                  {kKopfSchreiben16, 1, 128, 64},
+                                                                  {kKopfSchreiben16, 1, 192, 64},
+                                                                  {kKopfSchreiben16, 1, 256, 8}}));
+    const Bytes neu = M().Module(1).Read16(0, 264);
+    EXPECT_EQ(neu[100], Wert(100, 1));
+    EXPECT_EQ(neu[0], block[0]);  // byte 0 is never written
+    EXPECT_EQ(neu[263], comm::PruefsummeUeber(std::span(neu.data(), 263)) + 0u);
+    EXPECT_EQ(neu[263], Wert(263, 1));
+    // The grid shows the byte 0 the machine holds.
+    EXPECT_EQ(Wert(0, 1), block[0]);
+}
+
+TEST_F(Stm32MachineTest, DefaultsWithAnotherByteZeroGoOutWithTheChecksumOfTheMachinesBlock) {
+    KopfSeriellVerbinden();
+    Bytes standard = M().Module(1).Read16(0, 264);
+    const std::uint8_t variante = standard[0];
+    standard[0] = static_cast<std::uint8_t>(variante + 1);
+    standard[263] = comm::PruefsummeUeber(std::span(standard.data(), 263));
+    DateiSchreiben(Ordner() + "standard.Stm32_Modul", standard);
+    Oeffnen(1);
+    ASSERT_EQ(Status(), T(18, 6));
+    SchliessenWenn(T(14, 6));
+    Ed().ReadStandard.ClickByUser();
+    ASSERT_EQ(Wert(0, 1), variante + 1);
+
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(21, 6));
+    EXPECT_EQ(Zugriffe({kKopfSchreiben16}).size(), 5u);
+    const Bytes neu = M().Module(1).Read16(0, 264);
+    EXPECT_EQ(neu[0], variante);
+    EXPECT_EQ(neu[263], comm::PruefsummeUeber(std::span(neu.data(), 263)) + 0u)
+        << "the machine holds a block whose checksum fits";
+    EXPECT_EQ(Wert(0, 1), variante);
+    EXPECT_EQ(Ed().Tabelle.TextMatrix(1, 10), std::to_string(variante));
+}
+
+TEST_F(Stm32MachineTest, AModuleIsReadAs33BytesAndItsChecksumComparedAsReceived) {
+    KopfSeriellVerbinden();
+    M().ClearLogs();
+    Oeffnen(3);
+    ASSERT_TRUE(Ed().Visible());
+    EXPECT_EQ(Zugriffe({kKopfLesen16, kKopfLesen8}),
+              (std::vector<Zugriff>{{kKopfLesen8, 3, 0, 33}}));
+    EXPECT_EQ(Status(), T(18, 6));
+    EXPECT_EQ(P().abbilder.ParameterGueltig[3], kWahr);
+
+    const std::uint8_t summe = M().Module(3).Read8(32, 1)[0];
+    M().Module(3).Write8(32, Bytes{static_cast<std::uint8_t>(summe + 1)});
+    SchliessenWenn(T(17, 6));
+    P().abbilder.ParameterGueltig[3] = kFalsch;
+    Ed().ReadMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(17, 6));
+    EXPECT_EQ(P().abbilder.ParameterGueltig[3], kFalsch);
+    EXPECT_FALSE(Ed().WriteDatei.Enabled());
+}
+
+TEST_F(Stm32MachineTest, TheChargerGetsItsFollowUpAfterEveryWrite) {
+    sim::AddHeadModule(M(), 12);
+    KopfSeriellVerbinden();
+    Oeffnen(12);
+    ASSERT_EQ(Status(), T(18, 6));
+    Wert(4, 12) = static_cast<std::uint8_t>(Wert(4, 12) ^ 1);
+    M().ClearLogs();
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(21, 6));
+    EXPECT_EQ(Zugriffe({kKopfSchreiben16, kKopfSchreiben8}),
+              (std::vector<Zugriff>{{kKopfSchreiben8, 12, 0, 32}, {kKopfSchreiben16, 12, 2, 2}}));
+    ASSERT_EQ(M().State().chargerFollowUps.size(), 1u);
+    EXPECT_EQ(M().State().chargerFollowUps[0], (Bytes{0, 16}));
+    EXPECT_EQ(M().Module(12).Read8(4, 1)[0], Wert(4, 12));
+
+    // Nothing else changed: the follow-up goes out all the same.
+    Ed().WriteMaschine.ClickByUser();
+    EXPECT_EQ(Status(), T(22, 6));
+    EXPECT_EQ(M().State().chargerFollowUps.size(), 2u);
+}
+
+// The asynchronous drive's rows 0..2 show their limits narrowed by byte 25 from the first
+// opening on (the first fill runs over an image without defaults), take a value within them,
+// and follow byte 25 both ways.
+TEST_F(Stm32MachineTest, TheAsynchronousDrivesRowsTakeTheirLimitsFromByte25AtTheFirstOpening) {
+    sim::SetDriveVariant(M(), sim::kAsynchronousDrive);
+    M().Module(3).Write8(25, Bytes{35});
+    KopfSeriellVerbinden();
+    Oeffnen(3);
+    ASSERT_EQ(Status(), T(18, 6));
+    ASSERT_EQ(Wert(25, 3), 35);
+    EXPECT_EQ(Zeile(0), (std::vector<std::string>{"1", "7"}));
+    EXPECT_EQ(Zeile(1), (std::vector<std::string>{"1", "7"}));
+    EXPECT_EQ(Zeile(2), (std::vector<std::string>{"1", "1"}));
+
+    // 5 % of byte 25 takes raw 5 * 1000 / 35 = 142.9, plus 1: 144.
+    Ed().Tabelle.ClickCell(1, 10);
+    for (int taste : {'5'}) Ed().Tabelle.HandleKeyDown(taste, 0);
+    Ed().Tabelle.ClickCell(2, 10);
+    EXPECT_EQ(Editierung().WertUngueltig, kFalsch) << Status();
+    EXPECT_EQ(Wert(0, 3), 144);
+
+    // A larger byte 25 widens them again, a smaller one narrows them.
+    for (const auto& [b25, oben] :
+         {std::pair{100, "20"}, std::pair{20, "4"}, std::pair{200, "40"}}) {
+        M().Module(3).Write8(25, Bytes{static_cast<std::uint8_t>(b25)});
+        ASSERT_NO_FATAL_FAILURE(Ed().ReadMaschine.ClickByUser());
+        EXPECT_EQ(Zeile(1), (std::vector<std::string>{"1", oben})) << b25;
+    }
+}
+
+// A value file whose checksum byte does not fit its block changes nothing.
+TEST_F(Stm32MachineTest, AValueFileWithAWrongChecksumLeavesTheImageAsItWas) {
+    KopfSeriellVerbinden();
+    Oeffnen(1);
+    ASSERT_EQ(Status(), T(18, 6));
+    Bytes datei = M().Module(1).Read16(0, 264);
+    datei[10] = static_cast<std::uint8_t>(datei[10] + 1);  // the checksum no longer fits
+    DateiSchreiben(Ordner() + "kaputt.Stm32_Modul", datei);
+    std::vector<std::uint8_t> bild;
+    for (int i = 0; i < 264; ++i) bild.push_back(Wert(i, 1));
+    auto& waehler = A().Fenster<shell::File_SaveOpen>();
+    loop.When([&] { return A().Erstellt<shell::File_SaveOpen>() && waehler.Visible(); },
+              [&] {
+                  const auto& liste = waehler.Dateiliste();
+                  for (std::size_t i = 0; i < liste.size(); ++i)
+                      if (liste[i].name == "kaputt")
+                          waehler.filelist.ClickCell(static_cast<int>(i) + 1, 0);
+                  waehler.CmdSaveOpen.ClickByUser();
+              });
+    SchliessenWenn(T(17, 6));
+    Ed().ReadDatei.ClickByUser();
+    EXPECT_EQ(Status(), T(17, 6));
+    for (int i = 0; i < 264; ++i) EXPECT_EQ(Wert(i, 1), bild[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(P().abbilder.ParameterGueltig[1], kWahr) << "still the machine's block";
+}
 
 TEST_F(Stm32EditorTest, AClassOneMachineOffersTheModulesOfItsClassThatArePresent) {
     A().Start();
@@ -204,6 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
         Pruefall{"class 2 step 5 rounds 13 up", 2, Z{.schritt = 5}, 5, "13", true, 15, "15"},
         Pruefall{"a word takes two rows", 1, Z{.typ = 3, .max = 65535}, 5, "1000", true, 1000,
                  "1000"},
+        Pruefall{"the longest leading number counts", 1, Z{}, 5, "5..", true, 5, "5"},
         Pruefall{"above the upper limit", 1, Z{.max = 100}, 5, "101", false, 0, ""},
         Pruefall{"a byte row above 255", 1, Z{.max = 500}, 5, "300", false, 0, ""},
         Pruefall{"a factor of 0", 1, Z{.faktor = "0"}, 5, "3", false, 0, ""},

@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Wertpruefall{
             "CommaListFactorReadsAsPoint", {1, "0,5", 0, 255, 0, 0}, "2.5", true, 5, "2.5"},
         Wertpruefall{"HalfGoesToTheEvenRaw", {1, "0.5", 0, 255, 0, 0}, "1.25", true, 2, "1"},
+        Wertpruefall{"TheLongestLeadingNumberCounts", {1, "1", 0, 255, 0, 0}, "5..", true, 5, "5"},
         Wertpruefall{"AboveMaxIsRefused", {1, "1", 0, 100, 0, 0}, "101", false, 0, ""},
         Wertpruefall{"BelowMinIsRefused", {1, "1", 20, 100, 0, 0}, "19", false, 0, ""},
         Wertpruefall{"ZeroFactorIsRefused", {1, "0", 0, 255, 0, 0}, "5", false, 0, ""},

@@ -3,6 +3,7 @@
 // click on the write button, its press and release a loop turn apart. The module takes the change
 // and nothing else but its checksum; read back, the cell shows the typed value; Abbruch closes.
 // With more rows than the grid holds, the value column shows whole beside the vertical bar.
+#include <QApplication>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -143,6 +144,46 @@ TEST_P(ModuleEditorViewTest, TheValueColumnShowsWholeBesideTheScrollBar) {
     ASSERT_FALSE(HasFatalFailure());
     Turns();
     EXPECT_EQ(persontest::WertspalteVerdeckt(*Widget(E().Tabelle), E().Tabelle), "");
+}
+
+// The editor opens with the cursor on a row the write sends: a value typed at once, where the
+// cursor stands, is taken and written. Abbruch then brings the selection back in front of the
+// main window, with the keyboard.
+TEST_P(ModuleEditorViewTest, TheCursorOpensOnASentRowAndTheSelectionComesBackInFront) {
+    EditorOeffnen();
+    ASSERT_FALSE(HasFatalFailure());
+    Turns();
+    const int zeile = E().Tabelle.Row();
+    ASSERT_GE(zeile, 1);
+    // The window comes up active, as the window manager makes it; the grid has the keys.
+    persontest::Activate(Widget(E().Tabelle)->window()->windowHandle());
+    Turns();
+    ASSERT_EQ(QApplication::focusWidget(), Widget(E().Tabelle));
+    // One up from the value shown, or one down where that is out of range.
+    const double alt = std::stod(E().Tabelle.TextMatrix(zeile, 10));
+    bool genommen = false;
+    for (const double neu : {alt + 1, alt - 1}) {
+        persontest::Type(QString::number(neu));
+        persontest::Key(Qt::Key_Return);
+        Turns();
+        genommen = !state::Gesetzt(Editierung().WertUngueltig);
+        if (genommen) break;
+        EXPECT_EQ(E().Statuszeile.Caption(), T(19, 6));
+        persontest::Key(Qt::Key_Escape);
+        Turns();
+    }
+    ASSERT_TRUE(genommen) << "row " << zeile << " took neither value";
+    Klick(E().WriteMaschine);
+    ASSERT_EQ(E().Statuszeile.Caption(), T(21, 6));
+
+    Klick(E().Abbruch);
+    EXPECT_FALSE(E().Visible());
+    ASSERT_TRUE(Wahl().Visible());
+    const std::vector<ui::Form*> vorne = A().App().FormsInZOrder();
+    ASSERT_FALSE(vorne.empty());
+    EXPECT_EQ(vorne.front()->Name(), Wahl().Name()) << "the selection is in front";
+    EXPECT_EQ(A().App().ActiveForm(), &Wahl());
+    EXPECT_TRUE(Widget(Wahl().ok) != nullptr && Widget(Wahl().ok)->window()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, ModuleEditorViewTest,
