@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "diagnostics/frm_messwertauswertung.h"
+#include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
+#include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
@@ -311,6 +313,55 @@ TEST_F(WindowStackTest, TheFileChooserIsAboveTheEvaluationAndTakesTheKeys) {
     EXPECT_EQ(rig.CellShows(w.MwTabelle[0], 1, 0), " 1") << "the file the keys named is read";
     rig.CloseWindow(w);
     EXPECT_TRUE(rig.Until([&] { return !w.Loaded(); }));
+}
+
+// The STM32 head editor closed after a write: its selection comes back above the main window,
+// with the keyboard, where a click meant for its Abbruch reaches it.
+TEST_F(WindowStackTest, TheSelectionComesBackAboveTheMainWindowAfterAWrite) {
+    WidgetRig rig(sim::Family::Stm32Head, 150);
+    rig.Machine().State().identity.greetingStatus = 1;
+    ASSERT_TRUE(rig.Connect(0));
+    auto& wahl = rig.Window<parameter::M_KopfSTM32_Parameter_Auswahl>();
+    auto& editor = rig.Window<parameter::M_KopfSTM32_Parameter_Modul>();
+    auto& box = rig.Window<shell::frmMeldung>();
+    // The head's defaults: the machine's block.
+    const platform::Bytes block = rig.Machine().Module(1).Read16(0, 264);
+    std::ofstream(
+        rig.A().HostPfad(rig.P().pfade.MaschinendatenPfad +
+                         "Modul_STM32\\T350K\\modulparameter\\T350K\\standard.Stm32_Modul"),
+        std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()),
+               static_cast<std::streamsize>(block.size()));
+    rig.ChooseMenu(rig.Main().mnumodparameter);
+    ASSERT_TRUE(rig.Until([&] { return rig.Clickable(wahl.Modultyp); }));
+    int kopf = -1;
+    for (int i = 0; i < wahl.Modultyp.ListCount(); ++i)
+        if (rig.P().auswahl.ModulTypZuordnung[static_cast<std::size_t>(i)] == 1) kopf = i;
+    ASSERT_GE(kopf, 0);
+    rig.ChooseItem(wahl.Modultyp, kopf);
+    ASSERT_TRUE(rig.Until([&] { return rig.Clickable(wahl.ok); })) << rig.P().auswahl.ModulTyp;
+    rig.Click(wahl.ok);
+    ASSERT_TRUE(rig.Until([&] {
+        return rig.Shows(editor.Statuszeile) == rig.Text(18, 6) &&
+               rig.Clickable(editor.WriteMaschine);
+    })) << rig.Shows(editor.Statuszeile);
+    // The defaults taken, as in the issue: their notice stays up without a button.
+    rig.Click(editor.ReadStandard);
+    ASSERT_TRUE(rig.Until([&] { return box.Visible() && rig.Clickable(editor.WriteMaschine); }));
+    const int zeile = editor.Tabelle.Row();
+    const std::string alt = editor.Tabelle.TextMatrix(zeile, 10);
+    rig.ClickCell(editor.Tabelle, zeile, 10);
+    rig.Type(QString::fromStdString(alt));
+    rig.Key(Qt::Key_Return);
+    rig.P().abbilder.ParameterWerte[100][1] ^= 1;
+    rig.Click(editor.WriteMaschine);
+    ASSERT_TRUE(rig.Until([&] { return rig.Shows(editor.Statuszeile) == rig.Text(21, 6); }))
+        << rig.Shows(editor.Statuszeile);
+    rig.Click(editor.Abbruch);
+    ASSERT_TRUE(rig.Until([&] { return !editor.Visible() && wahl.Visible(); }));
+    EXPECT_TRUE(StaysOnTop(rig, rig.View().WindowOf(wahl))) << SeenAt(rig, wahl);
+    rig.Click(wahl.Abbruch);
+    EXPECT_TRUE(rig.Until([&] { return !wahl.Visible(); }));
 }
 
 }  // namespace
