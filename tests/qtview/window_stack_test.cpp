@@ -345,7 +345,7 @@ TEST_F(WindowStackTest, TheSelectionComesBackAboveTheMainWindowAfterAWrite) {
         return rig.Shows(editor.Statuszeile) == rig.Text(18, 6) &&
                rig.Clickable(editor.WriteMaschine);
     })) << rig.Shows(editor.Statuszeile);
-    // The defaults taken, as in the issue: their notice stays up without a button.
+    // The defaults taken: their notice stays up without a button.
     rig.Click(editor.ReadStandard);
     ASSERT_TRUE(rig.Until([&] { return box.Visible() && rig.Clickable(editor.WriteMaschine); }));
     const int zeile = editor.Tabelle.Row();
