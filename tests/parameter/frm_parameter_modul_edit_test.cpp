@@ -283,7 +283,7 @@ struct Sonderfall {
     int zeile;
     std::uint8_t wert;
     const char* anzeige;
-    int min, max;  // the limits the fill leaves in the list (rows 0..2), else unchecked (-1)
+    int min, max;  // the raw limits the fill shows and checks (rows 0..2), else unchecked (-1)
     friend void PrintTo(const Sonderfall& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -302,8 +302,12 @@ TEST_P(AsynchronousDriveFillTest, ScalesTheRowByOtherRowsOfTheBlock) {
     Oeffnen();
     EXPECT_EQ(Zelle(f.zeile), f.anzeige);
     if (f.min >= 0) {
-        EXPECT_EQ(Listen().ParameterMin[static_cast<std::size_t>(f.zeile)][1], f.min);
-        EXPECT_EQ(Listen().ParameterMax[static_cast<std::size_t>(f.zeile)][1], f.max);
+        // Shown in display units; the list keeps its own limits for the next fill.
+        const double faktor = std::stod(f.faktor);
+        EXPECT_EQ(std::stod(Editor().Tabelle.TextMatrix(f.zeile + 1, 5)), f.min * faktor);
+        EXPECT_EQ(std::stod(Editor().Tabelle.TextMatrix(f.zeile + 1, 6)), f.max * faktor);
+        EXPECT_EQ(Listen().ParameterMin[static_cast<std::size_t>(f.zeile)][1], 0);
+        EXPECT_EQ(Listen().ParameterMax[static_cast<std::size_t>(f.zeile)][1], 255);
     }
 }
 
