@@ -36,6 +36,9 @@ void Maschinenerkennung::LoopEinmal() { a_.loop.DoEvents(); }
 
 void Maschinenerkennung::DisplayComputerKlick() {
     state::Programm& p = a_.programm;
+    // The channel of a port search is no connection: the search ends, and the click connects
+    // on the port there was before it.
+    a_.engine.PortsucheBeenden();
     a_.fenster.ZyklusTimerSchalten(true);
     ErkennungsSchritt = 0;
     p.erkennung.AutoAdressierungAktiv = kFalsch;

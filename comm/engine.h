@@ -41,6 +41,9 @@ public:
     void VerbindungAufbauen();
     void VerbindungTrennen();
     void KommunikationZuruecksetzen();
+    // A port search that runs ends before anything else takes the line (comm/port_search.h).
+    void PortsucheBeenden();
+    bool PortsucheLaeuft() const;
 
     // The answer handlers' view: the shared state, the window and the detection's routines.
     Kommunikationsumgebung& Umgebung() { return e_.umgebung; }

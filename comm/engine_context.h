@@ -3,6 +3,7 @@
 // channel, the message box, the two libraries and the clock, and the few things the engine
 // keeps to itself between cycles. The steps live in engine_*.cpp, one job per file.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ struct Engineintern {
 
     // Reused text buffers of the status bar, so that a cycle allocates nothing.
     std::string Text1, Text2;
+
+    // Set while a port search runs: ends it at once (comm/port_search.h).
+    std::function<void()> PortsucheBeenden;
 };
 
 struct Enginekontext {

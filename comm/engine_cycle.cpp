@@ -151,5 +151,7 @@ void Protokollengine::SekundenZaehlen() {
 void Protokollengine::VerbindungAufbauen() { comm::VerbindungAufbauen(e_); }
 void Protokollengine::VerbindungTrennen() { comm::VerbindungTrennen(e_); }
 void Protokollengine::KommunikationZuruecksetzen() { comm::KommunikationZuruecksetzen(e_); }
+void Protokollengine::PortsucheBeenden() { comm::PortsucheBeenden(e_); }
+bool Protokollengine::PortsucheLaeuft() const { return e_.intern.PortsucheBeenden != nullptr; }
 
 }  // namespace comm

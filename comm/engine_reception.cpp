@@ -99,9 +99,14 @@ void SondeAuswerten(Enginekontext& e) {
     } else {
         return;  // still waiting
     }
-    e.fenster.AntwortTimerSchalten(false);
-    e.fenster.PollTaktAnhalten();
-    e.fenster.AntwortIntervallSetzen(WatchdogNachSondeMs);
+    SondeBeenden(p, e.fenster, ergebnis);
+}
+
+void SondeBeenden(state::Programm& p, Hauptfensterdienste& fenster, VbBool ergebnis) {
+    Protokollzustand& pz = p.protokoll;
+    fenster.AntwortTimerSchalten(false);
+    fenster.PollTaktAnhalten();
+    fenster.AntwortIntervallSetzen(WatchdogNachSondeMs);
     pz.PollFlag = 0;
     p.postfach.Kommando = 0;
     pz.TelegrammGesendet = kFalsch;

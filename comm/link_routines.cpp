@@ -1,5 +1,7 @@
 #include "comm/link_routines.h"
 
+#include <utility>
+
 #include "comm/command_codes.h"
 #include "comm/engine_context.h"
 #include "comm/library_routes.h"
@@ -43,9 +45,15 @@ void MaschineVergessen(state::Programm& p) {
 
 }  // namespace
 
+void PortsucheBeenden(Enginekontext& e) {
+    if (auto beenden = std::exchange(e.intern.PortsucheBeenden, nullptr)) beenden();
+}
+
 void AuftragUndTelegrammVergessen(state::Programm& p) {
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
+    pz.PortSucheProbe = kFalsch;
+    pz.PortSucheAntwort = kFalsch;
     pz.AntwortEmpfangen = 0;
     pz.SendePufferLeer = kFalsch;
     pz.TelegrammGesendet = kFalsch;
@@ -72,6 +80,7 @@ void GescheitertenLinkSchliessen(state::Programm& p, Hauptfensterdienste& fenste
 int FamilieDerPosition(int position) { return position == 4 ? 6 : position; }
 
 void VerbindungAufbauen(Enginekontext& e) {
+    PortsucheBeenden(e);
     state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
@@ -109,6 +118,7 @@ void VerbindungAufbauen(Enginekontext& e) {
 }
 
 void VerbindungTrennen(Enginekontext& e) {
+    PortsucheBeenden(e);
     state::Programm& p = e.p;
     Protokollzustand& pz = p.protokoll;
     Kommandopostfach& pf = p.postfach;
@@ -142,6 +152,7 @@ void VerbindungTrennen(Enginekontext& e) {
 }
 
 void KommunikationZuruecksetzen(Enginekontext& e) {
+    PortsucheBeenden(e);
     state::Programm& p = e.p;
     Kommandopostfach& pf = p.postfach;
     if (e.kanal.getComOpen()) p.verbindung.OfflineTestmode = kFalsch;

@@ -11,6 +11,7 @@
 //
 // All three leave KommAbbruch at 0, so that a new attempt can start. Errors of the channel are
 // ignored step by step; a port that did not open is reported by the engine's first send.
+// Each first ends a port search that runs, so it works on the port the search started from.
 namespace state {
 struct Programm;
 }
@@ -21,8 +22,13 @@ struct Enginekontext;
 class Bytekanal;
 class Hauptfensterdienste;
 
+// Ends a running port search at once (comm/port_search.h): its probe ends, its channel closes,
+// the port it started from is set back and it stores nothing. Nothing when no search runs.
+void PortsucheBeenden(Enginekontext& e);
+
 // Forgets the request in the mailbox and the telegram in flight, clears the error counts and the
-// abort flag and marks the link offline: the common start of the three routines below.
+// abort flag and marks the link offline: the common start of the three routines below. A
+// probe pending then ends without an answer, so that the next answer is no probe's.
 void AuftragUndTelegrammVergessen(state::Programm& p);
 
 // Closes a link that failed (a port error, detection giving up): offline, nothing in flight,

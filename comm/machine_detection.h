@@ -40,7 +40,7 @@ public:
 
     // The Click event of DisplayComputer: by the family selected, detection or the family's
     // connect routine; in the developer's online simulation the offline test mode toggles
-    // instead.
+    // instead. A port search that runs ends first.
     void DisplayComputerKlick();
 
     // Detection over the standard and then the single-controller command set, 30 s at most.

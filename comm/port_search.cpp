@@ -4,6 +4,8 @@
 
 #include "comm/command_codes.h"
 #include "comm/engine.h"
+#include "comm/engine_context.h"
+#include "comm/engine_reception.h"
 #include "comm/engine_services.h"
 #include "comm/serial_component.h"
 #include "platform/serial_port.h"
@@ -23,8 +25,9 @@ public:
     explicit Portsuche(const Portsuchanschluesse& a) : a_(a), p_(a.programm) {}
 
     Portsuchergebnis Suchen() {
+        if (a_.engine.PortsucheLaeuft()) return {.abgebrochen = true};
         p_.postfach.KommAbbruch = 0;
-        const int alterPort = a_.seriell.CommPort();
+        alterPort_ = a_.seriell.CommPort();
         // A connection left open would wait for ever on a port the search closes.
         const bool verbunden =
             (p_.verbindung.Online == 1 && !Gesetzt(p_.verbindung.OfflineTestmode)) ||
@@ -33,29 +36,61 @@ public:
         p_.protokoll.AntwortEmpfangen = 0;
         p_.protokoll.SendePufferLeer = kFalsch;
 
-        for (int n = platform::SerialPort::kFirstPort;
-             n <= platform::SerialPort::kLastPort && ergebnis_.gefunden == 0; ++n) {
+        Anmeldung angemeldet(*this);
+        for (int n = platform::SerialPort::kFirstPort; n <= platform::SerialPort::kLastPort &&
+                                                       ergebnis_.gefunden == 0 && !beendet_;
+             ++n) {
             if (a_.portZeigen) a_.portZeigen(n);
             if (PortPruefen(n)) ergebnis_.gefunden = n;
         }
+        if (beendet_) return {.abgebrochen = true};
         if (ergebnis_.gefunden == 0) {
             Schliessen();
-            (void)a_.seriell.SetCommPort(alterPort);
+            (void)a_.seriell.SetCommPort(alterPort_);
         }
         return ergebnis_;
     }
 
 private:
+    // The engine can end the search while it runs; the registration goes with the search, also
+    // when a wait unwinds at program end.
+    class Anmeldung {
+    public:
+        explicit Anmeldung(Portsuche& s) : s_(s) {
+            s_.a_.engine.Intern().PortsucheBeenden = [&s] { s.VonAussenBeenden(); };
+        }
+        ~Anmeldung() {
+            if (!s_.beendet_) s_.a_.engine.Intern().PortsucheBeenden = nullptr;
+        }
+        Anmeldung(const Anmeldung&) = delete;
+        Anmeldung& operator=(const Anmeldung&) = delete;
+
+    private:
+        Portsuche& s_;
+    };
+
+    // After every probe the search may have been ended from outside: then it stops at once.
     bool PortPruefen(int n) {
         bool gefunden = Oeffnen(n) && Sonde(false, KommandoStatusAbfrage);
+        if (beendet_) return false;
         Schliessen();
         if (!gefunden && Oeffnen(n) && Sonde(true, KommandoDownloadEnde)) {
             // The greeting reaches the machine before its port is closed.
             (void)Sonde(true, KommandoAnmeldung);
             gefunden = true;
         }
+        if (beendet_) return false;
         Schliessen();
         return gefunden;
+    }
+
+    // A link routine or the dialog's cancel ends the search inside its probe wait.
+    void VonAussenBeenden() {
+        beendet_ = true;
+        if (Gesetzt(p_.protokoll.PortSucheProbe)) SondeBeenden(p_, a_.fenster, kFalsch);
+        Schliessen();
+        (void)a_.seriell.SetCommPort(alterPort_);
+        if (a_.beendet) a_.beendet();
     }
 
     // Port n with the channel open on it; a port held elsewhere gets a second try.
@@ -87,13 +122,15 @@ private:
         a_.kanal.setComInBufferCount(0);
         a_.kanal.setComOutBufferCount(0);
         pz.PortSucheProbe = kWahr;
-        a_.loop.WaitUntil([&pz] { return !Gesetzt(pz.PortSucheProbe); });
-        return Gesetzt(pz.PortSucheAntwort);
+        a_.loop.WaitUntil([this, &pz] { return beendet_ || !Gesetzt(pz.PortSucheProbe); });
+        return !beendet_ && Gesetzt(pz.PortSucheAntwort);
     }
 
     const Portsuchanschluesse& a_;
     state::Programm& p_;
     Portsuchergebnis ergebnis_;
+    int alterPort_ = 0;
+    bool beendet_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,13 @@
 // the start is taken down first, so that nothing waits on a port the search has closed. The
 // search ends with the channel closed, no probe pending and the mailbox empty; the port number
 // is the one found, else the one there was.
+//
+// One search at a time: a second one is refused while one runs. A running search is ended from
+// outside through the engine (Protokollengine::PortsucheBeenden): every link routine does so
+// first, a connect, disconnect or family change, and so does the settings dialog's cancel. The
+// search then closes its port at once, sets the old port number back and stores nothing; when
+// its wait returns it touches neither channel nor port again, since the routine that ended it
+// may have opened the channel since.
 #include <functional>
 
 namespace state {
@@ -35,11 +42,13 @@ struct Portsuchanschluesse {
     Protokollengine& engine;                   // going offline; its cycle runs the probes
     ui::Loop& loop;                            // each probe waits here, yielding
     std::function<void(int port)> portZeigen;  // the port about to be tried
+    std::function<void()> beendet;             // ended from outside, before its wait returns
 };
 
 struct Portsuchergebnis {
-    int gefunden = 0;         // the port that answered, 0 when none did
-    bool portBelegt = false;  // a port was held by another program
+    int gefunden = 0;          // the port that answered, 0 when none did
+    bool portBelegt = false;   // a port was held by another program
+    bool abgebrochen = false;  // ended from outside, or refused as another search ran
 };
 
 Portsuchergebnis PortsDurchsuchen(const Portsuchanschluesse& a);

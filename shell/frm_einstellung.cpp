@@ -4,12 +4,14 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "comm/engine.h"
 #include "comm/port_search.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
 #include "shell/picture_over_mask.h"
 #include "shell/settings_keys.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 
 namespace shell {
 
@@ -111,7 +113,8 @@ void frmEinstellung::OnActivate() {
              &autosearch, &ok, &Abbruch, &LabelComPort, &rs232label, &usbLabel})
         c->SetFontName("Arial");
     p_.beschriftungen.AnwendenAuf(*this);
-    LoadAktEinstellungen();
+    // Back to the dialog while its search runs: the search and what it shows stay.
+    if (!Suchmaschine().PortsucheLaeuft()) LoadAktEinstellungen();
 }
 
 void frmEinstellung::OnResize() { Auslegen(); }
@@ -232,15 +235,28 @@ void frmEinstellung::ok_Click() {
 void frmEinstellung::Abbruch_Click() { Schliessen(); }
 
 void frmEinstellung::SchnittstelleSuchen() {
+    if (Suchmaschine().PortsucheLaeuft()) return;  // one search at a time
     a_.VerbindungsendeAnkuendigen();
     SucheAngefordert = false;
     PortBelegt = false;
     frmService& h = a_.Fenster<frmService>();
     comm::Kanalrouten& kanal = h.Kanal();
     const int alterPort = kanal.Seriell().CommPort();
-    const comm::Portsuchergebnis ergebnis = comm::PortsDurchsuchen(
-        {p_, kanal, kanal.Seriell(), a_.Fensterdienste(), a_.Verbindung().Engine(), a_.Loop(),
-         [this](int port) { Melden(kGelb, "COM " + MitVorzeichenstelle(port)); }});
+    comm::Portsuchergebnis ergebnis;
+    {
+        // Meanwhile only cancel and the close box take a click: both end the search.
+        const ui::FormRun lauf(*this);
+        const ui::InputLock sperre(lauf, {&ok, &autosearch, &comPort});
+        ergebnis = comm::PortsDurchsuchen(
+            {p_, kanal, kanal.Seriell(), a_.Fensterdienste(), Suchmaschine(), a_.Loop(),
+             [this](int port) { Melden(kGelb, "COM " + MitVorzeichenstelle(port)); },
+             [this] { Melden(kGrau, ""); }});
+    }
+    if (ergebnis.abgebrochen) {
+        // Nothing stored; the port there was is set again and may be searched anew.
+        autosearch.SetEnabled(true);
+        return;
+    }
     PortBelegt = ergebnis.portBelegt;
     if (ergebnis.gefunden != 0) {
         comPort.SetListIndex(ergebnis.gefunden - 1);
@@ -268,7 +284,10 @@ const std::string& frmEinstellung::Text(int index, int gruppe) const {
     return p_.texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
 }
 
+comm::Protokollengine& frmEinstellung::Suchmaschine() { return a_.Verbindung().Engine(); }
+
 void frmEinstellung::Schliessen() {
+    Suchmaschine().PortsucheBeenden();  // cancel and close store nothing
     Aktiviert = false;
     if (Gesetzt(p_.meldung.AlleFormsEntladen)) {
         Unload();
@@ -278,6 +297,7 @@ void frmEinstellung::Schliessen() {
 }
 
 void frmEinstellung::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
+    Suchmaschine().PortsucheBeenden();
     Aktiviert = false;
     if (!Gesetzt(p_.meldung.AlleFormsEntladen)) {
         cancel = true;

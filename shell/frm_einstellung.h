@@ -10,6 +10,10 @@
 
 #include "ui/controls.h"
 
+namespace comm {
+class Protokollengine;
+}
+
 namespace state {
 struct Programm;
 }
@@ -76,6 +80,8 @@ private:
     void Speichern(int port);
     void Schliessen();
     const std::string& Text(int index, int gruppe) const;
+    // The engine whose probes the search sends; it knows whether a search runs and ends it.
+    comm::Protokollengine& Suchmaschine();
 
     Anwendung& a_;
     state::Programm& p_;

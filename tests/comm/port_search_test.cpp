@@ -42,7 +42,25 @@ protected:
 
     comm::Portsuchergebnis Suchen() {
         return comm::PortsDurchsuchen({p, kanal, ports, *fenster, engine, loop,
-                                       [this](int port) { gezeigt.push_back(port); }});
+                                       [this](int port) { gezeigt.push_back(port); },
+                                       [this] { vonAussenBeendet = true; }});
+    }
+    // Port `port` opens, but nothing answers there.
+    void StummAn(int port) {
+        auto stumm = std::make_unique<Simulierte>(loop);
+        stumm->maschine.GoSilent();
+        ports.Anschliessen(port, stumm->WerkzeugEnde());
+        maschinen.push_back(std::move(stumm));
+    }
+    bool ZuletztGesendet(const std::string& zeile) const {
+        return !ports.protokoll.empty() && ports.protokoll.back() == zeile;
+    }
+    // Ports opened so far, in order.
+    std::vector<std::string> Oeffnungen() const {
+        std::vector<std::string> zeilen;
+        for (const std::string& z : ports.protokoll)
+            if (z.rfind("open ", 0) == 0) zeilen.push_back(z);
+        return zeilen;
     }
     // The search's end state: channel closed, nothing pending, the watchdog and poll tick off.
     void RuhtDanach() {
@@ -67,6 +85,7 @@ protected:
     testsupport::Portfeld ports;
     std::vector<std::unique_ptr<Simulierte>> maschinen;
     std::vector<int> gezeigt;
+    bool vonAussenBeendet = false;
 };
 
 // --- the edge cases as a table -----------------------------------------------------------------
@@ -153,11 +172,7 @@ TEST_F(PortSearchTest, AMachineAnsweringOnlyTheDownloadEndIsFoundByProbeBAndHear
 }
 
 TEST_F(PortSearchTest, APortWithoutAMachineCostsOneWatchdogIntervalPerProbe) {
-    // Port 2 opens, but nothing answers there.
-    auto stumm = std::make_unique<Simulierte>(loop);
-    stumm->maschine.GoSilent();
-    ports.Anschliessen(2, stumm->WerkzeugEnde());
-    maschinen.push_back(std::move(stumm));
+    StummAn(2);
     MaschineAn(3);
     const std::int64_t anfang = Now();
 
@@ -197,6 +212,105 @@ TEST_F(PortSearchTest, AnOpenConnectionIsTakenDownFirstAndCanBeOpenedAgainAfterw
     Laufen(2000);
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
     EXPECT_GT(m.Requests().size(), 3u);  // the status poll runs
+}
+
+// --- a link routine or a second search during a probe ----------------------------------------
+
+enum class Linkroutine { Aufbauen, Trennen, Zuruecksetzen };
+
+struct Endefall {
+    const char* name;
+    Linkroutine routine;
+    bool verbunden;  // the routine connects on the old port, where a machine answers
+};
+
+void PrintTo(const Endefall& f, std::ostream* os) { *os << f.name; }
+
+class PortSearchEndCases : public PortSearchTest, public ::testing::WithParamInterface<Endefall> {
+protected:
+    void Ausfuehren(Linkroutine r) {
+        switch (r) {
+            case Linkroutine::Aufbauen: engine.VerbindungAufbauen(); break;
+            case Linkroutine::Trennen: engine.VerbindungTrennen(); break;
+            case Linkroutine::Zuruecksetzen: engine.KommunikationZuruecksetzen(); break;
+        }
+    }
+};
+
+TEST_P(PortSearchEndCases, ALinkRoutineEndsTheSearchWhichStoresNothingAndLeavesTheOldPort) {
+    const Endefall& f = GetParam();
+    StummAn(1);
+    StummAn(2);
+    sim::Machine& m = MaschineAn(4);
+    ASSERT_EQ(ports.SetCommPort(4), 0);
+    bool waehrendDerSonde = false;
+    loop.When([&] { return ZuletztGesendet("2: " + kStatusabfrageText); },
+              [&] {
+                  waehrendDerSonde = state::Gesetzt(p.protokoll.PortSucheProbe);
+                  Ausfuehren(f.routine);
+                  // The routine found the line as the search had found it.
+                  EXPECT_TRUE(vonAussenBeendet);
+                  EXPECT_FALSE(engine.PortsucheLaeuft());
+                  EXPECT_EQ(p.protokoll.PortSucheProbe, kFalsch);
+              });
+
+    const comm::Portsuchergebnis e = Suchen();
+
+    ASSERT_TRUE(waehrendDerSonde);
+    EXPECT_TRUE(e.abgebrochen);
+    EXPECT_EQ(e.gefunden, 0);
+    EXPECT_EQ(gezeigt, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ports.CommPort(), 4);
+    // Port 2 was closed first; the search tried nothing more.
+    const std::vector<std::string> geoeffnet = Oeffnungen();
+    EXPECT_EQ(std::vector<std::string>(geoeffnet.begin(), geoeffnet.begin() + 3),
+              (std::vector<std::string>{"open 1", "open 1", "open 2"}));
+    EXPECT_EQ(geoeffnet.size(), f.verbunden ? 4u : 3u);
+    EXPECT_EQ(kanal.getComOpen(), f.verbunden);
+
+    if (!f.verbunden) engine.VerbindungAufbauen();
+    // The hello goes to the machine on the old port and its answer is the connection's.
+    Bis([&] { return p.module.BuskonfigGueltig == kWahr && p.postfach.Kommando == 0; });
+    EXPECT_EQ(p.verbindung.Online, 1);
+    ASSERT_FALSE(m.Requests().empty());
+    EXPECT_EQ(m.Requests().front().command, comm::KommandoAnmeldung);
+    EXPECT_EQ(p.protokoll.PortSucheProbe, kFalsch);
+    Laufen(2000);
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+    EXPECT_EQ(p.verbindung.Online, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortSearchTest, PortSearchEndCases,
+    ::testing::Values(Endefall{"connecting", Linkroutine::Aufbauen, true},
+                      Endefall{"going offline", Linkroutine::Trennen, false},
+                      Endefall{"the link reset of a family change", Linkroutine::Zuruecksetzen,
+                               false}),
+    testsupport::FallName());
+
+TEST_F(PortSearchTest, ASecondSearchIsRefusedWhileOneRunsAndTheFirstGoesOn) {
+    StummAn(1);
+    MaschineAn(3);
+    comm::Portsuchergebnis zweite;
+    std::size_t vorher = 0, nachher = 0;
+    loop.When([&] { return ZuletztGesendet("1: " + kStatusabfrageText); },
+              [&] {
+                  vorher = ports.protokoll.size();
+                  zweite = Suchen();
+                  nachher = ports.protokoll.size();
+              });
+
+    const comm::Portsuchergebnis erste = Suchen();
+
+    EXPECT_TRUE(zweite.abgebrochen);
+    EXPECT_EQ(zweite.gefunden, 0);
+    EXPECT_EQ(nachher, vorher);  // the second touched no port
+    EXPECT_FALSE(erste.abgebrochen);
+    EXPECT_EQ(erste.gefunden, 3);
+    EXPECT_EQ(ports.CommPort(), 3);
+    EXPECT_FALSE(vonAussenBeendet);
+    EXPECT_FALSE(engine.PortsucheLaeuft());
+    RuhtDanach();
 }
 
 }  // namespace

@@ -96,6 +96,12 @@ public:
         return anwendung_->Fenster<F>();
     }
     sim::Machine& Machine() { return machine_.maschine; }
+    // The serial ports behind the main window (the machine's line on COM1); a test may lay
+    // more lines on other ports or the machine's line on another one.
+    testsupport::Portfeld& Ports() { return ports_; }
+    const std::shared_ptr<platform::ByteEndpoint>& MachineLine() const {
+        return machine_.WerkzeugEnde();
+    }
     qtview::QtView& View() { return *view_; }
     ui::Loop& Loop() { return loop_; }
     const TempFolder& Home() const { return home_; }

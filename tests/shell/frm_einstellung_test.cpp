@@ -5,10 +5,13 @@
 #include "shell/frm_einstellung.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "shell/shell_windows.h"
+#include "tests/support/case_names.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/port_board.h"
 #include "tests/support/simulated_machine.h"
@@ -192,6 +195,174 @@ TEST_F(SettingsDialogTest, ASearchThatFindsNothingKeepsTheOldPortAndSaysWhetherA
     EXPECT_EQ(ports.CommPort(), 7);
     EXPECT_EQ(Gespeichert(), "1");
     EXPECT_TRUE(Dialog().Visible());
+}
+
+// --- clicks during the search ----------------------------------------------------------------
+// Silent ports on COM1..COM10, a machine on COM16 chosen in the dialog first; one click comes
+// while the search tries COM2. A connect, disconnect or family change and the dialog's cancel
+// end the search, which then stores nothing; coming back to the dialog or a second search leave
+// it running. Either way the next connect reaches the machine on COM16.
+
+enum class Klick {
+    Computerbild,
+    Familienpfeil,
+    MenueNochmal,
+    DialogWiederAktiviert,
+    ZweiteSuche,
+    Abbrechen,
+    Schliessfeld
+};
+
+struct Klickfall {
+    const char* name;
+    Klick klick;
+    bool beendet;  // the click ends the search
+};
+
+void PrintTo(const Klickfall& f, std::ostream* os) { *os << f.name; }
+
+class SettingsDialogSearchClicks : public SettingsDialogTest,
+                                   public ::testing::WithParamInterface<Klickfall> {
+protected:
+    void SetUp() override {
+        SettingsDialogTest::SetUp();
+        for (int port = 1; port <= 10; ++port) {
+            maschinen.push_back(std::make_unique<testsupport::Simulierte>(loop));
+            maschinen.back()->maschine.GoSilent();
+            ports.Anschliessen(port, maschinen.back()->WerkzeugEnde());
+        }
+        MaschineAn(16);
+    }
+    sim::Machine& Maschine16() { return maschinen.back()->maschine; }
+
+    void Klicken(Klick k) {
+        switch (k) {
+            case Klick::Computerbild: Haupt().DisplayComputer[0].ClickByUser(); break;
+            case Klick::Familienpfeil: Haupt().VScroll.ClickArrow(1); break;
+            case Klick::MenueNochmal:
+                Haupt().SetFocus();  // the main window's menu bar takes the click
+                Haupt().mnuParaSeriell.ClickByUser();
+                break;
+            case Klick::DialogWiederAktiviert:
+                Haupt().SetFocus();
+                Dialog().SetFocus();
+                break;
+            case Klick::ZweiteSuche:
+                // As far as the buttons take a click.
+                Haupt().SetFocus();
+                Dialog().SetFocus();
+                if (Dialog().autosearch.Enabled()) Dialog().autosearch.ClickByUser();
+                if (Dialog().ok.Enabled()) Dialog().ok.ClickByUser();
+                break;
+            case Klick::Abbrechen: Dialog().Abbruch.ClickByUser(); break;
+            case Klick::Schliessfeld: Dialog().CloseByUser(); break;
+        }
+    }
+    // Ports the search opened beyond COM2.
+    int SpaetereOeffnungen() {
+        int n = 0;
+        for (int port = 3; port <= 15; ++port)
+            for (const std::string& z : ports.protokoll) n += z == "open " + std::to_string(port);
+        return n;
+    }
+    bool ZeigtOnline() {
+        return Haupt().Label_on_offline.Caption().rfind(P().texte.Texte[5][1], 0) == 0;
+    }
+};
+
+TEST_P(SettingsDialogSearchClicks, TheSearchEndsOrGoesOnAndTheNextConnectReachesTheMachine) {
+    const Klickfall& f = GetParam();
+    Oeffnen();
+    Dialog().comPort.SelectItemByUser(15);
+    Dialog().ok.ClickByUser();
+    ASSERT_EQ(Gespeichert(), "16");
+    Oeffnen();
+    bool geklickt = false;
+    loop.When([this] { return Meldung() == "COM  2"; },
+              [&] {
+                  geklickt = true;
+                  Klicken(f.klick);
+              });
+    Suchen();
+    ASSERT_TRUE(geklickt);
+    loop.WaitFor(1000);  // the engine shows the link as it stands
+
+    EXPECT_EQ(Gespeichert(), "16");
+    EXPECT_EQ(ports.CommPort(), 16);
+    EXPECT_EQ(P().protokoll.PortSucheProbe, state::kFalsch);
+    if (f.beendet) {
+        EXPECT_EQ(SpaetereOeffnungen(), 0);
+        EXPECT_NE(Meldung(), Text(4) + " 16 " + Text(5));
+    } else {
+        EXPECT_GT(SpaetereOeffnungen(), 0);
+        EXPECT_EQ(Meldung(), Text(4) + " 16 " + Text(5));
+        EXPECT_EQ(Farbe(), kHellgruen);
+        EXPECT_FALSE(Dialog().autosearch.Enabled());
+    }
+    std::size_t vorDemVerbinden = 0;
+    if (f.klick == Klick::Computerbild) {
+        // The click connected on the port there was before the search.
+        EXPECT_EQ(P().verbindung.Online, 1);
+        EXPECT_TRUE(ZeigtOnline());
+    } else {
+        EXPECT_EQ(P().verbindung.Online, 0);
+        EXPECT_FALSE(Haupt().getComOpen());
+        EXPECT_FALSE(ZeigtOnline());
+        if (f.klick == Klick::Familienpfeil) Haupt().VScroll.ClickArrow(-1);  // back again
+        if (Dialog().Visible()) Dialog().Abbruch.ClickByUser();
+        vorDemVerbinden = Maschine16().Requests().size();
+        Haupt().DisplayComputer[0].ClickByUser();
+    }
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_EQ(P().maschine.Maschinentyp, 0);
+    EXPECT_TRUE(ZeigtOnline());
+    ASSERT_GT(Maschine16().Requests().size(), vorDemVerbinden);
+    EXPECT_EQ(Maschine16().Requests()[vorDemVerbinden].command, comm::KommandoAnmeldung);
+    EXPECT_EQ(ports.CommPort(), 16);
+    loop.WaitFor(3000);
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_EQ(P().postfach.KommAbbruch, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsDialogTest, SettingsDialogSearchClicks,
+    ::testing::Values(Klickfall{"the computer picture", Klick::Computerbild, true},
+                      Klickfall{"an arrow of the family scroll bar", Klick::Familienpfeil, true},
+                      Klickfall{"the menu item again", Klick::MenueNochmal, false},
+                      Klickfall{"the dialog activated again", Klick::DialogWiederAktiviert,
+                                false},
+                      Klickfall{"a second search", Klick::ZweiteSuche, false},
+                      Klickfall{"cancel", Klick::Abbrechen, true},
+                      Klickfall{"the close box", Klick::Schliessfeld, true}),
+    testsupport::FallName());
+
+TEST_F(SettingsDialogTest, AConnectDuringTheSearchToASilentOldPortIsNotShownOnline) {
+    for (int port = 1; port <= 3; ++port) {
+        maschinen.push_back(std::make_unique<testsupport::Simulierte>(loop));
+        maschinen.back()->maschine.GoSilent();
+        ports.Anschliessen(port, maschinen.back()->WerkzeugEnde());
+    }
+    MaschineAn(16);
+    Oeffnen();
+    loop.When([this] { return Meldung() == "COM  2"; },
+              [this] { Haupt().DisplayComputer[0].ClickByUser(); });
+    Suchen();
+    loop.WaitFor(1000);
+
+    EXPECT_EQ(Gespeichert(), "1");
+    EXPECT_EQ(ports.CommPort(), 1);
+    EXPECT_EQ(P().verbindung.Online, 0);
+    EXPECT_FALSE(Haupt().Label_on_offline.Caption().rfind(P().texte.Texte[5][1], 0) == 0);
+    EXPECT_EQ(Meldung(), "");
+    EXPECT_TRUE(Dialog().autosearch.Enabled());
+
+    // A search now runs through and finds the machine, and the connect reaches it.
+    Suchen();
+    EXPECT_EQ(Gespeichert(), "16");
+    Dialog().ok.ClickByUser();
+    Haupt().DisplayComputer[0].ClickByUser();
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_EQ(P().maschine.Maschinentyp, 0);
 }
 
 // --- captions and pictures -------------------------------------------------------------------
