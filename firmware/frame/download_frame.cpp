@@ -263,17 +263,12 @@ void Downloadrahmen::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
 }
 
 void Downloadrahmen::AusgabeZeile(const std::string& text, ui::Color farbe) {
-    const int einfuege = static_cast<int>(Outputwindow.Text().size());
-    std::string neu = Outputwindow.Text();
-    if (ausgabeLaenge_ != 0) neu += '\r';
-    neu += text;
-    Outputwindow.SetText(neu);
-    ausgabeLaenge_ = static_cast<int>(neu.size());
-    Outputwindow.SetSelStart(einfuege);
-    Outputwindow.SetSelLength(static_cast<int>(neu.size()) - einfuege);
+    // Appended at the end, in characters as the control counts them: the earlier lines keep
+    // their colours, and an umlaut before the line moves nothing.
+    Outputwindow.SetSelStart(Outputwindow.Length());
     Outputwindow.SetSelColor(farbe);
-    Outputwindow.SetSelStart(static_cast<int>(neu.size()));
-    Outputwindow.SetSelLength(0);
+    Outputwindow.SetSelText((ausgabeLaenge_ != 0 ? "\r" : "") + text);
+    ausgabeLaenge_ = Outputwindow.Length();
 }
 
 void Downloadrahmen::abbruch_Click() {
