@@ -129,9 +129,11 @@ void Downloadrahmen::Design() {
         PictureLogo.Add(i).SetVisible(false);
     }
     for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.AddPanel(k);
-    // The state panel grows with its text (2: contents): it also carries the whole refusal
-    // sentences of the type and version tests, not only the short state words.
-    StatusBar1.Panel("Spalte1").SetAutoSize(2);
+    // Every panel grows with its text (2: contents): the state panel also carries the whole
+    // refusal sentences of the type and version tests, the block counter its numbers, and the
+    // third the progress bar of 50 cells with its percentage and closing word or, after an
+    // abort, the library's call number and result, which are read nowhere else.
+    for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.Panel(k).SetAutoSize(2);
     for (ui::Line* l :
          {&RahmenlinieOben, &RahmenlinieUnten, &RahmenlinieLinks, &RahmenlinieRechts}) {
         l->SetBorderColor(kBlau);
