@@ -75,7 +75,7 @@ bool Downloadrahmen::AbbildFreigegeben(ImageKind art, std::span<const std::uint8
     // The converter writes no image without its kind's identification: a sum that does not fit
     // there is a file of another kind, not a damaged one.
     if (!TraegtKennung(art, abbild)) {
-        VorDemSendenAblehnen(frager, std::string(datei) + "\n" + T(55, 7), false);
+        FremdesAbbildAblehnen(frager, datei);
         return false;
     }
     switch (frager.FrageAbwarten(T(53, 7))) {
@@ -86,6 +86,10 @@ bool Downloadrahmen::AbbildFreigegeben(ImageKind art, std::span<const std::uint8
         case Frageantwort::FensterZu: return false;
     }
     return false;
+}
+
+void Downloadrahmen::FremdesAbbildAblehnen(Anfragefenster& frager, std::string_view datei) {
+    VorDemSendenAblehnen(frager, std::string(datei) + "\n" + T(55, 7), false);
 }
 
 void Downloadrahmen::VorDemSendenAblehnen(Anfragefenster& frager, const std::string& text,
