@@ -262,8 +262,8 @@ private:
         int px = QFontInfo(font).pixelSize();
         for (;;) {
             ShowPanelsIn(font);
+            // A label's new width or font has already invalidated the row's size.
             if (row == nullptr || room <= 0 || px <= kLeastFontPx) return;
-            row->invalidate();
             if (row->sizeHint().width() <= room) return;
             font.setPixelSize(--px);
         }
