@@ -1,8 +1,10 @@
 // The status bar: one label per panel, in a QStatusBar. On the window itself the bar lies along
 // the bottom of the client area over its whole width, as the classic bar aligns itself, whatever
 // the control's left, top and width say; inside a container it stays where the control is.
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
@@ -144,8 +146,10 @@ private:
     public:
         explicit DockWatch(StatusBarView& view) : view_(view) {}
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize && watched == view_.widget_->parentWidget())
+            if (event->type() == QEvent::Resize && watched == view_.widget_->parentWidget()) {
                 view_.Dock();
+                view_.FitPanels();
+            }
             return false;
         }
 
@@ -243,6 +247,49 @@ private:
             for (std::size_t i = 0; i < panels.size(); ++i)
                 labels_[i]->setVisible(panels[i]->Visible());
         }
+        FitPanels();
+    }
+
+    // Panels that together ask for more than the bar's width (a progress bar of fifty cells with
+    // its percentage beside the state and the block counter, in a language with long words)
+    // would each lose letters: they are set in a smaller font instead, a pixel at a time down to
+    // kLeastFontPx, so that they are read whole. A bar with room keeps its own font.
+    void FitPanels() {
+        if (bar_.Style() == 1 || labels_.empty()) return;
+        QBoxLayout* row = PanelRow();
+        const int room = widget_->width();
+        QFont font = widget_->font();
+        int px = QFontInfo(font).pixelSize();
+        for (;;) {
+            ShowPanelsIn(font);
+            // A label's new width or font has already invalidated the row's size.
+            if (row == nullptr || room <= 0 || px <= kLeastFontPx) return;
+            if (row->sizeHint().width() <= room) return;
+            font.setPixelSize(--px);
+        }
+    }
+
+    // Every panel's label in `font`; a label whose font changes shows its panel anew (a panel
+    // sized to its text is measured in it).
+    void ShowPanelsIn(const QFont& font) {
+        const std::vector<ui::StatusPanel*> panels = bar_.Panels();
+        for (std::size_t i = 0; i < panels.size() && i < labels_.size(); ++i) {
+            if (labels_[i]->font() == font) continue;
+            labels_[i]->setFont(font);
+            Shown now = Shown::Of(*panels[i], font);
+            now.stretch = ApplyPanel(*labels_[i], *panels[i]);
+            shown_[i] = std::move(now);
+        }
+    }
+
+    // The row the bar lays its panels out in (its margins and spacing included in its size).
+    QBoxLayout* PanelRow() const {
+        for (QBoxLayout* box : widget_->findChildren<QBoxLayout*>()) {
+            if (box->direction() == QBoxLayout::LeftToRight ||
+                box->direction() == QBoxLayout::RightToLeft)
+                return box;
+        }
+        return nullptr;
     }
 
     // Shows one panel on its label; returns the stretch it takes in the bar.
@@ -306,6 +353,9 @@ private:
                    width != o.width || minWidth != o.minWidth || font != o.font;
         }
     };
+
+    // The smallest font a panel is set in to be read whole (as the grids' smallest).
+    static constexpr int kLeastFontPx = 8;
 
     ui::StatusBar& bar_;
     QStatusBar* widget_;

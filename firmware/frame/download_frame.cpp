@@ -75,7 +75,7 @@ bool Downloadrahmen::AbbildFreigegeben(ImageKind art, std::span<const std::uint8
     // The converter writes no image without its kind's identification: a sum that does not fit
     // there is a file of another kind, not a damaged one.
     if (!TraegtKennung(art, abbild)) {
-        VorDemSendenAblehnen(frager, std::string(datei) + "\n" + T(55, 7), false);
+        FremdesAbbildAblehnen(frager, datei);
         return false;
     }
     switch (frager.FrageAbwarten(T(53, 7))) {
@@ -86,6 +86,10 @@ bool Downloadrahmen::AbbildFreigegeben(ImageKind art, std::span<const std::uint8
         case Frageantwort::FensterZu: return false;
     }
     return false;
+}
+
+void Downloadrahmen::FremdesAbbildAblehnen(Anfragefenster& frager, std::string_view datei) {
+    VorDemSendenAblehnen(frager, std::string(datei) + "\n" + T(55, 7), false);
 }
 
 void Downloadrahmen::VorDemSendenAblehnen(Anfragefenster& frager, const std::string& text,
@@ -129,9 +133,11 @@ void Downloadrahmen::Design() {
         PictureLogo.Add(i).SetVisible(false);
     }
     for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.AddPanel(k);
-    // The state panel grows with its text (2: contents): it also carries the whole refusal
-    // sentences of the type and version tests, not only the short state words.
-    StatusBar1.Panel("Spalte1").SetAutoSize(2);
+    // Every panel grows with its text (2: contents): the state panel also carries the whole
+    // refusal sentences of the type and version tests, the block counter its numbers, and the
+    // third the progress bar of 50 cells with its percentage and closing word or, after an
+    // abort, the library's call number and result, which are read nowhere else.
+    for (const char* k : {"Spalte1", "Spalte2", "Spalte3"}) StatusBar1.Panel(k).SetAutoSize(2);
     for (ui::Line* l :
          {&RahmenlinieOben, &RahmenlinieUnten, &RahmenlinieLinks, &RahmenlinieRechts}) {
         l->SetBorderColor(kBlau);
@@ -263,17 +269,12 @@ void Downloadrahmen::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {
 }
 
 void Downloadrahmen::AusgabeZeile(const std::string& text, ui::Color farbe) {
-    const int einfuege = static_cast<int>(Outputwindow.Text().size());
-    std::string neu = Outputwindow.Text();
-    if (ausgabeLaenge_ != 0) neu += '\r';
-    neu += text;
-    Outputwindow.SetText(neu);
-    ausgabeLaenge_ = static_cast<int>(neu.size());
-    Outputwindow.SetSelStart(einfuege);
-    Outputwindow.SetSelLength(static_cast<int>(neu.size()) - einfuege);
+    // Appended at the end, in characters as the control counts them: the earlier lines keep
+    // their colours, and an umlaut before the line moves nothing.
+    Outputwindow.SetSelStart(Outputwindow.Length());
     Outputwindow.SetSelColor(farbe);
-    Outputwindow.SetSelStart(static_cast<int>(neu.size()));
-    Outputwindow.SetSelLength(0);
+    Outputwindow.SetSelText((ausgabeLaenge_ != 0 ? "\r" : "") + text);
+    ausgabeLaenge_ = Outputwindow.Length();
 }
 
 void Downloadrahmen::abbruch_Click() {

@@ -169,6 +169,9 @@ protected:
     // window closed while it asked stops the run and is left as it is.
     bool AbbildFreigegeben(ImageKind art, std::span<const std::uint8_t> abbild,
                            std::string_view datei, Anfragefenster& frager);
+    // A file made for another controller: its name and the refusal in the message panel of
+    // `frager`; nothing is sent.
+    void FremdesAbbildAblehnen(Anfragefenster& frager, std::string_view datei);
     // A run refused before anything was sent: the text in the message panel of `frager` until it
     // is acknowledged, or, after the technician answered a question (`alsZeile`), as a red line;
     // then the poll tick back at rest and the target list disabled.

@@ -185,6 +185,13 @@ bool TraegtKennung(Abbildart art, std::span<const std::uint8_t> abbild) {
     return true;
 }
 
+bool TraegtFremdeKennung(Abbildart art, std::span<const std::uint8_t> abbild) {
+    for (const ImageKindInfo& info : ImageKinds()) {
+        if (info.kind != art && TraegtKennung(info.kind, abbild)) return true;
+    }
+    return false;
+}
+
 std::uint8_t AbbildEndeByte(std::span<const std::uint8_t> abbild) {
     return abbild.size() > firmware::kHeadPicEndByteOffset ? abbild[firmware::kHeadPicEndByteOffset]
                                                            : 0;

@@ -77,6 +77,9 @@ bool PruefsummeStimmt(Abbildart art, std::span<const std::uint8_t> abbild);
 
 // True when every identification field of the kind holds one of its bytes in `abbild`.
 bool TraegtKennung(Abbildart art, std::span<const std::uint8_t> abbild);
+// True when `abbild` carries the identification of a kind other than `art`: a file made for
+// another controller, whatever its length.
+bool TraegtFremdeKennung(Abbildart art, std::span<const std::uint8_t> abbild);
 
 // Head CPU PIC: byte 0x161F, the end of the summed region and the length of the download.
 std::uint8_t AbbildEndeByte(std::span<const std::uint8_t> abbild);

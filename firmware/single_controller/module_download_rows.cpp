@@ -31,8 +31,11 @@ constexpr Maschinenliste kKompaktListe{
     .familie = 2, .modelle = kKompaktModelle, .typBasis = 20, .listenText = 11};
 constexpr Maschinenliste kDravlonListe{
     .familie = 3, .modelle = kDravlonModelle, .typBasis = 30, .listenText = 12};
-constexpr Maschinenliste kStm32KompaktListe{
-    .familie = 6, .modelle = kStm32KompaktModelle, .typBasis = 40, .listenText = 1};
+constexpr Maschinenliste kStm32KompaktListe{.familie = 6,
+                                            .modelle = kStm32KompaktModelle,
+                                            .typBasis = 40,
+                                            .listenText = 1,
+                                            .namenInKlammern = false};
 
 // The hybrid controller: the boot loader first, then the image; no pause before a header, and
 // the end neither waits for download mode to clear nor resets an aborted link.
@@ -101,13 +104,15 @@ constexpr Ladeart kKompaktTexte{
 };
 
 // The Dravlon and STM32 compact controllers: up to 49 refusals without progress, download mode
-// left until bit 2 clears, then reconnected (the STM32 one keeps its link and only pauses).
+// left until bit 2 clears, then reconnected (the STM32 one keeps its link and only pauses); an
+// abort is reported in the offline test mode too.
 constexpr Ladeart kDravlonFirmware{
     .fenster = "dravlonSoftwaredownload",
     .liste = kDravlonListe,
     .start = {.bereitPruefen = true},
     .bloecke = {.erstblockWechsel = 3, .folgeGrenze = 49, .einmalZurueck = true},
     .texte = {.bildStart = 35, .erstblock = 43},
+    .ende = {.offlineAbbruchMelden = true},
     .aufrufbericht = true,
 };
 
@@ -117,7 +122,7 @@ constexpr Ladeart kStm32KompaktFirmware{
     .start = {.vorbereitung = Startvorbereitung::NurOffline, .bereitPruefen = true},
     .bloecke = {.erstblockWechsel = 3, .folgeGrenze = 49, .einmalZurueck = true},
     .texte = {.bildStart = 35, .erstblock = 43},
-    .ende = {.rueckkehr = Rueckkehr::NurPause},
+    .ende = {.rueckkehr = Rueckkehr::NurPause, .offlineAbbruchMelden = true},
     .aufrufbericht = true,
 };
 
@@ -134,6 +139,7 @@ constexpr Ladeart kTceLader{
     .start = {.bereitPruefen = true},
     .bloecke = {.erstblockWechsel = 3, .einmalZurueck = true},
     .texte = {.kopf = 34, .bildStart = 50, .erstblock = 49},
+    .ende = {.offlineAbbruchMelden = true},
 };
 
 // The Dravlon display texts (block command 202 in display-text mode) and, for the T21F and

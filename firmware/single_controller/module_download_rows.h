@@ -134,6 +134,8 @@ struct Ladeende {
     int pauseVorNull = 0;  // changes of Sekunden2 before the request with 0 (0: none)
     // The controller restarts on the request with 0 and may answer its status read busy once.
     bool busyAkzeptieren = false;
+    // In the offline test mode an abort is reported too ("Spalte1", "Spalte3" and its line).
+    bool offlineAbbruchMelden = false;
 };
 
 struct Ladeart {

@@ -338,7 +338,11 @@ void Modulladefenster::Beenden() {
             p_, {comm::Fertigmeldung::Lesen, comm::Fertigmeldung::BlockQuittiert,
                  comm::Fertigmeldung::Schreiben});
         m.BootModusAktiv = kFalsch;
-        if (zehnSekunden) {
+        if (abgebrochen && art_->ende.offlineAbbruchMelden) {
+            PanelSetzen("Spalte1", T(9, 7));
+            PanelSetzen("Spalte3", "");
+            AusgabeZeile(T(9, 7), kBlau);
+        } else if (zehnSekunden) {
             // The return steps switched the simulation; every file reports its end.
             PanelSetzen("Spalte1", T(10, 7));
             PanelSetzen("Spalte2", "");

@@ -329,12 +329,13 @@ bool frmSoftwareUpdate::BloeckeSenden(const platform::Bytes& abbild, ImageKind a
     return true;
 }
 
-void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f) {
+void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f, bool unvollstaendig) {
     u_.PollIntervallSetzen(kAbbruchTakt);
     f.PanelSetzen("Spalte1", T(9, 7));
     f.PanelSetzen("Spalte2", "");
     f.PanelSetzen("Spalte3", "");
     f.Ausgabe(T(9, 7), kBlau);
+    if (unvollstaendig) f.Ausgabe(T(52, 7), kRot);
     // Else the main menus stay dead.
     p_.postfach.Beschaeftigt = kFalsch;
     f.StartSperren();
@@ -421,7 +422,7 @@ void frmSoftwareUpdate::SendFirmwareUpdateCleanmodul() {
     p_.postfach.Beschaeftigt = kFalsch;
     if (!fertig) {
         fw.CleanmodulUpdateLaeuft = kFalsch;
-        Abgebrochen(f);
+        Abgebrochen(f, bereit && p_.postfach.BlockNr > 0);
         ServiceModusVerlassen();
     } else {
         if (Gesetzt(p_.verbindung.OfflineTestmode)) {
@@ -445,7 +446,7 @@ void frmSoftwareUpdate::SendFirmwareUpdateDozOdoz() {
     p_.postfach.Beschaeftigt = kFalsch;
     if (!fertig) {
         fw.ZapiUpdateLaeuft = kFalsch;
-        Abgebrochen(f);
+        Abgebrochen(f, bereit && p_.postfach.BlockNr > 0);
         fw.UpdateZapiDualPM = kFalsch;
         ServiceModusVerlassen();
     } else {

@@ -61,7 +61,9 @@ private:
     bool ModulUpdateModusAbwarten(bool cleanmodul);
     // After a module run that ended early: back to normal operation, if the head is still there.
     void ServiceModusVerlassen();
-    void Abgebrochen(Anfragefenster& f);
+    // The abort texts; `unvollstaendig`: blocks past the first went out, so the target holds
+    // part of an image and must be loaded again (a red line says so).
+    void Abgebrochen(Anfragefenster& f, bool unvollstaendig = false);
     void NeustartNachErfolg(Anfragefenster& f, int wartezeit);
     void OfflineSimulieren(int index);
 

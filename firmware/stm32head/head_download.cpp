@@ -7,6 +7,7 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "firmware/frame/restart_greeting.h"
+#include "firmware/image/firmware_image.h"
 #include "shell/application.h"
 #include "shell/picture_pairs.h"
 #include "shell/program_end.h"
@@ -67,7 +68,12 @@ bool Kopffenster::AbbildLesen(const std::string& pfad, platform::Bytes& abbild) 
     if (std::filesystem::is_regular_file(host, fehler) &&
         std::filesystem::file_size(host, fehler) == 0)
         std::filesystem::remove(host, fehler);
-    Anhalten(T(22, 7));
+    // A shorter file of another kind (a PIC head's image, say) is named as such.
+    if (TraegtFremdeKennung(ImageKind::HeadStm32, abbild)) {
+        FremdesAbbildAblehnen(*this, pfad.substr(pfad.find_last_of('\\') + 1));
+    } else {
+        Anhalten(T(22, 7));
+    }
     return false;
 }
 

@@ -36,7 +36,8 @@ protected:
 
     // From the Click of start, after the common steps: the whole head run.
     void KopfDownload(const Kopfeinstellung& e);
-    // The image at `pfad` (below the machine-data folder), or nothing after (22, 7) was shown.
+    // The image at `pfad` (below the machine-data folder), or nothing after its refusal was
+    // shown: (22, 7), or for a file of another kind its name and (55, 7).
     bool AbbildLesen(const std::string& pfad, platform::Bytes& abbild);
     // Clears the machine picture and paints the pair `bild` / its "Mask" twin from `ordner`
     // below the install root.

@@ -11,18 +11,14 @@
 
 #include "shell/frm_service.h"
 #include "tests/firmware/download_rig.h"
+#include "tests/firmware/download_window_names.h"
 #include "ui/basic_controls.h"
 #include "ui/list_controls.h"
 #include "ui/picture_controls.h"
 
 namespace {
 
-const char* const kDownloadfenster[] = {
-    "frmSoftwareUpdate",     "M_KopfSTM32_SoftwareUpdate",   "M_Hybridmodul_SoftwareUpdate",
-    "frmServicemodulUpdate", "hybridsoftwaredownload",       "kompaktSoftwareDownload",
-    "hybridtextdownload",    "kompaktTextDownload",          "dravlonSoftwaredownload",
-    "dravlonTextDownload",   "STM32_Kompakt_SoftwareUpdate",
-};
+using testsupport::kDownloadfensterNamen;
 
 struct Flaeche {
     std::string name;
@@ -45,8 +41,8 @@ std::vector<Flaeche> Flaechen(const ui::Form& fenster) {
         using K = ui::ControlKind;
         if (c->Container() != nullptr || !c->Visible() || c->Width() <= 0 || c->Height() <= 0)
             continue;
-        const bool ohneFlaeche = c->Kind() == K::Timer || c->Kind() == K::Menu ||
-                                 c->Kind() == K::CommonDialog;
+        const bool ohneFlaeche =
+            c->Kind() == K::Timer || c->Kind() == K::Menu || c->Kind() == K::CommonDialog;
         if (ohneFlaeche || c->Kind() == K::Line || c->Kind() == K::StatusBar ||
             c->Name() == "Meldungsrahmen")
             continue;
@@ -96,7 +92,7 @@ TEST_P(DownloadLayoutTest, ShowsItsTitleItsPictureAndNoControlOverAnother) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DownloadLayoutTest, ::testing::ValuesIn(kDownloadfenster),
+INSTANTIATE_TEST_SUITE_P(Windows, DownloadLayoutTest, ::testing::ValuesIn(kDownloadfensterNamen),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -128,7 +128,9 @@ const Abbildfenster kAbbildfenster[] = {
          return FensterMitDatei<firmware::M_KopfSTM32_SoftwareUpdate>(r, 3, datei);
      },
      {210, 212},
-     7872 + 1},
+     7872 + 1,
+     // A PIC head's image is far shorter than an STM32 head's.
+     std::pair{ImageKind::HeadPic, 0xBF}},
     {"service module",
      sim::Family::ServiceModule,
      std::nullopt,

@@ -8,6 +8,7 @@
 
 #include "sim/sim_options.h"
 #include "tests/firmware/dravlon_download_rig.h"
+#include "tests/firmware/output_lines.h"
 #include "tests/support/case_names.h"
 
 namespace dravlontest {
@@ -150,6 +151,65 @@ TEST_F(DravlonSerialTest, TheOfflineModeRunsThroughWithoutAMachine) {
     EXPECT_EQ(P().maschine.Maschinentyp, 30);
     EXPECT_TRUE(M().Requests().empty());
 }
+
+// An abort in the offline test mode is reported as online: the state panel and a blue line say
+// so, and the bar is gone.
+struct Offlineabbruchfall {
+    const char* name;
+    sim::Family familie;
+    int typ;
+    int familienwahl;  // the main window's family scroll bar
+    std::vector<std::string> ordner;
+    const char* datei;
+};
+void PrintTo(const Offlineabbruchfall& f, std::ostream* os) { *os << f.name; }
+
+class OfflineAbortTest : public ::testing::TestWithParam<Offlineabbruchfall>, public DravlonRig {
+protected:
+    OfflineAbortTest() : DravlonRig(GetParam().familie, GetParam().typ, Weg::Kabel) {}
+};
+
+TEST_P(OfflineAbortTest, ShowsTheAbortInThePanelAndAsABlueLine) {
+    const Offlineabbruchfall& fall = GetParam();
+    A().Start();
+    Haupt().VScroll.SetValue(fall.familienwahl);
+    Haupt().mnuofflinemode.ClickByUser();
+    P().maschine.Maschinentyp = static_cast<std::int16_t>(fall.typ);
+    Schreiben(fall.ordner, fall.datei, Muster(32768, 7));
+    Waehlen(fall.datei);
+    const std::string laeuft = T(25, 7) + " " + T(6, 7);
+    bool gedrueckt = false;
+    loop.When([&] { return Panel("Spalte1") == laeuft && !Panel("Spalte3").empty(); },
+              [&] {
+                  gedrueckt = true;
+                  F().abbruch.ClickByUser();
+              });
+    F().start.ClickByUser();
+
+    ASSERT_TRUE(gedrueckt);
+    EXPECT_TRUE(F().Visible());
+    EXPECT_EQ(Panel("Spalte1"), T(9, 7));
+    EXPECT_EQ(Panel("Spalte3"), "");
+    const std::vector<testsupport::Ausgabezeile> zeilen =
+        testsupport::Ausgabezeilen(F().Outputwindow);
+    ASSERT_FALSE(zeilen.empty());
+    EXPECT_EQ(zeilen.back(), (testsupport::Ausgabezeile{T(9, 7), firmware::kBlau}));
+    EXPECT_FALSE(F().Fertig.Enabled());
+    EXPECT_FALSE(F().UebertragungLaeuft);
+    EXPECT_TRUE(M().Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, OfflineAbortTest,
+                         ::testing::Values(Offlineabbruchfall{"Dravlon", sim::Family::Dravlon, 30,
+                                                              3, kT13nFirmware, "probe.L_hex"},
+                                           Offlineabbruchfall{
+                                               "STM32 compact",
+                                               sim::Family::Stm32Compact,
+                                               40,
+                                               4,
+                                               {"Kompakt_STM32", "t12_16n", "firmware"},
+                                               "probe.pic"}),
+                         testsupport::FallName());
 
 // --- the T310F's charger -------------------------------------------------------------------
 
@@ -447,6 +507,14 @@ TEST_F(Stm32KompaktTest, LoadsThePowerModuleKindOfImageWithoutReconnecting) {
     EXPECT_EQ(Panel("Spalte1"), T(10, 7));
     EXPECT_EQ(P().maschine.Maschinentyp, 40);
     EXPECT_EQ(P().verbindung.Online, 1);
+}
+
+TEST_F(Stm32KompaktTest, TheListNamesTheHeadCpuAndTheModelAfterThreeBlanks) {
+    Verbinden();
+    auto& f = A().Fenster<firmware::STM32_Kompakt_SoftwareUpdate>();
+    f.Show();
+    ASSERT_EQ(f.Maschinentyp.ListCount(), 1);
+    EXPECT_EQ(f.Maschinentyp.List(0), T(1, 2) + "   T12/16N");
 }
 
 TEST_F(Stm32KompaktTest, TheLayoutNarrowsTheListsAndHidesTheSkipBlockChoiceTicked) {

@@ -201,4 +201,68 @@ TEST_F(HubModuleUpdateTest, AnAbortOfTheDualPmUpdateIsShownInTheHubAndClearsItsR
     EXPECT_FALSE(M().State().bootLoader.Flash(sim::FlashTarget::PassedOn).EndBlockTaken());
 }
 
+// A module run handed over by the hub and aborted after some of its blocks went out: the module
+// holds part of an image, and a red line says so after the abort text. An abort before the first
+// block leaves no such line.
+struct Modulabbruchfall {
+    const char* name;
+    state::VbBool state::Firmwarezustand::*anfrage;
+    ImageKind art;
+    int variante;
+    int befehl;
+    int abbruchBeiBlock;  // -1: before the first block (the module reports its fault bit)
+};
+void PrintTo(const Modulabbruchfall& f, std::ostream* os) { *os << f.name; }
+
+class HubModuleAbortTest : public HubModuleUpdateTest,
+                           public ::testing::WithParamInterface<Modulabbruchfall> {};
+
+TEST_P(HubModuleAbortTest, SaysTheModuleHoldsNoCompleteImageOnlyAfterBlocksWentOut) {
+    const Modulabbruchfall& fall = GetParam();
+    Anfordern(P().firmware.*fall.anfrage, Abbild(fall.art, fall.variante));
+    if (fall.abbruchBeiBlock < 0) {
+        // The head took the selector but the module does not come: its fault bit instead.
+        loop.When([this] { return Anzahl(101) > 0 && P().tester.TesterKommando == 0; },
+                  [this] {
+                      M().SetStatB(1, static_cast<std::uint8_t>(M().StatB(1) & ~0x02));
+                      M().SetStatB(0, 0x20);
+                  });
+    } else {
+        loop.When([this, &fall] { return P().postfach.BlockNr == fall.abbruchBeiBlock; },
+                  [this] { hub.AbbruchAusloesen(); });
+    }
+    F().Start_Click();
+
+    EXPECT_EQ(hub.panels["Spalte1"], T(9, 7));
+    ASSERT_FALSE(hub.zeilen.empty());
+    if (fall.abbruchBeiBlock < 0) {
+        EXPECT_EQ(Anzahl(fall.befehl), 0);
+        EXPECT_EQ(hub.zeilen.back(), T(9, 7));
+        EXPECT_TRUE(hub.rot.empty());
+        return;
+    }
+    EXPECT_GT(Anzahl(fall.befehl), 0);
+    EXPECT_EQ(hub.rot, std::vector<std::string>{T(52, 7)});
+    ASSERT_GE(hub.zeilen.size(), 2u);
+    EXPECT_EQ(hub.zeilen[hub.zeilen.size() - 2], T(9, 7));
+    EXPECT_EQ(hub.zeilen.back(), T(52, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, HubModuleAbortTest,
+    ::testing::Values(Modulabbruchfall{"clean module 1", &state::Firmwarezustand::UpdateCleanmodul1,
+                                       ImageKind::Cleanmodul, 53, 214, 300},
+                      Modulabbruchfall{"clean module 2", &state::Firmwarezustand::UpdateCleanmodul2,
+                                       ImageKind::Cleanmodul, 53, 214, 5},
+                      Modulabbruchfall{"asynchronous drive module",
+                                       &state::Firmwarezustand::UpdateZapiAsynchron,
+                                       ImageKind::Zapi, 0, 215, 300},
+                      Modulabbruchfall{"dual PM drive module",
+                                       &state::Firmwarezustand::UpdateZapiDualPM, ImageKind::Zapi,
+                                       0, 215, 1000},
+                      Modulabbruchfall{"clean module before its first block",
+                                       &state::Firmwarezustand::UpdateCleanmodul1,
+                                       ImageKind::Cleanmodul, 53, 214, -1}),
+    testsupport::FallName());
+
 }  // namespace

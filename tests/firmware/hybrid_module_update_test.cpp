@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "sim/answers.h"
 #include "sim/block_checks.h"
@@ -130,6 +131,40 @@ TEST_F(HybridModuleUpdateTest, AShortImageIsRefusedBeforeTheHeadIsAskedIntoItsBo
     EXPECT_TRUE(F().abbruch.Enabled());
     EXPECT_EQ(P().modus.BootModusAktiv, state::kFalsch);
 }
+
+// A file too short for the head: an image made for another controller (a PIC head's) is named
+// and refused as such; one of no kind is refused as missing or unfit.
+struct Kurzfall {
+    const char* name;
+    bool picKopf;
+};
+void PrintTo(const Kurzfall& f, std::ostream* os) { *os << f.name; }
+
+class HybridModuleShortFileTest : public HybridModuleUpdateTest,
+                                  public ::testing::WithParamInterface<Kurzfall> {};
+
+TEST_P(HybridModuleShortFileTest, IsRefusedWithTheMessageThatFitsIt) {
+    Verbinden();
+    Waehlen(GetParam().picKopf ? Abbild(firmware::ImageKind::HeadPic, 0xBF)
+                               : platform::Bytes(kKopfLaenge - 1, 0xFF),
+            false);
+    std::vector<std::string> meldungen;
+    loop.When([this] { return F().Meldungsrahmen.Visible(); },
+              [this, &meldungen] {
+                  meldungen.push_back(F().Meldungsfenster.Caption());
+                  F().MeldungOkButton.ClickByUser();
+              });
+    F().start.ClickByUser();
+    EXPECT_EQ(meldungen,
+              std::vector<std::string>{GetParam().picKopf ? "kopf.PIC\n" + T(55, 7) : T(22, 7)});
+    EXPECT_EQ(Anzahl(233), 0);
+    EXPECT_EQ(Bloecke(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HybridModuleShortFileTest,
+                         ::testing::Values(Kurzfall{"a PIC head image", true},
+                                           Kurzfall{"a short file of no kind", false}),
+                         testsupport::FallName());
 
 TEST_F(HybridModuleUpdateTest, AbbruchInTheBootModeWaitShowsTheAbortText) {
     Verbinden();
