@@ -63,8 +63,8 @@ private:
     bool DarfSchlafen() const;
     // Before the loop may sleep: a sleeping engine that has something to do runs now.
     void VorDemSchlafen();
-    // A handler waits in the loop below this cycle, or a window beside the main window is open:
-    // in the offline test mode a window's step loop goes on at the pace of the engine's cycles.
+    // A window's handler waits in the loop below this cycle: in the offline test mode its step
+    // loop goes on at the pace of the engine's cycles.
     bool FensterWartet();
 
     Enginekontext e_;

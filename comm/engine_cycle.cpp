@@ -10,8 +10,6 @@
 #include "comm/link_routines.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
-#include "ui/app.h"
-#include "ui/form.h"
 #include "ui/loop.h"
 
 namespace comm {
@@ -41,15 +39,9 @@ bool Protokollengine::DarfSchlafen() const {
 }
 
 bool Protokollengine::FensterWartet() {
-    // The program's own turns run at depth 1; a handler that yields turns one level deeper.
-    if (loop_.Depth() > 1) return true;
-    // A window open beside the main window may step without a handler below (a test clicks it
-    // directly).
-    const ui::Form& haupt = e_.fenster.Formular();
-    for (const ui::Form* f : haupt.Application().LoadedForms()) {
-        if (f != &haupt && f->Visible()) return true;
-    }
-    return false;
+    // The program's own turns run at depth 1; a handler that yields turns one level deeper. A
+    // window that is only shown has nothing due: its clicks arrive as loop work.
+    return loop_.Depth() > 1;
 }
 
 void Protokollengine::VorDemSchlafen() {

@@ -261,7 +261,10 @@ int SerialPort::InBufferCount() {
     }
     FlushKeptOutput();
     int count = 0;
-    // A line that hung up may still count its input as empty; poll tells the two apart.
+    // A terminal device's hang-up (an adapter unplugged, the far end of a pseudo-terminal
+    // closed) fails the count itself; the master side of a pseudo-terminal (a port linked to
+    // /dev/ptmx) still counts 0 after its far end closed, and only poll tells that from a
+    // quiet line.
     if (::ioctl(fd_, FIONREAD, &count) != 0 || (count == 0 && HasHungUp(fd_))) {
         Fail(comm_error::kReadError);
         return 0;

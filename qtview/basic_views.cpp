@@ -14,6 +14,7 @@
 #include "qtview/convert.h"
 #include "qtview/view_context.h"
 #include "ui/basic_controls.h"
+#include "ui/enter_button.h"
 
 namespace qtview {
 
@@ -174,7 +175,8 @@ private:
         constexpr int kFrame = 8;
         widget_->setText(WrappedCaption(NormalizeBreaks(MnemonicText(button_.Caption())),
                                         widget_->fontMetrics(), widget_->width() - kFrame));
-        widget_->setDefault(button_.Default());
+        // The default frame marks what Enter clicks: it follows the focus from button to button.
+        widget_->setDefault(ui::EnterButton(button_.OwnerForm()) == &button_);
         const bool graphical = button_.Style() == 1;
         QImage picture;
         if (graphical) picture = ctx_.Images().Load(button_.Picture());

@@ -154,7 +154,7 @@ std::optional<std::string> frmtesting::Zustandstext(int slot, std::int16_t zusta
     const int k = slot - kErsterDigitalSlot;
     if (k < 0 || k >= static_cast<int>(kDigitalA.size()) || zustand < 0) return std::nullopt;
     const Digitalslot& d = Typ2() ? kDigitalB[I(k)] : kDigitalA[I(k)];
-    if (d.worte[0] == kZahl) return std::to_string(zustand);
+    if (d.worte[0] == kZahl) return Ganzzahltext(zustand);
     if (zustand > 3) return std::nullopt;
     const std::int16_t wort = d.worte[I(zustand)];
     if (wort < 0) return std::nullopt;

@@ -556,6 +556,8 @@ void Form::SetFocusTo(Control* c) {
         old->Touch();
         Control::Fire(old->OnLostFocus);
     }
+    // The Default button's frame comes and goes as the focus reaches or leaves a button.
+    if (CommandButton* d = DefaultButton(); d != nullptr && d != old && d != c) d->Touch();
     if (c != nullptr && focused_ == c) {
         c->Touch();
         Control::Fire(c->OnGotFocus);

@@ -189,7 +189,13 @@ TEST_P(ModuleDownloadOfflineTest, WalksThroughTheFilesWithoutATelegram) {
     Offline();
     Dateien(Hybrid(GetParam().art) ? 32768 : 18432);
     Waehlen();
-    F().start.ClickByUser();
+    // Clicked as the view posts a click: the run's step loop waits below the loop's turn.
+    bool gelaufen = false;
+    loop.Post([this, &gelaufen] {
+        F().start.ClickByUser();
+        gelaufen = true;
+    });
+    loop.WaitUntil([&gelaufen] { return gelaufen; });
     EXPECT_TRUE(M().Requests().empty());
     EXPECT_EQ(P().verbindung.OfflineTestmode, kWahr) << "the simulation is on again";
     EXPECT_EQ(P().verbindung.Online, 1);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <numeric>
 #include <termios.h>
+#include <unistd.h>
 
 #include "tests/platform/pty_pair.h"
 #include "tests/platform/temp_folder.h"
@@ -170,6 +174,25 @@ TEST_F(SerialPortTest, AHungUpLineFailsTheInputCount) {
     ASSERT_TRUE(PtyPair::WaitFor(port.NativeHandle(), [&] { return port.InBufferCount() == 1; }));
     EXPECT_EQ(port.LastError(), ce::kNone);
     pty.CloseMaster();
+    EXPECT_EQ(port.InBufferCount(), 0);
+    EXPECT_EQ(port.LastError(), ce::kReadError) << "a hang-up is no quiet line";
+}
+
+// A line whose hang-up leaves its count answering: the master side of a pseudo-terminal (a port
+// linked to /dev/ptmx) counts 0 after its far end closed, and only poll tells the hang-up from a
+// quiet line. A terminal device's own hang-up fails the count itself (the case above).
+TEST_F(SerialPortTest, AHangUpThatLeavesTheCountAnsweringFailsItToo) {
+    std::filesystem::create_symlink("/dev/ptmx", home.path() / "dosdevices" / "com5");
+    ASSERT_EQ(port.SetCommPort(5), ce::kNone);
+    ASSERT_EQ(port.SetPortOpen(true), ce::kNone);
+    const int leitung = port.NativeHandle();
+    ASSERT_EQ(::grantpt(leitung), 0);
+    ASSERT_EQ(::unlockpt(leitung), 0);
+    const int ferneSeite = ::open(::ptsname(leitung), O_RDWR | O_NOCTTY);
+    ASSERT_GE(ferneSeite, 0);
+    EXPECT_EQ(port.InBufferCount(), 0);
+    EXPECT_EQ(port.LastError(), ce::kNone) << "an open far end is a quiet line";
+    ::close(ferneSeite);
     EXPECT_EQ(port.InBufferCount(), 0);
     EXPECT_EQ(port.LastError(), ce::kReadError) << "a hang-up is no quiet line";
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "button_look.h"
 #include "firmware/image/intel_hex_conversion.h"
 #include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 #include "firmware/standard/frm_software_update.h"
@@ -226,6 +227,63 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
                    true}),
     testsupport::FallName());
+
+// The question's default frame follows the focus as the message box's does: no is focused and
+// framed when it asks, Tab moves both to yes and Tab again back to no, and yes is never framed
+// while the focus is on no; no stays the panel's default button. Escape then says no.
+TEST(DownloadWidgetTest, TheQuestionsFrameFollowsTheFocus) {
+    WidgetRig rig(sim::Family::Standard);
+    BeschaedigtesKopfbildAblegen(rig, {"probe.PIC"});
+    ASSERT_TRUE(rig.Connect(0));
+    auto& w = rig.Window<firmware::frmSoftwareUpdate>();
+    std::vector<std::string> gesehen;
+    auto ansehen = [&] {
+        rig.View().Sync();
+        gesehen.push_back(persontest::YesNoLook(
+            rig.View().WindowOf(w)->focusWidget(), rig.WidgetOf(w.MeldungJaButton),
+            rig.WidgetOf(w.MeldungNeinButton), w.MeldungNeinButton.Default()));
+    };
+    rig.Plan({
+        {[&] {
+             return w.Visible() && w.UpdateFile.FindItem("probe.PIC") >= 0 &&
+                    rig.Clickable(w.UpdateFile);
+         },
+         [&] { rig.ChooseItem(w.UpdateFile, w.UpdateFile.FindItem("probe.PIC")); }},
+        {[&] { return w.UpdateFile.ListIndex() >= 0 && rig.Clickable(w.start); },
+         [&] { rig.Click(w.start); }},
+        {[&] {
+             return rig.Clickable(w.MeldungJaButton) && rig.Clickable(w.MeldungNeinButton) &&
+                    w.MeldungNeinButton.HasFocus();
+         },
+         [&] {
+             ansehen();
+             rig.Key(Qt::Key_Tab);
+         }},
+        {[&] { return w.MeldungJaButton.HasFocus(); },
+         [&] {
+             ansehen();
+             rig.Key(Qt::Key_Tab);
+         }},
+        {[&] { return w.MeldungNeinButton.HasFocus(); },
+         [&] {
+             ansehen();
+             rig.Key(Qt::Key_Escape);
+         }},
+        {[&] { return !w.Meldungsrahmen.Visible() && rig.Clickable(w.abbruch); },
+         [&] { rig.Click(w.abbruch); }},
+    });
+    rig.ChooseMenu(rig.Main().mnuLoadSoftware);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }))
+        << "steps done: " << rig.StepsDone();
+    EXPECT_EQ(gesehen, (std::vector<std::string>{
+                           "no focused; framed no; drawn framed no; default no",
+                           "yes focused; framed yes; drawn framed yes; default no",
+                           "no focused; framed no; drawn framed no; default no",
+                       }));
+    const auto gesendet = std::count_if(rig.Received().begin(), rig.Received().end(),
+                                        [](const sim::Request& r) { return r.command != 1; });
+    EXPECT_EQ(gesendet, 0) << "the machine heard more than its status poll";
+}
 
 // The file list follows its selection, and Start takes the file it shows as selected: twenty
 // damaged images, the seventeenth chosen below the list's first screen; no to the question names

@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QScreen>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "button_look.h"
 #include "diagnostics/diagnostics_windows.h"
 #include "diagnostics/frm_m_kopf_rfid_gen.h"
 #include "person_input.h"
@@ -21,6 +24,7 @@
 #include "shell/frm_service.h"
 #include "shell/handler_error_guard.h"
 #include "shell/message_box.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -118,6 +122,61 @@ TEST_F(MessageBoxViewTest, OkTakesDownABoxNobodyWaitsFor) {
         EXPECT_FALSE(Fenster().isVisible());
     }
 }
+
+// The yes/no question ("Trotzdem in die Maschine schreiben?") from the keyboard: no has the
+// focus and the default frame, and Return answers no; each Tab moves both to the other button,
+// where Return answers what the frame is on. The frame never stays on a button the focus left,
+// and no stays the box's default button throughout.
+struct Tabfall {
+    const char* name;
+    int tabs;
+    int antwort;
+};
+void PrintTo(const Tabfall& f, std::ostream* os) { *os << f.name; }
+
+class YesNoKeysViewTest : public MessageBoxViewTest,
+                          public ::testing::WithParamInterface<Tabfall> {};
+
+TEST_P(YesNoKeysViewTest, ReturnAnswersTheButtonTheFrameAndTheFocusAreOn) {
+    const Tabfall& fall = GetParam();
+    std::vector<std::string> gesehen, erwartet;
+    std::function<void(int)> schritt = [&](int tabs) {
+        programm.view->Sync();
+        QWidget* ja = programm.view->WidgetOf(Box().Button[1]);
+        QWidget* nein = programm.view->WidgetOf(Box().Button[2]);
+        QWidget* fokus = tabs % 2 == 1 ? ja : nein;
+        const std::string wo = fokus == ja ? "yes" : "no";
+        erwartet.push_back(wo + " focused; framed " + wo + "; drawn framed " + wo + "; default no");
+        gesehen.push_back(
+            persontest::YesNoLook(Fenster().focusWidget(), ja, nein,
+                                  Box().Button[2].Default() && !Box().Button[1].Default()));
+        if (tabs == fall.tabs) {
+            persontest::KeyInto(fokus, Qt::Key_Return);
+            return;
+        }
+        persontest::KeyInto(fokus, Qt::Key_Tab);
+        const ui::Control* naechster = &Box().Button[tabs % 2 == 1 ? 2 : 1];
+        programm.loop.When([this, naechster] { return Box().ActiveControl() == naechster; },
+                           [&schritt, tabs] { schritt(tabs + 1); });
+    };
+    programm.loop.When([this] { return Box().Visible() && Box().Button[2].HasFocus(); },
+                       [&] { schritt(0); });
+    const auto notbremse =
+        programm.loop.At(programm.clock.NowMs() + 20000, [this] { Box().CloseByUser(); });
+    const shell::Meldungsergebnis ergebnis =
+        a.Meldung().JaNeinFragen(state::Farbart::Gelb, "Trotzdem in die Maschine schreiben?");
+    programm.loop.Cancel(notbremse);
+    EXPECT_EQ(gesehen, erwartet);
+    EXPECT_EQ(ergebnis.antwort, fall.antwort);
+    EXPECT_FALSE(ergebnis.geschlossen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, YesNoKeysViewTest,
+                         ::testing::Values(Tabfall{"Return", 0, shell::antwort::kNein},
+                                           Tabfall{"Tab and Return", 1, shell::antwort::kJa},
+                                           Tabfall{"two Tabs and Return", 2,
+                                                   shell::antwort::kNein}),
+                         testsupport::FallName());
 
 // The handler guard's box names the window and the error between its two texts; its picture
 // is kept under build/window_layout/ for a look.

@@ -65,14 +65,30 @@ TEST(PollTesterEndToEndTest, TheHeadsOwnTesterPollsOnTheSecondLibrarysRoute) {
     for (int i = 0; i < 100 && !QFileInfo::exists(com1); ++i) QThread::msleep(50);
     ASSERT_TRUE(QFileInfo::exists(com1));
 
+    // The program polls until the simulator has heard ten of the tester's reads; its own end
+    // after a minute only guards a run that never gets there.
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(BesideTheTests("zorvik-service"), {"--quit-after", "9000", "--poll-tester", "0"});
-    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    program.start(BesideTheTests("zorvik-service"),
+                  {"--quit-after", "60000", "--poll-tester", "0"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    std::string spur;
+    auto getestet = [&spur] {
+        const std::vector<int> a = Anfragen(spur);
+        const auto testmodus = std::find(a.begin(), a.end(), 235);
+        return std::count(testmodus, a.end(), 7) >= 10;
+    };
+    while (!getestet() && program.state() == QProcess::Running &&
+           sim.state() == QProcess::Running) {
+        if (sim.waitForReadyRead(1000)) spur += sim.readAll().toStdString();
+    }
+    EXPECT_EQ(program.state(), QProcess::Running) << "the program ended before its tester polled: "
+                                                  << program.readAllStandardError().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000)) << "the program did not end";
     sim.terminate();
     ASSERT_TRUE(sim.waitForFinished(10000));
-    const std::string spur = sim.readAll().toStdString();
+    spur += sim.readAll().toStdString();
 
     // The hello on the serial port and over the route, the identification, then the tester:
     // test mode, the head's equipment block, its values by 8-bit reads; never the standard

@@ -15,8 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "diagnostics/frm_messwertauswertung.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
@@ -28,6 +31,7 @@
 #include "tester/frm_testing.h"
 #include "tester/tester_core.h"
 #include "tests/diagnostics/record_file_fixture.h"
+#include "tests/support/case_names.h"
 #include "widget_rig.h"
 
 namespace {
@@ -106,33 +110,65 @@ protected:
     }
 };
 
-// The record file cannot be made (a name longer than a file name may be, as a drive that takes
-// nothing): the box that says so opens while the tester opens.
-TEST_F(WindowStackTest, TheRecordFileFailureIsAboveTheOpeningTester) {
+// The record file fails while the tester records, and the box that says so comes up above the
+// tester: while the tester opens (a name longer than a file name may be, as a drive that takes
+// nothing), or from the poll, long after the person's last click, while the tester is in front
+// and has the keyboard (the drive fills).
+enum class Dateifehler { BeimOeffnen, AusDerAbfrage };
+void PrintTo(Dateifehler f, std::ostream* os) {
+    *os << (f == Dateifehler::BeimOeffnen ? "while the tester opens" : "from the poll");
+}
+
+class RecordFileStackTest : public WindowStackTest,
+                            public ::testing::WithParamInterface<Dateifehler> {};
+
+TEST_P(RecordFileStackTest, TheRecordFileFailureIsAboveTheTester) {
     WidgetRig rig(sim::Family::Standard);
     ASSERT_TRUE(rig.Connect(0));
-    // Opened and closed once, as a technician does before arming the recording.
     auto& tester = rig.Window<tester::frmtesting>();
-    rig.Plan({{[&] { return rig.Clickable(tester.Messwerttabelle[0]); },
-               [&] { rig.CloseWindow(tester); }}});
-    rig.ChooseMenu(rig.Main().mnuTestermode);
-    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }));
     auto& aufzeichnung = rig.A().Zustand<tester::Messwertaufzeichnung>();
-    aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
-    aufzeichnung.MesswertDateiname = std::string(300, 'M');
+    std::vector<WidgetRig::Step> plan;
+    bool voll = false;
+    int zeilen = 0;
+    if (GetParam() == Dateifehler::BeimOeffnen) {
+        // Opened and closed once, as a technician does before arming the recording.
+        rig.Plan({{[&] { return rig.Clickable(tester.Messwerttabelle[0]); },
+                   [&] { rig.CloseWindow(tester); }}});
+        rig.ChooseMenu(rig.Main().mnuTestermode);
+        ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }));
+        aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
+        aufzeichnung.MesswertDateiname = std::string(300, 'M');
+    } else {
+        aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
+        aufzeichnung.MesswertDateiname = "MwDatei";
+        tester.Datei().SchreiberSetzen([&](int fd, const void* daten, std::size_t n) -> ssize_t {
+            if (voll) {
+                errno = ENOSPC;
+                return -1;
+            }
+            ++zeilen;
+            return ::write(fd, daten, n);
+        });
+        plan = {{[&] { return rig.Clickable(tester.Messwerttabelle[0]); },
+                 [&] { rig.ClickCell(tester.Messwerttabelle[0], kBatteriespannungZeile, 0); }},
+                // Lines go to the file while the tester is in front with the keyboard.
+                {[&] { return zeilen >= 3 && OnTop(rig, rig.View().WindowOf(tester), true); },
+                 [&] { voll = true; }}};
+    }
     auto& box = rig.Window<shell::frmMeldung>();
-    // The tester polls inside its opening: what a person does meanwhile is a plan.
     bool onTop = false;
     std::string seen, told;
-    rig.Plan({{[&] { return tester.Visible() && rig.Clickable(box.Button[0]); },
-               [&] {
-                   onTop =
-                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
-                   seen = SeenAt(rig, box);
-                   told = rig.Shows(box.Labelmeldung);
-                   rig.CloseWindow(box);
-               }},
-              {[&] { return !box.Visible(); }, [&] { rig.CloseWindow(tester); }}});
+    plan.push_back({[&] { return tester.Visible() && rig.Clickable(box.Button[0]); },
+                    [&] {
+                        onTop = StaysOnTopWithKeyboard(rig, box) &&
+                                StaysOnTopWhenLifted(rig, box, tester);
+                        seen = SeenAt(rig, box);
+                        told = rig.Shows(box.Labelmeldung);
+                        rig.CloseWindow(box);
+                    }});
+    plan.push_back({[&] { return !box.Visible(); }, [&] { rig.CloseWindow(tester); }});
+    // The tester polls inside its opening: what a person does meanwhile is a plan.
+    rig.Plan(std::move(plan));
     rig.ChooseMenu(rig.Main().mnuTestermode);
     ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }))
         << "steps done: " << rig.StepsDone();
@@ -140,51 +176,9 @@ TEST_F(WindowStackTest, TheRecordFileFailureIsAboveTheOpeningTester) {
     EXPECT_TRUE(onTop) << seen;
 }
 
-// The drive fills while the tester records: the box that says so comes from the poll, long
-// after the person's last click, while the tester is in front and has the keyboard.
-TEST_F(WindowStackTest, TheRecordFileFailureFromThePollIsAboveTheTester) {
-    WidgetRig rig(sim::Family::Standard);
-    ASSERT_TRUE(rig.Connect(0));
-    auto& aufzeichnung = rig.A().Zustand<tester::Messwertaufzeichnung>();
-    aufzeichnung.MesswertAufzeichnungAktiv = state::kWahr;
-    aufzeichnung.MesswertDateiname = "MwDatei";
-    auto& tester = rig.Window<tester::frmtesting>();
-    bool voll = false;
-    int zeilen = 0;
-    tester.Datei().SchreiberSetzen([&](int fd, const void* daten, std::size_t n) -> ssize_t {
-        if (voll) {
-            errno = ENOSPC;
-            return -1;
-        }
-        ++zeilen;
-        return ::write(fd, daten, n);
-    });
-    auto& box = rig.Window<shell::frmMeldung>();
-    bool onTop = false;
-    std::string seen, told;
-    rig.Plan({{[&] { return rig.Clickable(tester.Messwerttabelle[0]); },
-               [&] { rig.ClickCell(tester.Messwerttabelle[0], kBatteriespannungZeile, 0); }},
-              // Lines go to the file for a while; the window manager has long settled.
-              {[&] { return zeilen >= 3; },
-               [&] {
-                   rig.UntilWindowSystem([] { return false; }, std::chrono::milliseconds(1500));
-                   voll = true;
-               }},
-              {[&] { return rig.Clickable(box.Button[0]); },
-               [&] {
-                   onTop =
-                       StaysOnTopWithKeyboard(rig, box) && StaysOnTopWhenLifted(rig, box, tester);
-                   seen = SeenAt(rig, box);
-                   told = rig.Shows(box.Labelmeldung);
-                   rig.CloseWindow(box);
-               }},
-              {[&] { return !box.Visible(); }, [&] { rig.CloseWindow(tester); }}});
-    rig.ChooseMenu(rig.Main().mnuTestermode);
-    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }))
-        << "steps done: " << rig.StepsDone();
-    EXPECT_EQ(told, rig.Text(40, 11));
-    EXPECT_TRUE(onTop) << seen;
-}
+INSTANTIATE_TEST_SUITE_P(Failures, RecordFileStackTest,
+                         ::testing::Values(Dateifehler::BeimOeffnen, Dateifehler::AusDerAbfrage),
+                         testsupport::FallName());
 
 // After a print the box that says where the pages went comes up above the evaluation, although
 // the note before printing was closed by its title bar.

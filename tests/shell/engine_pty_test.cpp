@@ -1,7 +1,8 @@
 // The real program against machine-sim on a pseudo-terminal, in real time: the simulator is
 // linked as COM1, a click on the computer picture goes online, the status bar shows what the
-// simulator's status answers carry, and stopping the simulator brings the connection-lost
-// message once and leaves the tool offline. Every wait is bounded.
+// simulator's status answers carry, and stopping the simulator (its pseudo-terminal closed under
+// the program) drops the link as a port error, brings the connection-lost message once, frees
+// the port and leaves the tool offline. Every wait is bounded.
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "comm/engine_context.h"
+#include "comm/error_codes.h"
 #include "shell/engine_binding.h"
 #include "shell/vendor_libraries.h"
 #include "tests/shell/shell_fixture.h"
@@ -98,14 +100,20 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     });
     beobachter.SetInterval(10);
     beobachter.SetEnabled(true);
+    // Its pseudo-terminal closes under the program: the line hangs up, which the engine meets
+    // as a port error (not as an answer that never came), as the routes' hang-up sweep has it.
     sim.Stop();
     ASSERT_TRUE(Bis([&] { return gezeigt == 1 && !war; }, 10s));
+    EXPECT_EQ(p.postfach.KommFehler, comm::KommFehlerSchnittstelle) << "not dropped by the hang-up";
     Bis([] { return false; }, 1500ms);
     EXPECT_EQ(gezeigt, 1);
     EXPECT_TRUE(offlineBeiMeldung);
     EXPECT_EQ(p.verbindung.Online, 0);
     EXPECT_EQ(f.Label_on_offline.Caption(), p.texte.Texte[9][1]);
     EXPECT_EQ(f.sbrStatus.Panel("Status").Text(), p.texte.Texte[8][1]);
+    EXPECT_FALSE(f.getComOpen());
+    EXPECT_FALSE(programm.bibliotheken.dlnex.IsStarted());
+    EXPECT_FALSE(programm.bibliotheken.qtrv.IsStarted());
 }
 
 // The real program's libraries on the port: behind the CAN library the engine sleeps between

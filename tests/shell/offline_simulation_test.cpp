@@ -565,9 +565,12 @@ TEST_F(OfflineModeRestTest, AtRestTheEngineSleepsAndAStepLoopKeepsItsPace) {
     // a second, where a look every 10 ms comes to a hundred.
     EXPECT_LE(ZyklenJeSekunde(5000, ruhen), 2.0);
     EXPECT_GE(ZyklenJeSekunde(1000, handlerWartet), 90.0);
-    // A window open beside the main window may step from a click that no loop turn carried.
+    // A window open beside the main window with nothing due changes nothing: the engine rests,
+    // and the window's own step loop keeps its pace while it runs.
     A().Fenster<shell::frmEinstellung>().Show();
-    EXPECT_GE(ZyklenJeSekunde(1000, ruhen), 90.0);
+    loop.WaitFor(100);
+    EXPECT_LE(ZyklenJeSekunde(5000, ruhen), 2.0);
+    EXPECT_GE(ZyklenJeSekunde(1000, handlerWartet), 90.0);
     A().Fenster<shell::frmEinstellung>().Hide();
     loop.WaitFor(100);
     EXPECT_LE(ZyklenJeSekunde(5000, ruhen), 2.0);
@@ -614,7 +617,7 @@ TEST_F(OfflineModeOverALinkTest, SwitchedOnWhileConnectedTheEngineRestsToo) {
 
     loop.WaitFor(5000);
 
-    // It used to look every millisecond for a status poll that never follows.
+    // No status poll follows the tick, so nothing is due between the seconds ticks.
     EXPECT_LE(zyklen - z0, 10);
     EXPECT_EQ(M().Requests().size(), anfragen);
 }

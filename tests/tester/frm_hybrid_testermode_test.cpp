@@ -164,6 +164,98 @@ TEST(HybridDisplayTest, SmallValuesShowAsZeroAndSlotSevenInWholeNumbers) {
     EXPECT_EQ(r.Zelle(0, 9, 4), " 42");
 }
 
+// --- the input states ------------------------------------------------------------------------
+
+// The input word in, the texts of the input rows out (row j + 2 shows state j); the control
+// word's bit 0 is state 2. The state words are ZustandText indexes.
+struct Eingangsfall {
+    std::string name;
+    int typ;
+    std::uint16_t eingaenge, steuer;
+    int zustand0;            // the number bits 0..2 of the low byte stand for
+    std::vector<int> worte;  // states 1, 2, ... by row
+    friend void PrintTo(const Eingangsfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class HybridInputTest : public ::testing::TestWithParam<Eingangsfall>, public HybridRig {
+public:
+    HybridInputTest() : HybridRig(GetParam().typ) {}
+    long Gelesen(std::uint16_t adresse) const {
+        const auto a = Lesebefehle();
+        return std::count_if(a.begin(), a.end(), [adresse](const std::pair<int, int>& l) {
+            return l.second == adresse;
+        });
+    }
+};
+
+TEST_P(HybridInputTest, EveryInputRowShowsItsOwnBitsOfTheWord) {
+    const Eingangsfall& f = GetParam();
+    Verbinde();
+    const auto& k = Karte();
+    Oeffne([&] {
+        Nacheinander({}, [&] {
+            WortSetzen(k.inputs, f.eingaenge);
+            WortSetzen(k.control, f.steuer);
+            const long eingaenge = Gelesen(k.inputs);
+            const long steuer = Gelesen(k.control);
+            for (int zeile = 2; zeile < W().Messwerttabelle[1].Rows(); ++zeile)
+                W().Messwerttabelle[1].ClickCell(zeile, 0);
+            Sobald(
+                [&, eingaenge, steuer] {
+                    return Gelesen(k.inputs) >= eingaenge + 2 && Gelesen(k.control) >= steuer + 2;
+                },
+                [&] { W().CloseByUser(); });
+        });
+    });
+    ASSERT_EQ(W().Messwerttabelle[1].Rows(), static_cast<int>(f.worte.size()) + 3);
+    EXPECT_EQ(Zelle(1, 2, 2), " " + std::to_string(f.zustand0));
+    for (std::size_t j = 0; j < f.worte.size(); ++j)
+        EXPECT_EQ(Zelle(1, static_cast<int>(j) + 3, 2),
+                  P().texte.ZustandText[static_cast<std::size_t>(f.worte[j])])
+            << "state " << j + 1;
+}
+
+// State 0: bits 0..2 of the low byte stand for 1, 8, 4, 5, 2, 7, 3, 6; state 1: its bits 3 and
+// 4 (16: 14, 8: 15, else 16); state 3: bit 5; state 4: bit 7 on type 10, bit 3 of the high byte
+// on types 11 and 12; type 10 alone has states 5 to 7: bits 4, 3 and 2 of the high byte.
+constexpr int kEingangAus = 12, kEingangEin = 13, kEingangOffen = 10, kEingangZu = 11;
+INSTANTIATE_TEST_SUITE_P(
+    Words, HybridInputTest,
+    ::testing::Values(Eingangsfall{"type 10 first word",
+                                   10,
+                                   0x1433,
+                                   0x0000,
+                                   5,
+                                   {14, kEingangAus, kEingangEin, kEingangAus, kEingangEin,
+                                    kEingangOffen, kEingangZu}},
+                      Eingangsfall{"type 10 second word",
+                                   10,
+                                   0x088D,
+                                   0x0001,
+                                   7,
+                                   {15, kEingangEin, kEingangAus, kEingangEin, kEingangAus,
+                                    kEingangZu, kEingangOffen}},
+                      Eingangsfall{"type 10 third word",
+                                   10,
+                                   0x0CB8,
+                                   0x0000,
+                                   1,
+                                   {16, kEingangAus, kEingangEin, kEingangEin, kEingangAus,
+                                    kEingangZu, kEingangZu}},
+                      Eingangsfall{"type 11 first word",
+                                   11,
+                                   0x10BE,
+                                   0x0000,
+                                   3,
+                                   {16, kEingangAus, kEingangEin, kEingangAus}},
+                      Eingangsfall{"type 11 second word",
+                                   11,
+                                   0x0801,
+                                   0x0001,
+                                   8,
+                                   {16, kEingangEin, kEingangAus, kEingangEin}}),
+    testsupport::FallName());
+
 // --- the codes --------------------------------------------------------------------------------
 
 struct Codefall {

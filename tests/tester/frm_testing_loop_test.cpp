@@ -61,6 +61,163 @@ INSTANTIATE_TEST_SUITE_P(
         Antwortfall{"type 2 side broom current in tenths", 2, 155, 37, 5, 37, " 3.7"}),
     testsupport::FallName());
 
+// The bit words' inputs: a known word in, the cell texts of the digital grid out. The state
+// words are ZustandText indexes, by the input each row shows; three words per screen give every
+// single-bit row of a word a pattern of its own, so two rows that swapped their bits fail.
+struct Eingangswortfall {
+    std::string name;
+    int typ;
+    std::uint16_t wort170, wort171, wort188;
+    int zahl;                                // slot 50: bits 0..3 of 170, as a number
+    std::vector<std::pair<int, int>> worte;  // slot, ZustandText index
+    friend void PrintTo(const Eingangswortfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class StandardInputWordTest : public ::testing::TestWithParam<Eingangswortfall> {};
+
+TEST_P(StandardInputWordTest, EveryInputRowShowsItsOwnBitsOfTheWord) {
+    const Eingangswortfall& f = GetParam();
+    StandardRig r(f.typ);
+    r.Verbinden();
+    r.Wert(170, f.wort170);
+    r.Wert(171, f.wort171);
+    r.Wert(188, f.wort188);
+    r.Oeffnen([&] {
+        for (int zeile = 2; zeile <= 15; ++zeile) r.T().Messwerttabelle[1].ClickCell(zeile, 0);
+        r.loop.When([&] { return r.Anzahl(kMesswert, 170) >= 2 && r.Anzahl(kMesswert, 171) >= 2; },
+                    [&] { r.T().CloseByUser(); });
+    });
+    constexpr int kZeileVonSlot = -48;  // slot 50 in row 2
+    EXPECT_EQ(r.Zelle(1, 50 + kZeileVonSlot, 2), " " + std::to_string(f.zahl));
+    for (const auto& [slot, wort] : f.worte)
+        EXPECT_EQ(r.Zelle(1, slot + kZeileVonSlot, 2), r.Zustandswort(wort)) << "slot " << slot;
+}
+
+// Types 0 and 3: 170 low bit 4 is slot 53, its high byte's pairs 0..1 slot 51 and the end
+// switches 4..5, 2..3 and 6..7 slots 61, 62 and 63; 188 is slot 52; 171's low bits 0, 1, 3, 4,
+// 2, 5 and 7 are slots 54 to 60.
+constexpr int kBitAus = 12, kBitEin = 13, kEndeOben = 10, kEndeUnten = 11, kKeinEndschalter = 12;
+INSTANTIATE_TEST_SUITE_P(
+    Words, StandardInputWordTest,
+    ::testing::Values(Eingangswortfall{"type 3 first words",
+                                       3,
+                                       0x9215,
+                                       0x0095,
+                                       1,
+                                       5,
+                                       {{51, 15},
+                                        {52, kBitEin},
+                                        {53, kBitEin},
+                                        {54, kBitEin},
+                                        {55, kBitAus},
+                                        {56, kBitAus},
+                                        {57, kBitEin},
+                                        {58, kBitEin},
+                                        {59, kBitAus},
+                                        {60, kBitEin},
+                                        {61, kEndeOben},
+                                        {62, kKeinEndschalter},
+                                        {63, kEndeUnten}}},
+                      Eingangswortfall{"type 3 second words",
+                                       3,
+                                       0x610A,
+                                       0x00A6,
+                                       0,
+                                       10,
+                                       {{51, 14},
+                                        {52, kBitAus},
+                                        {53, kBitAus},
+                                        {54, kBitAus},
+                                        {55, kBitEin},
+                                        {56, kBitAus},
+                                        {57, kBitAus},
+                                        {58, kBitEin},
+                                        {59, kBitEin},
+                                        {60, kBitEin},
+                                        {61, kEndeUnten},
+                                        {62, kKeinEndschalter},
+                                        {63, kEndeOben}}},
+                      Eingangswortfall{"type 3 third words",
+                                       3,
+                                       0x0B13,
+                                       0x00B8,
+                                       1,
+                                       3,
+                                       {{51, 19},
+                                        {52, kBitEin},
+                                        {53, kBitEin},
+                                        {54, kBitAus},
+                                        {55, kBitAus},
+                                        {56, kBitEin},
+                                        {57, kBitEin},
+                                        {58, kBitAus},
+                                        {59, kBitEin},
+                                        {60, kBitEin},
+                                        {61, kKeinEndschalter},
+                                        {62, kEndeUnten},
+                                        {63, kKeinEndschalter}}},
+                      // Type 2: 170 low bit 4 is slot 52, its high bits 5, 3, 2 and 4 slots 58, 61,
+                      // 62 and 63; 171's low bits 1, 0, 3 and 2 slots 53, 54, 56 and 57, its high
+                      // bit 0 slot 55, its low pairs 4..5 and 6..7 slots 59 and 60.
+                      Eingangswortfall{"type 2 first words",
+                                       2,
+                                       0x1917,
+                                       0x0195,
+                                       0,
+                                       7,
+                                       {{51, 14},
+                                        {52, kBitEin},
+                                        {53, kBitAus},
+                                        {54, kBitEin},
+                                        {55, kBitEin},
+                                        {56, kBitAus},
+                                        {57, kBitEin},
+                                        {58, kBitAus},
+                                        {59, 6},
+                                        {60, 18},
+                                        {61, kBitEin},
+                                        {62, kBitAus},
+                                        {63, kBitEin}}},
+                      Eingangswortfall{"type 2 second words",
+                                       2,
+                                       0x2A0C,
+                                       0x0066,
+                                       0,
+                                       12,
+                                       {{51, 15},
+                                        {52, kBitAus},
+                                        {53, kBitEin},
+                                        {54, kBitAus},
+                                        {55, kBitAus},
+                                        {56, kBitAus},
+                                        {57, kBitEin},
+                                        {58, kBitEin},
+                                        {59, 7},
+                                        {60, 17},
+                                        {61, kBitEin},
+                                        {62, kBitAus},
+                                        {63, kBitAus}}},
+                      Eingangswortfall{"type 2 third words",
+                                       2,
+                                       0x1700,
+                                       0x0138,
+                                       0,
+                                       0,
+                                       {{51, 19},
+                                        {52, kBitAus},
+                                        {53, kBitAus},
+                                        {54, kBitAus},
+                                        {55, kBitEin},
+                                        {56, kBitEin},
+                                        {57, kBitAus},
+                                        {58, kBitAus},
+                                        {59, 19},
+                                        {60, kBitAus},
+                                        {61, kBitAus},
+                                        {62, kBitEin},
+                                        {63, kBitEin}}}),
+    testsupport::FallName());
+
 struct Aufzeichnungsfall {
     std::string name;
     std::uint16_t wert;

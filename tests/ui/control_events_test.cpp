@@ -2,11 +2,13 @@
 // Esc, containers that hide or disable their children, typing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/ui/form_fixture.h"
+#include "ui/enter_button.h"
 
 namespace {
 
@@ -160,8 +162,29 @@ TEST_F(ControlEventsTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
     EXPECT_EQ(dlg->DefaultButton(), &dlg->Button[0]);
 }
 
-// A space typed (as the view types every key with a character) is the space bar: it presses a
-// focused button or option button and is a blank in a text box.
+// The button Enter clicks is the one drawn with the default frame: the focused button, else the
+// Default button; the view redraws the Default button whenever the focus reaches or leaves a
+// button, so that its frame comes and goes with it.
+TEST_F(ControlEventsTest, TheButtonEnterClicksFollowsTheFocus) {
+    dlg->Show();
+    dlg->txtName.SetFocus();
+    ASSERT_TRUE(dlg->cmdOk.Default());
+    EXPECT_EQ(ui::EnterButton(*dlg), &dlg->cmdOk);
+    auto neuGezeichnet = [this] {
+        const std::vector<ui::Control*> geaendert = dlg->TakeChangedControls();
+        return std::find(geaendert.begin(), geaendert.end(), &dlg->cmdOk) != geaendert.end();
+    };
+    (void)dlg->TakeChangedControls();
+    dlg->Button[1].SetFocus();
+    EXPECT_EQ(ui::EnterButton(*dlg), &dlg->Button[1]);
+    EXPECT_TRUE(neuGezeichnet()) << "the Default button keeps its frame beside the focus";
+    dlg->txtName.SetFocus();
+    EXPECT_EQ(ui::EnterButton(*dlg), &dlg->cmdOk);
+    EXPECT_TRUE(neuGezeichnet()) << "the Default button does not take its frame back";
+}
+
+// A space typed (as the view hands every key with a character over) is the space bar: it
+// presses a focused button or option button and is a blank in a text box.
 TEST_F(ControlEventsTest, ATypedSpacePressesTheFocusedButtonAndIsABlankInATextBox) {
     dlg->Show();
     log.clear();
@@ -225,19 +248,6 @@ TEST_F(ControlEventsTest, TypingGoesThroughKeyPressAndRespectsMaxLength) {
     dlg->txtName.SetText("new");  // from code: Change, caret to the start
     EXPECT_EQ(changes, 7);
     EXPECT_EQ(dlg->txtName.SelStart(), 0);
-}
-
-// The view hands Space over as typed text: on a focused button it clicks it, as the key does,
-// and in a text box it types a blank.
-TEST_F(ControlEventsTest, ABlankTypedOnAButtonClicksItAndInATextBoxTypesIt) {
-    dlg->Show();
-    dlg->cmdCancel.SetFocus();
-    log.clear();
-    dlg->TypeText(" ");
-    EXPECT_EQ(log, (Log{"cmdCancel.Click"}));
-    dlg->txtName.SetFocus();
-    dlg->TypeText("a b");
-    EXPECT_EQ(dlg->txtName.Text(), "a b");
 }
 
 TEST_F(ControlEventsTest, NumberPadKeysTypeTheirCharacters) {
