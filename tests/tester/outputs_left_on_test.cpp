@@ -1,9 +1,10 @@
 // A tester run that a line fault ends leaves the machine's outputs on; the next connect of the
-// same family and model switches them off (from test mode) and leaves the test mode before any
-// window may post, once: the link holds, nothing is refused, and a later connect sends nothing.
-// Every family runs on every route it takes, the simulator's default among them: on the second
-// library's route the link is up before the identification names the type, and the stop waits
-// for it. A stop that cannot reach its machine (another model, a refusal) is said once.
+// same family and machine type switches them off (from test mode) and leaves the test mode
+// before any window may post, once: the link holds, nothing is refused, and a later connect sends
+// nothing. Every family runs on every route it takes, the simulator's default among them: on the
+// second library's route the link is up before the identification names the type, and the stop
+// waits for it. A stop that cannot reach its machine (another type, a refusal) is said once; one
+// the line cuts is said in a notice that stays until its OK and stays owed.
 #include "tester/outputs_left_on.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,15 @@ public:
         } catch (const ui::ExitRequested&) {
         }
         loop.WaitUntil([this] { return P().verbindung.Online == 0; });
+    }
+    // A run until the line fault drops the link with the stop owed, and the line healed.
+    void BisZumOffenenStopp() {
+        Starten();
+        Klickverbinden();
+        ASSERT_EQ(P().verbindung.Online, 1);
+        LaufBisZumFehler();
+        ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+        Heilen();
     }
     bool Fenster() {
         try {
@@ -339,13 +349,7 @@ public:
 };
 
 TEST_F(RefusedOwedStopTest, TheTechnicianIsToldOnceAndTheNextConnectSendsNothing) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    LaufBisZumFehler();
-    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
-
-    Heilen();
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
     M().InjectFault({sim::FaultKind::AnswerRefused, sim::kPersistent, std::uint8_t{100}});
     const std::size_t meldungen = gezeigteMeldungen.size();
     Klickverbinden();
@@ -387,13 +391,7 @@ public:
 };
 
 TEST_P(OwedStopOfAnotherMachineTest, NothingIsSentAndTheTechnicianIsToldOnce) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    LaufBisZumFehler();
-    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
-
-    Heilen();
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
     GetParam().umstellen(M());
     const std::size_t meldungen = gezeigteMeldungen.size();
     Klickverbinden();
@@ -522,13 +520,7 @@ private:
 };
 
 TEST_P(OwedStopCutByTheLineTest, TheWarningStaysUntilItsOkAndTheNextConnectSendsTheStop) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    LaufBisZumFehler();
-    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
-
-    Heilen();
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
     meldungenOffenLassen = true;  // from here on the technician reads each box
     NachDemTestmodusAbreissen();
     BoxAufzeichnen();
@@ -597,13 +589,7 @@ public:
 };
 
 TEST_F(OwedStopWhileTheTypeIsUnknownTest, ADisconnectBeforeTheTypeKeepsItOwed) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    LaufBisZumFehler();
-    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
-
-    Heilen();
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
     bool geklickt = false;
     loop.When(
         [this] {
