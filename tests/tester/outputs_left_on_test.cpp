@@ -120,6 +120,17 @@ public:
         }
         loop.WaitUntil([this] { return P().verbindung.Online == 0; });
     }
+    // The next connect sends the owed stop: the case's requests, the outputs off, the test mode
+    // left, nothing owed any more.
+    void StoppGehtMitDemVerbinden() {
+        Klickverbinden();
+        ASSERT_EQ(P().verbindung.Online, 1);
+        RoutePruefen();
+        EXPECT_EQ(Stoppanfragen(), fall.stopp);
+        EXPECT_FALSE(M().State().outputs.AnyDriveOn());
+        EXPECT_FALSE(M().State().outputs.testMode);
+        EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    }
     // A run until the line fault drops the link with the stop owed, and the line healed.
     void BisZumOffenenStopp() {
         Starten();
@@ -217,13 +228,7 @@ TEST_P(OutputsLeftOnTest, TheNextConnectSwitchesTheOutputsOffAndLeavesTheTestMod
 
     Heilen();
     const std::size_t meldungen = gezeigteMeldungen.size();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    RoutePruefen();
-    EXPECT_EQ(Stoppanfragen(), GetParam().stopp);
-    EXPECT_FALSE(M().State().outputs.AnyDriveOn());
-    EXPECT_FALSE(M().State().outputs.testMode);
-    EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    ASSERT_NO_FATAL_FAILURE(StoppGehtMitDemVerbinden());
     EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
     // The link holds and the status polls are answered: nothing was refused, no box came.
     const std::ptrdiff_t abfragen = Statusabfragen();
@@ -413,12 +418,12 @@ TEST_P(OwedStopOfAnotherMachineTest, NothingIsSentAndTheTechnicianIsToldOnce) {
     EXPECT_EQ(Hinweise(nachher), 0);
 }
 
-// The machine on the line names itself as `typ` of its family.
-std::function<void(sim::Machine&)> AlsTyp(sim::Family familie, int typ) {
-    return [familie, typ](sim::Machine& m) { sim::NameMachineType(m, familie, typ); };
-}
-std::function<bool(state::Programm&)> TypIst(int typ) {
-    return [typ](state::Programm& p) { return p.maschine.Maschinentyp == typ; };
+// The run on `lauf`, then the machine on the line names itself as `typ` of its family.
+Anderemaschinefall AndererTyp(std::string name, Linkfehlerfall lauf, int typ) {
+    const sim::Family familie = lauf.maschine.familie;
+    return {std::move(name), std::move(lauf),
+            [familie, typ](sim::Machine& m) { sim::NameMachineType(m, familie, typ); },
+            [typ](state::Programm& p) { return p.maschine.Maschinentyp == typ; }};
 }
 
 const Verbindungsfall kOffenStandard0{"standard 0", sim::Family::Standard, 0, 0};
@@ -428,32 +433,26 @@ const Verbindungsfall kOffenDravlon30{"Dravlon 30", sim::Family::Dravlon, 30, 3,
 INSTANTIATE_TEST_SUITE_P(
     Machines, OwedStopOfAnotherMachineTest,
     ::testing::Values(
-        Anderemaschinefall{"standard 0 then 2",
-                           {"standard 0", kOffenStandard0, kOffenTestermenue, StandardTester, 0,
-                            kOffenStandardStopp, Schweigen},
-                           AlsTyp(sim::Family::Standard, 2),
-                           TypIst(2)},
-        Anderemaschinefall{
+        AndererTyp("standard 0 then 2",
+                   {"standard 0", kOffenStandard0, kOffenTestermenue, StandardTester, 0,
+                    kOffenStandardStopp, Schweigen},
+                   2),
+        AndererTyp(
             "hybrid 10 then 11",
             {"hybrid 10", kOffenHybrid10, "mnuHybridTestermode", HybridTester, 0, {}, Schweigen},
-            AlsTyp(sim::Family::Hybrid, 11),
-            TypIst(11)},
-        Anderemaschinefall{"Dravlon 30 then 32",
-                           {"Dravlon 30", kOffenDravlon30, kOffenDravlonMenue, DravlonTester, 1,
-                            kOffenDravlonStopp, Schweigen},
-                           AlsTyp(sim::Family::Dravlon, 32),
-                           TypIst(32)},
-        Anderemaschinefall{"STM32 head 102 then 103",
-                           {"STM32 head", kOffenKopf, kOffenTestermenue, KopfTester, 2,
-                            kOffenKopfStopp, Schweigen},
-                           AlsTyp(sim::Family::Stm32Head, 103),
-                           TypIst(103)},
-        Anderemaschinefall{
-            "T470K then a T350K",
-            {"T470K", kOffenT470K, kOffenTestermenue, T470KTester, 0, kOffenModellkopfStopp,
-             Schweigen},
-            [](sim::Machine& m) { m.State().identity.configuration.machineType = 150; },
-            [](state::Programm& p) { return p.maschine.Maschinentyp == 150; }},
+            11),
+        AndererTyp("Dravlon 30 then 32",
+                   {"Dravlon 30", kOffenDravlon30, kOffenDravlonMenue, DravlonTester, 1,
+                    kOffenDravlonStopp, Schweigen},
+                   32),
+        AndererTyp("STM32 head 102 then 103",
+                   {"STM32 head", kOffenKopf, kOffenTestermenue, KopfTester, 2, kOffenKopfStopp,
+                    Schweigen},
+                   103),
+        AndererTyp("T470K then a T350K",
+                   {"T470K", kOffenT470K, kOffenTestermenue, T470KTester, 0, kOffenModellkopfStopp,
+                    Schweigen},
+                   150),
         Anderemaschinefall{
             "Dravlon then its boot loader",
             {"Dravlon", kOffenDravlonCan, kOffenDravlonMenue, DravlonTester, 1, kOffenDravlonStopp,
@@ -559,13 +558,7 @@ TEST_P(OwedStopCutByTheLineTest, TheWarningStaysUntilItsOkAndTheNextConnectSends
     KabelWiederEinstecken();
     meldungenOffenLassen = false;
     const std::size_t meldungen = gezeigteMeldungen.size();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    RoutePruefen();
-    EXPECT_EQ(Stoppanfragen(), GetParam().stopp);
-    EXPECT_FALSE(M().State().outputs.AnyDriveOn());
-    EXPECT_FALSE(M().State().outputs.testMode);
-    EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    ASSERT_NO_FATAL_FAILURE(StoppGehtMitDemVerbinden());
     EXPECT_EQ(Hinweise(meldungen), 0);
 }
 
