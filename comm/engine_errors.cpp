@@ -147,8 +147,10 @@ void VerbindungVerlorenMelden(Enginekontext& e) {
     e.intern.OnlineSitzung = kFalsch;
     p.protokoll.Sekunden = 0;
     if (!Gesetzt(p.modus.NichtErlaubt) && !Gesetzt(p.entwickler.BusSpyAktiv)) {
-        // The engine clock runs again: cycles go on while the message waits.
-        e.meldungen.AufOkWarten(Knopfart::Ok, Farbart::Hellrot, e.Text(37), [&p] {
+        // The engine clock runs again: cycles go on while the message waits. Behind a notice
+        // that stays until its OK it waits its turn, and its seconds count once it is shown.
+        e.meldungen.AufOkWarten(Knopfart::Ok, Farbart::Hellrot, e.Text(37), [&e, &p] {
+            if (e.meldungen.HinweisHaeltDieBox()) p.protokoll.Sekunden = 0;
             return p.protokoll.Sekunden > MeldungSchliesstNachSekunden;
         });
     }

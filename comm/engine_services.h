@@ -129,6 +129,8 @@ public:
     // `ende`) ends the wait.
     virtual void AufOkWarten(state::Knopfart knopfArt, state::Farbart farbArt,
                              const std::string& text, const std::function<bool()>& ende) = 0;
+    // A notice that stays until its OK holds the box; a message shown meanwhile waits behind it.
+    virtual bool HinweisHaeltDieBox() const = 0;
 };
 
 }  // namespace comm

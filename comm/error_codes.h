@@ -19,6 +19,13 @@ inline constexpr std::uint8_t KommFehlerSchnittstelle = 110;        // port or l
 inline constexpr std::uint8_t KommFehlerErkennungTimeout = 111;     // detection ran out of time
 inline constexpr std::uint8_t KommFehlerFalscheFamilie = 112;       // hello 5 to family 0 or 4
 
+// No answer the machine meant reached the program: none in time, a garbled one, or the port
+// failed. A refusal, a wrong answer or busy answers are the machine's own.
+inline constexpr bool KeineAntwortKam(std::uint8_t code) {
+    return code == KommFehlerTimeout || code == KommFehlerChecksumme ||
+           code == KommFehlerStartbyte || code == KommFehlerSchnittstelle;
+}
+
 // What the "Message" panel of the status bar shows for an error: a text of the language file
 // (index, group 1), a fixed text, or nothing (the panel keeps what it shows).
 struct Fehleranzeige {

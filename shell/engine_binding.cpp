@@ -154,6 +154,7 @@ public:
                      const std::function<bool()>& ende) override {
         meldungen_.AufOkWarten(knopfArt, farbArt, text, ende);
     }
+    bool HinweisHaeltDieBox() const override { return meldungen_.HinweisHaeltDieBox(); }
 
 private:
     Meldungen& meldungen_;

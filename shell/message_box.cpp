@@ -43,14 +43,33 @@ bool FarbeZuArt(Farbart farbArt, ui::Color& farbe) {
 
 Meldungen::Meldungen(Anwendung& anwendung) : a_(anwendung) {}
 
-Meldungen::~Meldungen() = default;
+Meldungen::~Meldungen() {
+    if (wiederZeigen_ != 0) a_.App().MessageLoop().Cancel(wiederZeigen_);
+}
 
 // --- the routines of the box ----------------------------------------------------------------
 
 int Meldungen::MeldungAnzeigen(Knopfart knopfArt, Farbart farbArt, const std::string& text) {
     a_.P().meldung.MeldungFehlerAktiv = kFalsch;
-    Zeigen(Neu(knopfArt, farbArt, text, Warteart::Keine, {}), true);
+    (void)Neu(knopfArt, farbArt, text, Warteart::Keine, {});
+    Zeigen(Besitzer(), true);
     return 0;
+}
+
+void Meldungen::HinweisBisOk(Farbart farbArt, const std::string& text) {
+    a_.P().meldung.MeldungFehlerAktiv = kFalsch;
+    (void)Neu(Knopfart::Ok, farbArt, text, Warteart::BisOk, {});
+    // While every window is being unloaded it comes once they are.
+    if (state::Gesetzt(a_.P().meldung.AlleFormsEntladen)) {
+        NachDemEntladenZeigen();
+        return;
+    }
+    Zeigen(Besitzer(), true);
+}
+
+bool Meldungen::HinweisHaeltDieBox() const {
+    const AufrufPtr besitzer = Besitzer();
+    return besitzer && besitzer->warteart == Warteart::BisOk;
 }
 
 void Meldungen::MeldungAusblenden() {
@@ -67,7 +86,7 @@ Meldungsergebnis Meldungen::AufOkWarten(Knopfart knopfArt, Farbart farbArt, cons
                                         const Meldungsdarstellung& darstellung) {
     a_.P().meldung.MeldungFehlerAktiv = kFalsch;
     AufrufPtr aufruf = Neu(knopfArt, farbArt, text, Warteart::Ok, darstellung);
-    Zeigen(aufruf, true);
+    Zeigen(Besitzer(), true);
     return Warten(aufruf, ende);
 }
 
@@ -75,7 +94,7 @@ Meldungsergebnis Meldungen::JaNeinFragen(Farbart farbArt, const std::string& tex
                                          const Endebedingung& ende) {
     a_.P().meldung.MeldungFehlerAktiv = kFalsch;
     AufrufPtr aufruf = Neu(Knopfart::JaNein, farbArt, text, Warteart::JaNein, {});
-    Zeigen(aufruf, true);
+    Zeigen(Besitzer(), true);
     Meldungsergebnis ergebnis = Warten(aufruf, ende);
     if (ergebnis.antwort == antwort::kKeine) {
         // closed, or ended by the caller's condition: counts as no
@@ -93,7 +112,7 @@ void Meldungen::KnopfGeklickt(int index) {
     if (!aufruf) return;
     aufruf->antwort = index + 1;
     // A waiting caller takes the box down itself; a box nobody waits for goes with its button.
-    if (aufruf->warteart != Warteart::Keine) return;
+    if (Wartet(*aufruf)) return;
     Entfernen(aufruf);
     Auffrischen();
 }
@@ -101,11 +120,15 @@ void Meldungen::KnopfGeklickt(int index) {
 void Meldungen::SchliessenAngefordert(bool& abbrechen) {
     Meldungszustand& m = a_.P().meldung;
     m.MeldungGeschlossen = kWahr;
+    const bool alleEntladen = state::Gesetzt(m.AlleFormsEntladen);
     if (const AufrufPtr aufruf = angezeigt_) {
-        aufruf->geschlossen = true;
-        if (aufruf->warteart == Warteart::Keine) Entfernen(aufruf);
+        // Unloading every window is no answer to a notice that stays until its OK.
+        if (!(alleEntladen && aufruf->warteart == Warteart::BisOk)) {
+            aufruf->geschlossen = true;
+            if (!Wartet(*aufruf)) Entfernen(aufruf);
+        }
     }
-    if (state::Gesetzt(m.AlleFormsEntladen)) {
+    if (alleEntladen) {
         m.AktivierungUnterdruecken = kWahr;
         return;
     }
@@ -115,7 +138,33 @@ void Meldungen::SchliessenAngefordert(bool& abbrechen) {
 
 void Meldungen::Entladen() {
     a_.P().meldung.MeldungGeschlossen = kWahr;
-    AlleSchliessen();
+    // Every pending call ends as closed, but a notice that stays until its OK.
+    std::vector<AufrufPtr> bleibende;
+    for (const AufrufPtr& a : stapel_) {
+        if (a->warteart == Warteart::BisOk && Offen(*a))
+            bleibende.push_back(a);
+        else
+            a->geschlossen = true;
+    }
+    stapel_ = std::move(bleibende);
+    angezeigt_.reset();
+    if (!stapel_.empty()) NachDemEntladenZeigen();
+}
+
+void Meldungen::NachDemEntladenZeigen() {
+    if (wiederZeigen_ != 0) return;
+    // Looked at in every turn: shown in the middle of the unloading, the box would be unloaded
+    // again.
+    wiederZeigen_ = a_.App().MessageLoop().When(
+        [this] { return !state::Gesetzt(a_.P().meldung.AlleFormsEntladen); },
+        [this] {
+            wiederZeigen_ = 0;
+            try {
+                Auffrischen();
+            } catch (const ui::Error&) {
+                // a box that cannot be shown is left to the next call
+            }
+        });
 }
 
 // --- the call stack -------------------------------------------------------------------------
@@ -156,14 +205,24 @@ void Meldungen::AlleSchliessen() {
 }
 
 bool Meldungen::Auffrischen() {
-    for (auto it = stapel_.rbegin(); it != stapel_.rend(); ++it) {
-        if (!Offen(**it)) continue;
-        const AufrufPtr aufruf = *it;  // Zeigen may change the stack
-        if (aufruf != angezeigt_ || !a_.Fenster<frmMeldung>().Visible()) Zeigen(aufruf, false);
-        return angezeigt_ == aufruf && a_.Fenster<frmMeldung>().Visible();
+    const AufrufPtr aufruf = Besitzer();  // Zeigen may change the stack
+    if (!aufruf) {
+        BoxAusblenden();
+        return false;
     }
-    BoxAusblenden();
-    return false;
+    if (aufruf != angezeigt_ || !a_.Fenster<frmMeldung>().Visible()) Zeigen(aufruf, false);
+    return angezeigt_ == aufruf && a_.Fenster<frmMeldung>().Visible();
+}
+
+Meldungen::AufrufPtr Meldungen::Besitzer() const {
+    const auto bleibt = std::find_if(stapel_.begin(), stapel_.end(), [](const AufrufPtr& a) {
+        return a->warteart == Warteart::BisOk && Offen(*a);
+    });
+    if (bleibt != stapel_.end()) return *bleibt;
+    for (auto it = stapel_.rbegin(); it != stapel_.rend(); ++it) {
+        if (Offen(**it)) return *it;
+    }
+    return nullptr;
 }
 
 void Meldungen::BoxObenHalten() {

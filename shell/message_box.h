@@ -13,8 +13,13 @@
 // button as with the title bar. A real unload of the box (the error path, a lost connection)
 // ends every pending call as closed.
 //
+// A notice that must be read (HinweisBisOk) stays until its OK or its title bar, whatever comes
+// after it: it keeps the box while newer calls wait behind it, MeldungAusblenden leaves it, and
+// when a lost link unloads every window it comes back once they are unloaded.
+//
 // The box belongs to the window it comes up above and stays in front of it; while a caller
-// waits it stays in front of every window, also of one a person opens meanwhile.
+// waits, or a notice stays until its OK, it stays in front of every window, also of one a
+// person opens meanwhile.
 //
 // Button kinds: 0 none (a notice; only closing ends a wait on it), 1 OK, 2 yes and no; other
 // values show no button. Colour kinds of the text background: 1 grey, 2 yellow, 3 light green,
@@ -25,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scheduler.h"
 #include "state/message_box_state.h"
 #include "ui/types.h"
 
@@ -71,6 +77,10 @@ public:
 
     // Shows the box and returns at once; the result is always 0.
     int MeldungAnzeigen(Knopfart knopfArt, Farbart farbArt, const std::string& text);
+    // Shows a notice with an OK button that stays until its OK (see above); returns at once.
+    void HinweisBisOk(Farbart farbArt, const std::string& text);
+    // Such a notice holds the box: a newer call waits behind it.
+    bool HinweisHaeltDieBox() const;
     // Takes down the notices shown without a waiter; an older call still waiting gets its box
     // back, else the box is hidden. Errors are ignored. Whenever the box really goes off the
     // screen, AktivierungUnterdruecken is set first, so the window that gets the focus back does
@@ -98,7 +108,8 @@ public:
     std::size_t OffeneAufrufe() const { return stapel_.size(); }
 
 private:
-    enum class Warteart { Keine, Ok, JaNein };
+    // Keine and BisOk: nobody waits (BisOk stays until its OK).
+    enum class Warteart { Keine, Ok, JaNein, BisOk };
     struct Aufruf {
         Knopfart knopfArt = Knopfart::Keine;
         std::string text;
@@ -119,6 +130,15 @@ private:
     // The newest open call owns the box; none: the box is hidden. True when it stays on screen.
     bool Auffrischen();
     static bool Offen(const Aufruf& a);
+    static bool Wartet(const Aufruf& a) {
+        return a.warteart == Warteart::Ok || a.warteart == Warteart::JaNein;
+    }
+    // The call that gets the box: an open notice that stays until its OK, else the newest open
+    // call; null when none is open.
+    AufrufPtr Besitzer() const;
+    // After a real unload: the notices that stay until their OK come back once every window
+    // is unloaded.
+    void NachDemEntladenZeigen();
     Meldungsergebnis Warten(const AufrufPtr& aufruf, const Endebedingung& ende);
     void Entfernen(const AufrufPtr& aufruf);
     // While a caller waits, the box stays in front of every window, also of one opened after
@@ -132,6 +152,7 @@ private:
     Anwendung& a_;
     std::vector<AufrufPtr> stapel_;  // oldest first
     AufrufPtr angezeigt_;            // the call whose layout the box shows
+    platform::CallbackId wiederZeigen_ = 0;
 };
 
 }  // namespace shell

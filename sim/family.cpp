@@ -87,11 +87,19 @@ void InstallFamily(Machine& machine, Family family) {
     InstallFamily(machine, family, DefaultMachineType(family));
 }
 
-void InstallFamily(Machine& machine, Family family, int machineType) {
+namespace {
+
+void TypPruefen(Family family, int machineType) {
     if (!IsMachineTypeOf(family, machineType)) {
         throw std::invalid_argument("machine type " + std::to_string(machineType) +
                                     " is not one of the family " + std::string(FamilyName(family)));
     }
+}
+
+}  // namespace
+
+void InstallFamily(Machine& machine, Family family, int machineType) {
+    TypPruefen(family, machineType);
     switch (family) {
         case Family::Standard: InstallStandardFamily(machine, machineType); break;
         case Family::HybridModule: InstallHybridModuleFamily(machine); break;
@@ -107,6 +115,18 @@ void InstallFamily(Machine& machine, Family family, int machineType) {
     }
     InstallErrorArchives(machine, family);
     InstallHourCounters(machine, family);
+}
+
+void NameMachineType(Machine& machine, Family family, int machineType) {
+    TypPruefen(family, machineType);
+    switch (family) {
+        case Family::Standard:
+        case Family::Stm32Head:
+            machine.State().identity.configuration.machineType =
+                static_cast<std::uint8_t>(machineType);
+            break;
+        default: NameSingleControllerType(machine, family, machineType); break;
+    }
 }
 
 }  // namespace sim

@@ -38,6 +38,11 @@ bool IsMachineTypeOf(Family family, int machineType);
 void InstallFamily(Machine& machine, Family family);
 void InstallFamily(Machine& machine, Family family, int machineType);
 
+// The machine names itself as another type of its family where its answers name the type; the
+// rest of it stays as it is (for tests: another machine on the line, outputs left as they were).
+// Throws std::invalid_argument as InstallFamily does, and for a family whose answers name no type.
+void NameMachineType(Machine& machine, Family family, int machineType);
+
 // The command sets, for families and tests that build a machine of their own.
 void InstallStandardCommandSet(Machine& machine);
 // `headNode` is the node whose command word (8-bit address 2) switches the controller's service
@@ -49,6 +54,7 @@ void InstallStandardFamily(Machine& machine, int machineType);
 void InstallHybridModuleFamily(Machine& machine);
 void InstallStm32HeadFamily(Machine& machine, int machineType);
 void InstallSingleControllerFamily(Machine& machine, Family family, int machineType);
+void NameSingleControllerType(Machine& machine, Family family, int machineType);
 void InstallSafetySensor(Machine& machine);
 void InstallServiceModule(Machine& machine);
 

@@ -50,6 +50,10 @@ std::uint8_t DravlonMachineCode(int machineType) {
     }
 }
 
+std::uint8_t HybridTypeByte(int machineType) {
+    return static_cast<std::uint8_t>((machineType - 9) << 4 | 0x05);
+}
+
 }  // namespace
 
 void InstallSingleControllerFamily(Machine& machine, Family family, int machineType) {
@@ -64,8 +68,7 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             identity.identification = {{{kHybridHead, 1, 0, 0x19}}, std::nullopt};
             // The parameter block; word 30, the reference of the scaled words, is never 0.
             InstallSingleControllerBlock(machine, family, machineType);
-            const std::uint8_t typeByte = static_cast<std::uint8_t>((machineType - 9) << 4 | 0x05);
-            machine.Module(kHybridHead).Write8(kHybridTypeAddress, {typeByte});
+            machine.Module(kHybridHead).Write8(kHybridTypeAddress, {HybridTypeByte(machineType)});
             InstallParameterWordAccess(machine, machineType);
             InstallHybridAddonWords(machine, machineType);
             InstallHybridTester(machine);
@@ -114,6 +117,17 @@ void InstallSingleControllerFamily(Machine& machine, Family family, int machineT
             InstallHeadNumbers(machine, kCompactHead);
             break;
         default: throw std::invalid_argument("not a single-controller family");
+    }
+}
+
+void NameSingleControllerType(Machine& machine, Family family, int machineType) {
+    std::vector<IdentEntry>& entries = machine.State().identity.identification.entries;
+    switch (family) {
+        case Family::Hybrid:
+            machine.Module(kHybridHead).Write8(kHybridTypeAddress, {HybridTypeByte(machineType)});
+            break;
+        case Family::Dravlon: entries.front().machineCode = DravlonMachineCode(machineType); break;
+        default: throw std::invalid_argument("the family's answers name no machine type");
     }
 }
 

@@ -121,7 +121,6 @@ protected:
 
     int Hilfekontext() const override { return 550; }
     bool StoppAuchImNormalbetrieb() const override { return true; }
-    Typbereich Typen() const override { return {bloecke_.ersterTyp, bloecke_.letzterTyp}; }
     std::vector<Ausgabecode> AlleAusCodes() const override;
     bool AnfrageVorbereitet() const override;
     void AnfrageVorbereiten(std::int32_t anfrage) override;

@@ -6,6 +6,7 @@
 
 #include "comm/command_codes.h"
 #include "comm/connect_complete.h"
+#include "comm/error_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
@@ -374,6 +375,7 @@ void Testerfenster::OnActivate() {
         !Gesetzt(Aufzeichnung().MesswertDateiOffen))
         DateiOeffnen();
     FensterAktiv = kWahr;
+    laufTyp_ = p.maschine.Maschinentyp;
     comm::ModusFlagsLoeschen(p);
     p.modus.TestmodusAktiv = kWahr;
     anwendung_.Umgebung().HilfeDateiSetzen(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
@@ -585,7 +587,7 @@ void Testerfenster::Schliessen() {
     p.postfach.Beschaeftigt = kFalsch;
     // The link went before the stop could reach the machine: owed to its next connect.
     if (lief && !LinkSteht() && !Gesetzt(p.verbindung.OfflineTestmode))
-        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie, Typen());
+        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie, laufTyp_);
 }
 
 bool Testerfenster::LinkSteht() const {
@@ -598,24 +600,40 @@ void Testerfenster::VerbindungSteht() {
     if (!offen.Gilt(Name(), p.maschine.Steuerungsfamilie) || !LinkSteht() ||
         Gesetzt(p.verbindung.OfflineTestmode))
         return;
-    // Another model's off addresses differ, and a boot loader takes no test mode: the stop
+    // Only the machine of the run's type has its outputs at these addresses (another type,
+    // also one this tester serves, has its own), and a boot loader takes no test mode: the stop
     // cannot reach the machine whose outputs it owes.
-    const bool gleichesModell =
-        offen.Typen.Enthaelt(p.maschine.Maschinentyp) && !comm::ImBootloader(p);
+    const bool gleicheMaschine =
+        offen.Maschinentyp == p.maschine.Maschinentyp && !comm::ImBootloader(p);
+    const OffeneAusgaben geschuldet = offen;
     // Owed once: a stop the machine refuses would drop every later connect again.
     offen.Vergessen();
     bool bestaetigt = false;
-    if (gleichesModell) {
+    if (gleicheMaschine) {
         verlassenFaellig_ = true;
         bestaetigt =
             (!OffenerStoppBrauchtTestmodus() || TestmodusErreicht()) && AllesAusUndVerlassen();
         p.postfach.Beschaeftigt = kFalsch;
     }
-    // Whatever kept the stop from the machine, it is said once.
-    if (!bestaetigt)
-        anwendung_.Meldung().MeldungAnzeigen(
-            shell::Knopfart::Ok, shell::Farbart::Hellrot,
-            p.texte.Texte[kAusgabenVielleichtAnIndex][kAusgabenVielleichtAnGruppe]);
+    if (bestaetigt) return;
+    // Whatever kept the stop from the machine, it is said once, and stays until its OK.
+    anwendung_.Meldung().HinweisBisOk(
+        shell::Farbart::Hellrot,
+        p.texte.Texte[kAusgabenVielleichtAnIndex][kAusgabenVielleichtAnGruppe]);
+    // Cut by the line, the stop reached nothing: the machine's next connect still owes it.
+    if (gleicheMaschine && LeitungFielUnterDemStoppAus()) offen = geschuldet;
+}
+
+bool Testerfenster::LeitungFielUnterDemStoppAus() {
+    Programm& p = P();
+    // A request the stop gave up on is still the engine's: its answer or the drop decides.
+    comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
+    anwendung_.Loop().WaitUntil([&] {
+        return p.postfach.Kommando == comm::KommandoKeins || !LinkSteht() ||
+               sekunden.Vergangen() >= kStoppSekunden;
+    });
+    return !LinkSteht() && !Gesetzt(p.modus.NichtErlaubt) &&
+           comm::KeineAntwortKam(p.postfach.KommFehler);
 }
 
 bool Testerfenster::TestmodusErreicht() {

@@ -14,12 +14,13 @@
 // by five ticks of the seconds counter, so a run never leaves an output switched on. The link
 // alone decides (online and the channel open), whoever unloads the window. A run that a lost
 // link ends is remembered (outputs_left_on.h), and the next connect of the same family sends
-// its off codes and the leave once it has named the type, before any window may post (from
-// test mode, which a tester of the standard set or the STM32 head asks for first, since the
-// connect has just left it). What is owed goes out once: whether or not the machine confirms
-// it, the next connect sends nothing, and a stop unconfirmed or not sent at all (another model)
-// tells the technician that outputs may still be on. In the offline test mode nothing is ever
-// sent.
+// its off codes and the leave once it has named the type as the run's, before any window may
+// post (from test mode, which a tester of the standard set or the STM32 head asks for first,
+// since the connect has just left it). What is owed goes out once: whether or not the machine
+// confirms it, the next connect sends nothing, unless the line failed under the stop, which then
+// stays owed. A stop unconfirmed or not sent at all (another type) tells the technician, in a
+// notice that stays until its OK, that outputs may still be on. In the offline test mode
+// nothing is ever sent.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -89,9 +90,9 @@ public:
     // The shell is about to end the link: a shown tester ends its run and closes.
     void VerbindungEndetBald();
     // A connect has named the machine's family and type (shell/connect_notice.h): a run of this
-    // window that a lost link ended sends its off codes and the leave now, each waited for as in
-    // the stop, once. Another model of the family, or a boot loader, gets nothing; whatever keeps
-    // the stop from the machine is said once.
+    // window that a lost link ended sends its off codes and the leave now to a machine of the
+    // run's type, each waited for as in the stop, once. Another type, or a boot loader, gets
+    // nothing; whatever keeps the stop from the machine is said once.
     void VerbindungSteht();
 
     // The polling loop is on the stack (never more than once).
@@ -158,9 +159,6 @@ protected:
     virtual bool OffenerStoppBrauchtTestmodus() const { return false; }
     // Runs after the layout and before a run starts; false leaves the window without polling.
     virtual bool LaufVorbereiten() { return true; }
-    // The machine types whose outputs this tester switches (what a lost run owes goes only to
-    // one of them).
-    virtual Typbereich Typen() const { return {}; }
     // The stop switches the outputs off while online also when the machine reports normal
     // operation; the leave command still goes only from test mode (VerlassenFaellig()).
     virtual bool StoppAuchImNormalbetrieb() const { return false; }
@@ -242,6 +240,10 @@ private:
     bool LinkSteht() const;
     // Asks for test mode and waits until the machine reports it, bounded as a write of the stop.
     bool TestmodusErreicht();
+    // After an owed stop that went unconfirmed: the line failed under it (no answer, a garbled
+    // one, the port gone) rather than the machine turning it down. A request still on its way is
+    // waited for first, until the engine has its answer or gives the link up.
+    bool LeitungFielUnterDemStoppAus();
     void DateiOeffnen();
     // The record file failed (not created, or a line not written): recording is off, say so.
     void AufzeichnungGescheitertMelden();
@@ -257,6 +259,7 @@ private:
     int hoechsteTiefe_ = 0;
     bool neustart_ = false;
     bool verlassenFaellig_ = true;
+    std::int16_t laufTyp_ = -1;  // the machine type the run is on
 };
 
 }  // namespace tester

@@ -52,6 +52,7 @@ class Sofortmeldungen final : public comm::Meldungsdienste {
 public:
     void AufOkWarten(state::Knopfart, state::Farbart, const std::string&,
                      const std::function<bool()>&) override {}
+    bool HinweisHaeltDieBox() const override { return false; }
 };
 
 // A request as a window would post it, when the mailbox is free.

@@ -178,6 +178,40 @@ INSTANTIATE_TEST_SUITE_P(Keys, YesNoKeysViewTest,
                                                    shell::antwort::kNein}),
                          testsupport::FallName());
 
+// A notice that must be read keeps the box, as painted, until a person clicks its OK: a notice
+// while working does not replace it, and a newer box whose caller waits comes after the click.
+TEST_F(MessageBoxViewTest, ANoticeThatStaysUntilItsOkKeepsTheBoxUntilItsOkIsClicked) {
+    const std::string hinweis = "Ausgänge können noch eingeschaltet sein.";
+    const std::string neuere = "Die Verbindung wurde unterbrochen!";
+    a.Meldung().HinweisBisOk(state::Farbart::Hellrot, hinweis);
+    a.Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Gelb, "Lese Parameter");
+    Turns();
+    auto* text = qobject_cast<QLabel*>(programm.view->WidgetOf(Box().Labelmeldung));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().toStdString(), hinweis);
+
+    // The person clicks the OK of each box that comes, noting what it shows, while the newer
+    // box's caller waits.
+    std::vector<std::string> gezeigt;
+    std::function<void()> okKlicken = [&] {
+        programm.view->Sync();
+        if (!Fenster().isVisible()) return;
+        const std::string jetzt = text->text().toStdString();
+        if (gezeigt.empty() || gezeigt.back() != jetzt) {
+            gezeigt.push_back(jetzt);
+            persontest::Click(programm.view->WidgetOf(Box().Button[0]));
+        }
+        programm.loop.Post(okKlicken);
+    };
+    programm.loop.Post(okKlicken);
+    const shell::Meldungsergebnis ergebnis =
+        a.Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Hellrot, neuere);
+    EXPECT_EQ(gezeigt, (std::vector<std::string>{hinweis, neuere}));
+    EXPECT_EQ(ergebnis.antwort, shell::antwort::kOk);
+    Turns();
+    EXPECT_FALSE(Fenster().isVisible());
+}
+
 // The handler guard's box names the window and the error between its two texts; its picture
 // is kept under build/window_layout/ for a look.
 class ErrorGuardBoxViewTest : public MessageBoxViewTest, public ::testing::WithParamInterface<int> {};

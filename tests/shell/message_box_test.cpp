@@ -316,6 +316,45 @@ TEST_F(MessageBoxTest, AReallyUnloadedBoxEndsEveryPendingCallAsClosed) {
     EXPECT_FALSE(Box().Loaded());
 }
 
+// A notice that must be read stays until its OK, whatever comes after it: taking the box down, a
+// notice while working, the unloading of every window as a lost link does it, and a newer call,
+// which waits behind it and gets the box after the OK. Its title bar takes it down as well.
+TEST_F(MessageBoxTest, ANoticeThatStaysUntilItsOkKeepsTheBoxWhateverComesAfterIt) {
+    Meldung().HinweisBisOk(state::Farbart::Hellrot, "Ausgaenge an");
+    ASSERT_TRUE(BoxZeigt("Ausgaenge an"));
+    EXPECT_TRUE(Box().Button[0].Visible());
+    Meldung().MeldungAusblenden();
+    EXPECT_TRUE(BoxZeigt("Ausgaenge an"));
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Gelb, "Lese Parameter ...");
+    EXPECT_TRUE(BoxZeigt("Ausgaenge an"));
+
+    P().meldung.AlleFormsEntladen = state::kWahr;  // as the connection drop does
+    Box().Unload();
+    P().meldung.AlleFormsEntladen = state::kFalsch;
+    loop.WaitUntil([this] { return Box().Visible(); });
+    EXPECT_TRUE(BoxZeigt("Ausgaenge an"));
+
+    bool neuereWartete = false;
+    loop.At(Now() + 500, [&] {
+        neuereWartete = Meldung().HinweisHaeltDieBox() && BoxZeigt("Ausgaenge an");
+        Box().Button[0].ClickByUser();
+    });
+    Wenn("Verbindung weg", [this] { Box().Button[0].ClickByUser(); });
+    const Meldungsergebnis neuere =
+        Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Keine, "Verbindung weg");
+    EXPECT_TRUE(neuereWartete);
+    EXPECT_EQ(neuere.antwort, antwort::kOk);
+    EXPECT_FALSE(Box().Visible());
+    EXPECT_FALSE(Meldung().HinweisHaeltDieBox());
+    EXPECT_EQ(Meldung().OffeneAufrufe(), 0u);
+
+    Meldung().HinweisBisOk(state::Farbart::Hellrot, "Ausgaenge an");
+    ASSERT_TRUE(BoxZeigt("Ausgaenge an"));
+    Box().CloseByUser();
+    EXPECT_FALSE(Box().Visible());
+    EXPECT_EQ(Meldung().OffeneAufrufe(), 0u);
+}
+
 TEST_F(MessageBoxTest, TheNotYetRealizedNoticeShowsItsPictureAndTheNextBoxIsPlainAgain) {
     bool bildUndSchrift = false;
     Wenn("not yet\n\n    realized!    \n", [&] {

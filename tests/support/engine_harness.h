@@ -278,6 +278,9 @@ public:
         anzeigen[i].durchBedingung = durchBedingung;
     }
 
+    // No notice of the windows holds this box.
+    bool HinweisHaeltDieBox() const override { return false; }
+
     bool Offen() const { return offen_; }
     void Schliessen() { offen_ = false; }
 

@@ -49,11 +49,11 @@ public:
     sim::Machine& M() { return maschine.maschine; }
     shell::frmService& Haupt() { return A().Fenster<shell::frmService>(); }
     // Every message box, now and later, is closed as a person closes it; its text is kept in
-    // gezeigteMeldungen.
+    // gezeigteMeldungen. While meldungenOffenLassen is set the boxes stay for the test to answer.
     void MeldungenQuittieren() {
         loop.When(
             [this] {
-                return A().Erstellt<shell::frmMeldung>() &&
+                return !meldungenOffenLassen && A().Erstellt<shell::frmMeldung>() &&
                        A().Fenster<shell::frmMeldung>().Visible();
             },
             [this] {
@@ -95,6 +95,7 @@ public:
     }};
     std::unique_ptr<shell::Anwendung> anwendung;
     std::vector<std::string> gezeigteMeldungen;  // the message boxes' texts, in order
+    bool meldungenOffenLassen = false;
 };
 
 }  // namespace testsupport

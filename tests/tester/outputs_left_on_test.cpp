@@ -1,21 +1,25 @@
 // A tester run that a line fault ends leaves the machine's outputs on; the next connect of the
-// same family and model switches them off (from test mode) and leaves the test mode before any
-// window may post, once: the link holds, nothing is refused, and a later connect sends nothing.
-// Every family runs on every route it takes, the simulator's default among them: on the second
-// library's route the link is up before the identification names the type, and the stop waits
-// for it. A stop that cannot reach its machine (another model, a refusal) is said once.
+// same family and machine type switches them off (from test mode) and leaves the test mode
+// before any window may post, once: the link holds, nothing is refused, and a later connect sends
+// nothing. Every family runs on every route it takes, the simulator's default among them: on the
+// second library's route the link is up before the identification names the type, and the stop
+// waits for it. A stop that cannot reach its machine (another type, a refusal) is said once; one
+// the line cuts is said in a notice that stays until its OK and stays owed.
 #include "tester/outputs_left_on.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "sim/family.h"
 #include "sim/hybrid_tester.h"
 #include "sim/identity.h"
 #include "sim/single_controller_hooks.h"
@@ -116,6 +120,26 @@ public:
         }
         loop.WaitUntil([this] { return P().verbindung.Online == 0; });
     }
+    // The next connect sends the owed stop: the case's requests, the outputs off, the test mode
+    // left, nothing owed any more.
+    void StoppGehtMitDemVerbinden() {
+        Klickverbinden();
+        ASSERT_EQ(P().verbindung.Online, 1);
+        RoutePruefen();
+        EXPECT_EQ(Stoppanfragen(), fall.stopp);
+        EXPECT_FALSE(M().State().outputs.AnyDriveOn());
+        EXPECT_FALSE(M().State().outputs.testMode);
+        EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    }
+    // A run until the line fault drops the link with the stop owed, and the line healed.
+    void BisZumOffenenStopp() {
+        Starten();
+        Klickverbinden();
+        ASSERT_EQ(P().verbindung.Online, 1);
+        LaufBisZumFehler();
+        ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+        Heilen();
+    }
     bool Fenster() {
         try {
             return W().Loaded();
@@ -204,13 +228,7 @@ TEST_P(OutputsLeftOnTest, TheNextConnectSwitchesTheOutputsOffAndLeavesTheTestMod
 
     Heilen();
     const std::size_t meldungen = gezeigteMeldungen.size();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    RoutePruefen();
-    EXPECT_EQ(Stoppanfragen(), GetParam().stopp);
-    EXPECT_FALSE(M().State().outputs.AnyDriveOn());
-    EXPECT_FALSE(M().State().outputs.testMode);
-    EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    ASSERT_NO_FATAL_FAILURE(StoppGehtMitDemVerbinden());
     EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
     // The link holds and the status polls are answered: nothing was refused, no box came.
     const std::ptrdiff_t abfragen = Statusabfragen();
@@ -336,13 +354,7 @@ public:
 };
 
 TEST_F(RefusedOwedStopTest, TheTechnicianIsToldOnceAndTheNextConnectSendsNothing) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    LaufBisZumFehler();
-    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
-
-    Heilen();
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
     M().InjectFault({sim::FaultKind::AnswerRefused, sim::kPersistent, std::uint8_t{100}});
     const std::size_t meldungen = gezeigteMeldungen.size();
     Klickverbinden();
@@ -362,11 +374,13 @@ TEST_F(RefusedOwedStopTest, TheTechnicianIsToldOnceAndTheNextConnectSendsNothing
     EXPECT_EQ(Hinweise(nachher), 0);
 }
 
-// Another machine of the family on the line when the link comes back: another model (a T350K
-// where a T470K ran, both on the second library's route), whose off addresses are not the run's,
-// or the Dravlon controller answering from its boot loader, which takes no test mode. Nothing
-// of the stop goes out; the technician is told once that the earlier machine's outputs may
-// still be on, and nothing is owed any more.
+// Another machine of the family on the line when the link comes back: another type, also one the
+// same tester serves (standard 0 then 2, hybrid 10 then 11, Dravlon 30 then 32, STM32 head 102
+// then 103), or another model (a T350K where a T470K ran, both on the second library's route),
+// whose outputs are not the run's, or the Dravlon controller answering from its boot loader,
+// which takes no test mode. Nothing of the stop goes out, the outputs stay as they are, the
+// technician is told once that the earlier machine's outputs may still be on, and nothing is
+// owed any more.
 struct Anderemaschinefall {
     std::string name;
     Linkfehlerfall lauf;
@@ -382,13 +396,7 @@ public:
 };
 
 TEST_P(OwedStopOfAnotherMachineTest, NothingIsSentAndTheTechnicianIsToldOnce) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    LaufBisZumFehler();
-    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
-
-    Heilen();
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
     GetParam().umstellen(M());
     const std::size_t meldungen = gezeigteMeldungen.size();
     Klickverbinden();
@@ -397,6 +405,7 @@ TEST_P(OwedStopOfAnotherMachineTest, NothingIsSentAndTheTechnicianIsToldOnce) {
     EXPECT_TRUE(GetParam().erkannt(P()));
     EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
     for (const auto& r : M().Requests()) EXPECT_NE(r.command, 235);
+    EXPECT_TRUE(M().State().outputs.AnyDriveOn());
     EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
     EXPECT_EQ(Hinweise(meldungen), 1);
 
@@ -409,28 +418,157 @@ TEST_P(OwedStopOfAnotherMachineTest, NothingIsSentAndTheTechnicianIsToldOnce) {
     EXPECT_EQ(Hinweise(nachher), 0);
 }
 
+// The run on `lauf`, then the machine on the line names itself as `typ` of its family.
+Anderemaschinefall AndererTyp(std::string name, Linkfehlerfall lauf, int typ) {
+    const sim::Family familie = lauf.maschine.familie;
+    return {std::move(name), std::move(lauf),
+            [familie, typ](sim::Machine& m) { sim::NameMachineType(m, familie, typ); },
+            [typ](state::Programm& p) { return p.maschine.Maschinentyp == typ; }};
+}
+
+const Verbindungsfall kOffenStandard0{"standard 0", sim::Family::Standard, 0, 0};
+const Verbindungsfall kOffenHybrid10{"hybrid 10", sim::Family::Hybrid, 10, 1};
+const Verbindungsfall kOffenDravlon30{"Dravlon 30", sim::Family::Dravlon, 30, 3, Route::Can};
+
 INSTANTIATE_TEST_SUITE_P(
     Machines, OwedStopOfAnotherMachineTest,
-    ::testing::Values(Anderemaschinefall{
-                          "T470K then a T350K",
-                          {"T470K", kOffenT470K, kOffenTestermenue, T470KTester, 0,
-                           kOffenModellkopfStopp, Schweigen},
-                          [](sim::Machine& m) {
-                              m.State().identity.configuration.machineType = 150;
-                          },
-                          [](state::Programm& p) { return p.maschine.Maschinentyp == 150; }},
-                      Anderemaschinefall{"Dravlon then its boot loader",
-                                         {"Dravlon", kOffenDravlonCan, kOffenDravlonMenue,
-                                          DravlonTester, 1, kOffenDravlonStopp, Schweigen},
-                                         [](sim::Machine& m) {
-                                             sim::IdentEntry& kopf =
-                                                 m.State().identity.identification.entries.front();
-                                             kopf.machineCode = 0;
-                                             kopf.version = 0;
-                                         },
-                                         [](state::Programm& p) {
-                                             return state::Gesetzt(p.maschine.CanBootloaderModus);
-                                         }}),
+    ::testing::Values(
+        AndererTyp("standard 0 then 2",
+                   {"standard 0", kOffenStandard0, kOffenTestermenue, StandardTester, 0,
+                    kOffenStandardStopp, Schweigen},
+                   2),
+        AndererTyp(
+            "hybrid 10 then 11",
+            {"hybrid 10", kOffenHybrid10, "mnuHybridTestermode", HybridTester, 0, {}, Schweigen},
+            11),
+        AndererTyp("Dravlon 30 then 32",
+                   {"Dravlon 30", kOffenDravlon30, kOffenDravlonMenue, DravlonTester, 1,
+                    kOffenDravlonStopp, Schweigen},
+                   32),
+        AndererTyp("STM32 head 102 then 103",
+                   {"STM32 head", kOffenKopf, kOffenTestermenue, KopfTester, 2, kOffenKopfStopp,
+                    Schweigen},
+                   103),
+        AndererTyp("T470K then a T350K",
+                   {"T470K", kOffenT470K, kOffenTestermenue, T470KTester, 0, kOffenModellkopfStopp,
+                    Schweigen},
+                   150),
+        Anderemaschinefall{
+            "Dravlon then its boot loader",
+            {"Dravlon", kOffenDravlonCan, kOffenDravlonMenue, DravlonTester, 1, kOffenDravlonStopp,
+             Schweigen},
+            [](sim::Machine& m) {
+                sim::IdentEntry& kopf = m.State().identity.identification.entries.front();
+                kopf.machineCode = 0;
+                kopf.version = 0;
+            },
+            [](state::Programm& p) { return state::Gesetzt(p.maschine.CanBootloaderModus); }}),
+    testsupport::FallName());
+
+// The owed stop cut by the line right after the machine took its 235: the warning that outputs may
+// still be on stays until the technician's OK, whatever comes after it (the lost-link message
+// waits behind it), and the stop stays owed, so the next connect sends it.
+class OwedStopCutByTheLineTest : public ::testing::TestWithParam<Linkfehlerfall>,
+                                 public OutputsLeftOnRig {
+public:
+    OwedStopCutByTheLineTest() : OutputsLeftOnRig(GetParam()) {}
+
+    // The cable comes out with the first request after the machine has answered 235.
+    void NachDemTestmodusAbreissen() {
+        const sim::Machine::Handler testmodus = M().HandlerOf(235);
+        ASSERT_TRUE(testmodus);
+        M().SetHandler(235, [this, testmodus](const sim::Request& r) -> std::optional<sim::Reply> {
+            std::optional<sim::Reply> antwort = testmodus(r);
+            if (antwort) {
+                antwort->effect = [this, effekt = std::move(antwort->effect)] {
+                    if (effekt) effekt();
+                    M().PullCableAtRequest(1);
+                };
+            }
+            return antwort;
+        });
+        urTestmodus_ = testmodus;
+    }
+    void KabelWiederEinstecken() {
+        M().SetHandler(235, urTestmodus_);
+        M().PlugCable();
+        Heilen();
+    }
+    shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
+    // What the box shows, "" when it is not on screen.
+    std::string Boxtext() {
+        return A().Erstellt<shell::frmMeldung>() && Box().Visible() ? Box().Labelmeldung.Caption()
+                                                                    : std::string();
+    }
+    // Every change of what the box shows, at the end of a turn of the loop.
+    struct Boxwechsel {
+        std::int64_t ms;
+        std::string text;
+    };
+    std::vector<Boxwechsel> wechsel;
+    void BoxAufzeichnen() {
+        loop.BeforeIdle([this] {
+            const std::string text = Boxtext();
+            if (wechsel.empty() || wechsel.back().text != text)
+                wechsel.push_back({loop.clock().NowMs(), text});
+        });
+    }
+
+private:
+    sim::Machine::Handler urTestmodus_;
+};
+
+TEST_P(OwedStopCutByTheLineTest, TheWarningStaysUntilItsOkAndTheNextConnectSendsTheStop) {
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
+    meldungenOffenLassen = true;  // from here on the technician reads each box
+    NachDemTestmodusAbreissen();
+    BoxAufzeichnen();
+    // The technician answers the box 20 s after the drop, well past the lost-link message's own
+    // seconds.
+    std::int64_t okMs = -1;
+    std::string textBeimOk;
+    loop.When([this] { return P().verbindung.Online == 0; },
+              [this, &okMs, &textBeimOk] {
+                  loop.After(20000, [this, &okMs, &textBeimOk] {
+                      okMs = loop.clock().NowMs();
+                      textBeimOk = Boxtext();
+                      if (!textBeimOk.empty()) Box().Button[0].ClickByUser();
+                  });
+              });
+    Klickverbinden();
+    loop.WaitUntil([&] { return okMs >= 0 && Boxtext().empty(); });
+    ASSERT_FALSE(Stoppanfragen().empty());
+    EXPECT_EQ(Stoppanfragen().front(), "235");
+
+    // The warning came while the stop waited for the test mode and stayed until its OK; the
+    // lost-link message waited behind it and then closed itself after its seconds.
+    const std::string warnung = ProgrammRig::T(41, 11);
+    const std::string verloren = ProgrammRig::T(37, 1);
+    EXPECT_EQ(textBeimOk, warnung);
+    std::vector<std::string> texte;
+    for (const Boxwechsel& w : wechsel) texte.push_back(w.text);
+    ASSERT_EQ(texte, (std::vector<std::string>{"", warnung, verloren, ""}));
+    EXPECT_EQ(wechsel[2].ms, okMs);
+    EXPECT_GE(wechsel[3].ms - okMs, 7000);
+    EXPECT_LE(wechsel[3].ms - okMs, 9000);
+    EXPECT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    EXPECT_TRUE(M().State().outputs.AnyDriveOn());
+
+    // Still owed: the next connect sends the stop, once.
+    KabelWiederEinstecken();
+    meldungenOffenLassen = false;
+    const std::size_t meldungen = gezeigteMeldungen.size();
+    ASSERT_NO_FATAL_FAILURE(StoppGehtMitDemVerbinden());
+    EXPECT_EQ(Hinweise(meldungen), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, OwedStopCutByTheLineTest,
+    ::testing::Values(Linkfehlerfall{"standard", kOffenStandard, kOffenTestermenue, StandardTester,
+                                     0, kOffenStandardStopp, Schweigen},
+                      // The water pump, the first drive the 102 has.
+                      Linkfehlerfall{"STM32 head second library", kOffenKopf, kOffenTestermenue,
+                                     KopfTester, 2, kOffenKopfStopp, Schweigen}),
     testsupport::FallName());
 
 // On the second library's route the link is up before the identification names the type. A
@@ -444,13 +582,7 @@ public:
 };
 
 TEST_F(OwedStopWhileTheTypeIsUnknownTest, ADisconnectBeforeTheTypeKeepsItOwed) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    LaufBisZumFehler();
-    ASSERT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
-
-    Heilen();
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
     bool geklickt = false;
     loop.When(
         [this] {
@@ -496,7 +628,7 @@ public:
 TEST_F(StopOwedToTheStandardSetTest, IsNotSentToAHead) {
     Starten();
     (void)A().Fenster<tester::frmtesting>();
-    A().Zustand<tester::OffeneAusgaben>().Merken("frmtesting", 0, {});
+    A().Zustand<tester::OffeneAusgaben>().Merken("frmtesting", 0, 1);
     const std::size_t meldungen = gezeigteMeldungen.size();
     Klickverbinden();
     ASSERT_EQ(P().verbindung.Online, 1);
