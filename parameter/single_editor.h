@@ -12,8 +12,8 @@
 // - A write shows (21, 6) only when every piece it had to send was acknowledged; a lost link or
 //   command, or Abbruch before the last piece, shows (29, 6).
 // - A row the write never sends takes no entry.
-// - A write sends only bytes that came from the machine, a file or the defaults; Abbruch during
-//   a read is honoured once the read is whole.
+// - A write sends only bytes that came from the machine, a file or the defaults; a block read
+//   in part (Abbruch) or cleared for want of defaults is refused with (29, 6).
 // - A value is shown as (x - offset) x factor, x signed for the signed types, so what was typed
 //   comes back as typed; a value that does not fit its row is refused.
 #include <cstdint>

@@ -72,13 +72,10 @@ void Einzeleditor::ReadMaschine_Click() {
     Abbruch.SetEnabled(true);
     p_.postfach.Beschaeftigt = kWahr;
     maschinenVorgang_ = true;
-    // Abbruch is honoured once the block is whole: a block read in part would leave bytes
-    // of no machine in the image. Closing ends the read at once; the next opening reads anew.
     bool fertig = true;
     const std::vector<Stueck> stuecke = Lesestuecke();
     for (const Stueck& s : stuecke) {
-        fertig =
-            !Schliessen && Schliessungen() == start && p_.postfach.KommAbbruch != 1 && Lesen(s);
+        fertig = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Lesen(s);
         if (!fertig) break;
     }
     maschinenVorgang_ = false;
@@ -139,8 +136,9 @@ void Einzeleditor::WriteMaschine_Click() {
     Abgebrochen = false;
     VorgangLaeuft = true;
     if (!SchreibenBeginnen(start)) return;
-    // Bytes no read, file or defaults brought (an image cleared for want of defaults) would
-    // overwrite the machine's: nothing goes out, before service mode is asked for.
+    // Bytes no read, file or defaults brought (a read ended by Abbruch, an image cleared for
+    // want of defaults) would overwrite the machine's: nothing goes out, not even the request
+    // for service mode.
     if (!Belegt(Schreibstuecke())) {
         Status(Text(29, 6), kHellrot);
         AktionenFreigeben();

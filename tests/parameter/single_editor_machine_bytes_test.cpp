@@ -1,9 +1,10 @@
 // What a write of the Dravlon and the STM32 compact editors leaves in the simulated controller's
-// memory: Abbruch at once during the opening read, then a value file and a write, sends the
-// file's values and otherwise what the machine holds; an image cleared for want of defaults is
-// not written over the machine's bytes; the live counters at 110 keep what the counter window
-// restored or the controller counted since the editor's read. Then the STM32 compact editor's
-// service mode: asked for only once the technician said yes, and left when the editor closes.
+// memory: after Abbruch at once during the opening read and a value file, a write sends the
+// file's values where the file covers all it sends and nothing where it reaches bytes never
+// read; an image cleared for want of defaults is not written over the machine's bytes; the live
+// counters at 110 keep what the counter window restored or the controller counted since the
+// editor's read. Then the STM32 compact editor's service mode: asked for only once the
+// technician said yes to the write, and left when the editor closes.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -42,13 +43,14 @@ struct Editorfall {
     const char* endung;
     int zaehler;     // live counters
     int pruefsumme;  // the address of the block's checksum byte, over the bytes from 16 on
+    bool dateiDecktSchreiben;  // a value file brings every byte the write sends
     friend void PrintTo(const Editorfall& f, std::ostream* os) { *os << f.name; }
 };
 
 const Editorfall kDravlonCan{
-    "Dravlon CAN", sim::Family::Dravlon, 30, true, "dravlon\\t13n\\", "t13n", 3, 48};
+    "Dravlon CAN", sim::Family::Dravlon, 30, true, "dravlon\\t13n\\", "t13n", 3, 48, false};
 const Editorfall kDravlonSeriell{
-    "Dravlon serial", sim::Family::Dravlon, 30, false, "dravlon\\t13n\\", "t13n", 3, 48};
+    "Dravlon serial", sim::Family::Dravlon, 30, false, "dravlon\\t13n\\", "t13n", 3, 48, true};
 const Editorfall kStm32{"STM32 compact",
                         sim::Family::Stm32Compact,
                         40,
@@ -56,7 +58,8 @@ const Editorfall kStm32{"STM32 compact",
                         "Kompakt_STM32\\t12_16n\\",
                         "t1216n",
                         4,
-                        144};
+                        144,
+                        true};
 
 class EditorRig : public SingleRig {
 public:
@@ -86,7 +89,7 @@ public:
                       meldungen.push_back(Box().Labelmeldung.Caption());
                       if (Box().Button[1].Visible()) {
                           if (beiFrage) beiFrage();
-                          Box().Button[ja ? 1 : 2].ClickByUser();
+                          if (Box().Visible()) Box().Button[ja ? 1 : 2].ClickByUser();
                       } else if (Box().Button[0].Visible()) {
                           Box().Button[0].ClickByUser();
                       } else {
@@ -106,8 +109,9 @@ public:
         ASSERT_TRUE(E().Visible());
     }
 
-    // A value file of the model, chosen in the chooser and read.
-    void DateiLaden(const Bytes& inhalt) {
+    // A value file of the model, chosen in the chooser and read; `status`: the text (group 6)
+    // the status line then shows.
+    void DateiLaden(const Bytes& inhalt, int status = 25) {
         const std::string pfad = Maschinendatei(std::string(fall_.modellordner) +
                                                 "modulparameter\\wert." + fall_.endung);
         fs::create_directories(fs::path(pfad).parent_path());
@@ -128,7 +132,7 @@ public:
                 waehler.CmdSaveOpen.ClickByUser();
             });
         E().ReadDatei.ClickByUser();
-        ASSERT_EQ(Status(), T(25, 6));
+        ASSERT_EQ(Status(), T(status, 6));
     }
 
     // The memory expected after a write that changed image bytes `geaendert`: the controller
@@ -186,9 +190,17 @@ TEST_P(MachineBytesTest, AbbruchAtOnceThenAFileAndAWriteSendOnlyTheFilesAndTheMa
 
     r.DateiLaden(r.AlteDatei(vorher));
     ASSERT_FALSE(HasFatalFailure());
+    r.M().ClearLogs();
     r.E().WriteMaschine.ClickByUser();
-    EXPECT_EQ(r.Status(), r.T(21, 6));
-    EXPECT_EQ(Abweichungen(r.Speicher(), r.Erwartet(vorher, {3, 40})), "");
+    if (GetParam().dateiDecktSchreiben) {
+        EXPECT_EQ(r.Status(), r.T(21, 6));
+        EXPECT_EQ(Abweichungen(r.Speicher(), r.Erwartet(vorher, {3, 40})), "");
+    } else {
+        // The write would reach bytes no read and no file brought: it goes nowhere.
+        EXPECT_EQ(r.Status(), r.T(29, 6));
+        EXPECT_EQ(Abweichungen(r.Speicher(), vorher), "");
+        EXPECT_TRUE(r.Schreibauftraege().empty());
+    }
 }
 
 TEST_P(MachineBytesTest, ACounterRestoredInItsWindowIsNotSetBackByAParameterWrite) {
@@ -282,45 +294,45 @@ public:
                 w.push_back(q.data[3]);
         return w;
     }
-    // Online, the editor opened with Abbruch during its read: its values count as not read,
-    // so a write asks (42, 6) first; a parameter changed.
-    void Vorbereiten(bool ja) {
+    // Online, the editor opened and a value file read whose first row (0 .. 20) holds 21, so
+    // that a write asks first; the question is answered `ja`, after `beiFrage`.
+    void Vorbereiten(bool ja, std::function<void()> beiFrage = {}) {
         Verbinden();
-        BoxenBeantworten(ja, [this] { woerterBeiFrage.push_back(Moduswoerter()); });
-        Oeffnen(true);
+        BoxenBeantworten(ja, [this, beiFrage] {
+            woerterBeiFrage.push_back(Moduswoerter());
+            if (beiFrage) beiFrage();
+        });
+        Oeffnen(false);
         ASSERT_FALSE(HasFatalFailure());
-        P().abbilder.KompaktWerte[3] ^= 0x01;
+        Bytes datei = Speicher();
+        datei.erase(datei.begin(), datei.begin() + 16);
+        datei.resize(kDateilaenge);
+        datei[0] = 21;
+        DateiLaden(datei, 49);
+        ASSERT_FALSE(HasFatalFailure());
         M().ClearLogs();
-        meldungen.clear();
     }
     std::vector<std::vector<int>> woerterBeiFrage;
 };
 
 TEST_F(Stm32ServiceTest, NoToTheQuestionLeavesTheControllerOutOfServiceMode) {
     Vorbereiten(false);
+    ASSERT_FALSE(HasFatalFailure());
     E().WriteMaschine.ClickByUser();
-    EXPECT_EQ(meldungen, std::vector<std::string>{T(42, 6)});
+    EXPECT_EQ(woerterBeiFrage, std::vector<std::vector<int>>{std::vector<int>{}});
     EXPECT_EQ(Status(), T(29, 6));
     EXPECT_EQ(Moduswoerter(), std::vector<int>{});
     EXPECT_FALSE(ImServicemodus());
     E().Abbruch.ClickByUser();
     EXPECT_FALSE(E().Visible());
+    EXPECT_EQ(Moduswoerter(), std::vector<int>{});
     EXPECT_FALSE(ImServicemodus());
     EXPECT_TRUE(Schreibauftraege().empty());
 }
 
 TEST_F(Stm32ServiceTest, ClosingTheEditorAtTheQuestionSendsNothing) {
-    Verbinden();
-    SchliessenWenn(T(15, 6));  // no default image ships
-    Oeffnen(true);
+    Vorbereiten(false, [this] { E().CloseByUser(); });
     ASSERT_FALSE(HasFatalFailure());
-    P().abbilder.KompaktWerte[3] ^= 0x01;
-    M().ClearLogs();
-    loop.When([this] { return A().Erstellt<shell::frmMeldung>() && Box().Visible(); },
-              [this] {
-                  woerterBeiFrage.push_back(Moduswoerter());
-                  E().CloseByUser();
-              });
     E().WriteMaschine.ClickByUser();
     EXPECT_FALSE(E().Visible());
     EXPECT_EQ(woerterBeiFrage, std::vector<std::vector<int>>{std::vector<int>{}});
@@ -331,11 +343,13 @@ TEST_F(Stm32ServiceTest, ClosingTheEditorAtTheQuestionSendsNothing) {
 
 TEST_F(Stm32ServiceTest, YesEntersServiceModeAfterTheAnswerAndClosingLeavesIt) {
     Vorbereiten(true);
+    ASSERT_FALSE(HasFatalFailure());
     E().WriteMaschine.ClickByUser();
     EXPECT_EQ(Status(), T(21, 6));
     EXPECT_EQ(woerterBeiFrage, std::vector<std::vector<int>>{std::vector<int>{}});
     EXPECT_EQ(Moduswoerter(), std::vector<int>{sim::kCommandServiceMode});
     EXPECT_EQ(Schreibauftraege().size(), 2u);
+    EXPECT_EQ(M().Module(kKopf).Read8(16, 1)[0], 21);
     EXPECT_TRUE(ImServicemodus());
     E().Abbruch.ClickByUser();
     EXPECT_FALSE(E().Visible());

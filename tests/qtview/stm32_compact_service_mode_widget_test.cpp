@@ -1,11 +1,14 @@
-// The STM32 compact editor through its widgets, opened through its menu: its values not read
-// (Abbruch during the opening read), "in Maschine schreiben" asks first, and while the question
-// shows the controller has heard no service-mode word and the status line does not claim it; a
-// click on Nein leaves the controller out of service mode, the status line shows the write not
-// done, and closing the editor sends nothing either.
+// The STM32 compact editor through its widgets, opened through its menu, with a value file
+// read whose first row lies outside its limits: "in Maschine schreiben" asks first, and while
+// the question shows the controller has heard no service-mode word and the status line does not
+// claim it; a click on Nein leaves the controller out of service mode, the status line shows
+// the write not done, and closing the editor sends nothing either.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "parameter/frm_stm32_kompakt_parameter.h"
+#include "shell/frm_file_save_open.h"
 #include "shell/frm_meldung.h"
 #include "sim/command_word.h"
 #include "sim/single_controller_hooks.h"
@@ -33,21 +36,42 @@ TEST(Stm32CompactServiceModeWidgetTest, TheQuestionComesFirstAndNeinLeavesTheCon
     ASSERT_TRUE(rig.Connect(4));
     auto& e = rig.Window<parameter::STM32_Kompakt_Parameter>();
     auto& box = rig.Window<shell::frmMeldung>();
-    const auto boxZeigt = [&](int index) {
-        return box.Visible() && box.Labelmeldung.Caption() == rig.Text(index, 6);
+    auto& waehler = rig.Window<shell::File_SaveOpen>();
+    const auto boxZeigt = [&](const std::string& text) {
+        return box.Visible() && box.Labelmeldung.Caption().find(text) != std::string::npos;
     };
-    // No default image ships: its notice is closed; Abbruch as soon as the read starts.
-    rig.When([&] { return boxZeigt(15); }, [&] { box.CloseByUser(); });
-    rig.When([&] { return e.Visible() && e.Statuszeile.Caption() == rig.Text(23, 6); },
-             [&] { e.Abbruch.ClickByUser(); });
+    // No default image ships: its notice is closed.
+    rig.When([&] { return boxZeigt(rig.Text(15, 6)); }, [&] { box.CloseByUser(); });
     rig.ChooseMenu(rig.Main().mnukompaktmodparameter);
-    ASSERT_TRUE(rig.Until([&] { return !e.VorgangLaeuft && rig.Clickable(e.WriteMaschine); }));
-    rig.P().abbilder.KompaktWerte[3] ^= 0x01;
+    ASSERT_TRUE(rig.Until([&] {
+        return e.Statuszeile.Caption() == rig.Text(18, 6) && rig.Clickable(e.WriteMaschine);
+    }));
+
+    // A value file of the machine's block whose first row (0 .. 20) holds 21: the write asks.
+    platform::Bytes block = rig.Machine().Module(kKopf).Read8(16, 128);
+    block[0] = 21;
+    const std::string pfad = rig.A().HostPfad(
+        rig.P().pfade.MaschinendatenPfad + "Kompakt_STM32\\t12_16n\\modulparameter\\wert.t1216n");
+    std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
+    std::ofstream(pfad, std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()),
+               static_cast<std::streamsize>(block.size()));
+    rig.When([&] { return waehler.Visible(); },
+             [&] {
+                 const auto& liste = waehler.Dateiliste();
+                 for (std::size_t i = 0; i < liste.size(); ++i)
+                     if (liste[i].name == "wert")
+                         waehler.filelist.ClickCell(static_cast<int>(i) + 1, 0);
+                 waehler.CmdSaveOpen.ClickByUser();
+             });
+    rig.When([&] { return boxZeigt(rig.Text(48, 6)); }, [&] { box.Button[0].ClickByUser(); });
+    e.ReadDatei.ClickByUser();
+    ASSERT_TRUE(rig.Until([&] { return !box.Visible() && rig.Clickable(e.WriteMaschine); }));
     rig.ClearReceived();
 
     std::string statusBeiFrage;
     int woerterBeiFrage = -1;
-    rig.Plan({{[&] { return boxZeigt(42) && rig.Clickable(box.Button[2]); },
+    rig.Plan({{[&] { return boxZeigt(rig.Text(50, 6)) && rig.Clickable(box.Button[2]); },
                [&] {
                    statusBeiFrage = rig.Shows(e.Statuszeile);
                    woerterBeiFrage = Moduswoerter(rig);
