@@ -156,8 +156,8 @@ private:
     bool Schreiben(const Stueck& s);
 
     // Image bytes that came from the machine, a file or the defaults. A write sends no other
-    // byte: a read that did not end (a refused post, a lost link) or an image cleared for want
-    // of defaults leaves bytes nobody may take for the machine's.
+    // byte: a read that did not end (Abbruch, a lost link) or an image cleared for want of
+    // defaults leaves bytes nobody may take for the machine's.
     void Belegen(int von, int anzahl);
     void BelegungVergessen();
     bool Belegt(const std::vector<Stueck>& stuecke) const;

@@ -109,6 +109,14 @@ public:
         ASSERT_TRUE(E().Visible());
     }
 
+    // Online, every box answered yes or OK, the editor opened and the machine's block read.
+    void OffenUndGelesen() {
+        Verbinden();
+        BoxenBeantworten(true);
+        Oeffnen(false);
+        ASSERT_EQ(Status(), T(18, 6));
+    }
+
     // A value file of the model, chosen in the chooser and read; `status`: the text (group 6)
     // the status line then shows.
     void DateiLaden(const Bytes& inhalt, int status = 25) {
@@ -205,11 +213,8 @@ TEST_P(MachineBytesTest, AbbruchAtOnceThenAFileAndAWriteSendOnlyTheFilesAndTheMa
 
 TEST_P(MachineBytesTest, ACounterRestoredInItsWindowIsNotSetBackByAParameterWrite) {
     EditorRig r(GetParam());
-    r.Verbinden();
-    r.BoxenBeantworten(true);
-    r.Oeffnen(false);
+    r.OffenUndGelesen();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(r.Status(), r.T(18, 6));
 
     auto& zaehler = r.A().Fenster<status::DravlonBsZaehler>();
     zaehler.Show();
@@ -231,11 +236,8 @@ TEST_P(MachineBytesTest, ACounterRestoredInItsWindowIsNotSetBackByAParameterWrit
 
 TEST_P(MachineBytesTest, WhatTheControllerCountedSinceTheReadIsNotSetBack) {
     EditorRig r(GetParam());
-    r.Verbinden();
-    r.BoxenBeantworten(true);
-    r.Oeffnen(false);
+    r.OffenUndGelesen();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(r.Status(), r.T(18, 6));
 
     // Every counter a second and a minute on, as a machine at work counts.
     Bytes gezaehlt = r.Zaehlerstaende();
@@ -259,9 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Editors, MachineBytesTest,
 // image's beyond 128) are not written as zeros over the machine's.
 TEST(ClearedImageTest, AClearedImageIsNotWrittenOverTheMachinesBytes) {
     EditorRig r(kDravlonCan);
-    r.Verbinden();
-    r.BoxenBeantworten(true);
-    r.Oeffnen(false);
+    r.OffenUndGelesen();
     ASSERT_FALSE(HasFatalFailure());
     const Bytes vorher = r.Speicher();
     r.E().ReadStandard.ClickByUser();
