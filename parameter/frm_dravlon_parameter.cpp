@@ -1,5 +1,6 @@
 #include "parameter/frm_dravlon_parameter.h"
 
+#include "comm/live_counters.h"
 #include "comm/single_service_mode.h"
 #include "shell/application.h"
 #include "state/programm.h"
@@ -77,7 +78,7 @@ void DravlonParameter::ListeGelesen() {
 }
 
 std::vector<Einzeleditor::Stueck> DravlonParameter::Lesestuecke() const {
-    const std::uint8_t code = Gesetzt(p_.verbindung.CanGewuenscht) ? 5 : 7;
+    const std::uint8_t code = Lesecode();
     std::vector<Stueck> stuecke;
     for (int von = 0; von < ParameterLaenge; von += 64)
         stuecke.push_back({von, std::min(64, ParameterLaenge - von), 16 + von, code});
@@ -88,7 +89,7 @@ std::vector<Einzeleditor::Stueck> DravlonParameter::Lesestuecke() const {
 // 192..239) reaches beyond the 238 bytes and is never sent.
 std::vector<Einzeleditor::Stueck> DravlonParameter::Schreibstuecke() const {
     const bool can = Gesetzt(p_.verbindung.CanGewuenscht);
-    const std::uint8_t code = can ? 11 : 13;
+    const std::uint8_t code = Schreibcode();
     std::vector<Stueck> stuecke;
     for (int i = 0; i < 6; ++i) {
         Segment s = can ? kCan[i] : kSeriell[i];
@@ -99,6 +100,13 @@ std::vector<Einzeleditor::Stueck> DravlonParameter::Schreibstuecke() const {
         stuecke.push_back({von, s.anzahl, s.adresse, code});
     }
     return stuecke;
+}
+
+// Segments 3 and 4 of either route reach into the counters at 110.
+std::optional<Einzeleditor::Stueck> DravlonParameter::Zaehlerstueck() const {
+    return Stueck{comm::LiveZaehlerAdresse - 16,
+                  comm::LiveZaehlerLaenge * comm::LiveZaehlerAnzahl(p_.maschine.Maschinentyp),
+                  comm::LiveZaehlerAdresse, Lesecode()};
 }
 
 // In supervisor mode rows 176..191 show their byte as a character.

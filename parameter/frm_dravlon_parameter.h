@@ -32,6 +32,7 @@ protected:
     std::vector<Stueck> Lesestuecke() const override;
     std::vector<Stueck> Schreibstuecke() const override;
     bool AlleStueckeSenden() const override { return true; }
+    std::optional<Stueck> Zaehlerstueck() const override;
     std::string Einheit(int zeile) const override;
     void VorErstemStueck() override;
     void ServiceNachSchreiben() override;

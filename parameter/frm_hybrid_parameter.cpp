@@ -71,11 +71,12 @@ bool hybridParameter::Skaliert(int zeile) const {
     return (zeile >= 10 && zeile <= 13) || zeile == 31 || zeile == 32;
 }
 
-void hybridParameter::ServiceVorVergleich() {
+bool hybridParameter::ServiceVorVergleich(std::uint64_t /*start*/) {
     if (p_.module.SingleModulVersion[0] > 18 && p_.modus.ServiceModusAktiv != kWahr) {
         Status(Text(11, 1) + " " + Text(40, 2), Statuszeile.BackColor());
         comm::HybridServiceModusEin(p_, a_.Loop());
     }
+    return true;
 }
 
 void hybridParameter::ServiceNachSchreiben() {

@@ -26,7 +26,7 @@ protected:
     std::vector<Stueck> Lesestuecke() const override;
     std::vector<Stueck> Schreibstuecke() const override;
     bool Skaliert(int zeile) const override;
-    void ServiceVorVergleich() override;
+    bool ServiceVorVergleich(std::uint64_t start) override;
     void ServiceNachSchreiben() override;
 };
 

@@ -96,10 +96,11 @@ bool kompaktParameter::GelesenStimmt() const {
     return CrcParameter() == Maschinenbyte(Pruefsummenzeile());
 }
 
-void kompaktParameter::ServiceVorVergleich() {
-    if (Gesetzt(p_.modus.ServiceModusAktiv)) return;
+bool kompaktParameter::ServiceVorVergleich(std::uint64_t /*start*/) {
+    if (Gesetzt(p_.modus.ServiceModusAktiv)) return true;
     Status(Text(11, 1) + " " + Text(40, 2), Statuszeile.BackColor());
     comm::KompaktServiceModusEin(p_, a_.Loop());
+    return true;
 }
 
 void kompaktParameter::VorErstemStueck() {

@@ -31,7 +31,7 @@ protected:
     std::vector<Stueck> Lesestuecke() const override;
     std::vector<Stueck> Schreibstuecke() const override;
     bool GelesenStimmt() const override;
-    void ServiceVorVergleich() override;
+    bool ServiceVorVergleich(std::uint64_t start) override;
     void VorErstemStueck() override;
     void NachErfolg() override;
     void ServiceNachSchreiben() override;

@@ -1,6 +1,7 @@
 #include "parameter/frm_stm32_kompakt_parameter.h"
 
 #include "comm/engine.h"
+#include "comm/live_counters.h"
 #include "comm/mode_control.h"
 #include "comm/single_service_mode.h"
 #include "shell/application.h"
@@ -13,11 +14,6 @@ using namespace state;
 namespace {
 
 constexpr int kStm32KompaktTyp = 40;
-
-std::uint8_t Lesecode(const Programm& p) { return Gesetzt(p.verbindung.CanGewuenscht) ? 5 : 7; }
-std::uint8_t Schreibcode(const Programm& p) {
-    return Gesetzt(p.verbindung.CanGewuenscht) ? 11 : 13;
-}
 
 }  // namespace
 
@@ -48,30 +44,50 @@ Leseauftrag STM32_Kompakt_Parameter::Listenauftrag() const {
 void STM32_Kompakt_Parameter::ListeGelesen() { CanListeUebergeben(Dateien().liste); }
 
 std::vector<Einzeleditor::Stueck> STM32_Kompakt_Parameter::Lesestuecke() const {
-    return {{0, 64, 16, Lesecode(p_)}, {64, 64, 80, Lesecode(p_)}};
+    return {{0, 64, 16, Lesecode()}, {64, 64, 80, Lesecode()}};
 }
 
 std::vector<Einzeleditor::Stueck> STM32_Kompakt_Parameter::Schreibstuecke() const {
-    return {{0, 64, 16, Schreibcode(p_)}, {64, 64, 80, Schreibcode(p_)}};
+    return {{0, 64, 16, Schreibcode()}, {64, 64, 80, Schreibcode()}};
 }
 
-// Service mode before anything else, also when nothing will be written; Abbruch or closing
-// ends the wait for it at once.
-bool STM32_Kompakt_Parameter::ServiceVorFragen(std::uint64_t start) {
+std::optional<Einzeleditor::Stueck> STM32_Kompakt_Parameter::Zaehlerstueck() const {
+    return Stueck{comm::LiveZaehlerAdresse - 16,
+                  comm::LiveZaehlerLaenge * comm::LiveZaehlerAnzahl(kStm32KompaktTyp),
+                  comm::LiveZaehlerAdresse, Lesecode()};
+}
+
+// Service mode once the technician said yes to the write, also when nothing will be written;
+// Abbruch or closing ends the wait for it at once. A write refused before it leaves the
+// controller as it was.
+bool STM32_Kompakt_Parameter::ServiceVorVergleich(std::uint64_t start) {
     if (Gesetzt(p_.modus.ServiceModusAktiv)) return true;
     Status(Text(11, 1) + " " + Text(40, 2), kGelb);
     WartetAufServicemodus = true;
+    serviceAngefordert_ = true;
     const bool ein =
         comm::Stm32KompaktServiceModusEin(p_, a_.Loop(), [this, start] { return Beendet(start); });
     WartetAufServicemodus = false;
     return ein && !Beendet(start);
 }
 
+// The controller leaves service mode only by its command word: once the mailbox is free the
+// word goes back to normal operation, then the mode flags and the menu follow.
 void STM32_Kompakt_Parameter::BeimSchliessen() {
     Einzeleditor::BeimSchliessen();
-    if (p_.verbindung.Online == 1 && !Gesetzt(p_.meldung.AlleFormsEntladen) &&
-        !Gesetzt(p_.modus.ModusNormal))
-        comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
+    const bool angefordert = serviceAngefordert_;
+    serviceAngefordert_ = false;
+    if (p_.verbindung.Online != 1 || Gesetzt(p_.meldung.AlleFormsEntladen) ||
+        Gesetzt(p_.modus.ModusNormal))
+        return;
+    if (angefordert || Gesetzt(p_.modus.ServiceModusAktiv)) {
+        a_.Loop().WaitUntil([this] {
+            return p_.postfach.Kommando == 0 || p_.postfach.KommAbbruch == 1 ||
+                   Gesetzt(p_.verbindung.OfflineTestmode);
+        });
+        if (p_.postfach.KommAbbruch != 1) comm::Stm32KompaktServiceModusAus(p_, a_.Loop());
+    }
+    comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
 }
 
 }  // namespace parameter

@@ -1,8 +1,9 @@
 #pragma once
 // STM32_Kompakt_Parameter: the STM32 compact controller's editor (family 6, machine type 40).
 // The 128-byte block from address 16 is read in two chunks and written in two 64-byte writes
-// after the controller reported service mode; its checksum byte (128) stays in the image.
-// Service mode is left when the window closes.
+// after the controller reported service mode, which is asked for once the questions before a
+// write were answered yes; its checksum byte (128) stays in the image. Service mode is left
+// when the window closes.
 #include "parameter/single_editor.h"
 
 namespace parameter {
@@ -27,8 +28,12 @@ protected:
     std::vector<Stueck> Lesestuecke() const override;
     std::vector<Stueck> Schreibstuecke() const override;
     bool AlleStueckeSenden() const override { return true; }
-    bool ServiceVorFragen(std::uint64_t start) override;
+    std::optional<Stueck> Zaehlerstueck() const override;
+    bool ServiceVorVergleich(std::uint64_t start) override;
     void BeimSchliessen() override;
+
+private:
+    bool serviceAngefordert_ = false;  // this opening asked the controller for service mode
 };
 
 }  // namespace parameter

@@ -33,6 +33,8 @@ void Einzeleditor::OnActivate() {
         // The validity flag is this editor's own: not what another window left in it.
         w.ModulTyp = 1;
         p_.abbilder.ParameterGueltig[1] = kFalsch;
+        // What the image holds from an earlier opening may be another machine's.
+        BelegungVergessen();
     }
     Status("", kGrau);
     StandardLoad();

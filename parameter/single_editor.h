@@ -12,6 +12,8 @@
 // - A write shows (21, 6) only when every piece it had to send was acknowledged; a lost link or
 //   command, or Abbruch before the last piece, shows (29, 6).
 // - A row the write never sends takes no entry.
+// - A write sends only bytes that came from the machine, a file or the defaults; a block read
+//   in part (Abbruch) or cleared for want of defaults is refused with (29, 6).
 // - A value is shown as (x - offset) x factor, x signed for the signed types, so what was typed
 //   comes back as typed; a value that does not fit its row is refused.
 #include <cstdint>
@@ -93,12 +95,14 @@ protected:
     // Rows scaled by word 30 (hybrid).
     virtual bool Skaliert(int /*zeile*/) const { return false; }
     virtual std::string Einheit(int zeile) const;
-    // Service mode: before the questions (STM32 compact; false: the write stops with
-    // (29, 6)); before the comparison (hybrid, compact); before the first piece sent (Dravlon:
-    // service mode, compact: the technician's prompt); after a write that went through; after
-    // a write that was acknowledged (compact's second prompt).
-    virtual bool ServiceVorFragen(std::uint64_t /*start*/) { return true; }
-    virtual void ServiceVorVergleich() {}
+    // The live counters a write covers (Dravlon, STM32 compact): read again just before the
+    // first piece goes out, so the write carries what the controller counts now.
+    virtual std::optional<Stueck> Zaehlerstueck() const { return std::nullopt; }
+    // Service mode, always after the questions were answered yes: before the comparison
+    // (hybrid, compact, STM32 compact; false: the write stops with (29, 6)); before the first
+    // piece sent (Dravlon: service mode, compact: the technician's prompt); after a write that
+    // went through; after a write that was acknowledged (compact's second prompt).
+    virtual bool ServiceVorVergleich(std::uint64_t /*start*/) { return true; }
     virtual void VorErstemStueck() {}
     virtual void ServiceNachSchreiben() {}
     virtual void NachErfolg() {}
@@ -108,6 +112,9 @@ protected:
     void Hinweis(const std::string& text);
 
     // --- for the policies ---
+    // The route's read and write codes: 5 and 11 while the CAN route is wanted, else 7 and 13.
+    std::uint8_t Lesecode() const;
+    std::uint8_t Schreibcode() const;
     std::uint8_t Byte(int i) const;
     void ByteSetzen(int i, std::uint8_t wert);
     std::uint8_t Maschinenbyte(int i) const;
@@ -147,6 +154,14 @@ private:
     // --- transfers (single_editor_transfer.cpp) ---
     bool Lesen(const Stueck& s);
     bool Schreiben(const Stueck& s);
+
+    // Image bytes that came from the machine, a file or the defaults. A write sends no other
+    // byte: a read that did not end (Abbruch, a lost link) or an image cleared for want of
+    // defaults leaves bytes nobody may take for the machine's.
+    void Belegen(int von, int anzahl);
+    void BelegungVergessen();
+    bool Belegt(const std::vector<Stueck>& stuecke) const;
+    std::vector<bool> belegt_;
 };
 
 }  // namespace parameter

@@ -15,6 +15,7 @@ using namespace state;
 // what the file brought.
 void Einzeleditor::DateiUebernehmen(const std::vector<std::uint8_t>& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) ByteSetzen(static_cast<int>(i), bytes[i]);
+    Belegen(0, static_cast<int>(bytes.size()));
     p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
 }
 
@@ -47,6 +48,7 @@ bool Einzeleditor::StandardLoad() {
             return false;
         }
         StandardwerteAnlegen();
+        Belegen(0, static_cast<int>(laenge));
         platform::Bytes inhalt;
         for (std::size_t i = 0; i < laenge; ++i) inhalt.push_back(Byte(static_cast<int>(i)));
         const platform::FileError fehler = WertdateiSchreiben(a_, datei, inhalt);
@@ -67,6 +69,7 @@ bool Einzeleditor::StandardLoad() {
             ByteSetzen(i, 0);
             MaschinenbyteSetzen(i, 0);
         }
+        BelegungVergessen();
         p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kFalsch;
         p_.abbilder.ParameterGueltig[ModulTyp()] = kFalsch;
     }

@@ -1,5 +1,7 @@
 // The single-controller editor's transfers: the block read in pieces, the changed pieces
 // written, each taken into the machine copy once the machine acknowledged it.
+#include <algorithm>
+
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "parameter/single_editor.h"
@@ -17,6 +19,12 @@ constexpr std::uint8_t kHybridSchreiben = 27;  // its commit step is 28
 
 }  // namespace
 
+std::uint8_t Einzeleditor::Lesecode() const { return Gesetzt(p_.verbindung.CanGewuenscht) ? 5 : 7; }
+
+std::uint8_t Einzeleditor::Schreibcode() const {
+    return Gesetzt(p_.verbindung.CanGewuenscht) ? 11 : 13;
+}
+
 bool Einzeleditor::Lesen(const Stueck& s) {
     const comm::Postergebnis gepostet =
         comm::LesenPosten(p_, s.code, p_.module.KopfAdresse, s.adresse, s.anzahl);
@@ -30,6 +38,27 @@ bool Einzeleditor::Lesen(const Stueck& s) {
         ByteSetzen(s.von + i, b);
         MaschinenbyteSetzen(s.von + i, b);
     }
+    Belegen(s.von, s.anzahl);
+    return true;
+}
+
+void Einzeleditor::Belegen(int von, int anzahl) {
+    if (belegt_.size() != static_cast<std::size_t>(Bildlaenge()))
+        belegt_.assign(static_cast<std::size_t>(Bildlaenge()), false);
+    for (int i = std::max(von, 0); i < von + anzahl && i < Bildlaenge(); ++i)
+        belegt_[static_cast<std::size_t>(i)] = true;
+}
+
+void Einzeleditor::BelegungVergessen() {
+    belegt_.assign(static_cast<std::size_t>(Bildlaenge()), false);
+}
+
+bool Einzeleditor::Belegt(const std::vector<Stueck>& stuecke) const {
+    for (const Stueck& s : stuecke)
+        for (int i = s.von; i < s.von + s.anzahl; ++i)
+            if (i < 0 || static_cast<std::size_t>(i) >= belegt_.size() ||
+                !belegt_[static_cast<std::size_t>(i)])
+                return false;
     return true;
 }
 
@@ -106,7 +135,17 @@ void Einzeleditor::WriteMaschine_Click() {
     const std::uint64_t start = Schliessungen();
     Abgebrochen = false;
     VorgangLaeuft = true;
-    if (!ServiceVorFragen(start)) {
+    if (!SchreibenBeginnen(start)) return;
+    // Bytes no read, file or defaults brought (a read ended by Abbruch, an image cleared for
+    // want of defaults) would overwrite the machine's: nothing goes out, not even the request
+    // for service mode.
+    if (!Belegt(Schreibstuecke())) {
+        Status(Text(29, 6), kHellrot);
+        AktionenFreigeben();
+        VorgangLaeuft = false;
+        return;
+    }
+    if (!ServiceVorVergleich(start)) {
         if (Beendet(start)) {
             Status("", kGrau);
             if (!Schliessen) WieAbbruch();
@@ -117,8 +156,6 @@ void Einzeleditor::WriteMaschine_Click() {
         }
         return;
     }
-    if (!SchreibenBeginnen(start)) return;
-    ServiceVorVergleich();
 
     // What differs from the machine, piece by piece; an unknown copy differs everywhere.
     const bool bekannt = Gesetzt(p_.abbilder.MaschinenkopieBekannt[ModulTyp()]);
@@ -140,9 +177,15 @@ void Einzeleditor::WriteMaschine_Click() {
         Status(Text(24, 6), kGelb);
         p_.postfach.Beschaeftigt = kWahr;
         maschinenVorgang_ = true;
+        // The controller counts on its own: the counters go out as it holds them now.
+        const std::optional<Stueck> z = Zaehlerstueck();
+        if (z && std::ranges::any_of(senden, [&z](const Stueck& s) {
+                return s.von < z->von + z->anzahl && z->von < s.von + s.anzahl;
+            }))
+            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Lesen(*z);
         for (const Stueck& s : senden) {
-            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Schreiben(s);
             if (!alleQuittiert) break;
+            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Schreiben(s);
         }
         maschinenVorgang_ = false;
         p_.postfach.Beschaeftigt = kFalsch;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "comm/live_counters.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/single_service_mode.h"
@@ -22,8 +23,8 @@ namespace {
 constexpr std::uint8_t kLesen8 = 7;
 constexpr std::uint8_t kLesen8Folge = 8;
 constexpr std::uint8_t kSchreiben8 = 13;
-constexpr std::int32_t kZaehlerAdresse = 110;
-constexpr std::int32_t kZaehlerLaenge = 4;  // seconds, minutes, hours low, hours high
+constexpr std::int32_t kZaehlerAdresse = comm::LiveZaehlerAdresse;
+constexpr std::int32_t kZaehlerLaenge = comm::LiveZaehlerLaenge;
 constexpr int kTypStm32Kompakt = 40;
 constexpr ui::Twips kDravlonStundenLinks = 4500;
 
@@ -86,9 +87,8 @@ void DravlonBsZaehler::Design() {
 void DravlonBsZaehler::VorBeschriftung() { Restaurieren.SetEnabled(false); }
 
 void DravlonBsZaehler::Einrichten() {
-    const bool vier = P().maschine.Maschinentyp == kTypStm32Kompakt;
-    Einpassen(0.65, vier ? 0.75 : 0.65);
-    ZaehlerAnzahl = vier ? 4 : 3;
+    ZaehlerAnzahl = comm::LiveZaehlerAnzahl(P().maschine.Maschinentyp);
+    Einpassen(0.65, ZaehlerAnzahl == 4 ? 0.75 : 0.65);
     LetzteStunden = {};
     LetzteMinuten = {};
     LetzteSekunden = {};
