@@ -175,7 +175,9 @@ TEST(CaptionTablesTest, MainWindowTitleCarriesTheVersion) {
               "Service    Version: V8.2 / 3.1");
     EXPECT_EQ(p->texte.HauptfensterTitelText, "Service");
     // The message box carries the program's name without the version.
-    EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmMeldung")), "Service");
+    const std::string* box = p->beschriftungen.Text(Fenstertitel("frmMeldung"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(*box, "Service");
 }
 
 TEST(CaptionTablesTest, FamilyLabelIsLeftAloneInTheOnlineSimulation) {
