@@ -45,6 +45,8 @@ public:
     static constexpr int kAusgangStart = kAusgangAlleAus + 1;
 
 protected:
+    // The close's stop goes out at the run's fast tick.
+    std::int32_t Schliesstakt() const override { return kTaktSchnell; }
     void Design() override;
     void OnActivate() override;
     int Hilfekontext() const override { return 550; }

@@ -177,10 +177,11 @@ protected:
     bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     // The poll tick of a pass; `schnell` while a request is pending.
     virtual std::int32_t Polltakt(bool schnell) const;
-    // The poll tick while the close waits for the request in flight and sends the stop: the
-    // run's fast tick, so the off codes reach the machine at once (a lift would otherwise run
-    // on to its end switch while each code waits for an idle tick).
-    virtual std::int32_t Schliesstakt() const { return kTaktSchnell; }
+    // The poll tick while the close waits for the request in flight and sends the stop. A
+    // tester whose stop is several writes (the Dravlon and STM32 compact testers) keeps the
+    // run's fast tick, so the off codes reach the machine at once: a lift would otherwise run
+    // on to its end switch while each code waits for an idle tick.
+    virtual std::int32_t Schliesstakt() const { return kTaktRuhig; }
     static constexpr std::int32_t kTaktRuhig = 500;  // ms, the poll tick at rest
     static constexpr std::int32_t kTaktSchnell = 20;  // ms, while a request is pending
 

@@ -266,22 +266,29 @@ TEST(DravlonLiftTest, OneAnswerUpdatesBothLiftsAndAnEndReachedFromTheOtherEndIsN
     r.Verbinde();
     r.Objekt(sim::kDravlonLiftObject, {1 << 2 | 1});
     bool beide = false;
-    r.Oeffne([&r, &beide] {
+    bool haltGewaehlt = true;
+    r.Oeffne([&r, &beide, &haltGewaehlt] {
         r.W().Messwerttabelle[1].ClickCell(3, 0);  // lift 0 only
         const std::string oben = r.P().texte.ZustandText[10];
         r.Sobald([&r, oben] { return r.Zelle(1, 3, 2) == oben; },
-                 [&r, &beide] {
+                 [&r, &beide, &haltGewaehlt] {
                      beide = r.Slots().EingangZustand[1] == 1 && r.Slots().EingangZustand[2] == 1;
                      r.Objekt(sim::kDravlonLiftObject, {2 << 2});
                      const std::string unten = r.P().texte.ZustandText[11];
                      r.Sobald([&r, unten] { return r.Zelle(1, 3, 2) == unten; },
-                              [&r] { r.loop.At(r.Now() + 1000, [&r] { r.W().CloseByUser(); }); });
+                              [&r, &haltGewaehlt] {
+                                  r.loop.At(r.Now() + 1000, [&r, &haltGewaehlt] {
+                                      // Before the close, whose stop shows the lifts stopped.
+                                      haltGewaehlt = r.W().Halt[0].Value();
+                                      r.W().CloseByUser();
+                                  });
+                              });
                  });
     });
     EXPECT_TRUE(beide);
     EXPECT_EQ(r.Zelle(1, 3, 2), r.P().texte.ZustandText[11]);
     EXPECT_EQ(r.Slots().EingangZustand[2], 0);
-    EXPECT_FALSE(r.W().Halt[0].Value());
+    EXPECT_FALSE(haltGewaehlt);
     // Only the stop of the close.
     const auto w = r.Moduswoerter();
     EXPECT_EQ(std::count(w.begin(), w.end(), Wort{64, 13}), 1);
