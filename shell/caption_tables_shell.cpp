@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kHaupt = "frmService";
 constexpr const char* kPasswort = "frmPassworteingabe";
+constexpr const char* kMeldung = "frmMeldung";
 
 Zeile Menue(int index, std::initializer_list<const char*> menues) {
     Zeile zeile{index, index, {}, {}};
@@ -41,6 +42,8 @@ const Tabelle& TabelleGruppe1() {
                          p.texte.HauptfensterTitelText = text;
                          p.beschriftungen.Setzen(Fenstertitel(kHaupt),
                                                  HauptfensterTitel(text, p.maschine.VersionsText));
+                         // The message box is titled with the program's name in the language.
+                         p.beschriftungen.Setzen(Fenstertitel(kMeldung), text);
                      }});
         // In the online simulation the family label keeps the simulation's caption.
         t.push_back({1, 1, {}, [](Programm& p, int, const std::string& text) {
@@ -48,13 +51,14 @@ const Tabelle& TabelleGruppe1() {
                          p.beschriftungen.Setzen(Caption(kHaupt, "LabelSteuerung"), text);
                          p.texte.LabelSteuerungText = text;
                      }});
-        // Family 4 (hybrid module) gets no name from the file.
         t.push_back(Familienname(2, 0));
         t.push_back(Familienname(3, 1));
         t.push_back(Familienname(4, 2));
         t.push_back(Familienname(5, 3));
         t.push_back(Familienname(6, 5));
         t.push_back(Familienname(7, 6));
+        // The hybrid module's name, so that its family label is not left empty.
+        t.push_back(Familienname(8, 4));
         t.push_back({19, 19, {}, [](Programm& p, int, const std::string& text) {
                          p.texte.SteuerungOfflineText = text;
                      }});
@@ -152,7 +156,7 @@ const Tabelle& TabelleGruppe10() {
 const Tabelle& TabelleGruppe14() {
     // The message box's buttons: OK, yes, no.
     static const Tabelle tabelle{
-        {1, 3, {Caption("frmMeldung", "Button", 0)}, {}},
+        {1, 3, {Caption(kMeldung, "Button", 0)}, {}},
     };
     return tabelle;
 }

@@ -46,4 +46,38 @@ std::string NachUtf8(std::string_view bytes, Codepage seite) {
     return utf8;
 }
 
+bool InUtf8Geschrieben(std::string_view bytes) {
+    bool mehrbyte = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // The lead byte gives the length and the smallest value the sequence may stand for.
+        std::size_t laenge = 0;
+        char32_t wert = 0;
+        char32_t kleinster = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            laenge = 2, wert = b & 0x1F, kleinster = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            laenge = 3, wert = b & 0x0F, kleinster = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            laenge = 4, wert = b & 0x07, kleinster = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + laenge > bytes.size()) return false;
+        for (std::size_t k = 1; k < laenge; ++k) {
+            const auto f = static_cast<std::uint8_t>(bytes[i + k]);
+            if ((f & 0xC0) != 0x80) return false;
+            wert = (wert << 6) | (f & 0x3F);
+        }
+        if (wert < kleinster || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return false;
+        mehrbyte = true;
+        i += laenge;
+    }
+    return mehrbyte;
+}
+
 }  // namespace shell

@@ -29,4 +29,10 @@ bool ZeichenDefiniert(std::uint8_t byte, Codepage seite);
 // The bytes of a text in the code page, as UTF-8.
 std::string NachUtf8(std::string_view bytes, Codepage seite);
 
+// True when the bytes are written in UTF-8 rather than a code page: valid UTF-8 throughout with
+// at least one character of several bytes. Text of a code page is practically never that (its
+// letters above 0x7F would have to come in exact lead and follow byte pairs), while a file an
+// editor saved as UTF-8 always is.
+bool InUtf8Geschrieben(std::string_view bytes);
+
 }  // namespace shell

@@ -531,9 +531,13 @@ void File_SaveOpen::filelist_Click() {
         VerzeichnisDelete.SetEnabled(false);
     } else {
         filelist.SetRowSel(filelist.Row());
-        DateiNeu.SetText("");
-        CmdSaveOpen.SetEnabled(false);
         FileDelete.SetEnabled(false);
+        // A new archive keeps its fixed name: its box takes no typing, so emptying it would
+        // leave the main button off for good.
+        if (!(ArchivModus_ && !OeffnenModus_)) {
+            DateiNeu.SetText("");
+            CmdSaveOpen.SetEnabled(false);
+        }
     }
     Aenderungssperre_ = true;
     VerzeichnisNeu.SetText("");

@@ -119,11 +119,12 @@ void frmPassworteingabe::ok_Click() {
             return;
         }
         Leeren();
-        Melden(p_.texte.Texte[13][9]);  // wrong, or the entries differ
+        Melden(p_.texte.Texte[13][9]);  // wrong
         if (Visible()) Passwort1.SetFocus();
         return;
     }
-    // Change mode: the old password stays in force unless the new hash was stored.
+    // Change mode: the old password stays in force unless the new hash was stored. Each refusal
+    // says its own cause: the technician retypes after a mismatch, but not after a failed store.
     const bool gleich = !Passwort1.Text().empty() && Passwort1.Text() == Passwort2.Text();
     const bool gespeichert =
         gleich && a_.Passwort().Aendern(Passwort1.Text(), p_.shell.SupervisorPasswort);
@@ -133,7 +134,8 @@ void frmPassworteingabe::ok_Click() {
         Schliessen();
         return;
     }
-    Melden(p_.texte.Texte[13][9]);  // wrong, or the entries differ
+    // Not stored, or the two entries are empty or differ.
+    Melden(gleich ? p_.texte.Texte[16][9] : p_.texte.Texte[15][9]);
     if (Visible()) Passwort1.SetFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/host_files.h"
 #include "shell/application.h"
 #include "shell/bad_language_file_text.h"
+#include "shell/code_page.h"
 #include "shell/frm_service.h"
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
@@ -52,8 +53,12 @@ void Anwendung::SpracheLaden() {
     // FIFO, a device) cannot be opened and so counts as missing.
     const bool zuGross = geoeffnet.error.number == platform::file_error::kOutOfMemory;
     if (zuGross || (geoeffnet.ok() && geoeffnet.value.Laenge() > 0)) {
-        if (zuGross || SprachdateiLesen(p, zweige_, geoeffnet.value, zeile->codepage) ==
-                           Sprachdateiausgang::Fehlerhaft) {
+        // A file an editor saved as UTF-8 would show every letter beyond ASCII as two wrong
+        // ones: it is malformed and nothing of it is applied.
+        const bool utf8 = !zuGross && InUtf8Geschrieben(geoeffnet.value.Inhalt());
+        if (zuGross || utf8 ||
+            SprachdateiLesen(p, zweige_, geoeffnet.value, zeile->codepage) ==
+                Sprachdateiausgang::Fehlerhaft) {
             s.SprachdateiFehler = kWahr;
             const std::string& text = p.texte.Texte[28][1];
             if (!text.empty()) {

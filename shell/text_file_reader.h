@@ -38,6 +38,9 @@ public:
     static constexpr std::size_t kHoechstgroesse = 2u << 20;
 
     std::size_t Laenge() const { return bytes_.size(); }
+    std::string_view Inhalt() const {
+        return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
+    }
     std::size_t Position() const { return position_; }
     // True once a read found no byte left (reading the last byte itself does not set it).
     bool Eof() const { return eof_; }

@@ -258,10 +258,25 @@ void DravlonTestermode::Hubendstopp(std::uint8_t low) {
         if (zeile >= Messwerttabelle[1].Rows()) continue;
         const std::int16_t neu = dravlon::HubZustand(low, l);
         if (Messwerttabelle[1].TextMatrix(zeile, 2) != ruhe || (neu != 1 && neu != 2)) continue;
-        Heben[l].SetValue(false);
-        Senken[l].SetValue(false);
-        Halt[l].SetValue(true);
+        HaltZeigen(l);
     }
+}
+
+void DravlonTestermode::HaltZeigen(int l) {
+    Heben[l].SetValue(false);
+    Senken[l].SetValue(false);
+    Halt[l].SetValue(true);
+}
+
+// The stop halted this lift: its options show it standing, so the next run's first motion
+// click is a change that sends its code.
+void DravlonTestermode::AusCodeBestaetigt(const Ausgabecode& a) {
+    const int l = a.ausgang - kAusgangHub;
+    if (l < 0 || l >= dravlon::kHubmotoren) return;
+    const VbBool vorher = OptionenSperren;
+    OptionenSperren = kWahr;
+    HaltZeigen(l);
+    OptionenSperren = vorher;
 }
 
 std::optional<std::string> DravlonTestermode::Zustandstext(int slot, std::int16_t zustand) const {

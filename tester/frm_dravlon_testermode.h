@@ -45,6 +45,8 @@ public:
     static constexpr int kAusgangStart = kAusgangAlleAus + 1;
 
 protected:
+    // The close's stop goes out at the run's fast tick.
+    std::int32_t Schliesstakt() const override { return kTaktSchnell; }
     void Design() override;
     void OnActivate() override;
     int Hilfekontext() const override { return 550; }
@@ -63,6 +65,7 @@ protected:
     std::uint8_t Ausgabeschrittende() const override;
     std::optional<std::string> Zustandstext(int slot, std::int16_t zustand) const override;
     void WarteschlangeGeaendert() override;
+    void AusCodeBestaetigt(const Ausgabecode& a) override;
 
 private:
     std::optional<dravlon::Modellgruppe> Gruppe() const;
@@ -70,6 +73,8 @@ private:
     Ausgabecode Code(int ausgang, std::int16_t code) const;
     comm::Postergebnis Modusschreiben(std::uint8_t high, std::uint8_t code);
     void Hubendstopp(std::uint8_t low);
+    // Lift l's options show it stopped (selecting the stop option runs its click).
+    void HaltZeigen(int l);
     // The screen steps the model groups share.
     void Maske(dravlon::Modellgruppe g);
     void AntriebsrahmenAufbauen(dravlon::Modellgruppe g);

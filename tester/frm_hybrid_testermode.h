@@ -70,6 +70,8 @@ protected:
     bool AllesAusUndVerlassen() override;
     std::int32_t Polltakt(bool schnell) const override;
     std::int32_t Schliesstakt() const override;
+    // The record file is named by the typed base alone, as the standard tester's.
+    Dateinamenregel Namensregel() const override { return Dateinamenregel::NurBasis; }
 
 private:
     bool T23() const;

@@ -31,6 +31,8 @@ public:
     static std::int32_t Objektadresse(int slot);
 
 protected:
+    // The close's stop goes out at the run's fast tick.
+    std::int32_t Schliesstakt() const override { return kTaktSchnell; }
     void Design() override;
     int Hilfekontext() const override { return 550; }
     bool MaskeAufbauen() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "comm/command_codes.h"
+#include "shell/number_text.h"
 #include "state/programm.h"
 #include "tester/frm_testing.h"
 #include "tester/frm_testing_tables.h"
@@ -154,7 +155,8 @@ std::optional<std::string> frmtesting::Zustandstext(int slot, std::int16_t zusta
     const int k = slot - kErsterDigitalSlot;
     if (k < 0 || k >= static_cast<int>(kDigitalA.size()) || zustand < 0) return std::nullopt;
     const Digitalslot& d = Typ2() ? kDigitalB[I(k)] : kDigitalA[I(k)];
-    if (d.worte[0] == kZahl) return Ganzzahltext(zustand);
+    // A number as the number text shows it: with its leading blank.
+    if (d.worte[0] == kZahl) return shell::ZahlText(zustand);
     if (zustand > 3) return std::nullopt;
     const std::int16_t wort = d.worte[I(zustand)];
     if (wort < 0) return std::nullopt;

@@ -102,10 +102,11 @@ bool Messwertdatei::Oeffnen(Messwertaufzeichnung& a, const std::string& systemOr
                             const std::string& modell) {
     FremdGeschlossen(a);
     if (!Gesetzt(a.MesswertAufzeichnungAktiv) || fd_ >= 0 || gescheitert_) return true;
-    // The path stored back last time is not a new base: the name must not grow.
-    if (gespeicherterPfad_.empty() || a.MesswertDateiname != gespeicherterPfad_)
-        basis_ = a.MesswertDateiname;
-    const std::string name = Dateiname(basis_, regel, modell, uhr_());
+    // The path stored back last time, by whichever tester, is not a new base: the name must not
+    // grow.
+    if (a.MesswertGespeicherterPfad.empty() || a.MesswertDateiname != a.MesswertGespeicherterPfad)
+        a.MesswertBasis = a.MesswertDateiname;
+    const std::string name = Dateiname(a.MesswertBasis, regel, modell, uhr_());
     std::error_code fehler;
     std::filesystem::create_directories(hostOrdner, fehler);
     for (int n = 1; n <= kNamensversuche; ++n) {
@@ -122,8 +123,8 @@ bool Messwertdatei::Oeffnen(Messwertaufzeichnung& a, const std::string& systemOr
         fd_ = fd;
         ganzeZeilen_ = 0;  // the file is new or was empty
         hostPfad_ = pfad;
-        gespeicherterPfad_ = systemOrdner + versuch;
-        a.MesswertDateiname = gespeicherterPfad_;
+        a.MesswertGespeicherterPfad = systemOrdner + versuch;
+        a.MesswertDateiname = a.MesswertGespeicherterPfad;
         a.MesswertDateiOffen = state::kWahr;
         return true;
     }

@@ -50,7 +50,8 @@ public:
 
     // Opens a file while recording is armed and none is open. `systemOrdner` is "C:\Quorvell\",
     // `hostOrdner` the same folder on this computer (created when missing). The full system path
-    // goes back into MesswertDateiname; the base it was built from is kept for the next opening.
+    // goes back into MesswertDateiname; the base it was built from is kept with the shared
+    // recording state for the next opening, by this tester or another.
     // False when no file could be created (a folder that takes no file, a name too long):
     // recording is then disarmed as after a failed write, and the caller tells the user.
     bool Oeffnen(Messwertaufzeichnung& a, const std::string& systemOrdner,
@@ -71,10 +72,13 @@ public:
     bool ZeileFaellig() const { return zeileFaellig_; }
     const std::string& HostPfad() const { return hostPfad_; }
 
+    // The recording window closed the file by clearing the shared flag (recording switched on
+    // or off, the evaluation opened): our handle goes too, synced. Called at every pass, so
+    // the file does not wait for the next answer to be closed.
+    void FremdGeschlossen(const Messwertaufzeichnung& a);
+
 private:
     void Zu();
-    // Our file was closed by someone who cleared the shared flag.
-    void FremdGeschlossen(const Messwertaufzeichnung& a);
 
     Uhr uhr_;
     Schreiber schreiber_;
@@ -85,8 +89,6 @@ private:
     std::string zeitStempel_;
     std::int16_t rasterZaehler_ = 0;
     std::string hostPfad_;
-    std::string gespeicherterPfad_;  // what went into MesswertDateiname
-    std::string basis_;              // the base that path was built from
 };
 
 }  // namespace tester

@@ -14,6 +14,11 @@ struct Messwertaufzeichnung {
     std::int16_t MesswertRaster = 0;  // recording interval; 0 = every pass
     state::VbBool MesswertDateiOffen = state::kFalsch;  // a tester has its record file open
     std::int16_t MesswertSekundeAlt = 0;  // the seconds counter at the last interval count
+    // The base the last record file was named from, and the path that opening stored back into
+    // MesswertDateiname: every tester names its next file from the typed base, not from the path
+    // another tester left there.
+    std::string MesswertBasis;
+    std::string MesswertGespeicherterPfad;
 };
 
 }  // namespace tester

@@ -25,7 +25,6 @@ using namespace state;
 
 namespace {
 
-constexpr std::int32_t kTaktSchnell = 20;   // ms, while a request is pending
 constexpr std::int32_t kWarteSekunden = 2;  // the close waits for a request in flight
 constexpr std::int32_t kStoppSekunden = 5;  // each write of the stop waits at most
 constexpr int kLetzteAnalogzeile = kAnalogSlots + 1;
@@ -444,6 +443,7 @@ void Testerfenster::Durchgang() {
     Programm& p = P();
     Kommandopostfach& pf = p.postfach;
     anwendung_.Loop().DoEvents();
+    datei_.FremdGeschlossen(Aufzeichnung());
     if (neustart_) {
         neustart_ = false;
         slotZaehler_ = 0;
@@ -553,10 +553,12 @@ void Testerfenster::Schliessen() {
     Programm& p = P();
     const bool lief = Gesetzt(FensterAktiv);
     if (Gesetzt(Aufzeichnung().MesswertAufzeichnungAktiv)) datei_.Schliessen(Aufzeichnung());
+    datei_.FremdGeschlossen(Aufzeichnung());
     FensterAktiv = kFalsch;
     p.tester.TesterStop = kWahr;
-    // The loop below sets the tick back when it ends; without one the tick rests at once.
-    PollTaktSetzen(SchleifeLaeuft() ? Schliesstakt() : kTaktRuhig);
+    // The stop goes out at the close's tick; the loop below sets the tick back when it ends,
+    // without one the tick rests once the stop is through.
+    PollTaktSetzen(lief ? Schliesstakt() : kTaktRuhig);
     {
         // While all windows are being unloaded the tester that waits for the machine waits only
         // as long as the others: the off codes must not go while a request is still in flight.
@@ -585,6 +587,7 @@ void Testerfenster::Schliessen() {
         if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht()) (void)AllesAusUndVerlassen();
     }
     p.postfach.Beschaeftigt = kFalsch;
+    if (!SchleifeLaeuft()) PollTaktSetzen(kTaktRuhig);
     // The link went before the stop could reach the machine: owed to its next connect.
     if (lief && !LinkSteht() && !Gesetzt(p.verbindung.OfflineTestmode))
         anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie, laufTyp_);
@@ -680,6 +683,7 @@ bool Testerfenster::AllesAusUndVerlassen() {
     for (const Ausgabecode& a : AlleAusCodes()) {
         p.postfach.Beschaeftigt = kWahr;
         if (!Gesendet(AusgabePosten(a), false)) return false;
+        AusCodeBestaetigt(a);
     }
     p.postfach.Beschaeftigt = kWahr;
     (void)Gesendet(VerlassenPosten(), true);

@@ -154,6 +154,9 @@ protected:
     // The stop after the leave flags are set: every off code, then the leave command. True when
     // the machine confirmed every off code.
     virtual bool AllesAusUndVerlassen();
+    // The machine confirmed an off code of the stop: a tester that shows the output's state
+    // shows it off.
+    virtual void AusCodeBestaetigt(const Ausgabecode& /*a*/) {}
     // A stop owed to a new connect must first bring the machine into test mode (the connect has
     // just left it), since the machine takes the off codes only there.
     virtual bool OffenerStoppBrauchtTestmodus() const { return false; }
@@ -172,9 +175,13 @@ protected:
     bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
     // The poll tick of a pass; `schnell` while a request is pending.
     virtual std::int32_t Polltakt(bool schnell) const;
-    // The poll tick while the close waits for the request in flight and sends the stop.
+    // The poll tick while the close waits for the request in flight and sends the stop. A
+    // tester whose stop is several writes (the Dravlon and STM32 compact testers) keeps the
+    // run's fast tick, so the off codes reach the machine at once: a lift would otherwise run
+    // on to its end switch while each code waits for an idle tick.
     virtual std::int32_t Schliesstakt() const { return kTaktRuhig; }
     static constexpr std::int32_t kTaktRuhig = 500;  // ms, the poll tick at rest
+    static constexpr std::int32_t kTaktSchnell = 20;  // ms, while a request is pending
 
     // --- what the core offers a tester ---
     shell::Anwendung& A() const { return anwendung_; }

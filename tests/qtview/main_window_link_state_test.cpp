@@ -4,6 +4,7 @@
 // it takes.
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -59,6 +60,10 @@ protected:
 TEST_P(MainWindowLinkStateTest, EveryConnectAndDisconnectIsPainted) {
     ASSERT_TRUE(rig.Connect(GetParam().position));
     EXPECT_TRUE(BildschirmZeigtDasModell()) << "after the first connect";
+    // The family label names every connected family, as painted.
+    const auto* familie = qobject_cast<const QLabel*>(rig.WidgetOf(rig.Main().Steuerung));
+    ASSERT_NE(familie, nullptr);
+    EXPECT_FALSE(familie->text().trimmed().isEmpty());
     for (int runde = 0; runde < 2; ++runde) {
         Computerbild();
         EXPECT_EQ(rig.P().verbindung.Online, 0);

@@ -288,6 +288,70 @@ Testerfall Kopftester(const char* name, int typ, int ausstattung) {
             .stopp = ErsterHalt};
 }
 
+const Testerfall kDravlon = Testerfall{.name = "Dravlon",
+           .familie = sim::Family::Dravlon,
+           .typ = 34,
+           .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+           .verbinden =
+               [](ProgrammRig& r) {
+                   VerbindenAlsEinzelsteuerung(r, 3, 3, 34, "T21F", 1);
+                   r.P().verbindung.CanGewuenscht = kWahr;
+                   r.M().State().identity.greetingStatus = sim::kGreetingWantsCanRoute;
+               },
+           .fenster = FensterVon<tester::DravlonTestermode>(),
+           .tabelle = 0,
+           .zeile = 2,
+           .ausgang = Ausgangsoption(1),
+           .hub = ErsterHub,
+           .stopp = ErsterHalt};
+
+// A lift the close stopped shows stopped at the next opening, on screen: its stop option is
+// the checked circle, and a click on the motion it ran before starts it again.
+class DravlonLiftViewTest : public TesterViewTest {};
+
+TEST_P(DravlonLiftViewTest, TheLiftTheCloseStoppedShowsStoppedAtTheReopen) {
+    GetParam().verbinden(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    tester::DravlonTestermode& w = A().Fenster<tester::DravlonTestermode>();
+    sim::TesterOutputs& ausgaenge = M().State().outputs;
+    const auto gezeigt = [this](ui::OptionButton& o) {
+        const auto* knopf = qobject_cast<QRadioButton*>(Widget(o));
+        return knopf != nullptr && knopf->isChecked();
+    };
+    const auto oeffnen = [this, &w](std::vector<Schritt> schritte) {
+        loop.When([&w] { return w.SchleifeLaeuft(); },
+                  [this, schritte] { Nacheinander(schritte); });
+        try {
+            w.Show();
+        } catch (const ui::ExitRequested&) {
+        }
+    };
+    const Schritt schliessen{[this, &w] { view->WindowOf(w)->close(); }, [] { return true; }};
+    oeffnen({{[&] { Klicken(w.Senken[0]); }, [&] { return ausgaenge.AnyLiftMoving(); }},
+             schliessen});
+    ASSERT_FALSE(ausgaenge.AnyLiftMoving()) << Protokoll();
+
+    bool haltGezeigt = false, senkenGezeigt = true, faehrtWieder = false;
+    oeffnen({{[&] {
+                  haltGezeigt = gezeigt(w.Halt[0]);
+                  senkenGezeigt = gezeigt(w.Senken[0]);
+                  Klicken(w.Senken[0]);
+              },
+              [&] { return ausgaenge.AnyLiftMoving(); }},
+             {[&] {
+                  faehrtWieder = ausgaenge.AnyLiftMoving();
+                  view->WindowOf(w)->close();
+              },
+              [] { return true; }}});
+    EXPECT_TRUE(haltGezeigt);
+    EXPECT_FALSE(senkenGezeigt);
+    EXPECT_TRUE(faehrtWieder) << "the click on the last motion reached the machine" << Protokoll();
+    EXPECT_FALSE(ausgaenge.AnyLiftMoving());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dravlon, DravlonLiftViewTest, ::testing::Values(kDravlon),
+                         testsupport::FallName());
+
 INSTANTIATE_TEST_SUITE_P(
     Testers, TesterViewTest,
     ::testing::Values(
@@ -318,22 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
             .tabelle = 0,
             .zeile = 16,
             .ausgang = Ausgangsoption(0)},
-        Testerfall{.name = "Dravlon",
-                   .familie = sim::Family::Dravlon,
-                   .typ = 34,
-                   .leitungen = testsupport::Leitungen::NurErsteBibliothek,
-                   .verbinden =
-                       [](ProgrammRig& r) {
-                           VerbindenAlsEinzelsteuerung(r, 3, 3, 34, "T21F", 1);
-                           r.P().verbindung.CanGewuenscht = kWahr;
-                           r.M().State().identity.greetingStatus = sim::kGreetingWantsCanRoute;
-                       },
-                   .fenster = FensterVon<tester::DravlonTestermode>(),
-                   .tabelle = 0,
-                   .zeile = 2,
-                   .ausgang = Ausgangsoption(1),
-                   .hub = ErsterHub,
-                   .stopp = ErsterHalt},
+        kDravlon,
         Testerfall{.name = "hybrid",
                    .familie = sim::Family::Hybrid,
                    .typ = 11,

@@ -152,14 +152,14 @@ TEST(CaptionTablesTest, UnknownIndexIsABadRecordOnlyInGroups1And3To9) {
 
 TEST(CaptionTablesTest, FamilyNamesAndSharedTextsOfGroup1) {
     auto p = std::make_unique<Programm>();
-    for (int index = 2; index <= 7; ++index) {
+    for (int index = 2; index <= 8; ++index) {
         shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, index, "F" + std::to_string(index));
     }
     shell::BeschriftungAnwenden(*p, CaptionTestZweige(), 1, 19, "auto");
     const auto& namen = p->texte.SteuerungsNamen;
     EXPECT_EQ(namen[0], "F2");
     EXPECT_EQ(namen[3], "F5");
-    EXPECT_EQ(namen[4], "");  // the hybrid-module family gets no name from the file
+    EXPECT_EQ(namen[4], "F8");  // the hybrid-module family, after the others
     EXPECT_EQ(namen[5], "F6");
     EXPECT_EQ(namen[6], "F7");
     EXPECT_EQ(p->texte.SteuerungOfflineText, "auto");
@@ -174,6 +174,10 @@ TEST(CaptionTablesTest, MainWindowTitleCarriesTheVersion) {
     EXPECT_EQ(*p->beschriftungen.Text(Fenstertitel("frmService")),
               "Service    Version: V8.2 / 3.1");
     EXPECT_EQ(p->texte.HauptfensterTitelText, "Service");
+    // The message box carries the program's name without the version.
+    const std::string* box = p->beschriftungen.Text(Fenstertitel("frmMeldung"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(*box, "Service");
 }
 
 TEST(CaptionTablesTest, FamilyLabelIsLeftAloneInTheOnlineSimulation) {

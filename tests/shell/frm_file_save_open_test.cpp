@@ -260,6 +260,24 @@ TEST_F(ChooserTest, CancelAndArchiveModes) {
     EXPECT_EQ(Aufruf("AOpen", "*"), kStamm + kRoot);
 }
 
+// A new archive's name is fixed and its box takes no typing: a click on a grey row leaves the
+// name and the main button as they were.
+TEST_F(ChooserTest, AGreyRowClickKeepsTheNewArchivesName) {
+    home.Put(Ordner().lexically_relative(home.path()) / "Archiv1" / "archiv.bin", "x");
+    home.Put(Ordner().lexically_relative(home.path()) / "Archiv1" / "wert.cl1", "x");
+    Schritte({[this] {
+        Oeffnen(kRoot + "Archiv1\\");
+        const int grau = Zeile("wert", ".cl1");
+        ASSERT_GT(grau, 0);
+        ASSERT_TRUE(W().filelist.Enabled());
+        W().filelist.ClickCell(grau, 0);
+        EXPECT_EQ(W().DateiNeu.Text(), "archiv");
+        EXPECT_TRUE(W().CmdSaveOpen.Enabled());
+        (W().CmdSaveOpen.Enabled() ? W().CmdSaveOpen : W().Abbruch).ClickByUser();
+    }});
+    EXPECT_EQ(Aufruf("AWrite", "*"), kStamm + kRoot + "Archiv1\\archiv");
+}
+
 TEST_F(ChooserTest, AFolderThatHoldsFilesIsKept) {
     home.Put(Ordner().lexically_relative(home.path()) / "voll" / "x.cl1", "x");
     bool gemeldet = false;

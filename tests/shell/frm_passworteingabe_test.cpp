@@ -106,6 +106,7 @@ struct Aenderungsfall {
     std::string erstes;
     std::string zweites;
     bool geaendert;
+    int meldung;  // the index of the message in group 9
     friend void PrintTo(const Aenderungsfall& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -126,7 +127,7 @@ TEST_P(PasswordChangeTest, StoresTheHashOfTwoEqualEntries) {
     prog.Tippen(prog.Dialog().Passwort2, f.zweites);
     const std::string meldung = prog.OkMitMeldung();
 
-    EXPECT_EQ(meldung, prog.Text(f.geaendert ? 14 : 13, 9));
+    EXPECT_EQ(meldung, prog.Text(f.meldung, 9));
     EXPECT_EQ(prog.Dialog().Visible(), !f.geaendert);
     EXPECT_EQ(prog.Dialog().Passwort1.Text(), "");
     EXPECT_EQ(prog.Dialog().Passwort2.Text(), "");
@@ -144,10 +145,10 @@ TEST_P(PasswordChangeTest, StoresTheHashOfTwoEqualEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordChangeTest,
-    ::testing::Values(Aenderungsfall{"two equal entries", "Neues-7", "Neues-7", true},
-                      Aenderungsfall{"two empty entries", "", "", false},
-                      Aenderungsfall{"two different entries", "Neues-7", "Neues-8", false},
-                      Aenderungsfall{"second entry empty", "Neues-7", "", false}),
+    ::testing::Values(Aenderungsfall{"two equal entries", "Neues-7", "Neues-7", true, 14},
+                      Aenderungsfall{"two empty entries", "", "", false, 15},
+                      Aenderungsfall{"two different entries", "Neues-7", "Neues-8", false, 15},
+                      Aenderungsfall{"second entry empty", "Neues-7", "", false, 15}),
     testsupport::FallName());
 
 class PasswordDialogTest : public ::testing::Test, public PasswortProgramm {};
@@ -163,7 +164,8 @@ TEST_F(PasswordDialogTest, AStoreThatCannotBeWrittenKeepsTheOldPassword) {
     fs::create_directory(datei);  // neither readable nor replaceable as a file
     Tippen(Dialog().Passwort1, "Neues-7");
     Tippen(Dialog().Passwort2, "Neues-7");
-    EXPECT_EQ(OkMitMeldung(), Text(13, 9));
+    // Not "wrong password": the entries were right, the store failed.
+    EXPECT_EQ(OkMitMeldung(), Text(16, 9));
     EXPECT_TRUE(Dialog().Visible());
     EXPECT_EQ(P().shell.SupervisorPasswort, vorher);
     EXPECT_EQ(A().Passwort().Pruefen("Neues-7"), shell::Passwortpruefung::Abgelehnt);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "shell/bad_language_file_text.h"
+#include "shell/code_page.h"
 #include "shell/text_file_reader.h"
 
 #include "tests/shell/shell_fixture.h"
@@ -140,6 +141,27 @@ TEST_F(LanguageLoadingTest, AnOversizedLanguageFileCountsAsMalformed) {
     Starten();
     EXPECT_TRUE(gezeigt);
     EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
+    EXPECT_EQ(P().shell.ProgrammEnde, 0);
+}
+
+// A language file an editor saved as UTF-8: its message, and none of its texts shown with two
+// wrong letters for each of its own.
+TEST_F(LanguageLoadingTest, ALanguageFileSavedAsUtf8IsMalformedAndItsTextsStayOut) {
+    const std::filesystem::path datei = Wurzel() / "language/franzoesisch/formular.franz";
+    const std::string utf8 = shell::NachUtf8(ReadText(datei), shell::Codepage::Windows1252);
+    ASSERT_NE(utf8, ReadText(datei));
+    home.Put("drive_c/Quorvell/Zorvik_Service/language/franzoesisch/formular.franz", utf8);
+    Starten();
+    const std::string deutsch = Haupt().mnuDatei.Caption();
+    bool gezeigt = false;
+    Wenn(P().texte.Texte[28][1], [&] {
+        gezeigt = true;
+        Box().CloseByUser();
+    });
+    Haupt().ImageFlagge[2].ClickByUser();
+    EXPECT_TRUE(gezeigt);
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
+    EXPECT_EQ(Haupt().mnuDatei.Caption(), deutsch);
     EXPECT_EQ(P().shell.ProgrammEnde, 0);
 }
 

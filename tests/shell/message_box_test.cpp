@@ -186,6 +186,22 @@ TEST_F(MessageBoxTest, ANoticeWithoutWaiterDoesNotComeBack) {
     EXPECT_FALSE(Box().Visible());
 }
 
+// The box is titled with the program's name in the language applied, not in German alone.
+TEST_F(MessageBoxTest, TheTitleFollowsTheLanguage) {
+    Starten();
+    const std::string deutsch = P().texte.HauptfensterTitelText;
+    ASSERT_FALSE(deutsch.empty());
+    Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Keine, "Eins");
+    EXPECT_EQ(Box().Caption(), deutsch);
+    for (int flagge : {1, 16, 17}) {
+        SCOPED_TRACE(flagge);
+        Haupt().ImageFlagge[flagge].ClickByUser();
+        Meldung().MeldungAnzeigen(state::Knopfart::Keine, state::Farbart::Keine, "Zwei");
+        EXPECT_EQ(Box().Caption(), P().texte.HauptfensterTitelText);
+        EXPECT_NE(Box().Caption(), deutsch);
+    }
+}
+
 // A box that nobody waits for (a tester's poll tells and polls on) goes with its OK, by a click
 // or a key on the button, and an older caller still waiting gets its box back.
 TEST_F(MessageBoxTest, OkTakesDownABoxNobodyWaitsFor) {

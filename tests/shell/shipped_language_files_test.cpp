@@ -93,24 +93,11 @@ bool EnthaeltUtf8Folge(const platform::Bytes& bytes) {
 
 // The whole file reads as UTF-8 with at least one multi-byte sequence: a file saved as UTF-8.
 // (In code pages whose letters lie above 0xC0, such as Cyrillic capitals, a single letter pair
-// like "Лё" already forms a sequence, so for them only the whole file tells.)
+// like "Лё" already forms a sequence, so for them only the whole file tells.) The loader refuses
+// such a file by the same rule.
 bool GanzUtf8(const platform::Bytes& bytes) {
-    bool mehrbytig = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::uint8_t b = bytes[i];
-        const int folgen = b < 0x80                   ? 0
-                           : (b >= 0xC2 && b <= 0xDF) ? 1
-                           : (b >= 0xE0 && b <= 0xEF) ? 2
-                           : (b >= 0xF0 && b <= 0xF4) ? 3
-                                                      : -1;
-        if (folgen < 0 || i + static_cast<std::size_t>(folgen) >= bytes.size()) return false;
-        for (int k = 1; k <= folgen; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-        }
-        mehrbytig = mehrbytig || folgen > 0;
-        i += static_cast<std::size_t>(folgen) + 1;
-    }
-    return mehrbytig;
+    return shell::InUtf8Geschrieben(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 TEST(ShippedLanguageFilesTest, GermanAndEnglishAreShipped) {
@@ -336,6 +323,21 @@ TEST(ShippedLanguageFilesTest, TermsSayWhatTheGermanMeans) {
             sprache.codepage);
         EXPECT_NE(text.find(f.enthaelt), std::string::npos);
         EXPECT_EQ(text.find(f.nicht), std::string::npos);
+    }
+}
+
+// The password dialog's refusals each say their own cause, in every language.
+TEST(ShippedLanguageFilesTest, ThePasswordRefusalsDifferInEveryLanguage) {
+    for (const shell::Sprachzeile& sprache : AusgelieferteSprachen()) {
+        SCOPED_TRACE(std::string(sprache.ordner));
+        const std::string falsch = Formulartext(sprache, 9, "M", 13);
+        const std::string ungleich = Formulartext(sprache, 9, "M", 15);
+        const std::string nichtGespeichert = Formulartext(sprache, 9, "M", 16);
+        EXPECT_FALSE(ungleich.empty());
+        EXPECT_FALSE(nichtGespeichert.empty());
+        EXPECT_NE(ungleich, falsch);
+        EXPECT_NE(nichtGespeichert, falsch);
+        EXPECT_NE(nichtGespeichert, ungleich);
     }
 }
 

@@ -266,22 +266,29 @@ TEST(DravlonLiftTest, OneAnswerUpdatesBothLiftsAndAnEndReachedFromTheOtherEndIsN
     r.Verbinde();
     r.Objekt(sim::kDravlonLiftObject, {1 << 2 | 1});
     bool beide = false;
-    r.Oeffne([&r, &beide] {
+    bool haltGewaehlt = true;
+    r.Oeffne([&r, &beide, &haltGewaehlt] {
         r.W().Messwerttabelle[1].ClickCell(3, 0);  // lift 0 only
         const std::string oben = r.P().texte.ZustandText[10];
         r.Sobald([&r, oben] { return r.Zelle(1, 3, 2) == oben; },
-                 [&r, &beide] {
+                 [&r, &beide, &haltGewaehlt] {
                      beide = r.Slots().EingangZustand[1] == 1 && r.Slots().EingangZustand[2] == 1;
                      r.Objekt(sim::kDravlonLiftObject, {2 << 2});
                      const std::string unten = r.P().texte.ZustandText[11];
                      r.Sobald([&r, unten] { return r.Zelle(1, 3, 2) == unten; },
-                              [&r] { r.loop.At(r.Now() + 1000, [&r] { r.W().CloseByUser(); }); });
+                              [&r, &haltGewaehlt] {
+                                  r.loop.At(r.Now() + 1000, [&r, &haltGewaehlt] {
+                                      // Before the close, whose stop shows the lifts stopped.
+                                      haltGewaehlt = r.W().Halt[0].Value();
+                                      r.W().CloseByUser();
+                                  });
+                              });
                  });
     });
     EXPECT_TRUE(beide);
     EXPECT_EQ(r.Zelle(1, 3, 2), r.P().texte.ZustandText[11]);
     EXPECT_EQ(r.Slots().EingangZustand[2], 0);
-    EXPECT_FALSE(r.W().Halt[0].Value());
+    EXPECT_FALSE(haltGewaehlt);
     // Only the stop of the close.
     const auto w = r.Moduswoerter();
     EXPECT_EQ(std::count(w.begin(), w.end(), Wort{64, 13}), 1);
@@ -455,6 +462,64 @@ TEST_P(DravlonStopTest, DrivesAndLiftsStopAndTheModeWordIsNormalBeforeTheLinkEnd
     EXPECT_FALSE(M().State().outputs.AnyDriveOn());
     EXPECT_FALSE(M().State().outputs.AnyLiftMoving());
     EXPECT_FALSE(M().State().outputs.testMode);
+}
+
+// The close's stop goes out at the run's fast tick: every code reaches the machine well before
+// a lift that was just started could reach its end switch.
+TEST(DravlonStopPaceTest, TheStopReachesTheMachineBeforeTheLiftReachesItsEnd) {
+    DravlonRig r(34);
+    r.Verbinde();
+    std::int64_t zu = 0;
+    r.Oeffne([&r, &zu] {
+        r.NachDemStart([&r, &zu] {
+            r.W().OptionEin[1].ClickByUser();
+            r.W().Heben[0].ClickByUser();
+            r.Sobald([&r] { return r.Enthaelt({64, 11}); },
+                     [&r, &zu] {
+                         zu = r.Now();
+                         r.W().CloseByUser();
+                     });
+        });
+    });
+    ASSERT_GT(zu, 0);
+    const std::vector<std::int64_t> t = r.ModuswortZeitenAb(zu);
+    // All off, both lifts stopped, the leave.
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_LT(t.back() - zu, 500);
+    EXPECT_EQ(r.M().State().outputs.LiftOf(0).end, 0);
+    EXPECT_FALSE(r.M().State().outputs.AnyLiftMoving());
+    EXPECT_EQ(r.Haupt().Timer2.Interval(), 500);
+}
+
+// The stop halted the lifts: at the next opening their options show them standing, and the
+// motion that ran before is a change that sends its code again.
+TEST(DravlonStopPaceTest, AtTheReopenTheLiftsShowStoppedAndTheLastMotionSendsAgain) {
+    DravlonRig r(34);
+    r.Verbinde();
+    r.Oeffne([&r] {
+        r.NachDemStart([&r] {
+            r.W().Senken[0].ClickByUser();
+            r.W().Heben[1].ClickByUser();
+            r.Sobald([&r] { return r.Enthaelt({64, 12}) && r.Enthaelt({64, 14}); },
+                     [&r] { r.W().CloseByUser(); });
+        });
+    });
+    ASSERT_TRUE(r.Enthaelt({64, 16}));
+    for (int l : {0, 1}) {
+        EXPECT_TRUE(r.W().Halt[l].Value()) << l;
+        EXPECT_FALSE(r.W().Heben[l].Value()) << l;
+        EXPECT_FALSE(r.W().Senken[l].Value()) << l;
+    }
+    r.M().ClearLogs();
+    r.Oeffne([&r] {
+        EXPECT_TRUE(r.W().Halt[0].Value());
+        EXPECT_FALSE(r.W().Senken[0].Value());
+        r.NachDemStart([&r] {
+            r.W().Senken[0].ClickByUser();
+            r.Sobald([&r] { return r.Enthaelt({64, 12}); }, [&r] { r.W().CloseByUser(); });
+        });
+    });
+    EXPECT_TRUE(r.Enthaelt({64, 12}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -110,6 +110,8 @@ TEST_P(HybridColumnTest, TheStartReadsTheColumnsWordsAndTheStatusWordAtAddressZe
     EXPECT_NE(std::find(l.begin(), l.end(), std::pair<int, int>{kLesen16, f.slot1}), l.end());
     // Slot 1's sample value in tenths.
     EXPECT_EQ(Zelle(0, 3, 2), " 12.5");
+    // Named by the base alone, as the standard tester's file.
+    EXPECT_EQ(Aufzeichnung().MesswertDateiname, "C:\\Quorvell\\MwDatei");
     std::ifstream datei(A().HostPfad(Aufzeichnung().MesswertDateiname), std::ios::binary);
     std::stringstream s;
     s << datei.rdbuf();

@@ -103,6 +103,53 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TesterRig& r) { r.Haupt().mnuofflinemode.ClickByUser(); }}),
     testsupport::FallName());
 
+// The close's stop goes out at the run's fast tick, not one write per idle tick.
+TEST_F(TesterTest, TheClosesOffCodesAndLeaveGoOutAtTheRunsTick) {
+    Verbinden();
+    std::int64_t zu = 0;
+    Oeffnen([this, &zu] {
+        T().OptionEin[1].ClickByUser();
+        loop.When(
+            [this] {
+                const auto w = Moduswoerter();
+                return std::find(w.begin(), w.end(), Wort{64, 12}) != w.end();
+            },
+            [this, &zu] {
+                zu = Now();
+                T().CloseByUser();
+            });
+    });
+    ASSERT_GT(zu, 0);
+    const std::vector<std::int64_t> t = ModuswortZeitenAb(zu);
+    ASSERT_EQ(t.size(), kAllesAus.size());
+    EXPECT_LT(t.back() - zu, 500);
+    EXPECT_EQ(Haupt().Timer2.Interval(), 500);
+}
+
+// Recording switched off while no answer comes: the file is closed (and synced) at once, not
+// kept open until a line would be due.
+TEST_F(TesterTest, RecordingSwitchedOffClosesTheFileWithoutAnAnswer) {
+    Verbinden();
+    Aufzeichnung().MesswertAufzeichnungAktiv = kWahr;
+    Aufzeichnung().MesswertDateiname = "MwDatei";
+    bool offenVorher = false;
+    bool offenDanach = true;
+    Oeffnen([this, &offenVorher, &offenDanach] {
+        offenVorher = T().Datei().Offen();
+        // As the recording window's switch does.
+        Aufzeichnung().MesswertDateiOffen = kFalsch;
+        Aufzeichnung().MesswertAufzeichnungAktiv = kFalsch;
+        const std::int64_t bis = Now() + 2000;
+        loop.When([this, bis] { return Now() >= bis; },
+                  [this, &offenDanach] {
+                      offenDanach = T().Datei().Offen();
+                      T().CloseByUser();
+                  });
+    });
+    EXPECT_TRUE(offenVorher);
+    EXPECT_FALSE(offenDanach);
+}
+
 TEST_F(TesterTest, ASilentMachineDelaysTheStopByAFewSecondsOnly) {
     Verbinden();
     std::int64_t start = 0;

@@ -392,6 +392,17 @@ TEST_F(StandardLoopTest, ABitWordAnswerRedrawsTheInputsOfTheOtherWordFromTheirLa
     EXPECT_EQ(vorDerAntwort, Zustandswort(12));
 }
 
+// Digital slot 50 shows the number of bits 0..3 of word 170 as the number text: a leading blank.
+TEST_F(StandardLoopTest, TheNumberOfSlotFiftyShowsWithTheNumberTextsLeadingBlank) {
+    Verbinden();
+    Wert(170, 0x35);
+    Oeffnen([&] {
+        T().Messwerttabelle[1].ClickCell(2, 0);  // slot 50
+        loop.When([&] { return !Zelle(1, 2, 2).empty(); }, [&] { T().CloseByUser(); });
+    });
+    EXPECT_EQ(Zelle(1, 2, 2), " 5");
+}
+
 TEST_F(StandardLoopTest, ALiftRaisedToItsEndSwitchIsStoppedOnceByTheTool) {
     Verbinden();
     Oeffnen([this] {

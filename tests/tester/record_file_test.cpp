@@ -118,6 +118,28 @@ TEST_F(RecordFileTest, NoRecordingIsDeletedAndTheNameDoesNotGrow) {
     EXPECT_EQ(Inhalt(fs::path(Ordner()) / "MwDatei_T13F_1232026.txt"), " 256, 3, 300,14:05:09\r\n");
 }
 
+// Each tester window has its own file, the base is shared: a change of tester window names the
+// next file from the typed base, not from the path the other window stored back.
+TEST_F(RecordFileTest, EveryTesterWindowNamesItsFileFromTheTypedBase) {
+    tester::Messwertdatei dravlon(uhr);
+    tester::Messwertdatei kompakt(uhr);
+    for (int wechsel = 0; wechsel < 10; ++wechsel) {
+        Oeffnen(dravlon, Dateinamenregel::MitModellUndDatum, "T21F");
+        EXPECT_EQ(a.MesswertDateiname, "C:\\Quorvell\\MwDatei_T21F_1232026.txt") << wechsel;
+        dravlon.Schliessen(a);
+        Oeffnen(kompakt, Dateinamenregel::MitModellUndDatum, "TV12/16N");
+        EXPECT_EQ(a.MesswertDateiname, "C:\\Quorvell\\MwDatei_TV12_16N_1232026.txt") << wechsel;
+        kompakt.Schliessen(a);
+    }
+    // A base typed meanwhile names the next file, whichever window opens it.
+    a.MesswertDateiname = "D:\\daten\\probe";
+    Oeffnen(dravlon, Dateinamenregel::NurBasis);
+    EXPECT_EQ(a.MesswertDateiname, "C:\\Quorvell\\probe");
+    dravlon.Schliessen(a);
+    Oeffnen(kompakt, Dateinamenregel::MitModellUndDatum, "TV12/16N");
+    EXPECT_EQ(a.MesswertDateiname, "C:\\Quorvell\\probe_TV12_16N_1232026.txt");
+}
+
 TEST_F(RecordFileTest, TheStandardNameCountsAtTheEndAndALinkIsNeverFollowed) {
     fs::create_directories(Ordner());
     const fs::path ziel = ordner.path() / "ziel";

@@ -77,6 +77,15 @@ public:
         }
         return w;
     }
+    // When the mode-word writes after program time `ab` arrived, in order.
+    std::vector<std::int64_t> ModuswortZeitenAb(std::int64_t ab) const {
+        std::vector<std::int64_t> t;
+        for (const auto& r : maschine.maschine.Requests()) {
+            if (r.command == kSchreiben8 && r.data.size() >= 5 && r.data[1] == 2 && r.atMs > ab)
+                t.push_back(r.atMs);
+        }
+        return t;
+    }
     // The object addresses read, in order.
     std::vector<int> Lesungen() const {
         std::vector<int> a;
