@@ -459,7 +459,15 @@ bool Menueverteiler::Klick(std::string_view menue) {
     for (Schritt s : zweig->schritte) {
         bool ende = false;
         switch (s) {
-            case S::WartenLoeschen: p_.shell.TestmodusWarten = kFalsch; break;
+            case S::WartenLoeschen:
+                // The tester request this ends takes back its 235 while it waits unsent, so
+                // that it leaves the line to this entry.
+                if (Gesetzt(p_.shell.TestmodusWarten) &&
+                    p_.postfach.Kommando == comm::KommandoTestermodusEin &&
+                    p_.postfach.KommandoGesendet != comm::KommandoTestermodusEin)
+                    comm::AnfrageZuruecknehmen(p_);
+                p_.shell.TestmodusWarten = kFalsch;
+                break;
             case S::NichtOnlineMeldung:
                 // What needs the machine waits for the line first (mailbox_sharing.h).
                 if (comm::LeitungBelegt(p_)) {

@@ -199,24 +199,7 @@ void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Andere ander
         befund(std::string("reconnecting: an error escaped: ") + e.what());
         return;
     }
-    bool erreicht = false;
-    std::optional<std::size_t> wieder;
-    rig.loop.When(
-        [&] {
-            return rig.Sichtbar(kf.name) != nullptr && wieder && rig.Anfragen(*wieder) >= w.anfrage;
-        },
-        [&] {
-            erreicht = true;
-            if (ui::Form* f = rig.Fenster(kf.name); f && f->AcceptsInput()) f->CloseByUser();
-        });
-    try {
-        ZurWarteFuehren(rig, kf, w, wieder);
-        rig.loop.WaitFor(5000);
-    } catch (const std::exception& e) {
-        befund(std::string("reopening: an error escaped: ") + e.what());
-        return;
-    }
-    if (!erreicht) befund("the reopened window does not reach the wait again");
+    WiederErreichen(rig, kf, w, befund);
 }
 
 class BusyLineSweepTest : public ::testing::TestWithParam<Testmaschine> {};

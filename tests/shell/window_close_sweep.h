@@ -540,4 +540,28 @@ inline void ZurWarteFuehren(Schliessrig& rig, const GefundenesFenster& kf, const
     rig.SchrittKlicken({kf.name, w.button, w.index});
 }
 
+// The next action after a case: the window opens and reaches the same wait again, where it is
+// closed by its title bar. What goes wrong goes to `befund`.
+inline void WiederErreichen(Schliessrig& rig, const GefundenesFenster& kf, const Wartestelle& w,
+                            const std::function<void(const std::string&)>& befund) {
+    bool erreicht = false;
+    std::optional<std::size_t> wieder;
+    rig.loop.When(
+        [&] {
+            return rig.Sichtbar(kf.name) != nullptr && wieder && rig.Anfragen(*wieder) >= w.anfrage;
+        },
+        [&] {
+            erreicht = true;
+            if (ui::Form* f = rig.Fenster(kf.name); f && f->AcceptsInput()) f->CloseByUser();
+        });
+    try {
+        ZurWarteFuehren(rig, kf, w, wieder);
+        rig.loop.WaitFor(5000);
+    } catch (const std::exception& e) {
+        befund(std::string("reopening: an error escaped: ") + e.what());
+        return;
+    }
+    if (!erreicht) befund("the reopened window does not reach the wait again");
+}
+
 }  // namespace schliesstest
