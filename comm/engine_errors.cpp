@@ -84,6 +84,11 @@ void VerbindungAbbrechen(Enginekontext& e) {
     if (Gesetzt(p.verbindung.CanGewuenscht)) CanRouteVerlassen(e);
 }
 
+bool VerlorenerAuftragBeiOffenerVerbindung(const state::Programm& p) {
+    return p.postfach.KommFehler == KommFehlerUnbekanntesKommando && p.verbindung.Online == 1 &&
+           !Gesetzt(p.erkennung.AutoAdressierungAktiv);
+}
+
 }  // namespace
 
 void BusyGrenzeAnwenden(Enginekontext& e) {
@@ -115,7 +120,12 @@ bool PortFehlerBehandelt(Enginekontext& e) {
 void FehlerBehandeln(Enginekontext& e) {
     state::Programm& p = e.p;
     Kommandopostfach& pf = p.postfach;
-    if (pf.KommAbbruch != 0) return;
+    if (pf.KommAbbruch != 0) {
+        // A window found its request gone (107) while the link is still up: every later posting
+        // would be refused as aborted, so the link ends here as a drop ends it.
+        if (VerlorenerAuftragBeiOffenerVerbindung(p)) VerbindungAbbrechen(e);
+        return;
+    }
     const bool fehler = pf.KommFehler != 0 && !Gesetzt(p.protokoll.PortSucheProbe);
     if (!fehler && !Gesetzt(p.modus.NichtErlaubt) && pf.KommFehler != KommFehlerSchnittstelle)
         return;

@@ -6,6 +6,7 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "shell/window_registry.h"
@@ -23,9 +24,9 @@ namespace {
 // Checks, in the order a branch lists them. A check that applies ends the branch.
 enum class Schritt : std::uint8_t {
     WartenLoeschen,            // TestmodusWarten := 0 (ends a pending tester request)
-    NichtOnlineMeldung,        // not online: the not-connected message
-    NichtOnlineNichts,         // not online: nothing
-    Beschaeftigt,              // Beschaeftigt -1: nothing
+    NichtOnlineMeldung,        // the line busy: nothing; not online: the not-connected message
+    NichtOnlineNichts,         // the line busy or not online: nothing
+    Beschaeftigt,              // the line busy (Beschaeftigt -1 or a request pending): nothing
     TypStandard,               // type outside 0..3: the wrong-type message
     TypUnter50,                // outside 0..49
     TypBis50,                  // outside 0..50
@@ -289,7 +290,7 @@ const std::vector<Verteiler>& Tabelle() {
             Nichts(kJedeFamilie, nc),
         }});
         v.push_back({"mnuseriennummer", false, {Fest(kJedeFamilie, nc, "Vonta_SerienNrEingabe")}});
-        v.push_back({"mnuKopieRFID", true, {Fest(kJedeFamilie, {}, "RfidTagKopieren", R)}});
+        v.push_back({"mnuKopieRFID", true, {Fest(kJedeFamilie, {S::Beschaeftigt}, "RfidTagKopieren", R)}});
         v.push_back({"mnuDravlonServicezaehler", false,
                      {Fest(kJedeFamilie, nc, "DravlonWartungszaehlerRuecksetzen", R)}});
         v.push_back({"mnuDravlonBS", false, {Fest(kJedeFamilie, nc, "DravlonBsZaehler")}});
@@ -300,7 +301,7 @@ const std::vector<Verteiler>& Tabelle() {
         v.push_back({"mnuBusmon", true, {Fest(kJedeFamilie,
             {S::Beschaeftigt, S::BusSpyMinimiert, S::BusmonitorOfflineHinweis}, "BusSpy")}});
         v.push_back({"mnuStartMesswertaufzeichnung", true,
-                     {Fest(kJedeFamilie, {}, "frmMesswertaufzeichnung")}});
+                     {Fest(kJedeFamilie, {S::Beschaeftigt}, "frmMesswertaufzeichnung")}});
         v.push_back({"mnuMesswertauswertung", true,
                      {Fest(kJedeFamilie, {S::Bildschirmpruefung}, "frmMesswertauswertung")}});
         v.push_back({"mnupasswortenter", false, {Fest(kJedeFamilie, {S::Beschaeftigt},
@@ -309,11 +310,11 @@ const std::vector<Verteiler>& Tabelle() {
             "frmPassworteingabe", Art::Nichtmodal, {A::PasswortAendern})}});
         v.push_back({"mnudisplayedit", true,
                      {Fest(kJedeFamilie, {S::WartenLoeschen, S::Beschaeftigt}, "frmEditTexte")}});
-        v.push_back({"mnusingle", false, {Fest(kJedeFamilie, {}, "DravlonEntwicklerTest")}});
+        v.push_back({"mnusingle", false, {Fest(kJedeFamilie, {S::Beschaeftigt}, "DravlonEntwicklerTest")}});
         v.push_back({"mnusafety", true, {Fest(kJedeFamilie,
             {S::SafetyOfflineVerlassen, S::SafetyNurOffline}, "frmSafety")}});
-        v.push_back({"mnutesteingaben", true, {Fest(kJedeFamilie, {}, "frmEntwickler")}});
-        v.push_back({"mnuGenRfidTag", true, {Fest(kJedeFamilie, {}, "M_Kopf_Rfid_Gen")}});
+        v.push_back({"mnutesteingaben", true, {Fest(kJedeFamilie, {S::Beschaeftigt}, "frmEntwickler")}});
+        v.push_back({"mnuGenRfidTag", true, {Fest(kJedeFamilie, {S::Beschaeftigt}, "M_Kopf_Rfid_Gen")}});
         v.push_back({"mnufirmwarehybrid", true, {Fest(kJedeFamilie, {}, "hybridkonverter",
             Art::Nichtmodal, {A::KonvHybridFirmware})}});
         v.push_back({"mnutextehybrid", true, {Fest(kJedeFamilie, {}, "hybridkonverter",
@@ -458,15 +459,26 @@ bool Menueverteiler::Klick(std::string_view menue) {
     for (Schritt s : zweig->schritte) {
         bool ende = false;
         switch (s) {
-            case S::WartenLoeschen: p_.shell.TestmodusWarten = kFalsch; break;
+            case S::WartenLoeschen:
+                // The tester request this ends takes back its 235 while it waits unsent, so
+                // that it leaves the line to this entry.
+                if (Gesetzt(p_.shell.TestmodusWarten) &&
+                    p_.postfach.Kommando == comm::KommandoTestermodusEin &&
+                    p_.postfach.KommandoGesendet != comm::KommandoTestermodusEin)
+                    comm::AnfrageZuruecknehmen(p_);
+                p_.shell.TestmodusWarten = kFalsch;
+                break;
             case S::NichtOnlineMeldung:
-                if (p_.verbindung.Online != 1) {
+                // What needs the machine waits for the line first (mailbox_sharing.h).
+                if (comm::LeitungBelegt(p_)) {
+                    ende = true;
+                } else if (p_.verbindung.Online != 1) {
                     dienste_.MeldungAbwarten(Knopfart::Ok, Farbart::Keine, p_.texte.Texte[1][1]);
                     ende = true;
                 }
                 break;
-            case S::NichtOnlineNichts: ende = !online; break;
-            case S::Beschaeftigt: ende = Gesetzt(p_.postfach.Beschaeftigt); break;
+            case S::NichtOnlineNichts: ende = !online || comm::LeitungBelegt(p_); break;
+            case S::Beschaeftigt: ende = comm::LeitungBelegt(p_); break;
             case S::TypStandard: ende = falscherTyp(typ >= 0 && typ <= 3); break;
             case S::TypUnter50: ende = falscherTyp(typ >= 0 && typ <= 49); break;
             case S::TypBis50: ende = falscherTyp(typ >= 0 && typ <= 50); break;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/single_service_mode.h"
 #include "shell/settings_keys.h"
@@ -149,6 +150,8 @@ bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
 }
 
 void Zaehlerrestaurierung::Restaurieren_Click() {
+    // Not over another window's request (mailbox_sharing.h): the click does nothing.
+    if (comm::LeitungBelegt(P())) return;
     int zeile = -1;
     for (int i = 0; i < art_.zeilen; ++i)
         if (OptionBS[i].Value()) zeile = i;

@@ -4,6 +4,7 @@
 
 #include "comm/live_counters.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/single_service_mode.h"
 #include "platform/vendor/dlnex_library.h"
@@ -203,6 +204,8 @@ bool DravlonBsZaehler::ZeileSchreiben(int zeile) {
 
 void DravlonBsZaehler::Restaurieren_Click() {
     Programm& p = P();
+    // Not over another window's request (mailbox_sharing.h): the click does nothing.
+    if (comm::LeitungBelegt(P())) return;
     Status(kStatusHellgruen, Text(9, 13));
     schreibt_ = true;
     Restaurieren.SetEnabled(false);

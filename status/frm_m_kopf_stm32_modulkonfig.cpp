@@ -3,6 +3,7 @@
 #include <span>
 
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "platform/vendor/qtrv_library.h"
 #include "shell/application.h"
@@ -43,6 +44,9 @@ bool M_KopfSTM32_Modulkonfig::Aufbauen() {
 void M_KopfSTM32_Modulkonfig::VersionsblockLesen() {
     Programm& p = P();
     Kommandopostfach& pf = p.postfach;
+    // Activated again while another window talks to the machine: the view keeps the block it
+    // has rather than take that window's request away.
+    if (comm::LeitungBelegt(p)) return;
     pf.Beschaeftigt = kWahr;
     const comm::Postergebnis gepostet =
         comm::LesenPosten(p, kLesenSechzehn, kKopfAdresse, kVersionsblock, kVersionsbytes);

@@ -99,6 +99,7 @@ protected:
         p.verbindung.Online = online || offline ? 1 : 0;
         p.verbindung.OfflineTestmode = offline ? kWahr : kFalsch;
         p.postfach.Beschaeftigt = beschaeftigt ? kWahr : kFalsch;
+        p.postfach.Kommando = 0;
         p.shell.SupervisorAktiv = supervisor ? kWahr : kFalsch;
         p.shell.TestmodusWarten = kFalsch;
         p.modus.TestmodusAktiv = kFalsch;
@@ -200,7 +201,7 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"mnuBuskonfiguration", 0, 2, false, false, false, "NC"},
         {"mnuBuskonfiguration", 0, 10, true, false, false, "WT"},
         {"mnuBuskonfiguration", 0, 2, true, true, false, "nothing"},
-        {"icon 0", 1, -1, true, true, false, "modeless hybridKonfiguration"},
+        {"icon 0", 1, -1, true, true, false, "nothing"},  // the line is busy
         {"mnukompaktkonfiguration", 2, 20, false, false, false, "NC"},
         {"mnuDravlonKompaktkonfiguration", 3, 34, true, false, false,
          "modeless dravlonKonfiguration"},
@@ -208,9 +209,9 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         {"icon 0", 4, 0, true, false, false, "WT"},
         {"icon 0", 5, 171, true, false, false, "modeless M_KopfSTM32_Modulkonfig"},
         {"icon 0", 5, 116, true, false, false, "WT"},
-        {"mnukompaktkonfiguration", 6, 40, true, true, false, "modeless STM32_Kompakt_Modulkonfig"},
+        {"mnukompaktkonfiguration", 6, 40, true, true, false, "nothing"},
         // error archive
-        {"icon 1", 0, -1, true, true, false, "modeless frmErrorArchiv"},
+        {"icon 1", 0, -1, true, true, false, "nothing"},
         {"mnuFehlerarchiv", 2, 20, true, false, false, "nothing"},
         {"mnuHybridFehlerArchiv", 1, 10, false, false, false, "NC"},
         {"mnuStm32KompaktFehlerarchiv", 6, 40, true, false, false,
@@ -236,7 +237,7 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
          [](auto& p) { Gruppe(p, &M::TypGruppeT24KL); }},
         {"icon 2", 5, 115, false, false, true, "nothing"},
         // add-ons
-        {"icon 3", 0, 0, true, true, false, "modeless frmAddons"},
+        {"icon 3", 0, 0, true, true, false, "nothing"},
         {"icon 3", 0, -1, true, false, false, "WT"},
         {"mnuHybridAddons", 1, 10, true, false, false, "modeless hybridAddons"},
         {"mnuKompaktAddons", 2, 20, false, false, false, "NC"},
@@ -274,7 +275,7 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
         // display texts (modal)
         {"icon 6", 0, 3, true, false, false, "modal frmLoadTexte"},
         {"icon 6", 0, 4, true, false, false, "WT"},
-        {"mnuHybridLoadTexte", 1, 10, true, true, false, "modal hybridtextdownload"},
+        {"mnuHybridLoadTexte", 1, 10, true, true, false, "nothing"},
         {"mnuKompaktLoadTexte", 2, 20, false, false, false, "NC"},
         {"mnuDravlonKompaktLoadTexte", 3, 30, true, false, false, "modal dravlonTextDownload"},
         {"icon 6", 4, 51, true, false, false, "WT"},
@@ -321,13 +322,21 @@ TEST_F(MenuDispatchTest, EveryMenuItemAndIconByFamilyTypeAndFlags) {
          "call DravlonWartungszaehlerRuecksetzen"},
         {"mnuDravlonBS", 3, 30, false, false, false, "NC"},
         {"mnuDravlonBS", 3, 30, true, false, false, "modeless DravlonBsZaehler"},
+        // Another window's request pending: nothing; the engine's status poll is none.
+        {"mnuDravlonBS", 3, 30, true, false, false, "nothing",
+         [](state::Programm& p) { p.postfach.Kommando = 13; }},
+        {"mnuStm32KompaktBsZaehler", 6, 40, true, false, false, "nothing",
+         [](state::Programm& p) { p.postfach.Kommando = 8; }},
+        {"mnuDravlonBS", 3, 30, true, false, false, "modeless DravlonBsZaehler",
+         [](state::Programm& p) { p.postfach.Kommando = 1; }},
         {"mnuDravlonEeprom", 3, 30, true, false, false, "call DravlonEepromStandard"},
         {"mnuStm32KompaktBsZaehlerArchivieren", 6, 40, true, false, false,
          "call M_KopfSTM32_BsZaehler.BsZaehlerRead"},
         {"mnuStm32KompaktBsZaehler", 6, 40, true, false, false, "modeless DravlonBsZaehler"},
         {"mnupasswortenter", 0, 0, false, false, false, "modeless frmPassworteingabe"},
         {"mnupasswortenter", 0, 0, false, true, false, "nothing"},
-        {"mnusingle", 1, 10, false, true, false, "modeless DravlonEntwicklerTest"},
+        {"mnusingle", 1, 10, false, true, false, "nothing"},
+        {"mnusingle", 1, 10, false, false, false, "modeless DravlonEntwicklerTest"},
     };
     for (const Menuefall& f : faelle) {
         SCOPED_TRACE(std::string(f.klick) + ", family " + std::to_string(f.familie) + ", type " +

@@ -2,8 +2,10 @@
 // The close sweep's machine and search: the program on the virtual clock with every window
 // family registered, connected to the simulated machine of one family and logged in as the
 // supervisor (Schliessrig), and the search that clicks every menu item and the command buttons
-// of the windows so opened and notes each window's waits (Wartesuche). The sweep's test closes
-// each window at each wait found (window_close_sweep_test.cpp).
+// of the windows so opened and notes each window's waits (Wartesuche), and the way back to a
+// wait (ZurWarteFuehren). The close sweep closes each window at each wait found
+// (window_close_sweep_test.cpp); the busy-line sweep makes the other clicks there
+// (busy_line_sweep_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -506,5 +508,60 @@ private:
     std::set<std::string> gesehen_;
     std::vector<GefundenesFenster> gefunden_;
 };
+
+// Opens the window at the wait's start and runs its last step (the menu item, the button that
+// opens the window, or the wait's own button) with `ab` taken just before it.
+inline void ZurWarteFuehren(Schliessrig& rig, const GefundenesFenster& kf, const Wartestelle& w,
+                     std::optional<std::size_t>& ab) {
+    if (w.button.empty()) {
+        if (kf.weg.empty()) {
+            ab = rig.Gehoert();
+            rig.MenueKlicken(kf.menue);
+            return;
+        }
+        if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size() - 1)) return;
+        if (ui::Form* f = rig.Sichtbar(kf.weg.back().fenster)) Schliessrig::Auswaehlen(*f);
+        ab = rig.Gehoert();
+        rig.SchrittKlicken(kf.weg.back());
+        return;
+    }
+    if (kf.modal) {
+        const platform::CallbackId id =
+            rig.ImFensterKlicken({kf.name, w.button, w.index}, [&ab, &rig] { ab = rig.Gehoert(); });
+        rig.MenueKlicken(kf.menue);
+        rig.loop.Cancel(id);
+        return;
+    }
+    if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size())) return;
+    ui::Form* f = rig.Sichtbar(kf.name);
+    if (f == nullptr) return;
+    Schliessrig::Auswaehlen(*f);
+    ab = rig.Gehoert();
+    rig.SchrittKlicken({kf.name, w.button, w.index});
+}
+
+// The next action after a case: the window opens and reaches the same wait again, where it is
+// closed by its title bar. What goes wrong goes to `befund`.
+inline void WiederErreichen(Schliessrig& rig, const GefundenesFenster& kf, const Wartestelle& w,
+                            const std::function<void(const std::string&)>& befund) {
+    bool erreicht = false;
+    std::optional<std::size_t> wieder;
+    rig.loop.When(
+        [&] {
+            return rig.Sichtbar(kf.name) != nullptr && wieder && rig.Anfragen(*wieder) >= w.anfrage;
+        },
+        [&] {
+            erreicht = true;
+            if (ui::Form* f = rig.Fenster(kf.name); f && f->AcceptsInput()) f->CloseByUser();
+        });
+    try {
+        ZurWarteFuehren(rig, kf, w, wieder);
+        rig.loop.WaitFor(5000);
+    } catch (const std::exception& e) {
+        befund(std::string("reopening: an error escaped: ") + e.what());
+        return;
+    }
+    if (!erreicht) befund("the reopened window does not reach the wait again");
+}
 
 }  // namespace schliesstest

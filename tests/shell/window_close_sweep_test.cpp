@@ -130,37 +130,6 @@ void ZustandPruefen(Schliessrig& rig, const std::function<void(const std::string
     if (!rig.Haupt().AcceptsInput()) befund(wann + "the main window takes no input");
 }
 
-// Opens the window at the wait's start and runs its last step (the menu item, the button that
-// opens the window, or the wait's own button) with `ab` taken just before it.
-void ZurWarteFuehren(Schliessrig& rig, const GefundenesFenster& kf, const Wartestelle& w,
-                     std::optional<std::size_t>& ab) {
-    if (w.button.empty()) {
-        if (kf.weg.empty()) {
-            ab = rig.Gehoert();
-            rig.MenueKlicken(kf.menue);
-            return;
-        }
-        if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size() - 1)) return;
-        if (ui::Form* f = rig.Sichtbar(kf.weg.back().fenster)) Schliessrig::Auswaehlen(*f);
-        ab = rig.Gehoert();
-        rig.SchrittKlicken(kf.weg.back());
-        return;
-    }
-    if (kf.modal) {
-        const platform::CallbackId id =
-            rig.ImFensterKlicken({kf.name, w.button, w.index}, [&ab, &rig] { ab = rig.Gehoert(); });
-        rig.MenueKlicken(kf.menue);
-        rig.loop.Cancel(id);
-        return;
-    }
-    if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size())) return;
-    ui::Form* f = rig.Sichtbar(kf.name);
-    if (f == nullptr) return;
-    Schliessrig::Auswaehlen(*f);
-    ab = rig.Gehoert();
-    rig.SchrittKlicken({kf.name, w.button, w.index});
-}
-
 // Closes the window at the wait in one way and checks what the program is left with.
 void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Schliessweg weg, int& faelle,
                  std::vector<std::string>& befunde) {
@@ -268,24 +237,7 @@ void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Schliessweg 
         ZustandPruefen(rig, befund, "reconnected: ");
     }
     rig.loop.Cancel(wachId);
-    bool erreicht = false;
-    std::optional<std::size_t> wieder;
-    rig.loop.When(
-        [&] {
-            return rig.Sichtbar(kf.name) != nullptr && wieder && rig.Anfragen(*wieder) >= w.anfrage;
-        },
-        [&] {
-            erreicht = true;
-            if (ui::Form* f = rig.Fenster(kf.name); f && f->AcceptsInput()) f->CloseByUser();
-        });
-    try {
-        ZurWarteFuehren(rig, kf, w, wieder);
-        rig.loop.WaitFor(5000);
-    } catch (const std::exception& e) {
-        befund(std::string("reopening: an error escaped: ") + e.what());
-        return;
-    }
-    if (!erreicht) befund("the reopened window does not reach the wait again");
+    WiederErreichen(rig, kf, w, befund);
 }
 
 class WindowCloseSweepTest : public ::testing::TestWithParam<Testmaschine> {};

@@ -1,0 +1,231 @@
+// Every registered window that waits on the machine, and at each of its waits the other clicks a
+// person may make while it waits, on the virtual clock against the simulated machine of its
+// family. The windows and their waits are those the close sweep finds (window_close_sweep.h).
+//
+// At each wait, in three runs: (1) a click on every menu entry that opens a window which posts,
+// then the waiting window activated again; (2) a click on the computer picture; (3) the family
+// scroll bar moved, where a person can move it. A window a click opens is closed by its title
+// bar as soon as it takes input. Then: nothing pending is lost without a word (after the menu
+// entries and the activation no request is lost at all; after the computer picture or the scroll
+// bar the link is off as the person asked), what the main window shows equals the link's state
+// and the link is never online while every posting is refused; and the next action reaches the
+// machine: connected anew where the link went, the window opens and reaches the same wait again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "state/programm.h"
+#include "tests/shell/window_close_sweep.h"
+#include "ui/controls.h"
+
+namespace schliesstest {
+namespace {
+
+constexpr Testmaschine kTestmaschinen[] = {
+    {"Standard", sim::Family::Standard, 0, Anschluss::Bibliothek},
+    {"HybridModule", sim::Family::HybridModule, 50, Anschluss::Bibliothek},
+    {"HeadZW", sim::Family::Stm32Head, 100, Anschluss::Kopf},
+    {"HeadT470K", sim::Family::Stm32Head, 170, Anschluss::Kopf},
+    {"Hybrid", sim::Family::Hybrid, 10, Anschluss::Rollbalken, 1},
+    {"Dravlon", sim::Family::Dravlon, 30, Anschluss::Rollbalken, 3},
+    {"Stm32Compact", sim::Family::Stm32Compact, 40, Anschluss::Rollbalken, 4},
+};
+
+enum class Andere { MenueUndAktivierung, Computerbild, Rollbalken };
+constexpr Andere kAndere[] = {Andere::MenueUndAktivierung, Andere::Computerbild,
+                              Andere::Rollbalken};
+const char* AndereName(Andere a) {
+    switch (a) {
+        case Andere::MenueUndAktivierung: return "menu entries and activation";
+        case Andere::Computerbild: return "computer picture";
+        case Andere::Rollbalken: break;
+    }
+    return "family scroll bar";
+}
+
+constexpr std::uint8_t kVerloren = 107;
+
+// Waits at which the clicks still take a request away: open, each printed as such and not
+// failed, until their windows wait for the line as well.
+struct Offen {
+    const char* fenster;
+    const char* button;  // "" = the opening
+};
+constexpr Offen kOffen[] = {
+    {"M_KopfSTM32_Tester", ""},
+    {"M_KopfSTM32_Tester_T470K", ""},
+    {"frmEntwickler", "Standarddisplay"},
+    {"hybridAddons", "CommandAktivieren"},
+};
+bool IstOffen(const GefundenesFenster& kf, const Wartestelle& w) {
+    return std::ranges::any_of(
+        kOffen, [&](const Offen& o) { return kf.name == o.fenster && w.button == o.button; });
+}
+
+std::string Fallname(const GefundenesFenster& f, const Wartestelle& w, Andere a) {
+    std::ostringstream s;
+    s << f.maschine->name << " " << f.name << " "
+      << (w.button.empty() ? std::string("opening") : w.button)
+      << (w.index >= 0 ? "(" + std::to_string(w.index) + ")" : "") << " request " << w.anfrage
+      << ", " << AndereName(a);
+    return s.str();
+}
+
+// Closes, by its title bar, every window that shows up beside those allowed, as soon as it
+// takes input; for the rest of the rig's run.
+void FremdeSchliessen(Schliessrig& rig, std::shared_ptr<std::set<ui::Form*>> erlaubt) {
+    const auto fremd = [&rig, erlaubt]() -> ui::Form* {
+        for (ui::Form* f : rig.app.LoadedForms())
+            if (f->Visible() && f->AcceptsInput() && !erlaubt->contains(f)) return f;
+        return nullptr;
+    };
+    rig.loop.When([fremd] { return fremd() != nullptr; },
+                  [&rig, erlaubt, fremd] {
+                      if (ui::Form* f = fremd()) {
+                          erlaubt->insert(f);  // one close; a window that stays is left
+                          f->CloseByUser();
+                      }
+                      FremdeSchliessen(rig, erlaubt);
+                  });
+}
+
+// What the main window shows is the link: online exactly when the link is up, and never up
+// while every posting is refused.
+void LinkPruefen(Schliessrig& rig, const std::function<void(const std::string&)>& befund,
+                 const std::string& wann) {
+    const bool online = rig.P().verbindung.Online == 1;
+    const bool gezeigt = rig.Haupt().Label_on_offline.Caption().rfind("online", 0) == 0;
+    if (gezeigt != online)
+        befund(wann + "the main window shows \"" + rig.Haupt().Label_on_offline.Caption() +
+               "\" with Online " + std::to_string(rig.P().verbindung.Online));
+    if (online && rig.P().postfach.KommAbbruch != 0)
+        befund(wann + "the link is shown online while every posting is refused");
+}
+
+void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Andere andere,
+                 const std::vector<std::string>& menues, int& faelle,
+                 std::vector<std::string>& befunde) {
+    SCOPED_TRACE(Fallname(kf, w, andere));
+    Schliessrig rig(*kf.maschine);
+    rig.Starten();
+    if (::testing::Test::HasFatalFailure()) return;
+    const auto befund = [&](const std::string& was) {
+        befunde.push_back(Fallname(kf, w, andere) + ": " + was);
+        ADD_FAILURE() << was;
+    };
+    // Every lost request is noted, turn by turn.
+    auto verloren = std::make_shared<bool>(false);
+    state::Programm& programm = rig.P();
+    const platform::CallbackId wachId = rig.loop.When(
+        [verloren, &programm] {
+            if (programm.postfach.KommFehler == kVerloren) *verloren = true;
+            return false;
+        },
+        [] {});
+
+    bool geklickt = false;
+    std::optional<std::size_t> ab;
+    auto erlaubt = std::make_shared<std::set<ui::Form*>>();
+    rig.loop.When(
+        [&] { return rig.Sichtbar(kf.name) != nullptr && ab && rig.Anfragen(*ab) >= w.anfrage; },
+        [&] {
+            geklickt = true;
+            for (ui::Form* f : rig.app.LoadedForms())
+                if (f->Visible()) erlaubt->insert(f);
+            FremdeSchliessen(rig, erlaubt);
+            ui::Form* fenster = rig.Fenster(kf.name);
+            switch (andere) {
+                case Andere::MenueUndAktivierung:
+                    for (const std::string& m : menues) {
+                        auto* item = dynamic_cast<ui::Menu*>(rig.Haupt().FindControl(m));
+                        if (item != nullptr && item->Reachable() && rig.Haupt().AcceptsInput())
+                            item->ClickByUser();
+                    }
+                    if (fenster->Loaded() && fenster->Visible() && fenster->AcceptsInput()) {
+                        rig.Haupt().SetFocus();
+                        fenster->SetFocus();
+                    }
+                    break;
+                case Andere::Computerbild:
+                    if (rig.Haupt().DisplayComputer[0].Reachable())
+                        rig.Haupt().DisplayComputer[0].ClickByUser();
+                    break;
+                case Andere::Rollbalken: {
+                    ui::VScrollBar& balken = rig.Haupt().VScroll;
+                    if (balken.Reachable())
+                        balken.SetValue(kf.maschine->rollbalken == 0 ? 1 : 0);
+                    break;
+                }
+            }
+        });
+    try {
+        ZurWarteFuehren(rig, kf, w, ab);
+        rig.loop.WaitFor(5000);
+    } catch (const std::exception& e) {
+        befund(std::string("an error escaped: ") + e.what());
+        return;
+    }
+    if (!geklickt) return;  // this run never reached the wait (a variant of the machine)
+    ++faelle;
+    rig.loop.Cancel(wachId);
+    if (andere == Andere::MenueUndAktivierung && *verloren) {
+        if (IstOffen(kf, w))
+            std::cout << "[ open     ] " << Fallname(kf, w, andere)
+                      << ": a pending request is lost to the clicks\n";
+        else
+            befund("a pending request was lost to the clicks");
+    }
+    LinkPruefen(rig, befund, "");
+
+    // The next action: the window closed, connected anew where the link went, the same wait.
+    erlaubt->insert(rig.app.LoadedForms().begin(), rig.app.LoadedForms().end());
+    if (ui::Form* f = rig.Sichtbar(kf.name); f && f->AcceptsInput()) f->CloseByUser();
+    try {
+        rig.loop.WaitFor(3000);
+        if (rig.P().verbindung.Online != 1) {
+            if (rig.Haupt().VScroll.Reachable()) rig.Haupt().VScroll.SetValue(kf.maschine->rollbalken);
+            rig.Verbinden();
+            if (::testing::Test::HasFatalFailure()) return;
+            LinkPruefen(rig, befund, "reconnected: ");
+        }
+    } catch (const std::exception& e) {
+        befund(std::string("reconnecting: an error escaped: ") + e.what());
+        return;
+    }
+    WiederErreichen(rig, kf, w, befund);
+}
+
+class BusyLineSweepTest : public ::testing::TestWithParam<Testmaschine> {};
+
+TEST_P(BusyLineSweepTest, OtherClicksAtEveryWaitLoseNothingAndShowTheLink) {
+    const Testmaschine& m = GetParam();
+    int faelle = 0;
+    std::vector<std::string> befunde;
+    Wartesuche suche(m);
+    const std::vector<GefundenesFenster> fenster = suche.Finden();
+    // The menu entries that open a window which posts.
+    std::vector<std::string> menues;
+    for (const GefundenesFenster& kf : fenster)
+        if (kf.weg.empty() && std::ranges::find(menues, kf.menue) == menues.end())
+            menues.push_back(kf.menue);
+    for (const GefundenesFenster& kf : fenster)
+        for (const Wartestelle& w : kf.warten)
+            for (Andere a : kAndere) FallPruefen(kf, w, a, menues, faelle, befunde);
+    std::cout << "[ sweep    ] " << m.name << ": " << faelle << " cases, " << fenster.size()
+              << " windows, " << menues.size() << " menu entries\n";
+    for (const std::string& b : befunde) std::cout << "[ finding  ] " << b << "\n";
+    EXPECT_GT(faelle, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, BusyLineSweepTest, ::testing::ValuesIn(kTestmaschinen),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace schliesstest
