@@ -213,16 +213,16 @@ enum class Klick {
     Schliessfeld
 };
 
-struct Klickfall {
+struct Suchklickfall {
     const char* name;
     Klick klick;
     bool beendet;  // the click ends the search
 };
 
-void PrintTo(const Klickfall& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Suchklickfall& f, std::ostream* os) { *os << f.name; }
 
 class SettingsDialogSearchClicks : public SettingsDialogTest,
-                                   public ::testing::WithParamInterface<Klickfall> {
+                                   public ::testing::WithParamInterface<Suchklickfall> {
 protected:
     void SetUp() override {
         SettingsDialogTest::SetUp();
@@ -271,7 +271,7 @@ protected:
 };
 
 TEST_P(SettingsDialogSearchClicks, TheSearchEndsOrGoesOnAndTheNextConnectReachesTheMachine) {
-    const Klickfall& f = GetParam();
+    const Suchklickfall& f = GetParam();
     Oeffnen();
     Dialog().comPort.SelectItemByUser(15);
     Dialog().ok.ClickByUser();
@@ -326,14 +326,14 @@ TEST_P(SettingsDialogSearchClicks, TheSearchEndsOrGoesOnAndTheNextConnectReaches
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsDialogTest, SettingsDialogSearchClicks,
-    ::testing::Values(Klickfall{"the computer picture", Klick::Computerbild, true},
-                      Klickfall{"an arrow of the family scroll bar", Klick::Familienpfeil, true},
-                      Klickfall{"the menu item again", Klick::MenueNochmal, false},
-                      Klickfall{"the dialog activated again", Klick::DialogWiederAktiviert,
+    ::testing::Values(Suchklickfall{"the computer picture", Klick::Computerbild, true},
+                      Suchklickfall{"an arrow of the family scroll bar", Klick::Familienpfeil, true},
+                      Suchklickfall{"the menu item again", Klick::MenueNochmal, false},
+                      Suchklickfall{"the dialog activated again", Klick::DialogWiederAktiviert,
                                 false},
-                      Klickfall{"a second search", Klick::ZweiteSuche, false},
-                      Klickfall{"cancel", Klick::Abbrechen, true},
-                      Klickfall{"the close box", Klick::Schliessfeld, true}),
+                      Suchklickfall{"a second search", Klick::ZweiteSuche, false},
+                      Suchklickfall{"cancel", Klick::Abbrechen, true},
+                      Suchklickfall{"the close box", Klick::Schliessfeld, true}),
     testsupport::FallName());
 
 TEST_F(SettingsDialogTest, AConnectDuringTheSearchToASilentOldPortIsNotShownOnline) {
