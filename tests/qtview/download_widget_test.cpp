@@ -85,6 +85,19 @@ void BeschaedigtesKopfbildAblegen(WidgetRig& rig, const std::vector<std::string>
         ASSERT_TRUE(platform::WriteFileAtomic(ordner / name, k.abbild).ok());
 }
 
+// The steps of a person who picks "probe.PIC" in the head update's list and then clicks Start.
+WidgetRig::Step ProbeWaehlen(WidgetRig& rig, firmware::frmSoftwareUpdate& w) {
+    return {[&rig, &w] {
+                return w.Visible() && w.UpdateFile.FindItem("probe.PIC") >= 0 &&
+                       rig.Clickable(w.UpdateFile);
+            },
+            [&rig, &w] { rig.ChooseItem(w.UpdateFile, w.UpdateFile.FindItem("probe.PIC")); }};
+}
+WidgetRig::Step ProbeStarten(WidgetRig& rig, firmware::frmSoftwareUpdate& w) {
+    return {[&rig, &w] { return w.UpdateFile.ListIndex() >= 0 && rig.Clickable(w.start); },
+            [&rig, &w] { rig.Click(w.start); }};
+}
+
 // The names of the widgets stacked above `widget` in its window that lie over part of it.
 std::vector<std::string> Zugedeckt(const QWidget* widget) {
     std::vector<std::string> darueber;
@@ -169,13 +182,8 @@ TEST_P(DamagedImageKeysTest, TheQuestionAnswersFromTheKeyboard) {
     auto now = [&rig] { return rig.Loop().clock().NowMs(); };
     auto asking = [&] { return w.Meldungsrahmen.Visible() && w.MeldungNeinButton.Visible(); };
     rig.Plan({
-        {[&] {
-             return w.Visible() && w.UpdateFile.FindItem("probe.PIC") >= 0 &&
-                    rig.Clickable(w.UpdateFile);
-         },
-         [&] { rig.ChooseItem(w.UpdateFile, w.UpdateFile.FindItem("probe.PIC")); }},
-        {[&] { return w.UpdateFile.ListIndex() >= 0 && rig.Clickable(w.start); },
-         [&] { rig.Click(w.start); }},
+        ProbeWaehlen(rig, w),
+        ProbeStarten(rig, w),
         {[&] { return rig.Clickable(w.MeldungJaButton) && rig.Clickable(w.MeldungNeinButton); },
          [&] {
              keysAt = now();
@@ -244,13 +252,8 @@ TEST(DownloadWidgetTest, TheQuestionsFrameFollowsTheFocus) {
             rig.WidgetOf(w.MeldungNeinButton), w.MeldungNeinButton.Default()));
     };
     rig.Plan({
-        {[&] {
-             return w.Visible() && w.UpdateFile.FindItem("probe.PIC") >= 0 &&
-                    rig.Clickable(w.UpdateFile);
-         },
-         [&] { rig.ChooseItem(w.UpdateFile, w.UpdateFile.FindItem("probe.PIC")); }},
-        {[&] { return w.UpdateFile.ListIndex() >= 0 && rig.Clickable(w.start); },
-         [&] { rig.Click(w.start); }},
+        ProbeWaehlen(rig, w),
+        ProbeStarten(rig, w),
         {[&] {
              return rig.Clickable(w.MeldungJaButton) && rig.Clickable(w.MeldungNeinButton) &&
                     w.MeldungNeinButton.HasFocus();
