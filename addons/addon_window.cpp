@@ -5,6 +5,7 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "platform/host_files.h"
 #include "shell/application.h"
@@ -108,6 +109,9 @@ void Anbausatzfenster::OnActivate() {
         p_.meldung.AktivierungUnterdruecken = kFalsch;
         return;
     }
+    // Activated again while a write of this window or another window's request waits: the
+    // re-read would take that request away, so the window stays as it is.
+    if (Aktiviert && comm::LeitungBelegt(p_)) return;
     Aktiviert = true;
     // Nothing of the design or of the last visit stays on the line while the opening reads or
     // waits on a box.

@@ -8,6 +8,7 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "diagnostics/developer_inputs.h"
 #include "diagnostics/developer_numbers.h"
@@ -275,15 +276,19 @@ void frmEntwickler::DisplaySchreiben(std::uint8_t zelle,
 
 void frmEntwickler::DisplayLesen() {
     state::Programm& p = a_.P();
-    if (p.verbindung.Online != 1) return;
+    // Activated again while a write of this window or another window's request waits: the
+    // cells keep what they show rather than take that request away.
+    if (p.verbindung.Online != 1 || comm::LeitungBelegt(p)) return;
+    p.postfach.Beschaeftigt = kWahr;
     // The cells are read where they are written: module 0.
-    if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, 0, kZelleKontrast, 3) !=
+    comm::Warteergebnis e = comm::Warteergebnis::Abgebrochen;
+    if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, 0, kZelleKontrast, 3) ==
         comm::Postergebnis::Gepostet)
-        return;
-    const comm::Warteergebnis e = comm::KommandoAbwarten(
-        p, a_.Loop(),
-        {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesen16Anfrage),
-         &p.postfach.LeseFertig, [this] { return !offen_; }});
+        e = comm::KommandoAbwarten(
+            p, a_.Loop(),
+            {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesen16Anfrage),
+             &p.postfach.LeseFertig, [this] { return !offen_; }});
+    p.postfach.Beschaeftigt = kFalsch;
     if (e != comm::Warteergebnis::Fertig || !offen_) return;
     const int c = p.postfach.LeseDaten[0];
     const int b = p.postfach.LeseDaten[1];

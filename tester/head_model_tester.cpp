@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "comm/mailbox_sharing.h"
 #include "shell/application.h"
 #include "state/programm.h"
 #include "tester/cell_fitting.h"
@@ -151,6 +152,9 @@ void Kopfmodelltester::OptionenLoeschen() {
 bool Kopfmodelltester::LaufVorbereiten() {
     Programm& p = P();
     const bool offline = Gesetzt(p.verbindung.OfflineTestmode);
+    // Activated again while its own equipment read or its loop's request waits: the read would
+    // take that request away, and the run that waits carries on as it is.
+    if (!offline && comm::LeitungBelegt(p)) return false;
     const bool sperren = modell_.knoepfeUmDieAuswertung;
     if (sperren) KnoepfeFreigeben(false);
     if (!TypOderOffline()) return false;

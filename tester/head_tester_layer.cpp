@@ -214,15 +214,23 @@ bool Kopftesterfenster::AusstattungsblockLesen() {
         [&] { return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0; });
     // Closed meanwhile: the close steps have the mailbox now.
     if (p.postfach.KommAbbruch != 0 || lauf.Over()) return false;
+    // Busy from the post to the answer taken: between the answer and this wait's next look a
+    // click or an activation would find the line free and post over it.
+    p.postfach.Beschaeftigt = kWahr;
     p.postfach.AntwortModul = kKopfModul;
-    if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfModul, bloecke_.ausstattung,
-                          kKopfAusstattungsbytes) != comm::Postergebnis::Gepostet)
-        return false;
-    const comm::Warteergebnis e = comm::KommandoAbwarten(
-        p, loop,
-        {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage, comm::KommandoLesen16Ergebnis),
-         &p.postfach.LeseFertig,
-         {}});
+    const bool gepostet = comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfModul,
+                                            bloecke_.ausstattung, kKopfAusstattungsbytes) ==
+                          comm::Postergebnis::Gepostet;
+    comm::Warteergebnis e = comm::Warteergebnis::Abgebrochen;
+    if (gepostet)
+        e = comm::KommandoAbwarten(
+            p, loop,
+            {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage,
+                                          comm::KommandoLesen16Ergebnis),
+             &p.postfach.LeseFertig,
+             {}});
+    p.postfach.Beschaeftigt = kFalsch;
+    if (!gepostet) return false;
     // The polling loop must not take this answer for one of its own.
     comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
     return e == comm::Warteergebnis::Fertig && lauf.Current();

@@ -52,23 +52,6 @@ const char* AndereName(Andere a) {
 
 constexpr std::uint8_t kVerloren = 107;
 
-// Waits at which the clicks still take a request away: open, each printed as such and not
-// failed, until their windows wait for the line as well.
-struct Offen {
-    const char* fenster;
-    const char* button;  // "" = the opening
-};
-constexpr Offen kOffen[] = {
-    {"M_KopfSTM32_Tester", ""},
-    {"M_KopfSTM32_Tester_T470K", ""},
-    {"frmEntwickler", "Standarddisplay"},
-    {"hybridAddons", "CommandAktivieren"},
-};
-bool IstOffen(const GefundenesFenster& kf, const Wartestelle& w) {
-    return std::ranges::any_of(
-        kOffen, [&](const Offen& o) { return kf.name == o.fenster && w.button == o.button; });
-}
-
 std::string Fallname(const GefundenesFenster& f, const Wartestelle& w, Andere a) {
     std::ostringstream s;
     s << f.maschine->name << " " << f.name << " "
@@ -175,13 +158,8 @@ void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Andere ander
     if (!geklickt) return;  // this run never reached the wait (a variant of the machine)
     ++faelle;
     rig.loop.Cancel(wachId);
-    if (andere == Andere::MenueUndAktivierung && *verloren) {
-        if (IstOffen(kf, w))
-            std::cout << "[ open     ] " << Fallname(kf, w, andere)
-                      << ": a pending request is lost to the clicks\n";
-        else
-            befund("a pending request was lost to the clicks");
-    }
+    if (andere == Andere::MenueUndAktivierung && *verloren)
+        befund("a pending request was lost to the clicks");
     LinkPruefen(rig, befund, "");
 
     // The next action: the window closed, connected anew where the link went, the same wait.
