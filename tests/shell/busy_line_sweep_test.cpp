@@ -28,15 +28,15 @@
 namespace schliesstest {
 namespace {
 
-constexpr Testmaschine kTestmaschinen[] = {
-    {"Standard", sim::Family::Standard, 0, Anschluss::Bibliothek},
-    {"HybridModule", sim::Family::HybridModule, 50, Anschluss::Bibliothek},
-    {"HeadZW", sim::Family::Stm32Head, 100, Anschluss::Kopf},
-    {"HeadT470K", sim::Family::Stm32Head, 170, Anschluss::Kopf},
-    {"Hybrid", sim::Family::Hybrid, 10, Anschluss::Rollbalken, 1},
-    {"Dravlon", sim::Family::Dravlon, 30, Anschluss::Rollbalken, 3},
-    {"Stm32Compact", sim::Family::Stm32Compact, 40, Anschluss::Rollbalken, 4},
-};
+// One machine per route and head model group of the close sweep's list, to keep the run short.
+std::vector<Testmaschine> SweepMaschinen() {
+    const std::set<std::string> namen{"Standard", "HybridModule", "HeadZW",      "HeadT470K",
+                                      "Hybrid",   "Dravlon",      "Stm32Compact"};
+    std::vector<Testmaschine> maschinen;
+    for (const Testmaschine& m : kAlleTestmaschinen)
+        if (namen.contains(m.name)) maschinen.push_back(m);
+    return maschinen;
+}
 
 enum class Andere { MenueUndAktivierung, Computerbild, Rollbalken };
 constexpr Andere kAndere[] = {Andere::MenueUndAktivierung, Andere::Computerbild,
@@ -168,7 +168,8 @@ void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Andere ander
     try {
         rig.loop.WaitFor(3000);
         if (rig.P().verbindung.Online != 1) {
-            if (rig.Haupt().VScroll.Reachable()) rig.Haupt().VScroll.SetValue(kf.maschine->rollbalken);
+            if (rig.Haupt().VScroll.Reachable())
+                rig.Haupt().VScroll.SetValue(kf.maschine->rollbalken);
             rig.Verbinden();
             if (::testing::Test::HasFatalFailure()) return;
             LinkPruefen(rig, befund, "reconnected: ");
@@ -202,7 +203,7 @@ TEST_P(BusyLineSweepTest, OtherClicksAtEveryWaitLoseNothingAndShowTheLink) {
     EXPECT_GT(faelle, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, BusyLineSweepTest, ::testing::ValuesIn(kTestmaschinen),
+INSTANTIATE_TEST_SUITE_P(Machines, BusyLineSweepTest, ::testing::ValuesIn(SweepMaschinen()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

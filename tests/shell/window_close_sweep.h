@@ -72,6 +72,20 @@ struct Testmaschine {
     Anschluss anschluss;
     int rollbalken = 0;  // the scroll bar's position of the family
 };
+// Every machine the sweeps know.
+inline constexpr Testmaschine kAlleTestmaschinen[] = {
+    {"Standard", sim::Family::Standard, 0, Anschluss::Bibliothek},
+    {"HybridModule", sim::Family::HybridModule, 50, Anschluss::Bibliothek},
+    {"HeadZW", sim::Family::Stm32Head, 100, Anschluss::Kopf},
+    {"HeadT350K", sim::Family::Stm32Head, 150, Anschluss::Kopf},
+    {"HeadT24KL", sim::Family::Stm32Head, 160, Anschluss::Kopf},
+    {"HeadT470K", sim::Family::Stm32Head, 170, Anschluss::Kopf},
+    {"Hybrid", sim::Family::Hybrid, 10, Anschluss::Rollbalken, 1},
+    {"Compact", sim::Family::Compact, 20, Anschluss::Rollbalken, 2},
+    {"Dravlon", sim::Family::Dravlon, 30, Anschluss::Rollbalken, 3},
+    {"Dravlon35", sim::Family::Dravlon, 35, Anschluss::Rollbalken, 3},
+    {"Stm32Compact", sim::Family::Stm32Compact, 40, Anschluss::Rollbalken, 4},
+};
 // A failing case names its machine.
 inline void PrintTo(const Testmaschine& m, std::ostream* os) { *os << m.name; }
 

@@ -40,20 +40,6 @@
 namespace schliesstest {
 namespace {
 
-constexpr Testmaschine kTestmaschinen[] = {
-    {"Standard", sim::Family::Standard, 0, Anschluss::Bibliothek},
-    {"HybridModule", sim::Family::HybridModule, 50, Anschluss::Bibliothek},
-    {"HeadZW", sim::Family::Stm32Head, 100, Anschluss::Kopf},
-    {"HeadT350K", sim::Family::Stm32Head, 150, Anschluss::Kopf},
-    {"HeadT24KL", sim::Family::Stm32Head, 160, Anschluss::Kopf},
-    {"HeadT470K", sim::Family::Stm32Head, 170, Anschluss::Kopf},
-    {"Hybrid", sim::Family::Hybrid, 10, Anschluss::Rollbalken, 1},
-    {"Compact", sim::Family::Compact, 20, Anschluss::Rollbalken, 2},
-    {"Dravlon", sim::Family::Dravlon, 30, Anschluss::Rollbalken, 3},
-    {"Dravlon35", sim::Family::Dravlon, 35, Anschluss::Rollbalken, 3},
-    {"Stm32Compact", sim::Family::Stm32Compact, 40, Anschluss::Rollbalken, 4},
-};
-
 enum class Schliessweg { EigenerKnopf, Titelleiste, Kabel };
 constexpr Schliessweg kSchliesswege[] = {Schliessweg::EigenerKnopf, Schliessweg::Titelleiste,
                                          Schliessweg::Kabel};
@@ -275,10 +261,10 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
 
 // A failing case says on which machine, by its name.
 TEST(WindowCloseSweepMachineTest, AMachinePrintsAsItsName) {
-    for (const Testmaschine& m : kTestmaschinen) EXPECT_EQ(::testing::PrintToString(m), m.name);
+    for (const Testmaschine& m : kAlleTestmaschinen) EXPECT_EQ(::testing::PrintToString(m), m.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, WindowCloseSweepTest, ::testing::ValuesIn(kTestmaschinen),
+INSTANTIATE_TEST_SUITE_P(Machines, WindowCloseSweepTest, ::testing::ValuesIn(kAlleTestmaschinen),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
