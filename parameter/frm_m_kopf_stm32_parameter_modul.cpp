@@ -114,10 +114,6 @@ void M_KopfSTM32_Parameter_Modul::VorSchreiben() {
     const std::size_t m = ModulTyp();
     // The asynchronous drive keeps byte 7 equal to byte 6.
     if (Sonderzeilen()) werte[7][m] = werte[6][m];
-    // Byte 0 of the head is never written: the machine keeps its own, and the checksum the
-    // machine gets must be the one over the block it then holds. The image takes that byte
-    // too, so that the grid shows what the machine has.
-    if (Kopf()) werte[0][m] = p_.abbilder.ParameterWerteMaschine[0][m];
     Blockeditor::VorSchreiben();
 }
 

@@ -32,8 +32,15 @@ void Blockeditor::VorSchreiben() {
     // The head's checksum byte goes out as the machine checks it. A module's byte 32 is sent as
     // the image holds it (supervisor mode) or not at all.
     if (CrcPosition != kKopfPruefsummenbyte) return;
-    p_.abbilder.ParameterWerte[static_cast<std::size_t>(CrcPosition)][ModulTyp()] =
-        BlockPruefsumme();
+    const std::size_t m = ModulTyp();
+    auto& werte = p_.abbilder.ParameterWerte;
+    // A byte no write sends (the head's byte 0) stays in the machine as it is: the checksum must
+    // be the one over the block the machine then holds, and the grid shows what it has.
+    for (int i = 0; i < CrcPosition; ++i) {
+        const std::size_t z = static_cast<std::size_t>(i);
+        if (!Beschreibbar(i)) werte[z][m] = p_.abbilder.ParameterWerteMaschine[z][m];
+    }
+    werte[static_cast<std::size_t>(CrcPosition)][m] = BlockPruefsumme();
 }
 
 void Blockeditor::BlockUebernehmen(const std::vector<std::uint8_t>& bytes, int n) {

@@ -53,7 +53,12 @@ TEST_F(HybridModuleEditorTest, TheHeadIsReadFromTheTopDownAndWrittenInFivePieces
     EXPECT_EQ(datei.bytes[5], 2);
     EXPECT_EQ(datei.bytes[262], 131);
 
-    P().abbilder.ParameterWerte[70][0] ^= 1;
+    // A byte 0 that differs from the machine's (a default or value file's) is not sent, nor
+    // summed into the checksum: the machine must hold a block whose checksum fits.
+    auto& werte = P().abbilder.ParameterWerte;
+    const Bytes block = M().Module(0).Read16(0, 264);
+    werte[70][0] ^= 1;
+    werte[0][0] = static_cast<std::uint8_t>(block[0] + 1);
     M().ClearLogs();
     Ed().WriteMaschine.ClickByUser();
     EXPECT_EQ(Status(), T(21, 6));
@@ -62,7 +67,12 @@ TEST_F(HybridModuleEditorTest, TheHeadIsReadFromTheTopDownAndWrittenInFivePieces
                                                           {k11, 0, 128, 64},
                                                           {k11, 0, 192, 64},
                                                           {k11, 0, 256, 8}}));
-    EXPECT_EQ(M().Module(0).Read16(70, 1)[0], P().abbilder.ParameterWerte[70][0]);
+    const Bytes neu = M().Module(0).Read16(0, 264);
+    EXPECT_EQ(neu[70], werte[70][0]);
+    EXPECT_EQ(neu[0], block[0]);
+    EXPECT_EQ(neu[263], comm::PruefsummeUeber(std::span(neu.data(), 263)) + 0u);
+    // The grid shows the byte 0 the machine holds.
+    EXPECT_EQ(werte[0][0], block[0]);
 }
 
 TEST_F(HybridModuleEditorTest, AModuleIsRead33BytesAndItsDefaultsCarryTheirChecksum) {
