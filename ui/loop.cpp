@@ -159,10 +159,12 @@ void Loop::DoEvents() {
     Impl& m = *impl_;
     const bool real = virtualClock_ == nullptr;
 
-    // Outside events are taken before the turn's own work, but no more often than needed: a
-    // turn that follows a wait has them fresh, and a turn with nothing to run ends in a wait that
-    // takes them anyway. With the engine's 1 ms tick an extra pass would double every wake-up.
-    const bool eventsFresh = std::exchange(outsideEventsJustTaken_, false);
+    // Outside events are taken before the turn's own work, but no more often than needed: the
+    // turns in the millisecond a wait ended have them fresh (the timer that ended the wait may
+    // start another at once, as the poll tick starts the engine's cycle), and a turn with
+    // nothing to run ends in a wait that takes them anyway. With the engine's 1 ms tick an extra
+    // pass would double every wake-up.
+    const bool eventsFresh = real && outsideEventsTakenMs_ == clock_.NowMs();
     if (real && m.idleHandler && !eventsFresh && TurnHasWork()) {
         m.idleHandler(0);
         ThrowIfExitRequested();
@@ -376,7 +378,7 @@ void Loop::WaitForInput() {
     }
     if (m.idleHandler) {
         m.idleHandler(maxWaitMs);
-        outsideEventsJustTaken_ = true;
+        outsideEventsTakenMs_ = clock_.NowMs();
     } else if (maxWaitMs != 0) {
         const std::int64_t longest = m.longestIdleSleepMs;
         const std::int64_t sleepMs = maxWaitMs < 0 ? longest : std::min(maxWaitMs, longest);

@@ -145,7 +145,8 @@ private:
     std::atomic<bool> exitRequested_{false};
     int depth_ = 0;
     std::uint64_t itemsRun_ = 0;
-    bool outsideEventsJustTaken_ = false;  // the last turn ended in the idle handler's wait
+    // The millisecond in which a turn last ended in the idle handler's wait (-1: none yet).
+    std::int64_t outsideEventsTakenMs_ = -1;
     const std::thread::id loopThread_ = std::this_thread::get_id();  // the one that built it
 };
 

@@ -565,34 +565,45 @@ TEST(RealLoopTest, IdleHandlerGetsTheTimeUntilTheNextDueItem) {
 }
 
 // Real clock: the front end is asked for its events once per wake-up, not twice: a turn with
-// nothing to run takes them in its wait, and the turn right after a wait has them fresh. With the
-// engine's 1 ms tick a second pass would double every wake-up's cost.
+// nothing to run takes them in its wait, and the turns right after a wait have them fresh, also
+// when the timer that ended the wait starts another one at once (the poll tick starts the
+// engine's cycle so). With the engine's 1 ms tick a second pass would double every wake-up's cost.
 TEST(RealLoopTest, OutsideEventsAreTakenOncePerWakeUp) {
-    platform::RealClock clock;
-    ui::Loop loop(clock);
-    LoopTimer timer(loop);
-    int fired = 0;
-    timer.SetInterval(2);
-    timer.SetHandler([&] { ++fired; });
-    Times calls;
-    loop.SetIdleHandler([&](std::int64_t maxWaitMs) {
-        calls.push_back(maxWaitMs);
-        if (maxWaitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
-    });
-    bool postedRan = false;
-    loop.Post([&] { postedRan = true; });
-    timer.SetEnabled(true);
+    for (const bool startsAnother : {false, true}) {
+        SCOPED_TRACE(startsAnother ? "a timer that starts another at once" : "one timer");
+        platform::RealClock clock;
+        ui::Loop loop(clock);
+        LoopTimer timer(loop), started(loop);
+        int fired = 0;
+        int startedFired = 0;
+        timer.SetInterval(2);
+        timer.SetHandler([&] {
+            ++fired;
+            if (startsAnother) started.FireNow();
+        });
+        started.SetInterval(1000);
+        started.SetEnabled(true);
+        started.SetHandler([&] { ++startedFired; });
+        Times calls;
+        loop.SetIdleHandler([&](std::int64_t maxWaitMs) {
+            calls.push_back(maxWaitMs);
+            if (maxWaitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
+        });
+        bool postedRan = false;
+        loop.Post([&] { postedRan = true; });
+        timer.SetEnabled(true);
 
-    loop.WaitUntil([&] { return fired >= 10; });
+        loop.WaitUntil([&] { return fired >= 10 && startedFired >= (startsAnother ? 9 : 0); });
 
-    ASSERT_TRUE(postedRan);
-    ASSERT_GE(calls.size(), 10u);
-    // The first turn has work (the posted event) and did not follow a wait: events first.
-    EXPECT_EQ(calls.front(), 0);
-    // After it every call is a wait; a wait computed as 0 (its timer fell due on the way there)
-    // may happen now and then, while a second pass per wake-up would give one per turn.
-    const auto zeroPasses = std::count(calls.begin() + 1, calls.end(), 0);
-    EXPECT_LE(zeroPasses, 2) << "of " << calls.size() << " calls";
+        ASSERT_TRUE(postedRan);
+        ASSERT_GE(calls.size(), 10u);
+        // The first turn has work (the posted event) and did not follow a wait: events first.
+        EXPECT_EQ(calls.front(), 0);
+        // After it every call is a wait; a wait computed as 0 (its timer fell due on the way
+        // there) may happen now and then, while a second pass per wake-up gives one per turn.
+        const auto zeroPasses = std::count(calls.begin() + 1, calls.end(), 0);
+        EXPECT_LE(zeroPasses, 2) << "of " << calls.size() << " calls";
+    }
 }
 
 // Real clock, a front end that watches the descriptors in its own wait: the turns take its word
