@@ -189,6 +189,7 @@ bool Meldungen::Offen(const Aufruf& a) {
         case Warteart::Ok: return a.antwort != antwort::kOk;
         case Warteart::JaNein: return a.antwort == antwort::kKeine;
         case Warteart::Keine: return true;
+        case Warteart::BisOk: return true;  // its OK takes it off the stack
     }
     return true;
 }
