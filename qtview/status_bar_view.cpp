@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,6 +45,20 @@ public:
     }
     const QString& FullText() const { return full_; }
 
+    // The width of `text` in the label's font; kept by text, as the shortened ones are.
+    int Advance(const QString& text) {
+        if (font() != advanceFont_) {
+            advances_.clear();
+            advanceFont_ = font();
+        }
+        auto it = advances_.find(text);
+        if (it == advances_.end()) {
+            if (advances_.size() >= kShortenedKept) advances_.clear();
+            it = advances_.insert(text, QFontMetrics(font()).horizontalAdvance(text));
+        }
+        return it.value();
+    }
+
     // The width the panel asks for; -1 lets it take what the others leave.
     void SetWanted(int width) {
         if (wanted_ == width) return;
@@ -54,8 +69,8 @@ public:
         updateGeometry();
     }
 
-    QSize sizeHint() const override { return {std::max(0, wanted_), QLabel::sizeHint().height()}; }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {std::max(0, wanted_), Heights().hint}; }
+    QSize minimumSizeHint() const override { return {0, Heights().least}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -69,6 +84,33 @@ protected:
     }
 
 private:
+    struct LineHeights {
+        int hint = 0;
+        int least = 0;
+    };
+    // What QLabel asks for in height. It lays the whole text out for that, three times over,
+    // after every new text, and a poll writes one several times a second; one line of Latin
+    // letters in the same font and frame always asks the same, so that is measured once.
+    LineHeights Heights() const {
+        const QString shown = text();
+        // The ellipsis is the one a shortened text ends in.
+        const bool oneLatinLine = std::all_of(shown.begin(), shown.end(), [](QChar c) {
+            return (c.unicode() >= 0x20 && c.unicode() < 0x250) || c.unicode() == 0x2026;
+        });
+        const HeightKey key{font(), frameStyle(), lineWidth(), margin(), contentsMargins(),
+                            alignment()};
+        // A blinking panel is empty every other time: an empty label is kept apart.
+        std::optional<LineHeights>& kept = heights_[shown.isEmpty() ? 1 : 0];
+        if (heightKey_ != key) {
+            heights_ = {};
+            heightKey_ = key;
+        }
+        if (oneLatinLine && kept) return *kept;
+        const LineHeights measured{QLabel::sizeHint().height(), QLabel::minimumSizeHint().height()};
+        if (oneLatinLine) kept = measured;
+        return measured;
+    }
+
     void Elide() {
         const int room = contentsRect().width() - indent();
         if (room != measuredRoom_ || font() != measuredFont_) {
@@ -87,11 +129,26 @@ private:
         if (text() != it.value()) setText(it.value());
     }
 
+    struct HeightKey {
+        QFont font;
+        int frameStyle = 0;
+        int lineWidth = 0;
+        int margin = 0;
+        QMargins contents;
+        Qt::Alignment alignment;
+        bool operator==(const HeightKey&) const = default;
+    };
+
     static constexpr qsizetype kShortenedKept = 32;
+    // One line's heights in heightKey_: of a text, and of an empty label.
+    mutable std::optional<HeightKey> heightKey_;
+    mutable std::array<std::optional<LineHeights>, 2> heights_;
     QString full_;
     int wanted_ = 0;
     // Texts as shown at measuredRoom_ in measuredFont_, by their full text.
     QHash<QString, QString> shortened_;
+    QHash<QString, int> advances_;  // in advanceFont_
+    QFont advanceFont_;
     int measuredRoom_ = -1;
     QFont measuredFont_;
 };
@@ -311,8 +368,7 @@ private:
                 label.SetFullText(text);
                 return 1;
             case 2:  // contents, at least the least width
-                label.SetWanted(std::max(Px(panel.MinWidth()),
-                                         QFontMetrics(label.font()).horizontalAdvance(text) + 8));
+                label.SetWanted(std::max(Px(panel.MinWidth()), label.Advance(text) + 8));
                 label.SetFullText(text);
                 return 0;
             default:
