@@ -1,0 +1,156 @@
+// A machine tester polling every used row: the processor time of the real program
+// (`zorvik-service --poll-tester 0`, Qt's offscreen platform) beside machine-sim on a
+// pseudo-terminal, for the standard set and the STM32 head, as scripts/measure-tester measures
+// it. Run on purpose (zorvik_bench --benchmark_filter=TesterPolling); the counters are the
+// result, taken past the start-up over ZORVIK_BENCH_TESTER_SECONDS (default 17) of real time:
+//   cpu_percent     the program's share of one core, all its threads
+//   wakeups_per_s   the sleeps it woke from (voluntary context switches) a second
+//   us_per_wakeup   processor time per wake-up
+// Bar: under 1 % of a core at the wake-ups the wire's pacing gives (about 85 a second).
+#include <benchmark/benchmark.h>
+
+#ifdef ZORVIK_BENCH_QT
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+QString BesideTheBenchmarks(const char* name) {
+    return QCoreApplication::applicationDirPath() + "/" + name;
+}
+
+struct Counts {
+    std::int64_t wakeups = 0;
+    std::int64_t cpuNs = 0;
+};
+
+// Per thread of `pid`: voluntary context switches and nanoseconds on a processor (schedstat is
+// finer than the clock ticks of /proc/PID/stat).
+std::map<std::string, Counts> ThreadCounts(qint64 pid) {
+    std::map<std::string, Counts> counts;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const std::string base = tasks.filePath(task).toStdString();
+        Counts c;
+        std::ifstream status(base + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                c.wakeups = std::stoll(line.substr(line.find(':') + 1));
+        }
+        std::ifstream schedstat(base + "/schedstat");
+        schedstat >> c.cpuNs;
+        counts[task.toStdString()] = c;
+    }
+    return counts;
+}
+
+// What the threads counted since `before`; a thread begun since counts whole.
+Counts Since(const std::map<std::string, Counts>& before, const std::map<std::string, Counts>& now) {
+    Counts sum;
+    for (const auto& [task, c] : now) {
+        const auto it = before.find(task);
+        sum.wakeups += c.wakeups - (it != before.end() ? it->second.wakeups : 0);
+        sum.cpuNs += c.cpuNs - (it != before.end() ? it->second.cpuNs : 0);
+    }
+    return sum;
+}
+
+int SpanSeconds() {
+    const char* text = std::getenv("ZORVIK_BENCH_TESTER_SECONDS");
+    const int seconds = text != nullptr ? std::atoi(text) : 17;
+    return seconds > 0 ? seconds : 17;
+}
+
+void TesterPolling(benchmark::State& state, const char* family) {
+    int argc = 1;
+    char name[] = "zorvik_bench";
+    char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    for (const char* p : {"zorvik-service", "machine-sim"}) {
+        if (!QFileInfo(BesideTheBenchmarks(p)).isExecutable()) {
+            state.SkipWithError((std::string("not built: ") + p).c_str());
+            return;
+        }
+    }
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZORVIK_HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.start(QStringLiteral(ZORVIK_SOURCE_DIR "/scripts/install-tree"), {});
+    if (!install.waitForFinished(120000) || install.exitCode() != 0) {
+        state.SkipWithError("install-tree failed");
+        return;
+    }
+    QProcess sim;
+    sim.setProcessEnvironment(env);
+    sim.start(BesideTheBenchmarks("machine-sim"), {"--com", "1", "--family", family});
+    const QString com1 = QDir(home.path()).filePath("dosdevices/com1");
+    for (int i = 0; i < 100 && !QFileInfo::exists(com1); ++i) QThread::msleep(50);
+    if (!QFileInfo::exists(com1)) {
+        state.SkipWithError("machine-sim did not come up");
+        return;
+    }
+    // A first start writes the settings and the password hashes (a deliberately slow hash).
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(BesideTheBenchmarks("zorvik-service"), {"--quit-after", "1000"});
+    first.waitForFinished(60000);
+
+    const int span = SpanSeconds();
+    constexpr int kStartUpSeconds = 3;
+    Counts counted;
+    double spanNs = 0;
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(BesideTheBenchmarks("zorvik-service"),
+                      {"--quit-after", QString::number((kStartUpSeconds + span + 2) * 1000),
+                       "--poll-tester", "0"});
+        if (!program.waitForStarted(10000)) {
+            state.SkipWithError("zorvik-service did not start");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(kStartUpSeconds));
+        const auto before = ThreadCounts(program.processId());
+        const auto from = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(span));
+        const Counts c = Since(before, ThreadCounts(program.processId()));
+        spanNs += static_cast<double>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from)
+                .count());
+        counted.wakeups += c.wakeups;
+        counted.cpuNs += c.cpuNs;
+        program.waitForFinished(30000);
+    }
+    sim.terminate();
+    sim.waitForFinished(10000);
+    if (spanNs <= 0) return;
+    const double wakeups = static_cast<double>(counted.wakeups);
+    state.counters["cpu_percent"] = 100.0 * static_cast<double>(counted.cpuNs) / spanNs;
+    state.counters["wakeups_per_s"] = wakeups / (spanNs / 1e9);
+    state.counters["us_per_wakeup"] =
+        wakeups > 0 ? static_cast<double>(counted.cpuNs) / 1000.0 / wakeups : 0.0;
+}
+
+void BM_TesterPollingStandard(benchmark::State& state) { TesterPolling(state, "standard"); }
+void BM_TesterPollingStm32Head(benchmark::State& state) { TesterPolling(state, "stm32head"); }
+BENCHMARK(BM_TesterPollingStandard)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TesterPollingStm32Head)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+#endif  // ZORVIK_BENCH_QT
