@@ -30,10 +30,10 @@
 namespace schliesstest {
 namespace {
 
-// One machine per route and head model group of the close sweep's list, to keep the run short.
+// One machine per family and head model group of the close sweep's list, to keep the run short.
 std::vector<Testmaschine> SweepMaschinen() {
-    const std::set<std::string> namen{"Standard", "HybridModule", "HeadZW",      "HeadT470K",
-                                      "Hybrid",   "Dravlon",      "Stm32Compact"};
+    const std::set<std::string> namen{"Standard", "HybridModule", "HeadZW",  "HeadT470K",
+                                      "Hybrid",   "Compact",      "Dravlon", "Stm32Compact"};
     std::vector<Testmaschine> maschinen;
     for (const Testmaschine& m : kAlleTestmaschinen)
         if (namen.contains(m.name)) maschinen.push_back(m);
