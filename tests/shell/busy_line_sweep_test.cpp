@@ -16,11 +16,13 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "addons/frm_kompakt_addons.h"
 #include "state/programm.h"
 #include "tests/shell/window_close_sweep.h"
 #include "ui/controls.h"
@@ -28,10 +30,10 @@
 namespace schliesstest {
 namespace {
 
-// One machine per route and head model group of the close sweep's list, to keep the run short.
+// One machine per family and head model group of the close sweep's list, to keep the run short.
 std::vector<Testmaschine> SweepMaschinen() {
-    const std::set<std::string> namen{"Standard", "HybridModule", "HeadZW",      "HeadT470K",
-                                      "Hybrid",   "Dravlon",      "Stm32Compact"};
+    const std::set<std::string> namen{"Standard", "HybridModule", "HeadZW",  "HeadT470K",
+                                      "Hybrid",   "Compact",      "Dravlon", "Stm32Compact"};
     std::vector<Testmaschine> maschinen;
     for (const Testmaschine& m : kAlleTestmaschinen)
         if (namen.contains(m.name)) maschinen.push_back(m);
@@ -205,6 +207,60 @@ TEST_P(BusyLineSweepTest, OtherClicksAtEveryWaitLoseNothingAndShowTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, BusyLineSweepTest, ::testing::ValuesIn(SweepMaschinen()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The case that once kept the compact run from ending: the computer picture clicked while the
+// compact add-on window's service-mode write waits. The link the person ended takes the write
+// with it, so the window asks for service mode by hand, and shows that prompt again whenever it
+// is closed by its title bar: only its OK ends it. The rig, closing every box, never gave that
+// OK, and the prompt came back turn after turn.
+TEST(BusyLineSweepCompactTest, ThePromptAfterTheComputerPictureEndsAtItsOk) {
+    const Testmaschine& kompakt = *std::ranges::find_if(
+        kAlleTestmaschinen, [](const Testmaschine& m) { return std::string(m.name) == "Compact"; });
+    Schliessrig rig(kompakt);
+    rig.Starten();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_NE(rig.MenueKlicken("mnuKompaktAddons"), nullptr);
+    auto* fenster = dynamic_cast<addons::kompaktAddons*>(rig.Sichtbar("kompaktAddons"));
+    ASSERT_NE(fenster, nullptr);
+
+    const std::string bitte = rig.T(2, 14);
+    // A guard, no measure: answered as a person answers it, the prompt is seen in a turn or two.
+    constexpr int kGrenze = 20;
+    int gesehen = 0;
+    bool unbeantwortet = false;
+    const platform::CallbackId waechter = rig.loop.When(
+        [&] {
+            if (rig.A().Erstellt<shell::frmMeldung>()) {
+                shell::frmMeldung& box = rig.A().Fenster<shell::frmMeldung>();
+                if (box.Visible() && box.Labelmeldung.Caption() == bitte) ++gesehen;
+            }
+            return gesehen > kGrenze;
+        },
+        [&] {
+            unbeantwortet = true;
+            rig.A().Fenster<shell::frmMeldung>().Button[0].ClickByUser();
+        });
+    const std::size_t ab = rig.Gehoert();
+    std::optional<std::size_t> getrennt;
+    rig.loop.When([&] { return rig.Anfragen(ab) >= 1; },
+                  [&] {
+                      rig.Haupt().DisplayComputer[0].ClickByUser();
+                      getrennt = rig.Gehoert();
+                  });
+    const bool geklickt =
+        rig.SchrittKlicken({"kompaktAddons", "CommandAktivieren", -1}).has_value();
+    rig.loop.Cancel(waechter);
+    ASSERT_TRUE(geklickt);
+
+    EXPECT_FALSE(unbeantwortet) << "the prompt was left without its OK";
+    EXPECT_GT(gesehen, 0);
+    ASSERT_TRUE(getrennt);
+    EXPECT_EQ(rig.P().verbindung.Online, 0);
+    EXPECT_EQ(rig.Gehoert(), *getrennt) << "a write reached the machine after the disconnect";
+    EXPECT_EQ(fenster->LabelStatus.Caption(), rig.T(5, 15));
+    EXPECT_FALSE(fenster->Gesperrt);
+    EXPECT_TRUE(fenster->CommandAbbruch.Enabled());
+}
 
 }  // namespace
 }  // namespace schliesstest

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -135,8 +136,8 @@ public:
         // COM1 and the first library's stand-in reach a single controller on one line.
         if (m.anschluss == Anschluss::Rollbalken)
             M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
-        // A person answers every box by closing it, closes a chooser shown over the window and
-        // cancels every dialog.
+        // A person answers every box by closing it (a box that comes back at once by its OK),
+        // closes a chooser shown over the window and cancels every dialog.
         app.SetRequestAnswerer([](ui::Request& r) { r.Cancel(); });
         BoxenSchliessen();
     }
@@ -365,11 +366,31 @@ private:
                 if (ui::Form* dialog = Auswahldialog())
                     dialog->CloseByUser();
                 else
-                    A().Fenster<shell::frmMeldung>().CloseByUser();
+                    BoxBeantworten(A().Fenster<shell::frmMeldung>());
                 BoxenSchliessen();
             });
     }
+    // A box is closed by its title bar; one that comes back with its text before any program
+    // time has passed (a prompt that only its OK ends) gets its OK, as a person gives it.
+    void BoxBeantworten(shell::frmMeldung& box) {
+        const Geschlossen jetzt{box.Labelmeldung.Caption(), Now()};
+        ui::CommandButton& ok = box.Button[0];
+        if (geschlossen_ && geschlossen_->text == jetzt.text && geschlossen_->zeit == jetzt.zeit &&
+            ok.Reachable()) {
+            geschlossen_.reset();
+            ok.ClickByUser();
+            return;
+        }
+        geschlossen_ = jetzt;
+        box.CloseByUser();
+    }
     const Testmaschine& m_;
+    // The box last closed by its title bar: its text and when.
+    struct Geschlossen {
+        std::string text;
+        std::int64_t zeit;
+    };
+    std::optional<Geschlossen> geschlossen_;
 };
 
 // What the discovery found for one window on one machine: how it is reached (a menu item, then
