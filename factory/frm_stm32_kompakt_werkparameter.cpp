@@ -82,7 +82,9 @@ void STM32_Kompakt_Werkparameter::ServicemodusVerlassen() {
     Programm& p = P();
     const bool erreichbar = Gesetzt(p.verbindung.OfflineTestmode) || A().Umgebung().KanalOffen();
     if (Vorbei() || !erreichbar || !Gesetzt(p.modus.ServiceModusAktiv)) return;
-    comm::ServiceModusAus(A().Verbindung().Engine().Umgebung());
+    // The family's own leave: the general one sends nothing to a single controller, and the
+    // controller would stay in service mode while the window says it is done.
+    comm::Stm32KompaktServiceModusAus(p, A().Loop());
     AufModusWarten(p.modus.ModusNormal);
 }
 

@@ -13,6 +13,7 @@
 #include "factory/frm_stm32_kompakt_werkparameter.h"
 #include "parameter/parameter_list_reader.h"
 #include "platform/host_files.h"
+#include "sim/command_word.h"
 #include "sim/single_controller_hooks.h"
 #include "tests/factory/factory_rig.h"
 #include "tests/parameter/single_editor_rig.h"
@@ -131,6 +132,10 @@ TEST_P(SingleBlockFactoryTest, LoadsTheFactoryFileAndRefusesAShortOne) {
     EXPECT_EQ(w.Statuszeile.Caption(), r->T(10, 16));
     const Bytes speicher = Kopfspeicher();
     for (std::size_t i : Geschrieben()) EXPECT_EQ(speicher[i], 0x21) << i;
+    // The run leaves the controller out of service mode, as the window then says.
+    EXPECT_EQ(r->M().Module(r->P().module.KopfAdresse).Read8(sim::kCommandWordAddress, 2),
+              sim::kWordNormal);
+    EXPECT_EQ(r->P().modus.ServiceModusAktiv, state::kFalsch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
