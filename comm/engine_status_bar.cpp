@@ -27,9 +27,11 @@ const std::string& OnlineMit(Enginekontext& e, int index) {
     return t;
 }
 
+// The port search opens one port after another, where nothing may answer: no connection.
 bool KanalZeigtVerbindung(Enginekontext& e, bool kanalOffen) {
     return Gesetzt(e.p.verbindung.OfflineTestmode) ||
-           (kanalOffen && !Gesetzt(e.p.modus.ServicemodulUpdateModus));
+           (kanalOffen && !Gesetzt(e.p.modus.ServicemodulUpdateModus) &&
+            e.intern.PortsucheBeenden == nullptr);
 }
 
 // The "Status" panel and the first part of the label: the connection.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comm/command_codes.h"
+#include "comm/offline_label.h"
 #include "shell/frm_einstellung.h"
 #include "shell/settings_keys.h"
 #include "state/programm.h"
@@ -50,8 +51,13 @@ TEST(PortSearchWidgetTest, AClickOnTheComputerPictureEndsTheSearchAndConnectsOnT
     rig.ChooseMenu(rig.Main().mnuParaSeriell);
     ASSERT_TRUE(rig.Until([&] { return rig.Clickable(dialog.autosearch); }));
     rig.Click(dialog.autosearch);
+    // Nothing has answered on the ports the search opened: the main window says so.
+    std::string waehrendDerSuche;
     rig.Plan({{[&] { return rig.Shows(dialog.meldungszeile) == "COM  2"; },
-               [&] { rig.Click(rig.Main().DisplayComputer[0]); }}});
+               [&] {
+                   waehrendDerSuche = rig.Shows(rig.Main().Label_on_offline);
+                   rig.Click(rig.Main().DisplayComputer[0]);
+               }}});
     rig.Click(dialog.ok);
     EXPECT_TRUE(rig.Until([&] {
         return rig.PlanDone() && rig.P().verbindung.Online == 1 &&
@@ -60,6 +66,7 @@ TEST(PortSearchWidgetTest, AClickOnTheComputerPictureEndsTheSearchAndConnectsOnT
     }));
     rig.Settle();
 
+    EXPECT_EQ(waehrendDerSuche, rig.Text(comm::TextOffline, 1));
     EXPECT_EQ(gespeichert(), "16");
     EXPECT_EQ(rig.Main().Kanal().ComPortNummer(), 16);
     EXPECT_EQ(rig.Shows(dialog.meldungszeile), "");
