@@ -2,9 +2,11 @@
 // linked as COM1, a click on the computer picture goes online, the status bar shows what the
 // simulator's status answers carry, and stopping the simulator (its pseudo-terminal closed under
 // the program) drops the link as a port error, brings the connection-lost message once, frees
-// the port and leaves the tool offline. Every wait is bounded.
+// the port and leaves the tool offline, its engine resting as before the connect. Every wait is
+// bounded.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "shell/engine_binding.h"
 #include "shell/vendor_libraries.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/engine_rest.h"
 #include "tests/support/machine_sim_process.h"
 #include "tests/support/real_loop_turns.h"
 
@@ -29,6 +32,14 @@ protected:
     // Runs the loop until `bedingung` holds or `grenze` has passed (real time).
     bool Bis(const std::function<bool()>& bedingung, std::chrono::milliseconds grenze) {
         return testsupport::TurnsUntil(loop, bedingung, grenze);
+    }
+
+    // The engine's cycles while the loop runs for `spanne` of real time. Only the program's own
+    // work may run meanwhile: any other loop work (a test's timer too) wakes a resting engine.
+    std::uint64_t ZyklenWaehrend(comm::Protokollengine& engine, std::chrono::seconds spanne) {
+        const std::uint64_t vorher = engine.ZyklenGelaufen();
+        Bis([] { return false; }, spanne);
+        return engine.ZyklenGelaufen() - vorher;
     }
 
     // The real program's parts with its libraries, started beside a simulated standard machine on
@@ -63,11 +74,18 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     shell::frmService& f = a.Fenster<shell::frmService>();
     state::Programm& p = a.P();
     ASSERT_TRUE(f.Timer3.Enabled());
+    comm::Protokollengine& engine = a.Verbindung().Engine();
     const std::string offline = p.texte.Texte[46][1];
     ASSERT_TRUE(Bis([&] { return f.Label_on_offline.Caption() == offline; }, 2s));
+    // At rest before any connect only the program's timers wake the engine (the seconds tick,
+    // the picture cycle, the end of its own sleep): a few cycles a second.
+    constexpr std::chrono::seconds kRuhespanne{2};
+    const std::uint64_t ruheVorher = ZyklenWaehrend(engine, kRuhespanne);
+    EXPECT_LE(ruheVorher, testsupport::kRuhendeZyklenProSekunde *
+                              static_cast<std::uint64_t>(kRuhespanne.count()));
 
     // Going online directly (the computer picture runs the detection, tested on its own).
-    a.Verbindung().Engine().VerbindungAufbauen();
+    engine.VerbindungAufbauen();
     EXPECT_EQ(p.verbindung.Online, 1);
     ASSERT_TRUE(Bis([&] { return p.modus.ModusNormal == state::kWahr; }, 5s))
         << "no status answer; port error " << f.ComFehler();
@@ -107,6 +125,14 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     EXPECT_EQ(p.postfach.KommFehler, comm::KommFehlerSchnittstelle) << "not dropped by the hang-up";
     Bis([] { return false; }, 1500ms);
     EXPECT_EQ(gezeigt, 1);
+    // Its ticks are loop work, which would wake the resting engine every 10 ms.
+    beobachter.SetEnabled(false);
+    // The engine rests as before the connect: the hung-up port is closed, and a closed port
+    // promises to tell of its opening. Each timer may fall once more into one span than into
+    // the other.
+    constexpr std::uint64_t kVersetzteTakte = 3;
+    EXPECT_LE(ZyklenWaehrend(engine, kRuhespanne), ruheVorher + kVersetzteTakte)
+        << "engine cycles after the hang-up against " << ruheVorher << " before the connect";
     EXPECT_TRUE(offlineBeiMeldung);
     EXPECT_EQ(p.verbindung.Online, 0);
     EXPECT_EQ(f.Label_on_offline.Caption(), p.texte.Texte[9][1]);
