@@ -39,6 +39,12 @@ tcflag_t DataBitsFlag(int bits) {
     }
 }
 
+// The master side of a pseudo-terminal (a port linked to /dev/ptmx) has a terminal number.
+bool IsPseudoTerminalMaster(int fd) {
+    unsigned int number = 0;
+    return ::ioctl(fd, TIOCGPTN, &number) == 0;
+}
+
 bool HasHungUp(int fd) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
@@ -150,6 +156,7 @@ int SerialPort::Open() {
     }
     ::ioctl(fd, TIOCEXCL);
     fd_ = fd;
+    countsAfterHangUp_ = IsPseudoTerminalMaster(fd);
     if (const int error = ApplyLineSettings(); error != comm_error::kNone) {
         Close();
         return error;
@@ -264,8 +271,9 @@ int SerialPort::InBufferCount() {
     // A terminal device's hang-up (an adapter unplugged, the far end of a pseudo-terminal
     // closed) fails the count itself; the master side of a pseudo-terminal (a port linked to
     // /dev/ptmx) still counts 0 after its far end closed, and only poll tells that from a
-    // quiet line.
-    if (::ioctl(fd_, FIONREAD, &count) != 0 || (count == 0 && HasHungUp(fd_))) {
+    // quiet line. Only there is the poll spent: a polling engine counts many times a second.
+    if (::ioctl(fd_, FIONREAD, &count) != 0 ||
+        (count == 0 && countsAfterHangUp_ && HasHungUp(fd_))) {
         Fail(comm_error::kReadError);
         return 0;
     }

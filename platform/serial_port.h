@@ -98,6 +98,7 @@ private:
 
     HostEnv env_;
     int fd_ = -1;
+    bool countsAfterHangUp_ = false;  // a pseudo-terminal's master: counts 0 when hung up
     int lastError_ = comm_error::kNone;
     int port_ = 1;
     SerialSettings settings_;

@@ -237,8 +237,9 @@ TEST_P(OutputsLeftOnTest, TheNextConnectSwitchesTheOutputsOffAndLeavesTheTestMod
     EXPECT_EQ(P().modus.NichtErlaubt, kFalsch);
     EXPECT_EQ(gezeigteMeldungen.size(), meldungen);
     if (fall.maschine.familie == sim::Family::Standard ||
-        fall.maschine.familie == sim::Family::Stm32Head)
+        fall.maschine.familie == sim::Family::Stm32Head) {
         EXPECT_GT(Statusabfragen(), abfragen);
+    }
 
     // Forgotten: disconnecting and connecting again tells the machine's tester nothing.
     Trennen();
