@@ -25,6 +25,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/program_process_home.h"
+
 namespace {
 
 QString BesideTheBenchmarks(const char* name) {
@@ -85,13 +87,8 @@ void TesterPolling(benchmark::State& state, const char* family) {
         }
     }
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZORVIK_HOME", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess install;
-    install.setProcessEnvironment(env);
-    install.start(QStringLiteral(ZORVIK_SOURCE_DIR "/scripts/install-tree"), {});
-    if (!install.waitForFinished(120000) || install.exitCode() != 0) {
+    const QProcessEnvironment env = testsupport::OffscreenUmgebung(home.path());
+    if (!testsupport::InstallationsbaumLegen(env)) {
         state.SkipWithError("install-tree failed");
         return;
     }
@@ -111,7 +108,7 @@ void TesterPolling(benchmark::State& state, const char* family) {
     first.waitForFinished(60000);
 
     const int span = SpanSeconds();
-    constexpr int kStartUpSeconds = 3;
+    constexpr int kStartUpSeconds = 5;  // the STM32 head polls only after its identification
     Counts counted;
     double spanNs = 0;
     for (auto _ : state) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "qt_fixture.h"
+#include "tests/support/program_process_home.h"
 
 namespace {
 
@@ -45,15 +46,8 @@ TEST(PollTesterEndToEndTest, TheHeadsOwnTesterPollsOnTheSecondLibrarysRoute) {
     for (const char* p : {"zorvik-service", "machine-sim"})
         ASSERT_TRUE(QFileInfo(BesideTheTests(p)).isExecutable()) << p;
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZORVIK_HOME", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-
-    QProcess install;
-    install.setProcessEnvironment(env);
-    install.start(QStringLiteral(ZORVIK_SOURCE_DIR "/scripts/install-tree"), {});
-    ASSERT_TRUE(install.waitForFinished(80000));
-    ASSERT_EQ(install.exitCode(), 0);
+    const QProcessEnvironment env = testsupport::OffscreenUmgebung(home.path());
+    ASSERT_TRUE(testsupport::InstallationsbaumLegen(env));
 
     QProcess sim;
     sim.setProcessEnvironment(env);
