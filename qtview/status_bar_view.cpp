@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStaticText>
 #include <QStatusBar>
 #include <algorithm>
 #include <array>
@@ -82,6 +84,45 @@ protected:
         QLabel::changeEvent(event);
         if (event->type() == QEvent::FontChange) Elide();
     }
+    // QLabel lays its text out anew at every paint, and a poll rewrites a panel after every
+    // answer with one of a handful of texts: an enabled panel with a left-to-right text keeps
+    // its texts laid out and paints them where QLabel would. Others are painted by QLabel.
+    void paintEvent(QPaintEvent* event) override {
+        const QString shown = text();
+        if (!isEnabled() || layoutDirection() != Qt::LeftToRight || shown.isRightToLeft()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        if (shown.isEmpty()) return;
+        if (laidOutFont_ != font()) {
+            laidOut_.clear();
+            laidOutFont_ = font();
+        }
+        auto it = laidOut_.find(shown);
+        if (it == laidOut_.end()) {
+            if (laidOut_.size() >= kShortenedKept) laidOut_.clear();
+            QStaticText line(shown);
+            line.setTextFormat(Qt::PlainText);
+            line.prepare(QTransform(), font());
+            it = laidOut_.insert(shown, line);
+        }
+        const QStaticText& line = it.value();
+        QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const Qt::Alignment align = alignment();
+        if (align & Qt::AlignLeft) room.setLeft(room.left() + indent());
+        if (align & Qt::AlignRight) room.setRight(room.right() - indent());
+        const QSizeF size = line.size();
+        const qreal x = (align & Qt::AlignRight)     ? room.x() + room.width() - size.width()
+                        : (align & Qt::AlignHCenter) ? room.x() + (room.width() - size.width()) / 2
+                                                     : room.x();
+        const qreal y = room.y() + (room.height() - size.height()) / 2;
+        painter.setFont(font());
+        painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+        painter.setClipRect(room);
+        painter.drawStaticText(QPointF(x, y), line);
+    }
 
 private:
     struct LineHeights {
@@ -148,6 +189,8 @@ private:
     // Texts as shown at measuredRoom_ in measuredFont_, by their full text.
     QHash<QString, QString> shortened_;
     QHash<QString, int> advances_;  // in advanceFont_
+    QHash<QString, QStaticText> laidOut_;  // texts painted, laid out in laidOutFont_
+    QFont laidOutFont_;
     QFont advanceFont_;
     int measuredRoom_ = -1;
     QFont measuredFont_;
