@@ -3,11 +3,14 @@
 // port and both libraries share, reached on the route the case names, found as a technician
 // finds it (the family's place on the scroll bar, a click on the computer picture), and the
 // check every reconnect test ends with: the main window shows the link's real state on the
-// case's route, no stop is owed, nothing is refused and the engine rests.
+// case's route, no stop is owed, nothing is refused and the engine rests. The port can go away
+// under the link and a new adapter with the same machine go into its socket.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/engine_binding.h"
 #include "tester/outputs_left_on.h"
@@ -24,8 +27,7 @@ public:
                          Fensterregistrierung registrieren)
         : ProgrammRig(fall.familie, fall.typ, registrieren,
                       testsupport::Leitungen::BeideBibliotheken),
-          position_(fall.position),
-          route_(fall.route) {
+          fall_(fall) {
         fall.MaschineEinrichten(M());
         A().Start();
         Haupt().Kanal().SeriellSetzen(ports);
@@ -35,7 +37,7 @@ public:
 
     // One click on the computer picture with the family chosen: connects or disconnects.
     void Computerbild() {
-        Haupt().VScroll.SetValue(position_);
+        Haupt().VScroll.SetValue(fall_.position);
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitFor(3000);
     }
@@ -62,15 +64,34 @@ public:
     // The link stands on the case's route.
     void RoutePruefen() {
         using testsupport::Route;
-        EXPECT_EQ(state::Gesetzt(P().verbindung.QtrvAktiv), route_ == Route::ZweiteBibliothek);
-        EXPECT_EQ(state::Gesetzt(P().verbindung.CanAktiv), route_ == Route::Can);
+        EXPECT_EQ(state::Gesetzt(P().verbindung.QtrvAktiv), fall_.route == Route::ZweiteBibliothek);
+        EXPECT_EQ(state::Gesetzt(P().verbindung.CanAktiv), fall_.route == Route::Can);
+    }
+
+    // The machine on the line now: the first one, or the one on the adapter put in last.
+    sim::Machine& Maschine() { return adapter_.empty() ? M() : adapter_.back()->maschine; }
+
+    // The port goes away under the link (a USB adapter pulled): the machine's end hangs up.
+    void PortGehtWeg() {
+        (adapter_.empty() ? maschine.MaschinenEnde() : adapter_.back()->MaschinenEnde())->HangUp();
+    }
+
+    // A new adapter with the same machine on it goes into the same socket: the serial port and
+    // both libraries open its line from now on. The adapters pulled stay on the bench, since
+    // their ends may still be held.
+    void NeuEinstecken() {
+        adapter_.push_back(std::make_unique<testsupport::Simulierte>(loop, platform::LineModel{},
+                                                                     fall_.familie, fall_.typ));
+        fall_.MaschineEinrichten(adapter_.back()->maschine);
+        maschine.enden = adapter_.back()->enden;
+        ports.Anschliessen(1, adapter_.back()->WerkzeugEnde());
     }
 
     testsupport::Portfeld ports;
 
 private:
-    int position_;
-    testsupport::Route route_;
+    testsupport::Verbindungsfall fall_;
+    std::vector<std::unique_ptr<testsupport::Simulierte>> adapter_;
 };
 
 }  // namespace testertest

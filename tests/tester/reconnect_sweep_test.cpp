@@ -1,8 +1,13 @@
 // Every family connects, loses its link and connects again as a technician does it with the
-// computer picture: connect, disconnect, connect; a link dropped while idle, then one click to
-// connect again. Each way ends with the main window showing the link's real state, no stop
-// owed, nothing refused and the engine at rest.
+// computer picture: connect, disconnect, connect; a link lost while idle (the machine falls
+// silent, or the port goes away), then one click to connect again, three times in a row, since
+// what one loss leaves behind may only stop the connect after the next. Each way ends with the
+// main window showing the link's real state, no stop owed, nothing refused and the engine at
+// rest; after each reconnect the link holds and the next request reaches the machine.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
@@ -15,6 +20,14 @@
 namespace testertest {
 namespace {
 
+// How a link is lost while idle.
+enum class Verlust {
+    StilleMaschine,  // the machine falls silent: the next request finds no answer
+    PortWeg,         // the port goes away under the link; a new adapter goes into the socket
+};
+
+constexpr int kVerlusteNacheinander = 3;
+
 class ReconnectSweepTest : public ::testing::TestWithParam<testsupport::Verbindungsfall>,
                            public Wiederverbindungsrig {
 public:
@@ -25,6 +38,58 @@ public:
     void Anfragen() {
         (void)comm::KommandoPosten(P(), comm::KommandoKennungAnfrage);
         loop.WaitFor(3000);
+    }
+
+    // The link is lost while idle, the way given, and the machine is ready again.
+    void Verlieren(Verlust weg) {
+        if (weg == Verlust::StilleMaschine) {
+            Maschine().GoSilent();
+            Anfragen();
+            loop.WaitFor(10000);
+        } else {
+            PortGehtWeg();
+            loop.WaitFor(3000);
+        }
+        ASSERT_EQ(P().verbindung.Online, 0);
+        Pruefen("dropped");
+        if (weg == Verlust::StilleMaschine) {
+            Maschine().EndSilence();
+        } else {
+            NeuEinstecken();
+        }
+    }
+
+    // The next request a window posts reaches the machine and is answered.
+    void LesenPruefen() {
+        Maschine().ClearLogs();
+        const std::uint8_t kopf = P().module.KopfAdresse;
+        ASSERT_EQ(comm::LesenPosten(P(), comm::KommandoLesenAnfrage, kopf, 0, 2),
+                  comm::Postergebnis::Gepostet);
+        loop.WaitUntil([this] {
+            return P().postfach.LeseFertig == state::kWahr || P().postfach.KommAbbruch != 0;
+        });
+        EXPECT_EQ(P().postfach.LeseFertig, state::kWahr) << "the read is answered";
+        const auto& gehoert = Maschine().Requests();
+        EXPECT_TRUE(std::any_of(gehoert.begin(), gehoert.end(), [kopf](const sim::Request& r) {
+            return r.command == comm::KommandoLesenAnfrage && r.data == sim::Bytes{kopf, 0, 2};
+        })) << "the machine heard the read";
+    }
+
+    // Connected, the link is lost and one click connects again, several times in a row.
+    void ImmerWiederVerbinden(Verlust weg) {
+        Computerbild();
+        ASSERT_EQ(P().verbindung.Online, 1);
+        for (int mal = 1; mal <= kVerlusteNacheinander; ++mal) {
+            SCOPED_TRACE("loss " + std::to_string(mal));
+            ASSERT_NO_FATAL_FAILURE(Verlieren(weg));
+            Computerbild();
+            ASSERT_EQ(P().verbindung.Online, 1) << "one click connects again";
+            loop.WaitFor(5000);
+            EXPECT_EQ(P().verbindung.Online, 1) << "the link holds";
+            Pruefen("connected again");
+            ASSERT_NO_FATAL_FAILURE(LesenPruefen());
+            Pruefen("read");
+        }
     }
 };
 
@@ -40,22 +105,12 @@ TEST_P(ReconnectSweepTest, ConnectDisconnectAndConnectAgain) {
     Pruefen("connected again");
 }
 
-TEST_P(ReconnectSweepTest, ALinkDroppedWhileIdleConnectsAgainWithOneClick) {
-    Computerbild();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    M().GoSilent();
-    Anfragen();
-    loop.WaitFor(10000);
-    ASSERT_EQ(P().verbindung.Online, 0);
-    Pruefen("dropped");
+TEST_P(ReconnectSweepTest, ALinkDroppedBySilenceConnectsAgainWithOneClickEveryTime) {
+    ImmerWiederVerbinden(Verlust::StilleMaschine);
+}
 
-    M().EndSilence();
-    M().ClearLogs();
-    Computerbild();
-    EXPECT_EQ(P().verbindung.Online, 1) << "one click connects again";
-    loop.WaitFor(5000);
-    EXPECT_EQ(P().verbindung.Online, 1) << "the link holds";
-    Pruefen("connected again");
+TEST_P(ReconnectSweepTest, APortThatWentAwayConnectsAgainWithOneClickEveryTime) {
+    ImmerWiederVerbinden(Verlust::PortWeg);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ReconnectSweepTest,
