@@ -29,6 +29,33 @@ namespace qtview {
 
 namespace {
 
+// What a panel worked out for a text (shortened, measured, laid out), kept by text while what it
+// was worked out in (the font, the room) stays. A panel shows a handful of texts in turn (the
+// route's state, the last answer); working one out again for every poll is what a polling
+// window would spend its time on.
+template <class Value, class Basis>
+class KeptByText {
+public:
+    template <class Make>
+    const Value& Get(const Basis& basis, const QString& text, Make make) {
+        if (basis_ != basis) {
+            kept_.clear();
+            basis_ = basis;
+        }
+        auto it = kept_.find(text);
+        if (it == kept_.end()) {
+            if (kept_.size() >= kKept) kept_.clear();
+            it = kept_.insert(text, make());
+        }
+        return it.value();
+    }
+
+private:
+    static constexpr qsizetype kKept = 32;
+    QHash<QString, Value> kept_;
+    std::optional<Basis> basis_;
+};
+
 // One panel: as wide as the panel asks while the bar has room, narrower (down to nothing) when
 // it has not, so that panels never lie over each other; a text longer than its panel is
 // shortened with an ellipsis inside it instead of being cut at the edge.
@@ -47,18 +74,10 @@ public:
     }
     const QString& FullText() const { return full_; }
 
-    // The width of `text` in the label's font; kept by text, as the shortened ones are.
+    // The width of `text` in the label's font.
     int Advance(const QString& text) {
-        if (font() != advanceFont_) {
-            advances_.clear();
-            advanceFont_ = font();
-        }
-        auto it = advances_.find(text);
-        if (it == advances_.end()) {
-            if (advances_.size() >= kShortenedKept) advances_.clear();
-            it = advances_.insert(text, QFontMetrics(font()).horizontalAdvance(text));
-        }
-        return it.value();
+        return advances_.Get(font(), text,
+                             [&] { return QFontMetrics(font()).horizontalAdvance(text); });
     }
 
     // The width the panel asks for; -1 lets it take what the others leave.
@@ -96,19 +115,12 @@ protected:
         QPainter painter(this);
         drawFrame(&painter);
         if (shown.isEmpty()) return;
-        if (laidOutFont_ != font()) {
-            laidOut_.clear();
-            laidOutFont_ = font();
-        }
-        auto it = laidOut_.find(shown);
-        if (it == laidOut_.end()) {
-            if (laidOut_.size() >= kShortenedKept) laidOut_.clear();
-            QStaticText line(shown);
-            line.setTextFormat(Qt::PlainText);
-            line.prepare(QTransform(), font());
-            it = laidOut_.insert(shown, line);
-        }
-        const QStaticText& line = it.value();
+        const QStaticText& line = laidOut_.Get(font(), shown, [&] {
+            QStaticText laidOut(shown);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), font());
+            return laidOut;
+        });
         QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
         const Qt::Alignment align = alignment();
         if (align & Qt::AlignLeft) room.setLeft(room.left() + indent());
@@ -154,20 +166,10 @@ private:
 
     void Elide() {
         const int room = contentsRect().width() - indent();
-        if (room != measuredRoom_ || font() != measuredFont_) {
-            shortened_.clear();
-            measuredRoom_ = room;
-            measuredFont_ = font();
-        }
-        auto it = shortened_.find(full_);
-        if (it == shortened_.end()) {
-            // A panel shows a handful of texts in turn (the route's state, the last answer);
-            // shaping one again for every poll is what an idle connection would spend its time on.
-            if (shortened_.size() >= kShortenedKept) shortened_.clear();
-            it = shortened_.insert(full_,
-                                   QFontMetrics(font()).elidedText(full_, Qt::ElideRight, room));
-        }
-        if (text() != it.value()) setText(it.value());
+        const QString shortened = shortened_.Get({room, font()}, full_, [&] {
+            return QFontMetrics(font()).elidedText(full_, Qt::ElideRight, room);
+        });
+        if (text() != shortened) setText(shortened);
     }
 
     struct HeightKey {
@@ -180,20 +182,15 @@ private:
         bool operator==(const HeightKey&) const = default;
     };
 
-    static constexpr qsizetype kShortenedKept = 32;
     // One line's heights in heightKey_: of a text, and of an empty label.
     mutable std::optional<HeightKey> heightKey_;
     mutable std::array<std::optional<LineHeights>, 2> heights_;
     QString full_;
     int wanted_ = 0;
-    // Texts as shown at measuredRoom_ in measuredFont_, by their full text.
-    QHash<QString, QString> shortened_;
-    QHash<QString, int> advances_;  // in advanceFont_
-    QHash<QString, QStaticText> laidOut_;  // texts painted, laid out in laidOutFont_
-    QFont laidOutFont_;
-    QFont advanceFont_;
-    int measuredRoom_ = -1;
-    QFont measuredFont_;
+    // Texts as shown in the room and font, by their full text.
+    KeptByText<QString, std::pair<int, QFont>> shortened_;
+    KeptByText<int, QFont> advances_;
+    KeptByText<QStaticText, QFont> laidOut_;
 };
 
 // QStatusBar paints itself whole, every panel with it, after each layout request, and a
