@@ -23,7 +23,9 @@ int SerielleSchnittstelle::SetPortOpen(bool offen) {
 bool SerielleSchnittstelle::EingangMelden(std::function<void()> melden) {
     const int fd = port_.NativeHandle();
     if (fd < 0 || wache_.HungUp()) return false;
-    if (port_.InBufferCount() > 0) return false;  // the engine reads what waits
+    // A watch that has not run yet tells of what came since it began too: the count (a system
+    // call every engine cycle) is spent only before a new one.
+    if (!wache_.Armed() && port_.InBufferCount() > 0) return false;  // the engine reads what waits
     return wache_.Arm(fd, std::move(melden));
 }
 

@@ -3,6 +3,7 @@
 #include "comm/serial_component.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <functional>
@@ -56,10 +57,21 @@ TEST_F(SerialComponentTest, ArrivingInputIsToldOnceAndWaitingInputIsLeftToTheEng
     EXPECT_EQ(bauteil.Input().size(), 2u);
     EXPECT_TRUE(bauteil.EingangMelden(melden));
 
+    // Input that comes while a watch waits: asked again, the watch that has not run yet tells of
+    // it, once.
+    pty.Write({0xAA});
+    pollfd lesbar{port.NativeHandle(), POLLIN, 0};
+    ASSERT_EQ(::poll(&lesbar, 1, 5000), 1);  // there, and no loop turn has run the watch yet
+    EXPECT_TRUE(bauteil.EingangMelden(melden));
+    ASSERT_TRUE(Bis([&] { return meldungen > 1; }));
+    EXPECT_EQ(meldungen, 2);
+    EXPECT_EQ(bauteil.Input().size(), 1u);
+    EXPECT_TRUE(bauteil.EingangMelden(melden));
+
     // Closing ends the watch.
     ASSERT_EQ(bauteil.SetPortOpen(false), 0);
     EXPECT_TRUE(loop.WatchedDescriptors().empty());
-    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(meldungen, 2);
 }
 
 TEST_F(SerialComponentTest, AHungUpLineIsToldOnceAndThenNoLongerPromised) {
