@@ -164,7 +164,7 @@ void Loop::DoEvents() {
     // start another at once, as the poll tick starts the engine's cycle), and a turn with
     // nothing to run ends in a wait that takes them anyway. With the engine's 1 ms tick an extra
     // pass would double every wake-up.
-    const bool eventsFresh = real && outsideEventsTakenMs_ == clock_.NowMs();
+    const bool eventsFresh = outsideEventsTakenMs_ == clock_.NowMs();
     if (real && m.idleHandler && !eventsFresh && TurnHasWork()) {
         m.idleHandler(0);
         ThrowIfExitRequested();

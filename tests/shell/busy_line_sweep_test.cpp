@@ -150,13 +150,7 @@ void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Andere ander
                 }
             }
         });
-    try {
-        ZurWarteFuehren(rig, kf, w, ab);
-        rig.loop.WaitFor(5000);
-    } catch (const std::exception& e) {
-        befund(std::string("an error escaped: ") + e.what());
-        return;
-    }
+    if (!ZurWarteUndWeiter(rig, kf, w, ab, befund)) return;
     if (!geklickt) return;  // this run never reached the wait (a variant of the machine)
     ++faelle;
     rig.loop.Cancel(wachId);

@@ -575,6 +575,22 @@ inline void ZurWarteFuehren(Schliessrig& rig, const GefundenesFenster& kf, const
     rig.SchrittKlicken({kf.name, w.button, w.index});
 }
 
+// Leads the window to its wait and gives the case 5 s of program time. An error that escapes
+// goes to `befund`, after `vorne`; false then.
+inline bool ZurWarteUndWeiter(Schliessrig& rig, const GefundenesFenster& kf, const Wartestelle& w,
+                              std::optional<std::size_t>& ab,
+                              const std::function<void(const std::string&)>& befund,
+                              const std::string& vorne = "") {
+    try {
+        ZurWarteFuehren(rig, kf, w, ab);
+        rig.loop.WaitFor(5000);
+    } catch (const std::exception& e) {
+        befund(vorne + "an error escaped: " + e.what());
+        return false;
+    }
+    return true;
+}
+
 // The next action after a case: the window opens and reaches the same wait again, where it is
 // closed by its title bar. What goes wrong goes to `befund`.
 inline void WiederErreichen(Schliessrig& rig, const GefundenesFenster& kf, const Wartestelle& w,
@@ -589,13 +605,7 @@ inline void WiederErreichen(Schliessrig& rig, const GefundenesFenster& kf, const
             erreicht = true;
             if (ui::Form* f = rig.Fenster(kf.name); f && f->AcceptsInput()) f->CloseByUser();
         });
-    try {
-        ZurWarteFuehren(rig, kf, w, wieder);
-        rig.loop.WaitFor(5000);
-    } catch (const std::exception& e) {
-        befund(std::string("reopening: an error escaped: ") + e.what());
-        return;
-    }
+    if (!ZurWarteUndWeiter(rig, kf, w, wieder, befund, "reopening: ")) return;
     if (!erreicht) befund("the reopened window does not reach the wait again");
 }
 

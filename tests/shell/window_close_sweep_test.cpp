@@ -181,13 +181,7 @@ void FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, Schliessweg 
             geschlossen = true;
             nachDemSchliessen = rig.Gehoert();
         });
-    try {
-        ZurWarteFuehren(rig, kf, w, ab);
-        rig.loop.WaitFor(5000);
-    } catch (const std::exception& e) {
-        befund(std::string("an error escaped: ") + e.what());
-        return;
-    }
+    if (!ZurWarteUndWeiter(rig, kf, w, ab, befund)) return;
     if (!geschlossen) return;  // this run never reached the wait (a variant of the machine)
     if (eigenerKnopfFehlt && weg == Schliessweg::EigenerKnopf) return;  // counted once, by title
     ++faelle;
