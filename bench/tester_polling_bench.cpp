@@ -7,6 +7,9 @@
 //   wakeups_per_s   the sleeps it woke from (voluntary context switches) a second
 //   us_per_wakeup   processor time per wake-up
 // Bar: under 1 % of a core at the wake-ups the wire's pacing gives (about 85 a second).
+// TesterPollingReference* measure the same exchanges with the standard set, done by
+// zorvik_wire_reference alone: in a plain poll() loop, and in Qt's event loop with nothing
+// shown. They tell what the machine the figures come from asks for the wake-ups by themselves.
 #include <benchmark/benchmark.h>
 
 #ifdef ZORVIK_BENCH_QT
@@ -15,12 +18,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -75,12 +81,29 @@ int SpanSeconds() {
     return seconds > 0 ? seconds : 17;
 }
 
-void TesterPolling(benchmark::State& state, const char* family) {
+// What to measure beside machine-sim: a program, its arguments for the simulated port and the
+// seconds it is to run, how long it needs before it polls, and whether it reports its exchanges
+// on its standard error ("N exchanges M answers").
+struct Measured {
+    const char* program;
+    std::function<QStringList(const QString& port, int seconds)> arguments;
+    int startUpSeconds;
+    bool reportsAnswers = false;
+};
+
+// The answers a reference client reports, -1 when it reported none.
+int ReportedAnswers(const QString& report) {
+    static const QRegularExpression line(QStringLiteral("(\\d+) exchanges (\\d+) answers"));
+    const QRegularExpressionMatch match = line.match(report);
+    return match.hasMatch() ? match.captured(2).toInt() : -1;
+}
+
+void Measure(benchmark::State& state, const char* family, const Measured& measured) {
     int argc = 1;
     char name[] = "zorvik_bench";
     char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-    for (const char* p : {"zorvik-service", "machine-sim"}) {
+    for (const char* p : {"zorvik-service", "machine-sim", measured.program}) {
         if (!QFileInfo(BesideTheBenchmarks(p)).isExecutable()) {
             state.SkipWithError((std::string("not built: ") + p).c_str());
             return;
@@ -108,20 +131,19 @@ void TesterPolling(benchmark::State& state, const char* family) {
     first.waitForFinished(60000);
 
     const int span = SpanSeconds();
-    constexpr int kStartUpSeconds = 5;  // the STM32 head polls only after its identification
+    const int runSeconds = measured.startUpSeconds + span + 2;
+    const QStringList arguments = measured.arguments(com1, runSeconds);
     Counts counted;
     double spanNs = 0;
     for (auto _ : state) {
         QProcess program;
         program.setProcessEnvironment(env);
-        program.start(BesideTheBenchmarks("zorvik-service"),
-                      {"--quit-after", QString::number((kStartUpSeconds + span + 2) * 1000),
-                       "--poll-tester", "0"});
+        program.start(BesideTheBenchmarks(measured.program), arguments);
         if (!program.waitForStarted(10000)) {
-            state.SkipWithError("zorvik-service did not start");
+            state.SkipWithError((std::string(measured.program) + " did not start").c_str());
             break;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(kStartUpSeconds));
+        std::this_thread::sleep_for(std::chrono::seconds(measured.startUpSeconds));
         const auto before = ThreadCounts(program.processId());
         const auto from = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(span));
@@ -132,6 +154,15 @@ void TesterPolling(benchmark::State& state, const char* family) {
         counted.wakeups += c.wakeups;
         counted.cpuNs += c.cpuNs;
         program.waitForFinished(30000);
+        // A reference whose exchanges went unanswered measured a sleeping loop.
+        if (measured.reportsAnswers) {
+            const int answers = ReportedAnswers(QString::fromLocal8Bit(program.readAllStandardError()));
+            if (answers <= 0) {
+                state.SkipWithError((std::string(measured.program) + ": no answers").c_str());
+                break;
+            }
+            state.counters["answers"] = answers;
+        }
     }
     sim.terminate();
     sim.waitForFinished(10000);
@@ -143,10 +174,30 @@ void TesterPolling(benchmark::State& state, const char* family) {
         wakeups > 0 ? static_cast<double>(counted.cpuNs) / 1000.0 / wakeups : 0.0;
 }
 
+void TesterPolling(benchmark::State& state, const char* family) {
+    const auto arguments = [](const QString&, int seconds) {
+        return QStringList{"--quit-after", QString::number(seconds * 1000), "--poll-tester", "0"};
+    };
+    // The STM32 head polls only after its identification.
+    Measure(state, family, {"zorvik-service", arguments, 5});
+}
+
+void WireReference(benchmark::State& state, const char* loop) {
+    const auto arguments = [loop](const QString& port, int seconds) {
+        return QStringList{loop, port, QString::number(seconds)};
+    };
+    Measure(state, "standard", {"zorvik_wire_reference", arguments, 2, true});
+}
+
 void BM_TesterPollingStandard(benchmark::State& state) { TesterPolling(state, "standard"); }
 void BM_TesterPollingStm32Head(benchmark::State& state) { TesterPolling(state, "stm32head"); }
 BENCHMARK(BM_TesterPollingStandard)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TesterPollingStm32Head)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_TesterPollingReferencePlainLoop(benchmark::State& state) { WireReference(state, "plain"); }
+void BM_TesterPollingReferenceQtLoop(benchmark::State& state) { WireReference(state, "qt"); }
+BENCHMARK(BM_TesterPollingReferencePlainLoop)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TesterPollingReferenceQtLoop)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
