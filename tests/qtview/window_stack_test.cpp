@@ -342,6 +342,13 @@ TEST_F(WindowStackTest, TheSelectionComesBackAboveTheMainWindowAfterAWrite) {
     // The defaults taken: their notice stays up without a button.
     rig.Click(editor.ReadStandard);
     ASSERT_TRUE(rig.Until([&] { return box.Visible() && rig.Clickable(editor.WriteMaschine); }));
+    // The window manager gives the notice the focus once it has placed it. The rig's press goes
+    // into Qt past the window manager, so one given before then would meet that activation
+    // between press and release, and be lost, where a person's click waits its turn.
+    const QWidget* notice = rig.WidgetOf(box.Labelmeldung)->window();
+    rig.UntilWindowSystem(
+        [&] { return QGuiApplication::focusWindow() == notice->windowHandle(); },
+        std::chrono::seconds(2));
     const int zeile = editor.Tabelle.Row();
     const std::string alt = editor.Tabelle.TextMatrix(zeile, 10);
     rig.ClickCell(editor.Tabelle, zeile, 10);
