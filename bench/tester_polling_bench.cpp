@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -118,9 +117,8 @@ void Measure(benchmark::State& state, const char* family, const Measured& measur
     QProcess sim;
     sim.setProcessEnvironment(env);
     sim.start(BesideTheBenchmarks("machine-sim"), {"--com", "1", "--family", family});
-    const QString com1 = QDir(home.path()).filePath("dosdevices/com1");
-    for (int i = 0; i < 100 && !QFileInfo::exists(com1); ++i) QThread::msleep(50);
-    if (!QFileInfo::exists(com1)) {
+    const QString com1 = testsupport::SimulatorportAbwarten(home.path());
+    if (com1.isEmpty()) {
         state.SkipWithError("machine-sim did not come up");
         return;
     }

@@ -152,12 +152,12 @@ private:
         });
         const HeightKey key{font(), frameStyle(), lineWidth(), margin(), contentsMargins(),
                             alignment()};
-        // A blinking panel is empty every other time: an empty label is kept apart.
-        std::optional<LineHeights>& kept = heights_[shown.isEmpty() ? 1 : 0];
         if (heightKey_ != key) {
             heights_ = {};
             heightKey_ = key;
         }
+        // A blinking panel is empty every other time: an empty label is kept apart.
+        std::optional<LineHeights>& kept = heights_[shown.isEmpty() ? 1 : 0];
         if (oneLatinLine && kept) return *kept;
         const LineHeights measured{QLabel::sizeHint().height(), QLabel::minimumSizeHint().height()};
         if (oneLatinLine) kept = measured;

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -55,9 +53,7 @@ TEST(PollTesterEndToEndTest, TheHeadsOwnTesterPollsOnTheSecondLibrarysRoute) {
     sim.start(BesideTheTests("machine-sim"),
               {"--com", "1", "--family", "stm32head", "--type", "102", "--trace"});
     ASSERT_TRUE(sim.waitForStarted(10000));
-    const QString com1 = QDir(home.path()).filePath("dosdevices/com1");
-    for (int i = 0; i < 100 && !QFileInfo::exists(com1); ++i) QThread::msleep(50);
-    ASSERT_TRUE(QFileInfo::exists(com1));
+    ASSERT_FALSE(testsupport::SimulatorportAbwarten(home.path()).isEmpty());
 
     // The program polls until the simulator has heard ten of the tester's reads; its own end
     // after a minute only guards a run that never gets there.
