@@ -352,7 +352,7 @@ bool Anbausatzfenster::Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t
 
 bool Anbausatzfenster::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                                  std::span<const std::uint8_t> daten) {
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     const comm::Postergebnis r = comm::SchreibenPosten(p_, code, modul, adresse, daten);
     bool ok = r == comm::Postergebnis::OfflineTestmodus;
     if (r == comm::Postergebnis::Gepostet)
@@ -360,7 +360,7 @@ bool Anbausatzfenster::Schreiben(std::uint8_t code, std::uint8_t modul, std::int
                  p_, a_.Loop(),
                  {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.SchreibFertig, {}}) ==
              comm::Warteergebnis::Fertig;
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     return ok;
 }
 
@@ -402,7 +402,7 @@ void Anbausatzfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
         return;
     }
     a_.Meldung().MeldungAusblenden();
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     if (NutztAddonsAbbruch()) p_.anbausaetze.AddonsAbbruch = kWahr;
     Stopp = true;
     // The window closes by hiding: the runs waiting in it are over all the same.

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "addons/dravlon_battery_blocks.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/seconds_counter.h"
 #include "comm/single_service_mode.h"
@@ -163,7 +164,7 @@ dravlonAddons::Blockabfrage dravlonAddons::BlockAbfragen(const ui::FormRun& lauf
     while (true) {
         // A close between two reads ends the poll before the next one goes out.
         if (vorbei()) return Blockabfrage::Abgebrochen;
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         const bool gelesen = Lesen(comm::KommandoLesenAnfrage, p.module.KopfAdresse,
                                    kDravlonBlockAnfrage, kDravlonRueckleseLaenge);
         if (vorbei()) return Blockabfrage::Abgebrochen;
@@ -186,7 +187,7 @@ void dravlonAddons::ZustandLesen() {
     const auto vorbei = [&] { return Stopp || lauf.Over() || p.postfach.KommAbbruch == 1; };
     // A closed window shows nothing more; the busy flag and the service mode are given back.
     const auto ende = [this, &p, &lauf] {
-        p.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p);
         abgebrochen_ = true;
         if (lauf.Current()) Status(Text(5, 15), kAddonHellrot);
         ServicemodusVerlassen();
@@ -195,7 +196,7 @@ void dravlonAddons::ZustandLesen() {
     Status("", kAddonHellgruen);
     bool typGelesen = offline;
     if (!Can()) {
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         typGelesen = ByteLesen(kDravlonTypAdresse, Batterietyp);
     }
     if (vorbei()) return ende();
@@ -221,7 +222,7 @@ void dravlonAddons::ZustandLesen() {
     if (!Can() && !offline) {
         const Blockabfrage a = BlockAbfragen(lauf);
         if (a == Blockabfrage::Abgebrochen) return ende();
-        p.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p);
         A().Umgebung().PollIntervallSetzen(500);
         if (a == Blockabfrage::Grenze) {
             rot = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
@@ -113,9 +114,9 @@ void frmAddons::ZustandLesen() {
         nutzbar_[static_cast<std::size_t>(spalte)] =
             offline || !Gesetzt(p.module.ModulVorhanden[l.modul]);
         if (!Gesetzt(p.module.ModulVorhanden[l.modul])) continue;
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         const bool gelesen = Lesen(comm::KommandoLesenAnfrage, l.modul, l.adresse, l.anzahl);
-        p.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p);
         A().Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
         if (Stopp) {
             Status("", kAddonGrau);

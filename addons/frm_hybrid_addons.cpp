@@ -1,5 +1,6 @@
 #include "addons/frm_hybrid_addons.h"
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/single_service_mode.h"
 #include "shell/application.h"
@@ -47,11 +48,11 @@ void hybridAddons::ZeilenFuellen() {
 
 void hybridAddons::ZustandLesen() {
     Status(Text(6, 15), kAddonHellgruen);
-    P().postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(P());
     const bool gelesen = Lesen(comm::KommandoHybridLesenAnfrage, P().module.KopfAdresse,
                                kHybridErstesWort, kHybridLeseBytes);
     if (Gestoppt() || P().postfach.KommAbbruch == 1) return;
-    P().postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(P());
     A().Umgebung().PollIntervallSetzen(500);
     if (gelesen) {
         std::copy_n(P().postfach.LeseDaten.begin(), kHybridLeseBytes, gelesen_.begin());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/single_service_mode.h"
 #include "shell/application.h"
@@ -62,12 +63,12 @@ void kompaktAddons::ZeilenFuellen() { BatteriezeileFuellen(0, 45); }
 void kompaktAddons::ZustandLesen() {
     Programm& p = P();
     Status(Text(6, 15), kAddonHellgruen);
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     const int anzahl = p.maschine.Maschinentyp == 21 ? 42 : 32;
     const bool gelesen =
         Lesen(comm::KommandoLesenAnfrage, p.module.KopfAdresse, kKompaktErsteAdresse, anzahl);
     if (Gestoppt() || p.postfach.KommAbbruch == 1) return;
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     A().Umgebung().PollIntervallSetzen(500);
     if (gelesen) {
         std::copy_n(p.postfach.LeseDaten.begin(), anzahl, gelesen_.begin());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "state/programm.h"
@@ -22,7 +23,7 @@ void EintragswertAnhaengen(std::vector<std::uint8_t>& daten, const ParameterEint
 bool WriteParameterblock(state::Programm& p, ui::Loop& loop,
                          std::span<const ParameterEintrag> liste, int letzterStart,
                          Wertbreite breite, const std::function<bool()>& stopp) {
-    p.postfach.Beschaeftigt = state::kWahr;
+    comm::LeitungBelegen(p);
     bool ergebnis = true;
     const int ende = std::min<int>(letzterStart, static_cast<int>(liste.size()) - 1);
     for (int i = 0; i <= ende && ergebnis; ++i) {
@@ -57,7 +58,7 @@ bool WriteParameterblock(state::Programm& p, ui::Loop& loop,
              stopp});
         ergebnis = w == comm::Warteergebnis::Fertig || w == comm::Warteergebnis::OfflineTestmodus;
     }
-    p.postfach.Beschaeftigt = state::kFalsch;
+    comm::LeitungFreigeben(p);
     return ergebnis;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -149,12 +150,12 @@ void Stm32Anbausatzfenster::LadeblockLesen() {
         return;
     }
     if (!Gesetzt(p.module.ModulVorhanden[v_.lademodul])) return;
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     if (Lesen(comm::KommandoLesenAnfrage, v_.lademodul, 0, kLadeblockLaenge)) {
         std::copy_n(p.postfach.LeseDaten.begin(), kLadeblockLaenge, Ladergelesen.begin());
         ladergelesen_ = true;
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
 }
 
 void Stm32Anbausatzfenster::TypwortLesen() {
@@ -229,12 +230,12 @@ void Stm32Anbausatzfenster::ZustandLesen() {
     if (Gesetzt(p.verbindung.OfflineTestmode)) {
         kopfGelesen_ = true;
     } else {
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         if (Lesen(comm::KommandoLesen16Anfrage, kStm32AddonKopf, kKopfbyteAdresse, kKopfbyteLesen)) {
             std::copy_n(p.postfach.LeseDaten.begin(), Kopfbytes.size(), Kopfbytes.begin());
             kopfGelesen_ = true;
         }
-        p.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p);
     }
     if (lauf.Current()) Status("", kAddonGrau);
 }
@@ -356,7 +357,7 @@ void Stm32Anbausatzfenster::AnbausatzSchreiben() {
         !Gesetzt(p.verbindung.OfflineTestmode))
         (void)A().Qtrv().QTRV_Dll_ConvGetSWRevision(kAddonRevisionsauswahl, Revision);
     ok = ok && weiter() && BatterieSchreiben();
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (lauf.Current()) Ergebnis(ok);
     (void)comm::KommandoPosten(p, comm::KommandoAnmeldung);
 }

@@ -19,6 +19,16 @@ bool CanRouteBereit(const state::Programm& p) {
     return !Gesetzt(p.verbindung.CanGewuenscht) || Gesetzt(p.verbindung.CanAktiv);
 }
 
+// The service-module update works without a connection.
+bool ServicemodulOhneVerbindung(std::uint8_t k) {
+    return k == KommandoFirmwareblock || k == KommandoServicemodulUpdateModusEin ||
+           k == KommandoServicemodulBootloaderModusEin;
+}
+
+bool KennungsAnfrage(std::uint8_t k) {
+    return k == KommandoKennungAnfrage || k == KommandoKennungErgebnis;
+}
+
 bool StandardwegFrei(const state::Programm& p) {
     const std::uint8_t k = p.postfach.Kommando;
     const bool tick = p.protokoll.PollFlag == 1;
@@ -27,11 +37,7 @@ bool StandardwegFrei(const state::Programm& p) {
     if (NichtsUnterwegs(p)) {
         if (online && tick && k != 0) return true;
         if (k == KommandoSafetyStatus) return true;  // no poll tick, no connection needed
-        // The service-module update works without a connection.
-        if (!online && tick &&
-            (k == KommandoFirmwareblock || k == KommandoServicemodulUpdateModusEin ||
-             k == KommandoServicemodulBootloaderModusEin))
-            return true;
+        if (!online && tick && ServicemodulOhneVerbindung(k)) return true;
     }
     return Gesetzt(p.protokoll.PortSucheProbe) && k != 0;
 }
@@ -45,7 +51,7 @@ bool EinzelwegFrei(const Enginekontext& e) {
     if (Gesetzt(p.protokoll.PortSucheProbe) && k != 0) return true;
     // The identification requests go out one poll interval after the last answer, without a
     // poll tick and in either command set.
-    return (k == KommandoKennungAnfrage || k == KommandoKennungErgebnis) && NichtsUnterwegs(p) &&
+    return KennungsAnfrage(k) && NichtsUnterwegs(p) &&
            e.intern.ZeitSeitAntwort >= static_cast<std::uint32_t>(e.fenster.PollIntervall());
 }
 
@@ -129,6 +135,11 @@ void SiebenBitEntscheiden(Enginekontext& e) {
     } else {
         v.SiebenBitModus = kFalsch;
     }
+}
+
+bool OhneVerbindungSendbar(const state::Programm& p, std::uint8_t code) {
+    return Gesetzt(p.verbindung.SinglesteuerungModus) || code == KommandoSafetyStatus ||
+           ServicemodulOhneVerbindung(code) || KennungsAnfrage(code);
 }
 
 void Senden(Enginekontext& e) {

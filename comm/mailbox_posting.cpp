@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "comm/command_codes.h"
 #include "comm/command_table.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/request_limits.h"
 #include "state/programm.h"
 
@@ -33,22 +35,46 @@ void FertigmeldungenEintragen(Programm& p, std::initializer_list<Fertigmeldung> 
         p.postfach.*kFertigfelder[static_cast<std::size_t>(f)] = wert;
 }
 
+// Whether the running window may write the request fields now. A refusal is noted for the
+// poster's next wait and leaves the fields alone: they may belong to another window's request.
+std::optional<Postergebnis> Abgewiesen(Programm& p, std::uint8_t code) {
+    Kommandopostfach& pf = p.postfach;
+    if (pf.KommAbbruch != 0 || Gesetzt(p.verbindung.OfflineTestmode)) return std::nullopt;
+    const ui::Form* wer = PostendesFenster(p);
+    const Leitungsurteil urteil = LeitungFuer(p, wer, code);
+    if (urteil == Leitungsurteil::Frei) return std::nullopt;
+    pf.AbgewiesenVon = wer;
+    pf.AnfrageAbgewiesen = kWahr;
+    return urteil == Leitungsurteil::NichtOnline ? Postergebnis::NichtOnline : Postergebnis::Belegt;
+}
+
+// Writes the code once the checks passed.
+Postergebnis Eintragen(Programm& p, std::uint8_t code) {
+    Kommandopostfach& pf = p.postfach;
+    if (pf.KommAbbruch != 0) return Postergebnis::Abgebrochen;
+    if (Gesetzt(p.verbindung.OfflineTestmode)) return Postergebnis::OfflineTestmodus;
+    const ui::Form* wer = PostendesFenster(p);
+    if (pf.AbgewiesenVon == wer) pf.AnfrageAbgewiesen = kFalsch;
+    pf.Kommando = code;
+    pf.AnfrageVon = wer;
+    return Postergebnis::Gepostet;
+}
+
 }  // namespace
 
 Postergebnis KommandoPosten(state::Programm& p, std::uint8_t code) {
     if (const Kommandozeile* zeile = ZeileFuer(code);
         zeile != nullptr && !AnfrageZulaessig(p.postfach, *zeile))
         return Postergebnis::Unzulaessig;
-    if (p.postfach.KommAbbruch != 0) return Postergebnis::Abgebrochen;
-    if (Gesetzt(p.verbindung.OfflineTestmode)) return Postergebnis::OfflineTestmodus;
-    p.postfach.Kommando = code;
-    return Postergebnis::Gepostet;
+    if (const auto nein = Abgewiesen(p, code)) return *nein;
+    return Eintragen(p, code);
 }
 
 Postergebnis LesenPosten(state::Programm& p, std::uint8_t code, std::uint8_t modul,
                          std::int32_t adresse, std::int32_t anzahl) {
     const auto form = FormVon(code);
     if (!form || !LeseanfrageZulaessig(*form, adresse, anzahl)) return Postergebnis::Unzulaessig;
+    if (const auto nein = Abgewiesen(p, code)) return *nein;
     Kommandopostfach& pf = p.postfach;
     pf.LeseFertig = kFalsch;
     pf.LeseModul = modul;
@@ -62,6 +88,7 @@ Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t
     const auto form = FormVon(code);
     const auto anzahl = static_cast<std::int64_t>(daten.size());
     if (!form || !SchreibanfrageZulaessig(*form, adresse, anzahl)) return Postergebnis::Unzulaessig;
+    if (const auto nein = Abgewiesen(p, code)) return *nein;
     Kommandopostfach& pf = p.postfach;
     pf.SchreibFertig = kFalsch;
     pf.SchreibModul = modul;
@@ -76,6 +103,7 @@ Postergebnis BlockPosten(state::Programm& p, std::uint8_t code, int blockNr,
     Kommandopostfach& pf = p.postfach;
     if (FormVon(code) != Anfrageform::Block || nutzdaten.size() > pf.BlockDaten.size())
         return Postergebnis::Unzulaessig;
+    if (const auto nein = Abgewiesen(p, code)) return *nein;
     FertigmeldungenLoeschen(p, {Fertigmeldung::BlockQuittiert, Fertigmeldung::BlockAbgelehnt,
                                 Fertigmeldung::BlockAufgegeben});
     std::ranges::copy(nutzdaten, pf.BlockDaten.begin());
@@ -84,6 +112,7 @@ Postergebnis BlockPosten(state::Programm& p, std::uint8_t code, int blockNr,
 }
 
 Postergebnis ModusPosten(state::Programm& p, std::uint8_t modul, std::uint8_t wert) {
+    if (const auto nein = Abgewiesen(p, KommandoModulModusAnfrage)) return *nein;
     Kommandopostfach& pf = p.postfach;
     pf.LeseModul = modul;
     pf.ModusWertHigh = 0;
@@ -92,7 +121,11 @@ Postergebnis ModusPosten(state::Programm& p, std::uint8_t modul, std::uint8_t we
     return KommandoPosten(p, KommandoModulModusAnfrage);
 }
 
-void AnfrageZuruecknehmen(state::Programm& p) { p.postfach.Kommando = KommandoKeins; }
+void AnfrageZuruecknehmen(state::Programm& p) {
+    // Another window's request is not the caller's to take back.
+    if (LeitungBelegtFuer(p, PostendesFenster(p)) && AnfrageAusstehend(p)) return;
+    p.postfach.Kommando = KommandoKeins;
+}
 
 void FertigmeldungenLoeschen(state::Programm& p, std::initializer_list<Fertigmeldung> welche) {
     FertigmeldungenEintragen(p, welche, kFalsch);

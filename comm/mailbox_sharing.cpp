@@ -3,9 +3,13 @@
 #include <cstdint>
 
 #include "comm/command_codes.h"
+#include "comm/engine_sending.h"
 #include "state/programm.h"
+#include "ui/app.h"
 
 namespace comm {
+
+using namespace state;
 
 bool AnfrageAusstehend(const state::Programm& p) {
     const std::uint8_t k = p.postfach.Kommando;
@@ -13,7 +17,49 @@ bool AnfrageAusstehend(const state::Programm& p) {
 }
 
 bool LeitungBelegt(const state::Programm& p) {
-    return state::Gesetzt(p.postfach.Beschaeftigt) || AnfrageAusstehend(p);
+    return Gesetzt(p.postfach.Beschaeftigt) || AnfrageAusstehend(p);
+}
+
+const ui::Form* PostendesFenster(const state::Programm& p) {
+    return p.fenstermodell != nullptr ? p.fenstermodell->RunningForm() : nullptr;
+}
+
+bool LeitungBelegtFuer(const state::Programm& p, const ui::Form* fenster) {
+    const Kommandopostfach& pf = p.postfach;
+    if (Gesetzt(pf.Beschaeftigt) && pf.BeschaeftigtVon != fenster) return true;
+    return AnfrageAusstehend(p) && pf.AnfrageVon != fenster;
+}
+
+Leitungsurteil LeitungFuer(const state::Programm& p, const ui::Form* fenster,
+                           std::uint8_t code) {
+    if (!Gesetzt(p.verbindung.OfflineTestmode) && p.verbindung.Online == 0 &&
+        !OhneVerbindungSendbar(p, code))
+        return Leitungsurteil::NichtOnline;
+    if (LeitungBelegtFuer(p, fenster)) return Leitungsurteil::AndererFenster;
+    return Leitungsurteil::Frei;
+}
+
+bool LeitungBelegen(state::Programm& p) {
+    const ui::Form* wer = PostendesFenster(p);
+    if (LeitungBelegtFuer(p, wer)) return false;
+    p.postfach.Beschaeftigt = kWahr;
+    p.postfach.BeschaeftigtVon = wer;
+    return true;
+}
+
+void LeitungFreigeben(state::Programm& p) {
+    Kommandopostfach& pf = p.postfach;
+    if (Gesetzt(pf.Beschaeftigt) && pf.BeschaeftigtVon != PostendesFenster(p)) return;
+    pf.Beschaeftigt = kFalsch;
+    pf.BeschaeftigtVon = nullptr;
+}
+
+void LeitungBelegtSetzen(state::Programm& p, bool belegt) {
+    if (belegt) {
+        LeitungBelegen(p);
+    } else {
+        LeitungFreigeben(p);
+    }
 }
 
 }  // namespace comm

@@ -2,7 +2,9 @@
 
 #include "comm/command_table.h"
 #include "comm/error_codes.h"
+#include "comm/mailbox_sharing.h"
 #include "state/programm.h"
+#include "ui/form.h"
 #include "ui/loop.h"
 
 namespace comm {
@@ -35,11 +37,18 @@ Kommandocodes Kommandocodes::Liste(std::initializer_list<std::uint8_t> codes) {
 Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
                                const Wartebedingung& bedingung) {
     Kommandopostfach& pf = p.postfach;
+    const ui::Form* wer = PostendesFenster(p);
+    const std::uint64_t lauf = wer != nullptr ? wer->RunEpoch() : 0;
     for (;;) {
         if (bedingung.fertig != nullptr && Gesetzt(*bedingung.fertig)) return Warteergebnis::Fertig;
         if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
         if (Gesetzt(p.verbindung.OfflineTestmode)) return Warteergebnis::OfflineTestmodus;
+        if (Gesetzt(pf.AnfrageAbgewiesen) && pf.AbgewiesenVon == wer) {
+            pf.AnfrageAbgewiesen = kFalsch;
+            return Warteergebnis::Abgewiesen;
+        }
         if (bedingung.zusatzende && bedingung.zusatzende()) return Warteergebnis::Zusatzende;
+        if (wer != nullptr && wer->RunEpoch() != lauf) return Warteergebnis::FensterZu;
         if (bedingung.erlaubt.Pruefen() && !bedingung.erlaubt.Enthaelt(pf.Kommando)) {
             pf.KommFehler = KommFehlerUnbekanntesKommando;
             pf.KommAbbruch = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -171,7 +172,7 @@ void DravlonEntwicklerTest::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mod
     stopp_ = true;
     state::Programm& p = a_.P();
     p.entwickler.EntwicklerTestLaeuft = kFalsch;
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
 }
 
 void DravlonEntwicklerTest::Dezimal(ui::TextBox& feld) {
@@ -309,7 +310,7 @@ void DravlonEntwicklerTest::Start_Click() {
             Parametergruppe[i].SetValue(0);
         }
         p.entwickler.EntwicklerTestLaeuft = kWahr;
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         bool alle = true;
         for (std::size_t i = 0; i < kDauerlesungen.size() && alle; ++i) {
             const Dauerlesung& l = kDauerlesungen[i];
@@ -329,7 +330,7 @@ void DravlonEntwicklerTest::Start_Click() {
         for (int i = 0; i < 4; ++i) Parametergruppe[i].SetEnabled(false);
     }
     // However the test ended, the main window's menus work again.
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
 }
 
 void DravlonEntwicklerTest::Pause_Click() {

@@ -262,7 +262,7 @@ bool frmEntwickler::DisplayGesperrt() const {
 void frmEntwickler::DisplaySchreiben(std::uint8_t zelle,
                                      std::initializer_list<std::uint8_t> bytes) {
     state::Programm& p = a_.P();
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     const std::vector<std::uint8_t> daten(bytes);
     if (comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, 0, zelle, daten) ==
         comm::Postergebnis::Gepostet) {
@@ -271,7 +271,7 @@ void frmEntwickler::DisplaySchreiben(std::uint8_t zelle,
             {comm::Kommandocodes::MitFolgeschritten(comm::KommandoSchreiben16Anfrage),
              &p.postfach.SchreibFertig, [this] { return !offen_; }});
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
 }
 
 void frmEntwickler::DisplayLesen() {
@@ -279,7 +279,7 @@ void frmEntwickler::DisplayLesen() {
     // Activated again while a write of this window or another window's request waits: the
     // cells keep what they show rather than take that request away.
     if (p.verbindung.Online != 1 || comm::LeitungBelegt(p)) return;
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     // The cells are read where they are written: module 0.
     comm::Warteergebnis e = comm::Warteergebnis::Abgebrochen;
     if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, 0, kZelleKontrast, 3) ==
@@ -288,7 +288,7 @@ void frmEntwickler::DisplayLesen() {
             p, a_.Loop(),
             {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesen16Anfrage),
              &p.postfach.LeseFertig, [this] { return !offen_; }});
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (e != comm::Warteergebnis::Fertig || !offen_) return;
     const int c = p.postfach.LeseDaten[0];
     const int b = p.postfach.LeseDaten[1];

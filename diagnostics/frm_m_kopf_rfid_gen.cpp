@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -323,14 +324,14 @@ void M_Kopf_Rfid_Gen::Lesen() {
     const ui::FormRun lauf(*this);
     const ui::InputLock sperre(
         lauf, {&Command[KnopfLesen], &Command[KnopfSchreiben], &Command[KnopfCrc]});
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kTagModul, TagLeseAdresse, TagLaenge);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
         p, umgebung_.Loop(),
         {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesen16Anfrage),
          &p.postfach.LeseFertig,
          {}});
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     // Closed meanwhile: the reset window has no rows to fill.
     if (e != comm::Warteergebnis::Fertig || lauf.Over()) return;
     knopf.SetBackColor(farbe);
@@ -352,7 +353,7 @@ void M_Kopf_Rfid_Gen::Schreiben() {
     const ui::FormRun lauf(*this);
     const ui::InputLock sperre(
         lauf, {&Command[KnopfLesen], &Command[KnopfSchreiben], &Command[KnopfCrc]});
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, kTagModul, TagSchreibAdresse,
                           TagDaten);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
@@ -360,7 +361,7 @@ void M_Kopf_Rfid_Gen::Schreiben() {
         {comm::Kommandocodes::MitFolgeschritten(comm::KommandoSchreiben16Anfrage),
          &p.postfach.SchreibFertig,
          {}});
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (e == comm::Warteergebnis::Fertig && lauf.Current()) knopf.SetBackColor(farbe);
 }
 

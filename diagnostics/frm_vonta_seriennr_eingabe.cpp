@@ -1,5 +1,6 @@
 #include "diagnostics/frm_vonta_seriennr_eingabe.h"
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/controller_families.h"
 #include "comm/mailbox_posting.h"
@@ -231,11 +232,11 @@ bool Vonta_SerienNrEingabe::Schreiben(std::uint8_t code, std::uint8_t modul, std
                                       std::span<const std::uint8_t> daten) {
     Programm& p = P();
     Kommandopostfach& m = p.postfach;
-    m.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     bool fertig = false;
     if (comm::SchreibenPosten(p, code, modul, adresse, daten) != comm::Postergebnis::Unzulaessig)
         fertig = Warten(code, &m.SchreibFertig);
-    m.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     return fertig;
 }
 
@@ -255,7 +256,7 @@ void Vonta_SerienNrEingabe::NummernLesen() {
     };
     const ui::FormRun lauf(*this);
     for (const Nummer& n : nummern) {
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         const bool gelesen = Lesen(comm::KommandoLesen16Anfrage, modul, n.adresse, n.anzahl);
         if (lauf.Over()) break;
         if (gelesen) {
@@ -266,7 +267,7 @@ void Vonta_SerienNrEingabe::NummernLesen() {
             n.label.SetCaption(n.platzhalter);
         }
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (lauf.Current()) FreigabePruefen();
 }
 

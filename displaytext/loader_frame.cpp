@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/engine_status_bar.h"
 #include "comm/mailbox_posting.h"
@@ -355,7 +356,7 @@ void Ladefenster::Balken(double prozent) {
 }
 
 void Ladefenster::KurzeDatei() {
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     MeldungAbwarten(T(4, 7), firmware::kGelb);
     a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     p_.displaytext.DisplaytextWiederholungen = 0;
@@ -457,7 +458,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
             }
             break;
         }
-        p_.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p_);
         const std::vector<Bytes> datenbloecke =
             BloeckeLesen(*tabelle, static_cast<std::size_t>(v.bloecke));
         const int bloecke = v.bloecke + (v.endblock ? 1 : 0);
@@ -505,9 +506,9 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
             }
             if (aus == Blockausgang::Gestoppt) break;
         }
-        p_.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p_);
     }
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     Abbruch.SetEnabled(true);
     d.DisplaytextWiederholungen = 0;
@@ -532,7 +533,7 @@ void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche
     auto& d = p_.displaytext;
     LaufBeginnen();
     d.DisplaytextWiederholungen = 0;
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     Gruppenpacker packer(form, regel, std::move(suche));
     while (!Gestoppt()) {
         const std::optional<Grafikblock> blk = packer.Naechster();
@@ -559,7 +560,7 @@ void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche
         if (aus == Blockausgang::Gestoppt) break;
         packer.Quittiert();
     }
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     d.DisplaytextWiederholungen = 0;
     if (!Visible()) return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/engine.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -203,7 +204,7 @@ void Werkparameterfenster::GemeinsameFelderSetzen(const Werkmodul& m) {
 bool Werkparameterfenster::Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                                  std::int32_t anzahl) {
     if (Gesetzt(p_.verbindung.OfflineTestmode)) return false;
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     const comm::Postergebnis gepostet = comm::LesenPosten(p_, code, modul, adresse, anzahl);
     comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
     if (gepostet == comm::Postergebnis::Gepostet) {
@@ -211,14 +212,14 @@ bool Werkparameterfenster::Lesen(std::uint8_t code, std::uint8_t modul, std::int
             p_, a_.Loop(),
             {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.LeseFertig, {}});
     }
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     return warte == comm::Warteergebnis::Fertig;
 }
 
 bool Werkparameterfenster::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                                      const platform::Bytes& daten) {
     if (Gesetzt(p_.verbindung.OfflineTestmode)) return true;
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, modul, adresse, daten);
     comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
     if (gepostet == comm::Postergebnis::Gepostet) {
@@ -226,7 +227,7 @@ bool Werkparameterfenster::Schreiben(std::uint8_t code, std::uint8_t modul, std:
             p_, a_.Loop(),
             {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.SchreibFertig, {}});
     }
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     return warte == comm::Warteergebnis::Fertig;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -40,7 +41,7 @@ void frmparameter_modul::ServiceModusAnfordern() { comm::ServiceModusEin(p_); }
 bool frmparameter_modul::OhneParameter() const { return ModulTyp() == kServicemodul; }
 
 bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int32_t anzahl) {
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     maschinenVorgang_ = true;
     const comm::Postergebnis gepostet = comm::LesenPosten(p_, code, ModulTyp(), adresse, anzahl);
     if (gepostet == comm::Postergebnis::Gepostet) {
@@ -49,7 +50,7 @@ bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int
             {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.LeseFertig, {}});
     }
     maschinenVorgang_ = false;
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(kPollRuhe);
     return gepostet == comm::Postergebnis::Gepostet && Gesetzt(p_.postfach.LeseFertig);
 }
@@ -192,7 +193,7 @@ void frmparameter_modul::WriteMaschine_Click() {
 
 bool frmparameter_modul::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                                    std::span<const std::uint8_t> daten) {
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     maschinenVorgang_ = true;
     const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, modul, adresse, daten);
     comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
@@ -205,7 +206,7 @@ bool frmparameter_modul::Schreiben(std::uint8_t code, std::uint8_t modul, std::i
                                     {}});
     }
     maschinenVorgang_ = false;
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(kPollRuhe);
     return warte == comm::Warteergebnis::Fertig;
 }

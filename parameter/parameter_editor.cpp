@@ -11,6 +11,7 @@
 #include "shell/frm_file_save_open.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
+#include "comm/mailbox_sharing.h"
 
 namespace parameter {
 
@@ -154,13 +155,13 @@ void Parametereditor::WieAbbruch() {
 void Parametereditor::Abbruch_Click() {
     Abgebrochen = true;
     if (!WartetAufServicemodus && !VorgangLaeuft) {
-        if (!maschinenVorgang_) p_.postfach.Beschaeftigt = kFalsch;
+        if (!maschinenVorgang_) comm::LeitungFreigeben(p_);
         Unload();
         return;
     }
     // The transfer still runs: its routine ends it when its wait ends.
     if (maschinenVorgang_) return;
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     WieAbbruch();
 }
 
@@ -174,7 +175,7 @@ void Parametereditor::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
     Aktiviert = false;
     Schliessen = true;
     ++schliessungen_;
-    if (!maschinenVorgang_) p_.postfach.Beschaeftigt = kFalsch;
+    if (!maschinenVorgang_) comm::LeitungFreigeben(p_);
     shell::Fensterumgebung& umgebung = a_.Umgebung();
     if (!umgebung.RahmenSichtbar()) {
         // Also when a lost link unloads every window: the frames hold the computer picture the

@@ -2,6 +2,7 @@
 // written, each taken into the machine copy once the machine acknowledged it.
 #include <algorithm>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "parameter/single_editor.h"
@@ -70,7 +71,7 @@ void Einzeleditor::ReadMaschine_Click() {
     Status(Text(23, 6), kGelb);
     AktionenSperren();
     Abbruch.SetEnabled(true);
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     maschinenVorgang_ = true;
     bool fertig = true;
     const std::vector<Stueck> stuecke = Lesestuecke();
@@ -79,7 +80,7 @@ void Einzeleditor::ReadMaschine_Click() {
         if (!fertig) break;
     }
     maschinenVorgang_ = false;
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(kPollRuhe);
     if (Beendet(start)) {
         Status("", kGrau);
@@ -175,7 +176,7 @@ void Einzeleditor::WriteMaschine_Click() {
     if (!senden.empty()) {
         VorErstemStueck();
         Status(Text(24, 6), kGelb);
-        p_.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p_);
         maschinenVorgang_ = true;
         // The controller counts on its own: the counters go out as it holds them now.
         const std::optional<Stueck> z = Zaehlerstueck();
@@ -188,7 +189,7 @@ void Einzeleditor::WriteMaschine_Click() {
             alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Schreiben(s);
         }
         maschinenVorgang_ = false;
-        p_.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p_);
         a_.Umgebung().PollIntervallSetzen(kPollRuhe);
         if (alleQuittiert) {
             p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;

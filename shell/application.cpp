@@ -19,6 +19,7 @@ Anwendung::Anwendung(ui::App& app, platform::HostEnv env, platform::vendor::Dlne
       qtrv_(qtrv),
       passwort_(einstellungen_, passwortKosten),
       meldungen_(std::make_unique<Meldungen>(*this)) {
+    programm_->fenstermodell = &app_;
     // Picture and icon files are named as the system names them.
     app_.SetPathResolver(
         [env = env_](const std::string& datei) { return platform::HostPath(env, datei).string(); });

@@ -1,6 +1,7 @@
 // The main window: its controls as designed, its events, and the shutdown entries.
 #include "shell/frm_service.h"
 
+#include "comm/mailbox_sharing.h"
 #include "comm/link_routines.h"
 #include "comm/machine_detection.h"
 #include "comm/main_window_timers.h"
@@ -367,6 +368,12 @@ void frmService::OnResize() {
 }
 
 void frmService::VScroll_Change() {
+    // No family change while a window's run holds the line: the bar goes back to the family.
+    if (comm::LeitungBelegt(p_)) {
+        const int familie = p_.maschine.Steuerungsfamilie;
+        VScroll.SetValue(familie == comm::FamilieDerPosition(4) ? 4 : familie);
+        return;
+    }
     a_.VerbindungsendeAnkuendigen();
     // Give up the input focus.
     VScroll.SetEnabled(false);
@@ -382,7 +389,11 @@ void frmService::VScroll_Change() {
     HauptfensterAufbauen();
 }
 
-void frmService::ImageFlagge_Click(int index) { a_.SpracheWaehlen(index); }
+void frmService::ImageFlagge_Click(int index) {
+    // The windows' texts stay as they are while a run holds the line.
+    if (comm::LeitungBelegt(p_)) return;
+    a_.SpracheWaehlen(index);
+}
 
 // The help contents of the current language (help files are recorded, not shown, here).
 void frmService::mnuhilfe_Click() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mode_control.h"
 #include "shell/application.h"
 #include "shell/frm_service.h"
@@ -35,6 +36,10 @@ void frmService::SchalterMalen(const char* datei) {
 }
 
 void frmService::mnuofflinemode_Click() {
+    // A window's run keeps the line and its mode until it ends (mailbox_sharing.h); a port
+    // search ends first, as a connect ends it.
+    if (comm::LeitungBelegt(p_)) return;
+    a_.Verbindung().Engine().PortsucheBeenden();
     p_.datei.AktPfad = p_.pfade.GrafikPfad;
     Verbindungszustand& v = p_.verbindung;
     if (!Gesetzt(v.OfflineTestmode)) {
@@ -72,6 +77,7 @@ void frmService::sbrStatus_PanelDblClick() {
 }
 
 void frmService::Steuerung_Click() {
+    if (comm::LeitungBelegt(p_)) return;
     Verbindungszustand& v = p_.verbindung;
     Maschinenidentitaet& m = p_.maschine;
     if (Gesetzt(p_.shell.OnlineSimulationMode) && !Gesetzt(v.OfflineTestmode)) {
@@ -119,7 +125,7 @@ void frmService::Steuerung_Click() {
 }
 
 void frmService::LabelSteuerung_Click() {
-    if (p_.verbindung.Online != 0) return;
+    if (p_.verbindung.Online != 0 || comm::LeitungBelegt(p_)) return;
     if (Gesetzt(p_.shell.OnlineSimulationMode)) {
         if (Gesetzt(p_.verbindung.OfflineTestmode)) mnuofflinemode_Click();
         p_.shell.OnlineSimulationMode = kFalsch;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
@@ -32,11 +33,11 @@ bool Spezialfunktionen::Abgebrochen() const { return p_.postfach.KommAbbruch == 
 bool Spezialfunktionen::Schreiben(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                                   std::span<const std::uint8_t> daten) {
     Kommandopostfach& m = p_.postfach;
-    m.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     comm::SchreibenPosten(p_, code, modul, adresse, daten);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
         p_, loop_, {comm::Kommandocodes::MitFolgeschritten(code), &m.SchreibFertig, {}});
-    m.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     return e == comm::Warteergebnis::Fertig || e == comm::Warteergebnis::OfflineTestmodus;
 }
 

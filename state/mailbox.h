@@ -9,6 +9,10 @@
 
 #include "state/vb_types.h"
 
+namespace ui {
+class Form;
+}
+
 namespace state {
 
 struct Kommandopostfach {
@@ -21,6 +25,12 @@ struct Kommandopostfach {
     std::uint8_t KommAbbruch = 0;       // 1 = connection aborted, every wait ends (byte flag)
     std::uint8_t FehlerZaehler = 0;     // consecutive communication errors
     std::int16_t BusyZaehler = 0;       // busy answers to the current request
+
+    // --- who uses the line (comm/mailbox_sharing.h); nullptr: no window's code ---
+    const ui::Form* AnfrageVon = nullptr;       // posted the pending request
+    const ui::Form* BeschaeftigtVon = nullptr;  // its sequence set Beschaeftigt
+    const ui::Form* AbgewiesenVon = nullptr;    // its last post was refused ...
+    VbBool AnfrageAbgewiesen = kFalsch;         // ... and that refusal still ends its wait
 
     // --- read request (7, 25, 5, 29; also the node of the mode request 3/4) ---
     std::uint8_t LeseModul = 0;                 // bus node to read from

@@ -35,12 +35,21 @@
 #include "state/tester_exchange.h"
 #include "state/text_table.h"
 
+namespace ui {
+class App;
+}
+
 namespace state {
 
 struct Programm {
     Programm() = default;
     Programm(const Programm&) = delete;
     Programm& operator=(const Programm&) = delete;
+
+    // The form model whose windows post to the machine: the posting seam asks it which
+    // window's code runs (comm/mailbox_sharing.h). nullptr where no windows run (the engine's
+    // own tests): every post then counts as the same caller's.
+    const ui::App* fenstermodell = nullptr;
 
     // --- machine communication ---
     state::Kommandopostfach postfach;      // the command mailbox and its answer fields

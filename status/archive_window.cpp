@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -103,13 +104,13 @@ void Fehlerarchivfenster::Lesen() {
         int& zaehler;
         ~Ende() { --zaehler; }
     } ende{laeuft_};
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     KnoepfeSchalten(false);
     Status(Lesetext(), kArchivGruen);
     Einlesen();
     Status(Text(2, 12), kArchivGrau);
     KnoepfeSchalten(true);
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
 }
 
 bool Fehlerarchivfenster::ArchivLesen(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
@@ -163,7 +164,7 @@ Loeschergebnis Fehlerarchivfenster::ArchivSchreiben(std::uint8_t code, std::uint
                                                     std::uint8_t codeVon, std::uint8_t codeBis,
                                                     bool mitSchliessen) {
     Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     const comm::Postergebnis gepostet = comm::SchreibenPosten(p, code, modul, adresse, daten);
     if (gepostet != comm::Postergebnis::Gepostet) return Loeschergebnis::Fehlgeschlagen;
     comm::Wartebedingung bedingung;

@@ -4,6 +4,7 @@
 
 #include "state/programm.h"
 #include "status/combined_archive_simulation.h"
+#include "comm/mailbox_sharing.h"
 
 namespace status {
 
@@ -100,7 +101,7 @@ Loeschergebnis Kombiarchivfenster::Loeschen() {
     const std::array<std::uint8_t, 2> nullen{};
     const Loeschergebnis ergebnis =
         ArchivSchreiben(11, Modul(), kKombiArchivAdresse, nullen, 11, 12, false);
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     return ergebnis;
 }
 

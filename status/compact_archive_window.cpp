@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/single_service_mode.h"
 #include "state/programm.h"
 
@@ -118,7 +119,7 @@ Loeschergebnis Kompaktarchivfenster::Loeschen() {
     }
     if (U().KanalOffen() && Gesetzt(p.modus.ServiceModusAktiv))
         comm::DravlonServiceModusAus(p, loop);
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     return ergebnis;
 }
 

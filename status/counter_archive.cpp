@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "shell/settings_keys.h"
@@ -42,11 +43,11 @@ void ZaehlerArchivieren(shell::Fensterumgebung& u, std::span<const Zaehlerlesung
 
     std::vector<std::string> staende;
     for (const Zaehlerlesung& l : lesungen) {
-        m.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         comm::LesenPosten(p, l.kommando, l.modul, l.adresse, kRecordLaenge);
         const comm::Warteergebnis e = comm::KommandoAbwarten(
             p, u.Loop(), {comm::Kommandocodes::MitFolgeschritten(l.kommando), &m.LeseFertig, {}});
-        m.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p);
         comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
         if (e == comm::Warteergebnis::OfflineTestmodus) {
             staende.push_back(Zaehlertext(0, 0, 0));

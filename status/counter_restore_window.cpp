@@ -137,12 +137,12 @@ bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
                         Gesetzt(p.verbindung.CanGewuenscht);
     if (huelle && !Gesetzt(p.modus.ServiceModusAktiv))
         comm::Stm32KompaktServiceModusEin(p, U().Loop());
-    m.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     comm::SchreibenPosten(p, kSchreiben16, art_.modul, art_.adresse, daten);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
         p, U().Loop(),
         {comm::Kommandocodes::MitFolgeschritten(kSchreiben16), &m.SchreibFertig, {}});
-    m.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Schreiben});
     if (huelle && Gesetzt(p.modus.ServiceModusAktiv))
         comm::Stm32KompaktServiceModusAus(p, U().Loop());

@@ -3,6 +3,7 @@
 #include "state/programm.h"
 #include "ui/app.h"
 #include "ui/loop.h"
+#include "comm/mailbox_sharing.h"
 
 namespace status {
 
@@ -163,7 +164,7 @@ void Zaehlerfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
     // A read of this window (an archive run, the live read) finishes first.
     U().Loop().WaitUntil([this] { return !LeseLaeuft(); });
     LayoutErstellt = false;
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (!Gesetzt(p.meldung.AlleFormsEntladen)) {
         cancel = true;
         Hide();

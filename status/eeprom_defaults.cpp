@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "shell/application.h"
@@ -23,7 +24,7 @@ void Eepromstandard::EepromStandardLaden() {
     d_.Info(Text(14, 5));
 
     Kommandopostfach& m = p_.postfach;
-    m.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     const bool kopfGelesen = Lesen(comm::KommandoLesen16Anfrage, 0, 512, 3);
     const std::string kopfText = Zaehlertext(m.LeseDaten[0], m.LeseDaten[1], m.LeseDaten[2]);
     const bool cleanmodul = Gesetzt(p_.module.ModulVorhanden[2]);
@@ -33,7 +34,7 @@ void Eepromstandard::EepromStandardLaden() {
         cleanGelesen = Lesen(comm::KommandoLesenAnfrage, 2, 45, 3);
         cleanText = Zaehlertext(m.LeseDaten[0], m.LeseDaten[1], m.LeseDaten[2]);
     }
-    m.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     // The archive that the restore windows write back: each key only from its own read.
     if (cleanmodul) {
         if (kopfGelesen) d_.EinstellungSpeichern(shell::einstellung::kBsKopfCpu, kopfText);

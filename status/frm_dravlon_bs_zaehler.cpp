@@ -194,7 +194,7 @@ bool DravlonBsZaehler::ZeileSchreiben(int zeile) {
     const std::array<std::uint8_t, kZaehlerLaenge> daten{
         static_cast<std::uint8_t>(sekunden), static_cast<std::uint8_t>(minuten),
         static_cast<std::uint8_t>(stunden - 256 * high), high};
-    m.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     comm::SchreibenPosten(p, kSchreiben8, p.module.KopfAdresse,
                           kZaehlerAdresse + kZaehlerLaenge * zeile, daten);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
@@ -215,7 +215,7 @@ void DravlonBsZaehler::Restaurieren_Click() {
     for (int i = 0; i < ZaehlerAnzahl && quittiert; ++i) {
         if (OptionBS[i].Value() != 0) quittiert = ZeileSchreiben(i);
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (U().KanalOffen() && Gesetzt(p.modus.ServiceModusAktiv))
         comm::DravlonServiceModusAus(p, U().Loop());
 

@@ -6,6 +6,7 @@
 
 #include "shell/application.h"
 #include "state/programm.h"
+#include "comm/mailbox_sharing.h"
 
 namespace status {
 
@@ -187,7 +188,7 @@ Loeschergebnis frmErrorArchiv::Loeschen() {
         const int anzahl = std::min(ende - a, kSchreibBlock);
         ergebnis = ArchivSchreiben(11, 0, a, std::span(nullen.data(), anzahl), 11, 12, true);
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     return ergebnis;
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/application.h"
 #include "state/programm.h"
+#include "comm/mailbox_sharing.h"
 
 namespace status {
 
@@ -71,7 +72,7 @@ Loeschergebnis hybridErrorArchiv::Loeschen() {
     const std::array<std::uint8_t, kHybridArchivLaenge> nullen{};
     const Loeschergebnis ergebnis =
         ArchivSchreiben(27, p.module.KopfAdresse, kHybridArchivAdresse, nullen, 27, 28, false);
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     return ergebnis;
 }
 

@@ -47,7 +47,7 @@ void M_KopfSTM32_Modulkonfig::VersionsblockLesen() {
     // Activated again while another window talks to the machine: the view keeps the block it
     // has rather than take that window's request away.
     if (comm::LeitungBelegt(p)) return;
-    pf.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     const comm::Postergebnis gepostet =
         comm::LesenPosten(p, kLesenSechzehn, kKopfAdresse, kVersionsblock, kVersionsbytes);
     comm::Warteergebnis ergebnis = comm::Warteergebnis::Abgebrochen;
@@ -56,7 +56,7 @@ void M_KopfSTM32_Modulkonfig::VersionsblockLesen() {
             p, U().Loop(),
             {comm::Kommandocodes::MitFolgeschritten(kLesenSechzehn), &pf.LeseFertig, {}});
     }
-    pf.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
     // Only an answer fills the block; otherwise the view keeps what it had.
     if (ergebnis != comm::Warteergebnis::Fertig) return;

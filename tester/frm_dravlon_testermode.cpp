@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "state/programm.h"
@@ -170,7 +171,7 @@ void DravlonTestermode::WarteschlangeGeaendert() {
 
 comm::Postergebnis DravlonTestermode::Modusschreiben(std::uint8_t high, std::uint8_t code) {
     Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     const std::array<std::uint8_t, 2> daten{high, code};
     return comm::SchreibenPosten(p, comm::KommandoSchreibenAnfrage, p.module.KopfAdresse,
                                  kModuswortAdresse, daten);

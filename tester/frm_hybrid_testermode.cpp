@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/seconds_counter.h"
@@ -307,7 +308,7 @@ void HybridTestermode::Schliessdurchgang() {
         if (p.tester.TesterKommando != 0) Ausgeben();
         if (pf.Kommando == comm::KommandoKeins && AnfrageVorbereitet()) (void)AnfragePosten();
     }
-    pf.Beschaeftigt = pf.Kommando > comm::KommandoStatusAbfrage ? kWahr : kFalsch;
+    comm::LeitungBelegtSetzen(p, pf.Kommando > comm::KommandoStatusAbfrage);
 }
 
 }  // namespace tester

@@ -463,7 +463,7 @@ void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
                  &p.postfach.SchreibFertig,
                  {}});
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (lauf.Over()) return;
     (void)AusstattungsblockLesen();
     if (lauf.Over()) return;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "state/programm.h"
@@ -138,7 +139,7 @@ void STM32_KompaktTestermode::WarteschlangeGeaendert() {
 comm::Postergebnis STM32_KompaktTestermode::Modusschreiben(std::uint8_t modul, std::uint8_t high,
                                                            std::uint8_t code) {
     Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     const std::array<std::uint8_t, 2> daten{high, code};
     return comm::SchreibenPosten(p, comm::KommandoSchreibenAnfrage, modul, kModuswortAdresse,
                                  daten);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/engine.h"
 #include "comm/mailbox_posting.h"
@@ -235,7 +236,7 @@ comm::Postergebnis frmtesting::AusgabePosten(const Ausgabecode& a) {
     Programm& p = P();
     p.tester.TesterKommando = a.code;
     comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Kommando});
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     const comm::Postergebnis r = comm::KommandoPosten(p, comm::KommandoTestfunktionAnfrage);
     if (r != comm::Postergebnis::Gepostet) p.tester.TesterKommando = 0;
     return r;

@@ -2,6 +2,7 @@
 // does to the slot table, the grids and the lifts.
 #include <string>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "shell/number_text.h"
 #include "state/programm.h"
@@ -51,7 +52,7 @@ void frmtesting::AnfrageVerwerfen() { P().tester.TesterMesswertKennung = 0; }
 
 comm::Postergebnis frmtesting::AnfragePosten() {
     Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     return comm::KommandoPosten(p, comm::KommandoMesswertAnfrage);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -216,7 +217,7 @@ bool Kopftesterfenster::AusstattungsblockLesen() {
     if (p.postfach.KommAbbruch != 0 || lauf.Over()) return false;
     // Busy from the post to the answer taken: between the answer and this wait's next look a
     // click or an activation would find the line free and post over it.
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     p.postfach.AntwortModul = kKopfModul;
     const bool gepostet = comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfModul,
                                             bloecke_.ausstattung, kKopfAusstattungsbytes) ==
@@ -229,7 +230,7 @@ bool Kopftesterfenster::AusstattungsblockLesen() {
                                           comm::KommandoLesen16Ergebnis),
              &p.postfach.LeseFertig,
              {}});
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (!gepostet) return false;
     // The polling loop must not take this answer for one of its own.
     comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
@@ -270,7 +271,7 @@ comm::Postergebnis Kopftesterfenster::AnfragePosten() {
 
 comm::Postergebnis Kopftesterfenster::AusgabePosten(const Ausgabecode& a) {
     Programm& p = P();
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     if (a.modul == kKopfModul) {
         const std::array<std::uint8_t, 2> null{0, 0};
         return comm::SchreibenPosten(p, comm::KommandoSchreiben16Anfrage, a.modul, a.code, null);
@@ -356,7 +357,7 @@ bool Kopftesterfenster::AllesAusUndVerlassen() {
     }
     // From normal operation the machine gets the all-off alone.
     if (!VerlassenFaellig()) return true;
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     (void)Gesendet(VerlassenPosten(), true);
     return true;
 }

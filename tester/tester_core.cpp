@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/connect_complete.h"
 #include "comm/error_codes.h"
@@ -517,7 +518,7 @@ void Testerfenster::Takt() {
     Programm& p = P();
     const bool schnell = p.postfach.Kommando > comm::KommandoStatusAbfrage &&
                          !Gesetzt(p.tester.TesterStop) && !Gesetzt(p.verbindung.OfflineTestmode);
-    p.postfach.Beschaeftigt = schnell ? kWahr : kFalsch;
+    comm::LeitungBelegtSetzen(p, schnell);
     PollTaktSetzen(Polltakt(schnell));
 }
 
@@ -571,7 +572,7 @@ void Testerfenster::Schliessen() {
                    (!ohneFrist && sekunden.Vergangen() > kWarteSekunden);
         });
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     MaskeAufgebaut = kFalsch;
     warteschlange_.Leeren();
     WarteschlangeGeaendert();
@@ -586,7 +587,7 @@ void Testerfenster::Schliessen() {
         p.modus.ModusNormal = kWahr;
         if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht()) (void)AllesAusUndVerlassen();
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (!SchleifeLaeuft()) PollTaktSetzen(kTaktRuhig);
     // The link went before the stop could reach the machine: owed to its next connect.
     if (lief && !LinkSteht() && !Gesetzt(p.verbindung.OfflineTestmode))
@@ -616,7 +617,7 @@ void Testerfenster::VerbindungSteht() {
         verlassenFaellig_ = true;
         bestaetigt =
             (!OffenerStoppBrauchtTestmodus() || TestmodusErreicht()) && AllesAusUndVerlassen();
-        p.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p);
     }
     if (bestaetigt) return;
     // Whatever kept the stop from the machine, it is said once, and stays until its OK.
@@ -681,11 +682,11 @@ bool Testerfenster::AllesAusUndVerlassen() {
         (void)comm::KommandoPosten(p, comm::KommandoKeins);
     AnfrageVerwerfen();
     for (const Ausgabecode& a : AlleAusCodes()) {
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         if (!Gesendet(AusgabePosten(a), false)) return false;
         AusCodeBestaetigt(a);
     }
-    p.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p);
     (void)Gesendet(VerlassenPosten(), true);
     return true;
 }

@@ -21,6 +21,7 @@ App::App(Loop& loop) : loop_(loop) {}
 
 void App::RunHandler(Form& form, const std::function<void()>& handler) {
     try {
+        const WindowCodeMark mark = MarkRunning(form);
         handler();
     } catch (const ExitRequested&) {
         throw;
@@ -135,7 +136,10 @@ void App::FormHidden(Form& f, bool wasActive) {
     Erase(modalStack_, &f);
     if (!wasActive) return;
     active_ = nullptr;
-    f.OnDeactivate();
+    {
+        const WindowCodeMark mark = MarkRunning(f);
+        f.OnDeactivate();
+    }
     if (active_ == nullptr) ActivatePrevious(&f);
 }
 
@@ -150,10 +154,16 @@ void App::Activate(Form& f) {
     f.Touch();
     if (old != nullptr) {
         old->Touch();
-        if (old->Loaded()) old->OnDeactivate();
+        if (old->Loaded()) {
+            const WindowCodeMark mark = MarkRunning(*old);
+            old->OnDeactivate();
+        }
         if (active_ != &f) return;  // the old form's handler activated another one
     }
-    f.OnActivate();
+    {
+        const WindowCodeMark mark = MarkRunning(f);
+        f.OnActivate();
+    }
     if (active_ == &f && f.Loaded() && f.Visible()) f.FocusFirst();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/loop.h"
 #include "ui/request.h"
 #include "ui/types.h"
+#include "ui/window_code.h"
 
 namespace ui {
 
@@ -104,6 +105,13 @@ public:
     bool HasHandlerErrorGuard() const { return static_cast<bool>(errorGuard_); }
     void RunHandler(Form& form, const std::function<void()>& handler);
 
+    // --- whose code runs (window_code.h) ---
+    // The window whose event or handler runs now (the newest mark), or nullptr outside any.
+    const Form* RunningForm() const { return running_.empty() ? nullptr : running_.back(); }
+    // Marks `form`'s code as running while the mark lives; every event of a form and control
+    // takes one, and so does RunHandler.
+    [[nodiscard]] WindowCodeMark MarkRunning(const Form& form) { return {running_, form}; }
+
     // --- requests ---
     // A test answers requests here; it is asked before the view. It may answer at once or
     // later (e.g. from Loop::When), the waiting code keeps the loop running meanwhile.
@@ -168,6 +176,7 @@ private:
     std::unique_ptr<Request> lastHelp_;
     ViewObserver* view_ = nullptr;
     std::uint64_t stamp_ = 0;
+    std::vector<const Form*> running_;  // windows whose code runs, the newest last
     std::int64_t formZFront_ = 0;
     std::int64_t formZBack_ = 0;
 };

@@ -253,3 +253,9 @@ void Control::Touch() {
 void Control::VisibilityOrEnabledChanged() { form_.ControlStateChanged(*this); }
 
 }  // namespace ui
+
+namespace ui {
+
+WindowCodeMark Control::MarkOwnerRunning() const { return form_.Application().MarkRunning(form_); }
+
+}  // namespace ui

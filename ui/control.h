@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/types.h"
+#include "ui/window_code.h"
 
 namespace ui {
 
@@ -171,14 +172,17 @@ protected:
     void RequireReachable(const char* what) const;
     // Gives the focus as a click does (when the control can take it).
     void FocusByUser();
-    // Calls a hook through a copy, so the hook may be reassigned while it runs.
+    // Calls a hook through a copy, so the hook may be reassigned while it runs; the hook runs
+    // as its window's code (window_code.h).
     template <class F, class... A>
-    static void Fire(const std::function<F>& hook, A&&... args) {
+    void Fire(const std::function<F>& hook, A&&... args) {
         if (hook) {
             auto copy = hook;
+            const WindowCodeMark mark = MarkOwnerRunning();
             copy(std::forward<A>(args)...);
         }
     }
+    WindowCodeMark MarkOwnerRunning() const;
     // Geometry or font changed: labels re-measure, grids re-clamp.
     virtual void LayoutChanged() {}
     // Effective visibility or enabled state changed (for focus handling).

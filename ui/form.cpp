@@ -97,6 +97,11 @@ void Form::Register(ControlArrayBase* a) { slots_.emplace_back(a); }
 
 // --- life cycle -----------------------------------------------------------------------------
 
+void Form::RunResize() {
+    const WindowCodeMark mark = app_.MarkRunning(*this);
+    OnResize();
+}
+
 void Form::Load() {
     RequireDesigned();
     if (!loaded_) LoadNow();
@@ -110,6 +115,7 @@ void Form::LoadNow() {
     for (Control* c : Controls()) {
         if (c->Kind() == ControlKind::Timer) static_cast<Timer*>(c)->FormLoadedChanged();
     }
+    const WindowCodeMark mark = app_.MarkRunning(*this);
     OnLoad();
 }
 
@@ -145,7 +151,7 @@ void Form::Show(ShowMode mode) {
     app_.FormShown(*this, modal_);
     if (!resizedSinceLoad_) {
         resizedSinceLoad_ = true;
-        OnResize();
+        RunResize();
     }
     if (visible_ && loaded_ && hideCount_ == shownAt) app_.Activate(*this);
     if (mode == ShowMode::Modeless) return;
@@ -179,6 +185,7 @@ bool Form::Unload(UnloadMode mode) {
     {
         FlagGuard guard(unloading_);
         bool cancel = false;
+        const WindowCodeMark mark = app_.MarkRunning(*this);
         OnQueryUnload(cancel, mode);
         if (!loaded_) return true;
         if (cancel) return false;
@@ -275,7 +282,7 @@ void Form::SetWindowState(WindowState s) {
     if (w_.state == s) return;
     w_.state = s;
     Touch();
-    if (loaded_) OnResize();
+    if (loaded_) RunResize();
 }
 
 void Form::SetBorderStyle(FormBorder b) {
@@ -397,7 +404,7 @@ Twips Form::ScaleHeight() const {
 }
 
 void Form::FireResizeIfChanged(Twips oldScaleW, Twips oldScaleH) {
-    if (loaded_ && (ScaleWidth() != oldScaleW || ScaleHeight() != oldScaleH)) OnResize();
+    if (loaded_ && (ScaleWidth() != oldScaleW || ScaleHeight() != oldScaleH)) RunResize();
 }
 
 void Form::SetBackColor(Color c) {
@@ -554,13 +561,13 @@ void Form::SetFocusTo(Control* c) {
     focused_ = c;
     if (old != nullptr) {
         old->Touch();
-        Control::Fire(old->OnLostFocus);
+        old->Fire(old->OnLostFocus);
     }
     // The Default button's frame comes and goes as the focus reaches or leaves a button.
     if (CommandButton* d = DefaultButton(); d != nullptr && d != old && d != c) d->Touch();
     if (c != nullptr && focused_ == c) {
         c->Touch();
-        Control::Fire(c->OnGotFocus);
+        c->Fire(c->OnGotFocus);
     }
 }
 
@@ -583,7 +590,7 @@ void Form::ControlStateChanged(Control& changed) {
         if (menuBar != menuBar_) {
             menuBar_ = menuBar;
             Touch();
-            if (loaded_ && w_.border != FormBorder::None) OnResize();
+            if (loaded_ && w_.border != FormBorder::None) RunResize();
         }
     }
     if (focused_ == nullptr || FocusableInForm(*focused_)) return;
@@ -693,14 +700,14 @@ void Form::PressKey(int keyCode, int shift) {
                                static_cast<TextBox*>(f)->MultiLine();
         CommandButton* d = DefaultButton();
         if (!multiLine && d != nullptr && d->Reachable()) {
-            Control::Fire(d->OnClick);
+            d->Fire(d->OnClick);
             return;
         }
     }
     if (keyCode == vk::kEscape && plain) {
         CommandButton* c = CancelButton();
         if (c != nullptr && c->Reachable()) {
-            Control::Fire(c->OnClick);
+            c->Fire(c->OnClick);
             return;
         }
     }

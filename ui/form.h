@@ -252,6 +252,8 @@ private:
     void LoadNow();
     void ResetDesign();
     void FireResizeIfChanged(Twips oldScaleW, Twips oldScaleH);
+    // OnResize, run as this window's code.
+    void RunResize();
     void RequireSizable() const;
     void SetFocusTo(Control* c);
     void FocusFirst();

@@ -2,6 +2,7 @@
 // them and the end steps.
 #include <algorithm>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mode_control.h"
@@ -85,7 +86,7 @@ void frmServicemodulUpdate::UebertragungOhneCan() {
     if (!BootloaderDurchgang) SekundenWarten(2, 2, T(8, 7));
     if (BootloaderDurchgang && !Abgebrochen()) {
         AusgabeZeile(T(39, 7), kBlau);
-        p_.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p_);
         MeldungAbwarten(T(4, 14));
         // The engine's signal is cleared here; a user's abort stands.
         if (!nutzerAbbruch_) p_.firmware.UpdateAbbruch = kFalsch;
@@ -111,7 +112,7 @@ void frmServicemodulUpdate::UebertragungOhneCan() {
         return;
     }
     AusgabeZeile(T(40, 7), kBlau);
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     Ende(Durchgang(passes.back()));
 }
 
@@ -135,7 +136,7 @@ void frmServicemodulUpdate::ServicemodulDownloadCan() {
     RouteOeffnen();
     u_.PollTaktSchalten(true);
     AusgabeZeile(T(40, 7), kBlau);
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     const std::vector<firmware::DownloadPass> passes = firmware::PassesOf(art_, abbild_);
     Ende(Durchgang(passes.front()), true);
 }
@@ -168,7 +169,7 @@ void frmServicemodulUpdate::Ende(bool fertig, bool can) {
     u_.PollTaktSchalten(true);
     u_.EngineZyklusSchalten(true);
     // Else the main menus stay dead.
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     p_.firmware.ServicemodulUpdateLaeuft = kFalsch;
     Uebertragung = false;
     RouteSchliessen();

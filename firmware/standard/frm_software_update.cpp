@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -337,7 +338,7 @@ void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f, bool unvollstaendig) {
     f.Ausgabe(T(9, 7), kBlau);
     if (unvollstaendig) f.Ausgabe(T(52, 7), kRot);
     // Else the main menus stay dead.
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     f.StartSperren();
 }
 
@@ -360,11 +361,11 @@ void frmSoftwareUpdate::FirmwareDownloadKopfCpu() {
     u_.PollIntervallSetzen(RahmendatenVon("frmSoftwareUpdate").downloadTakt);
     Fortschrittsbalken = std::string(50, ' ');
     AusgabeZeile(T(29, 7), kBlau);
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     abbildEndeByte_ = AbbildEndeByte(abbild_);
     const bool fertig = BloeckeSenden(abbild_, ImageKind::HeadPic,
                                       Gesetzt(p_.modus.BootloaderEinschritt) ? 212 : 210);
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     if (!fertig) {
         Abgebrochen(*this);
     } else {
@@ -417,9 +418,9 @@ void frmSoftwareUpdate::SendFirmwareUpdateCleanmodul() {
     if (Gesetzt(m.ModulVorhanden[a2]) && (m.Cleanmodul2Version == 0 || m.Cleanmodul2Version > 48))
         f.Ausgabe(T(31, 7), kBlau);
     const bool bereit = ModulUpdateModusAbwarten(true);
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     const bool fertig = bereit && BloeckeSenden(abbild_, ImageKind::Cleanmodul, 214);
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     if (!fertig) {
         fw.CleanmodulUpdateLaeuft = kFalsch;
         Abgebrochen(f, bereit && p_.postfach.BlockNr > 0);
@@ -441,9 +442,9 @@ void frmSoftwareUpdate::SendFirmwareUpdateDozOdoz() {
     Fortschrittsbalken = std::string(50, ' ');
     const bool bereit = ModulUpdateModusAbwarten(false);
     f.Ausgabe(T(44, 7), kBlau);
-    p_.postfach.Beschaeftigt = kWahr;
+    comm::LeitungBelegen(p_);
     const bool fertig = bereit && BloeckeSenden(abbild_, ImageKind::Zapi, 215);
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     if (!fertig) {
         fw.ZapiUpdateLaeuft = kFalsch;
         Abgebrochen(f, bereit && p_.postfach.BlockNr > 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/engine.h"
 #include "comm/mailbox_posting.h"
@@ -60,7 +61,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
     bool ersterQuittiert = false;
     bool endeQuittiert = false;
     if (ModulWaehlen(a, 147, p.modus.OnboardladerUpdateModus)) {
-        post.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         for (int k = 0; k <= kLaderBloecke && !Abgebrochen(a); ++k) {
             // The end block carries the last data block again.
             const int quelle = std::min(k, kLaderBloecke - 1);
@@ -94,12 +95,12 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
         f.PanelSetzen("Spalte2", "");
         f.PanelSetzen("Spalte3", "");
         f.Ausgabe(Text(a, 50, 7), kBlau);
-        post.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p);
         if (!offline) SekundenAbwarten(a, kPruefSekunden);
         const bool qtrv = Gesetzt(p.verbindung.QtrvGewuenscht);
         bool bestanden = offline || (qtrv && endeQuittiert);
         if (!offline && !qtrv && !Abgebrochen(a)) {
-            post.Beschaeftigt = kWahr;
+            comm::LeitungBelegen(p);
             if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, 1, kPruefAdresse, 2) ==
                 comm::Postergebnis::Gepostet)
                 comm::KommandoAbwarten(p, a.Loop(),
@@ -112,7 +113,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
             p.firmware.UpdateAbbruch = kWahr;
         }
     }
-    post.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
 
     if (Abgebrochen(a)) {
         stm32modul::BlockbefehlEntfernen(a);

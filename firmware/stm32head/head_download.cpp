@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -181,12 +182,12 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
     bool gesendet = false;
     for (std::size_t pass = 0; pass < paesse.size(); ++pass) {
         AusgabeZeile(T(29, 7), kBlau);
-        p_.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p_);
         const bool fertig =
             KopfBloeckeSenden(a_, *this, paesse[pass].bild, kKopfPass,
                               Gesetzt(p_.modus.BootloaderEinschritt) ? 212 : 210, schleife);
         gesendet = gesendet || p_.postfach.BlockNr > 0;
-        p_.postfach.Beschaeftigt = kFalsch;
+        comm::LeitungFreigeben(p_);
         p_.protokoll.Sekunden = 0;
         if (!fertig) {
             Abgebrochen(gesendet);
@@ -215,7 +216,7 @@ void Kopffenster::Abgebrochen(bool unvollstaendig) {
     PanelSetzen("Spalte3", "");
     AusgabeZeile(T(9, 7), kBlau);
     if (unvollstaendig) AusgabeZeile(T(52, 7), kRot);
-    p_.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p_);
     StartSperren();
     UebertragungLaeuft = false;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
@@ -305,7 +306,7 @@ void M_KopfSTM32_SoftwareUpdate::CleanmodulWaehlen(int auswahl) {
         weiter = Gesetzt(p.modus.ServiceModusAktiv) && !verloren();
     }
     if (weiter) {
-        p.postfach.Beschaeftigt = kWahr;
+        comm::LeitungBelegen(p);
         if (p.postfach.KommAbbruch != 1 && !offline) {
             comm::LesenPosten(p, comm::KommandoLesen16Anfrage, 1, 62, 2);
             comm::KommandoAbwarten(
@@ -325,7 +326,7 @@ void M_KopfSTM32_SoftwareUpdate::CleanmodulWaehlen(int auswahl) {
         AusgabeZeile(T(9, 7), kBlau);
         StartSperren();
     }
-    p.postfach.Beschaeftigt = kFalsch;
+    comm::LeitungFreigeben(p);
     if (p.verbindung.Online == 1 && !Gesetzt(p.modus.ModusNormal)) {
         comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
         comm::KommandoAbwarten(p, a_.Loop(),

@@ -26,6 +26,8 @@ struct Aufgezeichnet {
 
 class EntryListWriterTest : public VirtualLoopTest {
 protected:
+    EntryListWriterTest() { p.verbindung.Online = 1; }  // the writes go to a connected machine
+
     state::Programm p;
     std::vector<Aufgezeichnet> schreibungen;
     int fehlerBei = 0;  // the n-th write (1-based) gives the link up; 0 = none

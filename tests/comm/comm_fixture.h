@@ -56,6 +56,9 @@ private:
 
 // A fresh program (on the heap: it is large) with the fake window and empty routine hooks.
 struct Umfeld {
+    // A machine is connected: without a link the posting seam refuses every post.
+    Umfeld() { p.verbindung.Online = 1; }
+
     std::unique_ptr<state::Programm> programm = std::make_unique<state::Programm>();
     state::Programm& p = *programm;
     FakeFenster fenster{p};

@@ -274,7 +274,11 @@ TEST_F(BusSpyTest, APulledCableLeavesTheCaptureWaitingWithoutAMessageUntilStop) 
 TEST_F(BusSpyTest, StartWithAReadChainLeftInTheMailboxOnlyClearsIt) {
     Verbinden();
     Zeigen();
-    comm::KommandoPosten(P(), comm::KommandoBusmonitorBlock3);
+    {
+        // Left by the window's own earlier run.
+        const ui::WindowCodeMark eigener = W().Application().MarkRunning(W());
+        comm::KommandoPosten(P(), comm::KommandoBusmonitorBlock3);
+    }
     W().Start.ClickByUser();
     EXPECT_EQ(P().postfach.Kommando, 0);
     EXPECT_FALSE(W().Start.Enabled());

@@ -322,7 +322,7 @@ TEST_F(RfidHeadTest, AFailedReadLeavesTheImageAndLesenStaysGreen) {
     Tasten(18, kDez, {'4', '2'});
     const Tagabbild vorher = W().TagDaten;
     loop.When([this] { return p.postfach.Kommando == comm::KommandoLesen16Anfrage; },
-              [this] { comm::AnfrageZuruecknehmen(p); });
+              [this] { p.postfach.Kommando = comm::KommandoKeins; /* lost */ });
     W().Command[M_Kopf_Rfid_Gen::KnopfLesen].ClickByUser();
     EXPECT_EQ(p.postfach.KommFehler, 107);
     EXPECT_EQ(W().TagDaten, vorher);

@@ -399,7 +399,7 @@ TEST_F(StandardFactoryTest, AWriteThatWasNeverAcknowledgedEndsItsLineNotLoaded) 
     Mitschreiben(W());
     SchliessenSolange();
     loop.When([this] { return P().postfach.Kommando == comm::KommandoSchreibenAnfrage; },
-              [this] { comm::AnfrageZuruecknehmen(P()); });
+              [this] { P().postfach.Kommando = comm::KommandoKeins; /* lost */ });
     W().Command[0].ClickByUser();
     ASSERT_GE(gezeigt.size(), 2u);
     EXPECT_EQ(gezeigt[1], Zeile(2, " ", 19, 1));

@@ -369,7 +369,7 @@ TEST(HybridServiceModeFactoryTest, AnUnacknowledgedServiceModeWriteHandlesNoModu
     auto& w = r.Oeffnen<factory::hybridWerkparameter>();
     // The service-mode word's write is taken back before it goes out.
     r.loop.When([&] { return r.P().postfach.Kommando == comm::KommandoSchreibenAnfrage; },
-                [&] { comm::AnfrageZuruecknehmen(r.P()); });
+                [&] { r.P().postfach.Kommando = comm::KommandoKeins; /* lost */ });
     r.OrdnerNehmen(r.Modellordner("hybrid/t23k"), "S1");
     EXPECT_TRUE(ArchivierenEndetVonSelbst(r, w));
     EXPECT_EQ(r.P().modus.ServiceModusAktiv, state::kFalsch);

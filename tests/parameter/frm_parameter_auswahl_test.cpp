@@ -127,9 +127,12 @@ TEST_F(EditorTest, ASecondOpeningKeepsTheValuesAndStillGivesTheChooserItsFolder)
 
 TEST_F(EditorTest, ClosingTheSelectionLeavesServiceModeAndSendsNothingInNormalMode) {
     Verbinden();
+    // The first status poll tells the machine is in normal operation.
+    loop.WaitUntil([this] { return P().modus.ModusNormal == kWahr; });
     Auswahl().Show();
     Auswahl().Abbruch.ClickByUser();
     EXPECT_FALSE(Auswahl().Visible());
+    EXPECT_EQ(P().postfach.Kommando, comm::KommandoKeins) << "nothing posted in normal mode";
     EXPECT_EQ(Anzahl(comm::KommandoAnmeldung), 0);
 
     Oeffnen(1);  // the read puts the machine into service mode

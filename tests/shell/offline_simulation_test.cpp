@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "shell/frm_einstellung.h"
@@ -394,7 +395,12 @@ TEST_F(OfflineModeWindowTest, SwitchingOnAndOffMarksTheMachineConnectedAndBack) 
     Starten();
     shell::frmService& f = Haupt();
     P().erkennung.ErkennungTimeout = kWahr;
+    // A window's pending read keeps the line: the mode stays and the read is not taken back.
     P().postfach.Kommando = 7;
+    f.mnuofflinemode.ClickByUser();
+    EXPECT_EQ(P().verbindung.OfflineTestmode, kFalsch);
+    EXPECT_EQ(P().postfach.Kommando, 7);
+    P().postfach.Kommando = comm::KommandoStatusAbfrage;  // the engine's own poll is no hold
     f.mnuofflinemode.ClickByUser();
     EXPECT_EQ(P().verbindung.OfflineTestmode, kWahr);
     EXPECT_EQ(P().verbindung.Online, 1);

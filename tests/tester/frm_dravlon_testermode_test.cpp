@@ -532,8 +532,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](DravlonRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }},
                       Stoppfall{"T21F disconnect click", 34,
                                 [](DravlonRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }},
-                      Stoppfall{"T21F family scroll bar", 34,
-                                [](DravlonRig& r) { r.Haupt().VScroll.SetValue(0); }}),
+                      // The family bar waits for the line the run holds, then the close.
+                      Stoppfall{"T21F family scroll bar held off, then close box", 34,
+                                [](DravlonRig& r) {
+                                    const int vorher = r.Haupt().VScroll.Value();
+                                    r.Haupt().VScroll.SetValue(0);
+                                    EXPECT_EQ(r.Haupt().VScroll.Value(), vorher);
+                                    EXPECT_TRUE(r.W().Visible());
+                                    r.W().CloseByUser();
+                                }}),
     testsupport::FallName());
 
 }  // namespace

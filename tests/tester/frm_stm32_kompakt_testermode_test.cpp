@@ -98,9 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         Stoppweg{"file exit", [](TesterRig& r) { r.Haupt().mnuFileExit.ClickByUser(); }},
         Stoppweg{"disconnect click",
                  [](TesterRig& r) { r.Haupt().DisplayComputer[0].ClickByUser(); }},
-        Stoppweg{"family scroll bar", [](TesterRig& r) { r.Haupt().VScroll.SetValue(0); }},
-        Stoppweg{"offline switch on",
-                 [](TesterRig& r) { r.Haupt().mnuofflinemode.ClickByUser(); }}),
+        // The family bar and the offline switch wait for the line the run holds: they change
+        // nothing, and the close then stops the run.
+        Stoppweg{"family scroll bar held off, then close box",
+                 [](TesterRig& r) {
+                     const int vorher = r.Haupt().VScroll.Value();
+                     r.Haupt().VScroll.SetValue(0);
+                     EXPECT_EQ(r.Haupt().VScroll.Value(), vorher);
+                     EXPECT_TRUE(r.T().Visible());
+                     r.T().CloseByUser();
+                 }},
+        Stoppweg{"offline switch held off, then close box",
+                 [](TesterRig& r) {
+                     r.Haupt().mnuofflinemode.ClickByUser();
+                     EXPECT_EQ(r.P().verbindung.OfflineTestmode, kFalsch);
+                     EXPECT_TRUE(r.T().Visible());
+                     r.T().CloseByUser();
+                 }}),
     testsupport::FallName());
 
 // The close's stop goes out at the run's fast tick, not one write per idle tick.

@@ -50,7 +50,7 @@ TEST_P(LostRequestReconnectTest, ALostRequestEndsTheLinkAsVisiblyAsADrop) {
     Verbinden();
     if (HasFatalFailure()) return;
     // A window waits for its identification request, which another click took away.
-    comm::AnfrageZuruecknehmen(P());
+    P().postfach.Kommando = comm::KommandoKeins;  // the request is lost
     const comm::Warteergebnis verloren = comm::KommandoAbwarten(
         P(), loop,
         {comm::Kommandocodes::MitFolgeschritten(comm::KommandoKennungAnfrage), nullptr, {}});

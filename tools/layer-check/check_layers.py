@@ -88,14 +88,16 @@ EXCEPTIONS = {
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 
-# What a window sets up for a request, and the done flags a request clears or sets: the engine
-# reads them as one request, so only comm/'s posting helpers write them.
+# What a window sets up for a request, the done flags a request clears or sets, and who holds
+# the line: the engine reads them as one request and the posting seam judges every post by
+# them, so only comm/'s posting and sharing helpers write them.
 REQUEST_FIELDS = [
     "Kommando", "LeseModul", "LeseAdresse", "LeseAnzahl", "SchreibModul", "SchreibAdresse",
     "SchreibAnzahl", "SchreibDaten", "ModusWertHigh", "ModusWert", "BlockDaten", "BlockNr",
     "TesterObjektAdresse", "TesterRamAdresse", "BusyAkzeptieren",
     "KommandoFertig", "LeseFertig", "SchreibFertig", "BlockQuittiert", "BlockAbgelehnt",
-    "BlockAufgegeben",
+    "BlockAufgegeben", "Beschaeftigt", "AnfrageVon", "BeschaeftigtVon", "AbgewiesenVon",
+    "AnfrageAbgewiesen",
 ]
 # Folders whose files may write them; the folders not in ALLOWED are not checked at all.
 MAILBOX_WRITERS = {"comm", "state", "sim"}
@@ -203,7 +205,7 @@ def self_test():
         (root / "shell" / "a.cpp").write_text(
             '// pf.Kommando = 0; in a comment\n'
             'bool g(P& p) { return p.postfach.Kommando == 7 && p.postfach.LeseAnzahl <= 2; }\n'
-            'void h(P& p) { p.postfach.Beschaeftigt = -1; }\n')
+            'bool h(P& p) { return p.postfach.Beschaeftigt == -1; }\n')
         if violations(root) or mailbox_violations(root):
             print("self-test: a tree with allowed includes and reads only was refused")
             return 1
@@ -219,6 +221,7 @@ def self_test():
             '    std::copy(d.begin(), d.end(),\n'
             '              pf.SchreibDaten.begin());\n'
             '    ++p.postfach.LeseAnzahl;\n'
+            '    p.postfach.Beschaeftigt = -1;\n'
             '}\n')
         found = mailbox_violations(root)
         expected = [
@@ -227,6 +230,8 @@ def self_test():
             "(pf.SchreibDaten.begin());)",
             "shell/a.cpp:6: only comm/ writes the mailbox field LeseAnzahl "
             "(++p.postfach.LeseAnzahl;)",
+            "shell/a.cpp:7: only comm/ writes the mailbox field Beschaeftigt "
+            "(p.postfach.Beschaeftigt = -1;)",
         ]
         if found != expected:
             print("self-test: the planted mailbox writes were not reported as expected:", found)
