@@ -12,6 +12,7 @@
 #include "comm/single_service_mode.h"
 #include "diagnostics/developer_inputs.h"
 #include "diagnostics/developer_numbers.h"
+#include "shell/refused_post_notice.h"
 #include "shell/application.h"
 #include "state/programm.h"
 #include "ui/loop.h"
@@ -203,9 +204,12 @@ void DravlonEntwicklerTest::SekundenAbwarten(const std::function<int()>& mal) {
 
 bool DravlonEntwicklerTest::Lesen(std::int32_t adresse, int anzahl, bool stoppbar) {
     state::Programm& p = a_.P();
-    if (comm::LesenPosten(p, comm::KommandoLesenAnfrage, p.module.KopfAdresse, adresse, anzahl) !=
-        comm::Postergebnis::Gepostet)
+    const comm::Postergebnis gepostet =
+        comm::LesenPosten(p, comm::KommandoLesenAnfrage, p.module.KopfAdresse, adresse, anzahl);
+    if (gepostet != comm::Postergebnis::Gepostet) {
+        shell::KeineMaschineMelden(a_.Umgebung(), gepostet);
         return false;
+    }
     const comm::Warteergebnis e = comm::KommandoAbwarten(
         p, a_.Loop(),
         {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesenAnfrage),
@@ -277,9 +281,11 @@ void DravlonEntwicklerTest::WriteStart_Click() {
         std::vector<std::uint8_t> daten(static_cast<std::size_t>(anzahl), 0);
         daten[0] = static_cast<std::uint8_t>(low);
         if (anzahl > 1) daten[1] = static_cast<std::uint8_t>(high);
-        if (comm::SchreibenPosten(p, comm::KommandoSchreibenAnfrage, p.module.KopfAdresse,
-                                  static_cast<std::int32_t>(adresse),
-                                  daten) == comm::Postergebnis::Gepostet)
+        const comm::Postergebnis gepostet =
+            comm::SchreibenPosten(p, comm::KommandoSchreibenAnfrage, p.module.KopfAdresse,
+                                  static_cast<std::int32_t>(adresse), daten);
+        shell::KeineMaschineMelden(a_.Umgebung(), gepostet);
+        if (gepostet == comm::Postergebnis::Gepostet)
             comm::KommandoAbwarten(
                 p, a_.Loop(),
                 {comm::Kommandocodes::MitFolgeschritten(comm::KommandoSchreibenAnfrage),

@@ -7,6 +7,7 @@
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
+#include "shell/refused_post_notice.h"
 #include "shell/application.h"
 #include "state/programm.h"
 #include "ui/app.h"
@@ -333,7 +334,10 @@ void M_Kopf_Rfid_Gen::Lesen() {
          {}});
     comm::LeitungFreigeben(p);
     // Closed meanwhile: the reset window has no rows to fill.
-    if (e != comm::Warteergebnis::Fertig || lauf.Over()) return;
+    if (e != comm::Warteergebnis::Fertig || lauf.Over()) {
+        if (lauf.Current()) shell::KeineMaschineMelden(umgebung_, e);
+        return;
+    }
     knopf.SetBackColor(farbe);
     std::copy_n(p.postfach.LeseDaten.begin(), TagLaenge, TagDaten.begin());
     for (int b = 0; b < TagLaenge; ++b) ByteZeigen(b);
@@ -363,6 +367,7 @@ void M_Kopf_Rfid_Gen::Schreiben() {
          {}});
     comm::LeitungFreigeben(p);
     if (e == comm::Warteergebnis::Fertig && lauf.Current()) knopf.SetBackColor(farbe);
+    if (lauf.Current()) shell::KeineMaschineMelden(umgebung_, e);
 }
 
 void M_Kopf_Rfid_Gen::TabelleTag_KeyDown(int& keyCode, int shift) {

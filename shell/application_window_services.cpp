@@ -29,6 +29,9 @@ void Anwendungsumgebung::HinweisAusblenden() { a_.Meldung().MeldungAusblenden();
 void Anwendungsumgebung::Zusammenfassung(const std::string& text) {
     a_.Meldung().AufOkWarten(Knopfart::Keine, Farbart::Keine, text);
 }
+void Anwendungsumgebung::OkMeldung(const std::string& text) {
+    a_.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Keine, text);
+}
 
 std::string Anwendungsumgebung::EinstellungLesen(std::string_view schluessel) {
     return a_.Einstellungen().GetSetting(einstellung::kAnwendung, einstellung::kSektion,

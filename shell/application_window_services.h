@@ -22,6 +22,7 @@ public:
     void Hinweis(const std::string& text) override;
     void HinweisAusblenden() override;
     void Zusammenfassung(const std::string& text) override;
+    void OkMeldung(const std::string& text) override;
 
     std::string EinstellungLesen(std::string_view schluessel) override;
     void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) override;

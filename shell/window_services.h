@@ -48,6 +48,8 @@ public:
     virtual void HinweisAusblenden() = 0;
     // A box without buttons and colour; returns once the user has closed it.
     virtual void Zusammenfassung(const std::string& text) = 0;
+    // A box with OK and without colour; returns once the user has answered or closed it.
+    virtual void OkMeldung(const std::string& text) = 0;
 
     // --- the settings: keys of the section "Einstellungen" ---
     // A missing key reads as "".

@@ -291,6 +291,25 @@ TEST_F(RfidHeadTest, LesenShowsTheTagAndSchreibenSendsItWithItsHeaderAndANewChec
     EXPECT_EQ(p.postfach.Beschaeftigt, state::kFalsch);
 }
 
+// After a disconnect the seam refuses the read: nothing waits, nothing is left in the mailbox
+// for the next connect, and the technician reads why.
+TEST_F(RfidHeadTest, LesenAfterADisconnectSendsNothingSaysSoAndLeavesTheWindowUsable) {
+    W().Show();
+    p.verbindung.Online = 0;
+    umgebung.boxen.clear();
+    W().Command[M_Kopf_Rfid_Gen::KnopfLesen].ClickByUser();
+    Laufen(2000);
+    EXPECT_TRUE(Anfragen().empty());
+    EXPECT_EQ(umgebung.boxen, (std::vector<std::string>{"ok " + p.texte.Texte[1][1]}));
+    EXPECT_EQ(p.postfach.Kommando, comm::KommandoKeins);
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+    EXPECT_EQ(p.postfach.Beschaeftigt, state::kFalsch);
+    for (int k : {M_Kopf_Rfid_Gen::KnopfLesen, M_Kopf_Rfid_Gen::KnopfSchreiben,
+                  M_Kopf_Rfid_Gen::KnopfCrc})
+        EXPECT_TRUE(W().Command[k].Enabled()) << k;
+    EXPECT_FALSE(W().TagGelesen);
+}
+
 TEST_F(RfidHeadTest, SchreibenWithoutAReadSendsNothing) {
     W().Show();
     W().Command[M_Kopf_Rfid_Gen::KnopfSchreiben].ClickByUser();

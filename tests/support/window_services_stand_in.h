@@ -81,6 +81,7 @@ public:
     void Zusammenfassung(const std::string& text) override {
         boxen.push_back("zusammenfassung " + text);
     }
+    void OkMeldung(const std::string& text) override { boxen.push_back("ok " + text); }
 
     std::string EinstellungLesen(std::string_view schluessel) override {
         return Einstellung(schluessel);

@@ -1,0 +1,195 @@
+// The posting seam judges every post by the link and by who holds the line: a table of link
+// state, holder and poster, each posted or refused, and what a refusal leaves for the poster's
+// wait. The windows are plain forms whose clicks post, so the seam learns the poster as it does
+// in the program: from the window whose event runs.
+#include "comm/mailbox_sharing.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
+#include "state/programm.h"
+#include "tests/support/virtual_loop.h"
+#include "ui/app.h"
+#include "ui/controls.h"
+
+namespace {
+
+using comm::Postergebnis;
+using comm::Warteergebnis;
+using state::kFalsch;
+using state::kWahr;
+
+// A window whose button runs what the test gives it, as the window's own code.
+class Postfenster final : public ui::Form {
+public:
+    Postfenster(ui::App& app, std::string name) : ui::Form(app, std::move(name)) {
+        Knopf.OnClick = [this] {
+            if (beiKlick) beiKlick();
+        };
+    }
+    ui::CommandButton Knopf{*this, "Knopf"};
+    std::function<void()> beiKlick;
+
+protected:
+    void Design() override { Knopf.Move(100, 100, 1200, 400); }
+};
+
+enum class Verbindung { Online, Getrennt, OfflineTestmodus, GetrenntEinzelsatz };
+enum class Halter { Niemand, SelbeSequenz, SelbeAnfrage, AndereSequenz, AndereAnfrage, StatusPoll };
+
+struct Fall {
+    const char* name;
+    Verbindung verbindung;
+    Halter halter;
+    Postergebnis erwartet;
+};
+
+class MailboxSharingTest : public VirtualLoopTest {
+protected:
+    MailboxSharingTest() {
+        p.fenstermodell = &app;
+        a->Show();
+        b->Show();
+    }
+
+    void Einrichten(const Fall& f) {
+        p.verbindung.Online = f.verbindung == Verbindung::Online ? 1 : 0;
+        p.verbindung.OfflineTestmode =
+            f.verbindung == Verbindung::OfflineTestmodus ? kWahr : kFalsch;
+        p.verbindung.SinglesteuerungModus =
+            f.verbindung == Verbindung::GetrenntEinzelsatz ? kWahr : kFalsch;
+        const bool online = p.verbindung.Online;
+        p.verbindung.Online = 1;  // the holder took the line while the link was up
+        switch (f.halter) {
+            case Halter::Niemand: break;
+            case Halter::SelbeSequenz: Als(*a, [this] { comm::LeitungBelegen(p); }); break;
+            case Halter::SelbeAnfrage: Als(*a, [this] { Lesen(); }); break;
+            case Halter::AndereSequenz: Als(*b, [this] { comm::LeitungBelegen(p); }); break;
+            case Halter::AndereAnfrage: Als(*b, [this] { Lesen(); }); break;
+            case Halter::StatusPoll: p.postfach.Kommando = comm::KommandoStatusAbfrage; break;
+        }
+        p.verbindung.Online = online ? 1 : 0;
+    }
+
+    void Als(Postfenster& f, std::function<void()> tat) {
+        f.beiKlick = std::move(tat);
+        f.Knopf.ClickByUser();
+        f.beiKlick = nullptr;
+    }
+
+    Postergebnis Lesen() {
+        return comm::LesenPosten(p, comm::KommandoLesenAnfrage, 2, 40, 4);
+    }
+
+    state::Programm p;
+    ui::App app{loop};
+    std::unique_ptr<Postfenster> a = ui::MakeForm<Postfenster>(app, "frmA");
+    std::unique_ptr<Postfenster> b = ui::MakeForm<Postfenster>(app, "frmB");
+};
+
+TEST_F(MailboxSharingTest, APostIsJudgedByTheLinkAndByWhoHoldsTheLine) {
+    const std::vector<Fall> faelle = {
+        {"online, line free", Verbindung::Online, Halter::Niemand, Postergebnis::Gepostet},
+        {"online, own sequence", Verbindung::Online, Halter::SelbeSequenz, Postergebnis::Gepostet},
+        {"online, own request", Verbindung::Online, Halter::SelbeAnfrage, Postergebnis::Gepostet},
+        {"online, the status poll", Verbindung::Online, Halter::StatusPoll,
+         Postergebnis::Gepostet},
+        {"online, another's sequence", Verbindung::Online, Halter::AndereSequenz,
+         Postergebnis::Belegt},
+        {"online, another's request", Verbindung::Online, Halter::AndereAnfrage,
+         Postergebnis::Belegt},
+        {"disconnected, line free", Verbindung::Getrennt, Halter::Niemand,
+         Postergebnis::NichtOnline},
+        {"disconnected, own sequence", Verbindung::Getrennt, Halter::SelbeSequenz,
+         Postergebnis::NichtOnline},
+        {"disconnected, single set (a communication test)", Verbindung::GetrenntEinzelsatz,
+         Halter::Niemand, Postergebnis::Gepostet},
+        {"offline test mode", Verbindung::OfflineTestmodus, Halter::Niemand,
+         Postergebnis::OfflineTestmodus},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        p.postfach = {};
+        Einrichten(f);
+        const state::Kommandopostfach vorher = p.postfach;
+        Postergebnis ergebnis{};
+        Als(*a, [&] { ergebnis = comm::SchreibenPosten(p, comm::KommandoSchreibenAnfrage, 3, 7,
+                                                        std::vector<std::uint8_t>{1, 2}); });
+        EXPECT_EQ(ergebnis, f.erwartet);
+        if (ergebnis == Postergebnis::Gepostet) {
+            EXPECT_EQ(p.postfach.Kommando, comm::KommandoSchreibenAnfrage);
+            EXPECT_EQ(p.postfach.AnfrageVon, a.get());
+        } else if (ergebnis != Postergebnis::OfflineTestmodus) {
+            // The holder's request fields stay as they were.
+            EXPECT_EQ(p.postfach.Kommando, vorher.Kommando);
+            EXPECT_EQ(p.postfach.SchreibModul, vorher.SchreibModul);
+            EXPECT_EQ(p.postfach.AnfrageVon, vorher.AnfrageVon);
+        }
+    }
+}
+
+TEST_F(MailboxSharingTest, ARefusedPostEndsOnlyThePostersWaitAndLeavesTheHoldersAnswer) {
+    p.verbindung.Online = 1;
+    Als(*b, [this] { ASSERT_EQ(Lesen(), Postergebnis::Gepostet); });
+    Warteergebnis wartet{};
+    Als(*a, [&] {
+        EXPECT_EQ(Lesen(), Postergebnis::Belegt);
+        wartet = comm::KommandoAbwarten(
+            p, loop,
+            {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesenAnfrage),
+             &p.postfach.LeseFertig,
+             {}});
+    });
+    EXPECT_EQ(wartet, Warteergebnis::Abgewiesen) << "not lost, not the holder's answer";
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+    EXPECT_EQ(p.postfach.Kommando, comm::KommandoLesenAnfrage);
+    // The holder's own wait is not ended by the other's refusal.
+    loop.At(Now() + 300, [this] {
+        p.postfach.LeseFertig = kWahr;
+        p.postfach.Kommando = comm::KommandoKeins;
+    });
+    Als(*b, [&] {
+        wartet = comm::KommandoAbwarten(
+            p, loop,
+            {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesenAnfrage),
+             &p.postfach.LeseFertig,
+             {}});
+    });
+    EXPECT_EQ(wartet, Warteergebnis::Fertig);
+}
+
+TEST_F(MailboxSharingTest, AWaitEndsWhenItsWindowClosesAndTheLineGoesBackOnlyToItsHolder) {
+    p.verbindung.Online = 1;
+    Warteergebnis wartet{};
+    loop.At(200, [this] { a->Unload(); });
+    Als(*a, [&] {
+        ASSERT_TRUE(comm::LeitungBelegen(p));
+        ASSERT_EQ(Lesen(), Postergebnis::Gepostet);
+        wartet = comm::KommandoAbwarten(
+            p, loop,
+            {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesenAnfrage),
+             &p.postfach.LeseFertig,
+             {}});
+    });
+    EXPECT_EQ(wartet, Warteergebnis::FensterZu);
+    EXPECT_EQ(Now(), 200);
+    // Another window can neither take nor give back the holder's line.
+    Als(*b, [this] {
+        EXPECT_FALSE(comm::LeitungBelegen(p));
+        comm::LeitungFreigeben(p);
+        comm::AnfrageZuruecknehmen(p);
+    });
+    EXPECT_EQ(p.postfach.Beschaeftigt, kWahr);
+    EXPECT_EQ(p.postfach.Kommando, comm::KommandoLesenAnfrage);
+    a->Show();
+    Als(*a, [this] { comm::LeitungFreigeben(p); });
+    EXPECT_EQ(p.postfach.Beschaeftigt, kFalsch);
+}
+
+}  // namespace
