@@ -90,6 +90,8 @@ public:
         updateGeometry();
     }
 
+    int Wanted() const { return wanted_; }
+
     QSize sizeHint() const override { return {std::max(0, wanted_), Heights().hint}; }
     QSize minimumSizeHint() const override { return {0, Heights().least}; }
 
@@ -350,20 +352,43 @@ private:
     // Panels that together ask for more than the bar's width (a progress bar of fifty cells with
     // its percentage beside the state and the block counter, in a language with long words)
     // would each lose letters: they are set in a smaller font instead, a pixel at a time down to
-    // kLeastFontPx, so that they are read whole. A bar with room keeps its own font.
+    // kLeastFontPx, so that they are read whole. A bar with room keeps its own font, and a bar
+    // whose texts became short again goes back to it. The panels are laid out at once, so that
+    // each is painted at the size of the text it was just given, not first shortened to the size
+    // of the text before.
     void FitPanels() {
         if (bar_.Style() == 1 || labels_.empty()) return;
         QBoxLayout* row = PanelRow();
         const int room = widget_->width();
-        QFont font = widget_->font();
-        int px = QFontInfo(font).pixelSize();
-        for (;;) {
-            ShowPanelsIn(font);
-            // A label's new width or font has already invalidated the row's size.
-            if (row == nullptr || room <= 0 || px <= kLeastFontPx) return;
-            if (row->sizeHint().width() <= room) return;
-            font.setPixelSize(--px);
+        if (FitOf(room) != fitted_) {
+            QFont font = widget_->font();
+            int px = QFontInfo(font).pixelSize();
+            for (;;) {
+                ShowPanelsIn(font);
+                if (row == nullptr || room <= 0 || px <= kLeastFontPx) break;
+                // The row keeps the size it worked out until its own items are invalidated,
+                // which a panel's new width or font does only for the bar's outer layout.
+                row->invalidate();
+                if (row->sizeHint().width() <= room) break;
+                font.setPixelSize(--px);
+            }
+            fitted_ = FitOf(room);
         }
+        if (QLayout* layout = widget_->layout()) layout->activate();
+    }
+
+    // What the font was chosen for: the room and the width each shown panel asks for in it.
+    struct Fit {
+        int room = -1;
+        QFont font;
+        std::vector<int> wanted;  // by label; -2 for a hidden one
+        bool operator==(const Fit&) const = default;
+    };
+    Fit FitOf(int room) const {
+        Fit fit{room, widget_->font(), {}};
+        for (const PanelLabel* label : labels_)
+            fit.wanted.push_back(label->isHidden() ? -2 : label->Wanted());
+        return fit;
     }
 
     // Every panel's label in `font`; a label whose font changes shows its panel anew (a panel
@@ -462,6 +487,7 @@ private:
     std::vector<std::string> keys_;
     std::vector<std::optional<Shown>> shown_;  // by label, as ApplyPanel last applied it
     std::vector<std::pair<PanelLabel*, int>> layout_;
+    std::optional<Fit> fitted_;  // what the panels' font was last chosen for
 };
 
 }  // namespace

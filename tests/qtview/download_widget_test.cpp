@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -170,6 +171,9 @@ void PrintTo(const Tastenfall& f, std::ostream* os) { *os << f.name; }
 
 class DamagedImageKeysTest : public ::testing::TestWithParam<Tastenfall> {};
 
+// Program time a yes may take to send the whole head image: 1832 blocks take about 200 s.
+constexpr std::int64_t kGanzesBildMs = 300000;
+
 TEST_P(DamagedImageKeysTest, TheQuestionAnswersFromTheKeyboard) {
     const Tastenfall& fall = GetParam();
     WidgetRig rig(sim::Family::Standard);
@@ -181,6 +185,10 @@ TEST_P(DamagedImageKeysTest, TheQuestionAnswersFromTheKeyboard) {
     std::int64_t keysAt = 0;
     auto now = [&rig] { return rig.Loop().clock().NowMs(); };
     auto asking = [&] { return w.Meldungsrahmen.Visible() && w.MeldungNeinButton.Visible(); };
+    // The red line of a no: the run stands refused.
+    auto refused = [&] {
+        return w.Outputwindow.Text().find("probe.PIC: " + rig.Text(54, 7)) != std::string::npos;
+    };
     rig.Plan({
         ProbeWaehlen(rig, w),
         ProbeStarten(rig, w),
@@ -193,7 +201,7 @@ TEST_P(DamagedImageKeysTest, TheQuestionAnswersFromTheKeyboard) {
         // A question the keys left standing is closed by the title bar, so the test ends.
         {[&] {
              return (asking() && now() > keysAt + 5000) || !w.Visible() ||
-                    (!asking() && rig.Clickable(fall.ja ? w.Fertig : w.abbruch));
+                    (!asking() && (refused() || rig.Clickable(fall.ja ? w.Fertig : w.abbruch)));
          },
          [&] {
              if (!w.Visible()) {
@@ -207,11 +215,13 @@ TEST_P(DamagedImageKeysTest, TheQuestionAnswersFromTheKeyboard) {
              }
              told = rig.Shows(w.Outputwindow);
              overIt = Zugedeckt(rig.WidgetOf(w.Outputwindow));
-             rig.Click(fall.ja ? w.Fertig : w.abbruch);
-         }},
+             if (fall.ja && refused()) ADD_FAILURE() << "the keys answered no: " << told;
+             rig.Click(fall.ja && !refused() ? w.Fertig : w.abbruch);
+         },
+         kGanzesBildMs},
     });
     rig.ChooseMenu(rig.Main().mnuLoadSoftware);
-    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }, 120000))
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !w.Visible(); }, kGanzesBildMs))
         << "steps done: " << rig.StepsDone() << ", " << rig.Received().size() << " requests heard";
 
     if (fall.ja) {

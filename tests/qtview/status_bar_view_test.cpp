@@ -1,12 +1,13 @@
 // The status bar's panels as the Qt view shows them: they stay shown while a menu is open, lie
-// apart inside the bar, show each text whole or shortened inside its own panel, and are painted
-// only where what they show changed.
+// apart inside the bar, show each text whole or shortened inside its own panel, paint it where
+// their alignment puts it, and are painted only where what they show changed.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,11 +16,13 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "painted_text.h"
 #include "qt_fixture.h"
 #include "qt_program.h"
 #include "qtview/form_window.h"
@@ -206,6 +209,53 @@ TEST_F(StatusBarViewTest, ATextShownAgainFitsThePanelAsItIsNow) {
         EXPECT_EQ(show(longText), whole) << step.change;
     }
     EXPECT_TRUE(message.text().endsWith(QChar(0x2026))) << message.text().toStdString();
+}
+
+// Each panel paints its text where a person reads it: dark pixels as wide as the text painted
+// whole, at the panel's left, in its middle or at its right as the panel is aligned. (A panel
+// that paints nothing keeps its text and geometry: only its pixels tell.)
+TEST_F(StatusBarViewTest, EachPanelPaintsItsTextWhereItsAlignmentPutsIt) {
+    struct Fall {
+        const char* key;
+        ui::Align alignment;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"Status", ui::Align::Left, "TV470"},
+        {"Mode", ui::Align::Center, "Normal"},
+        {"StatB0", ui::Align::Right, "SB0:00"},
+    };
+    for (const Fall& fall : faelle) {
+        form->sbrStatus.Panel(fall.key).SetAlignment(fall.alignment);
+        form->sbrStatus.Panel(fall.key).SetText(fall.text);
+    }
+    Turn();
+    const QImage picture = bar->grab().toImage();
+    const std::vector<QLabel*> panels = ShownPanels(*bar);
+    ASSERT_EQ(panels.size(), 4U);
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const Fall& fall = faelle[i];
+        const QLabel& panel = *panels[i];
+        ASSERT_EQ(panel.text().toStdString(), fall.text);
+        const QRect inside = panel.contentsRect().translated(panel.pos());
+        const persontest::InkSpan ink = persontest::DarkColumns(picture, inside);
+        const int whole = persontest::InkWidth(panel.text(), panel.font());
+        ASSERT_FALSE(ink.Empty()) << fall.key << ": nothing painted";
+        EXPECT_NEAR(ink.Width(), whole, persontest::kInkPlay) << fall.key;
+        constexpr int kBearing = 2;  // the letters' own blank before and after their ink
+        switch (fall.alignment) {
+            case ui::Align::Left:
+                EXPECT_NEAR(ink.left, inside.left() + panel.indent(), kBearing) << fall.key;
+                break;
+            case ui::Align::Center:
+                EXPECT_NEAR(ink.Middle2(), inside.left() + inside.right(), 2 * kBearing)
+                    << fall.key;
+                break;
+            case ui::Align::Right:
+                EXPECT_NEAR(ink.right, inside.right() - panel.indent(), kBearing) << fall.key;
+                break;
+        }
+    }
 }
 
 // A window narrower than the panels' widths: they are cut short, never laid over each other.

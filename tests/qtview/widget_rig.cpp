@@ -121,11 +121,48 @@ void WidgetRig::TakeQtEvents() {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     view_->Sync();
-    if (!outOfTime_ && std::chrono::steady_clock::now() >= emergencyStopAt_) CutShort();
+    if (!cutShort_ && std::chrono::steady_clock::now() >= emergencyStopAt_)
+        CutShort("the test ran out of time on the real clock");
 }
 
-void WidgetRig::CutShort() {
-    ADD_FAILURE() << "the test ran out of time; its waits are cut short";
+void WidgetRig::TurnFor(std::int64_t latestMs, const char* wait) {
+    auto alarm = std::make_shared<platform::CallbackId>();
+    const int depth = loop_.Depth();
+    WatchTurn(alarm, latestMs, depth, wait);
+    turnDepths_.push_back(depth);
+    loop_.DoEvents();
+    turnDepths_.pop_back();
+    loop_.Cancel(*alarm);
+}
+
+void WidgetRig::WatchTurn(std::shared_ptr<platform::CallbackId> alarm, std::int64_t atMs,
+                          int depth, const char* wait) {
+    *alarm = loop_.At(atMs, [this, alarm, depth, wait] {
+        // In the rig's own turn the wait ends by itself; after a cut nothing is left to end.
+        if (cutShort_ || loop_.Depth() <= depth + 1) return;
+        const std::int64_t now = clock_.NowMs();
+        // A step pending, or the test at work inside the program's wait (a step's act, a wait
+        // of the rig with its own watch), is the plan moving on.
+        const bool working = stepArmed_ || turnDepths_.back() > depth;
+        const std::int64_t moved = working ? now : lastStepAtMs_;
+        if (moved >= 0 && moved + kWaitMs > now) {
+            WatchTurn(alarm, moved + kWaitMs, depth, wait);
+            return;
+        }
+        CutShort(std::string(wait) + " sat in a wait of the program that did not end");
+    });
+}
+
+std::string WidgetRig::Situation() const {
+    std::string shown;
+    for (const std::string& name : OpenWindows()) shown += (shown.empty() ? "" : ", ") + name;
+    return "at " + std::to_string(clock_.NowMs() / 1000) + " s of program time; windows shown: " +
+           (shown.empty() ? "none but the main window" : shown) + "; plan: " +
+           std::to_string(nextStep_) + " of " + std::to_string(steps_.size()) + " steps done";
+}
+
+void WidgetRig::CutShort(const std::string& reason) {
+    ADD_FAILURE() << reason << " (" << Situation() << "); the test's waits are cut short";
     const std::vector<ui::Request*> pending = app_.PendingRequests();
     for (ui::Request* request : pending) request->Cancel();
     anwendung_->P().postfach.KommAbbruch = 1;
@@ -134,7 +171,7 @@ void WidgetRig::CutShort() {
     const std::vector<ui::Form*> loaded = app_.LoadedForms();
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
         if ((*it)->Name() != "frmService") (*it)->Unload();
-    outOfTime_ = true;
+    cutShort_ = true;
 }
 
 void WidgetRig::Start() {
@@ -242,9 +279,10 @@ void WidgetRig::DeliverNext() {
 }
 
 void WidgetRig::DeliverAll() {
-    for (int turn = 0; turn < 200 && delivering_; ++turn) {
+    const std::int64_t latest = clock_.NowMs() + kWaitMs;
+    for (int turn = 0; turn < 200 && delivering_ && !cutShort_; ++turn) {
         loop_.Post([] {});
-        loop_.DoEvents();
+        TurnFor(latest, "delivering a person's input");
     }
     view_->Sync();
 }
@@ -534,9 +572,10 @@ bool WidgetRig::UntilWindowSystem(const std::function<bool()>& done,
                                   std::chrono::milliseconds real) {
     const auto end = std::chrono::steady_clock::now() + real;
     bool held = false;
-    while (!(held = done()) && std::chrono::steady_clock::now() < end && !outOfTime_) {
+    const std::int64_t latest = clock_.NowMs() + kWaitMs;
+    while (!(held = done()) && std::chrono::steady_clock::now() < end && !cutShort_) {
         QTest::qWait(kWindowSystemPauseMs);
-        loop_.DoEvents();
+        TurnFor(latest, "a wait for the window system");
     }
     return held;
 }
@@ -572,7 +611,9 @@ bool WidgetRig::Until(const std::function<bool()>& done, std::int64_t limitMs) {
         for (ui::Request* request : pending) request->Cancel();
     });
     bool held = false;
-    while (!(held = done()) && clock_.NowMs() < end && !outOfTime_) loop_.DoEvents();
+    // A wait of the program that the cancel does not end has kWaitMs more to end by itself.
+    while (!(held = done()) && clock_.NowMs() < end && !cutShort_)
+        TurnFor(end + kWaitMs, "a wait for a condition");
     loop_.Cancel(wake);
     view_->Sync();
     return held;
@@ -580,9 +621,10 @@ bool WidgetRig::Until(const std::function<bool()>& done, std::int64_t limitMs) {
 
 void WidgetRig::Settle() {
     DeliverAll();
-    for (int i = 0; i < 5; ++i) {
+    const std::int64_t latest = clock_.NowMs() + kWaitMs;
+    for (int i = 0; i < 5 && !cutShort_; ++i) {
         loop_.Post([] {});
-        loop_.DoEvents();
+        TurnFor(latest, "a few turns to settle");
     }
     view_->Sync();
 }
@@ -599,9 +641,19 @@ void WidgetRig::Plan(std::vector<Step> steps) {
 void WidgetRig::ArmNextStep() {
     if (stepArmed_ || nextStep_ >= steps_.size()) return;
     stepArmed_ = true;
-    loop_.When([this] { return steps_[nextStep_].when(); },
+    const std::size_t step = nextStep_;
+    const std::int64_t limit = steps_[step].limitMs;
+    stepLate_ = loop_.At(clock_.NowMs() + limit, [this, step, limit] {
+        if (cutShort_ || nextStep_ != step) return;
+        CutShort("step " + std::to_string(step + 1) + " of the plan did not come within " +
+                 std::to_string(limit / 1000) + " s of program time");
+    });
+    // After a cut the windows are gone: no step acts on what is left.
+    loop_.When([this] { return !cutShort_ && steps_[nextStep_].when(); },
                [this] {
                    stepArmed_ = false;
+                   loop_.Cancel(stepLate_);
+                   lastStepAtMs_ = clock_.NowMs();
                    // A copy: the act may add steps, and the vector may move.
                    const std::function<void()> act = steps_[nextStep_++].act;
                    act();

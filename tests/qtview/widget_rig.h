@@ -5,8 +5,11 @@
 // line on COM1 (the serial route and both libraries share it, as over one cable). The clock is
 // the virtual one, so the program's seconds (a mode switch, a block's wait) pass in no time; the
 // rig hands Qt its events in every turn of the loop, inside the program's waits too, as the real
-// program's loop does when it waits. Every wait here is bounded in program time, and a guard on
-// the real clock cuts a hanging test short.
+// program's loop does when it waits. Every wait here is bounded in program time, also where one
+// of its turns enters a wait of the program (a modal window, a box, a transfer) that the test
+// meant to end and does not: the test then fails at once, saying which wait or plan step did not
+// end and what was open, and every wait is cut short. A guard on the real clock cuts short what
+// still hangs (a wait that lets no program time pass).
 //
 //   WidgetRig rig(sim::Family::Standard);
 //   rig.Connect(0);                                  // family position of the main window
@@ -154,7 +157,8 @@ public:
 
     // --- time ---
     // Turns the loop until `done` holds or `limitMs` of program time have passed; false then (a
-    // file dialog or system box still open at the limit is cancelled).
+    // file dialog or system box still open at the limit is cancelled; a wait of the program that
+    // still runs kWaitMs later, with no plan step pending or run meanwhile, fails the test).
     bool Until(const std::function<bool()>& done, std::int64_t limitMs = kWaitMs);
     // Turns the loop while the window system acts, which it does on the real clock: until `done`
     // holds or `real` has passed (false then). Between turns Qt waits for the window system's
@@ -169,6 +173,9 @@ public:
     struct Step {
         std::function<bool()> when;
         std::function<void()> act;
+        // Program time the step may wait for `when`, counted from when the step before ran (or
+        // the plan was given): past it the test fails, naming the step.
+        std::int64_t limitMs = kWaitMs;
     };
     void Plan(std::vector<Step> steps);
     bool PlanDone() const { return nextStep_ == steps_.size(); }
@@ -212,7 +219,19 @@ private:
     void ClickMenuEntry(QWidget* menu, QAction* entry);
     // What the real loop's wait does with Qt's events, and the guard against a hanging test.
     void TakeQtEvents();
-    void CutShort();
+    // One turn of the loop for a wait of the rig (`wait` names it). A turn that enters a wait of
+    // the program returns only when that ends; the program may wait on while the plan moves on
+    // (a step is pending, the test works in a wait of the rig of its own further in, or a step
+    // ran less than kWaitMs ago), but past `latestMs` with none of these, the test fails and
+    // every wait is cut short.
+    void TurnFor(std::int64_t latestMs, const char* wait);
+    void WatchTurn(std::shared_ptr<platform::CallbackId> alarm, std::int64_t atMs, int depth,
+                   const char* wait);
+    // Fails the test with `reason` and what was open, and ends every wait: requests cancelled,
+    // the mailbox's run aborted, every window but the main window unloaded.
+    void CutShort(const std::string& reason);
+    // The shown windows and the plan's progress, for a failure message.
+    std::string Situation() const;
 
     sim::Family family_;
     TempFolder home_;
@@ -228,10 +247,13 @@ private:
     bool started_ = false;
     std::deque<std::function<void()>> input_;
     bool delivering_ = false;
-    bool outOfTime_ = false;
+    bool cutShort_ = false;
     std::vector<Step> steps_;
     std::size_t nextStep_ = 0;
     bool stepArmed_ = false;
+    platform::CallbackId stepLate_{};  // the armed step's limit
+    std::int64_t lastStepAtMs_ = -1;   // when a step last ran
+    std::vector<int> turnDepths_;      // the loop's depth at each running TurnFor, innermost last
     // Should the program hang in a wait, its requests are cancelled and the link dropped then.
     std::chrono::steady_clock::time_point emergencyStopAt_;
     platform::CallbackId qtEvents_{};
