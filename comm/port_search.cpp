@@ -7,6 +7,7 @@
 #include "comm/engine_context.h"
 #include "comm/engine_reception.h"
 #include "comm/engine_services.h"
+#include "comm/main_window_timers.h"
 #include "comm/serial_component.h"
 #include "platform/serial_port.h"
 #include "state/programm.h"
@@ -44,6 +45,7 @@ public:
             if (PortPruefen(n)) ergebnis_.gefunden = n;
         }
         if (beendet_) return {.abgebrochen = true};
+        WatchdogZuruecksetzen();
         if (ergebnis_.gefunden == 0) {
             Schliessen();
             (void)a_.seriell.SetCommPort(alterPort_);
@@ -84,10 +86,19 @@ private:
         return gefunden;
     }
 
+    // Each probe leaves the answer watchdog at the short interval of a probe's end; the link
+    // opened after the search needs the interval it starts with, or the first missed answer
+    // fires the watchdog again before its retry can go out. An end from outside sets it back
+    // before the routine that ended the search goes on, which may set its own.
+    void WatchdogZuruecksetzen() {
+        a_.fenster.AntwortIntervallSetzen(hauptfenstertakt::kAntwortWaechterMs);
+    }
+
     // A link routine or the dialog's cancel ends the search inside its probe wait.
     void VonAussenBeenden() {
         beendet_ = true;
         if (Gesetzt(p_.protokoll.PortSucheProbe)) SondeBeenden(p_, a_.fenster, kFalsch);
+        WatchdogZuruecksetzen();
         Schliessen();
         (void)a_.seriell.SetCommPort(alterPort_);
         if (a_.beendet) a_.beendet();

@@ -8,8 +8,9 @@
 // component's error after each open: a port held by another program (8005 on two opens in a
 // row) only changes what the caller reports when nothing is found. A connection that is open at
 // the start is taken down first, so that nothing waits on a port the search has closed. The
-// search ends with the channel closed, no probe pending and the mailbox empty; the port number
-// is the one found, else the one there was.
+// search ends with the channel closed, no probe pending, the mailbox empty and the answer
+// watchdog back at the interval it starts with (a probe leaves it short); the port number is the
+// one found, else the one there was.
 //
 // One search at a time: a second one is refused while one runs. A running search is ended from
 // outside through the engine (Protokollengine::PortsucheBeenden): every link routine does so

@@ -20,6 +20,11 @@ constexpr std::size_t DatenAb8 = 7;
 constexpr std::size_t DatenAb16 = 8;
 constexpr std::size_t KopfDatenAnzahl = 40;
 
+// An answer whose module or address echo is another request's (a late answer, a line that
+// mixed two up) takes nothing over and is asked for once more, as a garbled answer is; a second
+// one in a row gives the link up.
+void FremdeAntwort(Antwort& a) { FalscheAntwortMitWiederholung(a); }
+
 void LeseDatenKopieren(Antwort& a, std::size_t ab, std::int16_t anzahl) {
     const auto anfang = a.bytes.begin() + static_cast<std::ptrdiff_t>(ab);
     std::copy_n(anfang, anzahl, a.p.postfach.LeseDaten.begin());
@@ -42,8 +47,12 @@ void Lesedaten8Erhalten(Antwort& a) {
     Kommandopostfach& pf = a.p.postfach;
     // A count outside the limits cannot have been requested; never read past the answer.
     const bool anzahlOk = pf.LeseAnzahl >= 0 && pf.LeseAnzahl <= MaxLeseAnzahl8;
-    if (!anzahlOk || a.Byte(4) != pf.LeseModul || a.Byte(5) != pf.LeseAdresse) {
+    if (!anzahlOk) {
         FalscheAntwort(a);
+        return;
+    }
+    if (a.Byte(4) != pf.LeseModul || a.Byte(5) != pf.LeseAdresse) {
+        FremdeAntwort(a);
         return;
     }
     pf.BusyZaehler = 0;
@@ -61,8 +70,12 @@ void Lesedaten16Erhalten(Antwort& a) {
     Kommandopostfach& pf = a.p.postfach;
     const bool anzahlOk = pf.LeseAnzahl >= 0 && pf.LeseAnzahl <= MaxLeseAnzahl16;
     const std::int32_t adresse = a.Byte(5) + 256 * a.Byte(6);
-    if (!anzahlOk || a.Byte(4) != pf.LeseModul || adresse != pf.LeseAdresse) {
+    if (!anzahlOk) {
         FalscheAntwort(a);
+        return;
+    }
+    if (a.Byte(4) != pf.LeseModul || adresse != pf.LeseAdresse) {
+        FremdeAntwort(a);
         return;
     }
     LeseDatenKopieren(a, DatenAb16, pf.LeseAnzahl);
@@ -87,7 +100,7 @@ void SchreibenQuittiert(Antwort& a) {
 void ModulStatusErhalten(Antwort& a) {
     Kommandopostfach& pf = a.p.postfach;
     if (a.Byte(4) != pf.LeseModul || a.Byte(5) != pf.LeseAdresse) {
-        FalscheAntwort(a);
+        FremdeAntwort(a);
         return;
     }
     pf.BusyZaehler = 0;

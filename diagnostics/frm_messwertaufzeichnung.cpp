@@ -131,6 +131,24 @@ double frmMesswertaufzeichnung::Zahl(const std::string& text) { return shell::Va
 
 std::string frmMesswertaufzeichnung::Zahlentext(double zahl) { return shell::ZahlText(zahl); }
 
+bool frmMesswertaufzeichnung::ZahlImEntstehen(const std::string& text) {
+    bool zeichen = false;  // a sign, digit or point seen
+    bool punkt = false;
+    for (const char c : text) {
+        if (c == ' ') continue;
+        if ((c == '-' || c == '+') && !zeichen) {
+            zeichen = true;
+        } else if (c >= '0' && c <= '9') {
+            zeichen = true;
+        } else if (c == '.' && !punkt) {
+            zeichen = punkt = true;
+        } else {
+            return false;
+        }
+    }
+    return zeichen;
+}
+
 std::int16_t frmMesswertaufzeichnung::Raster(double zahl) {
     // Halves go to the even neighbour, as the default rounding does.
     return static_cast<std::int16_t>(std::nearbyint(10.0 * zahl));
@@ -158,9 +176,14 @@ void frmMesswertaufzeichnung::f_Option_Click(int index) {
 void frmMesswertaufzeichnung::Frequenz_Change() {
     if (frequenzSetzen_) return;
     for (int i = 0; i < 3; ++i) f_Option[i].SetValue(false);
-    if (Zahl(Frequenz.Text()) == 0 && Frequenz.Text() != " 0") {
+    // Only a text that is no number becomes " 0": "0" and "0." are a number being typed, and
+    // rewriting them turned "0.5" into "5 0". The caret stays behind the "0", where the next
+    // key goes on.
+    const std::string& text = Frequenz.Text();
+    if (Zahl(text) == 0 && text != " 0" && !ZahlImEntstehen(text)) {
         frequenzSetzen_ = true;
         Frequenz.SetText(" 0");
+        Frequenz.SetSelStart(Frequenz.Length());
         frequenzSetzen_ = false;
     }
 }

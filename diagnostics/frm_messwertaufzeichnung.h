@@ -11,8 +11,9 @@
 // Interval: option 0 records every value, option 1 about one cycle per second, option 2 ten
 // times the number in `Frequenz` seconds; a number above 3000 or below 0 empties the box (raster
 // 0). Editing `Frequenz` unselects the options; the new number counts when option 2 is chosen
-// again. The window unloads when closed; its first activation after loading lays it out and
-// resets the base name to "MwDatei".
+// again. A text that holds no number becomes " 0"; one that is a number still being typed
+// ("0", "0.", "-") stays as typed, so that "0.5" can be typed key by key. The window unloads when
+// closed; its first activation after loading lays it out and resets the base name to "MwDatei".
 #include <cstdint>
 #include <string>
 
@@ -60,6 +61,9 @@ public:
     static std::string Zahlentext(double zahl);
     // The leading number of a text; 0 when it has none.
     static double Zahl(const std::string& text);
+    // The text is a number, or the start of one, as a person types it: blanks, a sign, digits
+    // and one decimal point, nothing else, and not empty.
+    static bool ZahlImEntstehen(const std::string& text);
 
 protected:
     void Design() override;

@@ -11,18 +11,35 @@
 
 namespace factory {
 
+namespace {
+
+// The checksum byte at the end of a file's first `groesse` bytes fits the bytes before it.
+bool PruefsummePasst(const platform::Bytes& bytes, std::size_t groesse) {
+    const std::size_t n = groesse - 1;
+    return comm::PruefsummeUeber(std::span<const std::uint8_t>(bytes.data(), n)) == bytes[n];
+}
+
+}  // namespace
+
 Dateiinhalt ModuldateiLesen(const shell::Anwendung& a, const std::string& pfad,
                             const Dateiform& form) {
     parameter::Wertdateilesung lesung = parameter::WertdateiLesen(a, pfad, form.groesse);
     if (lesung.stand != parameter::Wertdateistand::Gelesen || form.groesse == 0) return {};
-    if (form.pruefsumme) {
-        const std::size_t n = form.groesse - 1;
-        const std::span<const std::uint8_t> block(lesung.bytes.data(), n);
-        if (comm::PruefsummeUeber(block) != lesung.bytes[n]) {
-            return {Dateilesung::PruefsummeFalsch, {}};
-        }
-    }
+    if (form.pruefsumme == Pruefsummenbyte::Verlangt &&
+        !PruefsummePasst(lesung.bytes, form.groesse))
+        return {Dateilesung::PruefsummeFalsch, {}};
     return {Dateilesung::Gelesen, std::move(lesung.bytes)};
+}
+
+Archivpruefung ArchivdateiPruefen(const shell::Anwendung& a, const std::string& pfad,
+                                  const Dateiform& form) {
+    const parameter::Wertdateilesung lesung = parameter::WertdateiLesen(a, pfad, form.groesse);
+    if (lesung.stand == parameter::Wertdateistand::Fehlt) return {};
+    if (lesung.groesse != form.groesse) return {Archivbefund::Groesse, lesung.groesse};
+    if (form.pruefsumme != Pruefsummenbyte::Keines && form.groesse > 0 &&
+        !PruefsummePasst(lesung.bytes, form.groesse))
+        return {Archivbefund::Pruefsumme, lesung.groesse};
+    return {Archivbefund::Passt, lesung.groesse};
 }
 
 bool ModuldateiSchreiben(shell::Anwendung& a, const std::string& pfad,

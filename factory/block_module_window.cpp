@@ -47,7 +47,8 @@ Werkmodul Blockmodulfenster::Blockmodul(std::uint8_t adresse, std::string name, 
     return {adresse,
             std::move(name),
             std::move(endung),
-            {l + 1, befehl == Befehl::Werkseinstellungen},
+            {l + 1, befehl == Befehl::Werkseinstellungen ? Pruefsummenbyte::Verlangt
+                                                         : Pruefsummenbyte::Gefragt},
             l};
 }
 

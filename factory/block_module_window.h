@@ -4,7 +4,8 @@
 // in the module's column of ParameterWerte; the head's (L 263) moves in chunks of at most 64
 // bytes with 16-bit addresses (read 5, write 11), a module's (L 32) in one chunk with 8-bit
 // addresses (read 7, write 13). A block from the machine passes when its checksum byte matches;
-// a factory file must match as well, an archive file is sent as read.
+// a factory file must match as well; an archive file whose byte does not match is named and goes
+// only on the technician's yes, and is then sent as read.
 //
 // A write sends bytes k .. L - 1 - k + extra in chunks, k = 1 for the head (byte 0 is never
 // written) and 0 for a module; the family gives `extra`: 0 leaves the head's last data byte and a

@@ -19,6 +19,11 @@
 // - A loading line ends in (6, 16) only when every chunk of the module's write was acknowledged
 //   (or offline), in (19, 16) when it was not; the final text is then yellow.
 // - In one archive run an extension that an earlier module used is neither archived nor loaded.
+// - Before an archive is loaded, and before service mode, its files are looked at: those of
+//   another size than their module's, or whose checksum byte does not match where the block has
+//   one, are named in a box with the question whether to write all the same (No the default).
+//   On no nothing goes to the machine and the status says that the archive was not loaded; on
+//   yes the run loads what it can, as it loads a sound archive.
 // - Whether a command runs is the window's own state. Abbruch during a run, closing or an unload
 //   set WerkparameterAbbruch; once the window was unloaded the run touches no control.
 #include <cstdint>
@@ -163,6 +168,11 @@ private:
     std::optional<std::string> OrdnerWaehlen(const char* modus, int abbruchText);
     void Abschluss(bool erfolg, int gut, int schlecht);
     bool DateiLesen(const Werkmodul& m, const std::string& pfad);
+    // The archive's files looked at and, where one does not fit its module, asked about; true
+    // when the run may write.
+    bool ArchivFreigegeben();
+    // The name of a module's archive file in the chosen folder.
+    std::string Archivdatei(const Werkmodul& m) const;
     void Auslegen();
 
     shell::Anwendung& a_;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "factory/factory_window.h"
+#include "parameter/file_findings.h"
 #include "shell/application.h"
 #include "shell/frm_file_save_open.h"
 #include "state/programm.h"
@@ -86,12 +87,47 @@ bool Werkparameterfenster::DateiLesen(const Werkmodul& m, const std::string& pfa
     return true;
 }
 
+std::string Werkparameterfenster::Archivdatei(const Werkmodul& m) const {
+    return "archiv." + m.endung;
+}
+
+bool Werkparameterfenster::ArchivFreigegeben() {
+    std::vector<std::string> befunde;
+    std::set<std::string> endungen;
+    for (const Werkmodul& m : lauf_.module) {
+        if (!endungen.insert(m.endung).second) continue;
+        const Archivpruefung pruefung = ArchivdateiPruefen(a_, ArchivPfad + Archivdatei(m), m.form);
+        std::string befund;
+        switch (pruefung.befund) {
+            case Archivbefund::Passt:
+            case Archivbefund::Fehlt: continue;
+            case Archivbefund::Groesse:
+                befund = std::to_string(pruefung.groesse) + " " + Text(21, 16) + " " +
+                         std::to_string(m.form.groesse);
+                break;
+            case Archivbefund::Pruefsumme: befund = Text(22, 16); break;
+        }
+        std::string name = m.name;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        befunde.push_back(Archivdatei(m) + " (" + name + "): " + befund);
+    }
+    if (befunde.empty()) return true;
+    return parameter::TrotzdemSchreiben(a_, parameter::Befundliste(Text(20, 16), befunde),
+                                        [this] { return Vorbei(); }) &&
+           !Vorbei();
+}
+
 void Werkparameterfenster::Laden(Befehl befehl) {
     const bool archiv = befehl == Befehl::ArchivLaden;
     const std::string& erstesWort = Text(archiv ? 2 : 1, 16);
     Status("", kGruen);
-    a_.Umgebung().PollIntervallSetzen(kWerkPollArbeit);
     lauf_.module = Module(befehl);
+    // An archive whose files do not fit and that the technician does not want goes nowhere.
+    if (archiv && !ArchivFreigegeben()) {
+        Status(Text(23, 16), kGelb);
+        return;
+    }
+    a_.Umgebung().PollIntervallSetzen(kWerkPollArbeit);
     const bool bereit = ServicemodusBetreten(false);
     bool erfolg = bereit;
     std::set<std::string> endungen;
@@ -102,7 +138,7 @@ void Werkparameterfenster::Laden(Befehl befehl) {
         Status(kopf + Text(4, 16), kGruen);
         const bool doppelt = archiv && !endungen.insert(m.endung).second;
         const std::string pfad =
-            archiv ? ArchivPfad + "archiv." + m.endung : Werksordner() + "standard." + m.endung;
+            archiv ? ArchivPfad + Archivdatei(m) : Werksordner() + "standard." + m.endung;
         int ende = 7;
         if (!doppelt && DateiLesen(m, pfad)) {
             GemeinsameFelderSetzen(m);

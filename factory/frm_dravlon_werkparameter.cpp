@@ -26,7 +26,7 @@ constexpr Blockmodell kDravlonWerkModelle[] = {
 };
 
 // The charger's files have a checksum byte; the head's none.
-bool IstLader(const Werkmodul& m) { return m.form.pruefsumme; }
+bool IstLader(const Werkmodul& m) { return m.form.pruefsumme != Pruefsummenbyte::Keines; }
 
 }  // namespace
 
@@ -55,7 +55,8 @@ std::size_t dravlonWerkparameter::Blocklaenge() const { return kDravlonKopfblock
 std::vector<Werkmodul> dravlonWerkparameter::Module(Befehl /*befehl*/) const {
     std::vector<Werkmodul> module{Kopf()};
     if (Lauf().typ == kDravlonMitLader)
-        module.push_back({kLaderKnoten, Text(6, 2) + " ", "lad", {kLaderblock + 1, true}});
+        module.push_back(
+            {kLaderKnoten, Text(6, 2) + " ", "lad", {kLaderblock + 1, Pruefsummenbyte::Verlangt}});
     return module;
 }
 

@@ -255,8 +255,9 @@ std::vector<Werkmodul> M_KopfSTM32_Werkparameter::Module(Befehl befehl) const {
         if (kopfart_ == 1 && s.adresse == kStm32Lader && befehl != Befehl::Archivieren)
             laenge = laderlaenge_;
         Werkmodul m = Blockmodul(s.adresse, beschriftung, endung, s.adresse == 1, befehl, laenge);
-        // A factory file always holds the full block; its write sends the charger's length.
-        if (werks && m.laenge != kKopfDaten) m.form.groesse = kModulDaten + 1;
+        // A factory or archive file always holds the full block with its checksum byte; the
+        // write sends the charger's length.
+        if (m.laenge != kKopfDaten) m.form.groesse = kModulDaten + 1;
         module.push_back(std::move(m));
     }
     return module;

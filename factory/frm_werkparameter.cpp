@@ -59,7 +59,7 @@ std::vector<Werkmodul> frmWerkparameter::Module(Befehl /*befehl*/) const {
         module.push_back({s.adresse,
                           Text(name, 2) + s.zusatz,
                           asynchron ? s.asynchron : s.endung,
-                          {kStandardBlock, false}});
+                          {kStandardBlock}});
     }
     return module;
 }

@@ -21,8 +21,7 @@ std::string Einzelblockfenster::ModellOrdner(int typ) const {
 
 Werkmodul Einzelblockfenster::Kopf() const {
     const Blockmodell* m = Modell(Lauf().typ);
-    return {
-        P().module.KopfAdresse, Text(nameText_, 2) + " ", m ? m->code : "", {Blocklaenge(), false}};
+    return {P().module.KopfAdresse, Text(nameText_, 2) + " ", m ? m->code : "", {Blocklaenge()}};
 }
 
 platform::Bytes Einzelblockfenster::DateiInhalt(const Werkmodul& m) {

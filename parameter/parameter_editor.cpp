@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "parameter/editor_grid.h"
+#include "parameter/file_findings.h"
 #include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/file_error_text.h"
@@ -285,13 +286,9 @@ bool Parametereditor::Nachfragen(std::uint64_t start) {
         a_.Meldung().MeldungAusblenden();
     }
     // Values a file brought outside their limits go out only on yes; No is the default button.
-    if (const std::vector<int> zeilen = DateiwerteAusserhalb(); ja && !zeilen.empty()) {
-        ja = a_.Meldung()
-                 .JaNeinFragen(shell::Farbart::Gelb, Dateiwertliste(zeilen) + "\n" + Text(50, 6),
-                               [this, start] { return Beendet(start); })
-                 .Ja();
-        a_.Meldung().MeldungAusblenden();
-    }
+    if (const std::vector<int> zeilen = DateiwerteAusserhalb(); ja && !zeilen.empty())
+        ja =
+            TrotzdemSchreiben(a_, Dateiwertliste(zeilen), [this, start] { return Beendet(start); });
     return ja;
 }
 

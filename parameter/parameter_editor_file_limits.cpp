@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "parameter/editor_grid.h"
+#include "parameter/file_findings.h"
 #include "parameter/file_value_limits.h"
 #include "parameter/parameter_editor.h"
 #include "shell/application.h"
@@ -17,8 +18,6 @@ using namespace state;
 
 namespace {
 
-// Rows named in a box; more are counted, so that the box stays on the screen.
-constexpr std::size_t kDateiwerteHoechstensGenannt = 8;
 constexpr int kDateiwertSpalte = 10;
 
 }  // namespace
@@ -64,19 +63,19 @@ bool Parametereditor::DateiwerteMelden(std::uint64_t start) {
 }
 
 std::string Parametereditor::Dateiwertliste(const std::vector<int>& zeilen) const {
-    std::string text = Text(48, 6);
-    const std::size_t genannt = std::min(zeilen.size(), kDateiwerteHoechstensGenannt);
-    for (std::size_t i = 0; i < genannt; ++i) {
-        const int g = zeilen[i] + 1;
+    std::vector<std::string> befunde;
+    for (const int r : zeilen) {
+        const int g = r + 1;
         if (g >= Tabelle.Rows()) continue;
-        text += "\n" + Tabelle.TextMatrix(g, 1) + ": " + Tabelle.TextMatrix(g, kDateiwertSpalte);
+        std::string befund =
+            Tabelle.TextMatrix(g, 1) + ": " + Tabelle.TextMatrix(g, kDateiwertSpalte);
         if (const std::string einheit = Tabelle.TextMatrix(g, 9); !einheit.empty())
-            text += " " + einheit;
-        text += " (" + Text(35, 6) + " " + Tabelle.TextMatrix(g, 5) + ", " + Text(36, 6) + " " +
-                Tabelle.TextMatrix(g, 6) + ")";
+            befund += " " + einheit;
+        befund += " (" + Text(35, 6) + " " + Tabelle.TextMatrix(g, 5) + ", " + Text(36, 6) + " " +
+                  Tabelle.TextMatrix(g, 6) + ")";
+        befunde.push_back(std::move(befund));
     }
-    if (zeilen.size() > genannt) text += "\n… (+" + std::to_string(zeilen.size() - genannt) + ")";
-    return text;
+    return Befundliste(Text(48, 6), befunde);
 }
 
 void Parametereditor::DateiwerteMarkieren() {

@@ -96,7 +96,7 @@ protected:
     virtual bool Skaliert(int /*zeile*/) const { return false; }
     virtual std::string Einheit(int zeile) const;
     // The live counters a write covers (Dravlon, STM32 compact): read again just before the
-    // first piece goes out, so the write carries what the controller counts now.
+    // first piece that holds them goes out, so the write carries what the controller counts.
     virtual std::optional<Stueck> Zaehlerstueck() const { return std::nullopt; }
     // Service mode, always after the questions were answered yes: before the comparison
     // (hybrid, compact, STM32 compact; false: the write stops with (29, 6)); before the first

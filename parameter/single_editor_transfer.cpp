@@ -178,14 +178,17 @@ void Einzeleditor::WriteMaschine_Click() {
         Status(Text(24, 6), kGelb);
         comm::LeitungBelegen(p_);
         maschinenVorgang_ = true;
-        // The controller counts on its own: the counters go out as it holds them now.
-        const std::optional<Stueck> z = Zaehlerstueck();
-        if (z && std::ranges::any_of(senden, [&z](const Stueck& s) {
-                return s.von < z->von + z->anzahl && z->von < s.von + s.anzahl;
-            }))
-            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Lesen(*z);
+        // The controller counts on its own: the counters are read again right before the first
+        // piece that holds them, so that it carries what the controller holds then.
+        std::optional<Stueck> zaehler = Zaehlerstueck();
         for (const Stueck& s : senden) {
             if (!alleQuittiert) break;
+            if (zaehler && s.von < zaehler->von + zaehler->anzahl &&
+                zaehler->von < s.von + s.anzahl) {
+                alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Lesen(*zaehler);
+                zaehler.reset();
+                if (!alleQuittiert) break;
+            }
             alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Schreiben(s);
         }
         maschinenVorgang_ = false;

@@ -67,9 +67,10 @@ Wertdateilesung WertdateiLesen(const shell::Anwendung& a, std::string_view syste
     if (!platform::IsFile(host)) return {Wertdateistand::Fehlt, {}};
     auto gelesen = platform::ReadFileBytes(host);
     if (!gelesen.ok()) return {Wertdateistand::Fehlt, {}};
-    if (gelesen.value.size() < n) return {Wertdateistand::ZuKurz, {}};
+    const std::size_t groesse = gelesen.value.size();
+    if (groesse < n) return {Wertdateistand::ZuKurz, {}, groesse};
     gelesen.value.resize(n);
-    return {Wertdateistand::Gelesen, std::move(gelesen.value)};
+    return {Wertdateistand::Gelesen, std::move(gelesen.value), groesse};
 }
 
 std::string Installationswurzel(const shell::Anwendung& a) {

@@ -48,7 +48,8 @@ enum class Wertdateistand {
 
 struct Wertdateilesung {
     Wertdateistand stand = Wertdateistand::Fehlt;
-    platform::Bytes bytes;  // the first n bytes when read
+    platform::Bytes bytes;    // the first n bytes when read
+    std::size_t groesse = 0;  // the whole file's bytes, when there is a file
 };
 
 // Reads the first `n` bytes of the value file at a system path; nothing on disk changes.

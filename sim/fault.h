@@ -18,6 +18,7 @@ enum class FaultKind {
     TruncateAnswer,    // only the first `bytes` bytes of the answer go out
     DelayAnswer,       // the answer goes out `ms` later than usual
     SplitAnswer,       // the answer goes out in pieces of `bytes` bytes, `ms` apart
+    StrayAddress,      // a read answer echoes the next address, as another request's answer
 };
 
 // The status faults keep the answer's length (the tool waits for as many bytes as the command's

@@ -260,6 +260,10 @@ void Machine::Answer(const Request& request, Bytes payload, const std::vector<Fa
     }
     if (HasFault(faults, FaultKind::WrongEcho))
         payload[0] = static_cast<std::uint8_t>(request.command + 1);
+    // Echo, status and module come first; the address (low byte) follows.
+    constexpr std::size_t kAddressEcho = 3;
+    if (HasFault(faults, FaultKind::StrayAddress) && payload.size() > kAddressEcho)
+        ++payload[kAddressEcho];
     Bytes frame = FrameAnswer(payload);
     if (HasFault(faults, FaultKind::CorruptChecksum)) frame.back() ^= 0xFF;
 

@@ -70,7 +70,9 @@ struct EchoFall {
     Bytes antwortAbStatus;
 };
 
-TEST(ReadAnswerTest, AWrongModuleOrAddressEchoIsAWrongAnswerWithoutRetry) {
+// Another request's answer (a late one, one the line mixed up) takes nothing over and is asked
+// for again once, as a garbled answer is: the error counter stays, so the retry rule applies.
+TEST(ReadAnswerTest, AWrongModuleOrAddressEchoTakesNothingAndIsRetriedOnce) {
     const std::vector<EchoFall> faelle = {
         {"8: address 41 for 40", 8, {1, 2, 41, 0, 0xAA, 0}},
         {"8: module 3 for 2", 8, {1, 3, 40, 0, 0xAA, 0}},
@@ -88,7 +90,7 @@ TEST(ReadAnswerTest, AWrongModuleOrAddressEchoIsAWrongAnswerWithoutRetry) {
         const std::uint8_t a = fall.code == 8 ? 7 : 8;
         Beantworten(f, fall.code, a, fall.antwortAbStatus);
         EXPECT_EQ(pf.KommFehler, 105);
-        EXPECT_EQ(pf.FehlerZaehler, 2);
+        EXPECT_EQ(pf.FehlerZaehler, 0);
         EXPECT_EQ(pf.LeseFertig, kFalsch);
         EXPECT_EQ(pf.Kommando, fall.code);
         EXPECT_EQ(pf.LeseDaten[0], 0) << "no data taken";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comm/command_codes.h"
+#include "comm/main_window_timers.h"
 #include "sim/fault.h"
 #include "tests/comm/engine_rig.h"
 #include "tests/support/case_names.h"
@@ -212,6 +213,34 @@ TEST_F(PortSearchTest, AnOpenConnectionIsTakenDownFirstAndCanBeOpenedAgainAfterw
     Laufen(2000);
     EXPECT_EQ(p.postfach.KommAbbruch, 0);
     EXPECT_GT(m.Requests().size(), 3u);  // the status poll runs
+}
+
+// --- the link the search found --------------------------------------------------------------
+
+// The search leaves the answer watchdog at the interval it starts with, so a link it found
+// treats a missed answer as any link does: the request goes out once more one poll tick after
+// the watchdog, is answered, and the link holds. (A probe's short watchdog fired again before
+// the retry could go out, and the link dropped.)
+TEST_F(PortSearchTest, ALinkTheSearchFoundAsksForAMissedAnswerAgainAndHolds) {
+    sim::Machine& m = MaschineAn(4);
+    ASSERT_EQ(Suchen().gefunden, 4);
+    EXPECT_EQ(fenster->Timer1.Interval(), comm::hauptfenstertakt::kAntwortWaechterMs);
+
+    engine.VerbindungAufbauen();
+    Bis([&] { return p.module.BuskonfigGueltig == kWahr && p.postfach.Kommando == 0; });
+    m.ClearLogs();
+    m.InjectFault({.kind = sim::FaultKind::Silent, .command = comm::KommandoStatusAbfrage});
+    Laufen(6000);
+
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+    ASSERT_GE(m.Requests().size(), 3u);
+    // The poll it kept quiet about, the same poll again after the watchdog and one tick, then
+    // the poll goes on.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m.Requests()[i].raw, Hex(kStatusabfrageText));
+    const std::int64_t wiederholtNach = m.Requests()[1].atMs - m.Requests()[0].atMs;
+    EXPECT_GE(wiederholtNach, comm::hauptfenstertakt::kAntwortWaechterMs);
+    EXPECT_LT(wiederholtNach, comm::hauptfenstertakt::kAntwortWaechterMs + 1000);
 }
 
 // --- a link routine or a second search during a probe ----------------------------------------

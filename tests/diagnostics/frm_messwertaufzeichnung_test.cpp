@@ -93,6 +93,44 @@ TEST_F(RecordingWindowTest, EditingTheNumberUnselectsTheOptionsAndKeepsTheRaster
     EXPECT_EQ(Aufzeichnung().MesswertRaster, 40);
 }
 
+// Typed key by key, as a person types: a number on its way that reads as 0 ("0", "0.", ".")
+// stays as typed, so that the interval is the number typed; text that is no number still turns
+// into " 0".
+TEST_F(RecordingWindowTest, ANumberTypedKeyByKeyGivesItsInterval) {
+    A().Start();
+    Zeigen();
+    struct Getippt {
+        const char* tasten;
+        std::int16_t raster;
+        const char* sekunden;
+    };
+    const Getippt faelle[] = {
+        {"0.5", 5, "( 5 s)"},  {".5", 5, "( 5 s)"},     {"0.25", 2, "( 2.5 s)"},
+        {"-0.5", 0, "( 0 s)"}, {"12", 120, "( 120 s)"}, {"x5", 50, "( 50 s)"},
+    };
+    for (const Getippt& f : faelle) {
+        SCOPED_TRACE(f.tasten);
+        W().Frequenz.SetText(" 0");  // as an emptied box shows
+        // Everything selected, as a click and Ctrl+A leave it: the first key replaces it.
+        W().Frequenz.ClickByUser();
+        W().Frequenz.SetSelStart(0);
+        W().Frequenz.SetSelLength(W().Frequenz.Length());
+        W().Frequenz.TypeText(f.tasten);
+        W().f_Option[2].ClickByUser();
+        EXPECT_EQ(Aufzeichnung().MesswertRaster, f.raster);
+        EXPECT_EQ(W().Sekunden.Caption(), f.sekunden);
+    }
+    // Into the " 0" an emptied box shows, after its 0.
+    W().Frequenz.SetText("1");
+    W().Frequenz.SetText("");
+    ASSERT_EQ(W().Frequenz.Text(), " 0");
+    W().Frequenz.ClickByUser();
+    W().Frequenz.TypeText(".5");
+    EXPECT_EQ(W().Frequenz.Text(), " 0.5");
+    W().f_Option[2].ClickByUser();
+    EXPECT_EQ(Aufzeichnung().MesswertRaster, 5);
+}
+
 TEST_F(RecordingWindowTest, EveryOpeningStartsFromTheDefaultBaseNameAndTheArmedButton) {
     A().Start();
     Zeigen();

@@ -183,7 +183,8 @@ TEST(DravlonChargerFactoryTest, TheChargerFollowsTheHeadAndItsFileMustCarryItsCh
     ASSERT_EQ(datei.size(), 33u);
     EXPECT_EQ(datei, r.M().Module(2).Read8(16, 33));
 
-    // A charger file of 32 bytes, and one whose checksum byte is wrong: neither is loaded.
+    // A charger file of 32 bytes, and one whose checksum byte is wrong: each is named before
+    // anything is written, and also on yes neither is loaded (the head is).
     for (const Bytes& falsch : {Bytes(datei.begin(), datei.begin() + 32), [&] {
                                     Bytes b = datei;
                                     b[32] ^= 0xFF;
@@ -192,7 +193,22 @@ TEST(DravlonChargerFactoryTest, TheChargerFollowsTheHeadAndItsFileMustCarryItsCh
         r.home.Put(r.Relativ(lad), std::string(falsch.begin(), falsch.end()));
         r.M().ClearLogs();
         r.OrdnerNehmen(r.Modellordner("dravlon/t310f"), "L1");
+        std::string gefragt;
+        r.loop.When(
+            [&r] {
+                return r.A().Erstellt<shell::frmMeldung>() &&
+                       r.A().Fenster<shell::frmMeldung>().Visible() &&
+                       r.A().Fenster<shell::frmMeldung>().Button[1].Visible();
+            },
+            [&r, &gefragt] {
+                gefragt = r.A().Fenster<shell::frmMeldung>().Labelmeldung.Caption();
+                r.A().Fenster<shell::frmMeldung>().Button[1].ClickByUser();
+            });
         w.Command[1].ClickByUser();
+        EXPECT_NE(gefragt.find("archiv.lad (" + r.T(6, 2) + "): " +
+                               (falsch.size() == 32 ? "32 " + r.T(21, 16) + " 33" : r.T(22, 16))),
+                  std::string::npos)
+            << gefragt;
         const auto z = EinzelRig::Zeilen(w);
         ASSERT_EQ(z.size(), 2u);
         EXPECT_EQ(z[1], r.T(2, 16) + " " + r.T(3, 16) + " " + r.T(6, 2) + " " + r.T(7, 16));

@@ -2,6 +2,7 @@
 // share an archive name, so only the first of them is archived or loaded in a run.
 #include <gtest/gtest.h>
 
+#include "comm/checksum.h"
 #include "factory/frm_m_kopf_stm32_werkparameter.h"
 #include "tests/factory/factory_rig.h"
 
@@ -29,8 +30,14 @@ TEST_F(Stm32OfflineFactoryTest, TwoDrivesOfOneVariantLoadOnlyTheFirstFromTheirSh
     const auto ordner = home.path() /
                         "drive_c/Quorvell/Zorvik_Service/maschinendaten/Modul_STM32/T350K/"
                         "modulparameter/T350K/Z1";
-    home.Put(Relativ(ordner / "archiv.Stm32_Modul"), std::string(264, '\x01'));
-    home.Put(Relativ(ordner / "archiv.fahr"), std::string(33, '\x02'));
+    // Sound files: each block with its checksum byte, so that nothing is asked before the load.
+    const auto block = [](std::size_t n, std::uint8_t b) {
+        platform::Bytes bytes(n, b);
+        bytes.push_back(comm::PruefsummeUeber(bytes));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    home.Put(Relativ(ordner / "archiv.Stm32_Modul"), block(263, 0x01));
+    home.Put(Relativ(ordner / "archiv.fahr"), block(32, 0x02));
     auto& w = Oeffnen<factory::M_KopfSTM32_Werkparameter>();
     OrdnerNehmen(ordner.parent_path(), "Z1");
     w.Command[1].ClickByUser();

@@ -44,13 +44,14 @@ struct Editorfall {
     int zaehler;     // live counters
     int pruefsumme;  // the address of the block's checksum byte, over the bytes from 16 on
     bool dateiDecktSchreiben;  // a value file brings every byte the write sends
+    int beiDenZaehlern;        // an image byte of the piece that holds the counters, not of them
     friend void PrintTo(const Editorfall& f, std::ostream* os) { *os << f.name; }
 };
 
 const Editorfall kDravlonCan{
-    "Dravlon CAN", sim::Family::Dravlon, 30, true, "dravlon\\t13n\\", "t13n", 3, 48, false};
+    "Dravlon CAN", sim::Family::Dravlon, 30, true, "dravlon\\t13n\\", "t13n", 3, 48, false, 40};
 const Editorfall kDravlonSeriell{
-    "Dravlon serial", sim::Family::Dravlon, 30, false, "dravlon\\t13n\\", "t13n", 3, 48, true};
+    "Dravlon serial", sim::Family::Dravlon, 30, false, "dravlon\\t13n\\", "t13n", 3, 48, true, 40};
 const Editorfall kStm32{"STM32 compact",
                         sim::Family::Stm32Compact,
                         40,
@@ -59,7 +60,8 @@ const Editorfall kStm32{"STM32 compact",
                         "t1216n",
                         4,
                         144,
-                        true};
+                        true,
+                        70};
 
 class EditorRig : public SingleRig {
 public:
@@ -251,6 +253,39 @@ TEST_P(MachineBytesTest, WhatTheControllerCountedSinceTheReadIsNotSetBack) {
     EXPECT_EQ(r.Status(), r.T(21, 6));
     EXPECT_EQ(r.M().Module(kKopf).Read8(56, 1)[0], r.P().abbilder.KompaktWerte[40]);
     EXPECT_EQ(r.Zaehlerstaende(), gezaehlt);
+}
+
+// The controller counts on while the first pieces of a write go out: the piece that holds the
+// counters carries what the controller holds when that piece goes, not what it held before the
+// first one.
+TEST_P(MachineBytesTest, WhatTheControllerCountsDuringTheWriteIsNotSetBack) {
+    EditorRig r(GetParam());
+    r.OffenUndGelesen();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A byte of the first piece and one of the piece with the counters changed.
+    const int beiDenZaehlern = GetParam().beiDenZaehlern;
+    auto& bild = r.P().abbilder.KompaktWerte;
+    bild[3] ^= 0x01;
+    bild[static_cast<std::size_t>(beiDenZaehlern)] ^= 0x01;
+    Bytes vorher = r.Speicher();
+    // Once the first piece arrived, every counter is a second on.
+    Bytes gezaehlt;
+    r.loop.When([&r] { return !r.Schreibauftraege().empty(); },
+                [&] {
+                    gezaehlt = r.Zaehlerstaende();
+                    for (std::size_t i = 0; i < gezaehlt.size(); i += 4)
+                        gezaehlt[i] = static_cast<std::uint8_t>((gezaehlt[i] + 1) % 60);
+                    r.M().Module(kKopf).Write8(kZaehler, gezaehlt);
+                });
+    r.E().WriteMaschine.ClickByUser();
+
+    EXPECT_EQ(r.Status(), r.T(21, 6));
+    ASSERT_FALSE(gezaehlt.empty());
+    EXPECT_EQ(r.Zaehlerstaende(), gezaehlt);
+    // Beside them the memory holds the two changed bytes and the block's checksum byte.
+    std::copy(gezaehlt.begin(), gezaehlt.end(), vorher.begin() + kZaehler);
+    EXPECT_EQ(Abweichungen(r.Speicher(), r.Erwartet(vorher, {3, beiDenZaehlern})), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, MachineBytesTest,

@@ -66,6 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                   2},
         SpoilCase{
             "WrongEcho", {.kind = FaultKind::WrongEcho}, kPoll, "AA 06 02 00 01 76 00 00 D5", 2},
+        // The fourth payload byte, where a read answer echoes its address, one higher.
+        SpoilCase{"StrayAddress",
+                  {.kind = FaultKind::StrayAddress},
+                  kPoll,
+                  "AA 06 01 00 01 77 00 00 D5",
+                  2},
         SpoilCase{"Busy", {.kind = FaultKind::AnswerBusy}, kRead, "AA 02 07 02 4A", 2},
         SpoilCase{"Refused", {.kind = FaultKind::AnswerRefused}, kRead, "AA 02 07 03 49", 2},
         SpoilCase{"NotAllowed", {.kind = FaultKind::AnswerNotAllowed}, kRead, "AA 02 07 04 48", 2},

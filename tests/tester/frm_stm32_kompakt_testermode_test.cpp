@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/fault.h"
 #include "tests/support/case_names.h"
 #include "tests/tester/tester_rig.h"
 #include "ui/loop.h"
@@ -274,6 +275,74 @@ TEST_F(TesterTest, ARecordingWritesOneLinePerAnswerIntoTheModelsFile) {
     EXPECT_NE(inhalt.find(" 281, 0, 7,"), std::string::npos) << inhalt;
     EXPECT_EQ(Aufzeichnung().MesswertDateiOffen, kFalsch);
 }
+
+// --- an answer spoiled on the line during a run --------------------------------------------
+
+constexpr std::uint8_t kLesen16Ergebnis = 30;  // the 16-bit read's result as it goes on the line
+
+struct Stoerfall {
+    std::string name;
+    sim::FaultKind art;
+    int mal;     // answers in a row it spoils
+    bool haelt;  // the run and the link go on
+    friend void PrintTo(const Stoerfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class TesterLineFaultTest : public ::testing::TestWithParam<Stoerfall>, public TesterRig {};
+
+// A garbled answer and one that carries another request's address are alike to the run: one is
+// asked for again at once and the run goes on; two in a row end the link. (Another request's
+// answer ended the run at once.)
+TEST_P(TesterLineFaultTest, OneSpoiledAnswerIsAskedForAgainAndTwoInARowEndTheLink) {
+    const Stoerfall& f = GetParam();
+    MeldungenQuittieren();
+    Verbinden();
+    Objekt(281, {7, 9});
+    std::size_t ab = 0;
+    Oeffnen([&] {
+        T().Messwerttabelle[0].ClickCell(16, 0);  // slot 14: object 281
+        loop.When([&] { return Lesungen().size() >= 3; },
+                  [&] {
+                      ab = M().Requests().size();
+                      M().InjectFault({.kind = f.art, .times = f.mal, .command = kLesen16Ergebnis});
+                      const std::size_t gelesen = Lesungen().size();
+                      loop.When(
+                          [&, gelesen] { return !Laeuft() || Lesungen().size() >= gelesen + 5; },
+                          [&] {
+                              if (Laeuft()) T().CloseByUser();
+                          });
+                  });
+    });
+    ASSERT_GT(ab, 0u);
+    // The results asked for from the fault on: the spoiled one is asked for again right after.
+    std::vector<int> befehle;
+    for (std::size_t i = ab; i < M().Requests().size(); ++i)
+        befehle.push_back(M().Requests()[i].command);
+    const auto erstes = std::find(befehle.begin(), befehle.end(), kLesen16Ergebnis);
+    ASSERT_NE(erstes, befehle.end());
+    ASSERT_NE(erstes + 1, befehle.end());
+    EXPECT_EQ(*(erstes + 1), kLesen16Ergebnis) << "asked for again";
+    if (f.haelt) {
+        EXPECT_EQ(P().verbindung.Online, 1);
+        EXPECT_EQ(P().postfach.KommAbbruch, 0);
+        EXPECT_GE(std::count(befehle.begin(), befehle.end(), kLesen16Ergebnis), 5);
+        EXPECT_EQ(T().Messwerttabelle[0].TextMatrix(16, 2), " 7");
+    } else {
+        EXPECT_EQ(P().verbindung.Online, 0);
+        EXPECT_EQ(P().postfach.KommAbbruch, 1);
+        EXPECT_FALSE(T().Loaded());
+        EXPECT_EQ(std::count(befehle.begin(), befehle.end(), kLesen16Ergebnis), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TesterLineFaultTest,
+    ::testing::Values(Stoerfall{"a garbled answer", sim::FaultKind::CorruptChecksum, 1, true},
+                      Stoerfall{"another request's answer", sim::FaultKind::StrayAddress, 1, true},
+                      Stoerfall{"two garbled answers", sim::FaultKind::CorruptChecksum, 2, false},
+                      Stoerfall{"two answers of other requests", sim::FaultKind::StrayAddress, 2,
+                                false}),
+    testsupport::FallName());
 
 }  // namespace
 }  // namespace testertest
