@@ -7,6 +7,7 @@
 #include "comm/link_routines.h"
 #include "comm/mode_control.h"
 #include "comm/previous_machine.h"
+#include "comm/version_text.h"
 #include "comm/window_unloading.h"
 #include "platform/serial_port.h"
 #include "ui/form.h"
@@ -59,6 +60,7 @@ void VerbindungAbbrechen(Enginekontext& e) {
     pf.FehlerZaehler = 0;
     ModusFlagsLoeschen(p);
     EinzelBootloaderLoeschen(p.maschine);  // no controller answers any more, from anywhere
+    VersionsTextVergessen(e.umgebung);
     e.fenster.FamilienwahlFreigeben(true);
     p.protokoll.Sekunden = 0;
 

@@ -8,6 +8,7 @@
 #include "comm/mode_control.h"
 #include "comm/offline_label.h"
 #include "comm/previous_machine.h"
+#include "comm/version_text.h"
 
 namespace comm {
 
@@ -37,10 +38,12 @@ void FamilieAusWahl(Enginekontext& e) {
         static_cast<std::int16_t>(FamilieDerPosition(e.fenster.FamilienwahlPosition()));
 }
 
-void MaschineVergessen(state::Programm& p) {
+void MaschineVergessen(Enginekontext& e) {
+    state::Programm& p = e.p;
     p.maschine.MaschinentypName.clear();
     p.maschine.Maschinentyp = -1;
     EinzelBootloaderLoeschen(p.maschine);
+    VersionsTextVergessen(e.umgebung);
 }
 
 }  // namespace
@@ -130,7 +133,7 @@ void VerbindungTrennen(Enginekontext& e) {
     }
 
     AuftragUndTelegrammVergessen(p);
-    MaschineVergessen(p);
+    MaschineVergessen(e);
     p.erkennung.ErkennungTimeout = kFalsch;
     e.intern.OnlineSitzung = kFalsch;
     pf.Beschaeftigt = kFalsch;
@@ -166,7 +169,7 @@ void KommunikationZuruecksetzen(Enginekontext& e) {
     e.fenster.PollIntervallSetzen(PollTaktRuhe);  // a running poll tick keeps running
     ModusFlagsLoeschen(p);
     pf.Kommando = 0;
-    MaschineVergessen(p);
+    MaschineVergessen(e);
     e.fenster.FamilienwahlFreigeben(true);
 
     OfflineTextZeigen(e);  // by the family as it was

@@ -42,6 +42,10 @@ void VersionsTextSetzen(Kommunikationsumgebung& u, std::string text) {
     u.fenster.TitelNeuAufbauen();
 }
 
+void VersionsTextVergessen(Kommunikationsumgebung& u) {
+    if (!u.programm.maschine.VersionsText.empty()) VersionsTextSetzen(u, {});
+}
+
 void ServicemodulVersionUebernehmen(Kommunikationsumgebung& u, std::uint8_t version) {
     u.programm.module.ServicemodulVersion = version;
     VersionsTextSetzen(u, ServicemodulVersionsText(u.programm.texte.Texte[7][2], version));

@@ -3,8 +3,10 @@
 // class codes beside it, or page by page from the pair "BusSpyQtvr1.txt" (bytes) and
 // "BusSpyQtvr2.txt" (classes). The tool empties the pair at a start and never writes into it.
 //
-// The live view draws only when what it shows changed (ring image, class codes, counters, check
-// boxes, stop values); otherwise a pass only yields, so an idle view does not spin.
+// The live view is paced as the serial view is: each snapshot reads the ring's three blocks once,
+// and the next one is asked for when the last block is in. It draws only when what it shows
+// changed (ring image, class codes, counters, check boxes, stop values); otherwise a pass only
+// yields, so an idle view does not spin.
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -164,6 +166,12 @@ void BusSpy::QtrvAnzeige() {
     qtrvGezeichnet_.clear();
     ui::Loop& loop = Application().MessageLoop();
     while (!stopAnforderung_ && !exitAnforderung_ && qtrvAktiv_) {
+        if (Gesetzt(p_.postfach.BusmonSnapshotFertig)) {
+            // The ring is in: the next snapshot is asked for at once, as the serial view asks
+            // for it, instead of the engine fetching the third block again and again.
+            p_.postfach.BusmonSnapshotFertig = kFalsch;
+            Kommando(comm::KommandoBusmonitorBlock1);
+        }
         TabelleBusmon.SetRedraw(StopTrigger[kOnlineAktualisierung].Value() == 1);
         // What this pass would draw from; an unchanged picture is not drawn again.
         std::vector<std::uint8_t> stand(p_.postfach.BusmonPuffer.begin(),

@@ -15,6 +15,7 @@
 #include "tests/diagnostics/bus_spy_rig.h"
 #include "tests/shell/real_program.h"
 #include "tests/support/full_medium.h"
+#include "tests/tester/reconnect_rig.h"
 #include "ui/error.h"
 #include "ui/request.h"
 
@@ -636,6 +637,54 @@ TEST_F(BusSpyQtrvTest, TheViewerPagesThePairAndDeletesAPairWithoutFrames) {
     EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(1)));
     EXPECT_FALSE(std::filesystem::exists(W().QtrvPfad(2)));
     EXPECT_FALSE(W().Druck.Enabled());
+}
+
+// The bus monitor's live view on the second library's route is paced as the serial view is: each
+// snapshot reads the ring's three blocks once, and the next one is asked for when the last block
+// is in. Counted at the simulated STM32 head on the virtual clock, two seconds of each view.
+class BusmonitorAmKopf : public testertest::Wiederverbindungsrig {
+public:
+    explicit BusmonitorAmKopf(const testsupport::Verbindungsfall& fall)
+        : Wiederverbindungsrig(fall, diagnostics::DiagnoseFensterRegistrieren) {}
+
+    // The commands the machine heard from Start to Stop two seconds later.
+    std::vector<int> ZweiSekundenLive() {
+        Computerbild();
+        EXPECT_EQ(P().verbindung.Online, 1);
+        diagnostics::BusSpy& w = A().Fenster<diagnostics::BusSpy>();
+        w.Show();
+        loop.DoEvents();
+        Maschine().ClearLogs();
+        const std::int64_t stopp = Now() + 2000;
+        loop.When([this, stopp] { return Now() >= stopp; }, [&w] { w.Stopbutton_Click(); });
+        w.Start_Click();
+        std::vector<int> befehle;
+        for (const sim::Request& r : Maschine().Requests()) befehle.push_back(r.command);
+        return befehle;
+    }
+};
+
+// Where the commands leave the order 21, 22, 23, 21 ...; the size when they never do.
+std::size_t AusDerFolge(const std::vector<int>& befehle) {
+    for (std::size_t i = 0; i < befehle.size(); ++i)
+        if (befehle[i] != comm::KommandoBusmonitorBlock1 + static_cast<int>(i % 3)) return i;
+    return befehle.size();
+}
+
+TEST(BusSpyPacingTest, TheSecondLibrarysLiveViewReadsEachSnapshotOnceAsTheSerialViewDoes) {
+    const testsupport::Verbindungsfall& seriell = testsupport::kVerbindbareFamilien[1];
+    const testsupport::Verbindungsfall& zweite = testsupport::kVerbindbareFamilien[2];
+    ASSERT_EQ(seriell.route, testsupport::Route::Seriell);
+    ASSERT_EQ(zweite.route, testsupport::Route::ZweiteBibliothek);
+    const std::vector<int> a = BusmonitorAmKopf(seriell).ZweiSekundenLive();
+    const std::vector<int> b = BusmonitorAmKopf(zweite).ZweiSekundenLive();
+    EXPECT_EQ(AusDerFolge(a), a.size()) << "the serial view";
+    EXPECT_EQ(AusDerFolge(b), b.size()) << "the second library's view";
+    const auto dritte = [](const std::vector<int>& v) {
+        return std::count(v.begin(), v.end(), comm::KommandoBusmonitorBlock3);
+    };
+    EXPECT_GT(dritte(a), 100) << "snapshots of the serial view in two seconds";
+    EXPECT_NEAR(dritte(b), dritte(a), 1) << "snapshots of the second library's view";
 }
 
 }  // namespace

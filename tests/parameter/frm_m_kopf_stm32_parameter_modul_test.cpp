@@ -187,9 +187,10 @@ TEST_F(Stm32MachineTest, TheAsynchronousDrivesRowsTakeTheirLimitsFromByte25AtThe
     Oeffnen(3);
     ASSERT_EQ(Status(), T(18, 6));
     ASSERT_EQ(Wert(25, 3), 35);
-    EXPECT_EQ(Zeile(0), (std::vector<std::string>{"1", "7"}));
-    EXPECT_EQ(Zeile(1), (std::vector<std::string>{"1", "7"}));
-    EXPECT_EQ(Zeile(2), (std::vector<std::string>{"1", "1"}));
+    // The rows count in tenths (factor 0.1): 5..200 and 6..40 of byte 25 / 1000.
+    EXPECT_EQ(Zeile(0), (std::vector<std::string>{"0.2", "7"}));
+    EXPECT_EQ(Zeile(1), (std::vector<std::string>{"0.2", "7"}));
+    EXPECT_EQ(Zeile(2), (std::vector<std::string>{"0.2", "1.4"}));
 
     // 5 % of byte 25 takes raw 5 * 1000 / 35 = 142.9, plus 1: 144.
     Ed().Tabelle.ClickCell(1, 10);
@@ -199,11 +200,16 @@ TEST_F(Stm32MachineTest, TheAsynchronousDrivesRowsTakeTheirLimitsFromByte25AtThe
     EXPECT_EQ(Wert(0, 3), 144);
 
     // A larger byte 25 widens them again, a smaller one narrows them.
-    for (const auto& [b25, oben] :
-         {std::pair{100, "20"}, std::pair{20, "4"}, std::pair{200, "40"}}) {
-        M().Module(3).Write8(25, Bytes{static_cast<std::uint8_t>(b25)});
+    struct Grenzen {
+        int b25;
+        const char* unten;
+        const char* oben;
+    };
+    for (const Grenzen& g : {Grenzen{100, "0.5", "20"}, Grenzen{20, "0.1", "4"},
+                             Grenzen{63, "0.3", "12.6"}}) {
+        M().Module(3).Write8(25, Bytes{static_cast<std::uint8_t>(g.b25)});
         ASSERT_NO_FATAL_FAILURE(Ed().ReadMaschine.ClickByUser());
-        EXPECT_EQ(Zeile(1), (std::vector<std::string>{"1", oben})) << b25;
+        EXPECT_EQ(Zeile(1), (std::vector<std::string>{g.unten, g.oben})) << g.b25;
     }
 }
 

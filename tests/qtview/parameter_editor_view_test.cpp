@@ -1,14 +1,16 @@
 // The parameter editor through its widgets against the simulated machine at byte level: a click
 // into a value cell, the value typed, Return, and at once a click on the write button (its press
 // and release a loop turn apart, as a real mouse's may come): the machine's block takes exactly
-// the typed change. Abbruch then closes the editor.
+// the typed change. Abbruch then closes the editor. On a machine with the asynchronous drive the
+// rows scaled by the motor code take a value between the limits they show.
 #include <QWidget>
 #include <memory>
 
 #include "comm/command_codes.h"
 #include "person_input.h"
-#include "rig_view.h"
 #include "qtview/form_window.h"
+#include "rig_view.h"
+#include "shell/number_text.h"
 #include "tests/parameter/editor_rig.h"
 
 namespace {
@@ -59,6 +61,42 @@ TEST_F(ParameterEditorViewTest, ATypedValueWrittenAtOnceCarriesExactlyTheChange)
     Turns();
     EXPECT_FALSE(e.Visible());
     EXPECT_FALSE(bild->View().WindowOf(e)->isVisible());
+}
+
+// A machine of type 3 has the asynchronous drive: the drive's rows 0, 1 and 2 are shown scaled
+// by the motor code in row 25, in tenths, and their limits are derived the same way.
+class AsynchronousDriveEditorViewTest : public ::testing::Test, public editortest::EditorRig {
+protected:
+    AsynchronousDriveEditorViewTest() : EditorRig(3) {
+        bild = std::make_unique<persontest::RigView>(app, loop, home.path());
+    }
+    std::unique_ptr<persontest::RigView> bild;
+};
+
+TEST_F(AsynchronousDriveEditorViewTest, AValueBetweenTheShownLimitsIsTakenAndWritten) {
+    Verbinden();
+    ASSERT_EQ(P().module.ModulVarianteNachAdresse[1], 2);
+    Oeffnen(kAntriebsmodul);
+    parameter::frmparameter_modul& e = Editor();
+    ASSERT_TRUE(e.Visible());
+    bild->Turns();
+    constexpr int kNotbremse = 2;  // the raw 20 with motor code 36 shows 0.7
+    const int zeile = kNotbremse + 1;
+    ASSERT_EQ(e.Tabelle.TextMatrix(zeile, 10), "0.7");
+    const double unten = shell::TextAlsZahl(e.Tabelle.TextMatrix(zeile, 5));
+    const double oben = shell::TextAlsZahl(e.Tabelle.TextMatrix(zeile, 6));
+    EXPECT_LE(unten, 0.7) << "the shown minimum";
+    EXPECT_GE(oben, 0.7) << "the shown maximum";
+    EXPECT_LT(unten, oben);
+
+    // What the machine holds is taken as it stands (nothing to write), a smaller value goes out.
+    bild->EintragenUndSofortKlicken(e.Tabelle, zeile, 10, "0.7", e.WriteMaschine);
+    EXPECT_NE(e.Statuszeile.Caption(), T(19, 6)) << "the value the machine holds is refused";
+    EXPECT_EQ(e.Tabelle.TextMatrix(zeile, 10), "0.7");
+    bild->EintragenUndSofortKlicken(e.Tabelle, zeile, 10, "0.6", e.WriteMaschine);
+    EXPECT_EQ(e.Statuszeile.Caption(), T(21, 6)) << "the write went out";
+    EXPECT_EQ(Block(kAntriebsmodul)[kNotbremse], 18);  // 0.6 * 1000 / 36, and one up
+    EXPECT_EQ(e.Tabelle.TextMatrix(zeile, 10), "0.6");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // an output switched on by its option, a lift started and stopped by a click on its round option,
 // the window closed by its title bar. The machine is the judge: its outputs follow the clicks, and
 // after the close every output is off and test mode is left.
+#include <QFontMetrics>
+#include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
 #include <functional>
@@ -289,21 +291,22 @@ Testerfall Kopftester(const char* name, int typ, int ausstattung) {
 }
 
 const Testerfall kDravlon = Testerfall{.name = "Dravlon",
-           .familie = sim::Family::Dravlon,
-           .typ = 34,
-           .leitungen = testsupport::Leitungen::NurErsteBibliothek,
-           .verbinden =
-               [](ProgrammRig& r) {
-                   VerbindenAlsEinzelsteuerung(r, 3, 3, 34, "T21F", 1);
-                   r.P().verbindung.CanGewuenscht = kWahr;
-                   r.M().State().identity.greetingStatus = sim::kGreetingWantsCanRoute;
-               },
-           .fenster = FensterVon<tester::DravlonTestermode>(),
-           .tabelle = 0,
-           .zeile = 2,
-           .ausgang = Ausgangsoption(1),
-           .hub = ErsterHub,
-           .stopp = ErsterHalt};
+                                       .familie = sim::Family::Dravlon,
+                                       .typ = 34,
+                                       .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+                                       .verbinden =
+                                           [](ProgrammRig& r) {
+                                               VerbindenAlsEinzelsteuerung(r, 3, 3, 34, "T21F", 1);
+                                               r.P().verbindung.CanGewuenscht = kWahr;
+                                               r.M().State().identity.greetingStatus =
+                                                   sim::kGreetingWantsCanRoute;
+                                           },
+                                       .fenster = FensterVon<tester::DravlonTestermode>(),
+                                       .tabelle = 0,
+                                       .zeile = 2,
+                                       .ausgang = Ausgangsoption(1),
+                                       .hub = ErsterHub,
+                                       .stopp = ErsterHalt};
 
 // A lift the close stopped shows stopped at the next opening, on screen: its stop option is
 // the checked circle, and a click on the motion it ran before starts it again.
@@ -327,8 +330,8 @@ TEST_P(DravlonLiftViewTest, TheLiftTheCloseStoppedShowsStoppedAtTheReopen) {
         }
     };
     const Schritt schliessen{[this, &w] { view->WindowOf(w)->close(); }, [] { return true; }};
-    oeffnen({{[&] { Klicken(w.Senken[0]); }, [&] { return ausgaenge.AnyLiftMoving(); }},
-             schliessen});
+    oeffnen(
+        {{[&] { Klicken(w.Senken[0]); }, [&] { return ausgaenge.AnyLiftMoving(); }}, schliessen});
     ASSERT_FALSE(ausgaenge.AnyLiftMoving()) << Protokoll();
 
     bool haltGezeigt = false, senkenGezeigt = true, faehrtWieder = false;
@@ -352,56 +355,121 @@ TEST_P(DravlonLiftViewTest, TheLiftTheCloseStoppedShowsStoppedAtTheReopen) {
 INSTANTIATE_TEST_SUITE_P(Dravlon, DravlonLiftViewTest, ::testing::Values(kDravlon),
                          testsupport::FallName());
 
+// A head model tester's status line shows "Wait" while a click's writes are on their way: whole,
+// below the frames of the outputs and lifts, in German and in Russian (the longest captions).
+class HeadModelStatusViewTest : public TesterViewTest {
+protected:
+    // What lies over the status line or leaves it too low for its text; empty when it shows whole.
+    std::string StatusVerdeckt() {
+        auto& w = dynamic_cast<tester::Kopftesterfenster&>(W());
+        view->Sync();
+        QWidget* fenster = view->WindowOf(w);
+        auto* status = qobject_cast<QLabel*>(view->WidgetOf(w.Status));
+        if (status == nullptr || !status->isVisible()) return "no status line shown";
+        const QRect zeile(status->mapTo(fenster, QPoint(0, 0)), status->size());
+        std::string befund;
+        for (const ui::Control* c : w.Controls()) {
+            if (c->Kind() != ui::ControlKind::Frame) continue;
+            const QWidget* f = view->WidgetOf(*c);
+            if (f == nullptr || !f->isVisibleTo(fenster)) continue;
+            const QRect rahmen(f->mapTo(fenster, QPoint(0, 0)), f->size());
+            if (rahmen.intersects(zeile))
+                befund += " frame " + c->Name() + "(" + std::to_string(c->Index()) + ")";
+        }
+        const int noetig = QFontMetrics(status->font()).height();
+        if (status->contentsRect().height() < noetig)
+            befund += " \"" + status->text().toStdString() + "\" needs " + std::to_string(noetig) +
+                      " px, has " + std::to_string(status->contentsRect().height());
+        return befund;
+    }
+};
+
+TEST_P(HeadModelStatusViewTest, TheWaitShowsWholeBelowTheFrames) {
+    GetParam().verbinden(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int sprache : {0, 17}) {
+        SCOPED_TRACE("language " + std::to_string(sprache));
+        Haupt().ImageFlagge[sprache].ClickByUser();
+        std::string befund = "the status line never showed";
+        loop.When(
+            [this] { return W().SchleifeLaeuft(); },
+            [this, &befund] {
+                Nacheinander({{[this] { Klicken(GetParam().ausgang(W())); }, [] { return true; }}});
+                auto& w = dynamic_cast<tester::Kopftesterfenster&>(W());
+                loop.When([&w] { return w.Status.Visible(); },
+                          [this, &befund, &w] {
+                              befund = StatusVerdeckt();
+                              view->WindowOf(w)->close();
+                          });
+            });
+        try {
+            Haupt().mnuTestermode.ClickByUser();
+        } catch (const ui::ExitRequested&) {
+        }
+        EXPECT_EQ(befund, "");
+        EXPECT_FALSE(W().Visible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, HeadModelStatusViewTest,
+    ::testing::Values(Kopftester<tester::M_KopfSTM32_Tester_T350K>("T350K", 151, 2040),
+                      Kopftester<tester::M_KopfSTM32_Tester_T24KL>("T24KL", 160, 2040),
+                      Kopftester<tester::M_KopfSTM32_Tester_T470K>("T470K", 170, 2040)),
+    testsupport::FallName());
+
 INSTANTIATE_TEST_SUITE_P(
     Testers, TesterViewTest,
-    ::testing::Values(
-        Testerfall{.name = "standard",
-                   .familie = sim::Family::Standard,
-                   .typ = 1,
-                   .leitungen = testsupport::Leitungen::NurErsteBibliothek,
-                   .verbinden = VerbindenUeberBus,
-                   .fenster = FensterVon<tester::frmtesting>(),
-                   .ueberMenue = true,
-                   .tabelle = 0,
-                   .zeile = 2,
-                   .ausgang = Ausgangsoption(1),
-                   .hub = [](Testerfenster& w) -> ui::OptionButton& {
-                       return static_cast<tester::frmtesting&>(w).Option1ES[0];
-                   },
-                   .stopp = [](Testerfenster& w) -> ui::OptionButton& {
-                       return static_cast<tester::frmtesting&>(w).Option2ES[0];
-                   }},
-        Testerfall{
-            .name = "STM32 compact",
-            .familie = sim::Family::Stm32Compact,
-            .typ = 40,
-            .leitungen = testsupport::Leitungen::NurErsteBibliothek,
-            .verbinden =
-                [](ProgrammRig& r) { VerbindenAlsEinzelsteuerung(r, 4, 6, 40, "TV12/16N", 1); },
-            .fenster = FensterVon<tester::STM32_KompaktTestermode>(),
-            .tabelle = 0,
-            .zeile = 16,
-            .ausgang = Ausgangsoption(0)},
-        kDravlon,
-        Testerfall{.name = "hybrid",
-                   .familie = sim::Family::Hybrid,
-                   .typ = 11,
-                   .leitungen = testsupport::Leitungen::NurErsteBibliothek,
-                   .verbinden =
-                       [](ProgrammRig& r) {
-                           VerbindenAlsEinzelsteuerung(r, 1, 1, 11, "ZW23", 128);
-                           r.P().module.SingleModulVersion[0] = 25;
-                           r.M().State().identity.identification.entries.front().version = 25;
-                           sim::SeedHybridRam(r.M());
-                       },
-                   .fenster = FensterVon<tester::HybridTestermode>(),
-                   .tabelle = 0,
-                   .zeile = 3,
-                   .ausgang = Ausgangsoption(0)},
-        Kopftester<tester::M_KopfSTM32_Tester>("head module", 100, 1040),
-        Kopftester<tester::M_KopfSTM32_Tester_T350K>("T350K", 151, 2040),
-        Kopftester<tester::M_KopfSTM32_Tester_T24KL>("T24KL", 160, 2040),
-        Kopftester<tester::M_KopfSTM32_Tester_T470K>("T470K", 170, 2040)),
+    ::testing::Values(Testerfall{.name = "standard",
+                                 .familie = sim::Family::Standard,
+                                 .typ = 1,
+                                 .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+                                 .verbinden = VerbindenUeberBus,
+                                 .fenster = FensterVon<tester::frmtesting>(),
+                                 .ueberMenue = true,
+                                 .tabelle = 0,
+                                 .zeile = 2,
+                                 .ausgang = Ausgangsoption(1),
+                                 .hub = [](Testerfenster& w) -> ui::OptionButton& {
+                                     return static_cast<tester::frmtesting&>(w).Option1ES[0];
+                                 },
+                                 .stopp = [](Testerfenster& w) -> ui::OptionButton& {
+                                     return static_cast<tester::frmtesting&>(w).Option2ES[0];
+                                 }},
+                      Testerfall{.name = "STM32 compact",
+                                 .familie = sim::Family::Stm32Compact,
+                                 .typ = 40,
+                                 .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+                                 .verbinden =
+                                     [](ProgrammRig& r) {
+                                         VerbindenAlsEinzelsteuerung(r, 4, 6, 40, "TV12/16N", 1);
+                                     },
+                                 .fenster = FensterVon<tester::STM32_KompaktTestermode>(),
+                                 .tabelle = 0,
+                                 .zeile = 16,
+                                 .ausgang = Ausgangsoption(0)},
+                      kDravlon,
+                      Testerfall{
+                          .name = "hybrid",
+                          .familie = sim::Family::Hybrid,
+                          .typ = 11,
+                          .leitungen = testsupport::Leitungen::NurErsteBibliothek,
+                          .verbinden =
+                              [](ProgrammRig& r) {
+                                  VerbindenAlsEinzelsteuerung(r, 1, 1, 11, "ZW23", 128);
+                                  r.P().module.SingleModulVersion[0] = 25;
+                                  r.M().State().identity.identification.entries.front().version =
+                                      25;
+                                  sim::SeedHybridRam(r.M());
+                              },
+                          .fenster = FensterVon<tester::HybridTestermode>(),
+                          .tabelle = 0,
+                          .zeile = 3,
+                          .ausgang = Ausgangsoption(0)},
+                      Kopftester<tester::M_KopfSTM32_Tester>("head module", 100, 1040),
+                      Kopftester<tester::M_KopfSTM32_Tester_T350K>("T350K", 151, 2040),
+                      Kopftester<tester::M_KopfSTM32_Tester_T24KL>("T24KL", 160, 2040),
+                      Kopftester<tester::M_KopfSTM32_Tester_T470K>("T470K", 170, 2040)),
     testsupport::FallName());
 
 }  // namespace

@@ -4,7 +4,7 @@
 // finds it (the family's place on the scroll bar, a click on the computer picture), and the
 // check every reconnect test ends with: the main window shows the link's real state on the
 // case's route, no stop is owed, nothing is refused and the engine rests. The port can go away
-// under the link and a new adapter with the same machine go into its socket.
+// under the link and a new adapter with the same machine, or another one, go into its socket.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/caption_tables.h"
 #include "shell/engine_binding.h"
 #include "tester/outputs_left_on.h"
 #include "tests/support/connectable_families.h"
@@ -50,6 +51,12 @@ public:
         EXPECT_EQ(Haupt().Label_on_offline.Caption().rfind("online", 0) == 0, online)
             << Haupt().Label_on_offline.Caption();
         if (online) RoutePruefen();
+        // Offline the caption names no machine's version: neither the one just left nor one
+        // before it.
+        if (!online) {
+            EXPECT_EQ(Haupt().Caption(),
+                      shell::HauptfensterTitel(P().texte.HauptfensterTitelText, ""));
+        }
         EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
         EXPECT_EQ(P().modus.NichtErlaubt, state::kFalsch);
         EXPECT_EQ(P().postfach.Beschaeftigt, state::kFalsch);
@@ -79,7 +86,10 @@ public:
     // A new adapter with the same machine on it goes into the same socket: the serial port and
     // both libraries open its line from now on. The adapters pulled stay on the bench, since
     // their ends may still be held.
-    void NeuEinstecken() {
+    void NeuEinstecken() { NeuEinstecken(fall_); }
+    // The same with another machine on the new adapter, found as its own case says.
+    void NeuEinstecken(const testsupport::Verbindungsfall& fall) {
+        fall_ = fall;
         adapter_.push_back(std::make_unique<testsupport::Simulierte>(loop, platform::LineModel{},
                                                                      fall_.familie, fall_.typ));
         fall_.MaschineEinrichten(adapter_.back()->maschine);

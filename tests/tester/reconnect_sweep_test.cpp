@@ -3,7 +3,8 @@
 // silent, or the port goes away), then one click to connect again, three times in a row, since
 // what one loss leaves behind may only stop the connect after the next. Each way ends with the
 // main window showing the link's real state, no stop owed, nothing refused and the engine at
-// rest; after each reconnect the link holds and the next request reaches the machine.
+// rest; after each reconnect the link holds and the next request reaches the machine. The
+// caption shows a version only of the machine on the line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +112,40 @@ TEST_P(ReconnectSweepTest, ALinkDroppedBySilenceConnectsAgainWithOneClickEveryTi
 
 TEST_P(ReconnectSweepTest, APortThatWentAwayConnectsAgainWithOneClickEveryTime) {
     ImmerWiederVerbinden(Verlust::PortWeg);
+}
+
+// The caption's version belongs to the machine that gave it: a standard machine's service module
+// shows there while it is connected, and neither the offline window nor the STM32 head connected
+// after the standard machine's port went away shows it any more.
+class LaterMachineTest : public ::testing::Test, public Wiederverbindungsrig {
+public:
+    LaterMachineTest()
+        : Wiederverbindungsrig(testsupport::kVerbindbareFamilien[0],
+                               tester::TesterFensterRegistrieren) {}
+};
+
+TEST_F(LaterMachineTest, TheCaptionShowsOnlyTheVersionOfTheMachineOnTheLine) {
+    const std::string ohne = shell::HauptfensterTitel(P().texte.HauptfensterTitelText, "");
+    const std::string servicemodul = "Version:  2. 3";  // the standard machine's service module
+    Computerbild();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    EXPECT_TRUE(Haupt().Caption().ends_with(servicemodul)) << Haupt().Caption();
+    Computerbild();
+    ASSERT_EQ(P().verbindung.Online, 0);
+    EXPECT_EQ(Haupt().Caption(), ohne) << "after disconnecting";
+    Computerbild();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    PortGehtWeg();
+    loop.WaitFor(3000);
+    ASSERT_EQ(P().verbindung.Online, 0);
+    EXPECT_EQ(Haupt().Caption(), ohne) << "after the port went away";
+    const testsupport::Verbindungsfall& kopf = testsupport::kVerbindbareFamilien[1];
+    ASSERT_EQ(kopf.familie, sim::Family::Stm32Head);
+    NeuEinstecken(kopf);
+    Computerbild();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    EXPECT_EQ(P().maschine.Steuerungsfamilie, 5);
+    EXPECT_EQ(Haupt().Caption(), ohne) << "the STM32 head has no service module";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ReconnectSweepTest,
