@@ -28,14 +28,14 @@ using platform::Bytes;
 
 // A battery head of kind 2: its head block at 1, modules at 3, 4, 5 and the charger at 7.
 constexpr int kKopfTyp = 103;
-constexpr std::uint8_t kKopf = 1;
+constexpr std::uint8_t kArchivKopfknoten = 1;
 constexpr std::uint8_t kClean = 4;
 struct Archivplatz {
     std::uint8_t adresse;
     const char* datei;
 };
 constexpr Archivplatz kPlaetze[] = {
-    {kKopf, "archiv.Stm32_Mfm"}, {3, "archiv.MfmFahr"}, {kClean, "archiv.MfmClean"},
+    {kArchivKopfknoten, "archiv.Stm32_Mfm"}, {3, "archiv.MfmFahr"}, {kClean, "archiv.MfmClean"},
     {5, "archiv.MfmHub"},        {7, "archiv.lad"},
 };
 constexpr const char* kOrdner = "Modul_STM32/ZW_Mediumrange/modulparameter/ZW270_260KQaVemm";
@@ -66,7 +66,7 @@ Bytes Beschaedigt(Schaden s, const Bytes& archiviert) {
     return b;
 }
 
-enum class Antwort { Ja, Nein, Geschlossen };
+enum class Archivantwort { Ja, Nein, Geschlossen };
 
 // What the box says of the damaged file.
 enum class Befund { Keiner, Pruefsumme, Groesse };
@@ -77,7 +77,7 @@ struct Archivfall {
     const char* datei;
     int nameText;  // the module's name (group 2)
     Schaden schaden;
-    Antwort antwort;
+    Archivantwort antwort;
     Befund befund;
     std::size_t groesse;  // the module's file size, named with the file's where it differs
     bool geladen;         // the damaged file's block reached the machine
@@ -94,12 +94,12 @@ protected:
         return home.path() / "drive_c/Quorvell/Zorvik_Service/maschinendaten" / kOrdner;
     }
     Bytes Block(std::uint8_t adresse) {
-        if (adresse == kKopf) return M().Module(adresse).Read16(0, 264);
+        if (adresse == kArchivKopfknoten) return M().Module(adresse).Read16(0, 264);
         return M().Module(adresse).Read8(0, 33);
     }
     // The bytes of a block a write sends: the head's 1 .. 261, a module's 0 .. 31.
     static Bytes Gesendet(std::uint8_t adresse, const Bytes& block) {
-        if (adresse == kKopf) return Bytes(block.begin() + 1, block.begin() + 262);
+        if (adresse == kArchivKopfknoten) return Bytes(block.begin() + 1, block.begin() + 262);
         return Bytes(block.begin(), block.begin() + 32);
     }
     // Every module's block changed on the machine after the archive was made, so that a load
@@ -109,7 +109,7 @@ protected:
             const std::uint8_t m = platz.adresse;
             Bytes b = Block(m);
             for (std::size_t i = 1; i < 32; i += 7) b[i] ^= 0x11;
-            if (m == kKopf) {
+            if (m == kArchivKopfknoten) {
                 M().Module(m).Write16(0, b);
             } else {
                 M().Module(m).Write8(0, b);
@@ -117,7 +117,7 @@ protected:
         }
     }
     // Answers the first yes/no question of the load and keeps its text.
-    void FrageBeantworten(Antwort antwort) {
+    void FrageBeantworten(Archivantwort antwort) {
         loop.When(
             [this] {
                 return A().Erstellt<shell::frmMeldung>() &&
@@ -127,10 +127,10 @@ protected:
             [this, antwort] {
                 shell::frmMeldung& box = A().Fenster<shell::frmMeldung>();
                 frage = box.Labelmeldung.Caption();
-                if (antwort == Antwort::Geschlossen) {
+                if (antwort == Archivantwort::Geschlossen) {
                     box.CloseByUser();
                 } else {
-                    box.Button[antwort == Antwort::Ja ? 1 : 2].ClickByUser();
+                    box.Button[antwort == Archivantwort::Ja ? 1 : 2].ClickByUser();
                 }
             });
     }
@@ -202,24 +202,24 @@ TEST_P(DamagedArchiveTest, IsNamedAndAskedAboutBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Stm32Head, DamagedArchiveTest,
     ::testing::Values(Archivfall{"RandomBytesNo", kClean, "archiv.MfmClean", 17,
-                                 Schaden::ZufallsbytesStattDerDatei, Antwort::Nein,
+                                 Schaden::ZufallsbytesStattDerDatei, Archivantwort::Nein,
                                  Befund::Pruefsumme, 33, false, false, 23},
                       Archivfall{"RandomBytesYes", kClean, "archiv.MfmClean", 17,
-                                 Schaden::ZufallsbytesStattDerDatei, Antwort::Ja,
+                                 Schaden::ZufallsbytesStattDerDatei, Archivantwort::Ja,
                                  Befund::Pruefsumme, 33, true, true, 13},
                       Archivfall{"WrongChecksumByteBoxClosed", kClean, "archiv.MfmClean", 17,
-                                 Schaden::PruefsummenbyteFalsch, Antwort::Geschlossen,
+                                 Schaden::PruefsummenbyteFalsch, Archivantwort::Geschlossen,
                                  Befund::Pruefsumme, 33, false, false, 23},
                       Archivfall{"RightSizeAndSum", kClean, "archiv.MfmClean", 17, Schaden::Heil,
-                                 Antwort::Nein, Befund::Keiner, 33, true, true, 13},
+                                 Archivantwort::Nein, Befund::Keiner, 33, true, true, 13},
                       Archivfall{"LongerNo", kClean, "archiv.MfmClean", 17, Schaden::Laenger,
-                                 Antwort::Nein, Befund::Groesse, 33, false, false, 23},
-                      Archivfall{"HeadFileOfRandomBytesNo", kKopf, "archiv.Stm32_Mfm", 1,
-                                 Schaden::ZufallsbytesStattDerDatei, Antwort::Nein, Befund::Groesse,
+                                 Archivantwort::Nein, Befund::Groesse, 33, false, false, 23},
+                      Archivfall{"HeadFileOfRandomBytesNo", kArchivKopfknoten, "archiv.Stm32_Mfm", 1,
+                                 Schaden::ZufallsbytesStattDerDatei, Archivantwort::Nein, Befund::Groesse,
                                  264, false, false, 23},
                       // Yes to a head file too short to load: the other modules go, the head stays.
-                      Archivfall{"HeadFileOfRandomBytesYes", kKopf, "archiv.Stm32_Mfm", 1,
-                                 Schaden::ZufallsbytesStattDerDatei, Antwort::Ja, Befund::Groesse,
+                      Archivfall{"HeadFileOfRandomBytesYes", kArchivKopfknoten, "archiv.Stm32_Mfm", 1,
+                                 Schaden::ZufallsbytesStattDerDatei, Archivantwort::Ja, Befund::Groesse,
                                  264, false, true, 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
