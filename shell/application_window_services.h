@@ -22,9 +22,11 @@ public:
     void Hinweis(const std::string& text) override;
     void HinweisAusblenden() override;
     void Zusammenfassung(const std::string& text) override;
+    void Fehler(const std::string& text) override;
 
     std::string EinstellungLesen(std::string_view schluessel) override;
-    void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) override;
+    Einstellungsspeicherung EinstellungenSpeichern(
+        std::span<const Einstellungswert> werte) override;
 
     void HilfeDateiSetzen(const std::string& datei) override;
     void RahmenZeigen() override;
