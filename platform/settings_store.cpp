@@ -57,9 +57,15 @@ std::string SettingsStore::GetSetting(std::string_view app, std::string_view sec
 
 FileError SettingsStore::SaveSetting(std::string_view app, std::string_view section,
                                      std::string_view key, std::string_view value) {
+    const SettingValue one[] = {{key, value}};
+    return SaveSettings(app, section, one);
+}
+
+FileError SettingsStore::SaveSettings(std::string_view app, std::string_view section,
+                                      std::span<const SettingValue> values) {
     auto loaded = Load(FileFor(app));
     if (!loaded.ok()) return loaded.error;  // never replace a file we could not read
-    loaded.value.Set(section, key, value);
+    for (const SettingValue& v : values) loaded.value.Set(section, v.key, v.value);
     return Store(FileFor(app), loaded.value);
 }
 

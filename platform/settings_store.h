@@ -6,10 +6,12 @@
 // the title made safe as a file name (characters that cannot stand in one become "_"). The
 // format is described in settings_ini.h. Every change rewrites the file atomically (temporary
 // file, flush, rename), so a crash leaves the old or the new settings, never a torn file; a
-// temporary file left behind by a crash is never read. Each call reads the file afresh, so two
-// running copies of the tool see each other's changes. Sections and keys match regardless of
-// letter case, as in the registry, and keep the case of their first saving.
+// temporary file left behind by a crash is never read. A write that fails (a full disk, a folder
+// that takes no file) returns its error and leaves the file as it was. Each call reads the file
+// afresh, so two running copies of the tool see each other's changes. Sections and keys match
+// regardless of letter case, as in the registry, and keep the case of their first saving.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,12 @@
 #include "platform/host_env.h"
 
 namespace platform {
+
+// One key and the value to store under it.
+struct SettingValue {
+    std::string_view key;
+    std::string_view value;
+};
 
 class SettingsStore {
 public:
@@ -28,6 +36,9 @@ public:
     // Creates the settings folder when needed.
     FileError SaveSetting(std::string_view app, std::string_view section, std::string_view key,
                           std::string_view value);
+    // Several keys of one section in one write: all of them are stored, or none.
+    FileError SaveSettings(std::string_view app, std::string_view section,
+                           std::span<const SettingValue> values);
     // Removes one key, or a whole section; removing what is not there is no error.
     FileError DeleteSetting(std::string_view app, std::string_view section, std::string_view key);
     FileError DeleteSetting(std::string_view app, std::string_view section);

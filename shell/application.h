@@ -31,6 +31,7 @@
 #include "shell/connect_notice.h"
 #include "shell/engine_binding.h"
 #include "shell/message_box.h"
+#include "shell/settings_write.h"
 #include "shell/supervisor_password.h"
 #include "shell/window_registry.h"
 #include "ui/app.h"
@@ -142,9 +143,15 @@ public:
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;
 
-    // Applies the language Sprache (language_loading.cpp).
+    // Applies the language Sprache (language_loading.cpp) and stores it in "Landes-Sprache"
+    // (cleared when its file is missing); a failure when the setting is left naming another
+    // language than the next start should use.
+    Einstellungsspeicherung SpracheAnwenden();
+    // The same where a failure to store has nothing to tell: a window's activation applies
+    // the language in force again.
     void SpracheLaden();
-    // The flag click: another language than the one applied is loaded.
+    // The flag click: another language than the one applied is loaded; a choice that cannot
+    // be stored is told.
     void SpracheWaehlen(int index);
 
     // "Software-Version" as it was stored before start-up rewrote it.

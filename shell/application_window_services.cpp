@@ -4,6 +4,7 @@
 #include "shell/frm_service.h"
 #include "shell/message_box.h"
 #include "shell/settings_keys.h"
+#include "shell/settings_write.h"
 
 namespace shell {
 
@@ -32,15 +33,17 @@ void Anwendungsumgebung::Zusammenfassung(const std::string& text) {
 void Anwendungsumgebung::OkMeldung(const std::string& text) {
     a_.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Keine, text);
 }
+void Anwendungsumgebung::Fehler(const std::string& text) {
+    a_.Meldung().AufOkWarten(Knopfart::Keine, Farbart::Hellrot, text);
+}
 
 std::string Anwendungsumgebung::EinstellungLesen(std::string_view schluessel) {
     return a_.Einstellungen().GetSetting(einstellung::kAnwendung, einstellung::kSektion,
                                          schluessel);
 }
-void Anwendungsumgebung::EinstellungSpeichern(std::string_view schluessel,
-                                              const std::string& wert) {
-    (void)a_.Einstellungen().SaveSetting(einstellung::kAnwendung, einstellung::kSektion, schluessel,
-                                         wert);
+Einstellungsspeicherung Anwendungsumgebung::EinstellungenSpeichern(
+    std::span<const Einstellungswert> werte) {
+    return shell::EinstellungenSpeichern(a_.Einstellungen(), werte);
 }
 
 void Anwendungsumgebung::HilfeDateiSetzen(const std::string& datei) {

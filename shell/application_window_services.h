@@ -23,9 +23,11 @@ public:
     void HinweisAusblenden() override;
     void Zusammenfassung(const std::string& text) override;
     void OkMeldung(const std::string& text) override;
+    void Fehler(const std::string& text) override;
 
     std::string EinstellungLesen(std::string_view schluessel) override;
-    void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) override;
+    Einstellungsspeicherung EinstellungenSpeichern(
+        std::span<const Einstellungswert> werte) override;
 
     void HilfeDateiSetzen(const std::string& datei) override;
     void RahmenZeigen() override;

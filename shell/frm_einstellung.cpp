@@ -10,6 +10,7 @@
 #include "shell/frm_service.h"
 #include "shell/picture_over_mask.h"
 #include "shell/settings_keys.h"
+#include "shell/settings_write.h"
 #include "state/programm.h"
 #include "ui/form_run.h"
 
@@ -228,7 +229,11 @@ void frmEinstellung::ok_Click() {
             return;
         }
     }
-    Speichern(seriell.CommPort());
+    const Einstellungsspeicherung gespeichert = Speichern(seriell.CommPort());
+    if (!gespeichert.Gespeichert()) {
+        SpeicherfehlerMelden(gespeichert);
+        if (!Visible()) return;  // closed meanwhile
+    }
     Schliessen();
 }
 
@@ -260,8 +265,11 @@ void frmEinstellung::SchnittstelleSuchen() {
     PortBelegt = ergebnis.portBelegt;
     if (ergebnis.gefunden != 0) {
         comPort.SetListIndex(ergebnis.gefunden - 1);
-        Speichern(ergebnis.gefunden);
-        Melden(kHellgruen, Text(4, 3) + MitVorzeichenstelle(ergebnis.gefunden) + " " + Text(5, 3));
+        const Einstellungsspeicherung gespeichert = Speichern(ergebnis.gefunden);
+        std::string zeile = Text(4, 3) + MitVorzeichenstelle(ergebnis.gefunden);
+        if (gespeichert.Gespeichert()) zeile += " " + Text(5, 3);  // "(gespeichert)"
+        Melden(kHellgruen, zeile);
+        if (!gespeichert.Gespeichert()) SpeicherfehlerMelden(gespeichert);
         return;
     }
     if (alterPort >= 1 && alterPort <= kPorts) comPort.SetListIndex(alterPort - 1);
@@ -275,9 +283,13 @@ void frmEinstellung::Melden(ui::Color farbe, const std::string& text) {
     meldungszeile.SetCaption(text);
 }
 
-void frmEinstellung::Speichern(int port) {
-    (void)a_.Einstellungen().SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
-                                         einstellung::kComAnschluss, std::to_string(port));
+Einstellungsspeicherung frmEinstellung::Speichern(int port) {
+    return a_.Umgebung().EinstellungSpeichern(einstellung::kComAnschluss, std::to_string(port));
+}
+
+// The port is set all the same: it holds until the program ends.
+void frmEinstellung::SpeicherfehlerMelden(const Einstellungsspeicherung& gespeichert) {
+    a_.Umgebung().Fehler(Einstellungsfehlertext(p_, gespeichert, NurBisProgrammende(p_)));
 }
 
 const std::string& frmEinstellung::Text(int index, int gruppe) const {

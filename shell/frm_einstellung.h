@@ -1,13 +1,16 @@
 #pragma once
 // The serial port settings dialog: the port chosen from COM1..COM16, or found by the automatic
 // search, goes to the main window's serial component at once and into the setting
-// "COM-Anschluß". Pictures of the notebook, the cables, the service module and the machine
-// (painted by the main window's picture cycle) show how the machine is connected.
+// "COM-Anschluß". A setting that cannot be stored is told in a box (the port holds until the
+// program ends), and the search then leaves "(gespeichert)" out of its line. Pictures of the
+// notebook, the cables, the service module and the machine (painted by the main window's picture
+// cycle) show how the machine is connected.
 //
 // The dialog is created on first use (the picture cycle creates it hidden) and then only shown
 // and hidden; every showing resets the list, the message line and the search request.
 #include <string>
 
+#include "shell/settings_write.h"
 #include "ui/controls.h"
 
 namespace comm {
@@ -77,7 +80,9 @@ private:
     void BilderLaden();
     void BildLaden(ui::PictureBox& bild, const std::string& systemPfad);
     void Melden(ui::Color farbe, const std::string& text);
-    void Speichern(int port);
+    // "COM-Anschluß"; a write that failed is told by SpeicherfehlerMelden.
+    Einstellungsspeicherung Speichern(int port);
+    void SpeicherfehlerMelden(const Einstellungsspeicherung& gespeichert);
     void Schliessen();
     const std::string& Text(int index, int gruppe) const;
     // The engine whose probes the search sends; it knows whether a search runs and ends it.

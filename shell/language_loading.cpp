@@ -1,5 +1,6 @@
 // Applying a language: the framed flag, the setting, the help folder, the language file and,
-// when the language changed, a fresh layout of the main window.
+// when the language changed, a fresh layout of the main window. A language chosen by its flag
+// that cannot be stored is told.
 #include <string>
 
 #include "platform/host_files.h"
@@ -10,6 +11,7 @@
 #include "shell/language_file_parser.h"
 #include "shell/language_table.h"
 #include "shell/settings_keys.h"
+#include "shell/settings_write.h"
 #include "shell/text_file_reader.h"
 #include "state/programm.h"
 
@@ -25,6 +27,12 @@ constexpr std::string_view kKeineSprachdatei =
 }  // namespace
 
 void Anwendung::SpracheLaden() {
+    // A window's activation applies the language in force, which the flag click or the start
+    // stored (or told that it could not): a failure here has nothing new to tell.
+    (void)SpracheAnwenden();
+}
+
+Einstellungsspeicherung Anwendung::SpracheAnwenden() {
     Programm& p = P();
     Sprachzustand& s = p.sprache;
     frmService& haupt = Fenster<frmService>();
@@ -34,10 +42,10 @@ void Anwendung::SpracheLaden() {
     const bool geaendert = s.SpracheGeladen != s.Sprache;
     if (geaendert) s.SpracheGeladen = s.Sprache;
     const Sprachzeile* zeile = SprachzeileVon(s.Sprache);
-    if (zeile == nullptr) return;  // start-up and the flags give 0..17 only
+    if (zeile == nullptr) return {};  // start-up and the flags give 0..17 only
     haupt.Frame_Language[s.Sprache].SetBorderStyle(ui::Border::FixedSingle);
-    (void)einstellungen_.SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
-                                     einstellung::kLandesSprache, std::to_string(s.Sprache));
+    Einstellungsspeicherung gespeichert = EinstellungSpeichern(
+        einstellungen_, einstellung::kLandesSprache, std::to_string(s.Sprache));
 
     s.SprachOrdner = std::string(zeile->ordner);
     s.HilfeSprachPfad = p.pfade.HilfePfad + s.SprachOrdner;
@@ -70,14 +78,16 @@ void Anwendung::SpracheLaden() {
             }
         }
         if (geaendert && state::Gesetzt(p.shell.LayoutFertig)) haupt.HauptfensterAufbauen();
-        return;
+        return gespeichert;
     }
 
     // Missing or empty: an empty file is removed (a missing one is not created), and the next
     // start uses language 0.
     if (geoeffnet.ok()) (void)platform::RemoveFile(datei);
-    (void)einstellungen_.SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
-                                     einstellung::kLandesSprache, "");
+    const Einstellungsspeicherung geleert =
+        EinstellungSpeichern(einstellungen_, einstellung::kLandesSprache, "");
+    // Where the index did not go in, the setting still names the language in force.
+    gespeichert = gespeichert.Gespeichert() ? geleert : Einstellungsspeicherung{};
     s.SprachdateiFehler = kWahr;
     if (p.texte.Texte[29][1].empty()) {
         // No language file was loaded in this run: nothing to go on with.
@@ -87,13 +97,18 @@ void Anwendung::SpracheLaden() {
         // The texts of the language loaded before stay.
         meldungen_->AufOkWarten(Knopfart::Keine, Farbart::Keine, p.texte.Texte[29][1]);
     }
+    return gespeichert;
 }
 
 void Anwendung::SpracheWaehlen(int index) {
     if (SprachzeileVon(index) == nullptr) return;
     Sprachzustand& s = P().sprache;
     s.Sprache = static_cast<std::uint8_t>(index);
-    if (index != s.SpracheGeladen) SpracheLaden();
+    if (index == s.SpracheGeladen) return;
+    // Told in the language just applied: it holds until the program ends.
+    const Einstellungsspeicherung gespeichert = SpracheAnwenden();
+    if (!gespeichert.Gespeichert())
+        umgebung_.Fehler(Einstellungsfehlertext(P(), gespeichert, NurBisProgrammende(P())));
 }
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include "shell/frm_service.h"
 #include "shell/outside_program.h"
 #include "shell/settings_keys.h"
+#include "shell/settings_write.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -35,9 +36,12 @@ std::string Lesen(Anwendung& a, std::string_view schluessel) {
     return a.Einstellungen().GetSetting(einstellung::kAnwendung, einstellung::kSektion, schluessel);
 }
 
-void Schreiben(Anwendung& a, std::string_view schluessel, std::string_view wert) {
-    (void)a.Einstellungen().SaveSetting(einstellung::kAnwendung, einstellung::kSektion, schluessel,
-                                        wert);
+// The start writes back what is in force. The first write that fails is kept in `erste`, to
+// be told once the texts are loaded.
+void Schreiben(Anwendung& a, Einstellungsspeicherung& erste, std::string_view schluessel,
+               std::string_view wert) {
+    const Einstellungsspeicherung s = EinstellungSpeichern(a.Einstellungen(), schluessel, wert);
+    if (erste.Gespeichert()) erste = s;
 }
 
 void PfadeSetzen(Installationspfade& pfade) {
@@ -66,11 +70,11 @@ void FensterGroesse(Anwendung& a, frmService& fenster) {
 }
 
 // The port of the setting; a value the serial component refuses keeps port 1.
-void ComAnschluss(Anwendung& a, frmService& fenster) {
+void ComAnschluss(Anwendung& a, frmService& fenster, Einstellungsspeicherung& erste) {
     const std::string wert = Lesen(a, einstellung::kComAnschluss);
     if (wert.empty()) {
         fenster.MSComm1.SetCommPort(1);
-        Schreiben(a, einstellung::kComAnschluss, "1");
+        Schreiben(a, erste, einstellung::kComAnschluss, "1");
         return;
     }
     if (fenster.MSComm1.SetCommPort(static_cast<int>(Zahlwert(wert))) != 0) {
@@ -104,10 +108,11 @@ void ProgrammStart(Anwendung& a) {
 
     a.App().SetTitle(std::string(einstellung::kAnwendung));
 
+    Einstellungsspeicherung startSpeicherung;
     const std::string version = Lesen(a, einstellung::kSoftwareVersion);
     a.SetGespeicherteSoftwareVersion(version);
     if (version != einstellung::kVersion)
-        Schreiben(a, einstellung::kSoftwareVersion, einstellung::kVersion);
+        Schreiben(a, startSpeicherung, einstellung::kSoftwareVersion, einstellung::kVersion);
 
     fenster.TimerZyklus.SetEnabled(false);
     PfadeSetzen(p.pfade);
@@ -121,7 +126,7 @@ void ProgrammStart(Anwendung& a) {
     } catch (const ui::Error&) {
         // the window keeps the system's icon
     }
-    ComAnschluss(a, fenster);
+    ComAnschluss(a, fenster, startSpeicherung);
     p.sprache.Sprache = Landessprache(a);
     p.shell.SupervisorPasswort = a.Passwort().BeimStartLesen();
     p.maschine.Steuerungsfamilie = 0;
@@ -129,7 +134,12 @@ void ProgrammStart(Anwendung& a) {
     comm::ModusFlagsLoeschen(p);
 
     p.sprache.SpracheGeladen = 255;
-    a.SpracheLaden();
+    const Einstellungsspeicherung sprache = a.SpracheAnwenden();
+    if (startSpeicherung.Gespeichert()) startSpeicherung = sprache;
+    if (!startSpeicherung.Gespeichert() && p.shell.ProgrammEnde != 1) {
+        // Settings that cannot be stored: told once, and the program runs on with what it read.
+        a.Umgebung().Fehler(Einstellungsfehlertext(p, startSpeicherung));
+    }
 
     if (p.shell.SkalierungX < 1 || p.shell.SkalierungY < 1) {
         // A screen smaller than 1024 x 768 pixels: warn once and run on.

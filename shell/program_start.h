@@ -8,7 +8,8 @@ namespace shell {
 class Anwendung;
 
 // The start sequence. When it sets ProgrammEnde (install tree or language file missing) the
-// Load event ends the program.
+// Load event ends the program. Settings it writes back that the store does not take are told
+// once, after the language is loaded, and the program runs on with what it read.
 void ProgrammStart(Anwendung& anwendung);
 
 // The install-tree check: the help language folder must exist. It never creates the tree;

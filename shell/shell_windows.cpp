@@ -9,7 +9,6 @@
 #include "shell/frm_einstellung.h"
 #include "shell/frm_passworteingabe.h"
 #include "shell/frm_service.h"
-#include "shell/settings_keys.h"
 #include "shell/special_functions.h"
 
 namespace shell {
@@ -34,11 +33,12 @@ public:
     void NichtVerbunden(const std::string& text) override {
         a_.Meldung().AufOkWarten(Knopfart::Ok, Farbart::Keine, text);
     }
+    void Fehler(const std::string& text) override { a_.Umgebung().Fehler(text); }
     void ServiceModusAus() override { comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung()); }
     bool KanalOffen() override { return a_.Fenster<frmService>().getComOpen(); }
-    void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) override {
-        (void)a_.Einstellungen().SaveSetting(einstellung::kAnwendung, einstellung::kSektion,
-                                             schluessel, wert);
+    Einstellungsspeicherung EinstellungenSpeichern(
+        std::span<const Einstellungswert> werte) override {
+        return a_.Umgebung().EinstellungenSpeichern(werte);
     }
     platform::vendor::DlnexLibrary& Dlnex() override { return a_.Dlnex(); }
 

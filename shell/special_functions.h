@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/settings_write.h"
+
 namespace state {
 struct Programm;
 }
@@ -43,10 +45,14 @@ public:
     virtual void Ergebnis(const std::string& text) = 0;
     // The not-connected message with its OK button; waits for it.
     virtual void NichtVerbunden(const std::string& text) = 0;
+    // An error: a light-red box without buttons; waits until it is closed.
+    virtual void Fehler(const std::string& text) = 0;
     // Leaves service mode (command 230 in the standard command set).
     virtual void ServiceModusAus() = 0;
     virtual bool KanalOffen() = 0;
-    virtual void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) = 0;
+    // The keys in one write, all or none (settings_write.h).
+    virtual Einstellungsspeicherung EinstellungenSpeichern(
+        std::span<const Einstellungswert> werte) = 0;
     virtual platform::vendor::DlnexLibrary& Dlnex() = 0;
 };
 

@@ -11,8 +11,11 @@
 // The timers keep the classic semantics: writing an interval or switching a timer on restarts
 // its interval, so a caller that only wants a change compares with PollIntervall() first.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "shell/settings_write.h"
 
 namespace state {
 struct Programm;
@@ -50,11 +53,21 @@ public:
     virtual void Zusammenfassung(const std::string& text) = 0;
     // A box with OK and without colour; returns once the user has answered or closed it.
     virtual void OkMeldung(const std::string& text) = 0;
+    // An error: a light-red box without buttons; returns once the user has closed it.
+    virtual void Fehler(const std::string& text) = 0;
 
     // --- the settings: keys of the section "Einstellungen" ---
     // A missing key reads as "".
     virtual std::string EinstellungLesen(std::string_view schluessel) = 0;
-    virtual void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) = 0;
+    // Stores the keys in one write, all of them or none (settings_write.h); a failure is the
+    // caller's to tell, and nothing is then kept.
+    virtual Einstellungsspeicherung EinstellungenSpeichern(
+        std::span<const Einstellungswert> werte) = 0;
+    Einstellungsspeicherung EinstellungSpeichern(std::string_view schluessel,
+                                                 std::string_view wert) {
+        const Einstellungswert einer[] = {{schluessel, wert}};
+        return EinstellungenSpeichern(einer);
+    }
 
     // --- the main window ---
     // Its help points at this file, with help command 3.

@@ -7,6 +7,7 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "shell/settings_keys.h"
+#include "shell/settings_write.h"
 #include "shell/window_services.h"
 #include "state/programm.h"
 #include "status/counter_text.h"
@@ -58,16 +59,26 @@ void ZaehlerArchivieren(shell::Fensterumgebung& u, std::span<const Zaehlerlesung
             return;
         }
     }
+    shell::Einstellungsspeicherung archiv;
     if (!Gesetzt(p.verbindung.OfflineTestmode)) {
+        std::vector<shell::Einstellungswert> werte;
         for (std::size_t i = 0; i < lesungen.size(); ++i)
-            u.EinstellungSpeichern(lesungen[i].schluessel, staende[i]);
+            werte.push_back({lesungen[i].schluessel, staende[i]});
+        archiv = u.EinstellungenSpeichern(werte);
     }
 
     u.HinweisAusblenden();
+    // Not stored: every value read stands in the box, so that the technician can note it down,
+    // each marked as not archived, and the box says why.
+    const std::string zeilenende = archiv.Gespeichert() ? "" : p.texte.Texte[9][16];
     std::string zusammenfassung;
     for (std::size_t i = 0; i < lesungen.size(); ++i) {
-        zusammenfassung +=
-            "    " + Beschriftung(p, lesungen[i].schluessel) + "  " + staende[i] + "    " + "\r\r";
+        zusammenfassung += "    " + Beschriftung(p, lesungen[i].schluessel) + "  " + staende[i] +
+                           "    " + zeilenende + "\r\r";
+    }
+    if (!archiv.Gespeichert()) {
+        u.Fehler(zusammenfassung + "    " + shell::Einstellungsfehlertext(p, archiv));
+        return;
     }
     if (schlusszeile) zusammenfassung += "    " + p.texte.Texte[5][13] + "    ";
     u.Zusammenfassung(zusammenfassung);

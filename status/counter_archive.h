@@ -7,6 +7,10 @@
 // what an earlier read left there, so nothing is stored (an archive from before stays good),
 // the notice goes and no summary comes; the engine reports the lost link. In offline test mode
 // nothing is read or stored and the summary shows " 0h 0m".
+//
+// The keys are stored in one write, both or neither. A write that fails (a full disk) keeps the
+// archive there was and is told instead of the summary: a light-red box with the values read,
+// each marked as not archived (9, 16), and the store's error.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -29,7 +33,7 @@ struct Zaehlerlesung {
 extern const Zaehlerlesung kStandardArchiv[2];
 extern const Zaehlerlesung kStm32Archiv[1];
 
-// Reads the records in order and, when every read was answered, stores each key and shows the
+// Reads the records in order and, when every read was answered, stores the keys and shows the
 // summary; `schlusszeile` adds the closing line (5, 13) to it.
 void ZaehlerArchivieren(shell::Fensterumgebung& u, std::span<const Zaehlerlesung> lesungen,
                         bool schlusszeile);

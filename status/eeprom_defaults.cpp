@@ -1,12 +1,14 @@
 #include "status/eeprom_defaults.h"
 
 #include <string>
+#include <vector>
 
 #include "comm/mailbox_sharing.h"
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
 #include "shell/application.h"
 #include "shell/settings_keys.h"
+#include "shell/settings_write.h"
 #include "state/programm.h"
 #include "status/counter_text.h"
 #include "ui/loop.h"
@@ -35,10 +37,19 @@ void Eepromstandard::EepromStandardLaden() {
         cleanText = Zaehlertext(m.LeseDaten[0], m.LeseDaten[1], m.LeseDaten[2]);
     }
     comm::LeitungFreigeben(p_);
-    // The archive that the restore windows write back: each key only from its own read.
-    if (cleanmodul) {
-        if (kopfGelesen) d_.EinstellungSpeichern(shell::einstellung::kBsKopfCpu, kopfText);
-        if (cleanGelesen) d_.EinstellungSpeichern(shell::einstellung::kBsCleanmodul, cleanText);
+    // The archive that the restore windows write back: each key only from its own read, both
+    // in one write. The defaults would erase the counters: without their archive nothing is
+    // loaded.
+    std::vector<shell::Einstellungswert> archiv;
+    if (cleanmodul && kopfGelesen) archiv.push_back({shell::einstellung::kBsKopfCpu, kopfText});
+    if (cleanGelesen) archiv.push_back({shell::einstellung::kBsCleanmodul, cleanText});
+    if (!archiv.empty()) {
+        const shell::Einstellungsspeicherung s = d_.EinstellungenSpeichern(archiv);
+        if (!s.Gespeichert()) {
+            d_.InfoAusblenden();
+            d_.Fehler(shell::Einstellungsfehlertext(p_, s, Text(17, 5)));
+            return;
+        }
     }
 
     d_.InfoAusblenden();

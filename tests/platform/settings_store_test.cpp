@@ -9,6 +9,7 @@
 
 #include "platform/host_files.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/full_medium.h"
 
 namespace {
 
@@ -233,6 +234,26 @@ TEST_F(SettingsStoreTest, DeletingLeavesLinesThatDoNotParse) {
     ASSERT_TRUE(store.DeleteSetting(kApp, "Andere").ok());
     EXPECT_EQ(ReadText(store.FileFor(kApp)), "[Einstellungen\nnonsense\n");
     EXPECT_EQ(store.GetSetting(kApp, kSection, "SV-PW", "gone"), "gone");
+}
+
+// Several keys in one write: all of them are stored, or, on a full disk, none, and the file
+// keeps every byte it had.
+TEST_F(SettingsStoreTest, SeveralKeysGoInOneWriteOrNone) {
+    ASSERT_TRUE(store.SaveSetting(kApp, kSection, "BS-KopfCpu", " 1h 2m").ok());
+    const platform::SettingValue beide[] = {{"BS-KopfCpu", " 3h 4m"}, {"BS-Cleanmodul", " 5h 6m"}};
+    ASSERT_TRUE(store.SaveSettings(kApp, kSection, beide).ok());
+    EXPECT_EQ(store.GetSetting(kApp, kSection, "BS-KopfCpu"), " 3h 4m");
+    EXPECT_EQ(store.GetSetting(kApp, kSection, "BS-Cleanmodul"), " 5h 6m");
+
+    const std::string vorher = ReadText(store.FileFor(kApp));
+    const platform::SettingValue neu[] = {{"BS-KopfCpu", " 7h 8m"}, {"BS-Cleanmodul", " 9h 0m"}};
+    platform::FileError fehler;
+    {
+        testsupport::VollerDatentraeger voll;
+        fehler = store.SaveSettings(kApp, kSection, neu);
+    }
+    EXPECT_EQ(fehler.number, platform::file_error::kDiskFull);
+    EXPECT_EQ(ReadText(store.FileFor(kApp)), vorher);
 }
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNotOverwritten) {

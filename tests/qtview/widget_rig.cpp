@@ -446,8 +446,15 @@ void WidgetRig::ChooseMenu(const ui::Menu& item) {
         const QRect place =
             menuBar != nullptr ? menuBar->actionGeometry(action) : menu->actionGeometry(action);
         if (step == &item) {
-            // The item itself: a click on it runs it and closes the open menus.
+            // The item itself: a click on it runs it and closes the open menus. A submenu
+            // opened below by popup() has no menu as its cause, so the click closes only the
+            // menus up to it. The cascade a person's pointer opens closes whole: the menus still
+            // open close in the batch after the click's.
             ClickMenuEntry(owner, action);
+            Deliver([] {
+                for (int n = 0; n < 10 && QApplication::activePopupWidget() != nullptr; ++n)
+                    QApplication::activePopupWidget()->close();
+            });
             Settle();
             return;
         }

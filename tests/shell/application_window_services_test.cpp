@@ -5,6 +5,7 @@
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/full_medium.h"
 
 namespace {
 
@@ -89,10 +90,41 @@ TEST_F(ApplicationWindowServicesTest, TheBoxesAnswerAndTheSettingsLandInTheStore
     EXPECT_TRUE(gezeigt);
     EXPECT_FALSE(Box().Visible());
 
-    U().EinstellungSpeichern("BS-KopfCpu", " 12h 3m");
+    gezeigt = false;
+    Wenn("Fehler", [&] {
+        gezeigt = Box().Labelmeldung.BackColor() == ui::Rgb(255, 144, 128);
+        Box().CloseByUser();
+    });
+    U().Fehler("Fehler");
+    EXPECT_TRUE(gezeigt);
+    EXPECT_FALSE(Box().Visible());
+
+    EXPECT_TRUE(U().EinstellungSpeichern("BS-KopfCpu", " 12h 3m").Gespeichert());
     EXPECT_EQ(Einstellung("BS-KopfCpu"), " 12h 3m");
     EXPECT_EQ(U().EinstellungLesen("BS-KopfCpu"), " 12h 3m");
     EXPECT_EQ(U().EinstellungLesen("BS-Unbekannt"), "");
+}
+
+// Several keys go in one write through the seam; on a full disk the result carries the store's
+// error number and the file keeps every byte it had.
+TEST_F(ApplicationWindowServicesTest, SeveralKeysAreStoredTogetherOrNotAtAll) {
+    const shell::Einstellungswert werte[] = {{"BS-KopfCpu", " 1h 2m"}, {"BS-Cleanmodul", " 3h 4m"}};
+    ASSERT_TRUE(U().EinstellungenSpeichern(werte).Gespeichert());
+    EXPECT_EQ(Einstellung("BS-KopfCpu"), " 1h 2m");
+    EXPECT_EQ(Einstellung("BS-Cleanmodul"), " 3h 4m");
+
+    const std::string vorher = ReadText(Store().FileFor(shell::einstellung::kAnwendung));
+    const shell::Einstellungswert neu[] = {{"BS-KopfCpu", " 5h 6m"}, {"BS-Cleanmodul", " 7h 8m"}};
+    shell::Einstellungsspeicherung s;
+    {
+        testsupport::VollerDatentraeger voll;
+        s = U().EinstellungenSpeichern(neu);
+    }
+    EXPECT_FALSE(s.Gespeichert());
+    EXPECT_EQ(s.fehler.number, platform::file_error::kDiskFull);
+    EXPECT_EQ(ReadText(Store().FileFor(shell::einstellung::kAnwendung)), vorher);
+    EXPECT_EQ(shell::Einstellungsfehlertext(P(), s, "weiter"),
+              P().texte.Texte[64][1] + "61)\nweiter");
 }
 
 }  // namespace

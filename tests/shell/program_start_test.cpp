@@ -97,7 +97,15 @@ TEST_F(StartupTest, ASettingsFileThatIsAFifoGivesTheDefaults) {
     const std::filesystem::path ini = Store().FileFor(einstellung::kAnwendung);
     std::filesystem::create_directories(ini.parent_path());
     ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    // Nothing can be stored there: the start says so once, with the store's error, and goes on.
+    bool gezeigt = false;
+    loop.When([this] { return BoxZeigt(P().texte.Texte[64][1] + "75)"); },
+              [&] {
+                  gezeigt = true;
+                  Box().CloseByUser();
+              });
     Starten();
+    EXPECT_TRUE(gezeigt);
     EXPECT_EQ(A().Fenster<shell::frmService>().MSComm1.CommPort(), 1);
     EXPECT_EQ(P().sprache.Sprache, 0);
     EXPECT_EQ(A().Passwort().Pruefen("wexna"), shell::Passwortpruefung::Supervisor);

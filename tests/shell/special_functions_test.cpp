@@ -44,8 +44,8 @@ public:
     std::vector<std::string> aufrufe;
 };
 
-// The surroundings of the routines: every message recorded as "frage", "info", "ergebnis" or
-// "nicht verbunden" with its text; questions answered as `antwort` says.
+// The surroundings of the routines: every message recorded as "frage", "info", "ergebnis",
+// "nicht verbunden" or "fehler" with its text; questions answered as `antwort` says.
 class Rig : public enginetest::EngineTest, public shell::Spezialdienste {
 public:
     explicit Rig(sim::Family familie = sim::Family::Standard) : EngineTest(familie) {
@@ -70,8 +70,12 @@ public:
         comm::ServiceModusAus(engine.Umgebung());
     }
     bool KanalOffen() override { return kanal.getComOpen(); }
-    void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) override {
-        gespeichert[std::string(schluessel)] = wert;
+    void Fehler(const std::string& text) override { meldungen_.push_back("fehler " + text); }
+    shell::Einstellungsspeicherung EinstellungenSpeichern(
+        std::span<const shell::Einstellungswert> werte) override {
+        for (const shell::Einstellungswert& w : werte)
+            gespeichert[std::string(w.key)] = std::string(w.value);
+        return {};
     }
     platform::vendor::DlnexLibrary& Dlnex() override { return liste; }
 

@@ -63,18 +63,22 @@ public:
                 MeldungenQuittieren();
             });
     }
-    // An STM32 head connected as a person does (the computer picture) on the serial route
-    // (greeting 1), until the bus configuration stands and nothing is posted.
-    void KopfSeriellVerbinden() {
+    // The machine connected as a person does (the computer picture) on the library's serial
+    // route, until the bus configuration stands and nothing is posted.
+    void SeriellVerbinden() {
         A().Start();
         ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
         P().verbindung.CanAktiv = state::kWahr;
-        M().State().identity.greetingStatus = 1;
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitUntil([this] {
             return P().module.BuskonfigGueltig == state::kWahr && P().postfach.Kommando == 0;
         });
         ASSERT_EQ(P().verbindung.Online, 1);
+    }
+    // An STM32 head so, which greets with 1 on that route.
+    void KopfSeriellVerbinden() {
+        M().State().identity.greetingStatus = 1;
+        SeriellVerbinden();
     }
     std::string T(int index, int gruppe) {
         return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];

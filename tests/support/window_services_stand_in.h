@@ -3,14 +3,15 @@
 // libraries, records what the window asked of the main window and the message box, answers
 // yes/no questions as the test scripts them and keeps the settings in memory.
 //
-// Boxes are recorded as "hinweis <text>", "aus" and "zusammenfassung <text>" (the summary is
-// closed at once, as a person does); questions in `fragen`. Poll intervals are recorded in
-// `pollIntervalle`; with a timer bound (`PollTaktBinden`) the poll tick also acts on it, so
-// that an engine on the rig polls as the window asked. The channel's state comes from
-// `kanalOffen`; opening or closing it is recorded in `kanalSchaltungen`.
+// Boxes are recorded as "hinweis <text>", "aus", "zusammenfassung <text>" and "fehler <text>"
+// (the summary and the error box are closed at once, as a person does); questions in `fragen`. Poll
+// intervals are recorded in `pollIntervalle`; with a timer bound (`PollTaktBinden`) the poll tick
+// also acts on it, so that an engine on the rig polls as the window asked. The channel's state
+// comes from `kanalOffen`; opening or closing it is recorded in `kanalSchaltungen`.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,12 +83,15 @@ public:
         boxen.push_back("zusammenfassung " + text);
     }
     void OkMeldung(const std::string& text) override { boxen.push_back("ok " + text); }
+    void Fehler(const std::string& text) override { boxen.push_back("fehler " + text); }
 
     std::string EinstellungLesen(std::string_view schluessel) override {
         return Einstellung(schluessel);
     }
-    void EinstellungSpeichern(std::string_view schluessel, const std::string& wert) override {
-        EinstellungSetzen(schluessel, wert);
+    shell::Einstellungsspeicherung EinstellungenSpeichern(
+        std::span<const shell::Einstellungswert> werte) override {
+        for (const shell::Einstellungswert& w : werte) EinstellungSetzen(w.key, w.value);
+        return {};
     }
 
     void HilfeDateiSetzen(const std::string& datei) override { hilfe = datei; }
