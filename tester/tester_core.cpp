@@ -8,6 +8,7 @@
 #include "comm/connect_complete.h"
 #include "comm/error_codes.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
@@ -16,6 +17,7 @@
 #include "state/programm.h"
 #include "tester/option_widths.h"
 #include "tester/outputs_left_on.h"
+#include "ui/form_run.h"
 #include "ui/loop.h"
 #include "ui/text_fitting.h"
 
@@ -445,6 +447,8 @@ void Testerfenster::Durchgang() {
     Kommandopostfach& pf = p.postfach;
     anwendung_.Loop().DoEvents();
     datei_.FremdGeschlossen(Aufzeichnung());
+    // Before the restart below takes the new run's first slot.
+    if (vorbereitungFaellig_ && pf.Kommando == comm::KommandoKeins) VorbereitungNachholen();
     if (neustart_) {
         neustart_ = false;
         slotZaehler_ = 0;
@@ -468,6 +472,22 @@ void Testerfenster::Durchgang() {
             (void)AnfragePosten();
     }
     Takt();
+}
+
+bool Testerfenster::LeitungFuerVorbereitung() {
+    if (vorbereitungNachgeholt_ || !comm::LeitungBelegt(P())) return true;
+    if (SchleifeLaeuft()) vorbereitungFaellig_ = true;
+    return false;
+}
+
+void Testerfenster::VorbereitungNachholen() {
+    vorbereitungFaellig_ = false;
+    if (Gesetzt(P().tester.TesterStop) || !Loaded() || !Visible()) return;
+    const ui::FormRun lauf(*this);
+    vorbereitungNachgeholt_ = true;
+    const bool bereit = LaufVorbereiten();
+    vorbereitungNachgeholt_ = false;
+    if (bereit && lauf.Current()) Testlauf();
 }
 
 bool Testerfenster::AntwortBereit() const { return Gesetzt(P().postfach.LeseFertig); }

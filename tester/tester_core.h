@@ -162,6 +162,13 @@ protected:
     virtual bool OffenerStoppBrauchtTestmodus() const { return false; }
     // Runs after the layout and before a run starts; false leaves the window without polling.
     virtual bool LaufVorbereiten() { return true; }
+    // A preparation that reads the machine asks this first. An activation while the loop's own
+    // request waits (a ticked row is being read) must not post over it: the preparation and the
+    // new run are then owed to the loop's next pass with an idle mailbox, where the loop holds
+    // the line and runs them (LaufVorbereiten, then the new run with its start codes), so a
+    // return to the window does what it does with nothing ticked. False while the line is busy;
+    // an activation outside a running loop then does nothing.
+    bool LeitungFuerVorbereitung();
     // The stop switches the outputs off while online also when the machine reports normal
     // operation; the leave command still goes only from test mode (VerlassenFaellig()).
     virtual bool StoppAuchImNormalbetrieb() const { return false; }
@@ -241,6 +248,8 @@ private:
     void Abfrageschleife();
     void Durchgang();
     void NaechsteAnfrage();
+    // The preparation an activation left to this idle pass, and the new run.
+    void VorbereitungNachholen();
     void Zyklusende();
     void Takt();
     void PollTaktSetzen(std::int32_t ms);
@@ -283,6 +292,8 @@ private:
     int schleifentiefe_ = 0;
     int hoechsteTiefe_ = 0;
     bool neustart_ = false;
+    bool vorbereitungFaellig_ = false;     // owed to the loop's next idle pass
+    bool vorbereitungNachgeholt_ = false;  // that pass runs it: the line is the loop's
     bool verlassenFaellig_ = true;
     std::int16_t laufTyp_ = -1;      // the machine type the run is on
     std::int16_t laufFamilie_ = -1;  // and its controller family
