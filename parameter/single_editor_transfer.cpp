@@ -172,6 +172,14 @@ void Einzeleditor::WriteMaschine_Click() {
     if (!geaendert) senden.clear();
 
     bool alleQuittiert = true;
+    // Once a piece has gone out the block is written to its end: Abbruch stops the write only
+    // before the first, so the controller never keeps part of a changed block while the editor
+    // says nothing was written. Closing the window ends it at once.
+    bool begonnen = false;
+    const auto weiter = [&] {
+        return !Schliessen && Schliessungen() == start && (begonnen || !Abgebrochen) &&
+               p_.postfach.KommAbbruch != 1;
+    };
     if (!senden.empty()) {
         VorErstemStueck();
         Status(Text(24, 6), kGelb);
@@ -182,10 +190,12 @@ void Einzeleditor::WriteMaschine_Click() {
         if (z && std::ranges::any_of(senden, [&z](const Stueck& s) {
                 return s.von < z->von + z->anzahl && z->von < s.von + s.anzahl;
             }))
-            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Lesen(*z);
+            alleQuittiert = weiter() && Lesen(*z);
         for (const Stueck& s : senden) {
             if (!alleQuittiert) break;
-            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Schreiben(s);
+            alleQuittiert = weiter();
+            begonnen = begonnen || alleQuittiert;
+            alleQuittiert = alleQuittiert && Schreiben(s);
         }
         maschinenVorgang_ = false;
         p_.postfach.Beschaeftigt = kFalsch;
@@ -193,16 +203,24 @@ void Einzeleditor::WriteMaschine_Click() {
         if (alleQuittiert) {
             p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
             DateiwerteVergessen();
+            // Written to its end: an Abbruch that came meanwhile has nothing left to stop.
+            if (begonnen) Abgebrochen = false;
         }
     }
-    if (Schliessen || Schliessungen() != start) return;
-    if (!alleQuittiert) {
-        Status(Text(29, 6), kHellrot);
-        WieAbbruch();
+    // Service mode goes with every ending of the write, done or not, by the controller's own
+    // leave: only a link given up keeps it from the controller.
+    if (Schliessen || Schliessungen() != start) {
+        if (PortOffen()) ServiceNachSchreiben();
         return;
     }
-    if (Abgebrochen) {
-        Status("", kGrau);
+    // Abbruch before the first piece: nothing was written, and nothing is said.
+    const bool nichtsGesendet = Abgebrochen && !begonnen;
+    if (nichtsGesendet || !alleQuittiert) {
+        if (nichtsGesendet)
+            Status("", kGrau);
+        else
+            Status(Text(29, 6), kHellrot);
+        if (PortOffen()) ServiceNachSchreiben();
         WieAbbruch();
         return;
     }
