@@ -237,20 +237,16 @@ void frmAddons::AnbausatzSchreiben() {
     Programm& p = P();
     EintraegeFuellen();
     bool ok = ServicemodusAbwarten();
-    if (Stopp) {
-        Status("", kAddonGrau);
-        return;
-    }
-    if (ok) {
+    if (ok && !Stopp) {
         ok = WriteParameterblock(p, A().Loop(), Eintraege, kStandardLetzterStart,
                                  Wertbreite::Byte, [this] { return Stopp; });
         A().Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     }
-    if (Stopp) {
+    if (Stopp)
         Status("", kAddonGrau);
-        return;
-    }
-    Ergebnis(ok);
+    else
+        Ergebnis(ok);
+    // The hello takes the machine out of service mode on every ending, the window closed too.
     (void)comm::KommandoPosten(p, comm::KommandoAnmeldung);
 }
 

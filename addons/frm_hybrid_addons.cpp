@@ -123,8 +123,9 @@ void hybridAddons::AnbausatzSchreiben() {
         ok = ok && WriteParameterblock();
     }
     Ergebnis(ok);
-    if (Stopp) return;
-    if (ok && Gesetzt(p.modus.ServiceModusAktiv)) comm::HybridServiceModusAus(p, A().Loop());
+    // Service mode goes on every ending: nothing to write, a write that failed, the window
+    // closed. Only a link given up keeps the word from the controller.
+    if (Gesetzt(p.modus.ServiceModusAktiv)) comm::HybridServiceModusAus(p, A().Loop());
 }
 
 }  // namespace addons

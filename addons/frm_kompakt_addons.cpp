@@ -105,9 +105,13 @@ bool kompaktAddons::WriteParameterblock() {
 void kompaktAddons::AnbausatzSchreiben() {
     Programm& p = P();
     if (!Gesetzt(p.modus.ServiceModusAktiv)) comm::KompaktServiceModusEin(p, A().Loop());
-    if (Stopp) return;
+    // Service mode goes on every ending; one the technician set by hand he leaves by hand.
+    const auto verlassen = [&p, this] {
+        if (Gesetzt(p.modus.ServiceModusAktiv)) (void)comm::KompaktServiceModusAus(p, A().Loop());
+    };
+    if (Stopp) return verlassen();
     if (!Gesetzt(p.modus.ServiceModusAktiv)) Hinweis(Text(2, 14));
-    if (Stopp) return;
+    if (Stopp) return verlassen();
     const int r = GewaehlteBatterie(0);
     Eintraege = {};
     const auto& adressen = KompaktAdressen(p.maschine.Maschinentyp);
@@ -119,11 +123,7 @@ void kompaktAddons::AnbausatzSchreiben() {
             comm::KommandoSchreibenAnfrage};
     const bool ok = r >= 0 && WriteParameterblock();
     Ergebnis(ok);
-    if (!ok || Stopp) return;
-    if (Gesetzt(p.modus.ServiceModusAktiv)) {
-        comm::KompaktServiceModusAus(p, A().Loop());
-        return;
-    }
+    if (!ok || Stopp || Gesetzt(p.modus.ServiceModusAktiv)) return verlassen();
     Hinweis(Text(1, 14));
 }
 

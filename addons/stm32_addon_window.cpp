@@ -358,8 +358,19 @@ void Stm32Anbausatzfenster::AnbausatzSchreiben() {
         (void)A().Qtrv().QTRV_Dll_ConvGetSWRevision(kAddonRevisionsauswahl, Revision);
     ok = ok && weiter() && BatterieSchreiben();
     comm::LeitungFreigeben(p);
-    if (lauf.Current()) Ergebnis(ok);
+    // Whatever ended the run, the controller goes back to normal operation before the window
+    // says how it went: "done" while it is still in service mode would not be so.
+    const bool verlassen = ServicemodusVerlassen();
+    if (lauf.Current()) Ergebnis(ok && verlassen);
+}
+
+bool Stm32Anbausatzfenster::ServicemodusVerlassen() {
+    Programm& p = P();
+    // The compact controller leaves it by its own command word only; the hello follows for
+    // every window, as the head leaves it by the hello.
+    const bool verlassen = !v_.kompakt || comm::Stm32KompaktServiceModusAus(p, A().Loop());
     (void)comm::KommandoPosten(p, comm::KommandoAnmeldung);
+    return verlassen;
 }
 
 }  // namespace addons

@@ -13,8 +13,10 @@
 //   choose: M_KopfSTM32_Addons keeps the row, empty, disabled and unticked; the others hide it.
 // - Writing: service mode (its wait ends also on KommAbbruch and after 10 s; failing it,
 //   nothing is written), the head's add-on bytes 5..7, then the charger's block and its command
-//   word 0, 16 at 2, or the type-code word; a write after a failed one is not posted. (3,15)
-//   only when every write was acknowledged; then 230 goes into the mailbox.
+//   word 0, 16 at 2, or the type-code word; a write after a failed one is not posted. Then, on
+//   every ending (done, failed, closed), service mode is left: the STM32 compact controller's
+//   command word back to 0, 0, and 230 into the mailbox. (3,15) only when every write and the
+//   leave were acknowledged.
 // - M_KopfSTM32_Addons reads the machine at every activation; the others once per showing.
 // - M_KopfSTM32_Addons paints its row pictures in their own size; the others stretch them over
 //   their boxes.
@@ -76,6 +78,8 @@ private:
     void TypwortLesen();
     void BatterielisteFuellen();
     bool ServicemodusErreicht();
+    // The family's own leave of service mode; false when the controller did not acknowledge it.
+    bool ServicemodusVerlassen();
     bool KopfbytesSchreiben();
     bool BatterieSchreiben();
     bool BlockLang() const;

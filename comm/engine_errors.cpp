@@ -160,8 +160,11 @@ void VerbindungVerlorenMelden(Enginekontext& e) {
     p.protokoll.Sekunden = 0;
     if (!Gesetzt(p.modus.NichtErlaubt) && !Gesetzt(p.entwickler.BusSpyAktiv)) {
         // The engine clock runs again: cycles go on while the message waits. Behind a notice
-        // that stays until its OK it waits its turn, and its seconds count once it is shown.
-        e.meldungen.AufOkWarten(Knopfart::Ok, Farbart::Hellrot, e.Text(37), [&e, &p] {
+        // that stays until its OK it waits its turn, and its seconds count once it is shown. A
+        // connect the technician makes meanwhile ends it: the link it speaks of is back.
+        const bool verloren = p.verbindung.Online != 1;
+        e.meldungen.AufOkWarten(Knopfart::Ok, Farbart::Hellrot, e.Text(37), [&e, &p, verloren] {
+            if (verloren && p.verbindung.Online == 1) return true;
             if (e.meldungen.HinweisHaeltDieBox()) p.protokoll.Sekunden = 0;
             return p.protokoll.Sekunden > MeldungSchliesstNachSekunden;
         });

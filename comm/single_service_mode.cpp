@@ -24,9 +24,10 @@ constexpr std::uint8_t ServiceBit = 0x10;
 bool Offline(const state::Programm& p) { return Gesetzt(p.verbindung.OfflineTestmode); }
 std::uint8_t KopfVersion(const state::Programm& p) { return p.module.SingleModulVersion[0]; }
 
-// One write of the command word; true when it was acknowledged.
+// One write of the command word; true when it was acknowledged. A link given up takes none.
 bool ModusSchreiben(state::Programm& p, ui::Loop& loop, std::uint8_t knoten, std::uint8_t b0) {
     Kommandopostfach& pf = p.postfach;
+    if (pf.KommAbbruch == 1) return false;
     pf.SchreibAdresse = BefehlswortAdresse;
     pf.SchreibDaten[0] = b0;
     pf.SchreibDaten[1] = 0;
@@ -101,9 +102,13 @@ bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop,
     return false;
 }
 
-void Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
-    ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
+bool Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop) {
+    const Kommandopostfach& pf = p.postfach;
+    // A request still under way (a status poll of the wait for service mode) goes first.
+    loop.WaitUntil([&] { return pf.Kommando == 0 || pf.KommAbbruch == 1 || Offline(p); });
+    const bool quittiert = ModusSchreiben(p, loop, p.module.KopfAdresse, 0);
     NormalZurueck(p);
+    return quittiert || Offline(p);
 }
 
 void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop, const std::function<bool()>& ende) {

@@ -32,7 +32,10 @@ bool KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 inline constexpr int Stm32ServiceModusGrenzeSekunden = 10;
 bool Stm32KompaktServiceModusEin(state::Programm& p, ui::Loop& loop,
                                  const std::function<bool()>& ende = {});
-void Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
+// The controller leaves service mode by its command word alone (the hello 230 and the general
+// leave send it nothing): the word back to 0, 0 once the mailbox is free, nothing while the link
+// is given up. True when the controller acknowledged it, and in offline test mode.
+bool Stm32KompaktServiceModusAus(state::Programm& p, ui::Loop& loop);
 
 // Dravlon: machine type 35 with the charger chosen (ModulTyp 2) switches node 2 first. "On"
 // reads the head's module status and takes ServiceModusAktiv from its bit 4. `ende` (when

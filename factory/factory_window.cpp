@@ -262,7 +262,10 @@ bool Werkparameterfenster::StandardServicemodusBetreten() {
 }
 
 void Werkparameterfenster::StandardServicemodusVerlassen() {
-    if (Vorbei()) return;
+    // Also after Abbruch or the window's close (the wait for normal mode then ends at once); a
+    // link given up takes nothing.
+    const bool erreichbar = Gesetzt(p_.verbindung.OfflineTestmode) || a_.Umgebung().KanalOffen();
+    if (!erreichbar) return;
     comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
     AufModusWarten(p_.modus.ModusNormal);
 }

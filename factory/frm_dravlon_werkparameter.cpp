@@ -1,5 +1,7 @@
 #include "factory/frm_dravlon_werkparameter.h"
 
+#include <utility>
+
 #include "comm/command_codes.h"
 #include "comm/single_service_mode.h"
 #include "parameter/value_file_names.h"
@@ -113,6 +115,7 @@ bool dravlonWerkparameter::ServicemodusBetreten(bool archivieren) {
     if (!archivieren) {
         // The head alone: the charger's node follows before its block.
         p.auswahl.ModulTyp = 0;
+        serviceAngefordert_ = true;
         comm::DravlonServiceModusEin(p, A().Loop(), [this] { return Vorbei(); });
     }
     return !Vorbei();
@@ -124,13 +127,16 @@ void dravlonWerkparameter::VorModul(const Werkmodul& m, bool archivieren) {
     p.modus.ServiceModusAktiv = kFalsch;
     GemeinsameFelderSetzen(m);
     Status(Text(11, 1) + " " + Text(40, 2), kGruen);
+    serviceAngefordert_ = true;
     comm::DravlonServiceModusEin(p, A().Loop(), [this] { return Vorbei(); });
 }
 
 void dravlonWerkparameter::ServicemodusVerlassen() {
     Programm& p = P();
     const bool erreichbar = Gesetzt(p.verbindung.OfflineTestmode) || A().Umgebung().KanalOffen();
-    if (Vorbei() || !erreichbar || !Gesetzt(p.modus.ServiceModusAktiv)) return;
+    // Also after Abbruch or the window's close: the run ends, the service mode goes with it.
+    const bool angefordert = std::exchange(serviceAngefordert_, false);
+    if (!erreichbar || !(angefordert || Gesetzt(p.modus.ServiceModusAktiv))) return;
     // ModulTyp is the last module's: after the charger its node leaves first.
     comm::DravlonServiceModusAus(p, A().Loop());
     AufModusWarten(p.modus.ModusNormal);

@@ -4,7 +4,8 @@
 // skip the bytes the machine keeps for itself (the last only over the CAN route). Type 35 adds
 // its charger (node 2): 32 bytes from 16 and its checksum byte, filed as 33 bytes whose last
 // byte must match. Loading enters service mode (the charger's node again before it); archiving
-// does not, but leaves a service mode it finds.
+// does not, but leaves a service mode it finds. A run that asked for service mode leaves it
+// however it ended, also when the controller had not yet reported it.
 #include "factory/single_block_window.h"
 
 namespace factory {
@@ -34,6 +35,9 @@ protected:
     bool ServicemodusBetreten(bool archivieren) override;
     void ServicemodusVerlassen() override;
     void VorModul(const Werkmodul& m, bool archivieren) override;
+
+private:
+    bool serviceAngefordert_ = false;
 };
 
 }  // namespace factory

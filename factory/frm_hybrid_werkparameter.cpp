@@ -81,7 +81,8 @@ bool hybridWerkparameter::ServicemodusBetreten(bool /*archivieren*/) {
 
 void hybridWerkparameter::ServicemodusVerlassen() {
     Programm& p = P();
-    if (Vorbei() || !A().Umgebung().KanalOffen() || !Gesetzt(p.modus.ServiceModusAktiv)) return;
+    // Also after Abbruch or the window's close: the run ends, the service mode goes with it.
+    if (!A().Umgebung().KanalOffen() || !Gesetzt(p.modus.ServiceModusAktiv)) return;
     // Older software is left by no write, and then no normal mode ever comes to wait for.
     if (comm::HybridServiceModusAus(p, A().Loop())) AufModusWarten(p.modus.ModusNormal);
 }

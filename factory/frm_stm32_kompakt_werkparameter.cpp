@@ -1,5 +1,7 @@
 #include "factory/frm_stm32_kompakt_werkparameter.h"
 
+#include <utility>
+
 #include "comm/command_codes.h"
 #include "comm/engine.h"
 #include "comm/mode_control.h"
@@ -72,6 +74,7 @@ bool STM32_Kompakt_Werkparameter::ServicemodusBetreten(bool /*archivieren*/) {
     if (Gesetzt(p.modus.ServiceModusAktiv)) return !Vorbei();
     Status(Text(11, 1) + " " + Text(40, 2), kGruen);
     ModusWechsel = true;
+    serviceAngefordert_ = true;
     const bool erreicht =
         comm::Stm32KompaktServiceModusEin(p, A().Loop(), [this] { return Vorbei(); });
     ModusWechsel = false;
@@ -81,7 +84,9 @@ bool STM32_Kompakt_Werkparameter::ServicemodusBetreten(bool /*archivieren*/) {
 void STM32_Kompakt_Werkparameter::ServicemodusVerlassen() {
     Programm& p = P();
     const bool erreichbar = Gesetzt(p.verbindung.OfflineTestmode) || A().Umgebung().KanalOffen();
-    if (Vorbei() || !erreichbar || !Gesetzt(p.modus.ServiceModusAktiv)) return;
+    // Also after Abbruch or the window's close: the run ends, the service mode goes with it.
+    const bool angefordert = std::exchange(serviceAngefordert_, false);
+    if (!erreichbar || !(angefordert || Gesetzt(p.modus.ServiceModusAktiv))) return;
     // The family's own leave: the general one sends nothing to a single controller, and the
     // controller would stay in service mode while the window says it is done.
     comm::Stm32KompaktServiceModusAus(p, A().Loop());

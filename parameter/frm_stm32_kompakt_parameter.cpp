@@ -80,13 +80,8 @@ void STM32_Kompakt_Parameter::BeimSchliessen() {
     if (p_.verbindung.Online != 1 || Gesetzt(p_.meldung.AlleFormsEntladen) ||
         Gesetzt(p_.modus.ModusNormal))
         return;
-    if (angefordert || Gesetzt(p_.modus.ServiceModusAktiv)) {
-        a_.Loop().WaitUntil([this] {
-            return p_.postfach.Kommando == 0 || p_.postfach.KommAbbruch == 1 ||
-                   Gesetzt(p_.verbindung.OfflineTestmode);
-        });
-        if (p_.postfach.KommAbbruch != 1) comm::Stm32KompaktServiceModusAus(p_, a_.Loop());
-    }
+    if (angefordert || Gesetzt(p_.modus.ServiceModusAktiv))
+        (void)comm::Stm32KompaktServiceModusAus(p_, a_.Loop());
     comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
 }
 

@@ -173,6 +173,14 @@ void Einzeleditor::WriteMaschine_Click() {
     if (!geaendert) senden.clear();
 
     bool alleQuittiert = true;
+    // Once a piece has gone out the block is written to its end: Abbruch stops the write only
+    // before the first, so the controller never keeps part of a changed block while the editor
+    // says nothing was written. Closing the window ends it at once.
+    bool begonnen = false;
+    const auto weiter = [&] {
+        return !Schliessen && Schliessungen() == start && (begonnen || !Abgebrochen) &&
+               p_.postfach.KommAbbruch != 1;
+    };
     if (!senden.empty()) {
         VorErstemStueck();
         Status(Text(24, 6), kGelb);
@@ -185,11 +193,13 @@ void Einzeleditor::WriteMaschine_Click() {
             if (!alleQuittiert) break;
             if (zaehler && s.von < zaehler->von + zaehler->anzahl &&
                 zaehler->von < s.von + s.anzahl) {
-                alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Lesen(*zaehler);
+                alleQuittiert = weiter() && Lesen(*zaehler);
                 zaehler.reset();
                 if (!alleQuittiert) break;
             }
-            alleQuittiert = !Beendet(start) && p_.postfach.KommAbbruch != 1 && Schreiben(s);
+            alleQuittiert = weiter();
+            begonnen = begonnen || alleQuittiert;
+            alleQuittiert = alleQuittiert && Schreiben(s);
         }
         maschinenVorgang_ = false;
         comm::LeitungFreigeben(p_);
@@ -197,16 +207,24 @@ void Einzeleditor::WriteMaschine_Click() {
         if (alleQuittiert) {
             p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
             DateiwerteVergessen();
+            // Written to its end: an Abbruch that came meanwhile has nothing left to stop.
+            if (begonnen) Abgebrochen = false;
         }
     }
-    if (Schliessen || Schliessungen() != start) return;
-    if (!alleQuittiert) {
-        Status(Text(29, 6), kHellrot);
-        WieAbbruch();
+    // Service mode goes with every ending of the write, done or not, by the controller's own
+    // leave: only a link given up keeps it from the controller.
+    if (Schliessen || Schliessungen() != start) {
+        if (PortOffen()) ServiceNachSchreiben();
         return;
     }
-    if (Abgebrochen) {
-        Status("", kGrau);
+    // Abbruch before the first piece: nothing was written, and nothing is said.
+    const bool nichtsGesendet = Abgebrochen && !begonnen;
+    if (nichtsGesendet || !alleQuittiert) {
+        if (nichtsGesendet)
+            Status("", kGrau);
+        else
+            Status(Text(29, 6), kHellrot);
+        if (PortOffen()) ServiceNachSchreiben();
         WieAbbruch();
         return;
     }

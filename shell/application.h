@@ -139,6 +139,8 @@ public:
         verbindungsaufbau_.Abonnieren(std::move(beobachter));
     }
     void VerbindungsaufbauMelden() { verbindungsaufbau_.Anfordern(); }
+    // The session of the link that connect opened (connect_notice.h).
+    std::uint64_t Verbindungssitzung() const { return verbindungsaufbau_.Sitzung(); }
 
     // A system path ("C:\Quorvell\...") on the host.
     std::string HostPfad(std::string_view systemPfad) const;

@@ -13,6 +13,7 @@ bool Verbindungsaufbaumeldung::LinkSteht() const {
 void Verbindungsaufbaumeldung::Anfordern() {
     Abbrechen();
     if (!LinkSteht()) return;
+    ++sitzung_;
     if (comm::VerbindungVollstaendig(p_)) {
         Melden();
         return;

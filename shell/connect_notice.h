@@ -5,6 +5,12 @@
 // (comm::VerbindungVollstaendig): at once on the serial route, on the second library's route
 // only after the identification has named the family and the type. Until then it waits in the
 // loop; the link ending first (a drop, or a click that ends it on purpose) cancels it.
+//
+// Each such connect opens a new session. An observer's work may still wait when the link drops
+// and the technician connects again (a notice above it keeps the lost-link message, and so the
+// wait, on the stack): once another session has opened, that work is over, whatever its waits
+// see, and the new session's notice does it afresh.
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -38,6 +44,8 @@ public:
     void Anfordern();
     // The link ends on purpose: a notice still waiting goes.
     void Abbrechen();
+    // Counts the connects that came back with the link up.
+    std::uint64_t Sitzung() const { return sitzung_; }
 
 private:
     bool LinkSteht() const;
@@ -48,6 +56,7 @@ private:
     std::function<bool()> kanalOffen_;
     std::vector<std::function<void()>> beobachter_;
     platform::CallbackId wache_ = 0;
+    std::uint64_t sitzung_ = 0;
 };
 
 }  // namespace shell

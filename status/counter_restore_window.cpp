@@ -135,8 +135,9 @@ bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
     const bool huelle = art_.stm32KompaktHuelle &&
                         p.maschine.Steuerungsfamilie == kFamilieStm32Kompakt &&
                         Gesetzt(p.verbindung.CanGewuenscht);
-    if (huelle && !Gesetzt(p.modus.ServiceModusAktiv))
-        comm::Stm32KompaktServiceModusEin(p, U().Loop());
+    // Asked for, service mode is left again also when the controller was slow to report it.
+    const bool angefordert = huelle && !Gesetzt(p.modus.ServiceModusAktiv);
+    if (angefordert) comm::Stm32KompaktServiceModusEin(p, U().Loop());
     comm::LeitungBelegen(p);
     comm::SchreibenPosten(p, kSchreiben16, art_.modul, art_.adresse, daten);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
@@ -144,8 +145,8 @@ bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
         {comm::Kommandocodes::MitFolgeschritten(kSchreiben16), &m.SchreibFertig, {}});
     comm::LeitungFreigeben(p);
     comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Schreiben});
-    if (huelle && Gesetzt(p.modus.ServiceModusAktiv))
-        comm::Stm32KompaktServiceModusAus(p, U().Loop());
+    if (angefordert || (huelle && Gesetzt(p.modus.ServiceModusAktiv)))
+        (void)comm::Stm32KompaktServiceModusAus(p, U().Loop());
     return e == comm::Warteergebnis::Fertig || e == comm::Warteergebnis::OfflineTestmodus;
 }
 

@@ -276,10 +276,10 @@ bool HybridTestermode::AllesAusUndVerlassen() {
     shell::Fensterumgebung& umgebung = A().Umgebung();
     if (umgebung.PollIntervall() != kTaktLauf) umgebung.PollIntervallSetzen(kTaktLauf);
     const std::int16_t start = p.protokoll.Sekunden2;
-    while (p.tester.TesterKommando != 0 && p.verbindung.Online == 1 &&
+    while (p.tester.TesterKommando != 0 && p.verbindung.Online == 1 && !StoppAbgeloest() &&
            comm::SekundenSeit(start, p.protokoll.Sekunden2) < kGnadeSekunden)
         Schliessdurchgang();
-    const bool bestaetigt = p.tester.TesterKommando == 0;
+    const bool bestaetigt = p.tester.TesterKommando == 0 && !StoppAbgeloest();
     p.tester.TesterKommando = 0;
     AusgabeSchrittT23 = 0;
     AusgabeSchrittZW23 = 0;

@@ -4,7 +4,6 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
-#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "platform/vendor/qtrv_library.h"
@@ -161,8 +160,8 @@ bool M_KopfSTM32_Tester::LaufVorbereiten() {
     Programm& p = P();
     if (Gesetzt(p.verbindung.OfflineTestmode)) return true;
     // Activated again while its own equipment read or its loop's request waits: the read would
-    // take that request away, and the run that waits carries on as it is.
-    if (comm::LeitungBelegt(p)) return false;
+    // take that request away; the loop's next idle pass prepares the run then.
+    if (!LeitungFuerVorbereitung()) return false;
     if (!TypPasst()) return false;
     const ui::FormRun lauf(*this);
     if (!Gesetzt(p.verbindung.QtrvGewuenscht)) (void)AusstattungsblockLesen();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "comm/mailbox_sharing.h"
 #include "shell/application.h"
 #include "state/programm.h"
 #include "tester/cell_fitting.h"
@@ -155,8 +154,8 @@ bool Kopfmodelltester::LaufVorbereiten() {
     Programm& p = P();
     const bool offline = Gesetzt(p.verbindung.OfflineTestmode);
     // Activated again while its own equipment read or its loop's request waits: the read would
-    // take that request away, and the run that waits carries on as it is.
-    if (!offline && comm::LeitungBelegt(p)) return false;
+    // take that request away; the loop's next idle pass prepares the run then.
+    if (!offline && !LeitungFuerVorbereitung()) return false;
     const bool sperren = modell_.knoepfeUmDieAuswertung;
     if (sperren) KnoepfeFreigeben(false);
     if (!TypOderOffline()) return false;

@@ -9,6 +9,7 @@
 #include "comm/connect_complete.h"
 #include "comm/error_codes.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
@@ -17,6 +18,7 @@
 #include "state/programm.h"
 #include "tester/option_widths.h"
 #include "tester/outputs_left_on.h"
+#include "ui/form_run.h"
 #include "ui/loop.h"
 #include "ui/text_fitting.h"
 
@@ -376,6 +378,7 @@ void Testerfenster::OnActivate() {
         DateiOeffnen();
     FensterAktiv = kWahr;
     laufTyp_ = p.maschine.Maschinentyp;
+    laufFamilie_ = p.maschine.Steuerungsfamilie;
     comm::ModusFlagsLoeschen(p);
     p.modus.TestmodusAktiv = kWahr;
     anwendung_.Umgebung().HilfeDateiSetzen(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
@@ -445,6 +448,8 @@ void Testerfenster::Durchgang() {
     Kommandopostfach& pf = p.postfach;
     anwendung_.Loop().DoEvents();
     datei_.FremdGeschlossen(Aufzeichnung());
+    // Before the restart below takes the new run's first slot.
+    if (vorbereitungFaellig_ && pf.Kommando == comm::KommandoKeins) VorbereitungNachholen();
     if (neustart_) {
         neustart_ = false;
         slotZaehler_ = 0;
@@ -468,6 +473,22 @@ void Testerfenster::Durchgang() {
             (void)AnfragePosten();
     }
     Takt();
+}
+
+bool Testerfenster::LeitungFuerVorbereitung() {
+    if (vorbereitungNachgeholt_ || !comm::LeitungBelegt(P())) return true;
+    if (SchleifeLaeuft()) vorbereitungFaellig_ = true;
+    return false;
+}
+
+void Testerfenster::VorbereitungNachholen() {
+    vorbereitungFaellig_ = false;
+    if (Gesetzt(P().tester.TesterStop) || !Loaded() || !Visible()) return;
+    const ui::FormRun lauf(*this);
+    vorbereitungNachgeholt_ = true;
+    const bool bereit = LaufVorbereiten();
+    vorbereitungNachgeholt_ = false;
+    if (bereit && lauf.Current()) Testlauf();
 }
 
 bool Testerfenster::AntwortBereit() const { return Gesetzt(P().postfach.LeseFertig); }
@@ -553,6 +574,7 @@ void Testerfenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
 void Testerfenster::Schliessen() {
     Programm& p = P();
     const bool lief = Gesetzt(FensterAktiv);
+    const Stoppsitzung sitzung(*this);
     if (Gesetzt(Aufzeichnung().MesswertAufzeichnungAktiv)) datei_.Schliessen(Aufzeichnung());
     datei_.FremdGeschlossen(Aufzeichnung());
     FensterAktiv = kFalsch;
@@ -568,7 +590,7 @@ void Testerfenster::Schliessen() {
         comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
         anwendung_.Loop().WaitUntil([&] {
             return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0 ||
-                   p.verbindung.Online != 1 ||
+                   p.verbindung.Online != 1 || StoppAbgeloest() ||
                    (!ohneFrist && sekunden.Vergangen() > kWarteSekunden);
         });
     }
@@ -581,7 +603,8 @@ void Testerfenster::Schliessen() {
     // Only a window that ran owes a stop: a hidden one from an earlier run would write its
     // off addresses into whatever machine is connected now.
     const bool imTestmodus = !Gesetzt(p.modus.ModusNormal);
-    if (lief && p.verbindung.Online == 1 && (imTestmodus || StoppAuchImNormalbetrieb())) {
+    if (lief && p.verbindung.Online == 1 && !StoppAbgeloest() &&
+        (imTestmodus || StoppAuchImNormalbetrieb())) {
         verlassenFaellig_ = imTestmodus;
         p.modus.TestmodusAktiv = kFalsch;
         p.modus.ModusNormal = kWahr;
@@ -589,9 +612,14 @@ void Testerfenster::Schliessen() {
     }
     comm::LeitungFreigeben(p);
     if (!SchleifeLaeuft()) PollTaktSetzen(kTaktRuhig);
-    // The link went before the stop could reach the machine: owed to its next connect.
-    if (lief && !LinkSteht() && !Gesetzt(p.verbindung.OfflineTestmode))
-        anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), p.maschine.Steuerungsfamilie, laufTyp_);
+    // The link went before the stop could reach the machine: owed to its next connect. A
+    // connect made meanwhile is another link, whose notice came before anything was owed: the
+    // stop goes to it now.
+    if (!lief || Gesetzt(p.verbindung.OfflineTestmode)) return;
+    const bool abgeloest = StoppAbgeloest();
+    if (!abgeloest && LinkSteht()) return;
+    anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), laufFamilie_, laufTyp_);
+    if (abgeloest && LinkSteht() && comm::VerbindungVollstaendig(p)) VerbindungSteht();
 }
 
 bool Testerfenster::LinkSteht() const {
@@ -607,25 +635,47 @@ void Testerfenster::VerbindungSteht() {
     // Only the machine of the run's type has its outputs at these addresses (another type,
     // also one this tester serves, has its own), and a boot loader takes no test mode: the stop
     // cannot reach the machine whose outputs it owes.
-    const bool gleicheMaschine =
-        offen.Maschinentyp == p.maschine.Maschinentyp && !comm::ImBootloader(p);
-    const OffeneAusgaben geschuldet = offen;
-    // Owed once: a stop the machine refuses would drop every later connect again.
-    offen.Vergessen();
-    bool bestaetigt = false;
-    if (gleicheMaschine) {
-        verlassenFaellig_ = true;
-        bestaetigt =
-            (!OffenerStoppBrauchtTestmodus() || TestmodusErreicht()) && AllesAusUndVerlassen();
-        comm::LeitungFreigeben(p);
+    if (offen.Maschinentyp != p.maschine.Maschinentyp || comm::ImBootloader(p)) {
+        offen.Vergessen();
+        AusgabenVielleichtAnMelden();
+        return;
     }
-    if (bestaetigt) return;
+    // Owed until the machine has answered it: the mark stays while the stop is under way. A
+    // connect the technician makes meanwhile (the warning below keeps the lost-link message, and
+    // with it this stop's wait, on the stack) sends the stop on its own link; this one then
+    // ends where it stands and leaves the mark to that one.
+    const Stoppsitzung sitzung(*this);
+    verlassenFaellig_ = true;
+    const bool bestaetigt =
+        (!OffenerStoppBrauchtTestmodus() || TestmodusErreicht()) && AllesAusUndVerlassen();
+    comm::LeitungFreigeben(p);
+    if (StoppAbgeloest()) return;
+    if (bestaetigt) {
+        offen.Vergessen();
+        return;
+    }
     // Whatever kept the stop from the machine, it is said once, and stays until its OK.
+    AusgabenVielleichtAnMelden();
+    // Cut by the line, the stop reached nothing: the machine's next connect still owes it. Turned
+    // down, it would drop every later connect again: once is enough.
+    const bool geschnitten = LeitungFielUnterDemStoppAus();
+    if (!geschnitten && !StoppAbgeloest()) offen.Vergessen();
+}
+
+void Testerfenster::AusgabenVielleichtAnMelden() {
     anwendung_.Meldung().HinweisBisOk(
         shell::Farbart::Hellrot,
-        p.texte.Texte[kAusgabenVielleichtAnIndex][kAusgabenVielleichtAnGruppe]);
-    // Cut by the line, the stop reached nothing: the machine's next connect still owes it.
-    if (gleicheMaschine && LeitungFielUnterDemStoppAus()) offen = geschuldet;
+        P().texte.Texte[kAusgabenVielleichtAnIndex][kAusgabenVielleichtAnGruppe]);
+}
+
+Testerfenster::Stoppsitzung::Stoppsitzung(Testerfenster& w) : w_(w), vorher_(w.stoppSitzung_) {
+    w.stoppSitzung_ = w.anwendung_.Verbindungssitzung();
+}
+
+Testerfenster::Stoppsitzung::~Stoppsitzung() { w_.stoppSitzung_ = vorher_; }
+
+bool Testerfenster::StoppAbgeloest() const {
+    return anwendung_.Verbindungssitzung() != stoppSitzung_;
 }
 
 bool Testerfenster::LeitungFielUnterDemStoppAus() {
@@ -633,11 +683,11 @@ bool Testerfenster::LeitungFielUnterDemStoppAus() {
     // A request the stop gave up on is still the engine's: its answer or the drop decides.
     comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
     anwendung_.Loop().WaitUntil([&] {
-        return p.postfach.Kommando == comm::KommandoKeins || !LinkSteht() ||
+        return p.postfach.Kommando == comm::KommandoKeins || !LinkSteht() || StoppAbgeloest() ||
                sekunden.Vergangen() >= kStoppSekunden;
     });
-    return !LinkSteht() && !Gesetzt(p.modus.NichtErlaubt) &&
-           comm::KeineAntwortKam(p.postfach.KommFehler);
+    return StoppAbgeloest() || (!LinkSteht() && !Gesetzt(p.modus.NichtErlaubt) &&
+                                comm::KeineAntwortKam(p.postfach.KommFehler));
 }
 
 bool Testerfenster::TestmodusErreicht() {
@@ -645,10 +695,11 @@ bool Testerfenster::TestmodusErreicht() {
     if (!comm::TestmodusEin(p)) return false;
     comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
     (void)comm::KommandoAbwarten(
-        p, anwendung_.Loop(),
-        {comm::Kommandocodes::OhnePruefung(), &p.modus.TestmodusAktiv,
-         [&] { return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1; }});
-    return Gesetzt(p.modus.TestmodusAktiv) && LinkSteht();
+        p, anwendung_.Loop(), {comm::Kommandocodes::OhnePruefung(), &p.modus.TestmodusAktiv, [&] {
+                                   return sekunden.Vergangen() >= kStoppSekunden ||
+                                          p.verbindung.Online != 1 || StoppAbgeloest();
+                               }});
+    return Gesetzt(p.modus.TestmodusAktiv) && LinkSteht() && !StoppAbgeloest();
 }
 
 comm::Wartebedingung Testerfenster::Ausgabewarten(bool /*verlassen*/) const {
@@ -670,9 +721,13 @@ bool Testerfenster::Gesendet(comm::Postergebnis gepostet, bool verlassen) {
             fertig = true;
             return true;
         }
-        return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1;
+        // Another connect came meanwhile: what this wait waited for belonged to the link before.
+        return sekunden.Vergangen() >= kStoppSekunden || p.verbindung.Online != 1 ||
+               StoppAbgeloest();
     };
-    return comm::KommandoAbwarten(p, anwendung_.Loop(), w) == comm::Warteergebnis::Fertig || fertig;
+    const bool gesendet =
+        comm::KommandoAbwarten(p, anwendung_.Loop(), w) == comm::Warteergebnis::Fertig || fertig;
+    return gesendet && !StoppAbgeloest();
 }
 
 bool Testerfenster::AllesAusUndVerlassen() {

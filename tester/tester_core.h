@@ -16,11 +16,11 @@
 // link ends is remembered (outputs_left_on.h), and the next connect of the same family sends
 // its off codes and the leave once it has named the type as the run's, before any window may
 // post (from test mode, which a tester of the standard set or the STM32 head asks for first,
-// since the connect has just left it). What is owed goes out once: whether or not the machine
-// confirms it, the next connect sends nothing, unless the line failed under the stop, which then
-// stays owed. A stop unconfirmed or not sent at all (another type) tells the technician, in a
-// notice that stays until its OK, that outputs may still be on. In the offline test mode
-// nothing is ever sent.
+// since the connect has just left it). What is owed stays owed until the machine has confirmed
+// it or turned it down: the line failing under the stop keeps it owed, and a connect the
+// technician makes while that stop still waits sends it on the new link. A stop unconfirmed or not
+// sent at all (another type) tells the technician, in a notice that stays until its OK, that
+// outputs may still be on. In the offline test mode nothing is ever sent.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -162,6 +162,13 @@ protected:
     virtual bool OffenerStoppBrauchtTestmodus() const { return false; }
     // Runs after the layout and before a run starts; false leaves the window without polling.
     virtual bool LaufVorbereiten() { return true; }
+    // A preparation that reads the machine asks this first. An activation while the loop's own
+    // request waits (a ticked row is being read) must not post over it: the preparation and the
+    // new run are then owed to the loop's next pass with an idle mailbox, where the loop holds
+    // the line and runs them (LaufVorbereiten, then the new run with its start codes), so a
+    // return to the window does what it does with nothing ticked. False while the line is busy;
+    // an activation outside a running loop then does nothing.
+    bool LeitungFuerVorbereitung();
     // The stop switches the outputs off while online also when the machine reports normal
     // operation; the leave command still goes only from test mode (VerlassenFaellig()).
     virtual bool StoppAuchImNormalbetrieb() const { return false; }
@@ -173,6 +180,9 @@ protected:
     // Waits for a request the stop posted, bounded by five ticks of the seconds counter; true
     // when it went through.
     bool Gesendet(comm::Postergebnis gepostet, bool verlassen);
+    // A connect came after the stop under way began: the link that stop was for is gone, and
+    // nothing more of it may go out (the new link's notice sends what is owed).
+    bool StoppAbgeloest() const;
     // The poll tick of a pass; `schnell` while a request is pending.
     virtual std::int32_t Polltakt(bool schnell) const;
     // The poll tick while the close waits for the request in flight and sends the stop. A
@@ -238,6 +248,8 @@ private:
     void Abfrageschleife();
     void Durchgang();
     void NaechsteAnfrage();
+    // The preparation an activation left to this idle pass, and the new run.
+    void VorbereitungNachholen();
     void Zyklusende();
     void Takt();
     void PollTaktSetzen(std::int32_t ms);
@@ -251,6 +263,21 @@ private:
     // one, the port gone) rather than the machine turning it down. A request still on its way is
     // waited for first, until the engine has its answer or gives the link up.
     bool LeitungFielUnterDemStoppAus();
+    // The notice that the earlier machine's outputs may still be on, until its OK.
+    void AusgabenVielleichtAnMelden();
+    // The link session a stop runs for, from its start to its end; a stop inside another (a
+    // connect made while the other waits) has its own and gives the other's back.
+    class Stoppsitzung {
+    public:
+        explicit Stoppsitzung(Testerfenster& w);
+        ~Stoppsitzung();
+        Stoppsitzung(const Stoppsitzung&) = delete;
+        Stoppsitzung& operator=(const Stoppsitzung&) = delete;
+
+    private:
+        Testerfenster& w_;
+        std::uint64_t vorher_;
+    };
     void DateiOeffnen();
     // The record file failed (not created, or a line not written): recording is off, say so.
     void AufzeichnungGescheitertMelden();
@@ -265,8 +292,12 @@ private:
     int schleifentiefe_ = 0;
     int hoechsteTiefe_ = 0;
     bool neustart_ = false;
+    bool vorbereitungFaellig_ = false;     // owed to the loop's next idle pass
+    bool vorbereitungNachgeholt_ = false;  // that pass runs it: the line is the loop's
     bool verlassenFaellig_ = true;
-    std::int16_t laufTyp_ = -1;  // the machine type the run is on
+    std::int16_t laufTyp_ = -1;      // the machine type the run is on
+    std::int16_t laufFamilie_ = -1;  // and its controller family
+    std::uint64_t stoppSitzung_ = 0;
 };
 
 }  // namespace tester

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <tuple>
 
 #include "platform/vendor/library_call.h"
+#include "sim/command_word.h"
+#include "sim/modes.h"
 #include "sim/standard_hooks.h"
 #include "sim/stm32_head_addons.h"
 #include "tests/addons/stm32_addon_rig.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -445,6 +449,72 @@ TEST_P(Stm32CompactAddonRouteTest, WritesACodeOf40000AsItsTwoBytesAt95) {
     const bool can = GetParam() == addontest::Weg::Can;
     EXPECT_EQ(rig.P().verbindung.CanAktiv, can ? state::kWahr : state::kFalsch);
 }
+
+// The compact controller leaves service mode by its own command word, however the activation
+// ends: done, the window closed while the controller is asked into service mode, or closed while
+// the type code is written. Afterwards machine-sim's command word and mode are normal operation,
+// and the main window says so; a run that ended done says "done" only then.
+struct KompaktEnde {
+    const char* name;
+    // The address of the write at which the window is closed; 0: the run ends by itself.
+    int adresse;
+    friend void PrintTo(const KompaktEnde& f, std::ostream* os) { *os << f.name; }
+};
+
+class Stm32CompactAddonLeaveTest : public ::testing::TestWithParam<KompaktEnde> {};
+
+TEST_P(Stm32CompactAddonLeaveTest, TheControllerLeavesServiceModeOnEveryEnding) {
+    const KompaktEnde& f = GetParam();
+    Stm32AddonRig rig{sim::Family::Stm32Compact, 40};
+    rig.Kompakttabelle("1;\"SAMPLE A\";1;0;0;0;0;0;0;0;0;0\n7;\"SAMPLE B\";1;0;0;0;0;0;0;0;0;0\n");
+    rig.Verbinden();
+    rig.Oeffnen();
+    auto& w = rig.A().Fenster<addons::STM32_Kompakt_Addons>();
+    ASSERT_TRUE(w.Visible());
+    w.ComboAddon[0].SelectItemByUser(1);
+    ASSERT_TRUE(w.CommandAktivieren.Enabled());
+    rig.M().ClearLogs();
+    bool geschlossen = false;
+    if (f.adresse != 0)
+        rig.loop.When(
+            [&] {
+                return std::ranges::any_of(rig.Schreibungen(true), [&](const Stm32Schreibung& a) {
+                    return a.adresse == f.adresse;
+                });
+            },
+            [&] {
+                geschlossen = true;
+                w.CommandAbbruch.ClickByUser();
+            });
+    w.CommandAktivieren.ClickByUser();
+    rig.loop.WaitUntil([&] { return rig.P().postfach.Kommando == 0; });
+    rig.loop.WaitFor(2000);
+    EXPECT_EQ(geschlossen, f.adresse != 0);
+    // The service-mode word went out, and the word back to normal operation after it.
+    const auto worte = rig.Schreibungen(true);
+    ASSERT_FALSE(worte.empty());
+    EXPECT_EQ(worte.front().adresse, 2);
+    EXPECT_EQ(worte.front().daten, (Bytes{2, 0}));
+    EXPECT_EQ(worte.back().adresse, 2);
+    EXPECT_EQ(worte.back().daten, (Bytes{0, 0}));
+    const auto wort = rig.M().Module(rig.P().module.KopfAdresse).Read8(sim::kCommandWordAddress, 2);
+    EXPECT_EQ(Bytes(wort.begin(), wort.end()), sim::kWordNormal);
+    EXPECT_EQ(sim::mode::Bits(rig.M()) & sim::mode::kService, 0);
+    EXPECT_EQ(rig.Haupt().Label_on_offline.Caption(), rig.MaschinenzustandText());
+    EXPECT_EQ(rig.P().modus.ServiceModusAktiv, state::kFalsch);
+    if (f.adresse == 0)
+        EXPECT_EQ(w.LabelStatus.Caption(), rig.T(3, 15));
+    else
+        EXPECT_FALSE(w.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, Stm32CompactAddonLeaveTest,
+                         ::testing::Values(KompaktEnde{"done", 0},
+                                           // The service-mode word at 2.
+                                           KompaktEnde{"closed while asked into service mode", 2},
+                                           // The type code at 95.
+                                           KompaktEnde{"closed during the type code", 95}),
+                         testsupport::FallName());
 
 INSTANTIATE_TEST_SUITE_P(Routes, Stm32CompactAddonRouteTest,
                          ::testing::Values(addontest::Weg::Seriell, addontest::Weg::Can),

@@ -15,6 +15,7 @@
 #include "comm/mailbox_posting.h"
 #include "platform/host_files.h"
 #include "sim/fault.h"
+#include "sim/modes.h"
 #include "sim/standard_hooks.h"
 #include "tests/factory/factory_rig.h"
 #include "tests/support/hex.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using factory::frmWerkparameter;
 using factory::Werkparameterfenster;
 using platform::Bytes;
+using state::kFalsch;
 using state::kWahr;
 using werktest::Antwort;
 using werktest::Muster;
@@ -309,7 +311,9 @@ TEST_F(StandardFactoryTest, AnotherMachineTypeBeforeACommandClosesTheWindow) {
     EXPECT_TRUE(Schreibungen().empty());
 }
 
-TEST_F(StandardFactoryTest, AbbruchStopsAfterTheModuleInHandAndLeavesServiceModeOn) {
+// Abbruch stops the run after the module in hand; the machine leaves service mode all the same,
+// as the main window then says.
+TEST_F(StandardFactoryTest, AbbruchStopsAfterTheModuleInHandAndLeavesServiceMode) {
     home.Put(Relativ(Ordner() / "standard.fahr"), std::string(32, '\x11'));
     home.Put(Relativ(Ordner() / "standard.cl1"), std::string(32, '\x22'));
     Oeffnen<frmWerkparameter>();
@@ -326,7 +330,10 @@ TEST_F(StandardFactoryTest, AbbruchStopsAfterTheModuleInHandAndLeavesServiceMode
     EXPECT_EQ(Schreibungen().size(), 1u);
     EXPECT_EQ(W().Statuszeile.Caption(), T(11, 16));
     EXPECT_EQ(W().Statuszeile.BackColor(), Werkparameterfenster::kGelb);
-    EXPECT_EQ(P().modus.ServiceModusAktiv, kWahr);
+    loop.WaitFor(2000);
+    EXPECT_EQ(P().modus.ServiceModusAktiv, kFalsch);
+    EXPECT_EQ(sim::mode::Bits(M()) & sim::mode::kService, 0);
+    EXPECT_EQ(Haupt().Label_on_offline.Caption(), MaschinenzustandText());
 }
 
 TEST_F(StandardFactoryTest, APulledCableNeverEndsGreenAndClosingMidRunTouchesNoControl) {

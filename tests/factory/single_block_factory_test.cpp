@@ -3,6 +3,7 @@
 // Dravlon segments and charger, and the service-mode cases that must not hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "comm/command_codes.h"
@@ -14,6 +15,7 @@
 #include "parameter/parameter_list_reader.h"
 #include "platform/host_files.h"
 #include "sim/command_word.h"
+#include "sim/modes.h"
 #include "sim/single_controller_hooks.h"
 #include "tests/factory/factory_rig.h"
 #include "tests/parameter/single_editor_rig.h"
@@ -136,6 +138,45 @@ TEST_P(SingleBlockFactoryTest, LoadsTheFactoryFileAndRefusesAShortOne) {
     EXPECT_EQ(r->M().Module(r->P().module.KopfAdresse).Read8(sim::kCommandWordAddress, 2),
               sim::kWordNormal);
     EXPECT_EQ(r->P().modus.ServiceModusAktiv, state::kFalsch);
+}
+
+// Abbruch while the controller is asked into service mode, and while the block is written: the
+// run stops, and the controller leaves service mode by its own word all the same. machine-sim's
+// command word and mode are normal operation afterwards, and the main window says so.
+TEST_P(SingleBlockFactoryTest, AbbruchLeavesServiceModeWhereverItComes) {
+    const Einzelfall& f = GetParam();
+    const fs::path datei = Ordner() / (std::string("standard.") + f.code);
+    r->home.Put(r->Relativ(datei), std::string(f.groesse, '\x21'));
+    Werkparameterfenster& w = Oeffnen();
+    const std::uint8_t kopf = r->P().module.KopfAdresse;
+    // The service-mode word (address 2), then the block (address 16 on).
+    for (const int adresse : {2, 16}) {
+        SCOPED_TRACE(adresse);
+        r->M().ClearLogs();
+        bool abgebrochen = false;
+        r->loop.When(
+            [&] {
+                const auto& q = r->M().Requests();
+                return std::ranges::any_of(q, [&](const auto& a) {
+                    const bool schreiben =
+                        a.command == 13 || a.command == 11 || a.command == 27 || a.command == 31;
+                    return schreiben && a.data.size() >= 2 && a.data[0] == kopf &&
+                           a.data[1] == adresse;
+                });
+            },
+            [&] {
+                abgebrochen = true;
+                w.Abbruch.ClickByUser();
+            });
+        w.Command[0].ClickByUser();
+        r->loop.WaitUntil([&] { return r->P().postfach.Kommando == 0; });
+        r->loop.WaitFor(2000);
+        ASSERT_TRUE(abgebrochen);
+        EXPECT_EQ(r->M().Module(kopf).Read8(sim::kCommandWordAddress, 2), sim::kWordNormal);
+        EXPECT_EQ(sim::mode::Bits(r->M()) & sim::mode::kService, 0);
+        EXPECT_EQ(r->P().modus.ServiceModusAktiv, state::kFalsch);
+        EXPECT_EQ(r->Haupt().Label_on_offline.Caption(), r->MaschinenzustandText());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

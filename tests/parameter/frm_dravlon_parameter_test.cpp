@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "parameter/frm_dravlon_parameter_auswahl.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "shell/window_registry.h"
+#include "sim/command_word.h"
+#include "sim/modes.h"
 #include "tests/parameter/single_editor_rig.h"
 #include "tests/support/case_names.h"
 
@@ -106,6 +109,84 @@ INSTANTIATE_TEST_SUITE_P(
                    {{16, 64}, {80, 64}, {144, 64}, {208, 46}},
                    11,
                    {{16, 5}, {22, 26}, {50, 61}, {110, 33}, {144, 64}}}),
+    testsupport::FallName{});
+
+// Every ending of a write leaves the controller's service mode by its own word: done, Abbruch
+// once a segment has gone out (the block is then written to its end, and said so), Abbruch
+// before the first segment (nothing written, nothing said), the window closed during the write
+// (it stops at once). Afterwards machine-sim's command word and mode are normal operation, the
+// main window says so, and the machine holds the changed byte exactly when the editor says it
+// was written.
+enum class Schreibende { Fertig, AbbruchNachDemErsten, AbbruchVorDemErsten, Geschlossen };
+
+struct DravlonEnde {
+    const char* name;
+    Schreibende wie;
+    Stuecke geschrieben;
+    bool gruen;  // status (21, 6); else the status line is empty
+    friend void PrintTo(const DravlonEnde& f, std::ostream* os) { *os << f.name; }
+};
+
+class DravlonWriteEndingTest : public ::testing::TestWithParam<DravlonEnde> {};
+
+TEST_P(DravlonWriteEndingTest, TheControllerLeavesServiceModeOnEveryEnding) {
+    const DravlonEnde& f = GetParam();
+    DravlonRig r(30, false);
+    r.Verbinden();
+    r.Oeffnen();
+    const std::uint8_t vorher = r.M().Module(1).Read8(19, 1)[0];
+    r.P().abbilder.KompaktWerte[3] ^= 0x01;
+    const std::uint8_t neu = r.P().abbilder.KompaktWerte[3];
+    r.M().ClearLogs();
+    // The service-mode word, or the first segment, has reached the machine.
+    const auto gehoert = [&r](int adresse) {
+        const auto& q = r.M().Requests();
+        return std::ranges::any_of(q, [adresse](const auto& a) {
+            return a.command == 13 && a.data.size() >= 2 && a.data[1] == adresse;
+        });
+    };
+    switch (f.wie) {
+        case Schreibende::Fertig: break;
+        case Schreibende::AbbruchNachDemErsten:
+            r.loop.When([&] { return gehoert(16); }, [&r] { r.E().Abbruch.ClickByUser(); });
+            break;
+        case Schreibende::AbbruchVorDemErsten:
+            r.loop.When([&] { return gehoert(2); }, [&r] { r.E().Abbruch.ClickByUser(); });
+            break;
+        case Schreibende::Geschlossen:
+            r.loop.When([&] { return gehoert(16); }, [&r] { r.E().CloseByUser(); });
+            break;
+    }
+    r.E().WriteMaschine.ClickByUser();
+    r.loop.WaitUntil([&r] { return r.P().postfach.Kommando == 0; });
+    r.loop.WaitFor(2000);
+
+    EXPECT_EQ(r.Geschrieben(13), f.geschrieben);
+    EXPECT_EQ(r.M().Module(1).Read8(19, 1)[0], f.gruen ? neu : vorher);
+    if (f.wie == Schreibende::Geschlossen) {
+        EXPECT_FALSE(r.E().Visible());
+    } else {
+        EXPECT_EQ(r.E().Statuszeile.Caption(), f.gruen ? r.T(21, 6) : std::string());
+        EXPECT_TRUE(r.E().WriteMaschine.Enabled());
+    }
+    const auto wort = r.M().Module(1).Read8(sim::kCommandWordAddress, 2);
+    EXPECT_EQ(platform::Bytes(wort.begin(), wort.end()), sim::kWordNormal);
+    EXPECT_EQ(sim::mode::Bits(r.M()) & sim::mode::kService, 0);
+    EXPECT_EQ(r.P().modus.ServiceModusAktiv, kFalsch);
+    EXPECT_EQ(r.Haupt().Label_on_offline.Caption(), r.MaschinenzustandText());
+}
+
+const Stuecke kDravlonSerielleSegmente{{16, 1}, {19, 29}, {50, 61}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, DravlonWriteEndingTest,
+    ::testing::Values(
+        DravlonEnde{"done", Schreibende::Fertig, kDravlonSerielleSegmente, true},
+        DravlonEnde{"Abbruch after the first segment", Schreibende::AbbruchNachDemErsten,
+                    kDravlonSerielleSegmente, true},
+        DravlonEnde{
+            "Abbruch before the first segment", Schreibende::AbbruchVorDemErsten, {}, false},
+        DravlonEnde{"closed during the write", Schreibende::Geschlossen, {{16, 1}}, false}),
     testsupport::FallName{});
 
 class DravlonEditorTest : public ::testing::Test {};

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "sim/fault.h"
+#include "sim/modes.h"
 #include "tests/parameter/single_editor_rig.h"
 
 namespace singletest {
@@ -106,9 +107,10 @@ TEST_F(KompaktEditorTest, AnEmptyDefaultFileGetsTheBuiltInDefaults) {
     EXPECT_EQ(r.P().abbilder.KompaktWerte[27], 170);
 }
 
-// Abbruch once block 1 was acknowledged: block 4 stays unsent, (29, 6); the next write sends
-// block 4 alone.
-TEST_F(KompaktEditorTest, ABlockLeftUnsentIsSentByTheNextWrite) {
+// Abbruch once block 1 was acknowledged: the write goes on to block 4, so the controller holds
+// both changes as (21, 6) then says, and leaves service mode; the next write finds nothing to
+// send.
+TEST_F(KompaktEditorTest, AbbruchAfterTheFirstBlockWritesTheChangedBlocksToTheEnd) {
     KompaktRig r(20, 40);
     r.Verbinden();
     r.Oeffnen();
@@ -118,17 +120,19 @@ TEST_F(KompaktEditorTest, ABlockLeftUnsentIsSentByTheNextWrite) {
     r.loop.When([&r] { return r.Schreibauftraege().size() == 1; },
                 [&r] { r.E().Abbruch.ClickByUser(); });
     r.E().WriteMaschine.ClickByUser();
-    EXPECT_EQ(r.Schreibauftraege().size(), 1u);
-    EXPECT_EQ(r.E().Statuszeile.Caption(), r.T(29, 6));
-    EXPECT_EQ(r.E().Statuszeile.BackColor(), Einzeleditor::kHellrot);
+    const std::vector<Schreibauftrag> w = r.Schreibauftraege();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1].adresse, 74);
+    EXPECT_EQ(r.E().Statuszeile.Caption(), r.T(21, 6));
+    EXPECT_EQ(r.E().Statuszeile.BackColor(), Einzeleditor::kHellgruen);
     EXPECT_TRUE(r.E().Visible());
+    EXPECT_EQ(r.M().Module(1).Read8(16, 1)[0], r.P().abbilder.KompaktWerte[0]);
+    EXPECT_EQ(r.M().Module(1).Read8(76, 1)[0], r.P().abbilder.KompaktWerte[60]);
+    EXPECT_EQ(sim::mode::Bits(r.M()) & sim::mode::kService, 0);
     r.M().ClearLogs();
     r.E().WriteMaschine.ClickByUser();
-    const std::vector<Schreibauftrag> w = r.Schreibauftraege();
-    ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(w[0].adresse, 74);
-    EXPECT_EQ(r.E().Statuszeile.Caption(), r.T(21, 6));
-    EXPECT_EQ(r.M().Module(1).Read8(76, 1)[0], r.P().abbilder.KompaktWerte[60]);
+    EXPECT_TRUE(r.Schreibauftraege().empty());
+    EXPECT_EQ(r.E().Statuszeile.Caption(), r.T(22, 6));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/application.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
+#include "sim/modes.h"
 #include "state/programm.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/install_tree.h"
@@ -82,6 +83,13 @@ public:
     }
     std::string T(int index, int gruppe) {
         return P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
+    }
+    // What the main window's label should say while connected to the simulated machine in the
+    // mode it is in now: "online - " and service mode, test mode or normal operation.
+    std::string MaschinenzustandText() {
+        const std::uint8_t modus = sim::mode::Bits(M());
+        const int text = (modus & sim::mode::kService) ? 11 : (modus & sim::mode::kTest) ? 38 : 10;
+        return T(5, 1) + " - " + T(text, 1);
     }
 
     TempFolder home;

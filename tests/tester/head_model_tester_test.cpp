@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "shell/frm_service.h"
 #include "shell/menu_dispatch.h"
 #include "state/programm.h"
+#include "tester/frm_m_kopf_stm32_tester.h"
 #include "tester/frm_m_kopf_stm32_tester_t24kl.h"
 #include "tester/frm_m_kopf_stm32_tester_t350k.h"
 #include "tester/frm_m_kopf_stm32_tester_t470k.h"
@@ -661,5 +663,124 @@ TEST_F(T470KTesterTest, AfterALinkDropTheClosePostsNothing) {
     EXPECT_EQ(P().postfach.SchreibModul, 0);
     EXPECT_FALSE(W().Visible());
 }
+
+}  // namespace
+
+// --- a return to the window while it polls ----------------------------------------------------
+
+namespace {
+
+// A head tester that polls a row (the rows of a drive switched on) when the technician comes
+// back to it from another window: the activation unticks the rows at once, and since the loop's
+// read waits on the line, the rest of the activation comes at the loop's next idle pass: the
+// equipment read, and for the model testers the all-off. What the window then shows is what the
+// machine holds: the models' outputs off, the generic tester's output as the head reports it.
+struct Rueckkehrfall {
+    const char* name;
+    int typ;
+    int antrieb;      // the drive switched on before the return
+    bool allesAus;    // the return switches the outputs off
+    int ausstattung;  // the equipment block's address
+    int allesAusAdresse;
+    friend void PrintTo(const Rueckkehrfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class HeadTesterReturnTest : public ::testing::TestWithParam<Rueckkehrfall>,
+                             public ModellTesterRig {
+protected:
+    HeadTesterReturnTest() : ModellTesterRig(GetParam().typ) {}
+    tester::Kopftesterfenster& F() {
+        if (GetParam().typ < 150) return A().Fenster<tester::M_KopfSTM32_Tester>();
+        return W();
+    }
+    bool FLaeuft() {
+        if (GetParam().typ < 150)
+            return A().Erstellt<tester::M_KopfSTM32_Tester>() &&
+                   A().Fenster<tester::M_KopfSTM32_Tester>().SchleifeLaeuft();
+        return Laeuft();
+    }
+    void Oeffnen(std::function<void()> dann) {
+        M().ClearLogs();
+        loop.When([this] { return FLaeuft(); }, std::move(dann));
+        try {
+            Haupt().mnuTestermode.ClickByUser();
+        } catch (const ui::ExitRequested&) {
+        }
+    }
+    bool FensterRuhig() {
+        return !state::Gesetzt(F().KommandoWartet) && F().Warteschlange().Leer() &&
+               P().postfach.Kommando == 0 && !state::Gesetzt(F().KlickSperre);
+    }
+    // The requests the machine heard from `ab` on: the 16-bit reads' and writes' addresses.
+    std::vector<int> Adressen(std::uint8_t befehl, std::size_t ab) const {
+        std::vector<int> a;
+        const auto& r = maschine.maschine.Requests();
+        for (std::size_t i = ab; i < r.size(); ++i)
+            if (r[i].command == befehl && r[i].data.size() >= 3)
+                a.push_back(r[i].data[1] | r[i].data[2] << 8);
+        return a;
+    }
+};
+
+TEST_P(HeadTesterReturnTest, AReturnWhileARowIsPolledActivatesAtTheNextIdlePass) {
+    const Rueckkehrfall& f = GetParam();
+    Verbinden();
+    const int k = f.antrieb;
+    bool leseWartete = false;
+    std::size_t ab = 0;
+    bool einNachher = true;
+    bool maschineEin = true;
+    bool zeilenFrei = false;
+    bool laeuftNachher = false;
+    Oeffnen([&] {
+        Sobald([&] { return FensterRuhig() && F().OptionEin[k].Reachable(); },
+               [&] {
+                   F().OptionEin[k].ClickByUser();
+                   // The drive runs and its rows are polled: a read of the loop waits.
+                   Sobald(
+                       [&] {
+                           return M().State().outputs.AnyDriveOn() &&
+                                  (P().postfach.Kommando == kModellLesen8 ||
+                                   P().postfach.Kommando == kModellLesen16);
+                       },
+                       [&] {
+                           leseWartete = P().postfach.Kommando == kModellLesen8 ||
+                                         P().postfach.Kommando == kModellLesen16;
+                           ab = M().Requests().size();
+                           Haupt().SetFocus();
+                           F().SetFocus();
+                           zeilenFrei = std::ranges::none_of(
+                               Slots().MesswertAktiv, [](state::VbBool v) { return v != 0; });
+                           loop.At(Now() + 3000, [&] {
+                               einNachher = F().OptionEin[k].Value();
+                               maschineEin = M().State().outputs.AnyDriveOn();
+                               laeuftNachher = FLaeuft();
+                               F().CloseByUser();
+                           });
+                       });
+               });
+    });
+    ASSERT_TRUE(leseWartete);
+    EXPECT_TRUE(zeilenFrei);
+    EXPECT_TRUE(laeuftNachher);
+    // The equipment read once the loop's read was through, then (models) the all-off.
+    const std::vector<int> lesungen = Adressen(kModellLesen16, ab);
+    EXPECT_TRUE(std::ranges::find(lesungen, f.ausstattung) != lesungen.end())
+        << ::testing::PrintToString(lesungen);
+    const std::vector<int> schreiben = Adressen(kModellSchreiben16, ab);
+    ASSERT_FALSE(schreiben.empty());
+    // The close's all-off is the last write; a return that switches off wrote it before.
+    EXPECT_EQ(std::ranges::count(schreiben, f.allesAusAdresse), f.allesAus ? 2 : 1)
+        << ::testing::PrintToString(schreiben);
+    EXPECT_EQ(maschineEin, !f.allesAus);
+    EXPECT_EQ(einNachher, maschineEin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Testers, HeadTesterReturnTest,
+                         ::testing::Values(Rueckkehrfall{"generic head 100", 100, 0, false, 1040,
+                                                         1100},
+                                           Rueckkehrfall{"T350K", 150, 0, true, 2040, 2100},
+                                           Rueckkehrfall{"T470K", 170, 0, true, 2040, 2100}),
+                         testsupport::FallName());
 
 }  // namespace

@@ -491,9 +491,15 @@ public:
         urTestmodus_ = testmodus;
     }
     void KabelWiederEinstecken() {
+        KabelZurueck();
+        Heilen();
+    }
+    // The machine answers again, without waiting for the line's pause.
+    void KabelZurueck() {
         M().SetHandler(235, urTestmodus_);
         M().PlugCable();
-        Heilen();
+        M().ClearFaults();
+        M().EndSilence();
     }
     shell::frmMeldung& Box() { return A().Fenster<shell::frmMeldung>(); }
     // What the box shows, "" when it is not on screen.
@@ -561,6 +567,60 @@ TEST_P(OwedStopCutByTheLineTest, TheWarningStaysUntilItsOkAndTheNextConnectSends
     const std::size_t meldungen = gezeigteMeldungen.size();
     ASSERT_NO_FATAL_FAILURE(StoppGehtMitDemVerbinden());
     EXPECT_EQ(Hinweise(meldungen), 0);
+}
+
+// The same cut, but the technician does not answer the warning: he connects again while it
+// stands, with the lost-link message still waiting behind it. The stop is still owed, so the new
+// link sends it at once; the lost-link message, whose link is back, never comes, and the main
+// window shows the machine as it is: online, in normal operation, its outputs off. Nothing is
+// owed afterwards, and the warning still stands until its OK.
+TEST_P(OwedStopCutByTheLineTest, AConnectUnderTheStandingWarningSendsTheStop) {
+    ASSERT_NO_FATAL_FAILURE(BisZumOffenenStopp());
+    meldungenOffenLassen = true;
+    NachDemTestmodusAbreissen();
+    BoxAufzeichnen();
+    bool neuVerbunden = false;
+    loop.When([this] { return P().verbindung.Online == 0; },
+              [this, &neuVerbunden] {
+                  KabelZurueck();
+                  loop.After(sim::kOneLineRouteQuietMs, [this, &neuVerbunden] {
+                      M().ClearLogs();
+                      neuVerbunden = true;
+                      Haupt().DisplayComputer[0].ClickByUser();
+                  });
+              });
+    Klickverbinden();
+    loop.WaitUntil([&] { return neuVerbunden && P().verbindung.Online == 1; });
+    // On the second library's route the identification and the stop take some seconds.
+    loop.WaitFor(8000);
+
+    const std::string warnung = ProgrammRig::T(41, 11);
+    ASSERT_EQ(P().verbindung.Online, 1);
+    RoutePruefen();
+    EXPECT_EQ(Stoppanfragen(), GetParam().stopp);
+    EXPECT_FALSE(M().State().outputs.AnyDriveOn());
+    EXPECT_FALSE(M().State().outputs.testMode);
+    EXPECT_FALSE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    EXPECT_EQ(Haupt().Label_on_offline.Caption(),
+              ProgrammRig::T(5, 1) + " - " + ProgrammRig::T(10, 1));
+    EXPECT_EQ(Boxtext(), warnung);
+
+    // The warning's OK: no lost-link message follows over the link that is up.
+    Box().Button[0].ClickByUser();
+    loop.WaitFor(10000);
+    std::vector<std::string> texte;
+    for (const Boxwechsel& w : wechsel) texte.push_back(w.text);
+    EXPECT_EQ(texte, (std::vector<std::string>{"", warnung, ""}));
+    EXPECT_EQ(P().verbindung.Online, 1);
+
+    // Sent once: the next connect sends nothing.
+    meldungenOffenLassen = false;
+    Trennen();
+    loop.WaitFor(sim::kOneLineRouteQuietMs);
+    M().ClearLogs();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    EXPECT_TRUE(Stoppanfragen().empty()) << ::testing::PrintToString(Stoppanfragen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
