@@ -4,7 +4,6 @@
 #include "comm/error_codes.h"
 #include "comm/mailbox_sharing.h"
 #include "state/programm.h"
-#include "ui/form.h"
 #include "ui/loop.h"
 
 namespace comm {
@@ -38,7 +37,6 @@ Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
                                const Wartebedingung& bedingung) {
     Kommandopostfach& pf = p.postfach;
     const ui::Form* wer = PostendesFenster(p);
-    const std::uint64_t lauf = wer != nullptr ? wer->RunEpoch() : 0;
     for (;;) {
         if (bedingung.fertig != nullptr && Gesetzt(*bedingung.fertig)) return Warteergebnis::Fertig;
         if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
@@ -48,7 +46,6 @@ Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
             return Warteergebnis::Abgewiesen;
         }
         if (bedingung.zusatzende && bedingung.zusatzende()) return Warteergebnis::Zusatzende;
-        if (wer != nullptr && wer->RunEpoch() != lauf) return Warteergebnis::FensterZu;
         if (bedingung.erlaubt.Pruefen() && !bedingung.erlaubt.Enthaelt(pf.Kommando)) {
             pf.KommFehler = KommFehlerUnbekanntesKommando;
             pf.KommAbbruch = 1;

@@ -1,10 +1,11 @@
 #pragma once
 // Waiting for a posted request. The wait yields to the message loop, so the engine keeps
 // working, and ends when the done flag is set, the connection is aborted (KommAbbruch), the
-// offline test mode is on, the caller's post was refused (mailbox_sharing.h), the caller's own
-// end condition holds, or the window whose code waits was closed (its run ended, ui/form_run.h).
-// Windows have no time-out of their own: the answer watchdog and the engine's error handling
-// end every wait.
+// offline test mode is on, the caller's post was refused (mailbox_sharing.h), or the caller's
+// own end condition holds (a window that closes names its close there: a request still in flight
+// then settles before the window's closing steps post, so none of them overwrites it). Windows
+// have no time-out of their own: the answer watchdog and the engine's error handling end every
+// wait.
 //
 // A request that vanished from the mailbox (the mailbox holds none of the caller's codes) is
 // lost: the wait sets error 107 and KommAbbruch itself.
@@ -54,7 +55,6 @@ enum class Warteergebnis {
     OfflineTestmodus,  // the offline test mode is on
     Abgewiesen,        // the caller's post was refused (link down, line held): nothing went out
     Zusatzende,        // the caller's end condition holds
-    FensterZu,         // the waiting window was closed: its request is left to the engine
     Verloren,          // the request was lost: KommFehler 107 and KommAbbruch 1 are set now
 };
 

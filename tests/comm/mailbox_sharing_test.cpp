@@ -164,21 +164,12 @@ TEST_F(MailboxSharingTest, ARefusedPostEndsOnlyThePostersWaitAndLeavesTheHolders
     EXPECT_EQ(wartet, Warteergebnis::Fertig);
 }
 
-TEST_F(MailboxSharingTest, AWaitEndsWhenItsWindowClosesAndTheLineGoesBackOnlyToItsHolder) {
+TEST_F(MailboxSharingTest, TheLineGoesBackOnlyToItsHolder) {
     p.verbindung.Online = 1;
-    Warteergebnis wartet{};
-    loop.At(200, [this] { a->Unload(); });
     Als(*a, [&] {
         ASSERT_TRUE(comm::LeitungBelegen(p));
         ASSERT_EQ(Lesen(), Postergebnis::Gepostet);
-        wartet = comm::KommandoAbwarten(
-            p, loop,
-            {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesenAnfrage),
-             &p.postfach.LeseFertig,
-             {}});
     });
-    EXPECT_EQ(wartet, Warteergebnis::FensterZu);
-    EXPECT_EQ(Now(), 200);
     // Another window can neither take nor give back the holder's line.
     Als(*b, [this] {
         EXPECT_FALSE(comm::LeitungBelegen(p));
@@ -187,7 +178,6 @@ TEST_F(MailboxSharingTest, AWaitEndsWhenItsWindowClosesAndTheLineGoesBackOnlyToI
     });
     EXPECT_EQ(p.postfach.Beschaeftigt, kWahr);
     EXPECT_EQ(p.postfach.Kommando, comm::KommandoLesenAnfrage);
-    a->Show();
     Als(*a, [this] { comm::LeitungFreigeben(p); });
     EXPECT_EQ(p.postfach.Beschaeftigt, kFalsch);
 }

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "step 1 of the plan did not come within 20 s of program time"},
         Haengefall{"a window opened by its menu that nobody closes",
                    [](WidgetRig& rig) { rig.ChooseMenu(rig.Main().mnuLoadSoftware); },
-                   "a few turns to settle sat in a wait of the program that did not end"},
+                   // Whichever of the rig's waits meets the modal window first says so.
+                   "sat in a wait of the program that did not end"},
         Haengefall{"a window that opens while the test waits for a condition",
                    [](WidgetRig& rig) {
                        rig.When([] { return true; },
