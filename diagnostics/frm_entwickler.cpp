@@ -254,8 +254,9 @@ bool frmEntwickler::DisplayGesperrt() const {
     const auto schreibt = [](std::uint8_t k) {
         return k == comm::KommandoSchreiben16Anfrage || k == comm::KommandoSchreiben16Ergebnis;
     };
-    // Without a connection nothing is posted, so nothing waits with the menus idle.
-    return schreibt(p.postfach.Kommando) || schreibt(p.postfach.KommandoGesendet) ||
+    // Without a connection nothing is posted, so nothing waits with the menus idle; and no
+    // option writes over a request the window still waits for (a read started just before).
+    return comm::LeitungBelegt(p) || schreibt(p.postfach.KommandoGesendet) ||
            p.verbindung.Online != 1;
 }
 

@@ -126,6 +126,9 @@ void Vonta_SerienNrEingabe::OnActivate() {
         p.meldung.AktivierungUnterdruecken = kFalsch;
         return;
     }
+    // Back in front while its own write (or another window's run) holds the line: the window
+    // is left as it is, its read would overwrite that request.
+    if (aktiviert_ && comm::LeitungBelegt(p)) return;
     aktiviert_ = true;
     umgebung_.HilfeDateiSetzen(p.sprache.HilfeSprachPfad + "SERVICEHELP.HLP");
     SetHelpContextID(kNummernHilfekontext);

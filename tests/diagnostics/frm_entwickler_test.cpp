@@ -289,6 +289,31 @@ TEST(DeveloperInputsTest, TheStm32HeadReadsTheWordOfTheChosenModule) {
     }
 }
 
+// A display option chosen while "Start Lesen" waits writes nothing over the read: the read
+// comes back whole and the link holds.
+TEST(DeveloperInputsTest, ADisplayOptionDuringAReadWritesNothing) {
+    EntwicklerRig r(sim::Family::Stm32Head);
+    r.KopfVerbinden();
+    frmEntwickler& f = r.F();
+    r.loop.WaitUntil([&r] { return r.P().postfach.Kommando == 0; });  // the activation's reads
+    r.schreibungen.clear();
+    r.M().ClearLogs();
+    f.TextReadAbsolut.SetText("100");
+    f.Modul[0].ClickByUser();
+    bool gewaehlt = false;
+    r.loop.When([&r] { return r.P().postfach.Kommando == comm::KommandoLesen16Anfrage; },
+                [&] {
+                    f.Bias[(f.Bias[5].Value() ? 4 : 5)].ClickByUser();
+                    gewaehlt = true;
+                });
+    f.Start[0].ClickByUser();
+    EXPECT_TRUE(gewaehlt);
+    EXPECT_TRUE(r.schreibungen.empty());
+    EXPECT_EQ(EntwicklerWortlesungen(r.M()), (std::vector<EntwicklerWortlesung>{{1, 100, 2}}));
+    EXPECT_EQ(r.P().postfach.KommAbbruch, 0);
+    EXPECT_EQ(r.P().verbindung.Online, 1);
+}
+
 // While a display write (11, then its second step 12) is posted or in flight, another change of
 // a display setting writes nothing; the control keeps showing what was chosen.
 TEST(DeveloperInputsTest, DisplayChangesWhileAWriteIsPendingAreIgnored) {

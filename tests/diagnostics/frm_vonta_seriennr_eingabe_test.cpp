@@ -382,6 +382,38 @@ protected:
     NumberWindowHeadTest() : NummernRig(Weg::KopfCpu) {}
 };
 
+// Another window in front for a moment, as Alt+Tab does.
+class Nachbarfenster final : public ui::Form {
+public:
+    explicit Nachbarfenster(ui::App& a) : ui::Form(a, "frmNachbar") {}
+
+protected:
+    void Design() override {}
+};
+
+// Back in front while its write waits, the window reads nothing over it: the write's steps
+// reach the machine in order and the number is there.
+TEST_F(NumberWindowHeadTest, AReturnWhileTheWriteWaitsLeavesTheWriteAlone) {
+    Anschliessen();
+    Oeffnen();
+    Ziel().ClearLogs();
+    auto nachbar = ui::MakeForm<Nachbarfenster>(app);
+    bool zurueck = false;
+    loop.When([this] { return p.postfach.Kommando == comm::KommandoSchreiben16Anfrage; },
+              [&] {
+                  nachbar->Show();
+                  W().Show();
+                  zurueck = W().IsActive();
+              });
+    Uebernehmen("", "111111");
+    EXPECT_TRUE(zurueck);
+    std::vector<int> befehle;
+    for (const Anfrage& a : Anfragen()) befehle.push_back(a.befehl);
+    ASSERT_FALSE(befehle.empty());
+    EXPECT_EQ(befehle.front(), 11) << "no read went out over the write";
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+}
+
 // While a request of the window waits, "übernehmen" takes no click: a complete entry ticked
 // during the opening reads leaves it disabled until they are done, and a write in flight
 // keeps it disabled.
