@@ -19,6 +19,7 @@
 #include "shell/application.h"
 #include "shell/picture_pairs.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 
 namespace displaytext {
 
@@ -285,8 +286,13 @@ void Ladefenster::Start_Click() {
         PanelSetzen("Spalte2", T(40, 2));
         DisplaytextmodeOn();
     }
-    // No time-out: the mode, Abbruch or closing ends the wait.
-    a_.Loop().WaitUntil([this] { return Gesetzt(p_.modus.DisplaytextModus) || Gestoppt(); });
+    {
+        // No time-out: the mode, Abbruch or closing ends the wait. Start takes no second click
+        // meanwhile: a second run would send the whole download again.
+        const ui::FormRun lauf(*this);
+        const ui::InputLock sperre(lauf, {&Start});
+        a_.Loop().WaitUntil([this] { return Gesetzt(p_.modus.DisplaytextModus) || Gestoppt(); });
+    }
     if (!Gesetzt(p_.modus.DisplaytextModus) || Gestoppt()) return;
     Lauf();
 }

@@ -185,6 +185,27 @@ TEST(FrmLoadTexteTest, OfflineTestModeRunsWithoutTraffic) {
     RuheGeprueft(r);
 }
 
+// Start again while the run waits for the display-text mode: the button takes no click, and the
+// language goes out once.
+TEST(FrmLoadTexteTest, StartTakesNoSecondClickWhileTheRunWaitsForTheMode) {
+    AnzeigeLadeRig r(sim::Family::Standard, 0);
+    r.Versionen(0x30, 34);
+    r.Verbinden();
+    r.Schreiben(Pfad(r, 4), Inhalt(8192, 5));
+    frmLoadTexte& w = r.Oeffnen<frmLoadTexte>();
+    w.Sprache1.SetListIndex(5);
+    bool gesperrt = false;
+    r.loop.When([&r] { return r.Anzahl(232) > 0; },
+                [&w, &gesperrt] {
+                    gesperrt = !w.Start.Enabled();
+                    if (!gesperrt) w.Start.ClickByUser();
+                });
+    w.Start.ClickByUser();
+    EXPECT_TRUE(gesperrt);
+    EXPECT_EQ(r.Anzahl(202), 128);
+    EXPECT_EQ(r.Spalte(w, "Spalte1"), r.T(10, 7));
+}
+
 TEST(FrmLoadTexteTest, AbbruchInTheModeWaitClosesAndLeavesTheMode) {
     AnzeigeLadeRig r(sim::Family::Standard, 0);
     r.Versionen(0x30, 34);
