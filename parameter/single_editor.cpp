@@ -5,6 +5,7 @@
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "state/programm.h"
+#include "ui/form_run.h"
 
 namespace parameter {
 
@@ -37,7 +38,14 @@ void Einzeleditor::OnActivate() {
         BelegungVergessen();
     }
     Status("", kGrau);
-    StandardLoad();
+    {
+        // The opening's notice (no default file yet) stands over the window: its actions take
+        // no click until it is answered, as while its transfers run.
+        const ui::FormRun lauf(*this);
+        const ui::InputLock sperre(lauf, {&ReadMaschine, &ReadDatei, &ReadStandard,
+                                          &WriteMaschine, &WriteDatei, &Abbruch});
+        StandardLoad();
+    }
     ObjektePositionieren();
     Tabelle_Vorbereiten();
     ReadMaschine_Click();

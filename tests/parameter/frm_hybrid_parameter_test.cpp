@@ -98,6 +98,25 @@ INSTANTIATE_TEST_SUITE_P(Software, HybridServiceModeTest,
 
 class HybridEditorTest : public ::testing::Test, public HybridRig {};
 
+// While the first opening's notice (no default file yet) stands, the editor's actions take no
+// click; once it is answered the opening read has run and they are back.
+TEST_F(HybridEditorTest, TheFirstOpeningsNoticeLocksTheActions) {
+    Verbinden();
+    std::vector<bool> frei;
+    loop.When([this] { return BoxZeigt(T(16, 6)); },
+              [this, &frei] {
+                  for (ui::CommandButton* b : {&E().ReadMaschine, &E().ReadDatei, &E().ReadStandard,
+                                               &E().WriteMaschine, &E().WriteDatei, &E().Abbruch})
+                      frei.push_back(b->Enabled());
+                  A().Fenster<shell::frmMeldung>().CloseByUser();
+              });
+    Menue();
+    ASSERT_TRUE(E().Visible());
+    EXPECT_EQ(frei, std::vector<bool>(6, false));
+    EXPECT_TRUE(E().ReadMaschine.Enabled());
+    EXPECT_TRUE(E().Abbruch.Enabled());
+}
+
 // -5 in the signed steering row (factor 0.1, -500..500) stores -50 as 65486; 50 in row 10 with
 // word 30 = 10 stores 5. Both come back as typed after the write and a new read.
 TEST_F(HybridEditorTest, EnteredValuesComeBackAsTyped) {
