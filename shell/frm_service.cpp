@@ -54,6 +54,7 @@ public:
         f_.FrameToolbox.SetVisible(false);
     }
     void TesterSymbolFreigeben(bool an) override { f_.Imagetool[2].SetEnabled(an); }
+    void PortsucheBeenden() override { a_.Verbindung().Engine().PortsucheBeenden(); }
 
 private:
     frmService& f_;

@@ -473,6 +473,8 @@ bool Menueverteiler::Klick(std::string_view menue) {
                 if (comm::LeitungBelegt(p_)) {
                     ende = true;
                 } else if (p_.verbindung.Online != 1) {
+                    // The box waits for its OK: a port search would wait under it.
+                    dienste_.PortsucheBeenden();
                     dienste_.MeldungAbwarten(Knopfart::Ok, Farbart::Keine, p_.texte.Texte[1][1]);
                     ende = true;
                 }

@@ -38,6 +38,8 @@ public:
     virtual void RahmenAusblenden() = 0;
     // Toolbox icon 2 (the tester) enabled or disabled.
     virtual void TesterSymbolFreigeben(bool an) = 0;
+    // A running port search ends as a connect ends it: its probe, its port, nothing stored.
+    virtual void PortsucheBeenden() = 0;
 };
 
 class Menueverteiler {

@@ -210,7 +210,8 @@ enum class Klick {
     DialogWiederAktiviert,
     ZweiteSuche,
     Abbrechen,
-    Schliessfeld
+    Schliessfeld,
+    MenueOhneMaschine
 };
 
 struct Suchklickfall {
@@ -256,6 +257,13 @@ protected:
                 break;
             case Klick::Abbrechen: Dialog().Abbruch.ClickByUser(); break;
             case Klick::Schliessfeld: Dialog().CloseByUser(); break;
+            case Klick::MenueOhneMaschine:
+                // "Keine Maschine verbunden!" waits for its OK; the search does not wait under it.
+                loop.When([this] { return A().Fenster<shell::frmMeldung>().Visible(); },
+                          [this] { A().Fenster<shell::frmMeldung>().CloseByUser(); });
+                Haupt().SetFocus();
+                Haupt().mnuFehlerarchiv.ClickByUser();
+                break;
         }
     }
     // Ports the search opened beyond COM2.
@@ -333,7 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       Suchklickfall{"a second search", Klick::ZweiteSuche, false},
                       Suchklickfall{"cancel", Klick::Abbrechen, true},
-                      Suchklickfall{"the close box", Klick::Schliessfeld, true}),
+                      Suchklickfall{"the close box", Klick::Schliessfeld, true},
+                      Suchklickfall{"a menu entry that needs the machine",
+                                    Klick::MenueOhneMaschine, true}),
     testsupport::FallName());
 
 TEST_F(SettingsDialogTest, AConnectDuringTheSearchToASilentOldPortIsNotShownOnline) {

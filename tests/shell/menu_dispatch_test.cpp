@@ -581,6 +581,8 @@ protected:
     void NochNichtRealisiert() override { meldungen_.push_back("notice"); }
     void RahmenAusblenden() override {}
     void TesterSymbolFreigeben(bool an) override { symbol.push_back(an); }
+    void PortsucheBeenden() override { ++portsuchenBeendet; }
+    int portsuchenBeendet = 0;
 
     // The engine's connection-lost message is answered as a person would.
     void VerbindungsverlustQuittieren() {
