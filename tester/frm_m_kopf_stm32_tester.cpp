@@ -72,7 +72,7 @@ void M_KopfSTM32_Tester::Init_Testermode_ZW_Medium() {
         f.SetVisible(zeigen);
         f.SetEnabled(true);
         if (!zeigen) continue;
-        aufbauTop = AntriebsrahmenAufbauen(k, links, aufbauTop, breite);
+        aufbauTop = AntriebsrahmenAufbauen(k, links, aufbauTop, breite, kKopfRahmenabstand);
     }
     AntriebshauptrahmenAufbauen(option, aufbauTop);
     ui::Frame& h0 = HauptrahmenAntriebe[0];

@@ -110,6 +110,9 @@ Kopfmodell BaueT470K() {
     m.bloecke = ModellBloecke(170, 172, 11);
     m.antriebsrahmen = 15;
     m.hubrahmen = 3;
+    // The first lift stands further below the drives; the lifts' main frame follows the drives'
+    // one as on the head module's tester.
+    m.abstaende = {.ersterHub = 700, .hauptrahmen = 80};
     m.kennvariante = 2;
     m.analogblockSlot = 0;
     const Bedarf vkw{kMerkmalVKW}, vkwOderSpar{0, kMerkmalVKW | kMerkmalSparVKW};

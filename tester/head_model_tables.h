@@ -2,12 +2,12 @@
 // The model tables of the STM32 head testers T350K (types 150..152), T24KL (160, 161) and
 // T470K (170..172): one rule set (head_model_tester.h) reads one table per model.
 //
-// A table gives the head's blocks, the analog slots (node, address, value type, clip, scale,
-// what the machine must have), the digital inputs (block byte and state words), the drive and
-// lift frames with their writes and ticked slots, the equipment features and where they come
-// from, and the output states an offline evaluation shows. Features are bits; a row is shown
-// when the machine has all of `alle`, one of `eines` (when given) and, for a layout row, the
-// type `nurTyp` (0 any).
+// A table gives the head's blocks, the spacing of its frames, the analog slots (node, address,
+// value type, clip, scale, what the machine must have), the digital inputs (block byte and state
+// words), the drive and lift frames with their writes and ticked slots, the equipment features and
+// where they come from, and the output states an offline evaluation shows. Features are bits; a row
+// is shown when the machine has all of `alle`, one of `eines` (when given) and, for a layout row,
+// the type `nurTyp` (0 any).
 //
 // Node 3's variant rule: a model with a `kennvariante` decodes node 3 by it. A row's `adresse`
 // is read and decoded while the module at bus address 3 has that variant; with another variant
@@ -109,6 +109,16 @@ struct Merkmalsquelle {
     Simulationsregel offline = Simulationsregel::Immer;
 };
 
+// How far apart the model stands its frames (twips): each drive frame below the all-off frame or
+// the drive frame above it, the first lift below the last drive frame, each further lift below
+// the one above, and the lifts' main frame below the drives' one.
+struct Rahmenabstaende {
+    ui::Twips antriebe = 200;
+    ui::Twips ersterHub = 500;
+    ui::Twips hube = 500;
+    ui::Twips hauptrahmen = 200;
+};
+
 // An option state of the equipment block (1 = on), or `zusatzbyte` = 1 with `zusatzMit`.
 struct Modellzustand {
     int rahmen = 0;
@@ -121,6 +131,7 @@ struct Kopfmodell {
     Kopfbloecke bloecke;
     int antriebsrahmen = 0;  // drive frames 0..n-1 are enabled and disabled together
     int hubrahmen = 0;
+    Rahmenabstaende abstaende;
     std::optional<std::uint8_t> kennvariante;  // node 3's variant rule
     int analogblockSlot = -1;                  // the slot of head block bytes 14, 15
     std::vector<Modellslot> slots;

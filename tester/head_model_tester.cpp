@@ -32,6 +32,7 @@ bool Kopfmodelltester::MaskeAufbauen() {
 void Kopfmodelltester::ModellMaskeAufbauen() {
     const Texttabelle& t = P().texte;
     const std::int16_t typ = P().maschine.Maschinentyp;
+    const Rahmenabstaende& abstaende = modell_.abstaende;
     // A layout shows what the type has; the evaluation hides what the machine lacks.
     merkmale_ = kAlleMerkmale;
     UeberschriftAufbauen();
@@ -48,7 +49,7 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
         if (!TypReicht(a.bedarf, typ)) continue;
         FrameAntrieb[k].SetVisible(true);
         FrameAntrieb[k].SetEnabled(true);
-        aufbauTop = AntriebsrahmenAufbauen(k, links, aufbauTop, breite);
+        aufbauTop = AntriebsrahmenAufbauen(k, links, aufbauTop, breite, abstaende.antriebe);
         for (ui::OptionButton* o : {&OptionEin[k], &OptionAus[k]}) {
             o->SetVisible(true);
             o->SetEnabled(true);
@@ -57,15 +58,16 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
     }
     AntriebshauptrahmenAufbauen(option, aufbauTop);
     ui::Frame& h0 = HauptrahmenAntriebe[0];
-    aufbauTop += 320;
 
     for (int k = 0; k < kKopfHubrahmen; ++k) FrameHubmotor[k].SetVisible(false);
+    ui::Twips hubabstand = abstaende.ersterHub;
     for (const Modellhub& h : modell_.hube) {
         const int k = h.rahmen;
         ui::Frame& f = FrameHubmotor[k];
         f.SetVisible(true);
         f.SetEnabled(true);
-        f.Move(links, aufbauTop + 80, breite, 440);
+        f.Move(links, aufbauTop + hubabstand, breite, 440);
+        hubabstand = abstaende.hube;
         LabelHubmotor[k].SetCaption(t.HubmotorText[I(k)]);
         Arial(LabelHubmotor[k]);
         LabelHubmotor[k].SetWidth(kKopfHubBeschriftungBreite);
@@ -85,7 +87,7 @@ void Kopfmodelltester::ModellMaskeAufbauen() {
     }
     ui::Frame& h1 = HauptrahmenAntriebe[1];
     h1.ZOrder(1);
-    const ui::Twips h1Oben = h0.Top() + h0.Height() + 80;
+    const ui::Twips h1Oben = h0.Top() + h0.Height() + abstaende.hauptrahmen;
     h1.Move(h0.Left(), h1Oben, h0.Width(), aufbauTop - h1Oben + 200);
     HauptrahmenAntriebe[2].SetVisible(false);
 

@@ -101,10 +101,10 @@ void Kopftesterfenster::UeberschriftAufbauen() {
 }
 
 ui::Twips Kopftesterfenster::AntriebsrahmenAufbauen(int k, ui::Twips links, ui::Twips top,
-                                                    ui::Twips breite) {
+                                                    ui::Twips breite, ui::Twips abstand) {
     const Texttabelle& t = P().texte;
     ui::Frame& f = FrameAntrieb[k];
-    f.Move(links, top + 80, breite, f.Height());
+    f.Move(links, top + abstand, breite, f.Height());
     AntriebOnOff[k].SetCaption(t.AntriebText[static_cast<std::size_t>(k)]);
     Arial(AntriebOnOff[k]);
     OptionEin[k].SetCaption(t.ZustandText[1]);

@@ -85,9 +85,13 @@ protected:
     // The drives' heading across the top, in 12-point Arial, centred; clicks locked while the
     // layout is built.
     void UeberschriftAufbauen();
-    // Drive frame `k` placed below `top` at `links`, `breite` wide: its caption, its on and off
-    // options (both unticked) at their columns. Gives the frame's bottom.
-    ui::Twips AntriebsrahmenAufbauen(int k, ui::Twips links, ui::Twips top, ui::Twips breite);
+    // The head module's tester stands its frames this far apart (twips); the models give their
+    // own spacing (head_model_tables.h).
+    static constexpr ui::Twips kKopfRahmenabstand = 80;
+    // Drive frame `k` placed `abstand` below `top` at `links`, `breite` wide: its caption, its
+    // on and off options (both unticked) at their columns. Gives the frame's bottom.
+    ui::Twips AntriebsrahmenAufbauen(int k, ui::Twips links, ui::Twips top, ui::Twips breite,
+                                     ui::Twips abstand);
     // Lays out lift frame k's label and buttons once their captions are set.
     void HubreiheEinpassen(int k);
     // The first main frame around the all-off option `option` and the drive frames down to

@@ -3,6 +3,8 @@
 // an output switched on by its option, a lift started and stopped by a click on its round option,
 // the window closed by its title bar. The machine is the judge: its outputs follow the clicks, and
 // after the close every output is off and test mode is left.
+#include <QFontMetrics>
+#include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
 #include <functional>
@@ -351,6 +353,69 @@ TEST_P(DravlonLiftViewTest, TheLiftTheCloseStoppedShowsStoppedAtTheReopen) {
 
 INSTANTIATE_TEST_SUITE_P(Dravlon, DravlonLiftViewTest, ::testing::Values(kDravlon),
                          testsupport::FallName());
+
+// A head model tester's status line shows "Wait" while a click's writes are on their way: whole,
+// below the frames of the outputs and lifts, in German and in Russian (the longest captions).
+class HeadModelStatusViewTest : public TesterViewTest {
+protected:
+    // What lies over the status line or leaves it too low for its text; empty when it shows whole.
+    std::string StatusVerdeckt() {
+        auto& w = dynamic_cast<tester::Kopftesterfenster&>(W());
+        view->Sync();
+        QWidget* fenster = view->WindowOf(w);
+        auto* status = qobject_cast<QLabel*>(view->WidgetOf(w.Status));
+        if (status == nullptr || !status->isVisible()) return "no status line shown";
+        const QRect zeile(status->mapTo(fenster, QPoint(0, 0)), status->size());
+        std::string befund;
+        for (const ui::Control* c : w.Controls()) {
+            if (c->Kind() != ui::ControlKind::Frame) continue;
+            const QWidget* f = view->WidgetOf(*c);
+            if (f == nullptr || !f->isVisibleTo(fenster)) continue;
+            const QRect rahmen(f->mapTo(fenster, QPoint(0, 0)), f->size());
+            if (rahmen.intersects(zeile))
+                befund += " frame " + c->Name() + "(" + std::to_string(c->Index()) + ")";
+        }
+        const int noetig = QFontMetrics(status->font()).height();
+        if (status->contentsRect().height() < noetig)
+            befund += " \"" + status->text().toStdString() + "\" needs " + std::to_string(noetig) +
+                      " px, has " + std::to_string(status->contentsRect().height());
+        return befund;
+    }
+};
+
+TEST_P(HeadModelStatusViewTest, TheWaitShowsWholeBelowTheFrames) {
+    GetParam().verbinden(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int sprache : {0, 17}) {
+        SCOPED_TRACE("language " + std::to_string(sprache));
+        Haupt().ImageFlagge[sprache].ClickByUser();
+        std::string befund = "the status line never showed";
+        loop.When(
+            [this] { return W().SchleifeLaeuft(); },
+            [this, &befund] {
+                Nacheinander({{[this] { Klicken(GetParam().ausgang(W())); }, [] { return true; }}});
+                auto& w = dynamic_cast<tester::Kopftesterfenster&>(W());
+                loop.When([&w] { return w.Status.Visible(); },
+                          [this, &befund, &w] {
+                              befund = StatusVerdeckt();
+                              view->WindowOf(w)->close();
+                          });
+            });
+        try {
+            Haupt().mnuTestermode.ClickByUser();
+        } catch (const ui::ExitRequested&) {
+        }
+        EXPECT_EQ(befund, "");
+        EXPECT_FALSE(W().Visible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, HeadModelStatusViewTest,
+    ::testing::Values(Kopftester<tester::M_KopfSTM32_Tester_T350K>("T350K", 151, 2040),
+                      Kopftester<tester::M_KopfSTM32_Tester_T24KL>("T24KL", 160, 2040),
+                      Kopftester<tester::M_KopfSTM32_Tester_T470K>("T470K", 170, 2040)),
+    testsupport::FallName());
 
 INSTANTIATE_TEST_SUITE_P(
     Testers, TesterViewTest,

@@ -147,6 +147,79 @@ TEST(ModelTesterRegistrationTest, TheMenuTargetsOfTheThreeModelsAreRegistered) {
     }
 }
 
+// --- the layout, per model ----------------------------------------------------------------------
+
+struct Abstandsfall {
+    int typ;
+    ui::Twips ersterHub;    // the first lift below the last drive frame
+    ui::Twips hauptrahmen;  // the lifts' main frame below the drives' one
+};
+void PrintTo(const Abstandsfall& f, std::ostream* os) { *os << f.typ; }
+
+class ModelTesterLayoutTest : public ::testing::TestWithParam<Abstandsfall>,
+                              public ModellTesterRig {
+protected:
+    ModelTesterLayoutTest() : ModellTesterRig(GetParam().typ) {}
+
+    // The frames shown, top to bottom.
+    template <class T>
+    static std::vector<const ui::Frame*> Gezeigt(T& rahmen) {
+        std::vector<const ui::Frame*> v;
+        for (const ui::Frame* f : rahmen.Items())
+            if (f->Visible()) v.push_back(f);
+        std::ranges::sort(v, {}, &ui::Frame::Top);
+        return v;
+    }
+    static ui::Twips Unten(const ui::Control& c) { return c.Top() + c.Height(); }
+};
+
+// The frames stand as far apart as each model's screen has them: every drive frame 200 twips
+// below the all-off frame or the drive above it, the first lift 500 below the last drive (700 on
+// the T470K), the lifts 500 apart, and the lifts' main frame 200 below the drives' one (80 on the
+// T470K, as on the head module's tester) and 200 past the last lift. Offline every frame the
+// layout places stays shown.
+TEST_P(ModelTesterLayoutTest, TheFramesStandAsFarApartAsTheModelsScreenHasThem) {
+    const Abstandsfall& f = GetParam();
+    A().Start();
+    Haupt().mnuofflinemode.ClickByUser();
+    P().maschine.Steuerungsfamilie = 5;
+    P().maschine.Maschinentyp = static_cast<std::int16_t>(f.typ);
+    P().shell.T470KSimVariante1 = kWahr;
+    bool gesehen = false;
+    loop.When([this] { return Laeuft(); },
+              [this, &f, &gesehen] {
+                  gesehen = true;
+                  tester::Kopfmodelltester& w = W();
+                  const auto antriebe = Gezeigt(w.FrameAntrieb);
+                  const auto hube = Gezeigt(w.FrameHubmotor);
+                  ASSERT_GE(antriebe.size(), 8u);
+                  ASSERT_GE(hube.size(), 2u);
+                  ui::Twips ueber = Unten(w.OneOption[0]);
+                  for (const ui::Frame* a : antriebe) {
+                      EXPECT_EQ(a->Top() - ueber, 200) << "drive frame " << a->Index();
+                      ueber = Unten(*a);
+                  }
+                  ui::Twips abstand = f.ersterHub;
+                  for (const ui::Frame* h : hube) {
+                      EXPECT_EQ(h->Top() - ueber, abstand) << "lift frame " << h->Index();
+                      ueber = Unten(*h);
+                      abstand = 500;
+                  }
+                  const ui::Frame& h0 = w.HauptrahmenAntriebe[0];
+                  const ui::Frame& h1 = w.HauptrahmenAntriebe[1];
+                  EXPECT_EQ(h1.Top() - Unten(h0), f.hauptrahmen);
+                  EXPECT_EQ(Unten(h1) - ueber, 200);
+                  w.CloseByUser();
+              });
+    W().Show();
+    EXPECT_TRUE(gesehen);
+    EXPECT_TRUE(M().Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelTesterLayoutTest,
+                         ::testing::Values(Abstandsfall{151, 500, 200}, Abstandsfall{160, 500, 200},
+                                           Abstandsfall{170, 700, 80}));
+
 // --- the run's frame, per model -----------------------------------------------------------------
 
 class ModelTesterRunTest : public ::testing::TestWithParam<int>, public ModellTesterRig {
