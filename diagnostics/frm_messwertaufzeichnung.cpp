@@ -1,5 +1,6 @@
 #include "diagnostics/frm_messwertaufzeichnung.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -25,12 +26,16 @@ constexpr int kOptionEinHertz = 1;
 constexpr int kOptionRaster = 2;
 constexpr int kKnopfAktivieren = 0;
 constexpr int kKnopfDeaktivieren = 1;
+constexpr ui::Twips kNamenfeldOben = 850;
+// Message (42, 11): what the testers add to the typed name.
+constexpr struct { std::size_t index, gruppe; } kDateizusatzText{42, 11};
 
 }  // namespace
 
 frmMesswertaufzeichnung::frmMesswertaufzeichnung(ui::App& app, shell::Anwendung& anwendung)
     : Form(app, "frmMesswertaufzeichnung"),
-      aufzeichnung_(anwendung.Zustand<tester::Messwertaufzeichnung>()) {
+      aufzeichnung_(anwendung.Zustand<tester::Messwertaufzeichnung>()),
+      texte_(anwendung.P().texte) {
     Frequenz.OnChange = [this] { Frequenz_Change(); };
     Dateiname.OnChange = [this] { Dateiname_Change(); };
     ok.OnClick = [this] { ok_Click(); };
@@ -61,10 +66,9 @@ void frmMesswertaufzeichnung::Design() {
     FrameDateiname.Move(0, 0, 6400, 1500);
     LabelDateiname.SetCaption("Name der Aufzeichnungsdatei");
     LabelDateiname.SetAutoSize(true);
-    LabelDateizusatz.SetCaption(
-        "An den Dateinamen wird der Maschinenname und das Datum angehangen");
     LabelDateizusatz.SetFont({"Arial", 7, false});
-    LabelDateizusatz.SetHeight(250);
+    LabelDateizusatz.SetWordWrap(true);
+    LabelDateizusatz.SetAutoSize(true);
     LabelDateizusatz.SetTop(450);
     Dateiname.Move(0, 850, 3500, 300);
     static constexpr const char* kKnoepfe[] = {"Messwertaufzeichnung aktivieren",
@@ -97,7 +101,11 @@ void frmMesswertaufzeichnung::Auslegen() {
     LabelDateiname.SetTop(150);
     LabelDateizusatz.SetLeft(fb / 100);
     LabelDateizusatz.SetWidth(fb * 98 / 100);
-    Dateiname.SetLeft((fb - Dateiname.Width()) / 2);
+    // The name box below the note, however many lines the note takes.
+    Dateiname.Move((fb - Dateiname.Width()) / 2,
+                   std::max<ui::Twips>(kNamenfeldOben,
+                                       LabelDateizusatz.Top() + LabelDateizusatz.Height() + 100),
+                   Dateiname.Width(), Dateiname.Height());
     const ui::Twips knopfOben = FrameDateiname.Top() + FrameDateiname.Height() + 500;
     for (int i = 0; i < 2; ++i)
         Command[i].Move((b - Command[i].Width()) / 2, knopfOben, Command[i].Width(),
@@ -110,6 +118,7 @@ void frmMesswertaufzeichnung::Auslegen() {
 void frmMesswertaufzeichnung::OnActivate() {
     if (aktiviert_) return;
     aktiviert_ = true;
+    LabelDateizusatz.SetCaption(texte_.Texte[kDateizusatzText.index][kDateizusatzText.gruppe]);
     Auslegen();
     Sekunden.SetCaption("");
     aufzeichnung_.MesswertDateiname = kGrundname;

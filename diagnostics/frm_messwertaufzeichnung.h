@@ -8,6 +8,9 @@
 // then on (it closes it itself and writes no line into it), and while recording is armed its next
 // wrap opens a new file; the old one is kept. No other file of the tool is touched.
 //
+// The note under the name says what the testers make of it: the standard and hybrid testers take
+// the name as it stands, the others append the machine's name and the date (message (42, 11)).
+//
 // Interval: option 0 records every value, option 1 about one cycle per second, option 2 ten
 // times the number in `Frequenz` seconds; a number above 3000 or below 0 empties the box (raster
 // 0). Editing `Frequenz` unselects the options; the new number counts when option 2 is chosen
@@ -21,6 +24,10 @@
 
 namespace shell {
 class Anwendung;
+}
+
+namespace state {
+struct Texttabelle;
 }
 
 namespace tester {
@@ -75,6 +82,7 @@ private:
     void KnoepfeZeigen();
 
     tester::Messwertaufzeichnung& aufzeichnung_;
+    const state::Texttabelle& texte_;
     bool aktiviert_ = false;
     bool frequenzSetzen_ = false;  // the code writes `Frequenz`: its change does not unselect
 };

@@ -1,11 +1,14 @@
 #include "parameter/module_selection.h"
 
+#include <algorithm>
+
 #include "comm/mode_control.h"
 #include "parameter/frm_parameter_modul.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
 #include "shell/picture_pairs.h"
 #include "state/programm.h"
+#include "ui/text_fitting.h"
 
 namespace parameter {
 
@@ -21,15 +24,23 @@ void Modulauswahl::Auswahl_Anordnen() {
     const ui::Twips breite = ScaleWidth(), hoehe = ScaleHeight();
     LogoUndKnoepfe(breite, hoehe);
 
-    Maschinentyp.SetWidth(masse.maschinenBreite);
-    LabelMaschinentyp.SetWidth(masse.maschinenBreite);
+    // The machine-type list shows its entries whole: a type's name may be longer than the
+    // family's width.
+    const ui::Twips maschinenBreite =
+        ui::ClosedListWidth(Application().Metrics(), Maschinentyp, masse.maschinenBreite);
+    Maschinentyp.SetWidth(maschinenBreite);
+    LabelMaschinentyp.SetWidth(maschinenBreite);
     LabelMaschinentyp.SetTop((hoehe - LabelMaschinentyp.Height()) * masse.maschinenAnteil);
     Maschinentyp.Move((breite - Maschinentyp.Width()) / 2,
                       LabelMaschinentyp.Top() + LabelMaschinentyp.Height() + 10);
     LabelMaschinentyp.Move(Maschinentyp.Left(), LabelMaschinentyp.Top(), Maschinentyp.Width(),
                            LabelMaschinentyp.Height());
-    DisplayMaschine.Move(LabelMaschinentyp.Left() - 100 - DisplayMaschine.Width(),
-                         LabelMaschinentyp.Top());
+    // The picture 100 left of the label, and inside the window: where the room is narrower than
+    // its box, the box takes the room (the pictures are smaller than the box).
+    const ui::Twips bildRechts = std::max<ui::Twips>(LabelMaschinentyp.Left() - 100, 0);
+    const ui::Twips bildBreite = std::min(kMaschinenbildBreite, bildRechts);
+    DisplayMaschine.Move(bildRechts - bildBreite, LabelMaschinentyp.Top(), bildBreite,
+                         DisplayMaschine.Height());
 
     Modultyp.SetWidth(masse.modulBreite);
     LabelModultyp.SetWidth(masse.modulBreite);

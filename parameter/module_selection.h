@@ -23,8 +23,8 @@ protected:
     Modulauswahl(ui::App& app, shell::Anwendung& anwendung, const char* formName,
                  const char* abbruchName);
 
-    // Sizes of the family's layout: the machine-type list's width and its label's height share,
-    // the module list's width.
+    // Sizes of the family's layout: the machine-type list's width (wider where an entry needs it)
+    // and its label's height share, the module list's width.
     struct Anordnung {
         ui::Twips maschinenBreite = 2000;
         double maschinenAnteil = 0.1;

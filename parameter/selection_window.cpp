@@ -42,7 +42,7 @@ void Auswahlfenster::Design() {
         d->SetAutoRedraw(true);
         d->SetBorderStyle(ui::Border::None);
     }
-    DisplayMaschine.Move(0, 0, 3000, 2000);
+    DisplayMaschine.Move(0, 0, kMaschinenbildBreite, 2000);
     DisplayModule.Move(0, 0, 2250, 2250);
     DisplayLogo.Move(0, 0, 1500, 1500);  // the 100-pixel logo
     Aktiviert = false;

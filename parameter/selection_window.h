@@ -60,6 +60,9 @@ protected:
     // Size and centre as the selections are shown: 60 % x 70 % of the screen, the logo loaded.
     void Einpassen();
 
+    // The machine picture's box as the design gives it.
+    static constexpr ui::Twips kMaschinenbildBreite = 3000;
+
     // The logo at the top right and ok and Abbruch at the bottom of an inner size breite x hoehe.
     void LogoUndKnoepfe(ui::Twips breite, ui::Twips hoehe);
     // ok is enabled once a machine type and a module are chosen.

@@ -1,5 +1,6 @@
 #include "ui/text_fitting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,8 @@ constexpr Twips kCellInset = 4 * kTwipsPerPixel;
 // Fonts are drawn in whole pixels (3/4 point each): smaller by a pixel at a time, down to 8 px.
 constexpr double kPointsPerPixel = 0.75;
 constexpr int kSmallestPixels = 8;
+// A closed list draws its text inside its frame, left of the drop-down arrow.
+constexpr Twips kClosedListRoom = 30 * kTwipsPerPixel;
 
 bool Fits(const platform::TextMetrics& m, const std::string& text, double size, bool bold,
           bool wrap, Twips width, Twips height) {
@@ -46,6 +49,14 @@ void FitCellFont(FlexGrid& grid, int row, int col) {
     grid.SetCellFontSize(size);
     if (currentRow >= 0) grid.SetRow(currentRow);
     if (currentCol >= 0) grid.SetCol(currentCol);
+}
+
+Twips ClosedListWidth(const platform::TextMetrics& metrics, const ComboBox& list, Twips atLeast) {
+    const TextFont& font = list.Font();
+    Twips widest = 0;
+    for (const ListItem& item : list.Items())
+        widest = std::max<Twips>(widest, metrics.TextWidth(item.text, font.size, font.bold));
+    return std::max(atLeast, widest + kClosedListRoom);
 }
 
 }  // namespace ui

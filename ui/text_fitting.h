@@ -1,11 +1,12 @@
 #pragma once
 // Texts from the language file in places whose size the design gives (grid cells, frame
 // captions): a text that would lose letters there is set in a smaller font, as far as it stays
-// readable.
+// readable. A closed list whose width the design leaves open is as wide as its entries need.
 #include <string>
 
 #include "platform/text_metrics.h"
 #include "ui/flex_grid.h"
+#include "ui/list_controls.h"
 #include "ui/types.h"
 
 namespace ui {
@@ -20,5 +21,10 @@ double FittingFontSize(const platform::TextMetrics& metrics, const std::string& 
 // needs it to show whole: broken at its blanks when the grid wraps words, within the column's
 // width and the row's height. Leaves the grid's current cell as it was.
 void FitCellFont(FlexGrid& grid, int row, int col);
+
+// The width a closed list (a drop-down combo box) needs to show each of its entries whole in its
+// own font: the widest entry and the room of the list's frame and arrow; `atLeast` when the
+// entries need less.
+Twips ClosedListWidth(const platform::TextMetrics& metrics, const ComboBox& list, Twips atLeast);
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "shell/application.h"
 #include "state/programm.h"
+#include "ui/text_fitting.h"
 
 namespace firmware {
 
@@ -34,7 +35,17 @@ void M_Hybridmodul_SoftwareUpdate::Layout() {
     AuswahlSkipBlock.Move(120, 100, FrameSkipBlock.Width() - 240, 240);
     AuswahlSkipBlock.SetValue(0);
     AuswahlSkipBlock.SetVisible(true);
+    TyplisteEinpassen();
     LinkeSpalteOrdnen({&FrameSkipBlock});
+}
+
+void M_Hybridmodul_SoftwareUpdate::TyplisteEinpassen() {
+    const ui::Twips rechts = Maschinentyp.Left() + Maschinentyp.Width();
+    const ui::Twips breite =
+        ui::ClosedListWidth(Application().Metrics(), Maschinentyp, Maschinentyp.Width());
+    Maschinentyp.Move(rechts - breite, Maschinentyp.Top(), breite, Maschinentyp.Height());
+    LabelMaschinentyp.Move(Maschinentyp.Left(), LabelMaschinentyp.Top(), breite,
+                           LabelMaschinentyp.Height());
 }
 
 void M_Hybridmodul_SoftwareUpdate::HybridmodulUpdateInit() {
@@ -42,6 +53,7 @@ void M_Hybridmodul_SoftwareUpdate::HybridmodulUpdateInit() {
     UpdateFile.SetEnabled(true);
     Maschinentyp.Clear();
     Maschinentyp.AddItem(T(1, 2) + "  [" + p_.maschine.TypNamenHybridmodul[1] + "]");
+    TyplisteEinpassen();
     if (Gesetzt(p_.verbindung.OfflineTestmode) || u_.KanalOffen()) {
         p_.auswahl.MaschinenTypAuswahl = static_cast<std::int16_t>(p_.maschine.Maschinentyp - 50);
         if (p_.auswahl.MaschinenTypAuswahl == 0) Maschinentyp.SetListIndex(0);

@@ -18,6 +18,11 @@ public:
 protected:
     void FensterInit() override { HybridmodulUpdateInit(); }
     void Layout() override;
+
+private:
+    // The machine-type list and its label widen to the left as far as the list's entry needs,
+    // keeping their right edge.
+    void TyplisteEinpassen();
 };
 
 }  // namespace firmware

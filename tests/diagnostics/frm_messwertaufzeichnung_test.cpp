@@ -40,11 +40,22 @@ struct RasterFall {
     const char* sekunden;
 };
 
-TEST_F(RecordingWindowTest, TheFileNameNoteIsSpelledRight) {
+// The note under the name says what the testers do with it (the standard and hybrid testers take
+// it as it stands, the others append the machine's name and the date), in the language chosen,
+// and stands whole above the name box.
+TEST_F(RecordingWindowTest, TheFileNameNoteSaysWhatTheTestersDoWithTheName) {
     A().Start();
     Zeigen();
     EXPECT_EQ(W().LabelDateizusatz.Caption(),
-              "An den Dateinamen wird der Maschinenname und das Datum angehangen");
+              "Standard- und Hybridtester: Name wie eingegeben.\n"
+              "Übrige Tester hängen Maschinenname und Datum an.");
+    EXPECT_LE(W().LabelDateizusatz.Top() + W().LabelDateizusatz.Height(), W().Dateiname.Top());
+    W().ok_Click();
+    Haupt().ImageFlagge[1].ClickByUser();
+    Zeigen();
+    EXPECT_EQ(W().LabelDateizusatz.Caption(),
+              "Standard and hybrid testers: name as typed.\n"
+              "The other testers append the machine name and the date.");
 }
 
 TEST_F(RecordingWindowTest, TheTimeRasterOptionTakesTenTimesTheNumberWithinItsRange) {

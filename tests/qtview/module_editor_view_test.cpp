@@ -4,6 +4,10 @@
 // and nothing else but its checksum; read back, the cell shows the typed value; Abbruch closes.
 // With more rows than the grid holds, the value column shows whole beside the vertical bar.
 #include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -184,6 +188,33 @@ TEST_P(ModuleEditorViewTest, TheCursorOpensOnASentRowAndTheSelectionComesBackInF
     EXPECT_EQ(vorne.front()->Name(), Wahl().Name()) << "the selection is in front";
     EXPECT_EQ(A().App().ActiveForm(), &Wahl());
     EXPECT_TRUE(Widget(Wahl().ok) != nullptr && Widget(Wahl().ok)->window()->isVisible());
+}
+
+// The selection opened on the connected machine shows its machine type whole in the closed list
+// (the hybrid module's name is longer than the design's list), and the machine's picture inside
+// the window.
+TEST_P(ModuleEditorViewTest, TheSelectionShowsTheMachineTypeWholeAndItsPictureInside) {
+    Verbinden();
+    ASSERT_FALSE(HasFatalFailure());
+    MeldungenQuittieren();
+    Wahl().Show();
+    Turns();
+    auto* liste = qobject_cast<QComboBox*>(Widget(Wahl().Maschinentyp));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_FALSE(liste->currentText().isEmpty()) << "the connected machine's type is chosen";
+    QStyleOptionComboBox option;
+    option.initFrom(liste);
+    const int feld =
+        liste->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, liste)
+            .width();
+    EXPECT_GE(feld, QFontMetrics(liste->font()).horizontalAdvance(liste->currentText()))
+        << liste->currentText().toStdString();
+    const QWidget* bild = Widget(Wahl().DisplayMaschine);
+    ASSERT_NE(bild, nullptr);
+    const QWidget* innen = bild->parentWidget();
+    EXPECT_TRUE(innen->rect().contains(bild->geometry()))
+        << "picture at " << bild->x() << ", " << bild->y() << " in " << innen->width() << " px";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, ModuleEditorViewTest,

@@ -218,7 +218,6 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"*", "RahmenlinieUnten", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieLinks", "download frame lines lie half past the client edge by design"},
     {"*", "RahmenlinieRechts", "download frame lines lie half past the client edge by design"},
-    {"M_KopfSTM32_Parameter_Auswahl", "DisplayMaschine", "picture placed 3 px left of the edge"},
     // Widths the design gives, too small for some of the texts shown in them.
     // The testers' measured-value grids: column widths in per cent of the frame and Arial bold.
     {"*", "Messwerttabelle",
@@ -240,12 +239,8 @@ constexpr KnownLayoutFinding kKnownLayoutFindings[] = {
     {"kompaktAddons", "ComboAddon",
      "battery entries in the design's Courier 11 wider than the list"},
     {"frmAddons", "ComboAddon", "nl entry in the design's Courier 11 wider than the list"},
-    {"M_Hybridmodul_Parameter_Auswahl", "Maschinentyp",
-     "hybrid machine-type names wider than the list"},
     {"M_Hybridmodul_Parameter_Auswahl", "Modultyp", "module names a few px wider than the list"},
     {"frmparameter_auswahl", "Modultyp", "module names 1 px wider than the list"},
-    {"M_Hybridmodul_SoftwareUpdate", "Maschinentyp",
-     "hybrid machine-type name wider than the list"},
     {"hybridsoftwaredownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
     {"hybridtextdownload", "Maschinentyp", "ru machine-type entry 7 px wider than the list"},
 };
