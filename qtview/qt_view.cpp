@@ -137,6 +137,10 @@ void QtView::ApplyActivation(bool activeShown) {
             .first;
     for (auto it = from; it != order.rend(); ++it) WindowOf(**it)->raise();
     appliedOrder_ = std::move(order);
+    WindowSystemActs();
+}
+
+void QtView::WindowSystemActs() {
     stackedAt_.start();
     personSinceStacking_ = false;
 }
@@ -192,8 +196,14 @@ void QtView::ApplyScreenPointer() {
 void QtView::FormLoaded(ui::Form& form) { EnsureWindow(form); }
 
 void QtView::FormUnloaded(ui::Form& form) {
-    // The window stays for the next load; the sync hides it.
-    if (FormWindow* window = WindowOf(form)) window->hide();
+    // The window stays for the next load, hidden at once. The window manager then gives the
+    // keyboard to a window of its choice (the one used before, often the main window), maybe
+    // before the next sync shows which window the program activates instead: that choice is
+    // the manager's echo, not a person's, though the person's click closed the window.
+    FormWindow* window = WindowOf(form);
+    if (window == nullptr || window->isHidden()) return;
+    window->hide();
+    WindowSystemActs();
 }
 
 void QtView::FormDestroyed(ui::Form& form) {

@@ -76,6 +76,9 @@ private:
     // Whether an activation that Qt reports now is the window manager's own reaction to the
     // windows the program just showed, hid or stacked.
     bool WindowSystemEcho() const;
+    // The program has just changed what the window system shows (stacked its windows or took
+    // one away): what the window manager does next, for a while, is its echo.
+    void WindowSystemActs();
     // Notes a person's press or key anywhere.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyScreenPointer();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -61,6 +63,9 @@ constexpr std::chrono::milliseconds kEmergencyStop{240000};
 constexpr std::chrono::milliseconds kWindowSystemGuard{30000};
 // How long Qt waits for the window system's events between two turns of such a wait.
 constexpr int kWindowSystemPauseMs = 5;
+// Real time a window manager may take to give the keyboard to another window when the focused
+// one went: a guard, far above the few milliseconds one takes.
+constexpr std::chrono::milliseconds kWindowManagerAnswerGuard{2000};
 
 // Real time since the running test began (gtest notes its start on the wall clock).
 std::chrono::milliseconds SinceTestStart() {
@@ -117,6 +122,18 @@ void WidgetRig::TakeQtEvents() {
     // As qtview's loop driver does in the real program's wait, here in every turn: the view
     // shows the model, Qt handles its events (layouts among them), the view shows what they
     // changed.
+    if (managerFirst_) {
+        // The focused window went outside a sync: its focus stays with it (in Qt's eyes) until
+        // the window manager gives it to another window. Waited for once a window.
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (focus == nullptr || focus->isVisible()) {
+            answerAwaited_ = nullptr;
+        } else if (focus != answerAwaited_) {
+            answerAwaited_ = focus;
+            (void)QTest::qWaitFor([focus] { return QGuiApplication::focusWindow() != focus; },
+                                  static_cast<int>(kWindowManagerAnswerGuard.count()));
+        }
+    }
     view_->Sync();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -57,6 +57,7 @@
 #include "ui/loop.h"
 
 class QWidget;
+class QWindow;
 
 namespace ui {
 class Control;
@@ -166,6 +167,13 @@ public:
     bool UntilWindowSystem(const std::function<bool()>& done, std::chrono::milliseconds real);
     // A few turns and a sync: the program has handled what was given and the view shows it.
     void Settle();
+    // The view shows the model after Qt has taken the window system's answer, as the program's
+    // own loop may do where it paces its syncs (qtview's loop driver): a window the program takes
+    // away is hidden at once, and the window manager gives the keyboard to a window of its choice
+    // before the view shows which one the program activates instead. With this on, a turn that
+    // hid the window with Qt's focus waits (on the real clock, bounded) for that answer before it
+    // syncs. Off by default: the rig shows the model before it hands Qt its events.
+    void WindowManagerAnswersFirst(bool on) { managerFirst_ = on; }
     // `act` runs at the start of the first turn in which `cond` holds, inside whatever wait is
     // running.
     void When(std::function<bool()> cond, std::function<void()> act);
@@ -247,6 +255,8 @@ private:
     bool started_ = false;
     std::deque<std::function<void()>> input_;
     bool delivering_ = false;
+    bool managerFirst_ = false;
+    const QWindow* answerAwaited_ = nullptr;  // the hidden focus window last waited on
     bool cutShort_ = false;
     std::vector<Step> steps_;
     std::size_t nextStep_ = 0;
