@@ -383,6 +383,8 @@ Ladefenster::Blockausgang Ladefenster::BlockSenden(std::uint8_t code, int blockN
             return Blockausgang::Quittiert;
         case comm::Postergebnis::Abgebrochen:
         case comm::Postergebnis::Unzulaessig:
+        case comm::Postergebnis::NichtOnline:
+        case comm::Postergebnis::Belegt:
             p_.displaytext.DisplaytextAbbruch = 1;
             if (p_.verbindung.Online == 0) Abbruch_Click();
             return Blockausgang::Gestoppt;
