@@ -60,6 +60,14 @@ Postergebnis Eintragen(Programm& p, std::uint8_t code) {
     return Postergebnis::Gepostet;
 }
 
+// The code goes in once the request fields stand, unless they break its limits.
+Postergebnis ZulaessigEintragen(Programm& p, std::uint8_t code) {
+    if (const Kommandozeile* zeile = ZeileFuer(code);
+        zeile != nullptr && !AnfrageZulaessig(p.postfach, *zeile))
+        return Postergebnis::Unzulaessig;
+    return Eintragen(p, code);
+}
+
 }  // namespace
 
 Postergebnis KommandoPosten(state::Programm& p, std::uint8_t code) {
@@ -80,7 +88,7 @@ Postergebnis LesenPosten(state::Programm& p, std::uint8_t code, std::uint8_t mod
     pf.LeseModul = modul;
     pf.LeseAdresse = adresse;
     pf.LeseAnzahl = static_cast<std::int16_t>(anzahl);
-    return KommandoPosten(p, code);
+    return ZulaessigEintragen(p, code);
 }
 
 Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t modul,
@@ -95,7 +103,7 @@ Postergebnis SchreibenPosten(state::Programm& p, std::uint8_t code, std::uint8_t
     pf.SchreibAdresse = adresse;
     pf.SchreibAnzahl = static_cast<std::int16_t>(anzahl);
     std::ranges::copy(daten, pf.SchreibDaten.begin());
-    return KommandoPosten(p, code);
+    return ZulaessigEintragen(p, code);
 }
 
 Postergebnis BlockPosten(state::Programm& p, std::uint8_t code, int blockNr,
@@ -108,7 +116,7 @@ Postergebnis BlockPosten(state::Programm& p, std::uint8_t code, int blockNr,
                                 Fertigmeldung::BlockAufgegeben});
     std::ranges::copy(nutzdaten, pf.BlockDaten.begin());
     pf.BlockNr = static_cast<std::int16_t>(blockNr);
-    return KommandoPosten(p, code);
+    return ZulaessigEintragen(p, code);
 }
 
 Postergebnis ModusPosten(state::Programm& p, std::uint8_t modul, std::uint8_t wert) {
@@ -118,7 +126,7 @@ Postergebnis ModusPosten(state::Programm& p, std::uint8_t modul, std::uint8_t we
     pf.ModusWertHigh = 0;
     pf.ModusWert = wert;
     pf.LeseFertig = kFalsch;
-    return KommandoPosten(p, KommandoModulModusAnfrage);
+    return ZulaessigEintragen(p, KommandoModulModusAnfrage);
 }
 
 void AnfrageZuruecknehmen(state::Programm& p) {

@@ -5,23 +5,18 @@
 
 namespace shell {
 
-namespace {
-
-bool Melden(Fensterumgebung& u) {
+bool KeineMaschineMelden(Fensterumgebung& u, comm::Postergebnis ergebnis) {
+    if (ergebnis != comm::Postergebnis::NichtOnline) return false;
     u.OkMeldung(u.P().texte.Texte[1][1]);
     return true;
 }
 
-}  // namespace
-
-bool KeineMaschineMelden(Fensterumgebung& u, comm::Postergebnis ergebnis) {
-    return ergebnis == comm::Postergebnis::NichtOnline && Melden(u);
-}
-
 bool KeineMaschineMelden(Fensterumgebung& u, comm::Warteergebnis ende) {
+    // A refused wait tells no reason: the link says which refusal it was.
     const state::Verbindungszustand& v = u.P().verbindung;
-    return ende == comm::Warteergebnis::Abgewiesen && v.Online == 0 &&
-           !state::Gesetzt(v.OfflineTestmode) && Melden(u);
+    const bool ohneLink = v.Online == 0 && !state::Gesetzt(v.OfflineTestmode);
+    if (ende != comm::Warteergebnis::Abgewiesen || !ohneLink) return false;
+    return KeineMaschineMelden(u, comm::Postergebnis::NichtOnline);
 }
 
 }  // namespace shell
