@@ -1,0 +1,135 @@
+// A single-controller editor that closes while its first opening's notice stands (no default
+// file yet) or by an internal error in its handler: the main window gets its computer picture,
+// its family bar and its tiles back, as after a normal close, and nothing of the opening goes
+// out after the close. The Dravlon editor on the CAN route and the hybrid editor, against their
+// simulated controllers.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "shell/handler_error_guard.h"
+#include "tests/parameter/single_editor_rig.h"
+#include "tests/support/case_names.h"
+#include "ui/error.h"
+
+namespace singletest {
+namespace {
+
+enum class Schluss {
+    NachDemOeffnen,          // the editor opens, then its title bar (the reference)
+    TitelleisteUnterHinweis,  // the title bar while the opening's notice stands
+    FehlerUnterHinweis,      // an error in the editor's handler while the notice stands
+    FehlerNachDemOeffnen,    // an error in the editor's handler once it is open
+};
+
+struct Schlussfall {
+    const char* name;
+    sim::Family familie;
+    int typ;
+    int hinweis;  // the notice's text (index, 6)
+    Schluss schluss;
+    friend void PrintTo(const Schlussfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class SingleEditorOpeningCloseTest : public ::testing::TestWithParam<Schlussfall> {};
+
+// The reads a single controller's editor sends (8 and 16 bit, serial and library routes).
+int Blocklesungen(const SingleRig& r) {
+    return r.Anzahl(5) + r.Anzahl(7) + r.Anzahl(25) + r.Anzahl(29);
+}
+
+TEST_P(SingleEditorOpeningCloseTest, TheMainWindowGetsItsPictureFamilyBarAndTilesBack) {
+    const Schlussfall& f = GetParam();
+    SingleRig r(f.familie, f.typ);
+    r.Verbinden();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ui::Form& editor = f.familie == sim::Family::Dravlon
+                           ? static_cast<ui::Form&>(r.A().Fenster<parameter::DravlonParameter>())
+                           : r.A().Fenster<parameter::hybridParameter>();
+    std::ostringstream fehlerausgabe;
+    shell::Fehlerwaechter waechter(r.A(), fehlerausgabe);
+    const std::string fehlertext = r.T(62, 1) + " " + editor.Name() + ":";
+    bool fehlerGemeldet = false;
+    r.loop.When(
+        [&] { return r.A().Erstellt<shell::frmMeldung>() && r.Box().Visible() &&
+                     r.Box().Labelmeldung.Caption().rfind(fehlertext, 0) == 0; },
+        [&] {
+            fehlerGemeldet = true;
+            r.Box().CloseByUser();
+        });
+    // A handler of the editor that fails, as the view delivers a click to it.
+    const auto fehlerImEditor = [&] {
+        r.loop.Post([&] {
+            r.app.RunHandler(editor, [] {
+                throw ui::Error(ui::error_number::kSubscriptOutOfRange, "Subscript out of range");
+            });
+        });
+    };
+    const std::string hinweis = r.T(f.hinweis, 6);
+    int lesungenBeimSchluss = -1;
+    r.loop.When([&] { return r.BoxZeigt(hinweis); },
+                [&] {
+                    lesungenBeimSchluss = Blocklesungen(r);
+                    switch (f.schluss) {
+                        case Schluss::TitelleisteUnterHinweis: editor.CloseByUser(); break;
+                        case Schluss::FehlerUnterHinweis: fehlerImEditor(); break;
+                        default: r.Box().CloseByUser(); break;
+                    }
+                });
+    r.Menue();
+    r.loop.WaitFor(3000);
+    ASSERT_GE(lesungenBeimSchluss, 0) << "the opening showed no notice";
+    if (f.schluss == Schluss::NachDemOeffnen || f.schluss == Schluss::FehlerNachDemOeffnen) {
+        ASSERT_TRUE(editor.Visible());
+        EXPECT_FALSE(r.Haupt().Frame_on_offline.Visible()) << "the open editor hides the frames";
+        lesungenBeimSchluss = Blocklesungen(r);
+        if (f.schluss == Schluss::NachDemOeffnen) {
+            editor.CloseByUser();
+        } else {
+            fehlerImEditor();
+        }
+        r.loop.WaitFor(3000);
+    }
+
+    EXPECT_FALSE(editor.Visible());
+    EXPECT_EQ(fehlerGemeldet,
+              f.schluss == Schluss::FehlerUnterHinweis || f.schluss == Schluss::FehlerNachDemOeffnen);
+    shell::frmService& h = r.Haupt();
+    EXPECT_TRUE(h.DisplayComputer[0].EffectivelyVisible()) << "the computer picture";
+    EXPECT_TRUE(h.VScroll.EffectivelyVisible()) << "the family bar";
+    EXPECT_TRUE(h.Imagetool[0].EffectivelyVisible()) << "the tiles";
+    EXPECT_EQ(Blocklesungen(r), lesungenBeimSchluss) << "a read went out after the close";
+    EXPECT_EQ(r.P().verbindung.Online, 1);
+    EXPECT_EQ(r.P().postfach.Beschaeftigt, kFalsch);
+
+    // The menu opens the editor again and it reads.
+    r.SchliessenWenn(hinweis);
+    r.Menue();
+    EXPECT_TRUE(editor.Visible());
+    EXPECT_GT(Blocklesungen(r), lesungenBeimSchluss);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, SingleEditorOpeningCloseTest,
+    ::testing::Values(
+        Schlussfall{"Dravlon closed once open", sim::Family::Dravlon, 30, 15,
+                    Schluss::NachDemOeffnen},
+        Schlussfall{"Dravlon title bar under the notice", sim::Family::Dravlon, 30, 15,
+                    Schluss::TitelleisteUnterHinweis},
+        Schlussfall{"Dravlon error under the notice", sim::Family::Dravlon, 30, 15,
+                    Schluss::FehlerUnterHinweis},
+        Schlussfall{"Dravlon error once open", sim::Family::Dravlon, 30, 15,
+                    Schluss::FehlerNachDemOeffnen},
+        Schlussfall{"hybrid closed once open", sim::Family::Hybrid, 11, 16,
+                    Schluss::NachDemOeffnen},
+        Schlussfall{"hybrid title bar under the notice", sim::Family::Hybrid, 11, 16,
+                    Schluss::TitelleisteUnterHinweis},
+        Schlussfall{"hybrid error under the notice", sim::Family::Hybrid, 11, 16,
+                    Schluss::FehlerUnterHinweis},
+        Schlussfall{"hybrid error once open", sim::Family::Hybrid, 11, 16,
+                    Schluss::FehlerNachDemOeffnen}),
+    testsupport::FallName());
+
+}  // namespace
+}  // namespace singletest
