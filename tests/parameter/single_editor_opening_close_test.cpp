@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/handler_error_guard.h"
 #include "tests/parameter/single_editor_rig.h"
@@ -17,19 +18,29 @@ namespace singletest {
 namespace {
 
 enum class Schluss {
-    NachDemOeffnen,          // the editor opens, then its title bar (the reference)
+    NachDemOeffnen,           // the editor opens, then its title bar (the reference)
     TitelleisteUnterHinweis,  // the title bar while the opening's notice stands
-    FehlerUnterHinweis,      // an error in the editor's handler while the notice stands
-    FehlerNachDemOeffnen,    // an error in the editor's handler once it is open
+    FehlerUnterHinweis,       // an error in the editor's handler while the notice stands
+    FehlerNachDemOeffnen,     // an error in the editor's handler once it is open
 };
+constexpr const char* kSchlussnamen[] = {"closed once open", "title bar under the notice",
+                                         "error under the notice", "error once open"};
 
-struct Schlussfall {
+struct Editorart {
     const char* name;
     sim::Family familie;
     int typ;
-    int hinweis;  // the notice's text (index, 6)
+    int hinweis;  // the first opening's notice: text (index, 6)
+};
+constexpr Editorart kDravlonEditor{"Dravlon", sim::Family::Dravlon, 30, 15};
+constexpr Editorart kHybridEditor{"hybrid", sim::Family::Hybrid, 11, 16};
+
+struct Schlussfall {
+    Editorart art;
     Schluss schluss;
-    friend void PrintTo(const Schlussfall& f, std::ostream* os) { *os << f.name; }
+    friend void PrintTo(const Schlussfall& f, std::ostream* os) {
+        *os << f.art.name << " " << kSchlussnamen[static_cast<int>(f.schluss)];
+    }
 };
 
 class SingleEditorOpeningCloseTest : public ::testing::TestWithParam<Schlussfall> {};
@@ -41,10 +52,10 @@ int Blocklesungen(const SingleRig& r) {
 
 TEST_P(SingleEditorOpeningCloseTest, TheMainWindowGetsItsPictureFamilyBarAndTilesBack) {
     const Schlussfall& f = GetParam();
-    SingleRig r(f.familie, f.typ);
+    SingleRig r(f.art.familie, f.art.typ);
     r.Verbinden();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ui::Form& editor = f.familie == sim::Family::Dravlon
+    ui::Form& editor = f.art.familie == sim::Family::Dravlon
                            ? static_cast<ui::Form&>(r.A().Fenster<parameter::DravlonParameter>())
                            : r.A().Fenster<parameter::hybridParameter>();
     std::ostringstream fehlerausgabe;
@@ -66,7 +77,7 @@ TEST_P(SingleEditorOpeningCloseTest, TheMainWindowGetsItsPictureFamilyBarAndTile
             });
         });
     };
-    const std::string hinweis = r.T(f.hinweis, 6);
+    const std::string hinweis = r.T(f.art.hinweis, 6);
     int lesungenBeimSchluss = -1;
     r.loop.When([&] { return r.BoxZeigt(hinweis); },
                 [&] {
@@ -110,26 +121,17 @@ TEST_P(SingleEditorOpeningCloseTest, TheMainWindowGetsItsPictureFamilyBarAndTile
     EXPECT_GT(Blocklesungen(r), lesungenBeimSchluss);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editors, SingleEditorOpeningCloseTest,
-    ::testing::Values(
-        Schlussfall{"Dravlon closed once open", sim::Family::Dravlon, 30, 15,
-                    Schluss::NachDemOeffnen},
-        Schlussfall{"Dravlon title bar under the notice", sim::Family::Dravlon, 30, 15,
-                    Schluss::TitelleisteUnterHinweis},
-        Schlussfall{"Dravlon error under the notice", sim::Family::Dravlon, 30, 15,
-                    Schluss::FehlerUnterHinweis},
-        Schlussfall{"Dravlon error once open", sim::Family::Dravlon, 30, 15,
-                    Schluss::FehlerNachDemOeffnen},
-        Schlussfall{"hybrid closed once open", sim::Family::Hybrid, 11, 16,
-                    Schluss::NachDemOeffnen},
-        Schlussfall{"hybrid title bar under the notice", sim::Family::Hybrid, 11, 16,
-                    Schluss::TitelleisteUnterHinweis},
-        Schlussfall{"hybrid error under the notice", sim::Family::Hybrid, 11, 16,
-                    Schluss::FehlerUnterHinweis},
-        Schlussfall{"hybrid error once open", sim::Family::Hybrid, 11, 16,
-                    Schluss::FehlerNachDemOeffnen}),
-    testsupport::FallName());
+std::vector<Schlussfall> Schlussfaelle() {
+    std::vector<Schlussfall> faelle;
+    for (const Editorart& art : {kDravlonEditor, kHybridEditor})
+        for (Schluss schluss : {Schluss::NachDemOeffnen, Schluss::TitelleisteUnterHinweis,
+                                Schluss::FehlerUnterHinweis, Schluss::FehlerNachDemOeffnen})
+            faelle.push_back({art, schluss});
+    return faelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, SingleEditorOpeningCloseTest,
+                         ::testing::ValuesIn(Schlussfaelle()), testsupport::FallName());
 
 }  // namespace
 }  // namespace singletest
