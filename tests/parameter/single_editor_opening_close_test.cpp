@@ -55,9 +55,10 @@ TEST_P(SingleEditorOpeningCloseTest, TheMainWindowGetsItsPictureFamilyBarAndTile
     SingleRig r(f.art.familie, f.art.typ);
     r.Verbinden();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ui::Form& editor = f.art.familie == sim::Family::Dravlon
-                           ? static_cast<ui::Form&>(r.A().Fenster<parameter::DravlonParameter>())
-                           : r.A().Fenster<parameter::hybridParameter>();
+    parameter::Einzeleditor& editor =
+        f.art.familie == sim::Family::Dravlon
+            ? static_cast<parameter::Einzeleditor&>(r.A().Fenster<parameter::DravlonParameter>())
+            : r.A().Fenster<parameter::hybridParameter>();
     std::ostringstream fehlerausgabe;
     shell::Fehlerwaechter waechter(r.A(), fehlerausgabe);
     const std::string fehlertext = r.T(62, 1) + " " + editor.Name() + ":";
@@ -79,9 +80,12 @@ TEST_P(SingleEditorOpeningCloseTest, TheMainWindowGetsItsPictureFamilyBarAndTile
     };
     const std::string hinweis = r.T(f.art.hinweis, 6);
     int lesungenBeimSchluss = -1;
+    bool abbruchUnterHinweis = true;
     r.loop.When([&] { return r.BoxZeigt(hinweis); },
                 [&] {
                     lesungenBeimSchluss = Blocklesungen(r);
+                    // Abbruch takes no click under the notice: its title bar or an error closes.
+                    abbruchUnterHinweis = editor.Abbruch.Enabled();
                     switch (f.schluss) {
                         case Schluss::TitelleisteUnterHinweis: editor.CloseByUser(); break;
                         case Schluss::FehlerUnterHinweis: fehlerImEditor(); break;
@@ -91,6 +95,7 @@ TEST_P(SingleEditorOpeningCloseTest, TheMainWindowGetsItsPictureFamilyBarAndTile
     r.Menue();
     r.loop.WaitFor(3000);
     ASSERT_GE(lesungenBeimSchluss, 0) << "the opening showed no notice";
+    EXPECT_FALSE(abbruchUnterHinweis);
     if (f.schluss == Schluss::NachDemOeffnen || f.schluss == Schluss::FehlerNachDemOeffnen) {
         ASSERT_TRUE(editor.Visible());
         EXPECT_FALSE(r.Haupt().Frame_on_offline.Visible()) << "the open editor hides the frames";
