@@ -320,7 +320,9 @@ void DravlonEntwicklerTest::Start_Click() {
         bool alle = true;
         for (std::size_t i = 0; i < kDauerlesungen.size() && alle; ++i) {
             const Dauerlesung& l = kDauerlesungen[i];
+            unstoppbarWartet_ = !l.stoppbar;
             alle = Lesen(l.adresse, l.anzahl, l.stoppbar);
+            unstoppbarWartet_ = false;
             if (alle) Parametergruppe[static_cast<int>(i)].SetValue(1);
         }
         if (alle) {
@@ -340,10 +342,13 @@ void DravlonEntwicklerTest::Start_Click() {
 }
 
 void DravlonEntwicklerTest::Pause_Click() {
-    GruppenFreigeben(true, true, true, true);
     stopp_ = true;
-    Start.SetEnabled(true);
     Pause.SetEnabled(false);
+    // Read 2 waits for its answer whatever Stop says: the groups come back when it has ended
+    // (the cycle ends then), so that no tool of theirs posts over it.
+    if (unstoppbarWartet_) return;
+    GruppenFreigeben(true, true, true, true);
+    Start.SetEnabled(true);
 }
 
 }  // namespace diagnostics

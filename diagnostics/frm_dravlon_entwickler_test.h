@@ -6,9 +6,10 @@
 //
 // Every request goes to KopfAdresse and is waited for with comm::KommandoAbwarten, which the
 // closing of the window ends too. While one tool runs the groups of the others are disabled, so
-// no request replaces another in the mailbox. A write sends the low and high byte and zeros
-// after them; a count below 1 or above 64, a byte or an address outside 0..255 is refused, and
-// so is a read address outside 0..255: nothing is sent. The endurance test sets
+// no request replaces another in the mailbox; Stop while read 2 of the endurance test waits for
+// its answer gives them back only once that read has ended. A write sends the low and high
+// byte and zeros after them; a count below 1 or above 64, a byte or an address outside 0..255
+// is refused, and so is a read address outside 0..255: nothing is sent. The endurance test sets
 // EntwicklerTestLaeuft (no window is unloaded on a lost connection) and Beschaeftigt; it clears
 // Beschaeftigt when it ends, however it ends, and the unloading clears both. The random pause
 // draws from the App's generator (App::Rnd).
@@ -96,6 +97,7 @@ private:
     shell::Anwendung& a_;
     bool offen_ = false;
     bool stopp_ = false;
+    bool unstoppbarWartet_ = false;  // read 2 of the endurance test waits for its answer
     bool gesperrt_ = false;  // the window sets its own fields
     std::int32_t zyklen_ = 0;
 };

@@ -45,6 +45,9 @@ void Einzeleditor::OnActivate() {
         const ui::InputLock sperre(lauf, {&ReadMaschine, &ReadDatei, &ReadStandard,
                                           &WriteMaschine, &WriteDatei, &Abbruch});
         StandardLoad();
+        // Closed under the notice (its title bar, an error in one of its handlers): its close
+        // gave the main window its frames back; the opening hides them no more and reads nothing.
+        if (lauf.Over()) return;
     }
     ObjektePositionieren();
     Tabelle_Vorbereiten();

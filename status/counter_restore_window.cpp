@@ -139,20 +139,23 @@ bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
     const bool angefordert = huelle && !Gesetzt(p.modus.ServiceModusAktiv);
     if (angefordert) comm::Stm32KompaktServiceModusEin(p, U().Loop());
     comm::LeitungBelegen(p);
-    comm::SchreibenPosten(p, kSchreiben16, art_.modul, art_.adresse, daten);
+    const comm::Postergebnis gepostet =
+        comm::SchreibenPosten(p, kSchreiben16, art_.modul, art_.adresse, daten);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
         p, U().Loop(),
         {comm::Kommandocodes::MitFolgeschritten(kSchreiben16), &m.SchreibFertig, {}});
     comm::LeitungFreigeben(p);
-    comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Schreiben});
+    // A refused write leaves the mailbox as it was: the done flag may be another window's.
+    if (gepostet != comm::Postergebnis::Belegt && gepostet != comm::Postergebnis::NichtOnline)
+        comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Schreiben});
     if (angefordert || (huelle && Gesetzt(p.modus.ServiceModusAktiv)))
         (void)comm::Stm32KompaktServiceModusAus(p, U().Loop());
     return e == comm::Warteergebnis::Fertig || e == comm::Warteergebnis::OfflineTestmodus;
 }
 
 void Zaehlerrestaurierung::Restaurieren_Click() {
-    // Not over another window's request (mailbox_sharing.h): the click does nothing.
-    if (comm::LeitungBelegt(P())) return;
+    // While another window holds the line the seam refuses the write (mailbox_sharing.h): it
+    // ends as not written.
     int zeile = -1;
     for (int i = 0; i < art_.zeilen; ++i)
         if (OptionBS[i].Value()) zeile = i;

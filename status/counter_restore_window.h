@@ -5,7 +5,8 @@
 // with their record; each also owns the archive routine BsZaehlerRead.
 //
 // Beyond the classic window: the written status comes only when the machine acknowledged the
-// write (or the machine is simulated), else the failure text on light red; `Restaurieren` is
+// write (or the machine is simulated), else the failure text on light red, also when the
+// posting seam refused it (another window holds the line, no link); `Restaurieren` is
 // disabled while its write runs; an archived value that does not fit the record (hours above
 // 65535, minutes above 255, only possible by editing the settings file) writes nothing and says
 // so.

@@ -167,11 +167,10 @@ bool M_KopfSTM32_Tester::LaufVorbereiten() {
     const ui::FormRun lauf(*this);
     if (!Gesetzt(p.verbindung.QtrvGewuenscht)) (void)AusstattungsblockLesen();
     if (lauf.Over()) return false;
-    AusstattungLesen();
-    return lauf.Current();
+    return AusstattungLesen() && lauf.Current();
 }
 
-void M_KopfSTM32_Tester::AusstattungLesen() {
+bool M_KopfSTM32_Tester::AusstattungLesen() {
     Programm& p = P();
     if (Gesetzt(p.verbindung.QtrvGewuenscht)) {
         (void)A().Qtrv().QTRV_Dll_ClearParameterIndex();
@@ -180,27 +179,17 @@ void M_KopfSTM32_Tester::AusstattungLesen() {
         // A path with no code-page form is not handed over at all.
         if (const auto pfad = shell::BibliotheksPfad(liste))
             (void)A().Qtrv().QTRV_Dll_ExtendParameterIndex(*pfad, kKopfknoten);
-        ui::Loop& loop = A().Loop();
-        loop.WaitUntil([&] {
-            return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;
-        });
-        p.postfach.AntwortModul = kKopfknoten;
-        if (comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfknoten,
-                              kKopfAusstattungQtrvAdresse,
-                              kKopfAusstattungQtrvAnzahl) == comm::Postergebnis::Gepostet)
-            (void)comm::KommandoAbwarten(
-                p, loop,
-                {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage,
-                                              comm::KommandoLesen16Ergebnis),
-                 &p.postfach.LeseFertig,
-                 {}});
-        comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Lesen});
+        const ui::FormRun lauf(*this);
+        (void)KopfblockLesen(kKopfknoten, kKopfAusstattungQtrvAdresse, kKopfAusstattungQtrvAnzahl);
+        // Closed meanwhile: the close steps ran; the reset window takes nothing over.
+        if (lauf.Over()) return false;
         // This route reports presence alone: every output shows off but 8, 9 and 10.
         std::fill(p.postfach.KopfDatenblock.begin() + 5, p.postfach.KopfDatenblock.begin() + 40,
                   std::uint8_t{0});
         for (int b : {16, 17, 18}) p.postfach.KopfDatenblock[I(b)] = 1;
     }
     AusstattungAuswerten();
+    return true;
 }
 
 void M_KopfSTM32_Tester::AusstattungAuswerten() {
@@ -467,8 +456,7 @@ void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
     if (lauf.Over()) return;
     (void)AusstattungsblockLesen();
     if (lauf.Over()) return;
-    AusstattungLesen();
-    if (lauf.Over()) return;
+    if (!AusstattungLesen() || lauf.Over()) return;
     LaufNeuStarten();
 }
 

@@ -38,8 +38,9 @@ public:
     state::VbBool Hub5Hebt = state::kFalsch;
 
     void Init_Testermode_ZW_Medium();
-    // Reads the equipment (second library's route) or evaluates the block already read.
-    void AusstattungLesen();
+    // Reads the equipment (second library's route) or evaluates the block already read; false
+    // when the window closed during the read (nothing is evaluated then).
+    bool AusstattungLesen();
 
     void OptionEin_Click(int k) override;
     void OptionAus_Click(int k) override;

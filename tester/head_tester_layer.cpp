@@ -208,6 +208,10 @@ bool Kopftesterfenster::TypOderOffline() const {
 }
 
 bool Kopftesterfenster::AusstattungsblockLesen() {
+    return KopfblockLesen(kKopfModul, bloecke_.ausstattung, kKopfAusstattungsbytes);
+}
+
+bool Kopftesterfenster::KopfblockLesen(std::uint8_t modul, std::int32_t adresse, int anzahl) {
     Programm& p = P();
     ui::Loop& loop = A().Loop();
     const ui::FormRun lauf(*this);
@@ -218,10 +222,9 @@ bool Kopftesterfenster::AusstattungsblockLesen() {
     // Busy from the post to the answer taken: between the answer and this wait's next look a
     // click or an activation would find the line free and post over it.
     comm::LeitungBelegen(p);
-    p.postfach.AntwortModul = kKopfModul;
-    const bool gepostet = comm::LesenPosten(p, comm::KommandoLesen16Anfrage, kKopfModul,
-                                            bloecke_.ausstattung, kKopfAusstattungsbytes) ==
-                          comm::Postergebnis::Gepostet;
+    p.postfach.AntwortModul = modul;
+    const bool gepostet = comm::LesenPosten(p, comm::KommandoLesen16Anfrage, modul, adresse,
+                                            anzahl) == comm::Postergebnis::Gepostet;
     comm::Warteergebnis e = comm::Warteergebnis::Abgebrochen;
     if (gepostet)
         e = comm::KommandoAbwarten(

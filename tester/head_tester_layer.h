@@ -113,6 +113,11 @@ protected:
     // The 40 bytes of the equipment block into KopfDatenblock, waited for; false when the read
     // did not go through (the block then holds what it held).
     bool AusstattungsblockLesen();
+    // `anzahl` bytes at `adresse` of `modul` into KopfDatenblock (a 16-bit read), through the
+    // seam: after the mailbox is free and only while the window's run is still the one that
+    // started, the line held from the post until the answer is taken. False when the read did
+    // not go through or the window closed meanwhile.
+    bool KopfblockLesen(std::uint8_t modul, std::int32_t adresse, int anzahl);
     // A click's writes as the entry of output `ausgang`; nothing for an empty list.
     void Schalten(int ausgang, const std::vector<Kopfschreibung>& kette);
     // Posts the next write: the rest of the chain under way, else the first of the next entry.

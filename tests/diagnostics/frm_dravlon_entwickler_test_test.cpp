@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "diagnostics/diagnostics_windows.h"
 #include "sim/machine_state.h"
+#include "tests/support/case_names.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 
@@ -214,6 +216,63 @@ TEST(SingleControllerTestTest, StopDuringTheSecondReadEndsAfterItsAnswer) {
     EXPECT_TRUE(f.Start.Enabled());
     EXPECT_FALSE(f.Pause.Enabled());
 }
+
+// Stop while read 2 waits for its answer: the groups and Start stay locked until that read has
+// ended, answered or lost, so that no tool of theirs posts over it; then they come back.
+struct ZweiteLesungFall {
+    const char* name;
+    bool verloren;  // the cable comes out as read 2 arrives
+    friend void PrintTo(const ZweiteLesungFall& f, std::ostream* os) { *os << f.name; }
+};
+
+class SingleControllerStopTest : public ::testing::TestWithParam<ZweiteLesungFall> {};
+
+TEST_P(SingleControllerStopTest, TheGroupsComeBackOnlyWhenTheSecondReadHasEnded) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    if (GetParam().verloren) r.M().PullCableAtRequest(2, 7);
+    const auto zweiteWartet = [&] {
+        return r.P().postfach.Kommando == 7 && r.P().postfach.LeseAdresse == 80;
+    };
+    const auto frei = [&] {
+        std::vector<bool> v;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 &f.FrameLesen, &f.FrameSchreiben, &f.FrameParamode, &f.Start})
+            v.push_back(c->Enabled());
+        return v;
+    };
+    std::vector<std::vector<bool>> waehrendDerLesung;
+    bool geklickt = false;
+    r.loop.When(zweiteWartet, [&] {
+        f.Pause.ClickByUser();
+        geklickt = true;
+        waehrendDerLesung.push_back(frei());
+    });
+    // Once more on a later turn while the read still waits.
+    r.loop.When([&] { return geklickt && zweiteWartet(); },
+                [&] { waehrendDerLesung.push_back(frei()); });
+    f.Start.ClickByUser();
+
+    ASSERT_TRUE(geklickt);
+    ASSERT_FALSE(waehrendDerLesung.empty());
+    for (const std::vector<bool>& v : waehrendDerLesung)
+        EXPECT_EQ(v, std::vector<bool>(4, false)) << "a group came back while read 2 waited";
+    EXPECT_FALSE(f.Pause.Enabled());
+    EXPECT_EQ(frei(), std::vector<bool>(4, true));
+    EXPECT_EQ(f.Parametergruppe[1].Value(), GetParam().verloren ? 0 : 1);
+    // Nothing after read 2 reached the machine (a lost read 2 may not have reached it either).
+    const std::vector<EinzelBytelesung> gehoert = r.Lesungen();
+    const std::vector<EinzelBytelesung> bisZurZweiten{{16, 64}, {80, 64}};
+    ASSERT_LE(gehoert.size(), 2u);
+    EXPECT_TRUE(std::equal(gehoert.begin(), gehoert.end(), bisZurZweiten.begin()));
+    if (!GetParam().verloren) EXPECT_EQ(gehoert, bisZurZweiten);
+    EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondRead, SingleControllerStopTest,
+                         ::testing::Values(ZweiteLesungFall{"answered", false},
+                                           ZweiteLesungFall{"lost", true}),
+                         testsupport::FallName());
 
 TEST(SingleControllerTestTest, StopDuringTheFirstReadSendsNothingMore) {
     SingleTestRig r;

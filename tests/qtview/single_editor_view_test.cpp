@@ -3,11 +3,17 @@
 // button, its press and release a loop turn apart. The machine takes the change and nothing else
 // but its checksum; read back, the cell shows the typed value; Abbruch closes the editor. With
 // more rows than the grid holds, the value column shows whole beside the vertical scroll bar.
+// Closed by its title bar under its first opening's notice, the editor leaves the main window
+// its picture, family bar and tiles.
+#include <QImage>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "comm/command_codes.h"
 #include "editor_grid_look.h"
 #include "editor_write_view.h"
 #include "person_input.h"
@@ -86,6 +92,45 @@ TEST_P(SingleEditorViewTest, TheValueColumnShowsWholeBesideTheScrollBar) {
     ASSERT_FALSE(HasFatalFailure());
     Turns();
     EXPECT_EQ(persontest::WertspalteVerdeckt(*Widget(E().Tabelle), E().Tabelle), "");
+}
+
+// The editor closed by its title bar while its first opening's notice stands: the main window
+// shows its computer picture, its family bar and its tiles again, painted, and the editor's
+// opening reads nothing after the close.
+TEST_P(SingleEditorViewTest, ClosedUnderTheOpeningsNoticeTheMainWindowShowsItsFramesAgain) {
+    const Editorfall& f = GetParam();
+    if (f.vorbereiten) f.vorbereiten(*this);
+    Verbinden();
+    ASSERT_FALSE(HasFatalFailure());
+    bool geschlossen = false;
+    loop.When([&] { return BoxZeigt(T(f.schliessen, 6)); },
+              [&] {
+                  geschlossen = true;
+                  QWidget* fenster = bild->View().WindowOf(E());
+                  ASSERT_NE(fenster, nullptr);
+                  fenster->close();
+              });
+    Menue();
+    Turns();
+    ASSERT_TRUE(geschlossen) << "the first opening showed no notice";
+    EXPECT_FALSE(E().Visible());
+    M().ClearLogs();
+    loop.WaitFor(2000);
+    Turns();
+    for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+             &Haupt().DisplayComputer[0], &Haupt().VScroll, &Haupt().Imagetool[0]}) {
+        QWidget* w = Widget(*c);
+        ASSERT_NE(w, nullptr) << c->Name();
+        EXPECT_TRUE(w->isVisible()) << c->Name();
+    }
+    // The computer picture is painted, not an empty frame.
+    const QImage gemalt = Widget(Haupt().DisplayComputer[0])->grab().toImage();
+    std::set<QRgb> farben;
+    for (int y = 0; y < gemalt.height(); y += 4)
+        for (int x = 0; x < gemalt.width(); x += 4) farben.insert(gemalt.pixel(x, y));
+    EXPECT_GT(farben.size(), 2u);
+    for (const auto& r : M().Requests())
+        EXPECT_EQ(r.command, comm::KommandoStatusAbfrage) << "the opening read after its close";
 }
 
 template <class F>

@@ -211,7 +211,8 @@ enum class Klick {
     ZweiteSuche,
     Abbrechen,
     Schliessfeld,
-    MenueOhneMaschine
+    MenueOhneMaschine,
+    Offlinetestmodus
 };
 
 struct Suchklickfall {
@@ -264,6 +265,10 @@ protected:
                 Haupt().SetFocus();
                 Haupt().mnuFehlerarchiv.ClickByUser();
                 break;
+            case Klick::Offlinetestmodus:
+                Haupt().SetFocus();
+                Haupt().mnuofflinemode.ClickByUser();
+                break;
         }
     }
     // Ports the search opened beyond COM2.
@@ -313,6 +318,13 @@ TEST_P(SettingsDialogSearchClicks, TheSearchEndsOrGoesOnAndTheNextConnectReaches
         EXPECT_EQ(P().verbindung.Online, 1);
         EXPECT_TRUE(ZeigtOnline());
     } else {
+        if (f.klick == Klick::Offlinetestmodus) {
+            // The mode came on; switched off again, the tool is as before the search.
+            EXPECT_EQ(P().verbindung.OfflineTestmode, state::kWahr);
+            Haupt().SetFocus();
+            Haupt().mnuofflinemode.ClickByUser();
+            EXPECT_EQ(P().verbindung.OfflineTestmode, state::kFalsch);
+        }
         EXPECT_EQ(P().verbindung.Online, 0);
         EXPECT_FALSE(Haupt().getComOpen());
         EXPECT_FALSE(ZeigtOnline());
@@ -343,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Suchklickfall{"cancel", Klick::Abbrechen, true},
                       Suchklickfall{"the close box", Klick::Schliessfeld, true},
                       Suchklickfall{"a menu entry that needs the machine",
-                                    Klick::MenueOhneMaschine, true}),
+                                    Klick::MenueOhneMaschine, true},
+                      Suchklickfall{"the offline test mode", Klick::Offlinetestmodus, true}),
     testsupport::FallName());
 
 TEST_F(SettingsDialogTest, AConnectDuringTheSearchToASilentOldPortIsNotShownOnline) {

@@ -4,8 +4,13 @@
 #include "status/counter_restore_window.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
+#include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
+#include "comm/mailbox_waiting.h"
 #include "status/frm_bs_zaehler.h"
 #include "status/frm_m_kopf_stm32_bs_zaehler.h"
 #include "tests/status/counter_rig.h"
@@ -313,6 +318,129 @@ INSTANTIATE_TEST_SUITE_P(Archives, CounterRestoreTooLargeTest,
                                            Zugrossfall{"thirty digits",
                                                        " " + std::string(30, '9') + "h 0m"}),
                          testsupport::FallName());
+
+// --- one line, many windows -------------------------------------------------------------------
+// Another window of the program holds the line: its read of the counter record is pending, or
+// its sequence holds it. Restaurieren's write is refused by the posting seam (the window itself
+// asks nothing): it ends as not written, nothing reaches the machine, and the other window's
+// read is answered with the record as it was. Once the line is free, the same click writes the
+// record byte for byte.
+
+// A window whose button runs the test's steps as that window's own code.
+class ZaehlerNachbarfenster final : public ui::Form {
+public:
+    ZaehlerNachbarfenster(ui::App& app, std::string name) : ui::Form(app, std::move(name)) {
+        Knopf.OnClick = [this] {
+            if (beiKlick) beiKlick();
+        };
+    }
+    void Als(std::function<void()> tat) {
+        beiKlick = std::move(tat);
+        Knopf.ClickByUser();
+        beiKlick = nullptr;
+    }
+    ui::CommandButton Knopf{*this, "Knopf"};
+    std::function<void()> beiKlick;
+
+protected:
+    void Design() override { Knopf.Move(100, 100, 1200, 400); }
+};
+
+struct Belegungsfall {
+    std::string name;
+    bool standard;
+    bool anfrage;  // the other window's read is pending; else its sequence holds the line
+    int modul;
+    int adresse;
+    Bytes satz;  // what 1234 h 5 m writes
+    friend void PrintTo(const Belegungsfall& f, std::ostream* os) { *os << f.name; }
+};
+
+class CounterRestoreBusyLineTest : public CounterRestoreTest,
+                                   public ::testing::WithParamInterface<Belegungsfall> {
+protected:
+    CounterRestoreBusyLineTest() : CounterRestoreTest(GetParam().standard) {
+        // The seam tells the windows apart as in the program.
+        p.fenstermodell = &app;
+    }
+    Bytes Satz() {
+        const Belegungsfall& f = GetParam();
+        return Ziel().Module(static_cast<std::uint8_t>(f.modul))
+            .Read16(static_cast<std::uint16_t>(f.adresse), f.satz.size());
+    }
+};
+
+TEST_P(CounterRestoreBusyLineTest, AWriteWhileAnotherWindowHoldsTheLineIsRefused) {
+    const Belegungsfall& f = GetParam();
+    Verbinden(0);
+    auto& w = Oeffnen(f.standard);
+    auto nachbar = ui::MakeForm<ZaehlerNachbarfenster>(app, "Nachbarfenster");
+    nachbar->Show();
+    Eintippen(w, "1234", "5");
+    w.OptionBS[0].ClickByUser();
+    const Bytes vorher = Satz();
+    ASSERT_NE(vorher, f.satz);
+
+    nachbar->Als([&] {
+        if (f.anfrage) {
+            ASSERT_EQ(comm::LesenPosten(p, comm::KommandoLesen16Anfrage,
+                                        static_cast<std::uint8_t>(f.modul), f.adresse,
+                                        static_cast<std::int32_t>(f.satz.size())),
+                      comm::Postergebnis::Gepostet);
+        } else {
+            ASSERT_TRUE(comm::LeitungBelegen(p));
+        }
+    });
+    w.Restaurieren.ClickByUser();
+    EXPECT_EQ(w.LabelStatus.Caption(), "(15,13)");
+    EXPECT_EQ(w.LabelStatus.BackColor(), status::kStatusHellrot);
+    EXPECT_TRUE(w.Restaurieren.Enabled());
+    if (f.anfrage) {
+        EXPECT_EQ(p.postfach.AnfrageVon, nachbar.get());
+        comm::Warteergebnis ende{};
+        nachbar->Als([&] {
+            ende = comm::KommandoAbwarten(
+                p, loop,
+                {comm::Kommandocodes::Bereich(comm::KommandoLesen16Anfrage,
+                                              comm::KommandoLesen16Ergebnis),
+                 &p.postfach.LeseFertig,
+                 {}});
+        });
+        EXPECT_EQ(ende, comm::Warteergebnis::Fertig);
+        EXPECT_EQ(Bytes(p.postfach.LeseDaten.begin(), p.postfach.LeseDaten.begin() +
+                                                          static_cast<std::ptrdiff_t>(vorher.size())),
+                  vorher);
+    } else {
+        EXPECT_EQ(p.postfach.Beschaeftigt, kWahr);
+        EXPECT_EQ(p.postfach.BeschaeftigtVon, nachbar.get());
+        nachbar->Als([&] { comm::LeitungFreigeben(p); });
+    }
+    loop.WaitFor(1000);
+    for (const A& a : Anfragen()) EXPECT_NE(a.befehl, 11) << "a write went out over the line";
+    EXPECT_EQ(Satz(), vorher);
+    EXPECT_EQ(p.verbindung.Online, 1);
+
+    // The line is free: the same click writes the record as it stands in the request.
+    Ziel().ClearLogs();
+    w.Restaurieren.ClickByUser();
+    EXPECT_EQ(Anfragen(), (std::vector<A>{A{11, f.modul, f.adresse, f.satz}}));
+    EXPECT_EQ(Satz(), f.satz);
+    EXPECT_EQ(w.LabelStatus.Caption(), "(10,13)");
+    EXPECT_EQ(p.postfach.Beschaeftigt, kFalsch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CounterRestoreBusyLineTest,
+    ::testing::Values(
+        Belegungsfall{"standard under another window's read", true, true, 0, 512,
+                      Dreimal({5, 210, 4})},
+        Belegungsfall{"standard under another window's sequence", true, false, 0, 512,
+                      Dreimal({5, 210, 4})},
+        Belegungsfall{"STM32 head under another window's read", false, true, 1, 620,
+                      {5, 210, 4}},
+        Belegungsfall{"STM32 head under another window's sequence", false, false, 1, 620,
+                      {5, 210, 4}}),
+    testsupport::FallName());
 
 }  // namespace
 }  // namespace countertest

@@ -463,6 +463,60 @@ TEST_F(HeadTesterTest, OnTheSecondLibrarysRouteTheEquipmentComesFromTheHeadsPara
     EXPECT_TRUE(W().Halt[4].Value());
 }
 
+// On the second library's route the equipment read holds the line from its post to its answer
+// taken, as the serial route's does, in the tester's name.
+TEST_F(HeadTesterTest, OnTheSecondLibrarysRouteTheEquipmentReadHoldsTheLine) {
+    Verbinden();
+    P().verbindung.QtrvGewuenscht = kWahr;
+    std::vector<std::pair<bool, const ui::Form*>> waehrendDerLesung;
+    loop.When(
+        [this] { return P().postfach.Kommando == kLesen16 && P().postfach.LeseAdresse == 5; },
+        [&] {
+            waehrendDerLesung.emplace_back(P().postfach.Beschaeftigt == kWahr,
+                                           P().postfach.BeschaeftigtVon);
+        });
+    Oeffnen([this] { W().CloseByUser(); });
+    ASSERT_EQ(waehrendDerLesung.size(), 1u) << "the equipment read went out once";
+    EXPECT_TRUE(waehrendDerLesung[0].first);
+    EXPECT_EQ(waehrendDerLesung[0].second, &W());
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+}
+
+// Activated again while the engine's status poll is in the mailbox, the tester's equipment read
+// on the second library's route waits for it; closed meanwhile, the read is never posted: the
+// close's all-off and leave are the last that go out.
+TEST_F(HeadTesterTest, OnTheSecondLibrarysRouteAWindowClosedBeforeTheEquipmentReadPostsNothing) {
+    Verbinden();
+    P().verbindung.QtrvGewuenscht = kWahr;
+    std::size_t erweiterungen = 0;
+    bool geschlossen = false;
+    const auto erweitert = [this] {
+        return qtrv.Log().Named("QTRV_Dll_ExtendParameterIndex").size();
+    };
+    Oeffnen([&] {
+        erweiterungen = erweitert();
+        loop.When([&] { return P().postfach.Kommando == comm::KommandoKeins; },
+                  [&] {
+                      // The engine's poll waits in the mailbox as the window comes back.
+                      P().postfach.Kommando = comm::KommandoStatusAbfrage;
+                      Haupt().SetFocus();
+                      W().SetFocus();
+                  });
+        loop.When([&] { return erweitert() > erweiterungen; },
+                  [&] {
+                      geschlossen = true;
+                      W().CloseByUser();
+                  });
+    });
+    loop.WaitUntil([&] { return geschlossen && P().postfach.Kommando == comm::KommandoKeins; });
+    loop.WaitFor(2000);
+    ASSERT_TRUE(geschlossen) << "the activation did not reach the equipment read";
+    EXPECT_FALSE(W().Visible());
+    EXPECT_EQ(Schreibvorgaenge().back(), Schreiben(1, 1100, {0, 0}));
+    EXPECT_EQ(NachDemHallo(), std::vector<int>{}) << "a request went out after the leave";
+    EXPECT_EQ(P().postfach.Beschaeftigt, kFalsch);
+}
+
 // A list path with no code-page form is not handed to the library at all.
 TEST_F(HeadTesterTest, AListPathWithoutACodePageFormIsNotHandedOver) {
     Verbinden();
