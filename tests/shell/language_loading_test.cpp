@@ -12,6 +12,7 @@
 #include "shell/text_file_reader.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/full_medium.h"
 
 namespace {
 
@@ -94,6 +95,42 @@ TEST_F(LanguageLoadingTest, AMalformedFileOnAChangeBringsTheLanguageBeforeBack) 
     EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::None);
     EXPECT_EQ(P().sprache.SpracheGeladen, 0);
     EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "0");
+}
+
+// A file refused on a change of language while the disk takes no settings file, or only the
+// shorter one of the cleared setting: the setting has to name the language before again. Where
+// nothing went in it still does, and the file's message is all; where only the clearing went
+// in, the language before could not follow, and that is told as well.
+TEST_F(LanguageLoadingTest, ARefusedFileOnAFullDiskTellsOnlyASettingLeftWrong) {
+    Starten();
+    Haupt().ImageFlagge[1].ClickByUser();
+    std::filesystem::remove(Wurzel() / "language/franzoesisch/formular.franz");
+    const std::filesystem::path datei = Store().FileFor(shell::einstellung::kAnwendung);
+    const std::string vorher = ReadText(datei);
+    const std::string fehlt = P().texte.Texte[29][1];
+    const std::string nichtGespeichert = P().texte.Texte[64][1] + "61)\n" + P().texte.Texte[65][1];
+    const struct {
+        const char* name;
+        rlim_t groesste;  // the largest file the disk still takes
+        std::vector<std::string> boxen;
+        const char* einstellung;
+    } faelle[] = {
+        {"no write goes in", 0, {fehlt}, "1"},
+        {"only the cleared setting goes in", vorher.size() - 1, {fehlt, nichtGespeichert}, ""},
+    };
+    BoxenSchliessen();
+    for (const auto& f : faelle) {
+        boxen.clear();
+        {
+            testsupport::VollerDatentraeger voll(f.groesste);
+            Haupt().ImageFlagge[2].ClickByUser();
+        }
+        EXPECT_EQ(boxen, f.boxen) << f.name;
+        EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), f.einstellung) << f.name;
+        EXPECT_EQ(P().sprache.SpracheGeladen, 1) << f.name;
+        EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle) << f.name;
+    }
+    EXPECT_EQ(ReadText(datei).size(), vorher.size() - 1);
 }
 
 TEST_F(LanguageLoadingTest, TheSystemsOwnDialogsSpeakTheLanguageApplied) {
