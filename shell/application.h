@@ -147,7 +147,9 @@ public:
 
     // Applies the language Sprache (language_loading.cpp) and stores it in "Landes-Sprache"
     // (cleared when its file is missing); a failure when the setting is left naming another
-    // language than the next start should use.
+    // language than the next start should use. When its file is refused (missing, empty or
+    // malformed) on a change of language, the language applied before is applied and stored
+    // again.
     Einstellungsspeicherung SpracheAnwenden();
     // The same where a failure to store has nothing to tell: a window's activation applies
     // the language in force again.
@@ -161,6 +163,18 @@ public:
     void SetGespeicherteSoftwareVersion(std::string v) { gespeicherteVersion_ = std::move(v); }
 
 private:
+    // One application of Sprache: the flag, the setting, the folders and, with `dateiLesen`, its
+    // file. How much of the file was taken: all of it, or it was refused before or after some of
+    // its records replaced texts; what became of the setting, and whether any write of it went
+    // in at all.
+    enum class Dateiuebernahme { Ganz, NichtsGelesen, TeilsGelesen };
+    struct Sprachanwendung {
+        Dateiuebernahme datei = Dateiuebernahme::Ganz;
+        Einstellungsspeicherung gespeichert;
+        bool eingetragen = false;
+    };
+    Sprachanwendung SpracheEinmalAnwenden(bool dateiLesen);
+
     ui::App& app_;
     platform::HostEnv env_;
     std::unique_ptr<Programm> programm_;

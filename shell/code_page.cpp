@@ -1,5 +1,7 @@
 #include "shell/code_page.h"
 
+#include <algorithm>
+
 #include "platform/utf8_text.h"
 #include "shell/code_page_tables.h"
 
@@ -78,6 +80,28 @@ bool InUtf8Geschrieben(std::string_view bytes) {
         i += laenge;
     }
     return mehrbyte;
+}
+
+Codepagetext AusUtf8(std::string_view utf8, Codepage seite) {
+    const codepage_tabellen::ObereHaelfte& tabelle = Tabelle(seite);
+    Codepagetext text;
+    text.bytes.reserve(utf8.size());
+    std::size_t zeilenanfang = 0;
+    for (const char32_t zeichen : platform::DecodeUtf8(utf8)) {
+        if (zeichen < 0x80) {
+            text.bytes.push_back(static_cast<char>(zeichen));
+            if (zeichen == '\n') zeilenanfang = text.bytes.size();
+            continue;
+        }
+        const auto* stelle = std::find(tabelle.begin(), tabelle.end(), zeichen);
+        if (stelle == tabelle.end()) {
+            text.bytes.resize(zeilenanfang);
+            text.vollstaendig = false;
+            break;
+        }
+        text.bytes.push_back(static_cast<char>(0x80 + (stelle - tabelle.begin())));
+    }
+    return text;
 }
 
 }  // namespace shell

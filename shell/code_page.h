@@ -35,4 +35,13 @@ std::string NachUtf8(std::string_view bytes, Codepage seite);
 // editor saved as UTF-8 always is.
 bool InUtf8Geschrieben(std::string_view bytes);
 
+// A file an editor saved as UTF-8, written back in the code page: each character becomes the
+// byte the code page has for it. A character the code page lacks cannot be read as the file
+// means it: the bytes then end before the line that holds it, and `vollstaendig` is false.
+struct Codepagetext {
+    std::string bytes;
+    bool vollstaendig = true;
+};
+Codepagetext AusUtf8(std::string_view utf8, Codepage seite);
+
 }  // namespace shell

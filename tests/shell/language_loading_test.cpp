@@ -4,17 +4,41 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include "shell/bad_language_file_text.h"
 #include "shell/code_page.h"
 #include "shell/text_file_reader.h"
-
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/full_medium.h"
 
 namespace {
 
-class LanguageLoadingTest : public ShellTest {};
+class LanguageLoadingTest : public ShellTest {
+protected:
+    // Every box that comes up from now on is closed as a person closes it; its text is kept.
+    void BoxenSchliessen() {
+        loop.When([this] { return A().Erstellt<shell::frmMeldung>() && Box().Visible(); },
+                  [this] {
+                      boxen.push_back(Box().Labelmeldung.Caption());
+                      Box().CloseByUser();
+                      BoxenSchliessen();
+                  });
+    }
+    std::vector<std::string> boxen;
+};
+
+// The main window's captions: its title, its labels and its menus.
+std::vector<std::string> Beschriftungen(shell::frmService& haupt) {
+    std::vector<std::string> texte{haupt.Caption()};
+    for (const ui::Control* c : haupt.Controls()) {
+        if (const auto* m = dynamic_cast<const ui::Menu*>(c)) texte.push_back(m->Caption());
+        if (const auto* l = dynamic_cast<const ui::Label*>(c)) texte.push_back(l->Caption());
+    }
+    return texte;
+}
 
 TEST_F(LanguageLoadingTest, AFlagClickAppliesItsLanguage) {
     Starten();
@@ -32,16 +56,81 @@ TEST_F(LanguageLoadingTest, AFlagClickAppliesItsLanguage) {
     Haupt().ImageFlagge[1].ClickByUser();
     EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
 
-    // A language without its file: its message, the texts stay, the setting is cleared.
+    // A language without its file: its message, and the language before comes back: its texts,
+    // its flag marked, its setting. Its flag asks again.
     std::filesystem::remove(Wurzel() / "language/franzoesisch/formular.franz");
     const std::string englisch = Haupt().mnuDatei.Caption();
-    Wenn(P().texte.Texte[29][1], [this] { Box().CloseByUser(); });
+    const std::string fehlt = P().texte.Texte[29][1];
+    BoxenSchliessen();
     Haupt().ImageFlagge[2].ClickByUser();
+    EXPECT_EQ(boxen, std::vector<std::string>{fehlt});
     EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
     EXPECT_EQ(Haupt().mnuDatei.Caption(), englisch);
-    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "");
+    EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
+    EXPECT_EQ(Haupt().Frame_Language[2].BorderStyle(), ui::Border::None);
+    EXPECT_EQ(P().sprache.Sprache, 1);
+    EXPECT_EQ(P().sprache.SpracheGeladen, 1);
+    EXPECT_EQ(P().sprache.SprachOrdner, "englisch\\");
+    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "1");
     EXPECT_EQ(P().shell.ProgrammEnde, 0);
     EXPECT_TRUE(Haupt().Visible());
+    Haupt().ImageFlagge[2].ClickByUser();
+    EXPECT_EQ(boxen, (std::vector<std::string>{fehlt, fehlt}));
+    EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle);
+}
+
+// A malformed file on a change of language: its message, then the language before whole again,
+// also the texts the malformed file's first records had replaced.
+TEST_F(LanguageLoadingTest, AMalformedFileOnAChangeBringsTheLanguageBeforeBack) {
+    const std::string englisch = ReadText(Wurzel() / "language/englisch/formular.eng");
+    const std::string kopf = englisch.substr(0, englisch.find('\n', englisch.size() / 2) + 1);
+    home.Put("drive_c/Quorvell/Zorvik_Service/language/englisch/formular.eng", kopf + "kaputt\n");
+    Starten();
+    const std::vector<std::string> deutsch = Beschriftungen(Haupt());
+    BoxenSchliessen();
+    Haupt().ImageFlagge[1].ClickByUser();
+    EXPECT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(Beschriftungen(Haupt()), deutsch);
+    EXPECT_EQ(Haupt().Frame_Language[0].BorderStyle(), ui::Border::FixedSingle);
+    EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::None);
+    EXPECT_EQ(P().sprache.SpracheGeladen, 0);
+    EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), "0");
+}
+
+// A file refused on a change of language while the disk takes no settings file, or only the
+// shorter one of the cleared setting: the setting has to name the language before again. Where
+// nothing went in it still does, and the file's message is all; where only the clearing went
+// in, the language before could not follow, and that is told as well.
+TEST_F(LanguageLoadingTest, ARefusedFileOnAFullDiskTellsOnlyASettingLeftWrong) {
+    Starten();
+    Haupt().ImageFlagge[1].ClickByUser();
+    std::filesystem::remove(Wurzel() / "language/franzoesisch/formular.franz");
+    const std::filesystem::path datei = Store().FileFor(shell::einstellung::kAnwendung);
+    const std::string vorher = ReadText(datei);
+    const std::string fehlt = P().texte.Texte[29][1];
+    const std::string nichtGespeichert = P().texte.Texte[64][1] + "61)\n" + P().texte.Texte[65][1];
+    const struct {
+        const char* name;
+        rlim_t groesste;  // the largest file the disk still takes
+        std::vector<std::string> boxen;
+        const char* einstellung;
+    } faelle[] = {
+        {"no write goes in", 0, {fehlt}, "1"},
+        {"only the cleared setting goes in", vorher.size() - 1, {fehlt, nichtGespeichert}, ""},
+    };
+    BoxenSchliessen();
+    for (const auto& f : faelle) {
+        boxen.clear();
+        {
+            testsupport::VollerDatentraeger voll(f.groesste);
+            Haupt().ImageFlagge[2].ClickByUser();
+        }
+        EXPECT_EQ(boxen, f.boxen) << f.name;
+        EXPECT_EQ(Einstellung(shell::einstellung::kLandesSprache), f.einstellung) << f.name;
+        EXPECT_EQ(P().sprache.SpracheGeladen, 1) << f.name;
+        EXPECT_EQ(Haupt().Frame_Language[1].BorderStyle(), ui::Border::FixedSingle) << f.name;
+    }
+    EXPECT_EQ(ReadText(datei).size(), vorher.size() - 1);
 }
 
 TEST_F(LanguageLoadingTest, TheSystemsOwnDialogsSpeakTheLanguageApplied) {
@@ -144,24 +233,51 @@ TEST_F(LanguageLoadingTest, AnOversizedLanguageFileCountsAsMalformed) {
     EXPECT_EQ(P().shell.ProgrammEnde, 0);
 }
 
-// A language file an editor saved as UTF-8: its message, and none of its texts shown with two
-// wrong letters for each of its own.
-TEST_F(LanguageLoadingTest, ALanguageFileSavedAsUtf8IsMalformedAndItsTextsStayOut) {
-    const std::filesystem::path datei = Wurzel() / "language/franzoesisch/formular.franz";
-    const std::string utf8 = shell::NachUtf8(ReadText(datei), shell::Codepage::Windows1252);
-    ASSERT_NE(utf8, ReadText(datei));
-    home.Put("drive_c/Quorvell/Zorvik_Service/language/franzoesisch/formular.franz", utf8);
+// A language file an editor saved as UTF-8 is read in its language's code page: the German one
+// at start-up gives the main window every caption the shipped file gives it, the French one by
+// its flag the French texts, without a message.
+TEST_F(LanguageLoadingTest, ALanguageFileSavedAsUtf8ShowsItsTextsAsTheShippedOne) {
+    EigenesProgramm vorlage(Installationsbaum());
+    vorlage.A().Start();
+    const std::vector<std::string> deutsch = Beschriftungen(vorlage.Haupt());
+    vorlage.Haupt().ImageFlagge[2].ClickByUser();
+    const std::vector<std::string> franzoesisch = Beschriftungen(vorlage.Haupt());
+    ASSERT_NE(deutsch, franzoesisch);
+
+    for (const auto& [datei, seite] :
+         {std::pair{"language/deutsch/formular.dsch", shell::Codepage::Windows1252},
+          std::pair{"language/franzoesisch/formular.franz", shell::Codepage::Windows1252}}) {
+        const std::string utf8 = shell::NachUtf8(ReadText(Wurzel() / datei), seite);
+        ASSERT_NE(utf8, ReadText(Wurzel() / datei));
+        home.Put(std::filesystem::path("drive_c/Quorvell/Zorvik_Service") / datei, utf8);
+    }
     Starten();
-    const std::string deutsch = Haupt().mnuDatei.Caption();
-    bool gezeigt = false;
-    Wenn(P().texte.Texte[28][1], [&] {
-        gezeigt = true;
-        Box().CloseByUser();
-    });
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
+    EXPECT_EQ(Beschriftungen(Haupt()), deutsch);
     Haupt().ImageFlagge[2].ClickByUser();
+    EXPECT_EQ(P().sprache.SprachdateiFehler, state::kFalsch);
+    EXPECT_EQ(Beschriftungen(Haupt()), franzoesisch);
+}
+
+// A UTF-8 file with a character its code page lacks is malformed from that character's line on:
+// the records before it count, and its message is shown. At start-up the tool runs on with them.
+TEST_F(LanguageLoadingTest, AUtf8FileWithACharacterOutsideItsCodePageCountsUpToThatLine) {
+    const std::string deutsch = shell::NachUtf8(
+        ReadText(Wurzel() / "language/deutsch/formular.dsch"), shell::Codepage::Windows1252);
+    // Records of the file menu's caption, then one with a Greek letter, then another caption.
+    home.Put("drive_c/Quorvell/Zorvik_Service/language/deutsch/formular.dsch",
+             deutsch + "1;\"F\";20;\"Datei ä\"\n1;\"F\";20;\"Δ\"\n1;\"F\";21;\"nie\"\n");
+    bool gezeigt = false;
+    loop.When([this] { return A().Erstellt<shell::frmMeldung>() && Box().Visible(); },
+              [&] {
+                  gezeigt = true;
+                  Box().CloseByUser();
+              });
+    Starten();
     EXPECT_TRUE(gezeigt);
     EXPECT_EQ(P().sprache.SprachdateiFehler, state::kWahr);
-    EXPECT_EQ(Haupt().mnuDatei.Caption(), deutsch);
+    EXPECT_EQ(Haupt().mnuDatei.Caption(), "Datei ä");
+    EXPECT_NE(Haupt().mnuFileExit.Caption(), "nie");
     EXPECT_EQ(P().shell.ProgrammEnde, 0);
 }
 
