@@ -322,7 +322,18 @@ void Downloadrahmen::FortschrittZeigen(int block, int gesamt) {
     if (p_.verbindung.Online == 0 && !Gesetzt(p_.verbindung.OfflineTestmode)) abbruch_Click();
 }
 
+void Downloadrahmen::BlockVermerken(int block, int gesamt) {
+    if (block < 1 || Gesetzt(p_.verbindung.OfflineTestmode)) return;
+    shell::Schreiblaeufe& laeufe = a_.Laeufe();
+    if (!laeufe.Laeuft(Name()))
+        laeufe.Beginnen({state::Schreiblaufart::Download, Name(), -1, Caption(),
+                         state::Zaehlart::Block, 0, gesamt},
+                        [this] { return UebertragungLaeuft && Loaded(); });
+    laeufe.Teil(block, gesamt);
+}
+
 void Downloadrahmen::FortschrittAnzeigen(int block, int gesamt) {
+    BlockVermerken(block, gesamt);
     StatusBar1.Panel("Spalte1").SetText(T(25, 7) + " " + T(6, 7));
     std::string zaehler = T(7, 7) + " ";
     comm::ZahlAnhaengen(zaehler, block);
@@ -419,6 +430,8 @@ void Downloadrahmen::StartSperren() {
 }
 
 void Downloadrahmen::FertigFreigeben() {
+    // Written to its end: what an earlier run of this window left cut is mended.
+    if (a_.Laeufe().Laeuft(Name())) a_.Laeufe().Vollstaendig();
     Fertig.SetEnabled(true);
     if (daten_.meldungstimer == Meldungstimerart::NachErfolg) Meldungstimer.SetEnabled(true);
 }

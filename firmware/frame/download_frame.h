@@ -116,6 +116,9 @@ public:
     void FortschrittZeigen(int block, int gesamt);
     // The progress display alone.
     void FortschrittAnzeigen(int block, int gesamt);
+    // Block `block` of `gesamt` goes to the machine: the run is on its way, and a drop of the
+    // line now leaves the controller without a whole image (shell/unfinished_runs.h).
+    void BlockVermerken(int block, int gesamt);
     // The bar to `prozent` and "Spalte3": the bar, the whole percent, " %  " and `nachsatz`.
     void BalkenZeigen(double prozent, const std::string& nachsatz);
 
