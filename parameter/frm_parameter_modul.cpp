@@ -24,7 +24,6 @@ void frmparameter_modul::Design() {
 
 void frmparameter_modul::OnActivate() {
     if (!AktivierungBeginnen(60)) return;
-    UnterbrochenesSchreibenMelden();
     LetzteZeile = ZeilenBestimmen();
     ObjektePositionieren();
     Tabelle_Vorbereiten();

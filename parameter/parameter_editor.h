@@ -110,7 +110,7 @@ protected:
     // The common first steps of an activation; false when nothing more is to be done.
     bool AktivierungBeginnen(int hilfeKontext);
     // At an opening, before anything else: a write of this block that the line cut is said
-    // again.
+    // again (the module editors' selections say it before they load the defaults).
     void UnterbrochenesSchreibenMelden();
     // A write of `teile` pieces into this editor's block, as the record of runs keeps it.
     state::Schreiblauf Schreiblauf(int teile) const;

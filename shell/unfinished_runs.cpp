@@ -32,7 +32,8 @@ Textstelle Zaehlwort(Zaehlart art) {
     switch (art) {
         case Zaehlart::Block: return kWortBlock;
         case Zaehlart::Modul: return kWortModul;
-        case Zaehlart::Teil: break;
+        case Zaehlart::Teil:
+        case Zaehlart::Prozent: break;
     }
     return kWortTeil;
 }
@@ -101,8 +102,9 @@ bool Schreiblaeufe::LeitungGeschnitten() {
     const bool unterwegs = !laeuft_ || laeuft_();
     buch.laufend.reset();
     laeuft_ = {};
-    // Before its first piece nothing of the machine's was touched.
-    if (!unterwegs || lauf.teil < 1) return false;
+    // Before its first piece nothing of the machine's was touched (a library's transfer has
+    // begun when it counts).
+    if (!unterwegs || (lauf.teil < 1 && lauf.zaehlart != Zaehlart::Prozent)) return false;
     std::erase_if(buch.unvollstaendig,
                   [&lauf](const Schreiblauf& l) { return l.GleicheArt(lauf); });
     buch.unvollstaendig.push_back(lauf);
@@ -149,12 +151,16 @@ std::string Schreiblaeufe::Folge(const Schreiblauf& lauf) const {
 }
 
 std::string Schreiblaeufe::Text(const Schreiblauf& lauf) const {
-    const Textstelle wort = Zaehlwort(lauf.zaehlart);
     std::string text = T(kVerbindungUnterbrochen.index, kVerbindungUnterbrochen.gruppe) + "\n";
     if (!lauf.was.empty()) text += lauf.was + ": ";
-    text += T(wort.index, wort.gruppe) + " " + std::to_string(lauf.teil) + "/" +
-            std::to_string(lauf.teile) + "\n";
-    return text + Folge(lauf);
+    if (lauf.zaehlart == Zaehlart::Prozent) {
+        text += std::to_string(lauf.teil) + " %";
+    } else {
+        const Textstelle wort = Zaehlwort(lauf.zaehlart);
+        text += T(wort.index, wort.gruppe) + " " + std::to_string(lauf.teil) + "/" +
+                std::to_string(lauf.teile);
+    }
+    return text + "\n" + Folge(lauf);
 }
 
 void Schreiblaeufe::Zeigen(const Schreiblauf& lauf) {

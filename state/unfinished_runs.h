@@ -18,7 +18,8 @@ enum class Schreiblaufart : std::uint8_t {
 };
 
 // What a run's count counts, as the technician reads it.
-enum class Zaehlart : std::uint8_t { Teil, Block, Modul };
+// A library's own transfer tells only how far it is: its count is a percentage, from 0.
+enum class Zaehlart : std::uint8_t { Teil, Block, Modul, Prozent };
 
 struct Schreiblauf {
     Schreiblaufart art = Schreiblaufart::Parameterblock;
