@@ -169,7 +169,6 @@ void Blockeditor::WriteMaschine_Click() {
         // Not every piece arrived: said so, also when the window was cancelled meanwhile. Cut
         // by the line, the block is incomplete or the last piece may have arrived.
         const bool geschnitten = lauf && lauf->Geschnitten();
-        if (Beendet(start) && geschnitten) return;
         Status(geschnitten ? lauf->Folge() : Text(29, 6), kHellrot);
         WieAbbruch();
         return;
