@@ -74,6 +74,8 @@ void VerbindungAbbrechen(Enginekontext& e) {
                                 Gesetzt(p.erkennung.ErkennungNeustart) ||
                                 Gesetzt(p.entwickler.EntwicklerTestLaeuft);
     if (fensterBleiben) return;
+    // Told before the windows go, so that the unloading does not end the window's account.
+    e.meldungen.SchreiblaufGeschnitten();
     p.meldung.AlleFormsEntladen = kWahr;
     const bool weiter = AndereFensterEntladen(e.fenster.Formular().Application(),
                                               e.fenster.Formular(), e.intern.EntladeZaehler);

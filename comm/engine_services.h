@@ -131,6 +131,9 @@ public:
                              const std::string& text, const std::function<bool()>& ende) = 0;
     // A notice that stays until its OK holds the box; a message shown meanwhile waits behind it.
     virtual bool HinweisHaeltDieBox() const = 0;
+    // The link dropped: a write into the machine on its way (a parameter block, a download, an
+    // archive) is told as cut, in a notice that stays until its OK, before the windows go.
+    virtual void SchreiblaufGeschnitten() = 0;
 };
 
 }  // namespace comm

@@ -18,6 +18,7 @@
 #include "platform/host_path.h"
 #include "shell/application.h"
 #include "shell/picture_pairs.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 #include "ui/form_run.h"
 
@@ -415,9 +416,16 @@ void Ladefenster::StatusAbfragen() {
     a_.Loop().WaitUntil([this] { return p_.postfach.Kommando == 0 || Gestoppt(); });
 }
 
+state::Schreiblauf Ladefenster::Textlauf(int bloecke) const {
+    return {state::Schreiblaufart::Download, Name(), -1, Caption(), state::Zaehlart::Block, 0,
+            bloecke};
+}
+
 void Ladefenster::TexteLaden(const Textvariante& v) {
     auto& d = p_.displaytext;
     LaufBeginnen();
+    // Block by block: a drop of the line in between leaves the display's texts incomplete.
+    shell::Schreiblaufwache schreiblauf(a_.Laeufe(), Textlauf(v.bloecke + (v.endblock ? 1 : 0)));
     const std::int16_t gemerkt1 = d.SprachAuswahl1;
     d.DisplaytextWiederholungen = 0;
     int n = 1;
@@ -498,6 +506,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
                 PanelSetzen("Spalte2", T(7, 7) + " " + LadeZahl(k) + "/" + std::to_string(letzter));
                 Balken(100.0 * k / letzter);
             };
+            schreiblauf.Teil(k + 1);
             const Blockausgang aus = BlockSenden(Textkommando(), k, blk, panels);
             if (aus == Blockausgang::Aufgegeben) {
                 ++d.DisplaytextWiederholungen;
@@ -529,6 +538,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
     PanelSetzen("Spalte2", "");
     PanelSetzen("Spalte3", "");
     if (Gestoppt()) return;
+    schreiblauf.Vollstaendig();
     Fertig.SetEnabled(true);
     ListenSchalten(true);
     const int pos = Sprache1.ListIndex();
@@ -540,6 +550,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
 void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche suche) {
     auto& d = p_.displaytext;
     LaufBeginnen();
+    shell::Schreiblaufwache schreiblauf(a_.Laeufe(), Textlauf(form.bloeckeProGruppe + 1));
     d.DisplaytextWiederholungen = 0;
     comm::LeitungBelegen(p_);
     Gruppenpacker packer(form, regel, std::move(suche));
@@ -559,6 +570,7 @@ void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche
             PanelSetzen("Spalte2", T(7, 7) + " " + LadeZahl(nr) + "/" + LadeZahl(form.bloeckeProGruppe));
             Balken(100.0 * nr / form.bloeckeProGruppe);
         };
+        schreiblauf.Teil(nr + 1);
         const Blockausgang aus = BlockSenden(form.kommando, nr, blk->daten, panels);
         if (aus == Blockausgang::Aufgegeben) {
             ++d.DisplaytextWiederholungen;
@@ -576,6 +588,7 @@ void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche
     PanelSetzen("Spalte2", "");
     PanelSetzen("Spalte3", "");
     if (Gestoppt() && BlockGesendet) return;
+    if (!Gestoppt()) schreiblauf.Vollstaendig();
     Fertig.SetEnabled(true);
     ListenSchalten(true);
     Abbruch.SetEnabled(true);

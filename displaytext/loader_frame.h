@@ -17,6 +17,7 @@
 
 #include "displaytext/graphic_groups.h"
 #include "displaytext/text_run_rules.h"
+#include "state/unfinished_runs.h"
 #include "ui/controls.h"
 
 namespace state {
@@ -126,6 +127,9 @@ private:
     // After a given-up block: one status poll, waited for.
     void StatusAbfragen();
     void LaufBeginnen();
+    // A run of `bloecke` blocks into the machine, as the record of runs keeps it
+    // (shell/unfinished_runs.h).
+    state::Schreiblauf Textlauf(int bloecke) const;
     void Balken(double prozent);
     // A short file: (4,7) on yellow, then Abbruch with the tick at 500 ms, which closes.
     void KurzeDatei();

@@ -6,6 +6,7 @@
 #include "parameter/file_findings.h"
 #include "shell/application.h"
 #include "shell/frm_file_save_open.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 
 namespace factory {
@@ -16,6 +17,12 @@ namespace {
 
 constexpr std::int64_t kWerkPollArbeit = 50;
 constexpr std::int64_t kWerkPollRuhe = 500;
+
+// A module's name as its lines carry it, without the blanks that follow it there.
+std::string WerkmodulnameOhneRand(std::string name) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
 
 }  // namespace
 
@@ -131,8 +138,16 @@ void Werkparameterfenster::Laden(Befehl befehl) {
     const bool bereit = ServicemodusBetreten(false);
     bool erfolg = bereit;
     std::set<std::string> endungen;
+    // Module by module: a drop of the line between the first and the last leaves the machine
+    // with part of the archive (shell/unfinished_runs.h).
+    shell::Schreiblaufwache schreiblauf(
+        a_.Laeufe(), {state::Schreiblaufart::Werkarchiv, Name(), static_cast<std::int16_t>(befehl),
+                      Caption(), state::Zaehlart::Modul, 0,
+                      static_cast<std::int32_t>(lauf_.module.size())});
+    std::int32_t modulNr = 0;
     for (const Werkmodul& m : lauf_.module) {
         if (!bereit || Vorbei()) break;
+        schreiblauf.Teil(++modulNr, Caption() + " - " + WerkmodulnameOhneRand(m.name));
         const std::string kopf = erstesWort + " " + Text(3, 16) + " " + m.name;
         VorModul(m, false);
         Status(kopf + Text(4, 16), kGruen);
@@ -147,6 +162,7 @@ void Werkparameterfenster::Laden(Befehl befehl) {
         AusgabeZeile(kopf + Text(ende, 16), kBlau);
         erfolg = erfolg && ende == 6;
     }
+    if (erfolg && !Vorbei()) schreiblauf.Vollstaendig();
     a_.Umgebung().PollIntervallSetzen(kWerkPollRuhe);
     ServicemodusVerlassen();
     Abschluss(erfolg, archiv ? 13 : 10, archiv ? 14 : 11);

@@ -12,6 +12,7 @@
 #include "parameter/system_parameter_conversion.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -132,7 +133,7 @@ void frmparameter_modul::LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t
         a_.Meldung().MeldungAusblenden();
         if (Beendet(start)) return;
     } else {
-        Status(Text(18, 6), kHellgruen);
+        GelesenMelden();
         p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     }
     VorgangBeenden();
@@ -169,19 +170,24 @@ void frmparameter_modul::WriteMaschine_Click() {
     } else {
         Status(Text(24, 6), kGelb);
         // Written only when this write's commit was acknowledged; the copy follows the machine.
+        shell::Schreiblaufwache lauf(a_.Laeufe(), Schreiblauf(1));
+        lauf.Teil(1);
         const bool geschrieben = Schreiben(block.schreiben, typ, block.adresse, daten);
         if (geschrieben) {
+            lauf.Vollstaendig();
             for (std::size_t i = 0; i < daten.size(); ++i) kopie[i][typ] = daten[i];
             p_.abbilder.MaschinenkopieBekannt[typ] = kWahr;
             DateiwerteVergessen();
         }
+        const bool geschnitten = !geschrieben && lauf.Geschnitten();
         if (Beendet(start)) {
             Status("", kGrau);
             WieAbbruch();
             return;
         }
         if (!geschrieben) {
-            Status(Text(29, 6), kHellrot);
+            // Cut by the line, the write may have arrived: not said as "not written".
+            Status(geschnitten ? lauf.Folge() : Text(29, 6), kHellrot);
             WieAbbruch();
             return;
         }

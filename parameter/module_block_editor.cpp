@@ -7,6 +7,7 @@
 #include "parameter/value_files.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -140,11 +141,15 @@ void Blockeditor::WriteMaschine_Click() {
             anders = werte[z][m] != kopie[z][m];
         }
     bool geschrieben = true;
+    std::optional<shell::Schreiblaufwache> lauf;
     if (!anders) {
         Status(Text(22, 6), kHellrot);
     } else {
         Status(Text(24, 6), kGelb);
+        lauf.emplace(a_.Laeufe(), Schreiblauf(static_cast<int>(stuecke.size())));
+        int teil = 0;
         for (const Stueck& s : stuecke) {
+            lauf->Teil(++teil);
             std::vector<std::uint8_t> daten;
             for (std::int32_t i = 0; i < s.anzahl; ++i)
                 daten.push_back(werte[static_cast<std::size_t>(s.bild + i)][m]);
@@ -159,9 +164,12 @@ void Blockeditor::WriteMaschine_Click() {
     }
     if (geschrieben && !Beendet(start)) geschrieben = Nachschreiben();
     if (geschrieben && anders) DateiwerteVergessen();
+    if (geschrieben && lauf) lauf->Vollstaendig();
     if (!geschrieben) {
-        // Not every piece arrived: said so, also when the window was cancelled meanwhile.
-        Status(Text(29, 6), kHellrot);
+        // Not every piece arrived: said so, also when the window was cancelled meanwhile. Cut
+        // by the line, the block is incomplete or the last piece may have arrived.
+        const bool geschnitten = lauf && lauf->Geschnitten();
+        Status(geschnitten ? lauf->Folge() : Text(29, 6), kHellrot);
         WieAbbruch();
         return;
     }

@@ -94,6 +94,8 @@ void Modulauswahl::EditorZeigen(ui::Form& editor, bool listeGut) {
 }
 
 void Modulauswahl::AbbildVorbereiten(frmparameter_modul& editor, std::uint8_t typ, bool merken) {
+    // Before anything of the opening: a write of this block that the line cut is said again.
+    (void)a_.Laeufe().BeimOeffnen(editor.Name(), typ);
     if (Gesetzt(p_.abbilder.ModulGeladen[typ])) {
         editor.ModultypDefine();
     } else {

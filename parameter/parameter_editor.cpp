@@ -94,6 +94,23 @@ void Parametereditor::Status(const std::string& text, ui::Color farbe) {
     Statuszeile.SetBackColor(farbe);
 }
 
+void Parametereditor::UnterbrochenesSchreibenMelden() {
+    (void)a_.Laeufe().BeimOeffnen(Name(), ModulTyp());
+}
+
+state::Schreiblauf Parametereditor::Schreiblauf(int teile) const {
+    return {state::Schreiblaufart::Parameterblock, Name(), ModulTyp(), Caption(),
+            state::Zaehlart::Teil, 0, teile};
+}
+
+void Parametereditor::GelesenMelden() {
+    if (const state::Schreiblauf* lauf = a_.Laeufe().Unvollstaendig(Name(), ModulTyp())) {
+        Status(a_.Laeufe().Folge(*lauf), kHellrot);
+        return;
+    }
+    Status(Text(18, 6), kHellgruen);
+}
+
 bool Parametereditor::AktivierungBeginnen(int hilfeKontext) {
     if (Aktiviert && Gesetzt(p_.meldung.AktivierungUnterdruecken)) {
         p_.meldung.AktivierungUnterdruecken = kFalsch;

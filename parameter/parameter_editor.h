@@ -17,6 +17,7 @@
 #include "parameter/edit_state.h"
 #include "parameter/parameter_lists.h"
 #include "platform/file_error.h"
+#include "state/unfinished_runs.h"
 #include "state/vb_types.h"
 #include "ui/controls.h"
 
@@ -108,6 +109,14 @@ protected:
 
     // The common first steps of an activation; false when nothing more is to be done.
     bool AktivierungBeginnen(int hilfeKontext);
+    // At an opening, before anything else: a write of this block that the line cut is said
+    // again (the module editors' selections say it before they load the defaults).
+    void UnterbrochenesSchreibenMelden();
+    // A write of `teile` pieces into this editor's block, as the record of runs keeps it.
+    state::Schreiblauf Schreiblauf(int teile) const;
+    // The end of a read that arrived whole: (18, 6) on green, unless a write the line cut
+    // left the block incomplete, which the read does not mend.
+    void GelesenMelden();
     std::string Text(int index, int gruppe) const;
     bool PortOffen();
     std::uint8_t ModulTyp() const;

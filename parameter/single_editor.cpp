@@ -37,6 +37,7 @@ void Einzeleditor::OnActivate() {
         // What the image holds from an earlier opening may be another machine's.
         BelegungVergessen();
     }
+    UnterbrochenesSchreibenMelden();
     Status("", kGrau);
     {
         // The opening's notice (no default file yet) stands over the window: its actions take

@@ -8,6 +8,7 @@
 #include "parameter/single_editor.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 
 namespace parameter {
@@ -106,7 +107,7 @@ void Einzeleditor::ReadMaschine_Click() {
             return;
         }
     } else {
-        Status(Text(18, 6), kHellgruen);
+        GelesenMelden();
         p_.abbilder.ParameterGueltig[ModulTyp()] = kWahr;
     }
     AktionenFreigeben();
@@ -181,9 +182,12 @@ void Einzeleditor::WriteMaschine_Click() {
         return !Schliessen && Schliessungen() == start && (begonnen || !Abgebrochen) &&
                p_.postfach.KommAbbruch != 1;
     };
+    std::optional<shell::Schreiblaufwache> lauf;
     if (!senden.empty()) {
         VorErstemStueck();
         Status(Text(24, 6), kGelb);
+        lauf.emplace(a_.Laeufe(), Schreiblauf(static_cast<int>(senden.size())));
+        int teil = 0;
         comm::LeitungBelegen(p_);
         maschinenVorgang_ = true;
         // The controller counts on its own: the counters are read again right before the first
@@ -199,18 +203,23 @@ void Einzeleditor::WriteMaschine_Click() {
             }
             alleQuittiert = weiter();
             begonnen = begonnen || alleQuittiert;
+            if (alleQuittiert) lauf->Teil(++teil);
             alleQuittiert = alleQuittiert && Schreiben(s);
         }
         maschinenVorgang_ = false;
         comm::LeitungFreigeben(p_);
         a_.Umgebung().PollIntervallSetzen(kPollRuhe);
         if (alleQuittiert) {
+            lauf->Vollstaendig();
             p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
             DateiwerteVergessen();
             // Written to its end: an Abbruch that came meanwhile has nothing left to stop.
             if (begonnen) Abgebrochen = false;
         }
     }
+    // Cut by the line (told by the record of runs), the block is incomplete or its last piece
+    // may have arrived: never said as not written.
+    const bool geschnitten = !alleQuittiert && lauf && lauf->Geschnitten();
     // Service mode goes with every ending of the write, done or not, by the controller's own
     // leave: only a link given up keeps it from the controller.
     if (Schliessen || Schliessungen() != start) {
@@ -223,7 +232,7 @@ void Einzeleditor::WriteMaschine_Click() {
         if (nichtsGesendet)
             Status("", kGrau);
         else
-            Status(Text(29, 6), kHellrot);
+            Status(geschnitten ? lauf->Folge() : Text(29, 6), kHellrot);
         if (PortOffen()) ServiceNachSchreiben();
         WieAbbruch();
         return;

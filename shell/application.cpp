@@ -25,6 +25,8 @@ Anwendung::Anwendung(ui::App& app, platform::HostEnv env, platform::vendor::Dlne
         [env = env_](const std::string& datei) { return platform::HostPath(env, datei).string(); });
     // Every caption the language file writes reaches the window at once when it exists.
     beschriftungsBeobachter_ = programm_->beschriftungen.Abonnieren(state::FormularSchreiber(app_));
+    // What a cut download or archive load left in the machine is said before anything else.
+    VerbindungsaufbauAbonnieren([this] { schreiblaeufe_.BeimVerbinden(); });
 }
 
 Anwendung::~Anwendung() {

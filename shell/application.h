@@ -33,6 +33,7 @@
 #include "shell/message_box.h"
 #include "shell/settings_write.h"
 #include "shell/supervisor_password.h"
+#include "shell/unfinished_runs.h"
 #include "shell/window_registry.h"
 #include "ui/app.h"
 #include "ui/form_factory.h"
@@ -72,6 +73,8 @@ public:
     platform::vendor::QtrvLibrary& Qtrv() const { return qtrv_; }
     Supervisorpasswort& Passwort() { return passwort_; }
     Meldungen& Meldung() { return *meldungen_; }
+    // The writes on their way and those the line cut (unfinished_runs.h).
+    Schreiblaeufe& Laeufe() { return schreiblaeufe_; }
     // What the engine, the answer handlers and the detection use of the main window.
     EngineFensterdienste& Fensterdienste() { return fensterdienste_; }
     // What the service windows use of the program and the main window (window_services.h).
@@ -183,6 +186,7 @@ private:
     platform::vendor::QtrvLibrary& qtrv_;
     Supervisorpasswort passwort_;
     std::unique_ptr<Meldungen> meldungen_;
+    Schreiblaeufe schreiblaeufe_{*this};
     EngineFensterdienste fensterdienste_{*this};
     Anwendungsumgebung umgebung_{*this};
     Fensterverzeichnis verzeichnis_;

@@ -149,15 +149,18 @@ void EngineFensterdienste::ProgrammBeenden() { shell::ProgrammBeenden(a_); }
 
 class Kommunikation::Meldungsdienst final : public comm::Meldungsdienste {
 public:
-    explicit Meldungsdienst(Meldungen& meldungen) : meldungen_(meldungen) {}
+    Meldungsdienst(Meldungen& meldungen, Schreiblaeufe& laeufe)
+        : meldungen_(meldungen), laeufe_(laeufe) {}
     void AufOkWarten(state::Knopfart knopfArt, state::Farbart farbArt, const std::string& text,
                      const std::function<bool()>& ende) override {
         meldungen_.AufOkWarten(knopfArt, farbArt, text, ende);
     }
     bool HinweisHaeltDieBox() const override { return meldungen_.HinweisHaeltDieBox(); }
+    void SchreiblaufGeschnitten() override { (void)laeufe_.LeitungGeschnitten(); }
 
 private:
     Meldungen& meldungen_;
+    Schreiblaeufe& laeufe_;
 };
 
 // The detection's routines that the answer handlers and the mode routines call.
@@ -172,7 +175,7 @@ private:
 };
 
 Kommunikation::Kommunikation(Anwendung& anwendung)
-    : meldungen_(std::make_unique<Meldungsdienst>(anwendung.Meldung())),
+    : meldungen_(std::make_unique<Meldungsdienst>(anwendung.Meldung(), anwendung.Laeufe())),
       routinen_(std::make_unique<Routinen>(anwendung)) {
     engine_ = std::make_unique<comm::Protokollengine>(comm::Engineanschluesse{
         anwendung.P(), anwendung.Fensterdienste(), anwendung.Fenster<frmService>().Kanal(),

@@ -34,6 +34,7 @@
 #include "state/status_state.h"
 #include "state/tester_exchange.h"
 #include "state/text_table.h"
+#include "state/unfinished_runs.h"
 
 namespace ui {
 class App;
@@ -81,6 +82,7 @@ struct Programm {
     state::Werkparameterzustand werkparameter;  // factory-parameter windows
     state::Anbausatzzustand anbausaetze;        // add-on windows
     state::Entwicklerzustand entwickler;        // developer switches and bus-monitor flags
+    state::Schreiblaufbuch schreiblaeufe;       // writes on their way and those the line cut
 };
 
 }  // namespace state

@@ -12,6 +12,7 @@
 #include "firmware/image/firmware_image.h"
 #include "shell/application.h"
 #include "shell/picture_over_mask.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 #include "ui/form_run.h"
 
@@ -322,7 +323,24 @@ void Downloadrahmen::FortschrittZeigen(int block, int gesamt) {
     if (p_.verbindung.Online == 0 && !Gesetzt(p_.verbindung.OfflineTestmode)) abbruch_Click();
 }
 
+void Downloadrahmen::BlockVermerken(int block, int gesamt, state::Zaehlart zaehlart) {
+    const bool begonnen = block >= 1 || zaehlart == state::Zaehlart::Prozent;
+    if (!begonnen || Gesetzt(p_.verbindung.OfflineTestmode)) return;
+    shell::Schreiblaeufe& laeufe = a_.Laeufe();
+    const auto& laufend = p_.schreiblaeufe.laufend;
+    // A pass of another count (the boot loader's blocks, then the library's transfer) is
+    // counted as it is.
+    if (!laeufe.Laeuft(Name()) || laufend->zaehlart != zaehlart)
+        laeufe.Beginnen(
+            {state::Schreiblaufart::Download, Name(), -1, Caption(), zaehlart, 0, gesamt},
+            [this] { return UebertragungLaeuft && Loaded(); });
+    laeufe.Teil(block, gesamt);
+}
+
 void Downloadrahmen::FortschrittAnzeigen(int block, int gesamt) {
+    // The display counts the blocks before the one on its way, from 0; the end block after the
+    // last counts as the last.
+    BlockVermerken(std::min(block + 1, gesamt), gesamt);
     StatusBar1.Panel("Spalte1").SetText(T(25, 7) + " " + T(6, 7));
     std::string zaehler = T(7, 7) + " ";
     comm::ZahlAnhaengen(zaehler, block);
@@ -419,6 +437,8 @@ void Downloadrahmen::StartSperren() {
 }
 
 void Downloadrahmen::FertigFreigeben() {
+    // Written to its end: what an earlier run of this window left cut is mended.
+    if (a_.Laeufe().Laeuft(Name())) a_.Laeufe().Vollstaendig();
     Fertig.SetEnabled(true);
     if (daten_.meldungstimer == Meldungstimerart::NachErfolg) Meldungstimer.SetEnabled(true);
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "firmware/image/download_image_format.h"
+#include "state/unfinished_runs.h"
 #include "ui/controls.h"
 
 namespace shell {
@@ -116,6 +117,10 @@ public:
     void FortschrittZeigen(int block, int gesamt);
     // The progress display alone.
     void FortschrittAnzeigen(int block, int gesamt);
+    // Block `block` of `gesamt` goes to the machine (or a library's transfer stands at `block`
+    // percent): the run is on its way, and a drop of the line now leaves the controller without
+    // a whole image (shell/unfinished_runs.h).
+    void BlockVermerken(int block, int gesamt, state::Zaehlart zaehlart = state::Zaehlart::Block);
     // The bar to `prozent` and "Spalte3": the bar, the whole percent, " %  " and `nachsatz`.
     void BalkenZeigen(double prozent, const std::string& nachsatz);
 

@@ -58,6 +58,7 @@ bool Modulladefenster::BibliothekStufe(const std::string& datei, int nummer, int
     }
     // From here until 100 % the controller holds part of the image.
     unvollstaendig_ = !offline;
+    BlockVermerken(0, 100, state::Zaehlart::Prozent);
     if (!nachlauf && art_->texte.bibliothek != 0) {
         AusgabeZeile(T(art_->texte.bibliothek, 7), kBlau);
     } else if (!nachlauf) {
@@ -97,6 +98,7 @@ bool Modulladefenster::BibliothekStufe(const std::string& datei, int nummer, int
         if (p_.protokoll.Sekunden2 != notiert) {
             notiert = p_.protokoll.Sekunden2;
             zeichnen();
+            BlockVermerken(prozent, 100, state::Zaehlart::Prozent);
         }
         if (prozent >= 100) {
             zeichnen();

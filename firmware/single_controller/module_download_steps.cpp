@@ -474,6 +474,7 @@ void Modulladefenster::BalkenZeigen(double prozent) {
 }
 
 void Modulladefenster::Anzeige(int block, int gesamt) {
+    BlockVermerken(std::min(block + 1, gesamt), gesamt);
     std::string zaehler = T(7, 7) + " ";
     comm::ZahlAnhaengen(zaehler, block);
     zaehler += "/";

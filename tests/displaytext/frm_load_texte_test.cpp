@@ -251,13 +251,23 @@ TEST(FrmLoadTexteTest, APulledCableEndsTheRunWithoutDoneText) {
     sim::ArmDisplayBlockFault(r.M(), {sim::DisplayBlockFaultKind::PullCable, 60, std::nullopt, 1, 0});
     frmLoadTexte& w = r.Oeffnen<frmLoadTexte>();
     w.Sprache1.SetListIndex(1);
-    // The lost connection's message box is closed as a technician closes it.
+    // The first box, the notice of the cut run that stays until its OK, is closed as a
+    // technician closes it; the lost connection's message after it closes by itself.
+    std::string meldung;
     r.loop.When(
         [&r] {
             return r.A().Erstellt<shell::frmMeldung>() && r.A().Fenster<shell::frmMeldung>().Visible();
         },
-        [&r] { r.A().Fenster<shell::frmMeldung>().CloseByUser(); });
+        [&r, &meldung] {
+            meldung = r.A().Fenster<shell::frmMeldung>().Labelmeldung.Caption();
+            r.A().Fenster<shell::frmMeldung>().CloseByUser();
+        });
     w.Start.ClickByUser();
+    // It names the block the line cut (block 60 of the table, the 61st sent) and that the
+    // display's texts are incomplete.
+    EXPECT_TRUE(meldung.starts_with(r.T(37, 1) + "\n")) << meldung;
+    EXPECT_NE(meldung.find(r.T(7, 7) + " 61/"), std::string::npos) << meldung;
+    EXPECT_TRUE(meldung.ends_with("\n" + r.T(52, 7))) << meldung;
     EXPECT_EQ(r.P().verbindung.Online, 0);
     EXPECT_NE(r.Spalte(w, "Spalte1"), r.T(10, 7));
     EXPECT_GE(r.Anzahl(202), 60);

@@ -102,6 +102,8 @@ TEST_P(HeadDownloadFailureTest, TheRunEndsFailedSendsNoMoreBlocksAndASecondStart
     A().Start();
     ASSERT_EQ(dlnex.DLNEX_DllInit(platform::vendor::ComPortName(1)), 0);
     Verbinden();
+    // A cut run's notice stays until its OK, and comes again at the next connect.
+    MeldungenQuittieren();
     const platform::Bytes bild = Bild();
     Waehlen();
 

@@ -208,6 +208,8 @@ class HybridModuleFailureTest : public HybridModuleUpdateTest,
 TEST_P(HybridModuleFailureTest, TheRunEndsFailedAndTheReopenedWindowCompletesIt) {
     const Fehlerfall& fall = GetParam();
     Verbinden();
+    // A run the line cuts is told until its OK, which the technician gives.
+    SchnittmeldungenQuittieren();
     const platform::Bytes bild = Bild({0, 1, 2});
     Waehlen(bild, false);
     // The fifth block of the second page.
@@ -229,6 +231,11 @@ TEST_P(HybridModuleFailureTest, TheRunEndsFailedAndTheReopenedWindowCompletesIt)
     loop.Cancel(eingriff);
 
     EXPECT_EQ(F().Outputwindow.Text().find(T(10, 7)), std::string::npos);
+    // A dropped link is told with the block it cut and the head's image incomplete.
+    if (P().verbindung.Online != 1) {
+        ASSERT_EQ(schnittmeldungen.size(), 1u);
+        EXPECT_TRUE(schnittmeldungen[0].ends_with("\n" + T(52, 7))) << schnittmeldungen[0];
+    }
     if (P().verbindung.Online == 1) {
         EXPECT_EQ(F().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
         // The first page was taken, the end block not: the head holds no whole image.

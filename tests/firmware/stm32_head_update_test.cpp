@@ -476,15 +476,22 @@ TEST_P(Stm32HeadFailureTest, TheRunFailsTheHeadStaysInItsBootLoaderAndTheWindowC
     } else {
         PruefsummeVerderben(2);
     }
+    // The notice of the cut run stays until its OK, which the technician gives; the lost-link
+    // message waits behind it.
+    SchnittmeldungenQuittieren();
     std::string meldung;
     loop.When(
         [this] {
-            return A().Erstellt<shell::frmMeldung>() && A().Fenster<shell::frmMeldung>().Visible();
+            return !schnittmeldungen.empty() && A().Erstellt<shell::frmMeldung>() &&
+                   A().Fenster<shell::frmMeldung>().Visible();
         },
         [&] { meldung = A().Fenster<shell::frmMeldung>().Labelmeldung.Caption(); });
     F().start.ClickByUser();
 
-    // The link is dropped: the engine's recovery aborts the run, closes the window and says so.
+    // The link is dropped: the engine's recovery aborts the run, closes the window and says so,
+    // after the notice that the head holds no whole image.
+    ASSERT_EQ(schnittmeldungen.size(), 1u);
+    EXPECT_TRUE(schnittmeldungen[0].ends_with("\n" + T(52, 7))) << schnittmeldungen[0];
     EXPECT_EQ(meldung, T(37, 1));
     EXPECT_NE(P().verbindung.Online, 1);
     EXPECT_EQ(P().firmware.UpdateAbbruch, kWahr);

@@ -53,6 +53,7 @@ public:
     void AufOkWarten(state::Knopfart, state::Farbart, const std::string&,
                      const std::function<bool()>&) override {}
     bool HinweisHaeltDieBox() const override { return false; }
+    void SchreiblaufGeschnitten() override {}
 };
 
 // A request as a window would post it, when the mailbox is free.

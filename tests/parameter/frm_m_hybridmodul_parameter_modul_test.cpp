@@ -166,9 +166,15 @@ TEST_F(HybridModuleEditorTest, AWriteThatFailsAfterPieceTwoIsSentAgainByTheNextW
     M().ClearLogs();
     sim::ArmFaultAfterWrites(
         M(), 2, {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = k11});
+    // The refusals end the link: the notice that the block is incomplete stays until its OK.
+    SchnittmeldungenQuittieren();
     Ed().WriteMaschine.ClickByUser();
-    // Not every piece arrived: said so on light red, whatever came after.
-    EXPECT_EQ(Status(), T(29, 6));
+    // Not every piece arrived: said so on light red, whatever came after. The link is gone and
+    // the block left incomplete, which is said (not "not written", as pieces 1 and 2 arrived).
+    EXPECT_NE(P().verbindung.Online, 1);
+    ASSERT_EQ(schnittmeldungen.size(), 1u);
+    EXPECT_NE(schnittmeldungen[0].find(T(66, 1) + " 3/5"), std::string::npos) << schnittmeldungen[0];
+    EXPECT_EQ(Status(), T(68, 1));
     EXPECT_EQ(Ed().Statuszeile.BackColor(), M_Hybridmodul_Parameter_Modul::kHellrot);
     EXPECT_EQ(M().Module(0).Read16(200, 1)[0], alt);
     EXPECT_EQ(P().postfach.Beschaeftigt, state::kFalsch);

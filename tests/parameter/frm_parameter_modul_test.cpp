@@ -190,6 +190,8 @@ TEST_F(EditorTest, ALostCommitLeavesTheMachineCopyAndTheNextWriteSendsTheBlock) 
     Eingeben(*this, 5, text);
     sim::LoseCommitSteps(M(), sim::kPersistent);
     M().ClearLogs();
+    // The notice that the write may have arrived stays until its OK: the technician gives it.
+    parametertest::JedeMeldungSchliessen(A(), loop);
     Editor().WriteMaschine.ClickByUser();
     EXPECT_GE(Anzahl(comm::KommandoSchreibenErgebnis), 1);
     EXPECT_NE(Editor().Statuszeile.Caption(), T(21, 6));

@@ -280,6 +280,8 @@ public:
 
     // No notice of the windows holds this box.
     bool HinweisHaeltDieBox() const override { return false; }
+    // The engine alone runs no window that writes.
+    void SchreiblaufGeschnitten() override {}
 
     bool Offen() const { return offen_; }
     void Schliessen() { offen_ = false; }

@@ -64,6 +64,24 @@ public:
                 MeldungenQuittieren();
             });
     }
+    // A write the line cut is told in a notice that stays until its OK (shell/unfinished_runs.h,
+    // its first line the lost-link text): the technician gives it, now and later; its texts are
+    // kept in schnittmeldungen. Every other box is left as it comes.
+    void SchnittmeldungenQuittieren() {
+        loop.When(
+            [this] {
+                return A().Erstellt<shell::frmMeldung>() &&
+                       A().Fenster<shell::frmMeldung>().Visible() &&
+                       A().Fenster<shell::frmMeldung>().Labelmeldung.Caption().starts_with(
+                           T(37, 1) + "\n");
+            },
+            [this] {
+                schnittmeldungen.push_back(
+                    A().Fenster<shell::frmMeldung>().Labelmeldung.Caption());
+                A().Fenster<shell::frmMeldung>().CloseByUser();
+                SchnittmeldungenQuittieren();
+            });
+    }
     // The machine connected as a person does (the computer picture) on the library's serial
     // route, until the bus configuration stands and nothing is posted.
     void SeriellVerbinden() {
@@ -107,6 +125,7 @@ public:
     }};
     std::unique_ptr<shell::Anwendung> anwendung;
     std::vector<std::string> gezeigteMeldungen;  // the message boxes' texts, in order
+    std::vector<std::string> schnittmeldungen;   // the notices of cut writes, in order
     bool meldungenOffenLassen = false;
 };
 

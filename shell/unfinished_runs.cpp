@@ -1,0 +1,192 @@
+#include "shell/unfinished_runs.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "shell/application.h"
+#include "shell/message_box.h"
+#include "state/programm.h"
+
+namespace shell {
+
+using state::Schreiblauf;
+using state::Schreiblaufart;
+using state::Zaehlart;
+
+namespace {
+
+// The texts of the notice: (index, group) of the language file.
+struct Textstelle {
+    int index;
+    int gruppe;
+};
+constexpr Textstelle kVerbindungUnterbrochen{37, 1};
+constexpr Textstelle kWortTeil{66, 1};
+constexpr Textstelle kWortModul{67, 1};
+constexpr Textstelle kWortBlock{7, 7};
+constexpr Textstelle kBlockUnvollstaendig{68, 1};
+constexpr Textstelle kLetzterTeilUngewiss{69, 1};
+constexpr Textstelle kAbbildUnvollstaendig{52, 7};
+
+Textstelle Zaehlwort(Zaehlart art) {
+    switch (art) {
+        case Zaehlart::Block: return kWortBlock;
+        case Zaehlart::Modul: return kWortModul;
+        case Zaehlart::Teil:
+        case Zaehlart::Prozent: break;
+    }
+    return kWortTeil;
+}
+
+bool IstLauf(const Schreiblauf& lauf, Schreiblaufart art, const std::string& fenster,
+             std::int16_t ziel) {
+    return lauf.art == art && lauf.fenster == fenster && lauf.ziel == ziel;
+}
+
+}  // namespace
+
+Schreiblaeufe::Schreiblaeufe(Anwendung& anwendung) : a_(anwendung) {}
+
+state::Schreiblaufbuch& Schreiblaeufe::Buch() const { return a_.P().schreiblaeufe; }
+
+const std::string& Schreiblaeufe::T(int index, int gruppe) const {
+    return a_.P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
+}
+
+void Schreiblaeufe::Beginnen(Schreiblauf lauf, std::function<bool()> laeuft) {
+    lauf.teil = 0;
+    Buch().laufend = std::move(lauf);
+    laeuft_ = std::move(laeuft);
+}
+
+void Schreiblaeufe::Teil(std::int32_t k, std::int32_t n, const std::string& was) {
+    auto& laufend = Buch().laufend;
+    if (!laufend) return;
+    laufend->teil = k;
+    if (n > 0) laufend->teile = n;
+    if (!was.empty()) laufend->was = was;
+}
+
+bool Schreiblaeufe::Laeuft(const std::string& fenster, std::int16_t ziel) const {
+    const auto& laufend = Buch().laufend;
+    return laufend && laufend->fenster == fenster && laufend->ziel == ziel;
+}
+
+void Schreiblaeufe::Beenden() {
+    const state::Programm& p = a_.P();
+    // A request given up as lost ends the link only in the engine's next cycle; the window
+    // finds it first.
+    const bool linkWeg = p.postfach.KommAbbruch == 1 || p.verbindung.Online != 1;
+    if (linkWeg && !state::Gesetzt(p.verbindung.OfflineTestmode)) {
+        (void)LeitungGeschnitten();
+        return;
+    }
+    Buch().laufend.reset();
+    laeuft_ = {};
+}
+
+void Schreiblaeufe::Vollstaendig() {
+    state::Schreiblaufbuch& buch = Buch();
+    if (!buch.laufend) return;
+    const Schreiblauf fertig = *buch.laufend;
+    std::erase_if(buch.unvollstaendig,
+                  [&fertig](const Schreiblauf& l) { return l.GleicheArt(fertig); });
+    buch.laufend.reset();
+    laeuft_ = {};
+}
+
+bool Schreiblaeufe::LeitungGeschnitten() {
+    state::Schreiblaufbuch& buch = Buch();
+    if (!buch.laufend) return false;
+    const Schreiblauf lauf = *buch.laufend;
+    const bool unterwegs = !laeuft_ || laeuft_();
+    buch.laufend.reset();
+    laeuft_ = {};
+    // Before its first piece nothing of the machine's was touched (a library's transfer has
+    // begun when it counts).
+    if (!unterwegs || (lauf.teil < 1 && lauf.zaehlart != Zaehlart::Prozent)) return false;
+    std::erase_if(buch.unvollstaendig,
+                  [&lauf](const Schreiblauf& l) { return l.GleicheArt(lauf); });
+    buch.unvollstaendig.push_back(lauf);
+    ++schnitte_;
+    Zeigen(lauf);
+    return true;
+}
+
+const Schreiblauf* Schreiblaeufe::Unvollstaendig(const std::string& fenster,
+                                                 std::int16_t ziel) const {
+    for (const Schreiblauf& l : Buch().unvollstaendig)
+        if (IstLauf(l, Schreiblaufart::Parameterblock, fenster, ziel)) return &l;
+    return nullptr;
+}
+
+bool Schreiblaeufe::BeimOeffnen(const std::string& fenster, std::int16_t ziel) {
+    const Schreiblauf* lauf = Unvollstaendig(fenster, ziel);
+    if (lauf != nullptr) Zeigen(*lauf);
+    return lauf != nullptr;
+}
+
+void Schreiblaeufe::BeimVerbinden() {
+    std::string text;
+    for (const Schreiblauf& l : Buch().unvollstaendig) {
+        if (l.art == Schreiblaufart::Parameterblock) continue;
+        if (!text.empty()) text += "\n\n";
+        text += Text(l);
+    }
+    if (!text.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, text);
+}
+
+std::string Schreiblaeufe::Folge(const Schreiblauf& lauf) const {
+    switch (lauf.art) {
+        case Schreiblaufart::Download:
+            return T(kAbbildUnvollstaendig.index, kAbbildUnvollstaendig.gruppe);
+        case Schreiblaufart::Parameterblock:
+            // The last piece went out and its answer is missing: the block may be whole.
+            if (lauf.teil >= lauf.teile)
+                return T(kLetzterTeilUngewiss.index, kLetzterTeilUngewiss.gruppe);
+            break;
+        case Schreiblaufart::Werkarchiv: break;
+    }
+    return T(kBlockUnvollstaendig.index, kBlockUnvollstaendig.gruppe);
+}
+
+std::string Schreiblaeufe::Text(const Schreiblauf& lauf) const {
+    std::string text = T(kVerbindungUnterbrochen.index, kVerbindungUnterbrochen.gruppe) + "\n";
+    if (!lauf.was.empty()) text += lauf.was + ": ";
+    if (lauf.zaehlart == Zaehlart::Prozent) {
+        text += std::to_string(lauf.teil) + " %";
+    } else {
+        const Textstelle wort = Zaehlwort(lauf.zaehlart);
+        text += T(wort.index, wort.gruppe) + " " + std::to_string(lauf.teil) + "/" +
+                std::to_string(lauf.teile);
+    }
+    return text + "\n" + Folge(lauf);
+}
+
+void Schreiblaeufe::Zeigen(const Schreiblauf& lauf) {
+    a_.Meldung().HinweisBisOk(Farbart::Hellrot, Text(lauf));
+}
+
+Schreiblaufwache::Schreiblaufwache(Schreiblaeufe& laeufe, Schreiblauf lauf)
+    : laeufe_(laeufe), lauf_(std::move(lauf)), schnitteVorher_(laeufe.Schnitte()) {
+    laeufe_.Beginnen(lauf_, {});
+}
+
+Schreiblaufwache::~Schreiblaufwache() {
+    if (aktiv_ && laeufe_.Laeuft(lauf_.fenster, lauf_.ziel)) laeufe_.Beenden();
+}
+
+void Schreiblaufwache::Vollstaendig() {
+    if (laeufe_.Laeuft(lauf_.fenster, lauf_.ziel)) laeufe_.Vollstaendig();
+    aktiv_ = false;
+}
+
+bool Schreiblaufwache::Geschnitten() {
+    if (aktiv_ && laeufe_.Laeuft(lauf_.fenster, lauf_.ziel)) {
+        laeufe_.Beenden();
+        aktiv_ = false;
+    }
+    return laeufe_.Schnitte() != schnitteVorher_;
+}
+
+}  // namespace shell
