@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "comm/command_codes.h"
-#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
