@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -80,17 +81,38 @@ public:
                              [&] { return QFontMetrics(font()).horizontalAdvance(text); });
     }
 
-    // The width the panel asks for; -1 lets it take what the others leave.
+    // The width the panel asks for; -1 lets it take what the others leave. A pinned panel asks
+    // for it once it is let go.
     void SetWanted(int width) {
         if (wanted_ == width) return;
         wanted_ = width;
         setSizePolicy(width < 0 ? QSizePolicy::Ignored : QSizePolicy::Maximum,
                       QSizePolicy::Preferred);
+        if (pinned_) return;
         setMaximumWidth(width < 0 ? QWIDGETSIZE_MAX : width);
         updateGeometry();
     }
 
     int Wanted() const { return wanted_; }
+
+    // Holds the panel at the size the bar's layout gave it. Qt lays a widget's row out anew after
+    // each new text of a label, though the label's size comes from the bar, not its text; a
+    // widget whose least and largest size are one asks its layout for nothing.
+    void Pin() {
+        pinned_ = true;
+        setMinimumSize(size());
+        setMaximumSize(size());
+    }
+    // Lets the layout size the panel again, within the width it asks for.
+    void LetGo() {
+        if (!pinned_) return;
+        pinned_ = false;
+        setMinimumSize(0, 0);
+        setMaximumSize(wanted_ < 0 ? QWIDGETSIZE_MAX : wanted_, QWIDGETSIZE_MAX);
+    }
+
+    // The height the panel needs for its text (a line of another script may need more).
+    int LeastHeight() const { return Heights().least; }
 
     QSize sizeHint() const override { return {std::max(0, wanted_), Heights().hint}; }
     QSize minimumSizeHint() const override { return {0, Heights().least}; }
@@ -161,9 +183,30 @@ private:
         // A blinking panel is empty every other time: an empty label is kept apart.
         std::optional<LineHeights>& kept = heights_[shown.isEmpty() ? 1 : 0];
         if (oneLatinLine && kept) return *kept;
-        const LineHeights measured{QLabel::sizeHint().height(), QLabel::minimumSizeHint().height()};
+        const LineHeights measured =
+            pinned_ ? MeasuredApart(shown)
+                    : LineHeights{QLabel::sizeHint().height(), QLabel::minimumSizeHint().height()};
         if (oneLatinLine) kept = measured;
         return measured;
+    }
+
+    // QLabel raises what it asks for to its least size, which a pin sets: a pinned panel's text
+    // is measured on a label of the same making that is never pinned.
+    LineHeights MeasuredApart(const QString& shown) const {
+        if (!apart_) {
+            apart_ = std::make_unique<QLabel>();
+            apart_->setTextFormat(Qt::PlainText);
+        }
+        QLabel& apart = *apart_;
+        apart.setFont(font());
+        apart.setIndent(indent());
+        apart.setFrameStyle(frameStyle());
+        apart.setLineWidth(lineWidth());
+        apart.setMargin(margin());
+        apart.setContentsMargins(contentsMargins());
+        apart.setAlignment(alignment());
+        apart.setText(shown);
+        return {apart.sizeHint().height(), apart.minimumSizeHint().height()};
     }
 
     void Elide() {
@@ -187,8 +230,10 @@ private:
     // One line's heights in heightKey_: of a text, and of an empty label.
     mutable std::optional<HeightKey> heightKey_;
     mutable std::array<std::optional<LineHeights>, 2> heights_;
+    mutable std::unique_ptr<QLabel> apart_;
     QString full_;
     int wanted_ = 0;
+    bool pinned_ = false;
     // Texts as shown in the room and font, by their full text.
     KeptByText<QString, std::pair<int, QFont>> shortened_;
     KeptByText<int, QFont> advances_;
@@ -215,14 +260,13 @@ protected:
     }
 
 private:
-    // The height the panels ask for, as the bar works it out.
+    // The height the panels ask for, as the bar works it out. A pinned panel's least height is
+    // the height the bar gave it, which asks for no new format.
     int Strut() const {
         int height = fontMetrics().height();
         for (const QWidget* panel : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (panel->isHidden()) continue;
-            height = std::max(height, std::min(std::max(panel->minimumSizeHint().height(),
-                                                        panel->minimumHeight()),
-                                               panel->maximumHeight()));
+            height = std::max(height, panel->minimumSizeHint().height());
         }
         return height;
     }
@@ -264,7 +308,7 @@ private:
             host->installEventFilter(&watch_);
             watched_ = host;
         }
-        widget_->setGeometry(Placement(widget_->geometry()));
+        Place(*widget_, Placement(widget_->geometry()));
     }
 
     QRect Placement(const QRect& ownRect) const override {
@@ -339,6 +383,7 @@ private:
             }
             for (const auto& [label, stretch] : layout) widget_->addWidget(label, stretch);
             layout_ = layout;
+            relayout_ = true;
         }
         if (bar_.Style() == 1) {
             simple_->show();
@@ -355,39 +400,51 @@ private:
     // kLeastFontPx, so that they are read whole. A bar with room keeps its own font, and a bar
     // whose texts became short again goes back to it. The panels are laid out at once, so that
     // each is painted at the size of the text it was just given, not first shortened to the size
-    // of the text before.
+    // of the text before. Between two layouts the panels are pinned at their sizes: a new text
+    // that needs no other width or height is painted in the panel as it stands.
     void FitPanels() {
         if (bar_.Style() == 1 || labels_.empty()) return;
-        QBoxLayout* row = PanelRow();
-        const int room = widget_->width();
-        if (FitOf(room) != fitted_) {
+        const QSize room = widget_->size();
+        const bool refit = FitOf(room) != fitted_;
+        if (!refit && !relayout_) return;
+        for (PanelLabel* label : labels_) label->LetGo();
+        if (refit) {
+            QBoxLayout* row = PanelRow();
             QFont font = widget_->font();
             int px = QFontInfo(font).pixelSize();
             for (;;) {
                 ShowPanelsIn(font);
-                if (row == nullptr || room <= 0 || px <= kLeastFontPx) break;
+                if (row == nullptr || room.width() <= 0 || px <= kLeastFontPx) break;
                 // The row keeps the size it worked out until its own items are invalidated,
                 // which a panel's new width or font does only for the bar's outer layout.
                 row->invalidate();
-                if (row->sizeHint().width() <= room) break;
+                if (row->sizeHint().width() <= room.width()) break;
                 font.setPixelSize(--px);
             }
             fitted_ = FitOf(room);
         }
         if (QLayout* layout = widget_->layout()) layout->activate();
+        for (PanelLabel* label : labels_)
+            if (!label->isHidden()) label->Pin();
+        relayout_ = false;
     }
 
-    // What the font was chosen for: the room and the width each shown panel asks for in it.
+    // What the panels were laid out for: the room, the font, the width each shown panel asks for
+    // in it, and the height of their row (the bar gives each panel the row's height; the row is
+    // as high as the bar's font or its tallest panel).
     struct Fit {
-        int room = -1;
+        QSize room;
         QFont font;
         std::vector<int> wanted;  // by label; -2 for a hidden one
+        int tallest = 0;
         bool operator==(const Fit&) const = default;
     };
-    Fit FitOf(int room) const {
-        Fit fit{room, widget_->font(), {}};
-        for (const PanelLabel* label : labels_)
+    Fit FitOf(QSize room) const {
+        Fit fit{room, widget_->font(), {}, widget_->fontMetrics().height()};
+        for (const PanelLabel* label : labels_) {
             fit.wanted.push_back(label->isHidden() ? -2 : label->Wanted());
+            if (!label->isHidden()) fit.tallest = std::max(fit.tallest, label->LeastHeight());
+        }
         return fit;
     }
 
@@ -487,7 +544,8 @@ private:
     std::vector<std::string> keys_;
     std::vector<std::optional<Shown>> shown_;  // by label, as ApplyPanel last applied it
     std::vector<std::pair<PanelLabel*, int>> layout_;
-    std::optional<Fit> fitted_;  // what the panels' font was last chosen for
+    std::optional<Fit> fitted_;  // what the panels were last laid out for
+    bool relayout_ = false;      // the bar's row holds other labels than at the last layout
 };
 
 }  // namespace
