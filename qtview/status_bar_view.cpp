@@ -9,12 +9,14 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStaticText>
 #include <QStatusBar>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,25 +36,30 @@ namespace {
 // was worked out in (the font, the room) stays. A panel shows a handful of texts in turn (the
 // route's state, the last answer); working one out again for every poll is what a polling
 // window would spend its time on.
-template <class Value, class Basis>
+template <class Value, class Basis, qsizetype kKept = 32>
 class KeptByText {
 public:
     template <class Make>
     const Value& Get(const Basis& basis, const QString& text, Make make) {
+        if (const Value* kept = Find(basis, text)) return *kept;
+        return Keep(basis, text, make());
+    }
+    // What was kept for the text in this basis; nullptr for nothing.
+    const Value* Find(const Basis& basis, const QString& text) const {
+        if (basis_ != basis) return nullptr;
+        auto it = kept_.find(text);
+        return it != kept_.end() ? &it.value() : nullptr;
+    }
+    const Value& Keep(const Basis& basis, const QString& text, Value value) {
         if (basis_ != basis) {
             kept_.clear();
             basis_ = basis;
         }
-        auto it = kept_.find(text);
-        if (it == kept_.end()) {
-            if (kept_.size() >= kKept) kept_.clear();
-            it = kept_.insert(text, make());
-        }
-        return it.value();
+        if (kept_.size() >= kKept) kept_.clear();
+        return kept_.insert(text, std::move(value)).value();
     }
 
 private:
-    static constexpr qsizetype kKept = 32;
     QHash<QString, Value> kept_;
     std::optional<Basis> basis_;
 };
@@ -137,8 +144,18 @@ protected:
             return;
         }
         QPainter painter(this);
-        drawFrame(&painter);
+        // A new text repaints the contents alone; the frame around them stays as it was.
+        const QRect contents = contentsRect();
+        if (!contents.contains(event->rect())) drawFrame(&painter);
         if (shown.isEmpty()) return;
+        // Blending a line's letters into the bar costs many times what copying its pixels does:
+        // the contents as a text was painted the first time are painted again as they were.
+        const PaintedBasis basis = PaintedBasisNow(painter, contents);
+        if (const QImage* kept = painted_.Find(basis, shown)) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(contents.topLeft(), *kept);
+            return;
+        }
         const QStaticText& line = laidOut_.Get(font(), shown, [&] {
             QStaticText laidOut(shown);
             laidOut.setTextFormat(Qt::PlainText);
@@ -158,6 +175,7 @@ protected:
         painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
         painter.setClipRect(room);
         painter.drawStaticText(QPointF(x, y), line);
+        if (event->region().contains(contents)) KeepPainted(painter, contents, basis, shown);
     }
 
 private:
@@ -209,6 +227,59 @@ private:
         return {apart.sizeHint().height(), apart.minimumSizeHint().height()};
     }
 
+    // What the pixels of a painted text are made of besides the text: the contents' place and
+    // size, the font, the panel's colours, the bar's beneath it and the image painted on (its
+    // format; none where the painter paints on something else than an image in whole pixels).
+    struct PaintedBasis {
+        QRect contents;
+        QPoint inBar;
+        QFont font;
+        qint64 colours = 0;
+        qint64 beneath = 0;
+        Qt::Alignment alignment;
+        int indent = 0;
+        int margin = 0;
+        int format = QImage::Format_Invalid;
+        bool operator==(const PaintedBasis&) const = default;
+    };
+    PaintedBasis PaintedBasisNow(QPainter& painter, const QRect& contents) const {
+        const QWidget* bar = parentWidget();
+        const QImage* image = PaintedImage(painter);
+        return {contents,
+                pos(),
+                font(),
+                palette().cacheKey(),
+                bar != nullptr ? bar->palette().cacheKey() : 0,
+                alignment(),
+                indent(),
+                margin(),
+                image != nullptr ? image->format() : QImage::Format_Invalid};
+    }
+
+    // The image the painter paints on, where the panel lies on it at a whole pixel's offset and
+    // one pixel is one pixel; nullptr for another device.
+    static const QImage* PaintedImage(QPainter& painter) {
+        const QPaintEngine* engine = painter.paintEngine();
+        const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+        const QTransform toDevice = painter.deviceTransform();
+        if (device == nullptr || device->devType() != QInternal::Image ||
+            device->devicePixelRatio() != 1 || toDevice.type() > QTransform::TxTranslate ||
+            toDevice.dx() != std::floor(toDevice.dx()) ||
+            toDevice.dy() != std::floor(toDevice.dy()))
+            return nullptr;
+        return static_cast<const QImage*>(device);
+    }
+
+    // Keeps the contents as they stand now on the image the painter paints on.
+    void KeepPainted(QPainter& painter, const QRect& contents, const PaintedBasis& basis,
+                     const QString& shown) {
+        const QImage* image = PaintedImage(painter);
+        if (image == nullptr) return;
+        const QRect there = painter.deviceTransform().mapRect(contents);
+        if (!image->rect().contains(there)) return;
+        painted_.Keep(basis, shown, image->copy(there));
+    }
+
     void Elide() {
         const int room = contentsRect().width() - indent();
         const QString shortened = shortened_.Get({room, font()}, full_, [&] {
@@ -238,6 +309,8 @@ private:
     KeptByText<QString, std::pair<int, QFont>> shortened_;
     KeptByText<int, QFont> advances_;
     KeptByText<QStaticText, QFont> laidOut_;
+    // The contents as painted, by the text shown: a poll's panel shows a few dozen in turn.
+    KeptByText<QImage, PaintedBasis, 64> painted_;
 };
 
 // QStatusBar paints itself whole, every panel with it, after each layout request, and a

@@ -7,12 +7,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 #include <functional>
@@ -172,6 +174,45 @@ TEST_F(StatusBarViewTest, ANewTextThatFitsItsPanelLaysNothingOut) {
     const int gap = before[3].x() - before[2].right() - 1;
     EXPECT_EQ(panels[3]->x(), panels[2]->geometry().right() + 1 + gap)
         << "the message panel follows the grown panel";
+}
+
+// A poll shows a few dozen texts in turn: one that comes again is on the screen as it was the
+// first time, pixel for pixel, and as the bar paints it whole (a grab of the window paints every
+// panel anew).
+TEST_F(StatusBarViewTest, ATextShownAgainIsOnTheScreenAsTheFirstTime) {
+    QWidget* window = view->WindowOf(*form);
+    ASSERT_NE(window, nullptr);
+    auto settled = [&] {
+        Turn();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    const QRect inWindow(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window->winId(), inWindow.x(), inWindow.y(), inWindow.width(),
+                         inWindow.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto grabbed = [&] {
+        return view->Grab(*form).copy(inWindow).convertToFormat(QImage::Format_RGB32);
+    };
+    auto show = [&](const char* status, const char* message) {
+        form->sbrStatus.Panel("Status").SetText(status);
+        form->sbrStatus.Panel("Message").SetText(message);
+        settled();
+    };
+    show("TV470", "Kommando: 150   Messwert: 12");
+    const QImage first = onScreen();
+    ASSERT_FALSE(first.isNull()) << "the platform shows no window contents";
+    EXPECT_EQ(first, grabbed());
+    for (int round = 0; round < 3; ++round) {
+        show("", "Kommando: 151   Messwert: 3");
+        EXPECT_NE(onScreen(), first);
+        show("TV470", "Kommando: 150   Messwert: 12");
+        EXPECT_EQ(onScreen(), first) << "round " << round;
+    }
+    EXPECT_EQ(onScreen(), grabbed());
 }
 
 TEST_F(StatusBarViewTest, PanelsStayShownWhileAMenuItemIsHovered) {
