@@ -20,7 +20,7 @@ void ControlView::Apply() {
     } done{applying_};
     dirty_ = false;
     const ui::Control& c = control_;
-    w->setGeometry(Placement(PxRect(c.Left(), c.Top(), c.Width(), c.Height()).translated(origin_)));
+    Place(*w, Placement(PxRect(c.Left(), c.Top(), c.Width(), c.Height()).translated(origin_)));
     if (!appliedFont_ || *appliedFont_ != c.Font()) {
         w->setFont(ToQFont(c.Font()));
         appliedFont_ = c.Font();
@@ -76,6 +76,11 @@ void SetWidgetColors(QWidget* widget, const QColor& back, const QColor& fore, bo
     // A new palette goes down to every child: only when something changed.
     if (pal != before) widget->setPalette(pal);
     widget->setAutoFillBackground(fill);
+}
+
+void Place(QWidget& widget, const QRect& rect) {
+    if (!widget.testAttribute(Qt::WA_Resized) || widget.geometry() != rect)
+        widget.setGeometry(rect);
 }
 
 void ShowOnLabel(QLabel& label, const QString& text, Qt::Alignment alignment, int frameStyle) {

@@ -88,6 +88,12 @@ std::unique_ptr<ControlView> CreateControlView(ui::Control& control, ViewContext
 void SetWidgetColors(QWidget* widget, const QColor& back, const QColor& fore, bool fill,
                      bool containerOnly = false);
 
+// Puts a widget at `rect` unless it stands there already. Qt takes every geometry set for a move,
+// also to where the widget stands, and its window then works out anew which of its children
+// cover which before the next paint. A widget never placed is placed: Qt would size it to its
+// contents when it is shown.
+void Place(QWidget& widget, const QRect& rect);
+
 // Shows a text, alignment and frame on a label, each only where it differs from what the label
 // shows: a poll sets the same texts again and again, and an unchanged label must not be laid out
 // or painted again.

@@ -355,14 +355,14 @@ QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
     const QSignalBlocker bv(vbar_), bh(hbar_);
     vbar_->setVisible(needV);
     if (needV) {
-        vbar_->setGeometry(area.right() + 1, area.top(), barExtent, area.height());
+        Place(*vbar_, QRect(area.right() + 1, area.top(), barExtent, area.height()));
         vbar_->setRange(g.FixedRows(), LastFirst(g.FixedRows(), area.height(), rowPx));
         vbar_->setPageStep(std::max(1, static_cast<int>(rows_.size()) - g.FixedRows()));
         vbar_->setValue(g.TopRow());
     }
     hbar_->setVisible(needH);
     if (needH) {
-        hbar_->setGeometry(area.left(), area.bottom() + 1, area.width(), barExtent);
+        Place(*hbar_, QRect(area.left(), area.bottom() + 1, area.width(), barExtent));
         hbar_->setRange(g.FixedCols(), LastFirst(g.FixedCols(), area.width(), colPx));
         hbar_->setPageStep(std::max(1, static_cast<int>(cols_.size()) - g.FixedCols()));
         hbar_->setValue(g.LeftCol());

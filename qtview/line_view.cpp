@@ -46,11 +46,13 @@ public:
     bool Lightweight() const override { return true; }
 
 private:
-    void ApplyKind() override {
-        // The shared part placed the widget on the bounding box; widen it by the pen.
+    // The bounding box, widened by the pen.
+    QRect Placement(const QRect& ownRect) const override {
         const int pad = line_.BorderWidth();
-        const QRect box = widget_->geometry();
-        widget_->setGeometry(box.adjusted(-pad, -pad, pad, pad));
+        return ownRect.adjusted(-pad, -pad, pad, pad);
+    }
+    void ApplyKind() override {
+        const int pad = line_.BorderWidth();
         const QPoint corner(Px(line_.Left()) - pad, Px(line_.Top()) - pad);
         widget_->Set(QPoint(Px(line_.X1()), Px(line_.Y1())) - corner,
                      QPoint(Px(line_.X2()), Px(line_.Y2())) - corner, ToQColor(line_.BorderColor()),

@@ -119,6 +119,19 @@ QImage ComposePicture(const ui::PictureBox& box, QSize clientSize, ImageCache& i
     return canvas;
 }
 
+bool ComposedPicture::Update(const ui::PictureBox& box, QSize clientSize, ImageCache& images) {
+    Basis basis{
+        clientSize, box.BackColor(), box.Picture(), box.PaintOps(), box.DrawOps(), box.Scaling(),
+        {}};
+    basis.loaded.push_back(images.Load(box.Picture()).cacheKey());
+    for (const ui::PaintOp& op : box.PaintOps())
+        basis.loaded.push_back(images.Load(op.file).cacheKey());
+    if (basis_ == basis) return false;
+    image_ = ComposePicture(box, clientSize, images);
+    basis_ = std::move(basis);
+    return true;
+}
+
 QTransform UserToPixels(const ui::UserScale& scale, QSize clientSize) {
     if (scale.width == 0 || scale.height == 0) return {};
     const double sx = clientSize.width() / scale.width;

@@ -24,6 +24,7 @@ public:
         border_ = border;
         update();
     }
+    bool Border() const { return border_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -95,10 +96,12 @@ private:
         const QRect r = PxRect(box_.Left(), box_.Top(), box_.Width(), box_.Height());
         const int inset = Bordered() ? 2 * kPictureBorderPx : 0;
         const QSize client(std::max(1, r.width() - inset), std::max(1, r.height() - inset));
-        widget_->Set(ComposePicture(box_, client, ctx_.Images()), Bordered());
+        if (composed_.Update(box_, client, ctx_.Images()) || Bordered() != widget_->Border())
+            widget_->Set(composed_.Image(), Bordered());
     }
     ui::PictureBox& box_;
     PictureWidget* widget_;
+    ComposedPicture composed_;
 };
 
 class ImageWidget final : public QWidget {

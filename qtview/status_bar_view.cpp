@@ -9,12 +9,15 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStaticText>
 #include <QStatusBar>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,25 +36,30 @@ namespace {
 // was worked out in (the font, the room) stays. A panel shows a handful of texts in turn (the
 // route's state, the last answer); working one out again for every poll is what a polling
 // window would spend its time on.
-template <class Value, class Basis>
+template <class Value, class Basis, qsizetype kKept = 32>
 class KeptByText {
 public:
     template <class Make>
     const Value& Get(const Basis& basis, const QString& text, Make make) {
+        if (const Value* kept = Find(basis, text)) return *kept;
+        return Keep(basis, text, make());
+    }
+    // What was kept for the text in this basis; nullptr for nothing.
+    const Value* Find(const Basis& basis, const QString& text) const {
+        if (basis_ != basis) return nullptr;
+        auto it = kept_.find(text);
+        return it != kept_.end() ? &it.value() : nullptr;
+    }
+    const Value& Keep(const Basis& basis, const QString& text, Value value) {
         if (basis_ != basis) {
             kept_.clear();
             basis_ = basis;
         }
-        auto it = kept_.find(text);
-        if (it == kept_.end()) {
-            if (kept_.size() >= kKept) kept_.clear();
-            it = kept_.insert(text, make());
-        }
-        return it.value();
+        if (kept_.size() >= kKept) kept_.clear();
+        return kept_.insert(text, std::move(value)).value();
     }
 
 private:
-    static constexpr qsizetype kKept = 32;
     QHash<QString, Value> kept_;
     std::optional<Basis> basis_;
 };
@@ -80,17 +88,38 @@ public:
                              [&] { return QFontMetrics(font()).horizontalAdvance(text); });
     }
 
-    // The width the panel asks for; -1 lets it take what the others leave.
+    // The width the panel asks for; -1 lets it take what the others leave. A pinned panel asks
+    // for it once it is let go.
     void SetWanted(int width) {
         if (wanted_ == width) return;
         wanted_ = width;
         setSizePolicy(width < 0 ? QSizePolicy::Ignored : QSizePolicy::Maximum,
                       QSizePolicy::Preferred);
+        if (pinned_) return;
         setMaximumWidth(width < 0 ? QWIDGETSIZE_MAX : width);
         updateGeometry();
     }
 
     int Wanted() const { return wanted_; }
+
+    // Holds the panel at the size the bar's layout gave it. Qt lays a widget's row out anew after
+    // each new text of a label, though the label's size comes from the bar, not its text; a
+    // widget whose least and largest size are one asks its layout for nothing.
+    void Pin() {
+        pinned_ = true;
+        setMinimumSize(size());
+        setMaximumSize(size());
+    }
+    // Lets the layout size the panel again, within the width it asks for.
+    void LetGo() {
+        if (!pinned_) return;
+        pinned_ = false;
+        setMinimumSize(0, 0);
+        setMaximumSize(wanted_ < 0 ? QWIDGETSIZE_MAX : wanted_, QWIDGETSIZE_MAX);
+    }
+
+    // The height the panel needs for its text (a line of another script may need more).
+    int LeastHeight() const { return Heights().least; }
 
     QSize sizeHint() const override { return {std::max(0, wanted_), Heights().hint}; }
     QSize minimumSizeHint() const override { return {0, Heights().least}; }
@@ -115,8 +144,18 @@ protected:
             return;
         }
         QPainter painter(this);
-        drawFrame(&painter);
+        // A new text repaints the contents alone; the frame around them stays as it was.
+        const QRect contents = contentsRect();
+        if (!contents.contains(event->rect())) drawFrame(&painter);
         if (shown.isEmpty()) return;
+        // Blending a line's letters into the bar costs many times what copying its pixels does:
+        // the contents as a text was painted the first time are painted again as they were.
+        const PaintedBasis basis = PaintedBasisNow(painter, contents);
+        if (const QImage* kept = painted_.Find(basis, shown)) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(contents.topLeft(), *kept);
+            return;
+        }
         const QStaticText& line = laidOut_.Get(font(), shown, [&] {
             QStaticText laidOut(shown);
             laidOut.setTextFormat(Qt::PlainText);
@@ -136,6 +175,7 @@ protected:
         painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
         painter.setClipRect(room);
         painter.drawStaticText(QPointF(x, y), line);
+        if (event->region().contains(contents)) KeepPainted(painter, contents, basis, shown);
     }
 
 private:
@@ -161,9 +201,83 @@ private:
         // A blinking panel is empty every other time: an empty label is kept apart.
         std::optional<LineHeights>& kept = heights_[shown.isEmpty() ? 1 : 0];
         if (oneLatinLine && kept) return *kept;
-        const LineHeights measured{QLabel::sizeHint().height(), QLabel::minimumSizeHint().height()};
+        const LineHeights measured =
+            pinned_ ? MeasuredApart(shown)
+                    : LineHeights{QLabel::sizeHint().height(), QLabel::minimumSizeHint().height()};
         if (oneLatinLine) kept = measured;
         return measured;
+    }
+
+    // QLabel raises what it asks for to its least size, which a pin sets: a pinned panel's text
+    // is measured on a label of the same making that is never pinned.
+    LineHeights MeasuredApart(const QString& shown) const {
+        if (!apart_) {
+            apart_ = std::make_unique<QLabel>();
+            apart_->setTextFormat(Qt::PlainText);
+        }
+        QLabel& apart = *apart_;
+        apart.setFont(font());
+        apart.setIndent(indent());
+        apart.setFrameStyle(frameStyle());
+        apart.setLineWidth(lineWidth());
+        apart.setMargin(margin());
+        apart.setContentsMargins(contentsMargins());
+        apart.setAlignment(alignment());
+        apart.setText(shown);
+        return {apart.sizeHint().height(), apart.minimumSizeHint().height()};
+    }
+
+    // What the pixels of a painted text are made of besides the text: the contents' place and
+    // size, the font, the panel's colours, the bar's beneath it and the image painted on (its
+    // format; none where the painter paints on something else than an image in whole pixels).
+    struct PaintedBasis {
+        QRect contents;
+        QPoint inBar;
+        QFont font;
+        qint64 colours = 0;
+        qint64 beneath = 0;
+        Qt::Alignment alignment;
+        int indent = 0;
+        int margin = 0;
+        int format = QImage::Format_Invalid;
+        bool operator==(const PaintedBasis&) const = default;
+    };
+    PaintedBasis PaintedBasisNow(QPainter& painter, const QRect& contents) const {
+        const QWidget* bar = parentWidget();
+        const QImage* image = PaintedImage(painter);
+        return {contents,
+                pos(),
+                font(),
+                palette().cacheKey(),
+                bar != nullptr ? bar->palette().cacheKey() : 0,
+                alignment(),
+                indent(),
+                margin(),
+                image != nullptr ? image->format() : QImage::Format_Invalid};
+    }
+
+    // The image the painter paints on, where the panel lies on it at a whole pixel's offset and
+    // one pixel is one pixel; nullptr for another device.
+    static const QImage* PaintedImage(QPainter& painter) {
+        const QPaintEngine* engine = painter.paintEngine();
+        const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+        const QTransform toDevice = painter.deviceTransform();
+        if (device == nullptr || device->devType() != QInternal::Image ||
+            device->devicePixelRatio() != 1 || toDevice.type() > QTransform::TxTranslate ||
+            toDevice.dx() != std::floor(toDevice.dx()) ||
+            toDevice.dy() != std::floor(toDevice.dy()))
+            return nullptr;
+        return static_cast<const QImage*>(device);
+    }
+
+    // Keeps the contents as they stand now on the image the painter paints on.
+    void KeepPainted(QPainter& painter, const QRect& contents, const PaintedBasis& basis,
+                     const QString& shown) {
+        const QImage* image = PaintedImage(painter);
+        if (image == nullptr) return;
+        const QRect there = painter.deviceTransform().mapRect(contents);
+        if (!image->rect().contains(there)) return;
+        painted_.Keep(basis, shown, image->copy(there));
     }
 
     void Elide() {
@@ -187,12 +301,16 @@ private:
     // One line's heights in heightKey_: of a text, and of an empty label.
     mutable std::optional<HeightKey> heightKey_;
     mutable std::array<std::optional<LineHeights>, 2> heights_;
+    mutable std::unique_ptr<QLabel> apart_;
     QString full_;
     int wanted_ = 0;
+    bool pinned_ = false;
     // Texts as shown in the room and font, by their full text.
     KeptByText<QString, std::pair<int, QFont>> shortened_;
     KeptByText<int, QFont> advances_;
     KeptByText<QStaticText, QFont> laidOut_;
+    // The contents as painted, by the text shown: a poll's panel shows a few dozen in turn.
+    KeptByText<QImage, PaintedBasis, 64> painted_;
 };
 
 // QStatusBar paints itself whole, every panel with it, after each layout request, and a
@@ -215,14 +333,13 @@ protected:
     }
 
 private:
-    // The height the panels ask for, as the bar works it out.
+    // The height the panels ask for, as the bar works it out. A pinned panel's least height is
+    // the height the bar gave it, which asks for no new format.
     int Strut() const {
         int height = fontMetrics().height();
         for (const QWidget* panel : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (panel->isHidden()) continue;
-            height = std::max(height, std::min(std::max(panel->minimumSizeHint().height(),
-                                                        panel->minimumHeight()),
-                                               panel->maximumHeight()));
+            height = std::max(height, panel->minimumSizeHint().height());
         }
         return height;
     }
@@ -264,7 +381,7 @@ private:
             host->installEventFilter(&watch_);
             watched_ = host;
         }
-        widget_->setGeometry(Placement(widget_->geometry()));
+        Place(*widget_, Placement(widget_->geometry()));
     }
 
     QRect Placement(const QRect& ownRect) const override {
@@ -339,6 +456,7 @@ private:
             }
             for (const auto& [label, stretch] : layout) widget_->addWidget(label, stretch);
             layout_ = layout;
+            relayout_ = true;
         }
         if (bar_.Style() == 1) {
             simple_->show();
@@ -355,39 +473,51 @@ private:
     // kLeastFontPx, so that they are read whole. A bar with room keeps its own font, and a bar
     // whose texts became short again goes back to it. The panels are laid out at once, so that
     // each is painted at the size of the text it was just given, not first shortened to the size
-    // of the text before.
+    // of the text before. Between two layouts the panels are pinned at their sizes: a new text
+    // that needs no other width or height is painted in the panel as it stands.
     void FitPanels() {
         if (bar_.Style() == 1 || labels_.empty()) return;
-        QBoxLayout* row = PanelRow();
-        const int room = widget_->width();
-        if (FitOf(room) != fitted_) {
+        const QSize room = widget_->size();
+        const bool refit = FitOf(room) != fitted_;
+        if (!refit && !relayout_) return;
+        for (PanelLabel* label : labels_) label->LetGo();
+        if (refit) {
+            QBoxLayout* row = PanelRow();
             QFont font = widget_->font();
             int px = QFontInfo(font).pixelSize();
             for (;;) {
                 ShowPanelsIn(font);
-                if (row == nullptr || room <= 0 || px <= kLeastFontPx) break;
+                if (row == nullptr || room.width() <= 0 || px <= kLeastFontPx) break;
                 // The row keeps the size it worked out until its own items are invalidated,
                 // which a panel's new width or font does only for the bar's outer layout.
                 row->invalidate();
-                if (row->sizeHint().width() <= room) break;
+                if (row->sizeHint().width() <= room.width()) break;
                 font.setPixelSize(--px);
             }
             fitted_ = FitOf(room);
         }
         if (QLayout* layout = widget_->layout()) layout->activate();
+        for (PanelLabel* label : labels_)
+            if (!label->isHidden()) label->Pin();
+        relayout_ = false;
     }
 
-    // What the font was chosen for: the room and the width each shown panel asks for in it.
+    // What the panels were laid out for: the room, the font, the width each shown panel asks for
+    // in it, and the height of their row (the bar gives each panel the row's height; the row is
+    // as high as the bar's font or its tallest panel).
     struct Fit {
-        int room = -1;
+        QSize room;
         QFont font;
         std::vector<int> wanted;  // by label; -2 for a hidden one
+        int tallest = 0;
         bool operator==(const Fit&) const = default;
     };
-    Fit FitOf(int room) const {
-        Fit fit{room, widget_->font(), {}};
-        for (const PanelLabel* label : labels_)
+    Fit FitOf(QSize room) const {
+        Fit fit{room, widget_->font(), {}, widget_->fontMetrics().height()};
+        for (const PanelLabel* label : labels_) {
             fit.wanted.push_back(label->isHidden() ? -2 : label->Wanted());
+            if (!label->isHidden()) fit.tallest = std::max(fit.tallest, label->LeastHeight());
+        }
         return fit;
     }
 
@@ -487,7 +617,8 @@ private:
     std::vector<std::string> keys_;
     std::vector<std::optional<Shown>> shown_;  // by label, as ApplyPanel last applied it
     std::vector<std::pair<PanelLabel*, int>> layout_;
-    std::optional<Fit> fitted_;  // what the panels' font was last chosen for
+    std::optional<Fit> fitted_;  // what the panels were last laid out for
+    bool relayout_ = false;      // the bar's row holds other labels than at the last layout
 };
 
 }  // namespace

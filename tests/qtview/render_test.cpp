@@ -1,4 +1,7 @@
 // What the view draws: grabbed windows checked pixel by pixel.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QStatusBar>
@@ -6,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "paint_recorder.h"
 #include "qt_fixture.h"
 #include "qtview/control_views.h"
 #include "qtview/form_window.h"
@@ -129,6 +133,72 @@ TEST_F(QtViewTest, BitwiseRasterOperationsCombineAsQtsRasterCompositions) {
             }
         }
     }
+}
+
+// A picture cycle paints the same picture over its mask at every step while the machine stays
+// the same: the box shows the same pixels and is not painted anew. A picture file changed on
+// disk since, or another operation, is painted.
+TEST_F(QtViewTest, APictureBoxPaintedAgainWithTheSamePicturesIsNotPaintedAnew) {
+    const QString maskFile = home.filePath("sprite_mask.bmp");
+    const QString pictureFile = home.filePath("sprite.bmp");
+    MakeSprite(maskFile, home.filePath("sprite.jpg"));
+    QImage blue(20, 20, QImage::Format_RGB32);
+    blue.fill(Qt::white);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x) blue.setPixel(x, y, kBlue);
+    ASSERT_TRUE(blue.save(pictureFile, "BMP"));
+    auto form = ui::MakeForm<PictureForm>(app);
+    form->Show();
+    auto overMask = [&] {
+        form->Picture1.Cls();
+        form->Picture1.PaintPicture(maskFile.toStdString(), 150, 150, -1, -1,
+                                    ui::RasterOp::MergePaint);
+        form->Picture1.PaintPicture(pictureFile.toStdString(), 150, 150, -1, -1,
+                                    ui::RasterOp::SrcAnd);
+    };
+    auto settled = [&] {
+        Turn();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    overMask();
+    settled();
+    QWidget* box = view->WidgetOf(form->Picture1);
+    ASSERT_NE(box, nullptr);
+    const QImage first = view->Grab(*form);
+    persontest::PaintRecorder paints;
+    paints.Watch(box);
+
+    for (int step = 0; step < 3; ++step) {
+        overMask();
+        settled();
+    }
+    EXPECT_TRUE(paints.Of(box).isEmpty()) << "the same picture painted anew";
+    EXPECT_EQ(view->Grab(*form), first);
+
+    // The picture file rewritten with a red square, its time a little later.
+    QImage red = blue;
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x) red.setPixel(x, y, kRed);
+    ASSERT_TRUE(red.save(pictureFile, "BMP"));
+    {
+        QFile file(pictureFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                     QFileDevice::FileModificationTime));
+    }
+    overMask();
+    settled();
+    EXPECT_FALSE(paints.Of(box).isEmpty());
+    EXPECT_TRUE(Near(view->Grab(*form).pixel(30, 80), kRed)) << "the picture as it is on disk";
+
+    // Another place for the sprite: painted there.
+    form->Picture1.Cls();
+    form->Picture1.PaintPicture(maskFile.toStdString(), 450, 450, -1, -1, ui::RasterOp::MergePaint);
+    form->Picture1.PaintPicture(pictureFile.toStdString(), 450, 450, -1, -1, ui::RasterOp::SrcAnd);
+    settled();
+    const QImage moved = view->Grab(*form);
+    EXPECT_TRUE(Near(moved.pixel(30, 80), kGreen)) << "the old place shows the back colour";
+    EXPECT_TRUE(Near(moved.pixel(50, 100), kRed)) << "the sprite at its new place";
 }
 
 TEST_F(QtViewTest, PictureBoxDrawingIsReplayedInItsUserScale) {

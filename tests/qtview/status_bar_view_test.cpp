@@ -7,12 +7,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 #include <functional>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "paint_recorder.h"
 #include "painted_text.h"
 #include "qt_fixture.h"
 #include "qt_program.h"
@@ -79,27 +82,7 @@ protected:
     QStatusBar* bar = nullptr;
 };
 
-// What the watched widgets painted, each as a region in its own coordinates.
-class PaintRecorder final : public QObject {
-public:
-    void Watch(QWidget* widget) {
-        widget->installEventFilter(this);
-        painted_[widget] = QRegion();
-    }
-    const QRegion& Of(QWidget* widget) const { return painted_.at(widget); }
-    bool Any() const {
-        return std::any_of(painted_.begin(), painted_.end(),
-                           [](const auto& entry) { return !entry.second.isEmpty(); });
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted_[static_cast<QWidget*>(watched)] += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-
-private:
-    std::map<QWidget*, QRegion> painted_;
-};
+using persontest::PaintRecorder;
 
 // A poll rewrites a panel or two after every answer (the command, the blinking name): that
 // panel is painted again (the bar beneath it with it), not the whole bar with every other panel;
@@ -132,6 +115,104 @@ TEST_F(StatusBarViewTest, OnlyAPanelWhoseTextChangedIsPaintedAgain) {
         << "x" << beneath.height();
     for (std::size_t i : {0U, 1U, 3U})
         EXPECT_TRUE(paints.Of(panels[i]).isEmpty()) << panels[i]->text().toStdString();
+}
+
+// A poll's new texts fit the panels as they stand: the bar lays nothing out for them, and each
+// panel stays where it is. A panel that needs another width (a new width, or a text its
+// contents-sized panel must grow for) is laid out, and its neighbours move with it.
+TEST_F(StatusBarViewTest, ANewTextThatFitsItsPanelLaysNothingOut) {
+    auto settled = [&] {
+        Turn();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    settled();
+    const std::vector<QLabel*> panels = ShownPanels(*bar);
+    ASSERT_EQ(panels.size(), 4U);
+    std::vector<QRect> before;
+    for (QLabel* panel : panels) before.push_back(panel->geometry());
+    PaintRecorder layouts;
+    layouts.Watch(bar);
+
+    const std::string longMessage(150, 'M');
+    const struct {
+        const char* key;
+        std::string text;
+    } polls[] = {
+        {"Status", ""},      {"StatB0", "SB0:01"}, {"Message", "Kommando: 150   Messwert: 12"},
+        {"Status", "TV470"}, {"StatB0", "SB0:FF"}, {"Message", "Kommando: 151   Messwert: 3"},
+        {"Mode", "Service"}, {"Status", ""},       {"Message", longMessage},
+    };
+    for (const auto& poll : polls) {
+        form->sbrStatus.Panel(poll.key).SetText(poll.text);
+        settled();
+        const int slot = form->sbrStatus.Panel(poll.key).Index() - 1;
+        const QLabel& panel = *panels[static_cast<std::size_t>(slot)];
+        if (std::string(poll.key) != "Message")
+            EXPECT_EQ(panel.text().toStdString(), poll.text) << poll.key;
+    }
+    EXPECT_EQ(layouts.LayoutsOf(bar), 0);
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        EXPECT_EQ(panels[i]->geometry(), before[i]) << "panel " << i;
+    EXPECT_TRUE(panels[3]->text().endsWith(QChar(0x2026))) << "the long message shortened";
+
+    form->sbrStatus.Panel("Mode").SetWidth(2250);  // 150 px
+    settled();
+    EXPECT_GE(layouts.LayoutsOf(bar), 1);
+    EXPECT_EQ(panels[1]->width(), 150);
+    EXPECT_EQ(panels[2]->x() - before[2].x(), 50) << "the panel after it moved along";
+
+    const int laidOut = layouts.LayoutsOf(bar);
+    ui::StatusPanel& sized = form->sbrStatus.Panel("StatB0");
+    sized.SetAutoSize(2);
+    settled();
+    const int shortWidth = panels[2]->width();
+    sized.SetText("SB0:00 SB1:00 SB2:00 SB3:00");
+    settled();
+    EXPECT_GT(layouts.LayoutsOf(bar), laidOut);
+    EXPECT_GT(panels[2]->width(), shortWidth);
+    EXPECT_EQ(panels[2]->text().toStdString(), "SB0:00 SB1:00 SB2:00 SB3:00");
+    const int gap = before[3].x() - before[2].right() - 1;
+    EXPECT_EQ(panels[3]->x(), panels[2]->geometry().right() + 1 + gap)
+        << "the message panel follows the grown panel";
+}
+
+// A poll shows a few dozen texts in turn: one that comes again is on the screen as it was the
+// first time, pixel for pixel, and as the bar paints it whole (a grab of the window paints every
+// panel anew).
+TEST_F(StatusBarViewTest, ATextShownAgainIsOnTheScreenAsTheFirstTime) {
+    QWidget* window = view->WindowOf(*form);
+    ASSERT_NE(window, nullptr);
+    auto settled = [&] {
+        Turn();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    const QRect inWindow(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window->winId(), inWindow.x(), inWindow.y(), inWindow.width(),
+                         inWindow.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto grabbed = [&] {
+        return view->Grab(*form).copy(inWindow).convertToFormat(QImage::Format_RGB32);
+    };
+    auto show = [&](const char* status, const char* message) {
+        form->sbrStatus.Panel("Status").SetText(status);
+        form->sbrStatus.Panel("Message").SetText(message);
+        settled();
+    };
+    show("TV470", "Kommando: 150   Messwert: 12");
+    const QImage first = onScreen();
+    ASSERT_FALSE(first.isNull()) << "the platform shows no window contents";
+    EXPECT_EQ(first, grabbed());
+    for (int round = 0; round < 3; ++round) {
+        show("", "Kommando: 151   Messwert: 3");
+        EXPECT_NE(onScreen(), first);
+        show("TV470", "Kommando: 150   Messwert: 12");
+        EXPECT_EQ(onScreen(), first) << "round " << round;
+    }
+    EXPECT_EQ(onScreen(), grabbed());
 }
 
 TEST_F(StatusBarViewTest, PanelsStayShownWhileAMenuItemIsHovered) {
