@@ -68,7 +68,9 @@ zorvik_build_sanitized() {
 # each test that only waits on the real clock (labelled "waits") one of its "waits" slots
 # (CMakeLists.txt, "Computing and waiting tests"); run it with --parallel CORES + WAITING.
 zorvik_test_places_file() {
-    local file="$1/test-places.json"
+    # Absolute: CTest reads it after changing into its test folder.
+    local file
+    file="$(cd "$1" && pwd)/test-places.json"
     printf '{"version": {"major": 1, "minor": 0}, "local": [{%s, %s}]}\n' \
         "$(printf '"cores": [{"id": "0", "slots": %d}]' "$2")" \
         "$(printf '"waits": [{"id": "0", "slots": %d}]' "$3")" > "$file"
