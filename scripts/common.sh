@@ -63,6 +63,20 @@ zorvik_build_sanitized() {
     cmake --build "$ZORVIK_SANITIZER_BUILD" --parallel "$(nproc)"
 }
 
+# The CTest resource file for a run on CORES cores with WAITING tests waiting beside them, written
+# into the build folder DIR; prints its path. Each computing test takes one of its "cores" slots,
+# each test that only waits on the real clock (labelled "waits") one of its "waits" slots
+# (CMakeLists.txt, "Computing and waiting tests"); run it with --parallel CORES + WAITING.
+zorvik_test_places_file() {
+    # Absolute: CTest reads it after changing into its test folder.
+    local file
+    file="$(cd "$1" && pwd)/test-places.json"
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{%s, %s}]}\n' \
+        "$(printf '"cores": [{"id": "0", "slots": %d}]' "$2")" \
+        "$(printf '"waits": [{"id": "0", "slots": %d}]' "$3")" > "$file"
+    echo "$file"
+}
+
 # Phase timing: `zorvik_timed NAME COMMAND...` runs the command and notes its wall time and the
 # processor time (user + system) of everything it started; `zorvik_phase_report` prints the notes,
 # one line a phase. The processor time is read from the shell's own account of its waited-for

@@ -419,7 +419,7 @@ public:
     std::vector<std::string> stumm;
 
     std::vector<GefundenesFenster> Finden() {
-        rig_ = std::make_unique<Schliessrig>(m_);
+        NeuesRig();
         rig_->Starten();
         if (::testing::Test::HasFatalFailure()) return {};
         for (const std::string& menue : shell::Menueverteiler::Menuenamen()) {
@@ -527,8 +527,14 @@ private:
 
     void Frisch() {
         if (rig_->P().verbindung.Online == 1 && rig_->Haupt().AcceptsInput()) return;
-        rig_ = std::make_unique<Schliessrig>(m_);
+        NeuesRig();
         rig_->Starten();
+    }
+    // The old rig goes first: its home hands the install tree on to the new one, which else
+    // lays a copy of its own beside it.
+    void NeuesRig() {
+        rig_.reset();
+        rig_ = std::make_unique<Schliessrig>(m_);
     }
     void Schliessen(ui::Form* f) {
         try {

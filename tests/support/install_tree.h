@@ -5,7 +5,8 @@
 // most tests' own work, and one test program lays the tree hundreds of times (each case of the
 // close sweep, every test of a sanitizer shard). So a copy of the repository's tree is not removed
 // with its home: the next home of the program takes it over (a rename), after whatever a test
-// changed in it is put back as the repository has it. A file counts as unchanged while its kind,
+// changed in it is put back as the repository has it. Up to two trees are kept, as a test may have
+// two homes at once (the close sweep's search for waits beside the case it checks). A file counts as unchanged while its kind,
 // size, permissions, link count, inode (a file replaced by a rename has another) and
 // modification time are those it was laid with: the copy carries a fixed time of long ago, and
 // any write sets the time to now. Most tests change nothing in the tree, so its folders are
@@ -81,11 +82,12 @@ public:
 
     // Lays the tree into `ziel` (which must not exist yet); gives what was laid.
     Gelegt Legen(const std::filesystem::path& ziel) {
-        if (!ablage_.empty()) {
+        if (!abgelegt_.empty()) {
+            const std::filesystem::path genommen = std::move(abgelegt_.back().pfad);
+            Gelegt gelegt = std::move(abgelegt_.back().gelegt);
+            abgelegt_.pop_back();
             std::error_code ec;
-            std::filesystem::rename(ablage_, ziel, ec);
-            const std::filesystem::path genommen = std::exchange(ablage_, {});
-            Gelegt gelegt = std::exchange(gelegt_, {});
+            std::filesystem::rename(genommen, ziel, ec);
             const std::optional<std::set<std::string>> geaendert =
                 ec ? std::nullopt : GeaenderteOrdner(gelegt.waechter.get());
             if (geaendert && geaendert->empty()) return gelegt;
@@ -112,26 +114,28 @@ public:
         return {std::move(laid), Beobachten(ziel)};
     }
 
-    // Takes a tree back whose home goes; a second one goes with its home.
+    // Takes a tree back whose home goes; one beyond those kept goes with its home.
     void Zuruecknehmen(const std::filesystem::path& baum, Gelegt gelegt) {
-        if (!ablage_.empty() || gelegt.verzeichnis.empty()) return;
+        if (abgelegt_.size() >= kHoechstensAbgelegt || gelegt.verzeichnis.empty()) return;
         if (ordner_.empty()) {
             std::string muster =
                 (std::filesystem::temp_directory_path() / "zorvik-tree-XXXXXX").string();
             if (!::mkdtemp(muster.data())) return;
             ordner_ = muster;
         }
+        std::filesystem::path ablage = ordner_ / ("drive_c" + std::to_string(naechsteAblage_++));
         std::error_code ec;
-        std::filesystem::rename(baum, ordner_ / "drive_c", ec);
+        std::filesystem::rename(baum, ablage, ec);
         if (ec) return;
-        ablage_ = ordner_ / "drive_c";
-        gelegt_ = std::move(gelegt);
+        abgelegt_.push_back({std::move(ablage), std::move(gelegt)});
     }
 
 private:
     Baumvorrat() = default;
 
     static constexpr std::int64_t kFesteZeitS = 1000000000;  // September 2001
+    // Each kept tree holds an inotify instance, of which all programs of a user share 128.
+    static constexpr std::size_t kHoechstensAbgelegt = 2;
 
     static void FesteZeitSetzen(const std::filesystem::path& pfad) {
         const timespec zeiten[2] = {{kFesteZeitS, 0}, {kFesteZeitS, 0}};
@@ -323,8 +327,13 @@ private:
 
     const pid_t eigner_ = ::getpid();
     std::filesystem::path ordner_;  // the program's folder beside the homes (same file system)
-    std::filesystem::path ablage_;  // the tree kept, empty while none is
-    Gelegt gelegt_;
+    // The trees kept, each in a folder of its own in `ordner_`.
+    struct Abgelegt {
+        std::filesystem::path pfad;
+        Gelegt gelegt;
+    };
+    std::vector<Abgelegt> abgelegt_;
+    int naechsteAblage_ = 0;
 };
 
 // Copies `baum` (the repository's tree unless told otherwise) to `home`/drive_c, a fresh copy

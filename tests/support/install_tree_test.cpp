@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 
@@ -107,9 +108,10 @@ TEST(InstallTreeTest, TheNextHomeTakesTheTreeOverAsTheRepositoryHasItWhateverThe
     }
 }
 
-// Two homes at once: the second gets a copy of its own. What a test then changes in the first
-// (the tree taken over) is still put back when the first home's tree is kept and taken over.
-TEST(InstallTreeTest, ATreeChangedWhileASecondHomeHasItsOwnIsStillPutBack) {
+// Two homes at once (and a third): the trees of the first two are kept when they go and the next
+// two homes take them over, each as the repository has it, whatever a test changed in one; the
+// third home's own copy goes with it.
+TEST(InstallTreeTest, TwoHomesAtOnceLeaveTheirTreesToTheNextTwoEachPutBack) {
     const std::map<std::string, std::string> soll = BaumInhalt(testsupport::kAusgelieferterBaum);
     const baumfs::path service = "drive_c/Quorvell/Zorvik_Service";
     {
@@ -120,12 +122,23 @@ TEST(InstallTreeTest, ATreeChangedWhileASecondHomeHasItsOwnIsStillPutBack) {
     testsupport::InstallationsbaumKopieren(*erster);
     std::optional<TempFolder> zweiter(std::in_place);
     testsupport::InstallationsbaumKopieren(*zweiter);
+    std::optional<TempFolder> dritter(std::in_place);
+    testsupport::InstallationsbaumKopieren(*dritter);
+    const std::set<ino_t> gehalten{Inode(erster->path() / service / kUnberuehrt),
+                                   Inode(zweiter->path() / service / kUnberuehrt)};
     baumfs::remove(erster->path() / service / kListe);
-    erster.reset();   // its tree is kept
-    zweiter.reset();  // its tree goes with it
-    TempFolder home;
-    testsupport::InstallationsbaumKopieren(home);
-    EXPECT_TRUE(BaumInhalt(home.path() / "drive_c") == soll);
+    erster.reset();
+    zweiter.reset();
+    dritter.reset();  // beyond the two kept: its tree goes with it
+    TempFolder a;
+    testsupport::InstallationsbaumKopieren(a);
+    TempFolder b;
+    testsupport::InstallationsbaumKopieren(b);
+    EXPECT_TRUE(BaumInhalt(a.path() / "drive_c") == soll);
+    EXPECT_TRUE(BaumInhalt(b.path() / "drive_c") == soll);
+    EXPECT_EQ((std::set<ino_t>{Inode(a.path() / service / kUnberuehrt),
+                               Inode(b.path() / service / kUnberuehrt)}),
+              gehalten);
 }
 
 }  // namespace
