@@ -4,6 +4,7 @@
 
 #include "comm/command_codes.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mailbox_sharing.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "platform/vendor/qtrv_library.h"
