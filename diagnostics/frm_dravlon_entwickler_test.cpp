@@ -165,6 +165,7 @@ void DravlonEntwicklerTest::OnLoad() {
     // Not in Design: the reset after an unloading runs it while the closed tools unwind.
     offen_ = true;
     stopp_ = false;
+    dauertestAktiv_ = false;
 }
 
 void DravlonEntwicklerTest::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
@@ -309,6 +310,7 @@ void DravlonEntwicklerTest::Start_Click() {
     GruppenFreigeben(false, false, false, true);
     Start.SetEnabled(false);
     stopp_ = false;
+    dauertestAktiv_ = true;
     while (p.postfach.KommAbbruch != 1 && !stopp_ && offen_) {
         Pause.SetEnabled(true);
         for (int i = 0; i < 4; ++i) {
@@ -337,13 +339,20 @@ void DravlonEntwicklerTest::Start_Click() {
     }
     // However the test ended, the main window's menus work again.
     comm::LeitungFreigeben(p);
+    dauertestAktiv_ = false;
+    if (stopp_ && offen_) {
+        GruppenFreigeben(true, true, true, true);
+        Start.SetEnabled(true);
+    }
 }
 
 void DravlonEntwicklerTest::Pause_Click() {
-    GruppenFreigeben(true, true, true, true);
     stopp_ = true;
-    Start.SetEnabled(true);
     Pause.SetEnabled(false);
+    // A run still waiting for its read gives the groups and Start back when it ends.
+    if (dauertestAktiv_) return;
+    GruppenFreigeben(true, true, true, true);
+    Start.SetEnabled(true);
 }
 
 }  // namespace diagnostics
