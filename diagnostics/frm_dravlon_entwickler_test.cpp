@@ -349,8 +349,9 @@ void DravlonEntwicklerTest::Start_Click() {
 void DravlonEntwicklerTest::Pause_Click() {
     stopp_ = true;
     Pause.SetEnabled(false);
-    // A run still waiting for its read gives the groups and Start back when it ends.
-    if (dauertestAktiv_) return;
+    // A run whose read still waits gives the groups and Start back when it ends: a click there
+    // would post over that read.
+    if (dauertestAktiv_ && comm::AnfrageAusstehend(a_.P())) return;
     GruppenFreigeben(true, true, true, true);
     Start.SetEnabled(true);
 }
