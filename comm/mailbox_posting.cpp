@@ -44,6 +44,8 @@ std::optional<Postergebnis> Abgewiesen(Programm& p, std::uint8_t code) {
     const Leitungsurteil urteil = LeitungFuer(p, wer, code);
     if (urteil == Leitungsurteil::Frei) return std::nullopt;
     pf.AbgewiesenVon = wer;
+    // Refused inside the window's own wait: that wait goes on, only the refused code's ends.
+    pf.AbgewiesenTiefe = pf.AnfrageVon == wer && AnfrageAusstehend(p) ? CodeTiefe(p) : 0;
     pf.AnfrageAbgewiesen = kWahr;
     return urteil == Leitungsurteil::NichtOnline ? Postergebnis::NichtOnline : Postergebnis::Belegt;
 }

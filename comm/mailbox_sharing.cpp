@@ -24,10 +24,17 @@ const ui::Form* PostendesFenster(const state::Programm& p) {
     return p.fenstermodell != nullptr ? p.fenstermodell->RunningForm() : nullptr;
 }
 
+std::size_t CodeTiefe(const state::Programm& p) {
+    return p.fenstermodell != nullptr ? p.fenstermodell->RunningDepth() : 0;
+}
+
 bool LeitungBelegtFuer(const state::Programm& p, const ui::Form* fenster) {
     const Kommandopostfach& pf = p.postfach;
     if (Gesetzt(pf.Beschaeftigt) && pf.BeschaeftigtVon != fenster) return true;
-    return AnfrageAusstehend(p) && pf.AnfrageVon != fenster;
+    if (!AnfrageAusstehend(p)) return false;
+    if (pf.AnfrageVon != fenster) return true;
+    // The window's own request, which one of its handlers waits for further down.
+    return fenster != nullptr && pf.WartendesFenster == fenster && CodeTiefe(p) > pf.WarteTiefe;
 }
 
 Leitungsurteil LeitungFuer(const state::Programm& p, const ui::Form* fenster,

@@ -11,7 +11,10 @@
 //   is not online (outside the offline test mode, where nothing is posted anyway), and while
 //   another window holds the line: its sequence holds Beschaeftigt, or its request other than
 //   the engine's status poll is pending. The holder posts over its own request as before (a
-//   download's repeated block, a tester's polling loop, code 0 taking a request back).
+//   download's repeated block, a tester's polling loop, code 0 taking a request back), but not
+//   from an event that runs inside its own wait for that request (a second click, a timer tick
+//   of the window): that code runs deeper than the wait (ui::App::RunningDepth) and is refused
+//   as busy, as another window's post is.
 // - A refused post ends the poster's next wait at once (mailbox_waiting.h), so it never counts
 //   as lost and never takes another window's answer for its own.
 // - The engine's status poll and the link routines (connect, detection, port search) write the
@@ -23,6 +26,7 @@
 // mailbox_waiting.h) ends the link as a drop does: the next engine cycle drops the connection
 // (engine_errors.h), so that the link is never shown online while every posting is refused.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace state {
@@ -44,8 +48,12 @@ bool LeitungBelegt(const state::Programm& p);
 // The window whose code runs now and so posts (nullptr outside any window's code).
 const ui::Form* PostendesFenster(const state::Programm& p);
 
-// The line is held by a window other than `fenster`: its sequence or its pending request.
+// The line is held by a window other than `fenster` (its sequence or its pending request), or by
+// `fenster`'s own handler that waits for its pending request below the code that runs now.
 bool LeitungBelegtFuer(const state::Programm& p, const ui::Form* fenster);
+
+// How deep window code runs now (0 outside any window's code).
+std::size_t CodeTiefe(const state::Programm& p);
 
 // Why a window may not post `code` now; Frei when it may.
 enum class Leitungsurteil {

@@ -1,5 +1,7 @@
 #include "comm/mailbox_waiting.h"
 
+#include <cstddef>
+
 #include "comm/command_table.h"
 #include "comm/error_codes.h"
 #include "comm/mailbox_sharing.h"
@@ -37,11 +39,27 @@ Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
                                const Wartebedingung& bedingung) {
     Kommandopostfach& pf = p.postfach;
     const ui::Form* wer = PostendesFenster(p);
+    // While this wait runs, the window's events inside it do not post over its request
+    // (mailbox_sharing.h); an outer wait gets its mark back when this one ends.
+    struct Wartemarke {
+        Kommandopostfach& pf;
+        const ui::Form* fenster;
+        std::size_t tiefe;
+        ~Wartemarke() {
+            pf.WartendesFenster = fenster;
+            pf.WarteTiefe = tiefe;
+        }
+    } marke{pf, pf.WartendesFenster, pf.WarteTiefe};
+    const std::size_t tiefe = CodeTiefe(p);
+    pf.WartendesFenster = wer;
+    pf.WarteTiefe = tiefe;
     for (;;) {
         if (bedingung.fertig != nullptr && Gesetzt(*bedingung.fertig)) return Warteergebnis::Fertig;
         if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
         if (Gesetzt(p.verbindung.OfflineTestmode)) return Warteergebnis::OfflineTestmodus;
-        if (Gesetzt(pf.AnfrageAbgewiesen) && pf.AbgewiesenVon == wer) {
+        // Only the refused code's own wait: not the wait of its window that it ran inside.
+        if (Gesetzt(pf.AnfrageAbgewiesen) && pf.AbgewiesenVon == wer &&
+            tiefe >= pf.AbgewiesenTiefe) {
             pf.AnfrageAbgewiesen = kFalsch;
             return Warteergebnis::Abgewiesen;
         }

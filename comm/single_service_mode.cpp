@@ -1,6 +1,10 @@
 #include "comm/single_service_mode.h"
 
+#include <array>
+#include <cstdint>
+
 #include "comm/command_codes.h"
+#include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
@@ -28,13 +32,10 @@ std::uint8_t KopfVersion(const state::Programm& p) { return p.module.SingleModul
 bool ModusSchreiben(state::Programm& p, ui::Loop& loop, std::uint8_t knoten, std::uint8_t b0) {
     Kommandopostfach& pf = p.postfach;
     if (pf.KommAbbruch == 1) return false;
-    pf.SchreibAdresse = BefehlswortAdresse;
-    pf.SchreibDaten[0] = b0;
-    pf.SchreibDaten[1] = 0;
-    pf.SchreibAnzahl = 2;
-    pf.SchreibFertig = kFalsch;
-    pf.SchreibModul = knoten;
-    if (!Offline(p)) pf.Kommando = KommandoSchreibenAnfrage;
+    // Through the seam, as a window's own write: refused without a link or while the line is
+    // another's, and then the wait below ends at once.
+    const std::array<std::uint8_t, 2> wort{b0, 0};
+    SchreibenPosten(p, KommandoSchreibenAnfrage, knoten, BefehlswortAdresse, wort);
     const Warteergebnis e = KommandoAbwarten(
         p, loop,
         {Kommandocodes::Liste({KommandoSchreibenAnfrage, KommandoSchreibenAnfrage + 1}),
@@ -120,11 +121,7 @@ void DravlonServiceModusEin(state::Programm& p, ui::Loop& loop, const std::funct
     ModusFlagsLoeschen(p);
     Kommandopostfach& pf = p.postfach;
     if (pf.KommAbbruch != 1 && !Offline(p)) {
-        pf.LeseModul = p.module.KopfAdresse;
-        pf.ModusWertHigh = 0;
-        pf.ModusWert = 0;
-        pf.LeseFertig = kFalsch;
-        pf.Kommando = KommandoModulModusAnfrage;
+        ModusPosten(p, p.module.KopfAdresse, 0);
         const Warteergebnis e = KommandoAbwarten(
             p, loop,
             {Kommandocodes::Liste({KommandoModulModusAnfrage, KommandoModulModusAnfrage + 1}),

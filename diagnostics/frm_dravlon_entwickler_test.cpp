@@ -165,6 +165,7 @@ void DravlonEntwicklerTest::OnLoad() {
     // Not in Design: the reset after an unloading runs it while the closed tools unwind.
     offen_ = true;
     stopp_ = false;
+    dauertestAktiv_ = false;
 }
 
 void DravlonEntwicklerTest::OnQueryUnload(bool& /*cancel*/, ui::UnloadMode /*mode*/) {
@@ -309,6 +310,7 @@ void DravlonEntwicklerTest::Start_Click() {
     GruppenFreigeben(false, false, false, true);
     Start.SetEnabled(false);
     stopp_ = false;
+    dauertestAktiv_ = true;
     while (p.postfach.KommAbbruch != 1 && !stopp_ && offen_) {
         Pause.SetEnabled(true);
         for (int i = 0; i < 4; ++i) {
@@ -320,9 +322,7 @@ void DravlonEntwicklerTest::Start_Click() {
         bool alle = true;
         for (std::size_t i = 0; i < kDauerlesungen.size() && alle; ++i) {
             const Dauerlesung& l = kDauerlesungen[i];
-            unstoppbarWartet_ = !l.stoppbar;
             alle = Lesen(l.adresse, l.anzahl, l.stoppbar);
-            unstoppbarWartet_ = false;
             if (alle) Parametergruppe[static_cast<int>(i)].SetValue(1);
         }
         if (alle) {
@@ -339,14 +339,19 @@ void DravlonEntwicklerTest::Start_Click() {
     }
     // However the test ended, the main window's menus work again.
     comm::LeitungFreigeben(p);
+    dauertestAktiv_ = false;
+    if (stopp_ && offen_) {
+        GruppenFreigeben(true, true, true, true);
+        Start.SetEnabled(true);
+    }
 }
 
 void DravlonEntwicklerTest::Pause_Click() {
     stopp_ = true;
     Pause.SetEnabled(false);
-    // Read 2 waits for its answer whatever Stop says: the groups come back when it has ended
-    // (the cycle ends then), so that no tool of theirs posts over it.
-    if (unstoppbarWartet_) return;
+    // A run whose read still waits gives the groups and Start back when it ends: a click there
+    // would post over that read.
+    if (dauertestAktiv_ && comm::AnfrageAusstehend(a_.P())) return;
     GruppenFreigeben(true, true, true, true);
     Start.SetEnabled(true);
 }

@@ -97,7 +97,7 @@ private:
     shell::Anwendung& a_;
     bool offen_ = false;
     bool stopp_ = false;
-    bool unstoppbarWartet_ = false;  // read 2 of the endurance test waits for its answer
+    bool dauertestAktiv_ = false;  // Start's run has not returned yet
     bool gesperrt_ = false;  // the window sets its own fields
     std::int32_t zyklen_ = 0;
 };

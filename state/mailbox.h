@@ -5,6 +5,7 @@
 //
 // Arrays keep the system's bounds: LeseDaten (0..264) has 265 entries.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "state/vb_types.h"
@@ -31,6 +32,9 @@ struct Kommandopostfach {
     const ui::Form* BeschaeftigtVon = nullptr;  // its sequence set Beschaeftigt
     const ui::Form* AbgewiesenVon = nullptr;    // its last post was refused ...
     VbBool AnfrageAbgewiesen = kFalsch;         // ... and that refusal still ends its wait
+    std::size_t AbgewiesenTiefe = 0;             // ... run at this depth or deeper
+    const ui::Form* WartendesFenster = nullptr;  // its handler waits on the machine now ...
+    std::size_t WarteTiefe = 0;                  // ... at this depth of running window code
 
     // --- read request (7, 25, 5, 29; also the node of the mode request 3/4) ---
     std::uint8_t LeseModul = 0;                 // bus node to read from

@@ -8,6 +8,7 @@
 #include "comm/mailbox_posting.h"
 #include "comm/mailbox_waiting.h"
 #include "comm/seconds_counter.h"
+#include "shell/refused_post_notice.h"
 #include "state/programm.h"
 #include "ui/loop.h"
 
@@ -107,8 +108,11 @@ void Fehlerarchivfenster::Lesen() {
     comm::LeitungBelegen(p);
     KnoepfeSchalten(false);
     Status(Lesetext(), kArchivGruen);
+    ohneMaschine_ = false;
     Einlesen();
     Status(Text(2, 12), kArchivGrau);
+    // Once for the whole read, however many of its reads the seam refused.
+    if (ohneMaschine_) shell::KeineMaschineMelden(U(), comm::Postergebnis::NichtOnline);
     KnoepfeSchalten(true);
     comm::LeitungFreigeben(p);
 }
@@ -117,6 +121,7 @@ bool Fehlerarchivfenster::ArchivLesen(std::uint8_t code, std::uint8_t modul, std
                                       std::int32_t anzahl, bool ohneVerlust) {
     Programm& p = P();
     const comm::Postergebnis gepostet = comm::LesenPosten(p, code, modul, adresse, anzahl);
+    if (gepostet == comm::Postergebnis::NichtOnline) ohneMaschine_ = true;
     if (gepostet == comm::Postergebnis::Unzulaessig || gepostet == comm::Postergebnis::Abgebrochen)
         return false;
     const comm::Kommandocodes eigene = comm::Kommandocodes::MitFolgeschritten(code);

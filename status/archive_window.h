@@ -128,6 +128,8 @@ private:
     bool aktiv_ = false;
     bool layoutErstellt_ = false;
     int laeuft_ = 0;
+    // A read of this run was refused for want of a link: told once when the run ends.
+    bool ohneMaschine_ = false;
 };
 
 }  // namespace status

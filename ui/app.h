@@ -108,6 +108,8 @@ public:
     // --- whose code runs (window_code.h) ---
     // The window whose event or handler runs now (the newest mark), or nullptr outside any.
     const Form* RunningForm() const { return running_.empty() ? nullptr : running_.back(); }
+    // How many marks are open: an event that runs inside another handler's wait runs deeper.
+    std::size_t RunningDepth() const { return running_.size(); }
     // Marks `form`'s code as running while the mark lives; every event of a form and control
     // takes one, and so does RunHandler.
     [[nodiscard]] WindowCodeMark MarkRunning(const Form& form) { return {running_, form}; }

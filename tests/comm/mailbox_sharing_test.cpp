@@ -182,4 +182,47 @@ TEST_F(MailboxSharingTest, TheLineGoesBackOnlyToItsHolder) {
     EXPECT_EQ(p.postfach.Beschaeftigt, kFalsch);
 }
 
+// A click on the window inside its own wait (a second button, its timer) runs deeper than the
+// wait: it may neither post over the request waited for nor take it back. The same handler, at
+// the wait's depth, posts over its request as a polling loop does, and once the request is
+// answered the window's events post again.
+TEST_F(MailboxSharingTest, AWindowsEventInsideItsOwnWaitDoesNotPostOverTheRequestWaitedFor) {
+    p.verbindung.Online = 1;
+    Postergebnis zweiterKlick{};
+    std::uint8_t nachDemZuruecknehmen = 0;
+    Postergebnis nachDerAntwort{};
+    Postergebnis selbeTiefe{};
+    loop.At(Now() + 100, [&] {
+        // A person's second click while the first click's read waits.
+        Als(*a, [&] {
+            zweiterKlick = comm::SchreibenPosten(p, comm::KommandoSchreibenAnfrage, 3, 7,
+                                                 std::vector<std::uint8_t>{1});
+            comm::AnfrageZuruecknehmen(p);
+            nachDemZuruecknehmen = p.postfach.Kommando;
+        });
+    });
+    loop.At(Now() + 300, [this] {
+        p.postfach.LeseFertig = kWahr;
+        p.postfach.Kommando = comm::KommandoKeins;
+    });
+    Warteergebnis wartet{};
+    Als(*a, [&] {
+        ASSERT_EQ(Lesen(), Postergebnis::Gepostet);
+        // The handler's own repeat, at its own depth.
+        selbeTiefe = Lesen();
+        wartet = comm::KommandoAbwarten(
+            p, loop,
+            {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesenAnfrage),
+             &p.postfach.LeseFertig,
+             {}});
+    });
+    EXPECT_EQ(selbeTiefe, Postergebnis::Gepostet);
+    EXPECT_EQ(zweiterKlick, Postergebnis::Belegt);
+    EXPECT_EQ(nachDemZuruecknehmen, comm::KommandoLesenAnfrage);
+    EXPECT_EQ(wartet, Warteergebnis::Fertig) << "the read waited for is neither lost nor taken";
+    EXPECT_EQ(p.postfach.KommAbbruch, 0);
+    Als(*a, [&] { nachDerAntwort = Lesen(); });
+    EXPECT_EQ(nachDerAntwort, Postergebnis::Gepostet);
+}
+
 }  // namespace

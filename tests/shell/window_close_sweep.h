@@ -109,6 +109,17 @@ struct Wartestelle {
     int index = -1;      // element of a button array, -1 none
     int anfrage = 1;
 };
+// A wait as the sweeps print and name it: "opening#1", "Button(2)#1".
+inline std::string Wartename(const Wartestelle& w) {
+    return (w.button.empty() ? std::string("opening") : w.button) +
+           (w.index >= 0 ? "(" + std::to_string(w.index) + ")" : "") + "#" +
+           std::to_string(w.anfrage);
+}
+// A wait the search found after which the link was gone without a close: it has no case.
+struct VerloreneWarte {
+    std::string fenster;
+    Wartestelle warte;
+};
 
 // A step on the way to a window that another window opens: a command button of that window,
 // clicked after its lists were chosen.
@@ -374,6 +385,7 @@ private:
     // time has passed (a prompt that only its OK ends) gets its OK, as a person gives it.
     void BoxBeantworten(shell::frmMeldung& box) {
         const Geschlossen jetzt{box.Labelmeldung.Caption(), Now()};
+        gezeigteMeldungen.push_back(jetzt.text);
         ui::CommandButton& ok = box.Button[0];
         if (geschlossen_ && geschlossen_->text == jetzt.text && geschlossen_->zeit == jetzt.zeit &&
             ok.Reachable()) {
@@ -414,7 +426,7 @@ public:
     explicit Wartesuche(const Testmaschine& m) : m_(m) {}
 
     // The waits after which the link was gone without a close.
-    std::vector<std::string> verloren;
+    std::vector<VerloreneWarte> verloren;
     // The windows that opened and sent nothing, their buttons clicked.
     std::vector<std::string> stumm;
 
@@ -489,7 +501,7 @@ private:
                 rig_->loop.WaitFor(3000);
                 if (rig_->P().verbindung.Online != 1) {
                     // The link went in a run nobody closed: no close is to blame.
-                    verloren.push_back(std::string(m_.name) + " " + k.name + " " + knopfname);
+                    verloren.push_back({k.name, {knopfname, index, 1}});
                     continue;
                 }
                 if (rig_->Anfragen(vorher) > 0) k.warten.push_back({knopfname, index, 1});
@@ -519,7 +531,7 @@ private:
         if (!*vorher) return;
         r.loop.WaitFor(3000);
         if (r.P().verbindung.Online != 1) {
-            verloren.push_back(std::string(m_.name) + " " + k.name + " " + schritt.button);
+            verloren.push_back({k.name, {schritt.button, schritt.index, 1}});
             return;
         }
         if (r.Anfragen(**vorher) > 0) k.warten.push_back({schritt.button, schritt.index, 1});

@@ -235,9 +235,7 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
         for (const Wegschritt& s : kf.weg) zeile += " <" + s.fenster + "." + s.button;
         zeile += kf.modal ? " (modal):" : ":";
         for (const Wartestelle& w : kf.warten) {
-            zeile += " " + (w.button.empty() ? std::string("opening") : w.button) +
-                     (w.index >= 0 ? "(" + std::to_string(w.index) + ")" : "") + "#" +
-                     std::to_string(w.anfrage);
+            zeile += " " + Wartename(w);
             for (Schliessweg weg : kSchliesswege) FallPruefen(kf, w, weg, faelle, befunde);
         }
         abgedeckt.push_back(zeile);
@@ -247,8 +245,9 @@ TEST_P(WindowCloseSweepTest, EveryWindowClosedAtEachOfItsWaitsLeavesTheProgramSo
     for (const std::string& z : abgedeckt) std::cout << "[ sweep    ]   " << z << "\n";
     for (const std::string& f : suche.stumm)
         std::cout << "[ no wait  ] " << m.name << " " << f << ": opened, sends nothing\n";
-    for (const std::string& v : suche.verloren)
-        std::cout << "[ no case  ] " << v << ": the link drops in the run nobody closes\n";
+    for (const VerloreneWarte& v : suche.verloren)
+        std::cout << "[ no case  ] " << m.name << " " << v.fenster << " " << Wartename(v.warte)
+                  << ": the link drops in the run nobody closes\n";
     for (const std::string& b : befunde) std::cout << "[ finding  ] " << b << "\n";
     EXPECT_GT(faelle, 0);
 }
