@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comm/command_codes.h"
@@ -29,8 +30,9 @@ using state::kWahr;
 class Postfenster final : public ui::Form {
 public:
     Postfenster(ui::App& app, std::string name) : ui::Form(app, std::move(name)) {
+        // A copy runs: a click inside it may set another handler.
         Knopf.OnClick = [this] {
-            if (beiKlick) beiKlick();
+            if (const std::function<void()> tat = beiKlick) tat();
         };
     }
     ui::CommandButton Knopf{*this, "Knopf"};
@@ -77,10 +79,12 @@ protected:
         p.verbindung.Online = online ? 1 : 0;
     }
 
+    // A click on f that runs `tat`; a click inside another's handler (its wait) leaves the outer
+    // handler alive and in place.
     void Als(Postfenster& f, std::function<void()> tat) {
-        f.beiKlick = std::move(tat);
+        std::function<void()> aussen = std::exchange(f.beiKlick, std::move(tat));
         f.Knopf.ClickByUser();
-        f.beiKlick = nullptr;
+        f.beiKlick = std::move(aussen);
     }
 
     Postergebnis Lesen() {
