@@ -90,6 +90,7 @@ public:
     }
     int SetInBufferCount(int) override {
         if (!offen_) return Fehler(platform::comm_error::kPortNotOpen);
+        ++eingangVerworfen;
         ende_->DiscardInput();
         return Fehler(0);
     }
@@ -116,6 +117,7 @@ public:
 
     std::vector<Bytes> gesendet;  // every frame written, in order
     int schliessungen = 0;        // closes of an open port
+    int eingangVerworfen = 0;     // discards of the input of an open port
 
 private:
     int Fehler(int nummer) { return fehler_ = nummer; }
