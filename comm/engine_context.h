@@ -2,8 +2,10 @@
 // What every step of the engine cycle works on: the shared state, the main window, the byte
 // channel, the message box, the two libraries and the clock, and the few things the engine
 // keeps to itself between cycles. The steps live in engine_*.cpp, one job per file.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,11 @@ struct Engineintern {
 
     // Reused text buffers of the status bar, so that a cycle allocates nothing.
     std::string Text1, Text2;
+    // What the engine last wrote into each status bar panel: a text that did not change is not
+    // handed to the window again (each write looks the window and the panel up). Valid while
+    // the bar is at PanelStand, as the engine's writes left it; empty until the first write.
+    std::array<std::optional<std::string>, StatuspanelAnzahl> PanelTexte;
+    std::uint64_t PanelStand = 0;
 
     // Set while a port search runs: ends it at once (comm/port_search.h).
     std::function<void()> PortsucheBeenden;

@@ -73,8 +73,8 @@ void Empfangen(Enginekontext& e) {
     const std::size_t genommen = std::min<std::size_t>(anzahl, bytes.size());
     std::copy_n(bytes.begin(), genommen, pz.EmpfangsPuffer.begin());
     pz.AntwortEmpfangen = 1;
-    e.kanal.setComInBufferCount(0);
-    if (PortFehlerBehandelt(e)) return;
+    // The read took all that waited; what comes after the answer is dropped before the next
+    // request leaves (FremdeBytesVerwerfen, and the discard in Abschicken).
     if (pz.EmpfangsPuffer[0] != StartByte) {
         pf.KommFehler = KommFehlerStartbyte;
         ++e.intern.StartbyteFehler;

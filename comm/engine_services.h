@@ -2,6 +2,7 @@
 // What the protocol engine uses outside the shared state: the byte channel of the main window,
 // the main window's timers, status bar, labels, menus and layout, and the message box. The real
 // program binds them to frmService and the shell's message box; tests bind small fakes.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -66,6 +67,7 @@ enum class Statuspanel {
     AnzKommWied,
     Message
 };
+inline constexpr std::size_t StatuspanelAnzahl = static_cast<std::size_t>(Statuspanel::Message) + 1;
 
 // The main-window menus that the engine enables and shows in families 0 and 4.
 enum class Hauptmenue {
@@ -96,6 +98,8 @@ public:
 
     // --- status bar and labels ---
     virtual void PanelText(Statuspanel panel, std::string_view text) = 0;
+    // Changes with every change of the status bar (a panel's text, the panels laid out anew).
+    virtual std::uint64_t StatusleisteStand() const = 0;
     // The on/off label Label_on_offline.
     virtual void ZustandText(std::string_view text) = 0;
     virtual void ZustandFarbe(ui::Color farbe) = 0;

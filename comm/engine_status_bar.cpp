@@ -1,6 +1,8 @@
 #include "comm/engine_status_bar.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "comm/engine_context.h"
 #include "comm/error_codes.h"
@@ -17,6 +19,17 @@ constexpr ui::Color Hellrot = ui::Rgb(255, 144, 128);
 constexpr double LabelSchriftTestmodus = 16;
 constexpr std::string_view BitteWarten = "please wait";
 constexpr std::string_view UnbekanntesKommando = "unbekanntes Kommando, Software";
+
+// Writes a panel whose text changed.
+void StatuspanelSchreiben(Enginekontext& e, Statuspanel panel, std::string_view text) {
+    std::optional<std::string>& gezeigt = e.intern.PanelTexte[static_cast<std::size_t>(panel)];
+    if (gezeigt && *gezeigt == text) return;
+    if (gezeigt)
+        gezeigt->assign(text);
+    else
+        gezeigt.emplace(text);
+    e.fenster.PanelText(panel, text);
+}
 
 // "online - <text>": text (5, 1), " - " and the mode's text.
 const std::string& OnlineMit(Enginekontext& e, int index) {
@@ -53,16 +66,16 @@ void VerbindungZeigen(Enginekontext& e, bool kanalOffen) {
                     t += " NoVKW";
             }
         }
-        e.fenster.PanelText(Statuspanel::Status, t);
+        StatuspanelSchreiben(e, Statuspanel::Status, t);
     } else if (p.postfach.KommAbbruch == 1) {
         p.erkennung.BitteWarten = kFalsch;
-        e.fenster.PanelText(Statuspanel::Status, e.Text(8));
+        StatuspanelSchreiben(e, Statuspanel::Status, e.Text(8));
         e.fenster.ZustandFarbe(Hellrot);
         e.fenster.ZustandText(Gesetzt(p.modus.NichtErlaubt)           ? e.Text(41)
                               : Gesetzt(p.erkennung.ErkennungTimeout) ? e.Text(45)
                                                                       : e.Text(9));
     } else {
-        e.fenster.PanelText(Statuspanel::Status, e.Text(6));
+        StatuspanelSchreiben(e, Statuspanel::Status, e.Text(6));
         e.fenster.ZustandFarbe(Schwarz);
         if (Gesetzt(p.erkennung.BitteWarten)) {
             e.fenster.ZustandText(BitteWarten);
@@ -84,7 +97,7 @@ bool SondermodusZeigen(Enginekontext& e) {
     const bool erlaubt = !Gesetzt(m.NichtErlaubt);
     const bool service = Gesetzt(m.ServiceModusAktiv) && erlaubt;
     auto zeigen = [&](int panel, const std::string& label) {
-        e.fenster.PanelText(Statuspanel::Mode, e.Text(panel));
+        StatuspanelSchreiben(e, Statuspanel::Mode, e.Text(panel));
         e.fenster.ZustandText(label);
         return true;
     };
@@ -118,7 +131,7 @@ void ModusZeigen(Enginekontext& e, bool kanalOffen) {
     const Modusflags& m = p.modus;
     const bool erlaubt = !Gesetzt(m.NichtErlaubt);
     if (Gesetzt(p.erkennung.AutoAdressierungAktiv) && p.postfach.KommAbbruch != 1) {
-        e.fenster.PanelText(Statuspanel::Mode, BitteWarten);
+        StatuspanelSchreiben(e, Statuspanel::Mode, BitteWarten);
         switch (p.maschine.Steuerungsfamilie) {
             case 0:
             case 4:
@@ -138,11 +151,11 @@ void ModusZeigen(Enginekontext& e, bool kanalOffen) {
     } else if ((Gesetzt(p.maschine.CanBootloaderModus) ||
                 Gesetzt(p.maschine.Stm32KompaktBootloaderModus)) &&
                erlaubt) {
-        e.fenster.PanelText(Statuspanel::Mode, e.Text(13));
+        StatuspanelSchreiben(e, Statuspanel::Mode, e.Text(13));
         e.fenster.ZustandText(OnlineMit(e, 47));
     } else if (!(Gesetzt(m.ModusNormal) && erlaubt)) {
         if (SondermodusZeigen(e)) return;
-        if (erlaubt) e.fenster.PanelText(Statuspanel::Mode, e.Text(14));
+        if (erlaubt) StatuspanelSchreiben(e, Statuspanel::Mode, e.Text(14));
         if (KanalZeigtVerbindung(e, kanalOffen)) {
             e.fenster.ZustandText(e.Text(5));
             e.fenster.ZustandFarbe(Schwarz);
@@ -154,7 +167,7 @@ void ModusZeigen(Enginekontext& e, bool kanalOffen) {
             t += "-CAN";
         else if (Gesetzt(p.verbindung.QtrvGewuenscht))
             t += "-QTRV";
-        e.fenster.PanelText(Statuspanel::Mode, t);
+        StatuspanelSchreiben(e, Statuspanel::Mode, t);
         e.fenster.ZustandFarbe(Schwarz);
         e.fenster.ZustandText(Gesetzt(e.intern.QtrvSuche) ? std::string_view(BitteWarten)
                                                           : std::string_view(OnlineMit(e, 10)));
@@ -193,11 +206,11 @@ void Statusbytes(Enginekontext& e) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         t = e.Text(15 + static_cast<int>(i));
         HexAnhaengen(t, bytes[i], 2);
-        e.fenster.PanelText(panels[i], t);
+        StatuspanelSchreiben(e, panels[i], t);
     }
     t = "Cmd:";
     ZahlAnhaengen(t, e.p.postfach.Kommando);
-    e.fenster.PanelText(Statuspanel::StatB4, t);
+    StatuspanelSchreiben(e, Statuspanel::StatB4, t);
 }
 
 void Wiederholungen(Enginekontext& e) {
@@ -211,7 +224,7 @@ void Wiederholungen(Enginekontext& e) {
         t = "B:";
         ZahlAnhaengen(t, e.intern.MaxBusyAnzeige);
     }
-    e.fenster.PanelText(Statuspanel::AnzKommWied, t);
+    StatuspanelSchreiben(e, Statuspanel::AnzKommWied, t);
 }
 
 void Meldung(Enginekontext& e) {
@@ -225,16 +238,16 @@ void Meldung(Enginekontext& e) {
                 t = e.Text(anzeige.textIndex);
                 // ZahlAnhaengen puts the blank before the count.
                 if (anzeige.mitStartbyteZaehler) ZahlAnhaengen(t, e.intern.StartbyteFehler);
-                e.fenster.PanelText(Statuspanel::Message, t);
+                StatuspanelSchreiben(e, Statuspanel::Message, t);
             } else if (!anzeige.festerText.empty()) {
-                e.fenster.PanelText(Statuspanel::Message, anzeige.festerText);
+                StatuspanelSchreiben(e, Statuspanel::Message, anzeige.festerText);
             }
         }
         return;  // any other code leaves the panel as it is
     }
     const std::uint8_t k = p.postfach.Kommando;
     if (k == 9 || k == 10) {
-        e.fenster.PanelText(Statuspanel::Message, e.Text(26, 7));
+        StatuspanelSchreiben(e, Statuspanel::Message, e.Text(26, 7));
         return;
     }
     if (Gesetzt(p.modus.TestmodusAktiv)) {
@@ -242,7 +255,7 @@ void Meldung(Enginekontext& e) {
         ZahlAnhaengen(t, p.tester.TesterKommando);
         t += "   Messwert:";
         ZahlAnhaengen(t, p.tester.TesterMesswertKennung);
-        e.fenster.PanelText(Statuspanel::Message, t);
+        StatuspanelSchreiben(e, Statuspanel::Message, t);
         return;
     }
     const Modultabelle& m = p.module;
@@ -257,7 +270,7 @@ void Meldung(Enginekontext& e) {
         t += '/';
         HexAnhaengen(t, m.ModulVersion[i]);
     }
-    e.fenster.PanelText(Statuspanel::Message, t);
+    StatuspanelSchreiben(e, Statuspanel::Message, t);
 }
 
 }  // namespace
@@ -288,6 +301,10 @@ void HexAnhaengen(std::string& text, std::uint32_t zahl, int stellen) {
 }
 
 void StatusleisteAuffrischen(Enginekontext& e) {
+    // A bar that changed since the engine last wrote it (another writer, panels laid out anew)
+    // has every panel written again.
+    if (e.fenster.StatusleisteStand() != e.intern.PanelStand)
+        for (std::optional<std::string>& text : e.intern.PanelTexte) text.reset();
     const bool kanalOffen = e.kanal.getComOpen();
     VerbindungZeigen(e, kanalOffen);
     ModusZeigen(e, kanalOffen);
@@ -295,6 +312,7 @@ void StatusleisteAuffrischen(Enginekontext& e) {
     Statusbytes(e);
     Wiederholungen(e);
     Meldung(e);
+    e.intern.PanelStand = e.fenster.StatusleisteStand();
 }
 
 }  // namespace comm

@@ -4,6 +4,7 @@
 // puts the platform's serial port behind it; tests put a byte endpoint of the simulated machine.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,12 @@ public:
 
 // The platform's serial port as the channel's serial component. Arriving input is noticed
 // through the loop's watch of the port's descriptor.
+//
+// A count the port has just given (the watch's when it fired, or none left after a read that
+// took everything or a discard) answers the next ask for the input count instead of the driver:
+// the engine asks right after each of them, and each ask is a system call. Input only grows
+// until the next read or discard, so the kept count is never more than waits; any other call
+// of the port forgets it.
 class SerielleSchnittstelle final : public SeriellesBauteil {
 public:
     SerielleSchnittstelle(platform::SerialPort& port, ui::Loop& loop);
@@ -47,16 +54,20 @@ public:
     int SetCommPort(int port) override { return port_.SetCommPort(port); }
     bool PortOpen() const override { return port_.PortOpen(); }
     int SetPortOpen(bool offen) override;
-    std::vector<std::uint8_t> Input() override { return port_.Input(); }
-    int Output(std::span<const std::uint8_t> bytes) override { return port_.Output(bytes); }
-    int InBufferCount() override { return port_.InBufferCount(); }
-    int SetInBufferCount(int anzahl) override { return port_.SetInBufferCount(anzahl); }
-    int OutBufferCount() override { return port_.OutBufferCount(); }
-    int SetOutBufferCount(int anzahl) override { return port_.SetOutBufferCount(anzahl); }
+    std::vector<std::uint8_t> Input() override;
+    int Output(std::span<const std::uint8_t> bytes) override;
+    int InBufferCount() override;
+    int SetInBufferCount(int anzahl) override;
+    int OutBufferCount() override;
+    int SetOutBufferCount(int anzahl) override;
     bool EingangMelden(std::function<void()> melden) override;
 
 private:
+    // Keeps `anzahl` for the next count when the call that gave it succeeded.
+    void AnzahlBehalten(int anzahl);
+
     platform::SerialPort& port_;
+    std::optional<int> bekannteAnzahl_;
     // A count that fails when the descriptor turns readable: the far end has hung up, and no
     // promise is given until the port opens again (the engine's next count fails too).
     platform::PortWatch wache_;

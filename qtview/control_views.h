@@ -57,6 +57,8 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidg
 std::uint64_t GridCellsPainted(const QWidget& gridWidget);
 // How often a grid's widget has painted anything so far (0 for any other widget).
 std::uint64_t GridRenders(const QWidget& gridWidget);
+// How often a grid's widget has worked out where its rows, columns and scroll bars lie.
+std::uint64_t GridFramesPlaced(const QWidget& gridWidget);
 // Where a grid's widget shows a cell (widget coordinates, the part inside the cells' area) and
 // the text it shows there, as of its last sync. An empty rectangle when the cell is not on
 // screen: scrolled out of view, beyond the widget, or not a grid's widget at all.

@@ -243,7 +243,10 @@ public:
     // Paints what changed since the last picture; false when nothing did.
     bool Render(const ui::FlexGrid& g);
     // Whether the grid lays its cells out as the picture does (same size, scrolling, bands).
-    bool SameLayout(const ui::FlexGrid& g) { return FrameOf(g) == frame_ && !picture_.isNull(); }
+    bool SameLayout(const ui::FlexGrid& g) {
+        return PlacedFrame(g) == frame_ && !picture_.isNull();
+    }
+    std::uint64_t FramesPlaced() const { return framesPlaced_; }
 
     // The cell at a point, or (-1, -1).
     std::pair<int, int> CellAt(QPoint p) const {
@@ -296,6 +299,9 @@ private:
     QRect PlaceScrollBars(const ui::FlexGrid& g, int border);
     // Places the scroll bars and the bands: the frame the grid is to be painted in.
     GridFrame FrameOf(const ui::FlexGrid& g);
+    // FrameOf, unless the grid's layout and the widget's size are as when it was last placed
+    // (a poll that changes texts alone is checked and rendered without placing anything).
+    const GridFrame& PlacedFrame(const ui::FlexGrid& g);
     // `before` is what the same place showed from the text `beforeText`, or null: an unchanged
     // text is not converted and measured again.
     CellLook LookOf(const ui::FlexGrid& g, const GridDefaults& d, const Band& row, const Band& col,
@@ -322,6 +328,13 @@ private:
     std::deque<std::pair<CellLook, QImage>> cellImages_;
     std::uint64_t cellsPainted_ = 0;
     std::uint64_t renders_ = 0;
+    struct Placed {
+        std::uint64_t layoutVersion;
+        QSize size;
+        GridFrame frame;
+    };
+    std::optional<Placed> placed_;
+    std::uint64_t framesPlaced_ = 0;
 };
 
 QRect GridWidget::PlaceScrollBars(const ui::FlexGrid& g, int border) {
@@ -380,8 +393,16 @@ GridFrame GridWidget::FrameOf(const ui::FlexGrid& g) {
     return frame;
 }
 
+const GridFrame& GridWidget::PlacedFrame(const ui::FlexGrid& g) {
+    if (!placed_ || placed_->layoutVersion != g.LayoutVersion() || placed_->size != size()) {
+        placed_ = Placed{g.LayoutVersion(), size(), FrameOf(g)};
+        ++framesPlaced_;
+    }
+    return placed_->frame;
+}
+
 bool GridWidget::Render(const ui::FlexGrid& g) {
-    GridFrame frame = FrameOf(g);
+    GridFrame frame = PlacedFrame(g);
     const QRect area = frame.area;
     const bool border = frame.border;
     const bool whole = frame != frame_ || picture_.isNull();
@@ -618,6 +639,11 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx,
 std::uint64_t GridCellsPainted(const QWidget& widget) {
     const auto* grid = dynamic_cast<const GridWidget*>(&widget);
     return grid != nullptr ? grid->CellsPainted() : 0;
+}
+
+std::uint64_t GridFramesPlaced(const QWidget& widget) {
+    const auto* grid = dynamic_cast<const GridWidget*>(&widget);
+    return grid != nullptr ? grid->FramesPlaced() : 0;
 }
 
 std::uint64_t GridRenders(const QWidget& widget) {

@@ -75,6 +75,8 @@ void EngineFensterdienste::PanelText(comm::Statuspanel panel, std::string_view t
     if (p.Text() != text) p.SetText(std::string(text));
 }
 
+std::uint64_t EngineFensterdienste::StatusleisteStand() const { return F().sbrStatus.Version(); }
+
 void EngineFensterdienste::ZustandText(std::string_view text) {
     ui::Label& label = F().Label_on_offline;
     if (label.Caption() != text) label.SetCaption(std::string(text));

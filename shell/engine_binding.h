@@ -39,6 +39,7 @@ public:
     std::int32_t ZyklusIntervall() const override;
     void ZyklusSofort() override;
     void PanelText(comm::Statuspanel panel, std::string_view text) override;
+    std::uint64_t StatusleisteStand() const override;
     void ZustandText(std::string_view text) override;
     void ZustandFarbe(ui::Color farbe) override;
     void ZustandSchriftgroesse(double punkte) override;

@@ -144,7 +144,15 @@ std::string FlexGrid::TextMatrix(int row, int col) const {
 
 void FlexGrid::SetTextMatrix(int row, int col, std::string text) {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) Subscript(Name());
+    const std::uint64_t before = Version();
     Assign(At(row, col).text, std::move(text));
+    CellsChanged(before);
+}
+
+void FlexGrid::CellsChanged(std::uint64_t before) {
+    if (Version() == before) return;
+    if (before != cellsChangedUpTo_) cellsChangedFrom_ = before;
+    cellsChangedUpTo_ = Version();
 }
 
 std::string FlexGrid::Text() const {
@@ -162,7 +170,9 @@ void FlexGrid::ForTargetCells(F&& f) {
     } else {
         f(At(row_, col_));
     }
+    const std::uint64_t before = Version();
     Touch();
+    CellsChanged(before);
 }
 
 void FlexGrid::SetText(std::string text) {
@@ -221,7 +231,9 @@ void FlexGrid::MoveCurrent(int row, int col, bool collapseSelection) {
         rowSel_ = row;
         colSel_ = col;
     }
+    const std::uint64_t before = Version();
     Touch();
+    CellsChanged(before);  // before the handlers, which may change more
     if (moved) {
         Fire(OnEnterCell);
         Fire(OnRowColChange);

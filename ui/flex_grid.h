@@ -147,6 +147,12 @@ public:
     // 100 ms. Not a property of the classic grid; off unless a window asks for it.
     bool LiveValues() const { return liveValues_; }
     void SetLiveValues(bool on) { Assign(liveValues_, on); }
+    // Version() as of the last change other than of cells (their texts and looks, the current
+    // cell): while only cells change (a poll's values and row marks), where rows and columns
+    // lie stays as it was then.
+    std::uint64_t LayoutVersion() const {
+        return Version() == cellsChangedUpTo_ ? cellsChangedFrom_ : Version();
+    }
 
     // Looks.
     Color BackColorFixed() const { return g_.backFixed; }
@@ -214,6 +220,8 @@ private:
     template <class F>
     void ForTargetCells(F&& f);
     void MoveCurrent(int row, int col, bool collapseSelection);
+    // Notes that what changed since version `before` were cells alone (see LayoutVersion).
+    void CellsChanged(std::uint64_t before);
     void PullInside();
     void SetMouseCell(int row, int col);
     Twips PointXOfCol(int col) const;
@@ -259,6 +267,9 @@ private:
     int leftCol_ = 1;
     bool redraw_ = true;
     bool liveValues_ = false;
+    // Changes of cells alone took the version from cellsChangedFrom_ to cellsChangedUpTo_.
+    std::uint64_t cellsChangedFrom_ = 0;
+    std::uint64_t cellsChangedUpTo_ = 0;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
     Looks g_;

@@ -42,6 +42,21 @@ TEST_F(ReceptionTest, BytesArrivingWhileNothingIsAwaitedAreDiscarded) {
     EXPECT_EQ(p.verbindung.Online, 1);
 }
 
+// An answer read whole leaves nothing to discard: the input is discarded once per request,
+// before it leaves (each discard is a system call on a real port).
+TEST_F(ReceptionTest, TheInputIsDiscardedOncePerRequest) {
+    Verbunden();
+    Laufen(200);
+    const std::size_t anfragenVorher = Maschine().Requests().size();
+    const int verworfenVorher = bauteil.eingangVerworfen;
+    Laufen(5000);
+    const std::size_t anfragen = Maschine().Requests().size() - anfragenVorher;
+    ASSERT_GE(anfragen, 8u);
+    EXPECT_EQ(static_cast<std::size_t>(bauteil.eingangVerworfen - verworfenVorher), anfragen);
+    EXPECT_EQ(p.postfach.KommFehler, 0);
+    EXPECT_EQ(p.verbindung.Online, 1);
+}
+
 // A long write stays in the output buffer for about 17 ms; what arrives meanwhile is not the
 // answer.
 TEST_F(ReceptionOnLineTest, BytesArrivingBeforeTheRequestLeftTheBufferAreDiscarded) {

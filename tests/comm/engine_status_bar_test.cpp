@@ -160,6 +160,35 @@ TEST_F(StatusBarTest, TheMachineNameBlinksWithTheAnswersInTheStandardSet) {
     }
 }
 
+// A steady poll changes little but the blinking name and the mailbox's command: a panel is
+// handed its text when the text changed, or when the bar changed under the engine (a panel
+// written by someone else), not nine texts every cycle.
+TEST_F(StatusBarTest, APanelIsWrittenWhenItsTextChanged) {
+    p.maschine.MaschinentypName = "T330K";
+    engine.VerbindungAufbauen();
+    auto antworten = [&](int anzahl) {
+        for (int i = 0; i < anzahl; ++i) {
+            Bis([&] { return p.protokoll.TelegrammGesendet == kWahr; });
+            Bis([&] { return p.protokoll.TelegrammGesendet == kFalsch; });
+        }
+    };
+    antworten(4);
+    const std::uint64_t zyklenVorher = engine.ZyklenGelaufen();
+    const int geschriebenVorher = fenster->panelGeschrieben;
+    antworten(10);
+    const std::uint64_t zyklen = engine.ZyklenGelaufen() - zyklenVorher;
+    const int geschrieben = fenster->panelGeschrieben - geschriebenVorher;
+    ASSERT_GE(zyklen, 20u);
+    EXPECT_GE(geschrieben, 10);  // the name, at every answer
+    EXPECT_LE(geschrieben, 3 * 10);
+
+    const std::string meldung = fenster->Panel("Message");
+    ASSERT_FALSE(meldung.empty());
+    fenster->sbrStatus.Panel("Message").SetText("");
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("Message"), meldung);
+}
+
 TEST_F(StatusBarTest, InOfflineTestModeTheNameStaysAndTheT470KVariantIsAdded) {
     p.verbindung.OfflineTestmode = kWahr;
     p.maschine.MaschinentypName = "T470K";

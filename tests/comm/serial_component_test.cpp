@@ -74,6 +74,41 @@ TEST_F(SerialComponentTest, ArrivingInputIsToldOnceAndWaitingInputIsLeftToTheEng
     EXPECT_EQ(meldungen, 2);
 }
 
+// Each count is a system call: the one the watch took when it fired answers the engine's next
+// ask, and after a read that took everything or a discard the next ask is answered with none.
+// The ask after that goes to the driver again. Bytes written meanwhile show which answered.
+TEST_F(SerialComponentTest, ACountJustTakenAnswersTheNextAskOnce) {
+    ASSERT_EQ(bauteil.SetPortOpen(true), 0);
+    ASSERT_TRUE(bauteil.EingangMelden(melden));
+    pty.Write({0xAA, 0x01});
+    ASSERT_TRUE(Bis([&] { return meldungen > 0; }));
+    auto nachlegen = [&](std::uint8_t byte, int wartend) {
+        pty.Write({byte});
+        return Bis([&] { return port.InBufferCount() == wartend; });  // the port itself
+    };
+
+    ASSERT_TRUE(nachlegen(0x02, 3));
+    EXPECT_EQ(bauteil.InBufferCount(), 2);  // the watch's count
+    EXPECT_EQ(bauteil.InBufferCount(), 3);
+    EXPECT_EQ(bauteil.LastError(), 0);
+
+    EXPECT_EQ(bauteil.Input().size(), 3u);
+    ASSERT_TRUE(nachlegen(0x03, 1));
+    EXPECT_EQ(bauteil.InBufferCount(), 0);  // none left after the read
+    EXPECT_EQ(bauteil.InBufferCount(), 1);
+
+    ASSERT_EQ(bauteil.SetInBufferCount(0), 0);
+    ASSERT_TRUE(nachlegen(0x04, 1));
+    EXPECT_EQ(bauteil.InBufferCount(), 0);  // none left after the discard
+    EXPECT_EQ(bauteil.InBufferCount(), 1);
+
+    // Any other call forgets a kept count.
+    EXPECT_EQ(bauteil.Input().size(), 1u);
+    ASSERT_TRUE(nachlegen(0x05, 1));
+    ASSERT_EQ(bauteil.Output(std::vector<std::uint8_t>{0x10}), 0);
+    EXPECT_EQ(bauteil.InBufferCount(), 1);
+}
+
 TEST_F(SerialComponentTest, AHungUpLineIsToldOnceAndThenNoLongerPromised) {
     ASSERT_EQ(bauteil.SetPortOpen(true), 0);
     ASSERT_TRUE(bauteil.EingangMelden(melden));

@@ -154,6 +154,35 @@ TEST_F(GridPacingTest, ABurstOfLiveValuesIsPaintedAboutTwentyTimesASecondAndEnds
     }
 }
 
+// A poll that changes texts alone leaves the rows and columns where they lie: they are not
+// worked out again for the check nor for the picture; a new column width is.
+TEST_F(GridPacingTest, TextsAloneArePaintedWithoutPlacingTheGridAgain) {
+    form = ui::MakeForm<LiveGridForm>(app);
+    ui::FlexGrid& grid = form->Grid1;
+    grid.SetLiveValues(true);
+    form->Show();
+    loop.WaitFor(500);
+    QWidget* w = view->WidgetOf(grid);
+    ASSERT_NE(w, nullptr);
+    const std::uint64_t platziert = qtview::GridFramesPlaced(*w);
+    const std::uint64_t gemalt = qtview::GridRenders(*w);
+    ASSERT_GT(platziert, 0u);
+
+    const std::int64_t start = clock.NowMs();
+    for (int i = 0; i < 20; ++i)
+        loop.At(start + 10 * i, [&grid, i] { grid.SetTextMatrix(1, 1, std::to_string(i)); });
+    loop.WaitFor(1000);
+    EXPECT_GT(qtview::GridRenders(*w), gemalt + 1);
+    EXPECT_EQ(qtview::GridFramesPlaced(*w), platziert);
+    EXPECT_EQ(qtview::GridCellShown(*w, 1, 1).text.toStdString(), "19");
+    EXPECT_EQ(qtview::GridCellShown(*w, 1, 1).rect.width(), 120);
+
+    grid.SetColWidth(1, 1500);  // 100 px
+    loop.WaitFor(200);
+    EXPECT_GT(qtview::GridFramesPlaced(*w), platziert);
+    EXPECT_EQ(qtview::GridCellShown(*w, 1, 1).rect.width(), 100);
+}
+
 }  // namespace
 
 namespace {

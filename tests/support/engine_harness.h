@@ -90,6 +90,7 @@ public:
     }
     int SetInBufferCount(int) override {
         if (!offen_) return Fehler(platform::comm_error::kPortNotOpen);
+        ++eingangVerworfen;
         ende_->DiscardInput();
         return Fehler(0);
     }
@@ -116,6 +117,7 @@ public:
 
     std::vector<Bytes> gesendet;  // every frame written, in order
     int schliessungen = 0;        // closes of an open port
+    int eingangVerworfen = 0;     // discards of the input of an open port
 
 private:
     int Fehler(int nummer) { return fehler_ = nummer; }
@@ -151,6 +153,7 @@ public:
     std::vector<std::string> symbole;
     int programmBeendet = 0;
     int seriennummerMenue = 0;
+    int panelGeschrieben = 0;  // panel texts handed over, changed or not
 
     std::string Panel(const char* schluessel) const { return sbrStatus.Panel(schluessel).Text(); }
     ui::Menu& Menue(comm::Hauptmenue m) { return *menues.at(m); }
@@ -189,7 +192,9 @@ public:
     void PanelText(comm::Statuspanel panel, std::string_view text) override {
         ui::StatusPanel& p = sbrStatus.Panel(kSchluessel[static_cast<int>(panel)]);
         if (p.Text() != text) p.SetText(std::string(text));
+        ++panelGeschrieben;
     }
+    std::uint64_t StatusleisteStand() const override { return sbrStatus.Version(); }
     void ZustandText(std::string_view text) override {
         if (Label_on_offline.Caption() != text) Label_on_offline.SetCaption(std::string(text));
     }
