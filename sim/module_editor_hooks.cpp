@@ -8,6 +8,7 @@
 #include "sim/checksum.h"
 #include "sim/hybrid_module_blocks.h"
 #include "sim/module_status.h"
+#include "sim/stm32_head_addons.h"
 #include "sim/stm32_head_blocks.h"
 #include "sim/stm32_head_modules.h"
 
@@ -18,7 +19,6 @@ constexpr std::uint8_t kHybridModuleType = 50;
 constexpr std::uint8_t kHybridModule1Address = 1;
 constexpr std::uint8_t kDrive = 3;
 constexpr std::uint8_t kSecondDrive = 4;
-constexpr std::uint16_t kHeadChecksumAddress = kHeadBlockLength - 1;
 
 constexpr std::uint8_t kKind2LiftModule = 6;
 constexpr std::uint8_t kLiftModuleVersion = 0x12;
