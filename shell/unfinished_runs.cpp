@@ -38,11 +38,6 @@ Textstelle Zaehlwort(Zaehlart art) {
     return kWortTeil;
 }
 
-bool IstLauf(const Schreiblauf& lauf, Schreiblaufart art, const std::string& fenster,
-             std::int16_t ziel) {
-    return lauf.art == art && lauf.fenster == fenster && lauf.ziel == ziel;
-}
-
 }  // namespace
 
 Schreiblaeufe::Schreiblaeufe(Anwendung& anwendung) : a_(anwendung) {}
@@ -115,9 +110,12 @@ bool Schreiblaeufe::LeitungGeschnitten() {
 
 const Schreiblauf* Schreiblaeufe::Unvollstaendig(const std::string& fenster,
                                                  std::int16_t ziel) const {
-    for (const Schreiblauf& l : Buch().unvollstaendig)
-        if (IstLauf(l, Schreiblaufart::Parameterblock, fenster, ziel)) return &l;
-    return nullptr;
+    const Schreiblauf gesucht{
+        .art = Schreiblaufart::Parameterblock, .fenster = fenster, .ziel = ziel};
+    const auto& buch = Buch().unvollstaendig;
+    const auto it = std::ranges::find_if(
+        buch, [&gesucht](const Schreiblauf& l) { return l.GleicheArt(gesucht); });
+    return it == buch.end() ? nullptr : &*it;
 }
 
 bool Schreiblaeufe::BeimOeffnen(const std::string& fenster, std::int16_t ziel) {
