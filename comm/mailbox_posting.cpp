@@ -39,24 +39,29 @@ void FertigmeldungenEintragen(Programm& p, std::initializer_list<Fertigmeldung> 
 // poster's next wait and leaves the fields alone: they may belong to another window's request.
 std::optional<Postergebnis> Abgewiesen(Programm& p, std::uint8_t code) {
     Kommandopostfach& pf = p.postfach;
-    if (pf.KommAbbruch != 0 || Gesetzt(p.verbindung.OfflineTestmode)) return std::nullopt;
+    if (Gesetzt(p.verbindung.OfflineTestmode)) return std::nullopt;
     const ui::Form* wer = PostendesFenster(p);
     const Leitungsurteil urteil = LeitungFuer(p, wer, code);
     if (urteil == Leitungsurteil::Frei) return std::nullopt;
+    // A link being ended is the abort's; one already ended (a drop or a disconnect leaves the
+    // abort standing until the next connect) refuses as no link, as before the first connect.
+    if (pf.KommAbbruch != 0 && urteil != Leitungsurteil::NichtOnline) return std::nullopt;
     pf.AbgewiesenVon = wer;
     // Refused inside the window's own wait: that wait goes on, only the refused code's ends.
     pf.AbgewiesenTiefe = pf.AnfrageVon == wer && AnfrageAusstehend(p) ? CodeTiefe(p) : 0;
     pf.AnfrageAbgewiesen = kWahr;
+    ++pf.Abweisungen;
     return urteil == Leitungsurteil::NichtOnline ? Postergebnis::NichtOnline : Postergebnis::Belegt;
 }
 
 // Writes the code once the checks passed.
 Postergebnis Eintragen(Programm& p, std::uint8_t code) {
     Kommandopostfach& pf = p.postfach;
-    if (pf.KommAbbruch != 0) return Postergebnis::Abgebrochen;
-    if (Gesetzt(p.verbindung.OfflineTestmode)) return Postergebnis::OfflineTestmodus;
+    // Not refused: an earlier refusal of this poster no longer ends its waits.
     const ui::Form* wer = PostendesFenster(p);
     if (pf.AbgewiesenVon == wer) pf.AnfrageAbgewiesen = kFalsch;
+    if (pf.KommAbbruch != 0) return Postergebnis::Abgebrochen;
+    if (Gesetzt(p.verbindung.OfflineTestmode)) return Postergebnis::OfflineTestmodus;
     pf.Kommando = code;
     pf.AnfrageVon = wer;
     return Postergebnis::Gepostet;

@@ -18,10 +18,11 @@ namespace comm {
 
 enum class Postergebnis {
     Gepostet,          // Kommando holds the code
-    Abgebrochen,       // KommAbbruch is 1: nothing posted, every wait ends at once
+    Abgebrochen,       // KommAbbruch is 1 on a link still up: nothing posted, every wait ends
     OfflineTestmodus,  // the machine is simulated: nothing posted, every wait ends at once
     Unzulaessig,       // the request breaks a limit: nothing posted; the window reports it
-    NichtOnline,       // the link is down: nothing posted, the poster's wait ends as refused
+    NichtOnline,       // the link is down (never connected, dropped or disconnected): nothing
+                       // posted, the poster's wait ends as refused
     Belegt,            // another window holds the line: nothing posted, as NichtOnline
 };
 

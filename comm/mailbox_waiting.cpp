@@ -55,14 +55,16 @@ Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
     pf.WarteTiefe = tiefe;
     for (;;) {
         if (bedingung.fertig != nullptr && Gesetzt(*bedingung.fertig)) return Warteergebnis::Fertig;
-        if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
-        if (Gesetzt(p.verbindung.OfflineTestmode)) return Warteergebnis::OfflineTestmodus;
-        // Only the refused code's own wait: not the wait of its window that it ran inside.
+        // Only the refused code's own wait: not the wait of its window that it ran inside. Ahead
+        // of the abort, so that a post refused after a drop is told as refused and its refusal
+        // is not left to end a later wait.
         if (Gesetzt(pf.AnfrageAbgewiesen) && pf.AbgewiesenVon == wer &&
             tiefe >= pf.AbgewiesenTiefe) {
             pf.AnfrageAbgewiesen = kFalsch;
             return Warteergebnis::Abgewiesen;
         }
+        if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
+        if (Gesetzt(p.verbindung.OfflineTestmode)) return Warteergebnis::OfflineTestmodus;
         if (bedingung.zusatzende && bedingung.zusatzende()) return Warteergebnis::Zusatzende;
         if (bedingung.erlaubt.Pruefen() && !bedingung.erlaubt.Enthaelt(pf.Kommando)) {
             pf.KommFehler = KommFehlerUnbekanntesKommando;

@@ -51,9 +51,9 @@ struct Wartebedingung {
 
 enum class Warteergebnis {
     Fertig,            // the done flag is -1
+    Abgewiesen,        // the caller's post was refused (link down, line held): nothing went out
     Abgebrochen,       // KommAbbruch is 1
     OfflineTestmodus,  // the offline test mode is on
-    Abgewiesen,        // the caller's post was refused (link down, line held): nothing went out
     Zusatzende,        // the caller's end condition holds
     Verloren,          // the request was lost: KommFehler 107 and KommAbbruch 1 are set now
 };

@@ -226,8 +226,11 @@ bool Vonta_SerienNrEingabe::Warten(std::uint8_t code, const state::VbBool* ferti
 bool Vonta_SerienNrEingabe::Lesen(std::uint8_t code, std::uint8_t modul, std::int32_t adresse,
                                   std::int32_t anzahl) {
     Programm& p = P();
-    if (comm::LesenPosten(p, code, modul, adresse, anzahl) == comm::Postergebnis::Unzulaessig)
-        return false;
+    const comm::Postergebnis gepostet = comm::LesenPosten(p, code, modul, adresse, anzahl);
+    if (gepostet == comm::Postergebnis::Unzulaessig) return false;
+    // The numbers are read again at every activation: said in the status line, as a box would
+    // activate the window again when it closes.
+    if (gepostet == comm::Postergebnis::NichtOnline) Status(kNummernHellrot, Text(1, 1));
     return Warten(code, &p.postfach.LeseFertig);
 }
 

@@ -155,7 +155,9 @@ protected:
     bool ServicemodusHolen(std::uint64_t start);
     // The common start of a machine read or write: nothing while one runs, in the offline test
     // mode or for the service module; else the close count it began at, once service mode is on.
-    std::optional<std::uint64_t> MaschinenvorgangBeginnen();
+    // A request for service mode refused for want of a link ends the transfer as failed, with
+    // `fehlertext` in the status line (none: an empty one) and the box that says why.
+    std::optional<std::uint64_t> MaschinenvorgangBeginnen(const std::string& fehlertext);
     // Posts a read and waits for its end; true when the answer arrived.
     bool Lesen(std::uint8_t code, std::int32_t adresse, std::int32_t anzahl);
 };

@@ -30,11 +30,13 @@ bool frmparameter_modul::ServicemodusHolen(std::uint64_t start) {
     Status(Text(11, 1) + " " + Text(40, 2), kGelb);
     WartetAufServicemodus = true;
     ServiceModusAnfordern();
-    comm::KommandoAbwarten(p_, a_.Loop(),
-                           {comm::Kommandocodes::OhnePruefung(), &p_.modus.ServiceModusAktiv,
-                            [this, start] { return Beendet(start); }});
+    // The request was posted or refused inside the mode routine: the wait tells which.
+    ende_ = comm::KommandoAbwarten(p_, a_.Loop(),
+                                   {comm::Kommandocodes::OhnePruefung(),
+                                    &p_.modus.ServiceModusAktiv,
+                                    [this, start] { return Beendet(start); }});
     WartetAufServicemodus = false;
-    return !Beendet(start);
+    return !Beendet(start) && ende_ != comm::Warteergebnis::Abgewiesen;
 }
 
 void frmparameter_modul::ServiceModusAnfordern() { comm::ServiceModusEin(p_); }
@@ -45,18 +47,17 @@ bool frmparameter_modul::Lesen(std::uint8_t code, std::int32_t adresse, std::int
     comm::LeitungBelegen(p_);
     maschinenVorgang_ = true;
     const comm::Postergebnis gepostet = comm::LesenPosten(p_, code, ModulTyp(), adresse, anzahl);
-    if (gepostet == comm::Postergebnis::Gepostet) {
-        comm::KommandoAbwarten(
-            p_, a_.Loop(),
-            {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.LeseFertig, {}});
-    }
+    const comm::Warteergebnis warte =
+        Abwarten(gepostet,
+                 {comm::Kommandocodes::MitFolgeschritten(code), &p_.postfach.LeseFertig, {}});
     maschinenVorgang_ = false;
     comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(kPollRuhe);
-    return gepostet == comm::Postergebnis::Gepostet && Gesetzt(p_.postfach.LeseFertig);
+    return gepostet == comm::Postergebnis::Gepostet && warte == comm::Warteergebnis::Fertig;
 }
 
-std::optional<std::uint64_t> frmparameter_modul::MaschinenvorgangBeginnen() {
+std::optional<std::uint64_t> frmparameter_modul::MaschinenvorgangBeginnen(
+    const std::string& fehlertext) {
     if (maschinenVorgang_ || Gesetzt(p_.verbindung.OfflineTestmode)) return std::nullopt;
     if (OhneParameter()) {
         Status(Text(45, 6), Statuszeile.BackColor());
@@ -65,7 +66,14 @@ std::optional<std::uint64_t> frmparameter_modul::MaschinenvorgangBeginnen() {
     const std::uint64_t start = Schliessungen();
     Abgebrochen = false;
     VorgangLaeuft = true;
+    ende_ = comm::Warteergebnis::Fertig;
     if (!ServicemodusHolen(start)) {
+        if (!Beendet(start) && ende_ == comm::Warteergebnis::Abgewiesen) {
+            Status(fehlertext, fehlertext.empty() ? kGrau : kHellrot);
+            WieAbbruch();
+            OhneMaschineMelden();
+            return std::nullopt;
+        }
         Status("", kGrau);
         return std::nullopt;
     }
@@ -74,7 +82,7 @@ std::optional<std::uint64_t> frmparameter_modul::MaschinenvorgangBeginnen() {
 
 void frmparameter_modul::ReadMaschine_Click() {
     const std::uint8_t typ = ModulTyp();
-    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen();
+    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen("");
     if (!begonnen) return;
     const std::uint64_t start = *begonnen;
     Status(Text(23, 6), kGelb);
@@ -120,7 +128,9 @@ bool frmparameter_modul::LesenGescheitert(bool fertig, std::uint64_t start) {
         WieAbbruch();
         return true;
     }
+    if (!fertig && ende_ == comm::Warteergebnis::Abgewiesen) Status("", kGrau);
     if (!fertig) WieAbbruch();
+    if (!fertig) OhneMaschineMelden();
     return !fertig;
 }
 
@@ -141,7 +151,7 @@ void frmparameter_modul::LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t
 
 void frmparameter_modul::WriteMaschine_Click() {
     const std::uint8_t typ = ModulTyp();
-    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen();
+    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen(Text(29, 6));
     if (!begonnen) return;
     const std::uint64_t start = *begonnen;
     AktionenSperren();
@@ -189,6 +199,7 @@ void frmparameter_modul::WriteMaschine_Click() {
             // Cut by the line, the write may have arrived: not said as "not written".
             Status(geschnitten ? lauf.Folge() : Text(29, 6), kHellrot);
             WieAbbruch();
+            OhneMaschineMelden();
             return;
         }
         Status(Text(21, 6), kHellgruen);
@@ -202,15 +213,11 @@ bool frmparameter_modul::Schreiben(std::uint8_t code, std::uint8_t modul, std::i
     comm::LeitungBelegen(p_);
     maschinenVorgang_ = true;
     const comm::Postergebnis gepostet = comm::SchreibenPosten(p_, code, modul, adresse, daten);
-    comm::Warteergebnis warte = comm::Warteergebnis::Abgebrochen;
-    if (gepostet == comm::Postergebnis::Gepostet) {
-        warte =
-            comm::KommandoAbwarten(p_, a_.Loop(),
-                                   {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
-                                                                 comm::KommandoSchreibenErgebnis),
-                                    &p_.postfach.SchreibFertig,
-                                    {}});
-    }
+    const comm::Warteergebnis warte =
+        Abwarten(gepostet, {comm::Kommandocodes::Bereich(comm::KommandoSchreiben16Anfrage,
+                                                          comm::KommandoSchreibenErgebnis),
+                            &p_.postfach.SchreibFertig,
+                            {}});
     maschinenVorgang_ = false;
     comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(kPollRuhe);

@@ -69,7 +69,7 @@ bool Blockeditor::Melden(int index, bool rot, std::uint64_t start) {
 }
 
 void Blockeditor::ReadMaschine_Click() {
-    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen();
+    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen("");
     if (!begonnen) return;
     const std::uint64_t start = *begonnen;
     Status(Text(23, 6), kGelb);
@@ -116,7 +116,7 @@ void Blockeditor::ReadMaschine_Click() {
 }
 
 void Blockeditor::WriteMaschine_Click() {
-    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen();
+    const std::optional<std::uint64_t> begonnen = MaschinenvorgangBeginnen(Text(29, 6));
     if (!begonnen) return;
     const std::uint64_t start = *begonnen;
     AktionenSperren();
@@ -171,6 +171,7 @@ void Blockeditor::WriteMaschine_Click() {
         const bool geschnitten = lauf && lauf->Geschnitten();
         Status(geschnitten ? lauf->Folge() : Text(29, 6), kHellrot);
         WieAbbruch();
+        OhneMaschineMelden();
         return;
     }
     if (Beendet(start)) {

@@ -11,6 +11,7 @@
 #include "shell/file_error_text.h"
 #include "shell/frm_file_save_open.h"
 #include "shell/message_box.h"
+#include "shell/refused_post_notice.h"
 #include "state/programm.h"
 #include "comm/mailbox_sharing.h"
 
@@ -168,6 +169,19 @@ void Parametereditor::WieAbbruch() {
         b->SetEnabled(true);
     if (Visible()) Tabelle.SetFocus();
     VorgangLaeuft = false;
+}
+
+comm::Warteergebnis Parametereditor::Abwarten(comm::Postergebnis gepostet,
+                                              const comm::Wartebedingung& b) {
+    if (gepostet == comm::Postergebnis::Unzulaessig) return comm::Warteergebnis::Abgebrochen;
+    ende_ = comm::KommandoAbwarten(p_, a_.Loop(), b);
+    return ende_;
+}
+
+bool Parametereditor::OhneMaschineMelden() {
+    const comm::Warteergebnis ende = ende_;
+    ende_ = comm::Warteergebnis::Fertig;
+    return shell::KeineMaschineMelden(a_.Umgebung(), ende);
 }
 
 void Parametereditor::Abbruch_Click() {

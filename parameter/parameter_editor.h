@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/mailbox_posting.h"
+#include "comm/mailbox_waiting.h"
 #include "parameter/edit_state.h"
 #include "parameter/parameter_lists.h"
 #include "platform/file_error.h"
@@ -130,6 +132,13 @@ protected:
     void AktionenFreigeben();
     // A transfer's wait ended without its result: the buttons come back as on Abbruch.
     void WieAbbruch();
+    // Waits for the request a transfer step posted and notes how the wait ended. A post the
+    // seam refused is waited for all the same: the wait ends at once as refused and takes the
+    // refusal along. A post that broke a limit never reached the mailbox and is not waited for.
+    comm::Warteergebnis Abwarten(comm::Postergebnis gepostet, const comm::Wartebedingung& b);
+    // The transfer's last wait was refused for want of a link: "Keine Maschine verbunden!" in a
+    // box above the window. True when told. Called once the transfer has ended as failed.
+    bool OhneMaschineMelden();
     // The default file could not be made (a full disk, a folder that takes no file): said with
     // the error number, waiting as the notice before it did; the defaults stay in the image.
     // False when the window closed meanwhile.
@@ -182,6 +191,7 @@ protected:
     Editierzustand& editierung_;     // the editors' editing state (the state store's)
     bool maschinenVorgang_ = false;  // a read or write waits on the machine
     bool dateiGesperrt_ = false;     // the last read's checksum differed: no saving
+    comm::Warteergebnis ende_ = comm::Warteergebnis::Fertig;  // how the last wait ended
 
 private:
     // The value check of the open entry; an accepted value takes its row's mark away.

@@ -30,11 +30,11 @@ std::uint8_t Einzeleditor::Schreibcode() const {
 bool Einzeleditor::Lesen(const Stueck& s) {
     const comm::Postergebnis gepostet =
         comm::LesenPosten(p_, s.code, p_.module.KopfAdresse, s.adresse, s.anzahl);
-    if (gepostet != comm::Postergebnis::Gepostet) return false;
-    comm::KommandoAbwarten(
-        p_, a_.Loop(),
-        {comm::Kommandocodes::MitFolgeschritten(s.code), &p_.postfach.LeseFertig, {}});
-    if (!Gesetzt(p_.postfach.LeseFertig)) return false;
+    const comm::Warteergebnis warte =
+        Abwarten(gepostet,
+                 {comm::Kommandocodes::MitFolgeschritten(s.code), &p_.postfach.LeseFertig, {}});
+    if (gepostet != comm::Postergebnis::Gepostet || warte != comm::Warteergebnis::Fertig)
+        return false;
     for (int i = 0; i < s.anzahl; ++i) {
         const std::uint8_t b = p_.postfach.LeseDaten[static_cast<std::size_t>(i)];
         ByteSetzen(s.von + i, b);
@@ -69,6 +69,7 @@ void Einzeleditor::ReadMaschine_Click() {
     const std::uint64_t start = Schliessungen();
     Abgebrochen = false;
     VorgangLaeuft = true;
+    ende_ = comm::Warteergebnis::Fertig;
     Status(Text(23, 6), kGelb);
     AktionenSperren();
     Abbruch.SetEnabled(true);
@@ -89,7 +90,10 @@ void Einzeleditor::ReadMaschine_Click() {
         return;
     }
     if (!fertig) {
+        // Refused for want of a link: the read has no failure text of its own.
+        if (ende_ == comm::Warteergebnis::Abgewiesen) Status("", kGrau);
         WieAbbruch();
+        OhneMaschineMelden();
         return;
     }
     p_.abbilder.MaschinenkopieBekannt[ModulTyp()] = kWahr;
@@ -117,16 +121,16 @@ void Einzeleditor::ReadMaschine_Click() {
 bool Einzeleditor::Schreiben(const Stueck& s) {
     std::vector<std::uint8_t> daten;
     for (int i = 0; i < s.anzahl; ++i) daten.push_back(Byte(s.von + i));
-    if (comm::SchreibenPosten(p_, s.code, p_.module.KopfAdresse, s.adresse, daten) !=
-        comm::Postergebnis::Gepostet)
+    const comm::Postergebnis gepostet =
+        comm::SchreibenPosten(p_, s.code, p_.module.KopfAdresse, s.adresse, daten);
+    const comm::Warteergebnis warte =
+        Abwarten(gepostet,
+                 {s.code == kHybridSchreiben ? comm::Kommandocodes::Liste({kHybridSchreiben, 28})
+                                             : comm::Kommandocodes::Bereich(11, 14),
+                  &p_.postfach.SchreibFertig,
+                  {}});
+    if (gepostet != comm::Postergebnis::Gepostet || warte != comm::Warteergebnis::Fertig)
         return false;
-    const comm::Warteergebnis warte = comm::KommandoAbwarten(
-        p_, a_.Loop(),
-        {s.code == kHybridSchreiben ? comm::Kommandocodes::Liste({kHybridSchreiben, 28})
-                                    : comm::Kommandocodes::Bereich(11, 14),
-         &p_.postfach.SchreibFertig,
-         {}});
-    if (warte != comm::Warteergebnis::Fertig) return false;
     for (int i = 0; i < s.anzahl; ++i)
         MaschinenbyteSetzen(s.von + i, daten[static_cast<std::size_t>(i)]);
     return true;
@@ -137,6 +141,7 @@ void Einzeleditor::WriteMaschine_Click() {
     const std::uint64_t start = Schliessungen();
     Abgebrochen = false;
     VorgangLaeuft = true;
+    ende_ = comm::Warteergebnis::Fertig;
     if (!SchreibenBeginnen(start)) return;
     // Bytes no read, file or defaults brought (a read ended by Abbruch, an image cleared for
     // want of defaults) would overwrite the machine's: nothing goes out, not even the request
@@ -235,6 +240,7 @@ void Einzeleditor::WriteMaschine_Click() {
             Status(geschnitten ? lauf->Folge() : Text(29, 6), kHellrot);
         if (PortOffen()) ServiceNachSchreiben();
         WieAbbruch();
+        OhneMaschineMelden();
         return;
     }
     if (senden.empty()) {

@@ -33,6 +33,7 @@ struct Kommandopostfach {
     const ui::Form* AbgewiesenVon = nullptr;    // its last post was refused ...
     VbBool AnfrageAbgewiesen = kFalsch;         // ... and that refusal still ends its wait
     std::size_t AbgewiesenTiefe = 0;             // ... run at this depth or deeper
+    std::uint32_t Abweisungen = 0;               // refusals so far: a new one shows as a change
     const ui::Form* WartendesFenster = nullptr;  // its handler waits on the machine now ...
     std::size_t WarteTiefe = 0;                  // ... at this depth of running window code
 

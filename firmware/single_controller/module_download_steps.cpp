@@ -34,7 +34,8 @@ int Modulladefenster::BildGesamt() const {
 void Modulladefenster::Posten(std::uint8_t code) { Gepostet(comm::KommandoPosten(p_, code)); }
 
 void Modulladefenster::Gepostet(comm::Postergebnis r) {
-    if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::Unzulaessig)
+    if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::Unzulaessig ||
+        r == comm::Postergebnis::NichtOnline)
         p_.firmware.UpdateAbbruch = kWahr;
 }
 

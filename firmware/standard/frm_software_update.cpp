@@ -400,7 +400,8 @@ bool frmSoftwareUpdate::ModulUpdateModusAbwarten(bool cleanmodul) {
                                                        p_.firmware.UpdateAbbruch = kWahr;
                                                    return abgebrochen();
                                                }});
-    if (e == comm::Warteergebnis::Abgebrochen) p_.firmware.UpdateAbbruch = kWahr;
+    if (e == comm::Warteergebnis::Abgebrochen || e == comm::Warteergebnis::Abgewiesen)
+        p_.firmware.UpdateAbbruch = kWahr;
     return !abgebrochen();
 }
 

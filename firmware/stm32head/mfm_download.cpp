@@ -134,7 +134,9 @@ firmware::DownloadBlock MfmUebertragung::BlockBauen(const platform::Bytes& datei
 void MfmUebertragung::BlockSenden(const firmware::DownloadBlock& block) {
     state::Programm& p = a_.P();
     const comm::Postergebnis r = comm::BlockPosten(p, stm32modul::kBlockbefehl, index_, block);
-    if (r == comm::Postergebnis::Abgebrochen && !Offline(a_)) p.firmware.UpdateAbbruch = kWahr;
+    if ((r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::NichtOnline) &&
+        !Offline(a_))
+        p.firmware.UpdateAbbruch = kWahr;
 }
 
 bool MfmUebertragung::Abgelehnt(int zurueck) {

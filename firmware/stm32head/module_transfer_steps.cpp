@@ -35,7 +35,8 @@ bool Abwarten(shell::Anwendung& a, const state::VbBool* fertig, std::function<bo
         a.P(), a.Loop(), {comm::Kommandocodes::OhnePruefung(), fertig, [&a, &ende] {
                               return Abgebrochen(a) || (ende && ende());
                           }});
-    if (e == comm::Warteergebnis::Abgebrochen || e == comm::Warteergebnis::Verloren)
+    if (e == comm::Warteergebnis::Abgebrochen || e == comm::Warteergebnis::Verloren ||
+        e == comm::Warteergebnis::Abgewiesen)
         a.P().firmware.UpdateAbbruch = kWahr;
     return !Abgebrochen(a);
 }
@@ -51,8 +52,8 @@ bool ModulWaehlen(shell::Anwendung& a, std::uint8_t selektor, const state::VbBoo
     state::Programm& p = a.P();
     if (!Offline(a)) {
         p.tester.TesterKommando = selektor;
-        if (comm::KommandoPosten(p, comm::KommandoTestfunktionAnfrage) ==
-            comm::Postergebnis::Abgebrochen)
+        const comm::Postergebnis r = comm::KommandoPosten(p, comm::KommandoTestfunktionAnfrage);
+        if (r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::NichtOnline)
             p.firmware.UpdateAbbruch = kWahr;
         if (!Abwarten(a, nullptr, [&p] { return p.tester.TesterKommando == 0; })) return false;
     }

@@ -42,7 +42,9 @@ protected:
     void Design() override { Knopf.Move(100, 100, 1200, 400); }
 };
 
-enum class Verbindung { Online, Getrennt, OfflineTestmodus, GetrenntEinzelsatz };
+// Dropped: the link ended and its abort stands until the next connect; Abbrechend: the abort is
+// set and the link not yet ended.
+enum class Verbindung { Online, Getrennt, Dropped, Abbrechend, OfflineTestmodus, GetrenntEinzelsatz };
 enum class Halter { Niemand, SelbeSequenz, SelbeAnfrage, AndereSequenz, AndereAnfrage, StatusPoll };
 
 struct Fall {
@@ -61,7 +63,8 @@ protected:
     }
 
     void Einrichten(const Fall& f) {
-        p.verbindung.Online = f.verbindung == Verbindung::Online ? 1 : 0;
+        p.verbindung.Online =
+            f.verbindung == Verbindung::Online || f.verbindung == Verbindung::Abbrechend ? 1 : 0;
         p.verbindung.OfflineTestmode =
             f.verbindung == Verbindung::OfflineTestmodus ? kWahr : kFalsch;
         p.verbindung.SinglesteuerungModus =
@@ -77,6 +80,8 @@ protected:
             case Halter::StatusPoll: p.postfach.Kommando = comm::KommandoStatusAbfrage; break;
         }
         p.verbindung.Online = online ? 1 : 0;
+        if (f.verbindung == Verbindung::Dropped || f.verbindung == Verbindung::Abbrechend)
+            p.postfach.KommAbbruch = 1;
     }
 
     // A click on f that runs `tat`; a click inside another's handler (its wait) leaves the outer
@@ -112,6 +117,12 @@ TEST_F(MailboxSharingTest, APostIsJudgedByTheLinkAndByWhoHoldsTheLine) {
          Postergebnis::NichtOnline},
         {"disconnected, own sequence", Verbindung::Getrennt, Halter::SelbeSequenz,
          Postergebnis::NichtOnline},
+        {"dropped, the abort still standing", Verbindung::Dropped, Halter::Niemand,
+         Postergebnis::NichtOnline},
+        {"dropped, another's sequence", Verbindung::Dropped, Halter::AndereSequenz,
+         Postergebnis::NichtOnline},
+        {"the abort set, the link not yet ended", Verbindung::Abbrechend, Halter::Niemand,
+         Postergebnis::Abgebrochen},
         {"disconnected, single set (a communication test)", Verbindung::GetrenntEinzelsatz,
          Halter::Niemand, Postergebnis::Gepostet},
         {"offline test mode", Verbindung::OfflineTestmodus, Halter::Niemand,
@@ -129,8 +140,10 @@ TEST_F(MailboxSharingTest, APostIsJudgedByTheLinkAndByWhoHoldsTheLine) {
         if (ergebnis == Postergebnis::Gepostet) {
             EXPECT_EQ(p.postfach.Kommando, comm::KommandoSchreibenAnfrage);
             EXPECT_EQ(p.postfach.AnfrageVon, a.get());
-        } else if (ergebnis != Postergebnis::OfflineTestmodus) {
-            // The holder's request fields stay as they were.
+        } else if (ergebnis != Postergebnis::OfflineTestmodus &&
+                   ergebnis != Postergebnis::Abgebrochen) {
+            // Refused, the holder's request fields stay as they were (aborted or offline they
+            // are set all the same: nothing goes out).
             EXPECT_EQ(p.postfach.Kommando, vorher.Kommando);
             EXPECT_EQ(p.postfach.SchreibModul, vorher.SchreibModul);
             EXPECT_EQ(p.postfach.AnfrageVon, vorher.AnfrageVon);
@@ -166,6 +179,41 @@ TEST_F(MailboxSharingTest, ARefusedPostEndsOnlyThePostersWaitAndLeavesTheHolders
              {}});
     });
     EXPECT_EQ(wartet, Warteergebnis::Fertig);
+}
+
+// After a drop the abort stands until the next connect. A post then is refused for want of a
+// link, and its wait says so rather than "aborted" (the window tells "no machine"); the refusal
+// ends with that wait, so the first wait after the next connect runs to its answer.
+TEST_F(MailboxSharingTest, APostAfterADropIsRefusedAsNoLinkAndTheRefusalDoesNotOutliveItsWait) {
+    p.verbindung.Online = 0;
+    p.postfach.KommAbbruch = 1;
+    const auto warten = [this] {
+        return comm::KommandoAbwarten(
+            p, loop,
+            {comm::Kommandocodes::MitFolgeschritten(comm::KommandoLesenAnfrage),
+             &p.postfach.LeseFertig,
+             {}});
+    };
+    Warteergebnis offline{};
+    Als(*a, [&] {
+        EXPECT_EQ(Lesen(), Postergebnis::NichtOnline);
+        offline = warten();
+    });
+    EXPECT_EQ(offline, Warteergebnis::Abgewiesen);
+    // A second refused post that no wait took up: the next accepted post of its window drops it.
+    Als(*a, [&] { EXPECT_EQ(Lesen(), Postergebnis::NichtOnline); });
+    p.verbindung.Online = 1;
+    p.postfach.KommAbbruch = 0;
+    loop.At(Now() + 200, [this] {
+        p.postfach.LeseFertig = kWahr;
+        p.postfach.Kommando = comm::KommandoKeins;
+    });
+    Warteergebnis online{};
+    Als(*a, [&] {
+        EXPECT_EQ(Lesen(), Postergebnis::Gepostet);
+        online = warten();
+    });
+    EXPECT_EQ(online, Warteergebnis::Fertig);
 }
 
 TEST_F(MailboxSharingTest, TheLineGoesBackOnlyToItsHolder) {

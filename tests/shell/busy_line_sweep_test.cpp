@@ -96,19 +96,7 @@ struct BenannterBefund {
     const char* befund;
     const char* grund;
 };
-constexpr const char* kLesenOhneWort = "offline, ReadMaschine wanted the line and the window says nothing";
-constexpr const char* kEditorLiestStumm =
-    "the editors' shared read asks for service mode offline, is refused and ends with an empty "
-    "status line (not mended)";
 const std::vector<BenannterBefund> kBenannteBefunde = {
-    {"", "frmparameter_modul", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
-    {"", "M_KopfSTM32_Parameter_Modul", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
-    {"", "M_Hybridmodul_Parameter_Modul", Andere::Computerbild, kLesenOhneWort,
-     kEditorLiestStumm},
-    {"", "kompaktParameter", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
-    {"", "DravlonParameter", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
-    {"", "hybridParameter", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
-    {"", "STM32_Kompakt_Parameter", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
     {"HeadZW", "M_KopfSTM32_Tester", Andere::EigeneBedienelemente,
      "a pending request was lost to the clicks",
      "one of the tester's own controls, clicked while its polling read is pending, loses that "
@@ -156,11 +144,14 @@ std::string Fallname(const GefundenesFenster& f, const Wartestelle& w, const Lau
 }
 
 // Closes, by its title bar, every window that shows up beside those allowed, as soon as it
-// takes input; for the rest of the rig's run.
+// takes input; for the rest of the rig's run. Message boxes are the rig's: it notes each as a
+// word the technician read before it closes it.
 void FremdeSchliessen(Schliessrig& rig, std::shared_ptr<std::set<ui::Form*>> erlaubt) {
     const auto fremd = [&rig, erlaubt]() -> ui::Form* {
         for (ui::Form* f : rig.app.LoadedForms())
-            if (f->Visible() && f->AcceptsInput() && !erlaubt->contains(f)) return f;
+            if (f->Visible() && f->AcceptsInput() && !erlaubt->contains(f) &&
+                f->Name() != "frmMeldung")
+                return f;
         return nullptr;
     };
     rig.loop.When([fremd] { return fremd() != nullptr; },
@@ -242,14 +233,15 @@ void EigeneBedienen(Schliessrig& rig, ui::Form& f, const NachDemKlick& nachJedem
             if (c->Kind() != art || !c->Reachable()) continue;
             if (art == ui::ControlKind::CommandButton && kSchliessknoepfe.contains(c->Name()))
                 continue;
-            // A refusal seen in any turn of the click, or standing after it.
-            const bool vorherAbgewiesen = pf.AbgewiesenVon == &f;
+            // A refusal of the window's made in any turn of the click, or standing after it (a
+            // refusal from before the click may still stand: only a new one counts).
+            const std::uint32_t abweisungenVorher = pf.Abweisungen;
             const std::uint8_t ausstehend = comm::AnfrageAusstehend(rig.P()) ? pf.Kommando : 0;
             const std::size_t gehoert = rig.Gehoert();
             auto abgewiesen = std::make_shared<bool>(false);
             const platform::CallbackId wache = rig.loop.When(
-                [abgewiesen, &pf, &f] {
-                    if (state::Gesetzt(pf.AnfrageAbgewiesen) && pf.AbgewiesenVon == &f)
+                [abgewiesen, &pf, &f, abweisungenVorher] {
+                    if (pf.Abweisungen != abweisungenVorher && pf.AbgewiesenVon == &f)
                         *abgewiesen = true;
                     return false;
                 },
@@ -270,7 +262,7 @@ void EigeneBedienen(Schliessrig& rig, ui::Form& f, const NachDemKlick& nachJedem
                 default: static_cast<ui::CommandButton*>(c)->ClickByUser(); break;
             }
             rig.loop.Cancel(wache);
-            if (!vorherAbgewiesen && pf.AbgewiesenVon == &f) *abgewiesen = true;
+            if (pf.Abweisungen != abweisungenVorher && pf.AbgewiesenVon == &f) *abgewiesen = true;
             const bool ueberpostet =
                 ausstehend != 0 && comm::AnfrageAusstehend(rig.P()) && pf.Kommando != ausstehend;
             if (nachJedem) nachJedem(*c, {*abgewiesen, ueberpostet, rig.Anfragen(gehoert) > 0});
@@ -304,10 +296,13 @@ void MaschinePruefen(Schliessrig& rig, const std::function<void(const std::strin
 // The window used after the link went (or, with a silent machine, while the program has not yet
 // noticed): each action that wanted the line, refused or sent into the silence, ends with a word,
 // and none leaves a wait behind (the line free, the main window taking input).
-void OfflineBedienen(Schliessrig& rig, const GefundenesFenster& kf,
+void OfflineBedienen(Schliessrig& rig, const GefundenesFenster& kf, bool stumm,
                      const std::function<void(const std::string&)>& befund) {
     ui::Form* f = rig.Sichtbar(kf.name);
     if (f == nullptr || !f->AcceptsInput()) return;
+    // The computer picture does nothing while the window holds the line: the link stayed, and
+    // the window's actions are answered as always.
+    if (!stumm && rig.P().verbindung.Online == 1) return;
     const ui::Form& fenster = *f;
     Worte vorher = WorteVon(rig, fenster);
     try {
@@ -315,7 +310,10 @@ void OfflineBedienen(Schliessrig& rig, const GefundenesFenster& kf,
             rig.loop.WaitFor(kNachOfflineKlick);
             const std::string wer = c.Name() + (c.Index() >= 0 ? "(" + std::to_string(c.Index()) + ")" : "");
             Worte nachher = WorteVon(rig, fenster);
-            if ((folge.abgewiesen || folge.gesendet) && nachher == vorher)
+            // "No machine" standing in the window from an earlier refusal still says it.
+            const bool keineMaschineSteht =
+                std::ranges::find(nachher.texte, rig.P().texte.Texte[1][1]) != nachher.texte.end();
+            if ((folge.abgewiesen || folge.gesendet) && nachher == vorher && !keineMaschineSteht)
                 befund("offline, " + wer + " wanted the line and the window says nothing");
             if (comm::LeitungBelegt(rig.P()))
                 befund("offline, " + wer + " leaves the line held");
@@ -368,6 +366,41 @@ private:
     std::shared_ptr<Stand> stand_;
     platform::CallbackId id_{};
 };
+
+// The window closed by its title bar, the machine in the mode the main window shows, and where
+// the link went, connected anew: the connect holds. False when the rig could not go on.
+bool SchliessenUndWiederVerbinden(Schliessrig& rig, const GefundenesFenster& kf, Andere art,
+                                  const std::function<void(const std::string&)>& befund) {
+    if (ui::Form* f = rig.Sichtbar(kf.name); f && f->AcceptsInput()) f->CloseByUser();
+    try {
+        rig.loop.WaitFor(3000);
+        MaschinePruefen(rig, befund, "");
+        if (art == Andere::Ausfall) rig.M().EndSilence();
+        if (rig.P().verbindung.Online != 1) {
+            rig.loop.WaitFor(3000);
+            if (rig.Haupt().VScroll.Reachable())
+                rig.Haupt().VScroll.SetValue(kf.maschine->rollbalken);
+            rig.Verbinden();
+            if (::testing::Test::HasFatalFailure()) return false;
+            rig.loop.WaitFor(kVerbindungHaelt);
+            if (rig.P().verbindung.Online != 1)
+                befund("reconnected: the connect does not hold " +
+                       std::to_string(kVerbindungHaelt / 1000) + " s");
+            LinkPruefen(rig, befund, "reconnected: ");
+            MaschinePruefen(rig, befund, "reconnected: ");
+        }
+    } catch (const std::exception& e) {
+        befund(std::string("reconnecting: an error escaped: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+// The parameter editors, one per family route.
+const std::set<std::string> kEditoren{"frmparameter_modul",      "M_KopfSTM32_Parameter_Modul",
+                                      "M_Hybridmodul_Parameter_Modul", "kompaktParameter",
+                                      "DravlonParameter",        "hybridParameter",
+                                      "STM32_Kompakt_Parameter"};
 
 // One run at one wait. True when the run reached the wait.
 bool FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, const Lauf& lauf,
@@ -447,35 +480,58 @@ bool FallPruefen(const GefundenesFenster& kf, const Wartestelle& w, const Lauf& 
     LinkPruefen(rig, befund, "");
     if (lauf.art == Andere::Computerbild || lauf.art == Andere::Ausfall) {
         erlaubt->insert(rig.app.LoadedForms().begin(), rig.app.LoadedForms().end());
-        OfflineBedienen(rig, kf, befund);
+        OfflineBedienen(rig, kf, lauf.art == Andere::Ausfall, befund);
     }
 
     // The next action: the window closed, connected anew where the link went, the same wait.
     erlaubt->insert(rig.app.LoadedForms().begin(), rig.app.LoadedForms().end());
-    if (ui::Form* f = rig.Sichtbar(kf.name); f && f->AcceptsInput()) f->CloseByUser();
-    try {
-        rig.loop.WaitFor(3000);
-        MaschinePruefen(rig, befund, "");
-        if (lauf.art == Andere::Ausfall) rig.M().EndSilence();
-        if (rig.P().verbindung.Online != 1) {
-            rig.loop.WaitFor(3000);
-            if (rig.Haupt().VScroll.Reachable())
-                rig.Haupt().VScroll.SetValue(kf.maschine->rollbalken);
-            rig.Verbinden();
-            if (::testing::Test::HasFatalFailure()) return true;
-            rig.loop.WaitFor(kVerbindungHaelt);
-            if (rig.P().verbindung.Online != 1)
-                befund("reconnected: the connect does not hold " +
-                       std::to_string(kVerbindungHaelt / 1000) + " s");
-            LinkPruefen(rig, befund, "reconnected: ");
-            MaschinePruefen(rig, befund, "reconnected: ");
-        }
-    } catch (const std::exception& e) {
-        befund(std::string("reconnecting: an error escaped: ") + e.what());
-        return true;
-    }
+    if (!SchliessenUndWiederVerbinden(rig, kf, lauf.art, befund)) return true;
     WiederErreichen(rig, kf, w, befund);
     return true;
+}
+
+// The window at rest once its opening is done (a window whose opening never comes back, a
+// polling loop, has no rest): the link ended by the computer picture, where the main window
+// takes input, or by a silent machine, then the window's own controls, each ending with a word;
+// then closed and connected anew.
+void InRuhePruefen(const GefundenesFenster& kf, const Lauf& lauf,
+                   std::vector<std::string>& befunde) {
+    const std::string fall = std::string(kf.maschine->name) + " " + kf.name + " at rest, " + lauf.name;
+    SCOPED_TRACE(fall);
+    Schliessrig rig(*kf.maschine);
+    rig.Starten();
+    if (::testing::Test::HasFatalFailure()) return;
+    const auto befund = [&](const std::string& was) {
+        befunde.push_back(fall + ": " + was);
+        ADD_FAILURE() << was;
+    };
+    auto erlaubt = std::make_shared<std::set<ui::Form*>>();
+    try {
+        if (!rig.Wegbahnen(kf.menue, kf.weg, kf.weg.size())) return;
+        rig.loop.WaitFor(5000);
+    } catch (const std::exception& e) {
+        befund(std::string("opening: an error escaped: ") + e.what());
+        return;
+    }
+    ui::Form* f = rig.Sichtbar(kf.name);
+    if (f == nullptr || !f->AcceptsInput() || comm::LeitungBelegt(rig.P())) return;
+    erlaubt->insert(rig.app.LoadedForms().begin(), rig.app.LoadedForms().end());
+    FremdeSchliessen(rig, erlaubt);
+    if (lauf.art == Andere::Computerbild) {
+        if (!rig.Haupt().DisplayComputer[0].Reachable()) {
+            befund("at rest, the computer picture cannot be clicked");
+            return;
+        }
+        rig.Haupt().DisplayComputer[0].ClickByUser();
+        rig.loop.WaitFor(1000);
+        if (rig.P().verbindung.Online != 0) befund("the computer picture did not end the link");
+    } else {
+        rig.M().GoSilent();
+    }
+    OfflineBedienen(rig, kf, lauf.art == Andere::Ausfall, befund);
+    LinkPruefen(rig, befund, "");
+    erlaubt->insert(rig.app.LoadedForms().begin(), rig.app.LoadedForms().end());
+    SchliessenUndWiederVerbinden(rig, kf, lauf.art, befund);
 }
 
 class BusyLineSweepTest : public ::testing::TestWithParam<Testmaschine> {};
@@ -509,6 +565,18 @@ TEST_P(BusyLineSweepTest, OtherClicksAtEveryWaitLoseNothingAndShowTheLink) {
             warten.emplace_back(kf.name, Wartename(w));
             erreicht[kf.name + " " + Wartename(w)] = alle;
         }
+    // The parameter editors at rest, used after a drop: at their waits the silence only meets
+    // the request already waited for. (While an editor stands, the main window takes no input:
+    // no computer picture.)
+    int inRuhe = 0;
+    for (const GefundenesFenster& kf : fenster) {
+        if (kf.modal || !kEditoren.contains(kf.name)) continue;
+        for (const Lauf& l : kLaeufe)
+            if (l.art == Andere::Ausfall) {
+                InRuhePruefen(kf, l, befunde);
+                ++inRuhe;
+            }
+    }
     for (const VerloreneWarte& v : suche.verloren) {
         warten.emplace_back(v.fenster, Wartename(v.warte));
         erreicht[v.fenster + " " + Wartename(v.warte)] = false;
@@ -539,7 +607,8 @@ TEST_P(BusyLineSweepTest, OtherClicksAtEveryWaitLoseNothingAndShowTheLink) {
     const double sekunden =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
     std::cout << "[ sweep    ] " << m.name << ": " << warten.size() << " waits, " << zahlErreicht
-              << " reached, " << zahlBenannt << " named; " << faelle << " cases, "
+              << " reached, " << zahlBenannt << " named; " << faelle << " cases, " << inRuhe
+              << " at rest, "
               << fenster.size() << " windows, " << menues.size() << " menu entries; "
               << std::fixed << std::setprecision(1) << sekunden << " s\n";
     for (const auto& [f, w] : warten)
