@@ -109,10 +109,6 @@ const std::vector<BenannterBefund> kBenannteBefunde = {
     {"", "DravlonParameter", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
     {"", "hybridParameter", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
     {"", "STM32_Kompakt_Parameter", Andere::Computerbild, kLesenOhneWort, kEditorLiestStumm},
-    {"HeadZW", "M_KopfSTM32_Tester", Andere::EigeneBedienelemente,
-     "a pending request was lost to the clicks",
-     "one of the tester's own controls, clicked while its polling read is pending, loses that "
-     "read (not yet traced to the control; not mended)"},
 };
 
 const BenannterBefund* BefundBenannt(const Testmaschine& m, const std::string& fenster, Andere lauf,
