@@ -68,8 +68,6 @@ constexpr const char* kAuswahlZu =
 constexpr const char* kNichtsZuSchreiben =
     "writes only values that differ from the machine's; the search changed them with an earlier "
     "button, a freshly opened window has nothing to write";
-constexpr const char* kAnzeigeEndetLink =
-    "on a single controller a display option ends the link, without a box (not mended)";
 const std::vector<BenannteWarte> kBenannteWarten = {
     {"", "frmEinstellung", "ok#1", kPortsuche},
     {"", "M_KopfSTM32_Parameter_Auswahl", "abbruch#1", kAuswahlZu},
@@ -78,10 +76,6 @@ const std::vector<BenannteWarte> kBenannteWarten = {
     {"", "M_Hybridmodul_Parameter_Modul", "WriteMaschine#1", kNichtsZuSchreiben},
     {"", "M_Kopf_Rfid_Gen", "Command(1)#1",
      "the tag is written only after it was read; the search read it first"},
-    {"Compact", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
-    {"Dravlon", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
-    {"Hybrid", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
-    {"Stm32Compact", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
     {"Dravlon", "dravlonTextDownload", "start#1",
      "the link went while the search waited after Start; not looked into yet"},
 };
