@@ -76,8 +76,6 @@ const std::vector<BenannteWarte> kBenannteWarten = {
     {"", "M_Hybridmodul_Parameter_Modul", "WriteMaschine#1", kNichtsZuSchreiben},
     {"", "M_Kopf_Rfid_Gen", "Command(1)#1",
      "the tag is written only after it was read; the search read it first"},
-    {"Dravlon", "dravlonTextDownload", "start#1",
-     "the link went while the search waited after Start; not looked into yet"},
 };
 
 // What the sweep finds in a window that is not mended yet, with the reason: printed, not failed.
