@@ -194,6 +194,7 @@ void frmEntwickler::OnActivate() {
     Ostasia.SetValue(Gesetzt(p.entwickler.Uebertragung7Bit) ? 1 : 0);
     klickSperre_ = false;
     WartungswertZeigen();
+    DisplayAnbieten();
     const std::int16_t familie = p.maschine.Steuerungsfamilie;
     FrameModul.SetVisible(familie == kFamilieStm32Kopf);
     if (familie == kFamilieStm32Kopf) {
@@ -249,8 +250,24 @@ void frmEntwickler::Ostasia_Click() {
 
 // --- display cells ----------------------------------------------------------------------------
 
+bool frmEntwickler::DisplayAmBus() const {
+    // The cells sit in module 0 of a head of the standard set. A single controller has no
+    // module 0: it takes the write's first step and refuses its second, which the engine can
+    // only take for a wrong answer, and the link ends.
+    return !Gesetzt(a_.P().verbindung.SinglesteuerungModus);
+}
+
+void frmEntwickler::DisplayAnbieten() {
+    const bool angeboten = DisplayAmBus();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &LabelGrafik, &FrameBias, &FrameResistor, &LabelKontrast, &Kontrastregler,
+             &KontrastValue, &Standarddisplay})
+        c->SetEnabled(angeboten);
+}
+
 bool frmEntwickler::DisplayGesperrt() const {
     const state::Programm& p = a_.P();
+    if (!DisplayAmBus()) return true;
     const auto schreibt = [](std::uint8_t k) {
         return k == comm::KommandoSchreiben16Anfrage || k == comm::KommandoSchreiben16Ergebnis;
     };

@@ -5,6 +5,9 @@
 // as they change), and for family 5 (STM32 head) and family 1 (hybrid) reads and writes of one
 // word at an absolute address.
 //
+// The display cells exist only on a head of the standard set: while the single-controller
+// command set is in force the display settings are shown disabled and write nothing.
+//
 // Every request is posted only while a machine is online (Online 1) and waited for with
 // comm::KommandoAbwarten, which the closing of the window ends too. A value field is filled only
 // from a read that ended done; otherwise it stays empty. The remembered display values and the
@@ -88,6 +91,10 @@ private:
     void WartungswertZeigen();
     void DisplayLesen();
     void DisplaySchreiben(std::uint8_t zelle, std::initializer_list<std::uint8_t> bytes);
+    // The display cells can be reached: not on a single controller, which has no module 0.
+    bool DisplayAmBus() const;
+    // The display settings offered (enabled) only where their cells can be reached.
+    void DisplayAnbieten();
     bool DisplayGesperrt() const;
     void KontrastUebernehmen();
     void Waehlen(ui::ControlArray<ui::OptionButton>& gruppe, int index);

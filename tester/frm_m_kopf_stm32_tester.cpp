@@ -165,6 +165,8 @@ bool M_KopfSTM32_Tester::LaufVorbereiten() {
     if (!LeitungFuerVorbereitung()) return false;
     if (!TypPasst()) return false;
     const ui::FormRun lauf(*this);
+    // The all-off posts from its click: under the equipment read it would take that read away.
+    const ui::InputLock sperre(lauf, {&OneOptionButton[0]});
     if (!Gesetzt(p.verbindung.QtrvGewuenscht)) (void)AusstattungsblockLesen();
     if (lauf.Over()) return false;
     return AusstattungLesen() && lauf.Current();
@@ -432,14 +434,21 @@ void M_KopfSTM32_Tester::OneOptionButton_Click(int index) {
 }
 
 void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
+    // Closed during a wait: the close steps wrote the all-off; nothing more goes out.
+    const ui::FormRun lauf(*this);
+    if (!AllesAusUndAusstattung(lauf)) return;
+    LaufNeuStarten();
+}
+
+bool M_KopfSTM32_Tester::AllesAusUndAusstattung(const ui::FormRun& lauf) {
     Programm& p = P();
+    // No second all-off under this one's write and read (see LaufVorbereiten).
+    const ui::InputLock sperre(lauf, {&OneOptionButton[0]});
     // Nothing queued may follow the all-off.
     Ausgaben().Leeren();
     KetteVerwerfen();
     WarteschlangeGeaendert();
     ui::Loop& loop = A().Loop();
-    // Closed during a wait: the close steps wrote the all-off; nothing more goes out.
-    const ui::FormRun lauf(*this);
     if (p.postfach.KommAbbruch == 0) {
         loop.WaitUntil([&] {
             return p.postfach.Kommando == comm::KommandoKeins || p.postfach.KommAbbruch != 0;
@@ -453,11 +462,10 @@ void M_KopfSTM32_Tester::AllesAusSchreibenUndNeuLesen() {
                  {}});
     }
     comm::LeitungFreigeben(p);
-    if (lauf.Over()) return;
+    if (lauf.Over()) return false;
     (void)AusstattungsblockLesen();
-    if (lauf.Over()) return;
-    if (!AusstattungLesen() || lauf.Over()) return;
-    LaufNeuStarten();
+    if (lauf.Over()) return false;
+    return AusstattungLesen() && lauf.Current();
 }
 
 void M_KopfSTM32_Tester::OnQueryUnload(bool& cancel, ui::UnloadMode mode) {

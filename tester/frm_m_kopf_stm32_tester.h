@@ -10,7 +10,8 @@
 // states; then the core's loop polls. A click queues one code per output; a click whose output
 // takes several writes (output 11, lift 4) keeps them as a chain that Ausgeben sends in order.
 // Output 7 on also queues the off codes of outputs 8, 9 (and 10). The output and lift frames stay
-// disabled, with "Wait" in the status line, until the queue is sent.
+// disabled, with "Wait" in the status line, until the queue is sent. The all-off posts from its
+// own click, so it takes no click while an equipment read of the window runs.
 //
 // The stop writes the all-off whenever the machine is online (also in normal operation), then
 // leaves test mode with 230 when the machine was in it.
@@ -22,6 +23,10 @@
 
 #include "tester/head_tester_layer.h"
 #include "tester/head_tester_tables.h"
+
+namespace ui {
+class FormRun;
+}
 
 namespace tester {
 
@@ -77,6 +82,9 @@ private:
     // The all-off click online: the write after the request in flight, the equipment read
     // again, a new run from slot 0.
     void AllesAusSchreibenUndNeuLesen();
+    // Its write and the equipment read again, the all-off locked meanwhile; false when the run
+    // ended or the read failed.
+    bool AllesAusUndAusstattung(const ui::FormRun& lauf);
 
     bool mitAusgang10_ = false;  // as the last equipment evaluation found it
 };

@@ -196,8 +196,12 @@ bool dravlonTextDownload::DateiLesen(const std::string& name, platform::Bytes& i
 
 bool dravlonTextDownload::DateienPruefen() {
     if (Bibliothek()) {
-        // The library would read another folder than the chosen one.
-        if (shell::BibliotheksPfad(CanOrdner() + "\\" + kGesamtdatei)) return true;
+        // The library would read another folder than the chosen one. A folder it cannot read
+        // would fail its build only after the controller went into its text mode, and the
+        // abort's end of download then ends the link: refused before the controller is asked.
+        const bool lesbar = Gesetzt(p_.verbindung.OfflineTestmode) ||
+                            platform::ListFolder(a_.HostPfad(CanOrdner())).ok();
+        if (lesbar && shell::BibliotheksPfad(CanOrdner() + "\\" + kGesamtdatei)) return true;
         Ablehnen(22);
         return false;
     }

@@ -5,7 +5,8 @@
 // the library builds "complete.bin" from the group's CAN folder and sends that.
 //
 // A text file is tested against its slot before the controller is asked anything: a name
-// without a slot number or a file longer than its slot would overwrite another language.
+// without a slot number or a file longer than its slot would overwrite another language. On the
+// library route the group's CAN folder must be there to be read.
 #include <string>
 
 #include "firmware/single_controller/module_download_window.h"

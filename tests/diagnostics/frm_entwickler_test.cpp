@@ -16,6 +16,7 @@
 #include "shell/frm_meldung.h"
 #include "shell/vendor_libraries.h"
 #include "sim/machine_state.h"
+#include "sim/single_controller_hooks.h"
 #include "tests/parameter/parameter_program.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
@@ -34,8 +35,8 @@ struct DisplayWortschreibung {
 
 class EntwicklerRig : public testsupport::ProgrammRig {
 public:
-    explicit EntwicklerRig(sim::Family familie)
-        : ProgrammRig(familie, std::nullopt, diagnostics::DiagnoseFensterRegistrieren,
+    explicit EntwicklerRig(sim::Family familie, std::optional<int> typ = std::nullopt)
+        : ProgrammRig(familie, typ, diagnostics::DiagnoseFensterRegistrieren,
                       familie == sim::Family::Stm32Head
                           ? testsupport::Leitungen::BeideBibliotheken
                           : testsupport::Leitungen::NurErsteBibliothek) {
@@ -172,6 +173,50 @@ TEST(DeveloperInputsTest, DisplaySettingsAreWrittenToModuleZeroAsSoonAsTheyChang
         fall.handlung(f);
         EXPECT_EQ(r.schreibungen, fall.schreibungen);
         EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+    }
+}
+
+// A single controller has no module 0: it takes the display write's first step and refuses the
+// second, and the link ended without a word. There the display settings are not offered: shown
+// disabled, and a change that reaches them all the same writes nothing.
+TEST(DeveloperInputsTest, OnASingleControllerTheDisplaySettingsAreNotOfferedAndTheLinkHolds) {
+    struct Einzelsteuerung {
+        const char* name;
+        sim::Family familie;
+        int typ;
+        int rollbalken;
+    };
+    const Einzelsteuerung faelle[] = {{"hybrid", sim::Family::Hybrid, 10, 1},
+                                      {"compact", sim::Family::Compact, 20, 2},
+                                      {"Dravlon", sim::Family::Dravlon, 30, 3},
+                                      {"STM32 compact", sim::Family::Stm32Compact, 40, 4}};
+    for (const Einzelsteuerung& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EntwicklerRig r(fall.familie, fall.typ);
+        // The serial port and the CAN library's stand-in reach the machine on one line.
+        r.M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
+        r.MeldungenQuittieren();
+        r.Verbinden(fall.rollbalken);
+        frmEntwickler& f = r.F();
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 &f.Bias[2], &f.Resistor[1], &f.Kontrastregler, &f.Standarddisplay})
+            EXPECT_FALSE(c->Reachable()) << c->Name();
+        // As a person reaches them where they can be reached, and as code reaches them.
+        if (f.Standarddisplay.Reachable()) f.Standarddisplay.ClickByUser();
+        f.Bias_Click(2);
+        f.Resistor_Click(1);
+        f.Kontrastregler.SetValue(50);
+        f.Kontrastregler_MouseUp();
+        f.Standarddisplay_Click();
+        r.loop.WaitFor(5000);
+        for (const sim::Request& q : r.M().Requests())
+            EXPECT_TRUE(q.command != 11 && q.command != 12) << int(q.command);
+        EXPECT_EQ(r.P().verbindung.Online, 1);
+        EXPECT_EQ(r.P().postfach.KommFehler, 0);
+        EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
+        // The rest of the window stays offered.
+        EXPECT_TRUE(f.Ostasia.Reachable());
+        EXPECT_TRUE(f.ok1.Reachable());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "firmware/single_controller/frm_dravlon_text_download.h"
 #include "tests/firmware/dravlon_download_rig.h"
 #include "tests/support/case_names.h"
@@ -444,6 +445,23 @@ TEST_F(DravlonTextLibraryTest, AFolderTheLibraryWouldReadOtherwiseIsRefusedBefor
     EXPECT_EQ(meldungen, std::vector<std::string>{T(22, 7)});
     EXPECT_TRUE(bibliothek.aufrufe.empty());
     EXPECT_EQ(Modusanfragen(4), 0);
+}
+
+// Without the group's CAN folder the library's build can only fail, and only after the controller
+// went into its text mode; the abort's end of download (254) then ended the link. The folder is
+// tested first: the controller hears nothing, the window says why and the link stays.
+TEST_F(DravlonTextLibraryTest, AMissingCanFolderIsRefusedBeforeTheControllerIsAsked) {
+    Verbinden();
+    Quittieren();
+    const std::size_t vorher = M().Requests().size();
+    Starten();
+    loop.WaitFor(3000);
+    EXPECT_EQ(meldungen, std::vector<std::string>{T(22, 7)});
+    EXPECT_TRUE(bibliothek.aufrufe.empty());
+    const auto& r = M().Requests();
+    for (std::size_t i = vorher; i < r.size(); ++i)
+        EXPECT_EQ(r[i].command, comm::KommandoStatusAbfrage) << "heard " << int(r[i].command);
+    EXPECT_EQ(P().verbindung.Online, 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "platform/host_files.h"
+#include "qtview/form_window.h"
 #include "sim/module_boot_loader.h"
 #include "tests/support/case_names.h"
 #include "tools/make-firmware-samples/firmware_samples.h"

@@ -68,8 +68,6 @@ constexpr const char* kAuswahlZu =
 constexpr const char* kNichtsZuSchreiben =
     "writes only values that differ from the machine's; the search changed them with an earlier "
     "button, a freshly opened window has nothing to write";
-constexpr const char* kAnzeigeEndetLink =
-    "on a single controller a display option ends the link, without a box (not mended)";
 const std::vector<BenannteWarte> kBenannteWarten = {
     {"", "frmEinstellung", "ok#1", kPortsuche},
     {"", "M_KopfSTM32_Parameter_Auswahl", "abbruch#1", kAuswahlZu},
@@ -78,17 +76,11 @@ const std::vector<BenannteWarte> kBenannteWarten = {
     {"", "M_Hybridmodul_Parameter_Modul", "WriteMaschine#1", kNichtsZuSchreiben},
     {"", "M_Kopf_Rfid_Gen", "Command(1)#1",
      "the tag is written only after it was read; the search read it first"},
-    {"Compact", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
-    {"Dravlon", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
-    {"Hybrid", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
-    {"Stm32Compact", "frmEntwickler", "Standarddisplay#1", kAnzeigeEndetLink},
-    {"Dravlon", "dravlonTextDownload", "start#1",
-     "the link went while the search waited after Start; not looked into yet"},
 };
 
 // What the sweep finds in a window that is not mended yet, with the reason: printed, not failed.
 // An empty machine stands for every machine that has the window; a finding matches by the start
-// of its text.
+// of its text. None stands now.
 struct BenannterBefund {
     const char* maschine;
     const char* fenster;
@@ -96,12 +88,7 @@ struct BenannterBefund {
     const char* befund;
     const char* grund;
 };
-const std::vector<BenannterBefund> kBenannteBefunde = {
-    {"HeadZW", "M_KopfSTM32_Tester", Andere::EigeneBedienelemente,
-     "a pending request was lost to the clicks",
-     "one of the tester's own controls, clicked while its polling read is pending, loses that "
-     "read (not yet traced to the control; not mended)"},
-};
+const std::vector<BenannterBefund> kBenannteBefunde = {};
 
 const BenannterBefund* BefundBenannt(const Testmaschine& m, const std::string& fenster, Andere lauf,
                                      const std::string& was) {

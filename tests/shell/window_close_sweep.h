@@ -537,8 +537,13 @@ private:
         if (r.Anfragen(**vorher) > 0) k.warten.push_back({schritt.button, schritt.index, 1});
     }
 
+    // A program serves while its link stands and half of its virtual time is left: a search
+    // that walks many windows on one link would else run out of time in the middle of a step,
+    // and that step's error would pass for a wait.
     void Frisch() {
-        if (rig_->P().verbindung.Online == 1 && rig_->Haupt().AcceptsInput()) return;
+        if (rig_->P().verbindung.Online == 1 && rig_->Haupt().AcceptsInput() &&
+            rig_->Now() < VirtualLoop::kBudgetMs / 2)
+            return;
         NeuesRig();
         rig_->Starten();
     }

@@ -330,6 +330,54 @@ TEST_F(HeadTesterTest, TheAllOffClickWaitsForTheReadInFlightReReadsAndRestartsIn
     EXPECT_EQ(danach[3], std::make_pair(7, 108));
 }
 
+// The all-off posts from its own click. Under the equipment read that opens a run it would post
+// once that read is answered but before the read's wait took the answer: the read then counts as
+// lost and the link drops. So the all-off takes no click while the read runs; clicked as soon as
+// it can be, it writes after the read, and the link holds.
+TEST_F(HeadTesterTest, TheAllOffTakesNoClickUnderTheEquipmentReadAndTheLinkHolds) {
+    Verbinden();
+    Ausstattung(VollAusgestattet());
+    M().ClearLogs();
+    bool unterDerLesung = false;
+    bool danach = false;
+    loop.When(
+        [&] {
+            return A().Erstellt<M_KopfSTM32_Tester>() && W().Visible() &&
+                   P().postfach.Kommando == kLesen16;
+        },
+        [&] {
+            Sobald([&] { return Lesungen().size() >= 4; }, [&] { W().CloseByUser(); });
+            unterDerLesung = W().OneOptionButton[0].Reachable();
+            // A person clicks it wherever it can be clicked.
+            if (unterDerLesung) W().OneOptionButton[0].ClickByUser();
+            Sobald([&] { return W().OneOptionButton[0].Reachable() && Laeuft(); },
+                   [&] {
+                       danach = true;
+                       W().OneOptionButton[0].ClickByUser();
+                   });
+        });
+    try {
+        Haupt().mnuTestermode.ClickByUser();
+    } catch (const ui::ExitRequested&) {
+    }
+    loop.WaitFor(3000);
+    EXPECT_FALSE(unterDerLesung) << "the all-off takes a click under the equipment read";
+    EXPECT_TRUE(danach) << "the all-off stays locked after the read";
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_NE(P().postfach.KommFehler, 107);
+    // The opening's read, the all-off of the click after it and its read again; the close's
+    // all-off last, then the leave.
+    const auto w = Schreibvorgaenge();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0], Schreiben(1, 1100, {0, 0}));
+    EXPECT_EQ(w[1], Schreiben(1, 1100, {0, 0}));
+    const auto l = Lesungen();
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[0], std::make_tuple(int(kLesen16), 1, 1040));
+    EXPECT_LT(Erste(kLesen16), Erste(kSchreiben16));
+    EXPECT_GT(Letzte(kHallo), Letzte(kSchreiben16));
+}
+
 TEST_F(HeadTesterTest, ClosingWritesTheAllOffThenLeavesTestMode) {
     Verbinden();
     Ausstattung(VollAusgestattet());
