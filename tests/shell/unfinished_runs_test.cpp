@@ -281,6 +281,20 @@ public:
         Download().UpdateFile.ClickItem(i);
     }
     Bytes Archivblock(std::uint8_t modul) { return M().Module(modul).Read8(0, 32); }
+    // Connected, every box closed as it comes, the window ready to write and the run's end
+    // armed at piece `k`.
+    void Bereitmachen(int k) {
+        ASSERT_NO_FATAL_FAILURE(Verbinden());
+        MeldungenQuittieren();
+        ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
+        gezeigteMeldungen.clear();
+        F().unterbrechen(*this, k);
+    }
+    // Pulls the cable as the block at `adresse` arrives.
+    void KabelZiehenBeiBlock(int adresse) {
+        sim::ArmBlockFault(M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
+                                                static_cast<std::uint16_t>(adresse), 1});
+    }
 
     firmware::frmServicemodulUpdate& Servicemodul() {
         return A().Fenster<firmware::frmServicemodulUpdate>();
@@ -414,12 +428,7 @@ const Schreibfenster kKopfdownload{
         t.zaehlwort = t.T(7, 7);
         t.DownloadWaehlen();
     },
-    [](CutRunTest& t, int k) {
-        sim::ArmBlockFault(t.M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
-                                                  static_cast<std::uint16_t>(
-                                                      CutRunTest::kErsterBlock + k - 1),
-                                                  1});
-    },
+    [](CutRunTest& t, int k) { t.KabelZiehenBeiBlock(CutRunTest::kErsterBlock + k - 1); },
     [](CutRunTest& t) { t.Download().start.ClickByUser(); },
     [](CutRunTest& t) {
         return static_cast<int>(t.M().State().bootLoader.Taken().size());
@@ -484,12 +493,7 @@ const Schreibfenster kServicemodul{
         t.zaehlwort = t.T(7, 7);
         t.ServicemodulWaehlen();
     },
-    [](CutRunTest& t, int k) {
-        sim::ArmBlockFault(t.M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
-                                                  static_cast<std::uint16_t>(
-                                                      CutRunTest::kModulBootloaderBloecke + k - 1),
-                                                  1});
-    },
+    [](CutRunTest& t, int k) { t.KabelZiehenBeiBlock(CutRunTest::kModulBootloaderBloecke + k - 1); },
     [](CutRunTest& t) { t.Servicemodul().start.ClickByUser(); },
     [](CutRunTest& t) { return t.ModulAnwendungAngekommen(); },
     [](CutRunTest&) {},
@@ -527,11 +531,7 @@ const Schnittfall kSchnittfaelle[] = {
 
 TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindCompletes) {
     const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Verbinden());
-    MeldungenQuittieren();
-    ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
-    gezeigteMeldungen.clear();
-    F().unterbrechen(*this, fall.k);
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
     // The notice stays over the drop until its OK: twenty seconds on it still stands, and the
     // lost-link message has not come over it. Then the technician closes the boxes.
     meldungenOffenLassen = true;
@@ -623,11 +623,7 @@ const Schnittfall kAbbruchfaelle[] = {
 
 TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAgain) {
     const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Verbinden());
-    MeldungenQuittieren();
-    ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
-    gezeigteMeldungen.clear();
-    F().unterbrechen(*this, fall.k);
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
     F().schreiben(*this);
     loop.WaitFor(5000);
 
