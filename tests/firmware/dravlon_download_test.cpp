@@ -366,7 +366,8 @@ TEST_P(LibraryFailureTest, AbortsAndReportsTheCallAndItsResult) {
     ASSERT_FALSE(bibliothek.aufrufe.empty());
     EXPECT_EQ(bibliothek.aufrufe[0].name, f.startAufruf);
     EXPECT_EQ(bibliothek.aufrufe[0].nummer, f.bedienteil ? 10240 : 0);
-    EXPECT_EQ(static_cast<int>(bibliothek.aufrufe.size()) - 1, f.polls);
+    EXPECT_EQ(bibliothek.Anzahl("FirmwareProgress") + bibliothek.Anzahl("BlockProgress"),
+              f.polls);
     EXPECT_EQ(Panel("Spalte1"), T(9, 7));
     EXPECT_EQ(Panel("Spalte3"), Bericht(f.aufrufNr, f.code));
     EXPECT_TRUE(Ausgabe(T(9, 7)));
