@@ -1,7 +1,9 @@
 #include "shell/unfinished_runs.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "shell/application.h"
 #include "shell/message_box.h"
@@ -21,12 +23,19 @@ struct Textstelle {
     int gruppe;
 };
 constexpr Textstelle kVerbindungUnterbrochen{37, 1};
+constexpr Textstelle kDownloadAbgebrochen{9, 7};
 constexpr Textstelle kWortTeil{66, 1};
 constexpr Textstelle kWortModul{67, 1};
 constexpr Textstelle kWortBlock{7, 7};
 constexpr Textstelle kBlockUnvollstaendig{68, 1};
 constexpr Textstelle kLetzterTeilUngewiss{69, 1};
 constexpr Textstelle kAbbildUnvollstaendig{52, 7};
+
+// Before its first piece nothing of the machine's was touched (a library's transfer has begun
+// when it counts).
+bool LaufBegonnen(const Schreiblauf& lauf) {
+    return lauf.teil >= 1 || lauf.zaehlart == Zaehlart::Prozent;
+}
 
 Textstelle Zaehlwort(Zaehlart art) {
     switch (art) {
@@ -90,28 +99,43 @@ void Schreiblaeufe::Vollstaendig() {
     laeuft_ = {};
 }
 
-bool Schreiblaeufe::LeitungGeschnitten() {
-    state::Schreiblaufbuch& buch = Buch();
-    if (!buch.laufend) return false;
-    const Schreiblauf lauf = *buch.laufend;
-    const bool unterwegs = !laeuft_ || laeuft_();
-    buch.laufend.reset();
+std::optional<Schreiblauf> Schreiblaeufe::Abnehmen() {
+    std::optional<Schreiblauf> lauf = std::move(Buch().laufend);
+    Buch().laufend.reset();
     laeuft_ = {};
-    // Before its first piece nothing of the machine's was touched (a library's transfer has
-    // begun when it counts).
-    if (!unterwegs || (lauf.teil < 1 && lauf.zaehlart != Zaehlart::Prozent)) return false;
-    std::erase_if(buch.unvollstaendig,
-                  [&lauf](const Schreiblauf& l) { return l.GleicheArt(lauf); });
-    buch.unvollstaendig.push_back(lauf);
+    return lauf;
+}
+
+void Schreiblaeufe::UnvollstaendigVermerken(const Schreiblauf& lauf) {
+    std::vector<Schreiblauf>& buch = Buch().unvollstaendig;
+    std::erase_if(buch, [&lauf](const Schreiblauf& l) { return l.GleicheArt(lauf); });
+    buch.push_back(lauf);
+}
+
+bool Schreiblaeufe::LeitungGeschnitten() {
+    const bool unterwegs = !laeuft_ || laeuft_();
+    const std::optional<Schreiblauf> lauf = Abnehmen();
+    if (!lauf || !unterwegs || !LaufBegonnen(*lauf)) return false;
+    UnvollstaendigVermerken(*lauf);
     ++schnitte_;
-    Zeigen(lauf);
+    Zeigen(*lauf);
     return true;
 }
 
-const Schreiblauf* Schreiblaeufe::Unvollstaendig(const std::string& fenster,
-                                                 std::int16_t ziel) const {
-    const Schreiblauf gesucht{
-        .art = Schreiblaufart::Parameterblock, .fenster = fenster, .ziel = ziel};
+bool Schreiblaeufe::Abgebrochen() {
+    std::optional<Schreiblauf> lauf = Abnehmen();
+    if (!lauf || !LaufBegonnen(*lauf)) return false;
+    lauf->abgebrochen = true;
+    UnvollstaendigVermerken(*lauf);
+    return true;
+}
+
+const Schreiblauf* Schreiblaeufe::Unvollstaendig(const std::string& fenster, std::int16_t ziel,
+                                                 Schreiblaufart art) const {
+    Schreiblauf gesucht;
+    gesucht.art = art;
+    gesucht.fenster = fenster;
+    gesucht.ziel = ziel;
     const auto& buch = Buch().unvollstaendig;
     const auto it = std::ranges::find_if(
         buch, [&gesucht](const Schreiblauf& l) { return l.GleicheArt(gesucht); });
@@ -122,6 +146,11 @@ bool Schreiblaeufe::BeimOeffnen(const std::string& fenster, std::int16_t ziel) {
     const Schreiblauf* lauf = Unvollstaendig(fenster, ziel);
     if (lauf != nullptr) Zeigen(*lauf);
     return lauf != nullptr;
+}
+
+void Schreiblaeufe::AbbruchSagen(const std::string& fenster) {
+    if (const Schreiblauf* lauf = Unvollstaendig(fenster, -1, Schreiblaufart::Download))
+        Zeigen(*lauf);
 }
 
 void Schreiblaeufe::BeimVerbinden() {
@@ -149,7 +178,9 @@ std::string Schreiblaeufe::Folge(const Schreiblauf& lauf) const {
 }
 
 std::string Schreiblaeufe::Text(const Schreiblauf& lauf) const {
-    std::string text = T(kVerbindungUnterbrochen.index, kVerbindungUnterbrochen.gruppe) + "\n";
+    // What ended it: the line, or the technician's Abbruch.
+    const Textstelle anlass = lauf.abgebrochen ? kDownloadAbgebrochen : kVerbindungUnterbrochen;
+    std::string text = T(anlass.index, anlass.gruppe) + "\n";
     if (!lauf.was.empty()) text += lauf.was + ": ";
     if (lauf.zaehlart == Zaehlart::Prozent) {
         text += std::to_string(lauf.teil) + " %";

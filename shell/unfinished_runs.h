@@ -14,6 +14,7 @@
 // archive), until a run of the same kind completes.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "state/unfinished_runs.h"
@@ -44,13 +45,23 @@ public:
     void Vollstaendig();
     // The link dropped: a run on its way is cut and told. True when one was.
     bool LeitungGeschnitten();
+    // The download now writing ended early in its window (Abbruch, the window closed, a refusal)
+    // after its first block: the controller's flash is incomplete as after a cut. The window
+    // says so itself; the next connect says it again, until a run of its kind completes. True
+    // when the run had begun.
+    bool Abgebrochen();
 
     // An editor opens on `ziel`: a cut write of it is said again. True when one stands.
     bool BeimOeffnen(const std::string& fenster, std::int16_t ziel);
+    // The download of `fenster` its window ended early is said now as well, in the notice that
+    // stays until its OK: the link it ran on has gone with it.
+    void AbbruchSagen(const std::string& fenster);
     // A connect is complete: the cut downloads and archive loads are said again.
     void BeimVerbinden();
-    // The cut write of this editor's target that stands, or nullptr.
-    const state::Schreiblauf* Unvollstaendig(const std::string& fenster, std::int16_t ziel) const;
+    // The cut write of this editor's target (or of this kind) that stands, or nullptr.
+    const state::Schreiblauf* Unvollstaendig(
+        const std::string& fenster, std::int16_t ziel,
+        state::Schreiblaufart art = state::Schreiblaufart::Parameterblock) const;
 
     // Counts the runs the line cut, for a run to see whether it was one of them.
     std::uint64_t Schnitte() const { return schnitte_; }
@@ -62,6 +73,10 @@ public:
 
 private:
     state::Schreiblaufbuch& Buch() const;
+    // The run now writing, taken off the record as ended.
+    std::optional<state::Schreiblauf> Abnehmen();
+    // `lauf` left the machine incomplete: it stands, in place of an earlier one of its kind.
+    void UnvollstaendigVermerken(const state::Schreiblauf& lauf);
     const std::string& T(int index, int gruppe) const;
     void Zeigen(const state::Schreiblauf& lauf);
 

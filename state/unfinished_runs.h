@@ -1,9 +1,10 @@
 #pragma once
 // The runs that write into the machine piece by piece (a parameter block, a firmware image, a
-// factory archive): the one on its way, and those the line cut before their end. A cut run has
-// left the machine's block or flash incomplete; it is told again (an editor's next opening, the
-// next connect) until a run of the same kind completes. Written by the shell's service
-// (shell/unfinished_runs.h) alone.
+// factory archive): the one on its way, and those the line cut before their end (or, for a
+// download, the technician's Abbruch after its first block). Such a run has left the machine's
+// block or flash incomplete; it is told again (an editor's next opening, the next connect) until
+// a run of the same kind completes. Written by the shell's service (shell/unfinished_runs.h)
+// alone.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct Schreiblauf {
     Zaehlart zaehlart = Zaehlart::Teil;
     std::int32_t teil = 0;   // the piece on its way, counted from 1; 0 before the first
     std::int32_t teile = 0;  // the pieces of the run
+    bool abgebrochen = false;  // ended early in its window (Abbruch), not cut by the line
 
     bool GleicheArt(const Schreiblauf& o) const {
         return art == o.art && fenster == o.fenster && ziel == o.ziel;

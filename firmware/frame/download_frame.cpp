@@ -55,6 +55,11 @@ const Rahmendaten& RahmendatenVon(std::string_view fenster) {
     throw std::logic_error("no frame data for " + std::string(fenster));
 }
 
+void AbbildUnvollstaendigMelden(shell::Anwendung& anwendung, Anfragefenster& f) {
+    f.Ausgabe(anwendung.P().texte.Texte[52][7], kRot);
+    (void)anwendung.Laeufe().Abgebrochen();
+}
+
 Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::string name)
     : ui::Form(app, name),
       a_(anwendung),

@@ -77,6 +77,11 @@ public:
     virtual void UebertragungSetzen(bool laeuft) = 0;
 };
 
+// A run ended before its end block after a block of it went out (Abbruch, its window closed, a
+// refusal, a failed check): the controller holds no complete image. Says so in red in `f`, and
+// the run stands for the next connect as one the line cut does (shell/unfinished_runs.h).
+void AbbildUnvollstaendigMelden(shell::Anwendung& anwendung, Anfragefenster& f);
+
 class Downloadrahmen : public ui::Form, public Anfragefenster {
 public:
     ui::Frame Meldungsrahmen{*this, "Meldungsrahmen"};

@@ -177,7 +177,8 @@ void frmServicemodulUpdate::Ende(bool fertig, bool can) {
     PanelSetzen("Spalte1", T(fertig ? 10 : 9, 7));
     PanelSetzen("Spalte2", "");
     PanelSetzen("Spalte3", "");
-    if (fertig) Fertig.SetEnabled(true);
+    // Written to its end: a cut run of this window stands no more.
+    if (fertig) FertigFreigeben();
     AusgabeZeile(T(fertig ? 10 : 9, 7), kBlau);
     p_.modus.ServicemodulUpdateModus = kFalsch;
     start.SetEnabled(false);

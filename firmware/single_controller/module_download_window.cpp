@@ -275,9 +275,12 @@ void Modulladefenster::Starten() {
         PanelSetzen("Spalte1", T(27, 7));
         AusgabeZeile(T(27, 7), kBlau);
     }
+    // Started on a controller that answered only from its boot loader: the end of the link an
+    // aborted run's 254 brings does not change that.
+    const bool bootloaderLauf = BootloaderModus();
     Laden();
     UebertragungLaeuft = false;
-    if (BootloaderModus()) BootloaderEnde();
+    if (bootloaderLauf) BootloaderEnde();
 }
 
 void Modulladefenster::Laden() {
@@ -319,12 +322,22 @@ bool Modulladefenster::DownloadmodusAnfordern() {
     return !abgebrochen();
 }
 
-void Modulladefenster::Ende254Posten() {
+bool Modulladefenster::Ende254Posten() {
     // Not over a telegram in flight: its answer would clear the mailbox again.
     a_.Loop().WaitUntil([this] {
         return p_.postfach.KommandoGesendet == comm::KommandoKeins || p_.verbindung.Online != 1;
     });
-    if (p_.verbindung.Online == 1 && u_.KanalOffen()) Posten(comm::KommandoDownloadEnde);
+    if (p_.verbindung.Online != 1 || !u_.KanalOffen()) return false;
+    Posten(comm::KommandoDownloadEnde);
+    return p_.postfach.Kommando == comm::KommandoDownloadEnde;
+}
+
+bool Modulladefenster::LinkendeNach254() {
+    // Answered, refused or lost: the engine ends the wait either way.
+    a_.Loop().WaitUntil([this] {
+        return p_.verbindung.Online != 1 || p_.postfach.Kommando != comm::KommandoDownloadEnde;
+    });
+    return p_.verbindung.Online != 1;
 }
 
 void Modulladefenster::Beenden() {
@@ -355,7 +368,7 @@ void Modulladefenster::Beenden() {
             OfflineUmschalten();
         }
     } else if (abgebrochen) {
-        Ende254Posten();
+        const bool ende254 = Ende254Posten();
         std::string zaehler;
         if (AblehnungenInFolge >= 3) {
             zaehler = T(37, 7) + " ";
@@ -372,7 +385,14 @@ void Modulladefenster::Beenden() {
         }
         PanelSetzen("Spalte3", bericht);
         AusgabeZeile(T(9, 7), kBlau);
-        if (unvollstaendig_) AusgabeZeile(T(52, 7), kRot);
+        if (unvollstaendig_) {
+            AbbildUnvollstaendigMelden(a_, *this);
+            // The link goes with the answer to 254: the controller left in its boot loader is
+            // not told by the window alone, over a main window that has gone offline (a rescue
+            // run ends the program after its own message instead).
+            if (ende254 && !BootloaderModus() && LinkendeNach254())
+                a_.Laeufe().AbbruchSagen(Name());
+        }
     } else if (laufform_ != Laufform::Zwischendatei) {
         if (art_->ende.erfolgMit254) {
             Ende254Posten();

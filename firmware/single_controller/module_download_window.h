@@ -115,7 +115,11 @@ private:
     void Anzeige(int block, int gesamt);
     void BalkenZeigen(double prozent);
     void Schrittschleife();
-    void Ende254Posten();
+    // Posts 254 where the link stands; true when it went.
+    bool Ende254Posten();
+    // After an aborted run's 254: its answer resets the link (the single controllers' command
+    // set). True when the link has gone with it.
+    bool LinkendeNach254();
     void ModusAnfrage(std::uint8_t wert);
     void KopfSchreiben();
     void BlockSenden(const platform::Bytes& datei);

@@ -330,13 +330,19 @@ bool frmSoftwareUpdate::BloeckeSenden(const platform::Bytes& abbild, ImageKind a
     return true;
 }
 
+bool frmSoftwareUpdate::BlockGenommen() const {
+    const state::Kommandopostfach& post = p_.postfach;
+    return !Gesetzt(p_.verbindung.OfflineTestmode) &&
+           (post.BlockNr > 0 || Gesetzt(post.BlockQuittiert));
+}
+
 void frmSoftwareUpdate::Abgebrochen(Anfragefenster& f, bool unvollstaendig) {
     u_.PollIntervallSetzen(kAbbruchTakt);
     f.PanelSetzen("Spalte1", T(9, 7));
     f.PanelSetzen("Spalte2", "");
     f.PanelSetzen("Spalte3", "");
     f.Ausgabe(T(9, 7), kBlau);
-    if (unvollstaendig) f.Ausgabe(T(52, 7), kRot);
+    if (unvollstaendig) AbbildUnvollstaendigMelden(a_, f);
     // Else the main menus stay dead.
     comm::LeitungFreigeben(p_);
     f.StartSperren();
@@ -367,7 +373,8 @@ void frmSoftwareUpdate::FirmwareDownloadKopfCpu() {
                                       Gesetzt(p_.modus.BootloaderEinschritt) ? 212 : 210);
     comm::LeitungFreigeben(p_);
     if (!fertig) {
-        Abgebrochen(*this);
+        // The head stays in its boot loader: it must be loaded again.
+        Abgebrochen(*this, !Gesetzt(p_.verbindung.OfflineTestmode));
     } else {
         const int wartezeit = !Gesetzt(p_.firmware.EepromGeloescht) ? 10000
                               : abbildEndeByte_ == 0xBF             ? 20000
@@ -424,7 +431,7 @@ void frmSoftwareUpdate::SendFirmwareUpdateCleanmodul() {
     comm::LeitungFreigeben(p_);
     if (!fertig) {
         fw.CleanmodulUpdateLaeuft = kFalsch;
-        Abgebrochen(f, bereit && p_.postfach.BlockNr > 0);
+        Abgebrochen(f, bereit && BlockGenommen());
         ServiceModusVerlassen();
     } else {
         if (Gesetzt(p_.verbindung.OfflineTestmode)) {
@@ -448,7 +455,7 @@ void frmSoftwareUpdate::SendFirmwareUpdateDozOdoz() {
     comm::LeitungFreigeben(p_);
     if (!fertig) {
         fw.ZapiUpdateLaeuft = kFalsch;
-        Abgebrochen(f, bereit && p_.postfach.BlockNr > 0);
+        Abgebrochen(f, bereit && BlockGenommen());
         fw.UpdateZapiDualPM = kFalsch;
         ServiceModusVerlassen();
     } else {

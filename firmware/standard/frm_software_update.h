@@ -61,8 +61,11 @@ private:
     bool ModulUpdateModusAbwarten(bool cleanmodul);
     // After a module run that ended early: back to normal operation, if the head is still there.
     void ServiceModusVerlassen();
-    // The abort texts; `unvollstaendig`: blocks past the first went out, so the target holds
-    // part of an image and must be loaded again (a red line says so).
+    // A block of the run that ended has reached the machine (the first one acknowledged, or a
+    // later one posted): its target holds part of an image.
+    bool BlockGenommen() const;
+    // The abort texts; `unvollstaendig`: the target holds part of an image and must be loaded
+    // again (a red line says so, and the next connect again).
     void Abgebrochen(Anfragefenster& f, bool unvollstaendig = false);
     void NeustartNachErfolg(Anfragefenster& f, int wartezeit);
     void OfflineSimulieren(int index);

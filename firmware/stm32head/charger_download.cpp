@@ -125,7 +125,7 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
         f.Ausgabe(Text(a, pruefungFehlgeschlagen ? 51 : 9, 7), kBlau);
         // The charger has lost its old firmware and holds no new one that works.
         if (pruefungFehlgeschlagen || (ersterQuittiert && !endeQuittiert))
-            f.Ausgabe(Text(a, 52, 7), kRot);
+            AbbildUnvollstaendigMelden(a, f);
         VerbindungSchliessen(a);
         f.StartSperren();
         f.UebertragungSetzen(false);

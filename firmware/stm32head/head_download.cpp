@@ -215,7 +215,7 @@ void Kopffenster::Abgebrochen(bool unvollstaendig) {
     PanelSetzen("Spalte2", "");
     PanelSetzen("Spalte3", "");
     AusgabeZeile(T(9, 7), kBlau);
-    if (unvollstaendig) AusgabeZeile(T(52, 7), kRot);
+    if (unvollstaendig) AbbildUnvollstaendigMelden(a_, *this);
     comm::LeitungFreigeben(p_);
     StartSperren();
     UebertragungLaeuft = false;

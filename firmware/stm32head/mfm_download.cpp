@@ -285,7 +285,7 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
         f_.PanelSetzen("Spalte3", "");
         f_.Ausgabe(Text(a_, 9, 7), kBlau);
         // The module took blocks but not its whole firmware: it must be loaded again.
-        if (ersterQuittiert_ && !firmwareEndeQuittiert_) f_.Ausgabe(Text(a_, 52, 7), kRot);
+        if (ersterQuittiert_ && !firmwareEndeQuittiert_) AbbildUnvollstaendigMelden(a_, f_);
     } else {
         p.maschine.Maschinentyp = -1;
         p.module.BuskonfigGueltig = kFalsch;

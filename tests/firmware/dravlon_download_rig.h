@@ -3,7 +3,7 @@
 // the far end, over the cable or behind the CAN library. The library is a recording stand-in:
 // its byte channel is the real stand-in's, its download routines answer from a script and note
 // every call, so a test sees what the windows pass and in which order. With `durchreichen` the
-// block downloads and the build go to the real stand-in (still noted).
+// downloads and the build go to the real stand-in (still noted).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,9 +78,14 @@ public:
     }
     std::int32_t DLNEX_ConvStartFirmwareDownload(std::span<const std::uint8_t> p) override {
         aufrufe.push_back({"StartFirmware", std::string(p.begin(), p.end()), 0});
+        if (durchreichen) return kanal_.DLNEX_ConvStartFirmwareDownload(p);
         return startErgebnis;
     }
     std::int32_t DLNEX_ConvGetFirmwareDownloadProgress(std::uint8_t& prozent) override {
+        if (durchreichen) {
+            aufrufe.push_back({"FirmwareProgress", "", 0});
+            return kanal_.DLNEX_ConvGetFirmwareDownloadProgress(prozent);
+        }
         return Fortschritt("FirmwareProgress", prozent);
     }
     std::int32_t DLNEX_ConvStartBlockDownloadFile(std::span<const std::uint8_t> p,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/frm_meldung.h"
 #include "sim/sim_options.h"
 #include "tests/firmware/dravlon_download_rig.h"
 #include "tests/firmware/output_lines.h"
@@ -365,7 +366,8 @@ TEST_P(LibraryFailureTest, AbortsAndReportsTheCallAndItsResult) {
     ASSERT_FALSE(bibliothek.aufrufe.empty());
     EXPECT_EQ(bibliothek.aufrufe[0].name, f.startAufruf);
     EXPECT_EQ(bibliothek.aufrufe[0].nummer, f.bedienteil ? 10240 : 0);
-    EXPECT_EQ(static_cast<int>(bibliothek.aufrufe.size()) - 1, f.polls);
+    EXPECT_EQ(bibliothek.Anzahl("FirmwareProgress") + bibliothek.Anzahl("BlockProgress"),
+              f.polls);
     EXPECT_EQ(Panel("Spalte1"), T(9, 7));
     EXPECT_EQ(Panel("Spalte3"), Bericht(f.aufrufNr, f.code));
     EXPECT_TRUE(Ausgabe(T(9, 7)));
@@ -409,6 +411,57 @@ TEST_F(DravlonLibraryTest, AbbruchDuringTheProgressLoopKeepsTheWindowAndItsRepor
     EXPECT_EQ(Panel("Spalte1"), T(9, 7));
     EXPECT_EQ(Panel("Spalte3"), Bericht(3, 0));
     EXPECT_TRUE(Ausgabe(T(52, 7)));
+}
+
+// On the real library the controller takes part of the image before the Abbruch. The run ends
+// as the serial route's does: 254 once the library's last telegram is answered, and its answer
+// resets the link. The controller stays in its boot loader without a whole image: the window
+// says so, and since the link has gone, so does a notice that stays until its OK; the next
+// connect says it again.
+TEST_F(DravlonLibraryTest, AbbruchOnTheLibraryTellsTheIncompleteFlashAsTheLinkGoes) {
+    Verbinden();
+    Schreiben({"dravlon", "t13n", "firmware", "CAN"}, "probe.L_hex", Muster(18432, 3));
+    bibliothek.durchreichen = true;
+    Waehlen("probe.L_hex");
+    loop.When([this] { return Blockadressen(212).size() >= 40; },
+              [this] { F().abbruch.ClickByUser(); });
+    F().start.ClickByUser();
+
+    const std::vector<int> bloecke = Blockadressen(212);
+    ASSERT_FALSE(bloecke.empty());
+    EXPECT_NE(bloecke.back(), ladetest::kEndblock);
+    // 254 went out after the library's blocks; the controller keeps its download mode.
+    const auto& anfragen = M().Requests();
+    int letzterBlock = -1;
+    for (std::size_t i = 0; i < anfragen.size(); ++i)
+        if (anfragen[i].command == 212) letzterBlock = static_cast<int>(i);
+    EXPECT_GT(ErsteAnfrage(254), letzterBlock);
+    EXPECT_EQ(M().State().downloadEnds, 1);
+    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 1u);
+    // The window tells it, and the notice over it as the link goes.
+    EXPECT_TRUE(F().Visible());
+    EXPECT_EQ(Panel("Spalte1"), T(9, 7));
+    EXPECT_TRUE(Ausgabe(T(9, 7) + "\r" + T(52, 7)));
+    EXPECT_NE(P().verbindung.Online, 1);
+    auto meldung = [this] {
+        const bool steht = A().Erstellt<shell::frmMeldung>() &&
+                           A().Fenster<shell::frmMeldung>().Visible();
+        return steht ? A().Fenster<shell::frmMeldung>().Labelmeldung.Caption() : std::string();
+    };
+    auto istAbbruchmeldung = [this](const std::string& m) {
+        return m.starts_with(T(9, 7) + "\n") && m.find(" %\n") != std::string::npos &&
+               m.ends_with("\n" + T(52, 7));
+    };
+    EXPECT_TRUE(istAbbruchmeldung(meldung())) << meldung();
+    loop.WaitFor(20000);
+    EXPECT_TRUE(istAbbruchmeldung(meldung())) << "it stays until its OK";
+    A().Fenster<shell::frmMeldung>().CloseByUser();
+    F().abbruch.ClickByUser();
+
+    // The next connect says it again.
+    Haupt().DisplayComputer[0].ClickByUser();
+    loop.WaitUntil([&] { return !meldung().empty(); });
+    EXPECT_TRUE(istAbbruchmeldung(meldung())) << meldung();
 }
 
 class ChargerLibraryTest : public ::testing::Test, public DravlonRig {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "factory/frm_werkparameter.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
+#include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_kompakt_parameter.h"
@@ -29,10 +32,14 @@
 #include "platform/host_files.h"
 #include "sim/block_checks.h"
 #include "sim/block_commands.h"
+#include "sim/boot_loader.h"
+#include "sim/modes.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
 #include "tests/factory/factory_rig.h"
+#include "tests/firmware/download_rig.h"
 #include "tests/support/case_names.h"
+#include "tests/support/connectable_families.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
@@ -63,6 +70,9 @@ enum class Anschluss {
     Bibliothek,  // the computer picture on the library's serial route
     Kopfgruss,   // so, with the STM32 head's greeting 1
     Seriell,     // a single controller on COM1: the family scroll bar, the computer picture
+    // The service module on COM1 in place of a machine: its update asks for no link, and a
+    // standard machine takes its place on the line for the next connect.
+    Servicemodul,
 };
 
 struct Schreibfenster {
@@ -74,8 +84,9 @@ struct Schreibfenster {
     Wiederholung wiederholung;
     // Opens the window and makes it ready to write; the cut is armed after it.
     void (*vorbereiten)(CutRunTest&);
-    // Pulls the cable as piece `k` arrives.
-    void (*schneiden)(CutRunTest&, int k);
+    // Ends the run as piece `k` is on its way: the cut table pulls the cable, the abort table
+    // clicks Abbruch.
+    void (*unterbrechen)(CutRunTest&, int k);
     // The click that starts the write.
     void (*schreiben)(CutRunTest&);
     // The pieces the machine holds of the run, from the simulator's state.
@@ -95,15 +106,15 @@ struct Schnittfall {
 };
 
 void PrintTo(const Schnittfall& f, std::ostream* os) {
-    *os << f.fenster->name << " cut at piece " << f.k;
+    *os << f.fenster->name << " at piece " << f.k;
 }
 
 // The program with every folder of windows that writes, on the machine of the case.
 class SchnittRig : public testsupport::ProgrammRig {
 public:
     explicit SchnittRig(const Schreibfenster& f)
-        : ProgrammRig(f.familie, f.typ, SchreibendeFensterRegistrieren,
-                      testsupport::Leitungen::BeideBibliotheken) {
+        : ProgrammRig(f.familie, f.typ >= 0 ? std::optional<int>(f.typ) : std::nullopt,
+                      SchreibendeFensterRegistrieren, testsupport::Leitungen::BeideBibliotheken) {
         // COM1 and the CAN library's stand-in reach a single controller on one line.
         if (f.anschluss == Anschluss::Seriell) {
             M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
@@ -112,6 +123,8 @@ public:
         }
     }
     testsupport::Portfeld ports;
+    // The standard machine that takes the service module's place on the line.
+    std::unique_ptr<testsupport::Simulierte> stattModul;
 };
 
 class CutRunTest : public ::testing::TestWithParam<Schnittfall>,
@@ -127,12 +140,14 @@ public:
         switch (F().anschluss) {
             case Anschluss::Bibliothek: SeriellVerbinden(); return;
             case Anschluss::Kopfgruss: KopfSeriellVerbinden(); return;
-            case Anschluss::Seriell: break;
+            case Anschluss::Seriell:
+            case Anschluss::Servicemodul: break;
         }
         A().Start();
         Haupt().Kanal().SeriellSetzen(ports);
         ports.Anschliessen(1, maschine.WerkzeugEnde());
         ASSERT_EQ(ports.SetCommPort(1), 0);
+        if (F().anschluss == Anschluss::Servicemodul) return;
         Haupt().VScroll.SetValue(kKompaktPosition);
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
@@ -143,9 +158,21 @@ public:
     // The computer picture again once the cable is back, as the technician does.
     void NeuVerbinden() {
         M().PlugCable();
+        if (F().anschluss == Anschluss::Servicemodul) MaschineStattModul();
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitFor(5000);
         ASSERT_EQ(P().verbindung.Online, 1);
+    }
+    // A standard machine on COM1 in the service module's place, the family bar on it.
+    void MaschineStattModul() {
+        if (!stattModul) {
+            const testsupport::Verbindungsfall standard{"standard", sim::Family::Standard, 0, 0};
+            stattModul = std::make_unique<testsupport::Simulierte>(loop, platform::LineModel{},
+                                                                   standard.familie, standard.typ);
+            standard.MaschineEinrichten(stattModul->maschine);
+        }
+        ports.Anschliessen(1, stattModul->WerkzeugEnde());
+        Haupt().VScroll.SetValue(0);
     }
     // A clean disconnect, where the link still stands (a head restarting after its download
     // may have ended it already).
@@ -254,6 +281,63 @@ public:
         Download().UpdateFile.ClickItem(i);
     }
     Bytes Archivblock(std::uint8_t modul) { return M().Module(modul).Read8(0, 32); }
+    // Connected, every box closed as it comes, the window ready to write and the run's end
+    // armed at piece `k`.
+    void Bereitmachen(int k) {
+        ASSERT_NO_FATAL_FAILURE(Verbinden());
+        MeldungenQuittieren();
+        ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
+        gezeigteMeldungen.clear();
+        F().unterbrechen(*this, k);
+    }
+    // Pulls the cable as the block at `adresse` arrives.
+    void KabelZiehenBeiBlock(int adresse) {
+        sim::ArmBlockFault(M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
+                                                static_cast<std::uint16_t>(adresse), 1});
+    }
+
+    firmware::frmServicemodulUpdate& Servicemodul() {
+        return A().Fenster<firmware::frmServicemodulUpdate>();
+    }
+    // The conventional image: 72 blocks of its boot loader, then the application's.
+    static constexpr int kModulBootloaderBloecke = 72;
+    static constexpr int kModulAnwendungBloecke = 940;
+    // The service module's window opened afresh, the kind without CAN ticked and the image
+    // chosen; its own notices (before the boot loader's pass) get their OK.
+    void ServicemodulWaehlen() {
+        const fs::path ordner = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) /
+                                "module" / "servicemodul" / "firmware";
+        fs::create_directories(ordner);
+        ASSERT_TRUE(platform::WriteFileAtomic(
+                        ordner / "modul.PIC",
+                        testsupport::DownloadRig::Abbild(firmware::ImageKind::ServiceConventional))
+                        .ok());
+        ModulhinweiseQuittieren();
+        Servicemodul().Show();
+        Servicemodul().TypServmodulNoCan.ClickByUser();
+        const int i = Servicemodul().UpdateFile.FindItem("modul.PIC");
+        ASSERT_GE(i, 0);
+        Servicemodul().UpdateFile.ClickItem(i);
+    }
+    void ModulhinweiseQuittieren() {
+        loop.When(
+            [this] {
+                return Servicemodul().Visible() && Servicemodul().Meldungsrahmen.Visible() &&
+                       Servicemodul().MeldungOkButton.Visible();
+            },
+            [this] {
+                Servicemodul().MeldungOkButton.ClickByUser();
+                ModulhinweiseQuittieren();
+            });
+    }
+    // The blocks of the application the module holds.
+    int ModulAnwendungAngekommen() {
+        const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Head);
+        int n = 0;
+        for (int b = 0; b < kModulAnwendungBloecke; ++b)
+            n += flash.HasBlock(static_cast<std::uint32_t>(kModulBootloaderBloecke + b)) ? 1 : 0;
+        return n;
+    }
     void ArchivLaden() {
         OrdnerNehmen(Modellordner("Modul_PIC18/tv260_470"), "A1");
         Werk().Command[1].ClickByUser();
@@ -344,12 +428,7 @@ const Schreibfenster kKopfdownload{
         t.zaehlwort = t.T(7, 7);
         t.DownloadWaehlen();
     },
-    [](CutRunTest& t, int k) {
-        sim::ArmBlockFault(t.M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
-                                                  static_cast<std::uint16_t>(
-                                                      CutRunTest::kErsterBlock + k - 1),
-                                                  1});
-    },
+    [](CutRunTest& t, int k) { t.KabelZiehenBeiBlock(CutRunTest::kErsterBlock + k - 1); },
     [](CutRunTest& t) { t.Download().start.ClickByUser(); },
     [](CutRunTest& t) {
         return static_cast<int>(t.M().State().bootLoader.Taken().size());
@@ -405,6 +484,34 @@ const Schreibfenster kWerkarchiv{
     },
 };
 
+// The service module's update, which runs with no machine online: the line cut in the
+// application's pass. The next connect (of a machine in its place) says it.
+const Schreibfenster kServicemodul{
+    "service module update", sim::Family::ServiceModule, -1, Anschluss::Servicemodul,
+    CutRunTest::kModulAnwendungBloecke, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.ServicemodulWaehlen();
+    },
+    [](CutRunTest& t, int k) { t.KabelZiehenBeiBlock(CutRunTest::kModulBootloaderBloecke + k - 1); },
+    [](CutRunTest& t) { t.Servicemodul().start.ClickByUser(); },
+    [](CutRunTest& t) { return t.ModulAnwendungAngekommen(); },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        // The machine off the line and the module back on it; its window opened afresh.
+        t.Trennen();
+        t.ports.Anschliessen(1, t.maschine.WerkzeugEnde());
+        t.M().State().blocks.faults.clear();
+        t.Servicemodul().abbruch.ClickByUser();
+        t.ServicemodulWaehlen();
+        t.Servicemodul().start.ClickByUser();
+        EXPECT_EQ(t.Servicemodul().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
+        EXPECT_EQ(t.ModulAnwendungAngekommen(), CutRunTest::kModulAnwendungBloecke);
+        t.Servicemodul().Fertig.ClickByUser();
+    },
+};
+
 const Schnittfall kSchnittfaelle[] = {
     {&kKopfeditor, 1, 68, 1},
     {&kKopfeditor, 3, 68, 1},
@@ -418,15 +525,13 @@ const Schnittfall kSchnittfaelle[] = {
     {&kWerkarchiv, 2, 68, 1},
     {&kWerkarchiv, 4, 68, 1},
     {&kWerkarchiv, 6, 68, 1},
+    {&kServicemodul, 1, 52, 7},
+    {&kServicemodul, 400, 52, 7},
 };
 
 TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindCompletes) {
     const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Verbinden());
-    MeldungenQuittieren();
-    ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
-    gezeigteMeldungen.clear();
-    F().schneiden(*this, fall.k);
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
     // The notice stays over the drop until its OK: twenty seconds on it still stands, and the
     // lost-link message has not come over it. Then the technician closes the boxes.
     meldungenOffenLassen = true;
@@ -485,6 +590,80 @@ TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindComple
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutRunTest, ::testing::ValuesIn(kSchnittfaelle),
+                         testsupport::FallName());
+
+// --- a download ended by Abbruch --------------------------------------------------------------
+// The line stays; the controller keeps the blocks before the Abbruch and stays in its boot
+// loader. The window says so in red, and the next connect says it again as after a cut (its
+// first line the abort's) until a run of the same kind completes.
+
+// The standard head's download: Abbruch once block `k` is on its way.
+const Schreibfenster kKopfdownloadAbbruch{
+    "standard head download", kKopfdownload.familie, kKopfdownload.typ,
+    kKopfdownload.anschluss, kKopfdownload.teile, Wiederholung::Verbinden,
+    kKopfdownload.vorbereiten,
+    [](CutRunTest& t, int k) {
+        t.loop.When(
+            [&t, k] {
+                const auto& lauf = t.P().schreiblaeufe.laufend;
+                return lauf && lauf->teil >= k;
+            },
+            [&t] { t.Download().abbruch.ClickByUser(); });
+    },
+    kKopfdownload.schreiben, kKopfdownload.angekommen, kKopfdownload.wiederOeffnen,
+    kKopfdownload.statuszeile, kKopfdownload.vollstaendig,
+};
+
+class AbortedDownloadTest : public CutRunTest {};
+
+const Schnittfall kAbbruchfaelle[] = {
+    {&kKopfdownloadAbbruch, 1, 52, 7},
+    {&kKopfdownloadAbbruch, CutRunTest::kDownloadBloecke / 2, 52, 7},
+};
+
+TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAgain) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    F().schreiben(*this);
+    loop.WaitFor(5000);
+
+    // The machine holds the blocks before the Abbruch (the one on its way may have arrived),
+    // not the whole image, and stays in its boot loader; the link stands and nobody was told
+    // anything in a box.
+    EXPECT_GE(F().angekommen(*this), fall.k - 1);
+    EXPECT_LE(F().angekommen(*this), fall.k);
+    EXPECT_FALSE(M().State().bootLoader.Flash(sim::FlashTarget::Head).EndBlockTaken());
+    EXPECT_TRUE(sim::mode::InBootLoader(M()));
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_TRUE(gezeigteMeldungen.empty());
+    // The window: the abort, and in red that the controller must be loaded again.
+    EXPECT_EQ(Download().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    const std::string ausgabe = Download().Outputwindow.Text();
+    EXPECT_TRUE(ausgabe.ends_with(T(9, 7) + "\r" + T(52, 7))) << ausgabe;
+    Download().abbruch.ClickByUser();
+    EXPECT_FALSE(Download().Visible());
+
+    // The next connect says it again, before anything else: what ended the run, the block on
+    // its way, what the controller holds.
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string& meldung = gezeigteMeldungen[0];
+    EXPECT_TRUE(meldung.starts_with(T(9, 7) + "\n")) << meldung;
+    EXPECT_NE(meldung.find(Zaehler(fall.k)), std::string::npos) << meldung;
+    EXPECT_TRUE(meldung.ends_with("\n" + T(52, 7))) << meldung;
+
+    // A run of the same kind that completes ends it.
+    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+    gezeigteMeldungen.clear();
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_TRUE(std::ranges::none_of(gezeigteMeldungen, [this](const std::string& m) {
+        return m.starts_with(T(9, 7) + "\n");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbruchfaelle),
                          testsupport::FallName());
 
 }  // namespace
