@@ -89,6 +89,16 @@ struct Engineintern {
     // the bar is at PanelStand, as the engine's writes left it; empty until the first write.
     std::array<std::optional<std::string>, StatuspanelAnzahl> PanelTexte;
     std::uint64_t PanelStand = 0;
+    // What the menus of families 0 and 4 were last set for, and the menus' stamp as that pass
+    // left them: a cycle that finds both as they were leaves the menus alone.
+    struct Menuegrundlage {
+        std::int16_t familie = 0;
+        bool gesperrt = false;  // boot mode or service-module update
+        bool supervisor = false;
+        std::uint64_t stand = 0;
+        bool operator==(const Menuegrundlage&) const = default;
+    };
+    std::optional<Menuegrundlage> MenueGrundlage;
 
     // Set while a port search runs: ends it at once (comm/port_search.h).
     std::function<void()> PortsucheBeenden;

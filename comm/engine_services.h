@@ -80,6 +80,11 @@ enum class Hauptmenue {
     EraseEeprom,
     Debug
 };
+inline constexpr Hauptmenue AlleHauptmenues[] = {
+    Hauptmenue::LoadSoftware,     Hauptmenue::Buskonfiguration,
+    Hauptmenue::Busmon,           Hauptmenue::displayedit,
+    Hauptmenue::LoadDisplaytexte, Hauptmenue::Service,
+    Hauptmenue::EraseEeprom,      Hauptmenue::Debug};
 
 // The main window as the engine sees it. Writes of texts, colours and menu states take effect
 // only when they change what the control shows, so the engine may write them every cycle.
@@ -110,6 +115,8 @@ public:
     // --- menus ---
     virtual void MenueFreigeben(Hauptmenue menue, bool an) = 0;
     virtual void MenueZeigen(Hauptmenue menue, bool an) = 0;
+    // Changes with every change of these menus (enabled, visible), whoever made it.
+    virtual std::uint64_t MenueStand() const = 0;
 
     // --- layout and pictures ---
     virtual void HauptfensterAufbauen() = 0;                      // laid out for Steuerungsfamilie

@@ -174,12 +174,9 @@ void ModusZeigen(Enginekontext& e, bool kanalOffen) {
     }
 }
 
-void MenuesFreigeben(Enginekontext& e) {
-    const state::Programm& p = e.p;
-    const std::int16_t familie = p.maschine.Steuerungsfamilie;
-    if (familie != 0 && familie != 4) return;
-    Hauptfensterdienste& f = e.fenster;
-    if (Gesetzt(p.modus.BootModusAktiv) || Gesetzt(p.modus.ServicemodulUpdateModus)) {
+// The menus of families 0 and 4: locked during a boot or service-module update.
+void MenuesSetzen(Hauptfensterdienste& f, bool gesperrt, bool supervisor) {
+    if (gesperrt) {
         for (Hauptmenue menue : {Hauptmenue::Buskonfiguration, Hauptmenue::Busmon,
                                  Hauptmenue::displayedit, Hauptmenue::LoadDisplaytexte,
                                  Hauptmenue::Service, Hauptmenue::EraseEeprom, Hauptmenue::Debug})
@@ -191,10 +188,26 @@ void MenuesFreigeben(Enginekontext& e) {
                              Hauptmenue::Busmon, Hauptmenue::LoadDisplaytexte, Hauptmenue::Service,
                              Hauptmenue::displayedit, Hauptmenue::EraseEeprom})
         f.MenueFreigeben(menue, true);
-    if (Gesetzt(p.shell.SupervisorAktiv)) {
+    if (supervisor) {
         f.MenueFreigeben(Hauptmenue::Debug, true);
         f.MenueZeigen(Hauptmenue::Debug, true);
     }
+}
+
+void MenuesFreigeben(Enginekontext& e) {
+    const state::Programm& p = e.p;
+    const std::int16_t familie = p.maschine.Steuerungsfamilie;
+    if (familie != 0 && familie != 4) return;
+    Hauptfensterdienste& f = e.fenster;
+    // Once per change of what the menus follow, or of the menus themselves (another writer).
+    const bool gesperrt =
+        Gesetzt(p.modus.BootModusAktiv) || Gesetzt(p.modus.ServicemodulUpdateModus);
+    Engineintern::Menuegrundlage grundlage{familie, gesperrt, Gesetzt(p.shell.SupervisorAktiv),
+                                           f.MenueStand()};
+    if (e.intern.MenueGrundlage == grundlage) return;
+    MenuesSetzen(f, gesperrt, grundlage.supervisor);
+    grundlage.stand = f.MenueStand();
+    e.intern.MenueGrundlage = grundlage;
 }
 
 void Statusbytes(Enginekontext& e) {

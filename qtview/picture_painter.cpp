@@ -1,9 +1,9 @@
 #include "qtview/picture_painter.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPen>
 #include <cmath>
+#include <sys/stat.h>
 
 #include "qtview/convert.h"
 
@@ -11,13 +11,16 @@ namespace qtview {
 
 QImage ImageCache::Load(const std::string& hostPath) {
     if (hostPath.empty()) return {};
-    const QFileInfo info(ToQString(hostPath));
-    if (!info.isFile()) return {};
-    const qint64 size = info.size();
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    // One look at the file, in the file system's own time: a time in local time would read the
+    // time zone's file for every picture a paint names.
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const qint64 size = st.st_size;
+    const qint64 modified =
+        static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     Entry& entry = entries_[hostPath];
     if (entry.size != size || entry.modifiedMs != modified) {
-        QImageReader reader(info.filePath());
+        QImageReader reader(ToQString(hostPath));
         // Picture files are named by their contents' type only loosely (an ICO named .jpg).
         reader.setDecideFormatFromContent(true);
         entry.image = reader.read();

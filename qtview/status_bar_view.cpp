@@ -73,6 +73,11 @@ public:
         setTextFormat(Qt::PlainText);
         setIndent(2);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        // A panel paints every pixel of its own, the bar's colour beneath its text, so a new
+        // text repaints the panel alone: Qt paints a panel that lets the bar show through with
+        // the bar and the window beneath it, walking every widget of the window for it, after
+        // every answer of a poll.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     void SetFullText(const QString& text) {
@@ -139,15 +144,23 @@ protected:
     // its texts laid out and paints them where QLabel would. Others are painted by QLabel.
     void paintEvent(QPaintEvent* event) override {
         const QString shown = text();
+        const QBrush beneath = palette().brush(backgroundRole());
         if (!isEnabled() || layoutDirection() != Qt::LeftToRight || shown.isRightToLeft()) {
+            QPainter(this).fillRect(event->rect(), beneath);
             QLabel::paintEvent(event);
             return;
         }
         QPainter painter(this);
         // A new text repaints the contents alone; the frame around them stays as it was.
         const QRect contents = contentsRect();
-        if (!contents.contains(event->rect())) drawFrame(&painter);
-        if (shown.isEmpty()) return;
+        if (!contents.contains(event->rect())) {
+            painter.fillRect(event->rect(), beneath);
+            drawFrame(&painter);
+        }
+        if (shown.isEmpty()) {
+            painter.fillRect(contents, beneath);
+            return;
+        }
         // Blending a line's letters into the bar costs many times what copying its pixels does:
         // the contents as a text was painted the first time are painted again as they were.
         const PaintedBasis basis = PaintedBasisNow(painter, contents);
@@ -156,6 +169,7 @@ protected:
             painter.drawImage(contents.topLeft(), *kept);
             return;
         }
+        painter.fillRect(contents, beneath);
         const QStaticText& line = laidOut_.Get(font(), shown, [&] {
             QStaticText laidOut(shown);
             laidOut.setTextFormat(Qt::PlainText);

@@ -1,5 +1,7 @@
 #include "shell/engine_binding.h"
 
+#include <algorithm>
+
 #include "comm/machine_detection.h"
 #include "comm/single_service_mode.h"
 #include "shell/application.h"
@@ -123,6 +125,14 @@ void EngineFensterdienste::MenueFreigeben(comm::Hauptmenue menue, bool an) {
 }
 void EngineFensterdienste::MenueZeigen(comm::Hauptmenue menue, bool an) {
     MenueVon(F(), menue).SetVisible(an);
+}
+std::uint64_t EngineFensterdienste::MenueStand() const {
+    // Stamps only grow: the newest of the menus' stamps changes with any change of one.
+    frmService& f = F();
+    std::uint64_t stand = 0;
+    for (comm::Hauptmenue menue : comm::AlleHauptmenues)
+        stand = std::max(stand, MenueVon(f, menue).Version());
+    return stand;
 }
 
 void EngineFensterdienste::HauptfensterAufbauen() { F().HauptfensterAufbauen(); }

@@ -46,6 +46,7 @@ public:
     void FamilienLabelText(std::string_view text) override;
     void MenueFreigeben(comm::Hauptmenue menue, bool an) override;
     void MenueZeigen(comm::Hauptmenue menue, bool an) override;
+    std::uint64_t MenueStand() const override;
     void HauptfensterAufbauen() override;
     void FensterNeuAuslegen() override;
     void ComputerbildZeichnen() override;

@@ -7,6 +7,7 @@
 // byte channel and the shutdown live in their own files (frm_service_*.cpp).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "comm/channel_routes.h"
 #include "comm/serial_component.h"
 #include "platform/serial_port.h"
+#include "shell/machine_picture_cycle.h"
 #include "shell/menu_dispatch.h"
 #include "ui/controls.h"
 
@@ -243,6 +245,8 @@ public:
     void TimerZyklus_Timer();
     // The machine type code whose picture is shown.
     std::uint8_t BildZyklusTyp = 0;
+    // What the last tick painted, while it stands (machine_picture_cycle.h).
+    std::optional<GemaltesMaschinenbild> GemaltesBild;
 
     // The menus' and toolbox icons' handlers.
     Menueverteiler& Menues() { return *menues_; }

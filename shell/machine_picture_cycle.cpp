@@ -82,3 +82,15 @@ std::uint8_t NaechsterBildZyklusTyp(std::uint8_t typ) {
 }
 
 }  // namespace shell
+
+namespace shell {
+
+std::optional<std::filesystem::file_time_type> GemaltesMaschinenbild::OrdnerStand(
+    const std::filesystem::path& ordner) {
+    std::error_code fehler;
+    const std::filesystem::file_time_type stand = std::filesystem::last_write_time(ordner, fehler);
+    if (fehler) return std::nullopt;
+    return stand;
+}
+
+}  // namespace shell

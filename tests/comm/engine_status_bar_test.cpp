@@ -301,6 +301,46 @@ TEST_F(StatusBarTest, MenusOfFamilies0And4FollowBootAndServiceModuleUpdate) {
     EXPECT_FALSE(fenster->Menue(Hauptmenue::Service).Enabled());
 }
 
+// A steady poll leaves the menus of family 0 alone: they are set once for what they follow
+// (the family, the boot and update modes, the supervisor), again when that changes or when
+// another writer changed one of them, not in every cycle.
+TEST_F(StatusBarTest, TheMenusAreSetOncePerChange) {
+    using comm::Hauptmenue;
+    p.maschine.MaschinentypName = "T330K";
+    engine.VerbindungAufbauen();
+    auto antworten = [&](int anzahl) {
+        for (int i = 0; i < anzahl; ++i) {
+            Bis([&] { return p.protokoll.TelegrammGesendet == kWahr; });
+            Bis([&] { return p.protokoll.TelegrammGesendet == kFalsch; });
+        }
+    };
+    antworten(2);
+    ASSERT_TRUE(fenster->Menue(Hauptmenue::Service).Enabled());
+    const std::uint64_t zyklenVorher = engine.ZyklenGelaufen();
+    const int vorher = fenster->menueGeschaltet;
+    antworten(10);
+    ASSERT_GE(engine.ZyklenGelaufen() - zyklenVorher, 20u);
+    EXPECT_EQ(fenster->menueGeschaltet, vorher);
+
+    // What they follow changed: one pass, with the debug menu shown.
+    p.shell.SupervisorAktiv = kWahr;
+    Zyklus();
+    EXPECT_GT(fenster->menueGeschaltet, vorher);
+    EXPECT_TRUE(fenster->Menue(Hauptmenue::Debug).Visible());
+    const int nachSupervisor = fenster->menueGeschaltet;
+    antworten(3);
+    EXPECT_EQ(fenster->menueGeschaltet, nachSupervisor);
+
+    // Another writer switched a menu off: the next cycle sets it as the state says, once.
+    fenster->Menue(Hauptmenue::Busmon).SetEnabled(false);
+    Zyklus();
+    EXPECT_TRUE(fenster->Menue(Hauptmenue::Busmon).Enabled());
+    const int nachFremd = fenster->menueGeschaltet;
+    EXPECT_GT(nachFremd, nachSupervisor);
+    antworten(3);
+    EXPECT_EQ(fenster->menueGeschaltet, nachFremd);
+}
+
 TEST_F(StatusBarTest, NoTimeOutWithoutATelegram) {
     fenster->Timer4.SetEnabled(true);
     Laufen(10000);

@@ -28,9 +28,12 @@
 #include "painted_text.h"
 #include "qt_fixture.h"
 #include "qt_program.h"
+#include "qtview/control_views.h"
 #include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
+#include "tester/frm_testing.h"
+#include "widget_rig.h"
 
 namespace {
 
@@ -85,8 +88,9 @@ protected:
 using persontest::PaintRecorder;
 
 // A poll rewrites a panel or two after every answer (the command, the blinking name): that
-// panel is painted again (the bar beneath it with it), not the whole bar with every other panel;
-// and a sync that finds the bar's model as it was paints nothing.
+// panel alone is painted again, not the bar beneath it nor any other panel; and a sync that
+// finds the bar's model as it was paints nothing. (That the panel paints all of its pixels
+// itself, as the bar beneath it would, the on-screen test below judges.)
 TEST_F(StatusBarViewTest, OnlyAPanelWhoseTextChangedIsPaintedAgain) {
     auto paintsDone = [] {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -110,9 +114,8 @@ TEST_F(StatusBarViewTest, OnlyAPanelWhoseTextChangedIsPaintedAgain) {
     EXPECT_EQ(panels[2]->geometry(), changed);
     EXPECT_FALSE(paints.Of(panels[2]).isEmpty());
     const QRect beneath = paints.Of(bar).boundingRect();
-    EXPECT_TRUE(changed.contains(beneath))
-        << "the bar painted at " << beneath.x() << "," << beneath.y() << " " << beneath.width()
-        << "x" << beneath.height();
+    EXPECT_TRUE(beneath.isEmpty()) << "the bar painted at " << beneath.x() << "," << beneath.y()
+                                   << " " << beneath.width() << "x" << beneath.height();
     for (std::size_t i : {0U, 1U, 3U})
         EXPECT_TRUE(paints.Of(panels[i]).isEmpty()) << panels[i]->text().toStdString();
 }
@@ -432,6 +435,67 @@ TEST(MainWindowStatusBarTest, ItsPanelsShowTheirUsualTextsWholeInEveryLanguage) 
     const QString ordner = QCoreApplication::applicationDirPath() + "/window_layout/status_bar";
     QDir().mkpath(ordner);
     programm.view->Grab(haupt).save(ordner + "/frmService.png");
+}
+
+// While the standard tester polls two ticked values, the answers rewrite the main window's
+// panels (the command, the tester's values, the blinking name) many times a second: over two
+// seconds of program time the panels are painted again, the bar beneath them never, nor the
+// main window or its client area.
+TEST(PollingStatusBarTest, APollRepaintsThePanelsAloneNotTheBarBeneathThem) {
+    constexpr std::int64_t kZeitraumMs = 2000;
+    widgetrig::WidgetRig rig(sim::Family::Standard);
+    ASSERT_TRUE(rig.Connect(0));
+    auto& tester = rig.Window<tester::frmtesting>();
+    shell::frmService& haupt = rig.Main();
+    auto* bar = qobject_cast<QStatusBar*>(rig.View().WidgetOf(haupt.sbrStatus));
+    ASSERT_NE(bar, nullptr);
+    QWidget* fenster = rig.View().WindowOf(haupt);
+    ASSERT_NE(fenster, nullptr);
+    PaintRecorder paints;
+    std::vector<QLabel*> panels;
+    std::int64_t start = -1;
+    std::size_t anfragenVorher = 0, anfragen = 0;
+    int gemalt = 0;                 // panels painted while the tester polled
+    std::vector<QRegion> darunter;  // what the bar, the client area and the window painted
+    // Two of the machine's values ticked, as a person picks what to watch.
+    ui::FlexGrid& grid = tester.Messwerttabelle[0];
+    std::vector<int> zeilen;
+    auto zweiZeilen = [&] {
+        const QWidget* w = rig.View().WidgetOf(grid);
+        for (int zeile = 2; w != nullptr && zeile < grid.Rows() && zeilen.size() < 2; ++zeile)
+            if (!qtview::GridCellShown(*w, zeile, 0).rect.isEmpty()) zeilen.push_back(zeile);
+        return zeilen.size() == 2;
+    };
+    auto angezeigt = [&](int zeile) { return !grid.TextMatrix(zeile, 2).empty(); };
+    rig.Plan({{[&] { return rig.Clickable(grid) && zweiZeilen(); },
+               [&] { rig.ClickCell(grid, zeilen[0], 0); }},
+              {[&] { return angezeigt(zeilen[0]); }, [&] { rig.ClickCell(grid, zeilen[1], 0); }},
+              {[&] { return angezeigt(zeilen[1]); },
+               [&] {
+                   paints.Watch(bar);
+                   paints.Watch(fenster);
+                   paints.Watch(bar->parentWidget());
+                   panels = ShownPanels(*bar);
+                   for (QLabel* panel : panels) paints.Watch(panel);
+                   anfragenVorher = rig.Received().size();
+                   start = rig.Loop().clock().NowMs();
+               }},
+              {[&] { return start >= 0 && rig.Loop().clock().NowMs() >= start + kZeitraumMs; },
+               [&] {
+                   anfragen = rig.Received().size() - anfragenVorher;
+                   for (QLabel* panel : panels) gemalt += paints.Of(panel).isEmpty() ? 0 : 1;
+                   darunter = {paints.Of(bar), paints.Of(bar->parentWidget()), paints.Of(fenster)};
+                   rig.CloseWindow(tester);
+               }}});
+    rig.ChooseMenu(haupt.mnuTestermode);
+    ASSERT_TRUE(rig.Until([&] { return rig.PlanDone() && !tester.Visible(); }))
+        << "steps done: " << rig.StepsDone();
+    EXPECT_GT(anfragen, 20u);
+    EXPECT_GE(gemalt, 2) << "the command and the tester's values";
+    ASSERT_EQ(darunter.size(), 3u);
+    EXPECT_TRUE(darunter[0].isEmpty()) << "the bar";
+    EXPECT_TRUE(darunter[1].isEmpty()) << "the client area";
+    EXPECT_TRUE(darunter[2].isEmpty()) << "the main window";
 }
 
 }  // namespace

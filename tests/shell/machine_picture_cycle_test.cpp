@@ -3,6 +3,8 @@
 // tree's picture files.
 #include "shell/machine_picture_cycle.h"
 
+#include <fstream>
+
 #include "platform/host_path.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -78,6 +80,45 @@ TEST_F(MachinePictureCycleTest, TheSimulatedOrConnectedMachineKeepsItsPicture) {
     Haupt().mnuofflinemode.ClickByUser();
     Tick();
     EXPECT_EQ(Bild(), "t21f.jpg");
+}
+
+// A connected machine's picture stands: the ticks after the one that painted it find the
+// boxes and the picture folder as they were and ask for no new picture (the boxes keep their
+// stamps). A box another writer cleared, or a change of the folder, has the next tick paint
+// the pair again.
+TEST_F(MachinePictureCycleTest, AConnectedMachinesPictureIsPaintedOnceWhileItStands) {
+    Starten();
+    P().maschine.Steuerungsfamilie = 5;
+    Haupt().mnuofflinemode.ClickByUser();
+    Tick();
+    ASSERT_EQ(Bild(), "ZW270_260KJ_150.jpg");
+    ui::PictureBox& anzeige = Haupt().DisplayMaschine;
+    auto gemalt = [&] { return anzeige.PaintOps().size() == 2u; };
+    ASSERT_TRUE(gemalt());
+    std::uint64_t stand = anzeige.Version();
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(anzeige.Version(), stand);
+
+    anzeige.Cls();
+    Tick();
+    EXPECT_TRUE(gemalt()) << "a cleared box painted again";
+    stand = anzeige.Version();
+    Tick();
+    EXPECT_EQ(anzeige.Version(), stand);
+
+    std::ofstream(Wurzel() / "Grafik/Maschinen/neu.jpg") << "x";
+    Tick();
+    EXPECT_GT(anzeige.Version(), stand) << "the folder changed";
+    EXPECT_TRUE(gemalt());
+    EXPECT_EQ(Bild(), "ZW270_260KJ_150.jpg");
+    stand = anzeige.Version();
+    Tick();
+    EXPECT_EQ(anzeige.Version(), stand);
+
+    // Off again: the cycle goes on from the type shown.
+    Haupt().mnuofflinemode.ClickByUser();
+    Tick();
+    EXPECT_GT(anzeige.Version(), stand);
 }
 
 TEST_F(MachinePictureCycleTest, AMissingPictureKeepsThePreviousPair) {

@@ -5,6 +5,7 @@
 // simulated machine on one end of a channel.
 //
 // Texts of the text table read "(index,group)", so a test sees which entry a panel shows.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -154,6 +155,7 @@ public:
     int programmBeendet = 0;
     int seriennummerMenue = 0;
     int panelGeschrieben = 0;  // panel texts handed over, changed or not
+    int menueGeschaltet = 0;   // menus enabled, disabled, shown or hidden, changed or not
 
     std::string Panel(const char* schluessel) const { return sbrStatus.Panel(schluessel).Text(); }
     ui::Menu& Menue(comm::Hauptmenue m) { return *menues.at(m); }
@@ -203,8 +205,19 @@ public:
     void FamilienLabelText(std::string_view text) override {
         if (Steuerung.Caption() != text) Steuerung.SetCaption(std::string(text));
     }
-    void MenueFreigeben(comm::Hauptmenue m, bool an) override { Menue(m).SetEnabled(an); }
-    void MenueZeigen(comm::Hauptmenue m, bool an) override { Menue(m).SetVisible(an); }
+    void MenueFreigeben(comm::Hauptmenue m, bool an) override {
+        Menue(m).SetEnabled(an);
+        ++menueGeschaltet;
+    }
+    void MenueZeigen(comm::Hauptmenue m, bool an) override {
+        Menue(m).SetVisible(an);
+        ++menueGeschaltet;
+    }
+    std::uint64_t MenueStand() const override {
+        std::uint64_t stand = 0;
+        for (const auto& [m, menue] : menues) stand = std::max(stand, menue->Version());
+        return stand;
+    }
     void HauptfensterAufbauen() override { ++aufgebaut; }
     void FensterNeuAuslegen() override { ++neuAusgelegt; }
     void ComputerbildZeichnen() override { ++computerbild; }
