@@ -63,17 +63,22 @@ zorvik_build_sanitized() {
     cmake --build "$ZORVIK_SANITIZER_BUILD" --parallel "$(nproc)"
 }
 
-# The CTest resource file for a run on CORES cores with WAITING tests waiting beside them, written
-# into the build folder DIR; prints its path. Each computing test takes one of its "cores" slots,
-# each test that only waits on the real clock (labelled "waits") one of its "waits" slots
-# (CMakeLists.txt, "Computing and waiting tests"); run it with --parallel CORES + WAITING.
+# The CTest resource file with SLOTS places of each resource NAME, written into the build folder
+# DIR; prints its path:  zorvik_test_places_file DIR NAME SLOTS [NAME SLOTS]...
+# A test that computes takes one of the "cores" places, one that only waits on the real clock
+# (labelled "waits") one of the "waits" places, a fuzz target one of the "fuzz" places
+# (CMakeLists.txt, "Computing and waiting tests"); run it with --parallel the sum of the slots.
 zorvik_test_places_file() {
     # Absolute: CTest reads it after changing into its test folder.
-    local file
+    local file resources=()
     file="$(cd "$1" && pwd)/test-places.json"
-    printf '{"version": {"major": 1, "minor": 0}, "local": [{%s, %s}]}\n' \
-        "$(printf '"cores": [{"id": "0", "slots": %d}]' "$2")" \
-        "$(printf '"waits": [{"id": "0", "slots": %d}]' "$3")" > "$file"
+    shift
+    while [ $# -ge 2 ]; do
+        resources+=("$(printf '"%s": [{"id": "0", "slots": %d}]' "$1" "$2")")
+        shift 2
+    done
+    local IFS=,
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{%s}]}\n' "${resources[*]}" > "$file"
     echo "$file"
 }
 
