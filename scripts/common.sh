@@ -82,6 +82,20 @@ zorvik_test_places_file() {
     echo "$file"
 }
 
+# A folder for the tests' temporary files in memory (/dev/shm) when it has room for them, else
+# under the usual temporary folder; prints its path. Every test lays its home and a copy of the
+# install tree there and the program writes its files with fsync: on the disk that was a fifth
+# of a sanitizer shard's processor time and a quarter of its time on the clock.
+ZORVIK_TEST_TEMP_MIN_KB=$((4 * 1024 * 1024))
+zorvik_test_temp_dir() {
+    local base=${TMPDIR:-/tmp} free_kb
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        free_kb=$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')
+        [ "${free_kb:-0}" -ge "$ZORVIK_TEST_TEMP_MIN_KB" ] && base=/dev/shm
+    fi
+    mktemp -d "$base/zorvik-tests-XXXXXX"
+}
+
 # Phase timing: `zorvik_timed NAME COMMAND...` runs the command and notes its wall time and the
 # processor time (user + system) of everything it started; `zorvik_phase_report` prints the notes,
 # one line a phase. The processor time is read from the shell's own account of its waited-for
