@@ -86,7 +86,7 @@ zorvik_test_places_file() {
 # under the usual temporary folder; prints its path. Every test lays its home and a copy of the
 # install tree there and the program writes its files with fsync: on the disk that was a fifth
 # of a sanitizer shard's processor time and a quarter of its time on the clock.
-ZORVIK_TEST_TEMP_MIN_KB=$((4 * 1024 * 1024))
+ZORVIK_TEST_TEMP_MIN_KB=$((1024 * 1024))
 zorvik_test_temp_dir() {
     local base=${TMPDIR:-/tmp} free_kb
     if [ -d /dev/shm ] && [ -w /dev/shm ]; then
