@@ -63,18 +63,37 @@ zorvik_build_sanitized() {
     cmake --build "$ZORVIK_SANITIZER_BUILD" --parallel "$(nproc)"
 }
 
-# The CTest resource file for a run on CORES cores with WAITING tests waiting beside them, written
-# into the build folder DIR; prints its path. Each computing test takes one of its "cores" slots,
-# each test that only waits on the real clock (labelled "waits") one of its "waits" slots
-# (CMakeLists.txt, "Computing and waiting tests"); run it with --parallel CORES + WAITING.
+# The CTest resource file with SLOTS places of each resource NAME, written into the build folder
+# DIR; prints its path:  zorvik_test_places_file DIR NAME SLOTS [NAME SLOTS]...
+# A test that computes takes one of the "cores" places, one that only waits on the real clock
+# (labelled "waits") one of the "waits" places, a fuzz target one of the "fuzz" places
+# (CMakeLists.txt, "Computing and waiting tests"); run it with --parallel the sum of the slots.
 zorvik_test_places_file() {
     # Absolute: CTest reads it after changing into its test folder.
-    local file
+    local file resources=()
     file="$(cd "$1" && pwd)/test-places.json"
-    printf '{"version": {"major": 1, "minor": 0}, "local": [{%s, %s}]}\n' \
-        "$(printf '"cores": [{"id": "0", "slots": %d}]' "$2")" \
-        "$(printf '"waits": [{"id": "0", "slots": %d}]' "$3")" > "$file"
+    shift
+    while [ $# -ge 2 ]; do
+        resources+=("$(printf '"%s": [{"id": "0", "slots": %d}]' "$1" "$2")")
+        shift 2
+    done
+    local IFS=,
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{%s}]}\n' "${resources[*]}" > "$file"
     echo "$file"
+}
+
+# A folder for the tests' temporary files in memory (/dev/shm) when it has room for them, else
+# under the usual temporary folder; prints its path. Every test lays its home and a copy of the
+# install tree there and the program writes its files with fsync: on the disk that was a fifth
+# of a sanitizer shard's processor time and a quarter of its time on the clock.
+ZORVIK_TEST_TEMP_MIN_KB=$((1024 * 1024))
+zorvik_test_temp_dir() {
+    local base=${TMPDIR:-/tmp} free_kb
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        free_kb=$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')
+        [ "${free_kb:-0}" -ge "$ZORVIK_TEST_TEMP_MIN_KB" ] && base=/dev/shm
+    fi
+    mktemp -d "$base/zorvik-tests-XXXXXX"
 }
 
 # Phase timing: `zorvik_timed NAME COMMAND...` runs the command and notes its wall time and the
