@@ -16,10 +16,15 @@
 #include <vector>
 
 #include "comm/command_codes.h"
+#include "displaytext/displaytext_windows.h"
+#include "displaytext/frm_hybridmodul_load_display.h"
+#include "displaytext/frm_load_texte.h"
+#include "displaytext/table_paths.h"
 #include "factory/frm_werkparameter.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
 #include "firmware/standard/frm_software_update.h"
+#include "firmware/stm32head/stm32_head_update.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_kompakt_parameter.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
@@ -29,9 +34,13 @@
 #include "platform/host_files.h"
 #include "sim/block_checks.h"
 #include "sim/block_commands.h"
+#include "sim/boot_loader.h"
+#include "sim/display_text_blocks.h"
+#include "sim/display_text_hooks.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
 #include "tests/factory/factory_rig.h"
+#include "tests/firmware/download_rig.h"
 #include "tests/support/case_names.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
@@ -50,6 +59,7 @@ void SchreibendeFensterRegistrieren(shell::Anwendung& a) {
     parameter::ParameterFensterRegistrieren(a);
     firmware::FirmwareFensterRegistrieren(a);
     factory::WerkparameterFensterRegistrieren(a);
+    displaytext::DisplaytextFensterRegistrieren(a);
 }
 
 class CutRunTest;
@@ -62,13 +72,14 @@ enum class Wiederholung { Oeffnen, Verbinden };
 enum class Anschluss {
     Bibliothek,  // the computer picture on the library's serial route
     Kopfgruss,   // so, with the STM32 head's greeting 1
+    Kopfroute,   // an STM32 head that asks for the second library's route
     Seriell,     // a single controller on COM1: the family scroll bar, the computer picture
 };
 
 struct Schreibfenster {
     const char* name;
     sim::Family familie;
-    int typ;
+    int typ;  // the machine type; -1: the family's own
     Anschluss anschluss;
     int teile;
     Wiederholung wiederholung;
@@ -86,6 +97,8 @@ struct Schreibfenster {
     const ui::Label* (*statuszeile)(CutRunTest&);
     // A run of the same kind that completes; the window closed after it.
     void (*vollstaendig)(CutRunTest&);
+    // What the machine is before the first connect, where the family's own does not do.
+    void (*einrichten)(CutRunTest&) = nullptr;
 };
 
 struct Schnittfall {
@@ -102,7 +115,8 @@ void PrintTo(const Schnittfall& f, std::ostream* os) {
 class SchnittRig : public testsupport::ProgrammRig {
 public:
     explicit SchnittRig(const Schreibfenster& f)
-        : ProgrammRig(f.familie, f.typ, SchreibendeFensterRegistrieren,
+        : ProgrammRig(f.familie, f.typ < 0 ? std::nullopt : std::optional<int>(f.typ),
+                      SchreibendeFensterRegistrieren,
                       testsupport::Leitungen::BeideBibliotheken) {
         // COM1 and the CAN library's stand-in reach a single controller on one line.
         if (f.anschluss == Anschluss::Seriell) {
@@ -118,15 +132,21 @@ class CutRunTest : public ::testing::TestWithParam<Schnittfall>,
                    public werktest::WerkHelfer<SchnittRig> {
 public:
     CutRunTest() : WerkHelfer(*GetParam().fenster) {
-        // A download row sends the image twice, at the line's pace.
-        loop.SetVirtualBudget(3 * kBudgetMs);
+        // A download row sends the image twice, at the line's pace (an STM32 head's at the
+        // 50 ms tick).
+        loop.SetVirtualBudget(60 * 60 * 1000);
     }
     const Schreibfenster& F() const { return *GetParam().fenster; }
 
     void Verbinden() {
+        if (F().einrichten != nullptr) F().einrichten(*this);
         switch (F().anschluss) {
             case Anschluss::Bibliothek: SeriellVerbinden(); return;
             case Anschluss::Kopfgruss: KopfSeriellVerbinden(); return;
+            case Anschluss::Kopfroute:
+                M().State().identity.route.quietMs = 3000;
+                SeriellVerbinden();
+                return;
             case Anschluss::Seriell: break;
         }
         A().Start();
@@ -257,6 +277,144 @@ public:
     void ArchivLaden() {
         OrdnerNehmen(Modellordner("Modul_PIC18/tv260_470"), "A1");
         Werk().Command[1].ClickByUser();
+    }
+
+    // --- the downloads through the STM32 head and the display loaders ---
+    static constexpr int kStm32Bloecke = 7872;
+    static constexpr int kStm32ErsterBlock = 0x5000 / 64;
+    static constexpr int kLaderBloecke = 1024;
+    firmware::M_KopfSTM32_SoftwareUpdate& Kopfupdate() {
+        return A().Fenster<firmware::M_KopfSTM32_SoftwareUpdate>();
+    }
+    // A T350K head image of versions v1.v2, its sum made to fit.
+    static Bytes Stm32Bild(int v1, int v2) {
+        Bytes b(0x80000, 0xFF);
+        for (std::size_t i = 0x5000; i < 0x5000 + 4096; ++i) b[i] = static_cast<std::uint8_t>(i);
+        b[0x7FFF0] = static_cast<std::uint8_t>(v1);
+        b[0x7FFF1] = static_cast<std::uint8_t>(v2);
+        testsupport::DownloadRig::SummeAusgleichen(b, 0x5FFE);
+        return b;
+    }
+    void Bereitlegen(const std::string& ordner, const std::string& name, const Bytes& inhalt) {
+        const fs::path ziel = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) / ordner;
+        fs::create_directories(ziel);
+        ASSERT_TRUE(platform::WriteFileAtomic(ziel / name, inhalt).ok());
+    }
+    // The hub's entry `eintrag` (counted from 0) with the file `name`.
+    void KopfupdateWaehlen(int eintrag, const std::string& name) {
+        Kopfupdate().Show();
+        Kopfupdate().Maschinentyp.SelectItemByUser(eintrag);
+        const int i = Kopfupdate().UpdateFile.FindItem(name);
+        ASSERT_GE(i, 0);
+        Kopfupdate().UpdateFile.ClickItem(i);
+    }
+    // The T350K group (the third entry) with a head image of v1.v2.
+    void Stm32KopfWaehlen(int v1, int v2) {
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen("Modul_STM32/T350K/firmware", "kopf.PIC", Stm32Bild(v1, v2)));
+        ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(2, "kopf.PIC"));
+    }
+    // The charger's entry with an image that carries its identification.
+    void LaderWaehlen() {
+        Bytes lader(65536);
+        for (std::size_t i = 0; i < lader.size(); ++i) lader[i] = static_cast<std::uint8_t>(i * 7);
+        const std::string kennung = "DAVLader";
+        std::copy(kennung.begin(), kennung.end(), lader.begin() + 0xF8);
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen("module/OnboardladerDav/firmware", "lader.pic", lader));
+        Kopfupdate().Show();
+        ASSERT_GT(Kopfupdate().EintragLader, 0);
+        ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(Kopfupdate().EintragLader - 1, "lader.pic"));
+    }
+    // The MFM module behind a T24KL head: its boot loader, then its firmware from 1024 on; the
+    // rows cut the firmware.
+    static constexpr int kMfmLaderBloecke = 10;
+    static constexpr int kMfmBloecke = 512;
+    static constexpr int kMfmErsteAdresse = 1024;
+    static Bytes Muster(std::size_t n, int saat) {
+        Bytes b(n);
+        for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 11 + saat * 37);
+        return b;
+    }
+    void MfmWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("module/Mfm", "bootloader_II.hex", Muster(64 * kMfmLaderBloecke, 1)));
+        for (const char* ordner : {"module/Mfm/Bat/firmware", "module/Mfm/Bat_T24KL/firmware"})
+            ASSERT_NO_FATAL_FAILURE(Bereitlegen(ordner, "mfm.hex", Muster(64 * kMfmBloecke, 2)));
+        Kopfupdate().Show();
+        ASSERT_GT(Kopfupdate().EintragMfm, 0);
+        ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(Kopfupdate().EintragMfm - 1, "mfm.hex"));
+    }
+    int MfmBloeckeGenommen() {
+        return static_cast<int>(std::ranges::count_if(
+            M().State().bootLoader.Taken(), [](const sim::TakenBlock& b) {
+                const int adresse = b.payload[0] | b.payload[1] << 8;
+                return adresse >= kMfmErsteAdresse && adresse < kMfmErsteAdresse + kMfmBloecke;
+            }));
+    }
+    void BlockSchneiden(int adresse) {
+        sim::ArmBlockFault(M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
+                                                static_cast<std::uint16_t>(adresse), 1});
+    }
+    // The display block numbered b (0xAA: the end block) pulls the cable as it arrives.
+    void AnzeigeblockSchneiden(int b) {
+        sim::ArmDisplayBlockFault(M(), {sim::DisplayBlockFaultKind::PullCable,
+                                        static_cast<std::uint8_t>(b), std::nullopt, 1, 0});
+    }
+    int BloeckeGenommen() { return static_cast<int>(M().State().bootLoader.Taken().size()); }
+    // A download of the hub that completes; its Fertig, the head's restart and greeting.
+    void KopfupdateVollenden(sim::FlashTarget ziel) {
+        M().State().blocks.faults.clear();
+        Kopfupdate().start.ClickByUser();
+        EXPECT_EQ(Kopfupdate().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+        EXPECT_TRUE(M().State().bootLoader.Flash(ziel).EndBlockTaken());
+        Kopfupdate().Fertig.ClickByUser();
+        loop.WaitFor(45000);
+    }
+
+    // The standard head's text table of the first language, 128 blocks.
+    static constexpr int kTextBloecke = 128;
+    displaytext::frmLoadTexte& Textlader() { return A().Fenster<displaytext::frmLoadTexte>(); }
+    void TextladerOeffnen() {
+        const std::string pfad = displaytext::TabellenPfad(
+            P(), {displaytext::Tabellenart::Standardkopf, 0, displaytext::Sprachgruppe::A, 0});
+        const fs::path ziel = A().HostPfad(pfad);
+        fs::create_directories(ziel.parent_path());
+        Bytes tabelle(64 * kTextBloecke);
+        for (std::size_t i = 0; i < tabelle.size(); ++i) tabelle[i] = static_cast<std::uint8_t>(i * 13);
+        ASSERT_TRUE(platform::WriteFileAtomic(ziel, tabelle).ok());
+        Textlader().Show();
+        loop.DoEvents();
+        Textlader().Sprache1.SetListIndex(1);
+    }
+    int TextbloeckeGenommen() {
+        int n = 0;
+        for (std::uint8_t slot : M().State().bootLoader.DisplayTextSlots())
+            n += static_cast<int>(M().State().bootLoader.DisplayBlockCount(202, slot));
+        return n;
+    }
+    // The hybrid module's full picture 0, 32 blocks.
+    static constexpr int kBildBloecke = 32;
+    displaytext::M_Hybridmodul_LoadDisplay& Bildlader() {
+        return A().Fenster<displaytext::M_Hybridmodul_LoadDisplay>();
+    }
+    void BildladerOeffnen() {
+        const fs::path ziel = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) /
+                              "hybridmodul" / "Hybridmaschine_1" / "display";
+        fs::create_directories(ziel);
+        Bytes bild(64 * kBildBloecke);
+        for (std::size_t i = 0; i < bild.size(); ++i) bild[i] = static_cast<std::uint8_t>(i * 5 + 1);
+        ASSERT_TRUE(platform::WriteFileAtomic(ziel / "bild_00.pic", bild).ok());
+        Bildlader().Show();
+        loop.DoEvents();
+        Bildlader().SelectVollbild.ClickByUser();
+        Bildlader().Maschinentyp.SelectItemByUser(0);
+    }
+    // A display loader's run that completes; the window closed after it.
+    void AnzeigeVollenden(displaytext::Ladefenster& w) {
+        M().State().blocks.displayFaults.clear();
+        w.Start.ClickByUser();
+        EXPECT_EQ(w.StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+        w.Abbruch.ClickByUser();
+        loop.WaitFor(2000);
     }
 };
 
@@ -405,6 +563,126 @@ const Schreibfenster kWerkarchiv{
     },
 };
 
+// The STM32 head's image over the serial route (greeting 1), an image that needs no switch
+// image; every block goes, the empty pages too.
+const Schreibfenster kStm32Kopfdownload{
+    "STM32 head download", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss,
+    CutRunTest::kStm32Bloecke, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.Stm32KopfWaehlen(2, 2);
+    },
+    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kStm32ErsterBlock + k - 1); },
+    [](CutRunTest& t) { t.Kopfupdate().start.ClickByUser(); },
+    [](CutRunTest& t) { return t.BloeckeGenommen(); },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        // From its boot loader the head greets on the serial route.
+        t.Stm32KopfWaehlen(2, 2);
+        t.KopfupdateVollenden(sim::FlashTarget::Head);
+    },
+};
+
+// The same over the second library's route, a later-generation image.
+const Schreibfenster kStm32KopfdownloadRoute{
+    "STM32 head download on the second route", sim::Family::Stm32Head, 150,
+    Anschluss::Kopfroute, CutRunTest::kStm32Bloecke, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.Stm32KopfWaehlen(3, 0);
+        t.P().module.ModulVersionNachAdresse[2] = 80;
+    },
+    kStm32Kopfdownload.schneiden,
+    kStm32Kopfdownload.schreiben,
+    kStm32Kopfdownload.angekommen,
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    kStm32Kopfdownload.vollstaendig,
+};
+
+// The charger behind a T350K head, its 1024 blocks and the end block.
+const Schreibfenster kLaderdownload{
+    "charger download", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss,
+    CutRunTest::kLaderBloecke, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.LaderWaehlen();
+    },
+    [](CutRunTest& t, int k) { t.BlockSchneiden(k - 1); },
+    [](CutRunTest& t) { t.Kopfupdate().start.ClickByUser(); },
+    [](CutRunTest& t) { return t.BloeckeGenommen(); },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        t.LaderWaehlen();
+        t.KopfupdateVollenden(sim::FlashTarget::Charger);
+    },
+};
+
+// The MFM module behind a T24KL head, cut in its firmware.
+const Schreibfenster kMfmdownload{
+    "MFM download", sim::Family::Stm32Head, 160, Anschluss::Kopfgruss, CutRunTest::kMfmBloecke,
+    Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.MfmWaehlen();
+    },
+    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kMfmErsteAdresse + k - 1); },
+    [](CutRunTest& t) { t.Kopfupdate().start.ClickByUser(); },
+    [](CutRunTest& t) { return t.MfmBloeckeGenommen(); },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        t.MfmWaehlen();
+        t.KopfupdateVollenden(sim::FlashTarget::Mfm);
+    },
+};
+
+// The standard head's display texts: one language, its blocks (no end block on this head).
+const Schreibfenster kTextdownload{
+    "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
+    CutRunTest::kTextBloecke, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.TextladerOeffnen();
+    },
+    [](CutRunTest& t, int k) { t.AnzeigeblockSchneiden(k - 1); },
+    [](CutRunTest& t) { t.Textlader().Start.ClickByUser(); },
+    [](CutRunTest& t) { return t.TextbloeckeGenommen(); },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        t.TextladerOeffnen();
+        t.AnzeigeVollenden(t.Textlader());
+    },
+    [](CutRunTest& t) {
+        sim::SetHeadVersion(t.M(), sim::Family::Standard, 0x30);
+        sim::SetServiceModuleVersion(t.M(), sim::Family::Standard, 34);
+    },
+};
+
+// A full picture into the hybrid module's display: its blocks and the end block.
+const Schreibfenster kBilddownload{
+    "picture download", sim::Family::HybridModule, -1, Anschluss::Bibliothek,
+    CutRunTest::kBildBloecke + 1, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.BildladerOeffnen();
+    },
+    [](CutRunTest& t, int k) { t.AnzeigeblockSchneiden(k == t.F().teile ? 0xAA : k - 1); },
+    [](CutRunTest& t) { t.Bildlader().Start.ClickByUser(); },
+    [](CutRunTest& t) {
+        return static_cast<int>(t.M().State().bootLoader.DisplayBlockCount(204, 0));
+    },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        t.BildladerOeffnen();
+        t.AnzeigeVollenden(t.Bildlader());
+    },
+};
+
 const Schnittfall kSchnittfaelle[] = {
     {&kKopfeditor, 1, 68, 1},
     {&kKopfeditor, 3, 68, 1},
@@ -418,6 +696,24 @@ const Schnittfall kSchnittfaelle[] = {
     {&kWerkarchiv, 2, 68, 1},
     {&kWerkarchiv, 4, 68, 1},
     {&kWerkarchiv, 6, 68, 1},
+    {&kStm32Kopfdownload, 1, 52, 7},
+    {&kStm32Kopfdownload, CutRunTest::kStm32Bloecke / 2, 52, 7},
+    {&kStm32Kopfdownload, CutRunTest::kStm32Bloecke, 52, 7},
+    {&kStm32KopfdownloadRoute, 1, 52, 7},
+    {&kStm32KopfdownloadRoute, CutRunTest::kStm32Bloecke / 2, 52, 7},
+    {&kStm32KopfdownloadRoute, CutRunTest::kStm32Bloecke, 52, 7},
+    {&kLaderdownload, 1, 52, 7},
+    {&kLaderdownload, CutRunTest::kLaderBloecke / 2, 52, 7},
+    {&kLaderdownload, CutRunTest::kLaderBloecke, 52, 7},
+    {&kMfmdownload, 1, 52, 7},
+    {&kMfmdownload, CutRunTest::kMfmBloecke / 2, 52, 7},
+    {&kMfmdownload, CutRunTest::kMfmBloecke, 52, 7},
+    {&kTextdownload, 1, 52, 7},
+    {&kTextdownload, CutRunTest::kTextBloecke / 2, 52, 7},
+    {&kTextdownload, CutRunTest::kTextBloecke, 52, 7},
+    {&kBilddownload, 1, 52, 7},
+    {&kBilddownload, CutRunTest::kBildBloecke / 2, 52, 7},
+    {&kBilddownload, CutRunTest::kBildBloecke + 1, 52, 7},
 };
 
 TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindCompletes) {
@@ -449,13 +745,11 @@ TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindComple
     // The machine holds the pieces before the cut, and none after it.
     EXPECT_EQ(F().angekommen(*this), fall.k - 1);
     EXPECT_NE(P().verbindung.Online, 1);
-    // Told first, in a notice of its own; the lost-link message, where the drop shows one,
-    // came after it, and nothing else.
+    // Told first, in a notice of its own; the lost-link message came after it (a single
+    // controller's link as any other), and nothing else.
     ASSERT_FALSE(gezeigteMeldungen.empty());
     EXPECT_TRUE(IstSchnittmeldung(gezeigteMeldungen[0], fall.k)) << gezeigteMeldungen[0];
-    EXPECT_LE(gezeigteMeldungen.size(), 2u);
-    for (std::size_t i = 1; i < gezeigteMeldungen.size(); ++i)
-        EXPECT_EQ(gezeigteMeldungen[i], T(37, 1));
+    EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{gezeigteMeldungen[0], T(37, 1)}));
 
     // The next opening (an editor) or the next connect says it again, before anything else.
     gezeigteMeldungen.clear();
