@@ -27,6 +27,7 @@
 #include "firmware/stm32head/stm32_head_update.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_kompakt_parameter.h"
+#include "parameter/frm_stm32_kompakt_parameter.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
@@ -121,8 +122,9 @@ public:
         // COM1 and the CAN library's stand-in reach a single controller on one line.
         if (f.anschluss == Anschluss::Seriell) {
             M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
-            // A head software that takes service mode by its command word, without prompts.
-            sim::SetHeadSoftware(M(), 40);
+            // A compact head software that takes service mode by its command word, without
+            // prompts.
+            if (f.familie == sim::Family::Compact) sim::SetHeadSoftware(M(), 40);
         }
     }
     testsupport::Portfeld ports;
@@ -153,13 +155,15 @@ public:
         Haupt().Kanal().SeriellSetzen(ports);
         ports.Anschliessen(1, maschine.WerkzeugEnde());
         ASSERT_EQ(ports.SetCommPort(1), 0);
-        Haupt().VScroll.SetValue(kKompaktPosition);
+        Haupt().VScroll.SetValue(F().familie == sim::Family::Stm32Compact ? kStm32KompaktPosition
+                                                                         : kKompaktPosition);
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
     }
     // The compact family's place on the main window's family scroll bar.
     static constexpr int kKompaktPosition = 2;
+    static constexpr int kStm32KompaktPosition = 4;
     // The computer picture again once the cable is back, as the technician does.
     void NeuVerbinden() {
         M().PlugCable();
@@ -238,6 +242,50 @@ public:
     void KompakteditorOeffnen() {
         Haupt().mnukompaktmodparameter.ClickByUser();
         loop.WaitUntil([this] { return !Kompakteditor().VorgangLaeuft; });
+    }
+
+    // The STM32 compact controller's block: a changed byte in each of its two pieces; its
+    // service-mode word goes out before them by the same command, once the technician said yes
+    // to the write.
+    static constexpr int kStm32KompaktGeaendert[] = {0, 64};
+    parameter::STM32_Kompakt_Parameter& Stm32Kompakteditor() {
+        return A().Fenster<parameter::STM32_Kompakt_Parameter>();
+    }
+    void Stm32KompaktblockAendern() {
+        for (int i : kStm32KompaktGeaendert) P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
+    }
+    void Stm32KompakteditorOeffnen() {
+        Haupt().mnukompaktmodparameter.ClickByUser();
+        loop.WaitUntil([this] { return !Stm32Kompakteditor().VorgangLaeuft; });
+    }
+    // The write's question is answered yes (the boxes stay open for the test while it writes).
+    void Stm32KompaktSchreiben() {
+        loop.When(
+            [this] {
+                return A().Erstellt<shell::frmMeldung>() &&
+                       A().Fenster<shell::frmMeldung>().Visible() &&
+                       A().Fenster<shell::frmMeldung>().Button[1].Visible();
+            },
+            [this] { A().Fenster<shell::frmMeldung>().Button[1].ClickByUser(); });
+        Stm32Kompakteditor().WriteMaschine.ClickByUser();
+    }
+
+    // The Cleanmodul behind a standard head: blocks 88 on, 908 of them, and the end block.
+    static constexpr int kCleanErsterBlock = 0x1600 / 64;
+    static constexpr int kCleanBloecke = (0xF900 - 0x1600) / 64;
+    void CleanmodulWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen(
+            "module/cleanmodul/firmware", "clean.PIC",
+            testsupport::DownloadRig::Abbild(firmware::ImageKind::Cleanmodul, 53)));
+        // The clean module's version, as the head reports it for its first clean module.
+        P().module.ModulVorhanden[2] = state::kWahr;
+        P().module.Cleanmodul1Version = 53;
+        P().module.Cleanmodul2Version = 0;
+        Download().Show();
+        Download().Maschinentyp.SelectItemByUser(4);
+        const int i = Download().UpdateFile.FindItem("clean.PIC");
+        ASSERT_GE(i, 0);
+        Download().UpdateFile.ClickItem(i);
     }
 
     M_KopfSTM32_Parameter_Modul& Kopfeditor() { return A().Fenster<M_KopfSTM32_Parameter_Modul>(); }
@@ -639,6 +687,62 @@ const Schreibfenster kMfmdownload{
     },
 };
 
+// The Cleanmodul's image passed on by a standard head.
+const Schreibfenster kCleanmoduldownload{
+    "Cleanmodul download", sim::Family::Standard, 0, Anschluss::Bibliothek,
+    CutRunTest::kCleanBloecke, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.CleanmodulWaehlen();
+    },
+    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kCleanErsterBlock + k - 1); },
+    [](CutRunTest& t) { t.Download().start.ClickByUser(); },
+    [](CutRunTest& t) { return t.BloeckeGenommen(); },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        t.M().State().blocks.faults.clear();
+        t.CleanmodulWaehlen();
+        t.Download().start.ClickByUser();
+        EXPECT_EQ(t.Download().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
+        EXPECT_TRUE(
+            t.M().State().bootLoader.Flash(sim::FlashTarget::CleanModule).EndBlockTaken());
+        t.Download().Fertig.ClickByUser();
+        t.loop.WaitFor(45000);
+    },
+};
+
+// The STM32 compact controller's editor on the serial route.
+const Schreibfenster kStm32Kompakteditor{
+    "STM32 compact editor", sim::Family::Stm32Compact, 40, Anschluss::Seriell, 2,
+    Wiederholung::Oeffnen,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(66, 1);
+        t.Stm32KompakteditorOeffnen();
+        t.vorher = t.M().Module(1).Read8(16, 128);
+        t.Stm32KompaktblockAendern();
+    },
+    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, CutRunTest::kKompaktSchreiben); },
+    [](CutRunTest& t) { t.Stm32KompaktSchreiben(); },
+    [](CutRunTest& t) {
+        const Bytes jetzt = t.M().Module(1).Read8(16, 128);
+        return static_cast<int>(std::ranges::count_if(CutRunTest::kStm32KompaktGeaendert, [&](int i) {
+            return jetzt[static_cast<std::size_t>(i)] != t.vorher[static_cast<std::size_t>(i)];
+        }));
+    },
+    [](CutRunTest& t) { t.Stm32KompakteditorOeffnen(); },
+    [](CutRunTest& t) -> const ui::Label* { return &t.Stm32Kompakteditor().Statuszeile; },
+    [](CutRunTest& t) {
+        t.Stm32KompaktblockAendern();
+        t.meldungenOffenLassen = true;
+        t.Stm32KompaktSchreiben();
+        t.meldungenOffenLassen = false;
+        EXPECT_EQ(t.Stm32Kompakteditor().Statuszeile.Caption(), t.T(21, 6));
+        t.Stm32Kompakteditor().Abbruch.ClickByUser();
+    },
+    [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
+};
+
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
     "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
@@ -708,6 +812,11 @@ const Schnittfall kSchnittfaelle[] = {
     {&kMfmdownload, 1, 52, 7},
     {&kMfmdownload, CutRunTest::kMfmBloecke / 2, 52, 7},
     {&kMfmdownload, CutRunTest::kMfmBloecke, 52, 7},
+    {&kCleanmoduldownload, 1, 52, 7},
+    {&kCleanmoduldownload, CutRunTest::kCleanBloecke / 2, 52, 7},
+    {&kCleanmoduldownload, CutRunTest::kCleanBloecke, 52, 7},
+    {&kStm32Kompakteditor, 1, 68, 1},
+    {&kStm32Kompakteditor, 2, 69, 1},
     {&kTextdownload, 1, 52, 7},
     {&kTextdownload, CutRunTest::kTextBloecke / 2, 52, 7},
     {&kTextdownload, CutRunTest::kTextBloecke, 52, 7},
