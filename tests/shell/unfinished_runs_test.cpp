@@ -26,6 +26,7 @@
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/stm32_head_update.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
+#include "parameter/frm_hybrid_parameter.h"
 #include "parameter/frm_kompakt_parameter.h"
 #include "parameter/frm_stm32_kompakt_parameter.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
@@ -155,15 +156,20 @@ public:
         Haupt().Kanal().SeriellSetzen(ports);
         ports.Anschliessen(1, maschine.WerkzeugEnde());
         ASSERT_EQ(ports.SetCommPort(1), 0);
-        Haupt().VScroll.SetValue(F().familie == sim::Family::Stm32Compact ? kStm32KompaktPosition
-                                                                         : kKompaktPosition);
+        Haupt().VScroll.SetValue(Familienposition(F().familie));
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
     }
     // The compact family's place on the main window's family scroll bar.
-    static constexpr int kKompaktPosition = 2;
-    static constexpr int kStm32KompaktPosition = 4;
+    // A single controller family's place on the main window's family scroll bar.
+    static int Familienposition(sim::Family familie) {
+        switch (familie) {
+            case sim::Family::Hybrid: return 1;
+            case sim::Family::Stm32Compact: return 4;
+            default: return 2;
+        }
+    }
     // The computer picture again once the cable is back, as the technician does.
     void NeuVerbinden() {
         M().PlugCable();
@@ -269,6 +275,18 @@ public:
             [this] { A().Fenster<shell::frmMeldung>().Button[1].ClickByUser(); });
         Stm32Kompakteditor().WriteMaschine.ClickByUser();
     }
+
+    // The hybrid controller's block (node 128) goes whole in one piece; a head software
+    // before 19 takes it without service mode.
+    static constexpr std::uint8_t kHybridKnoten = 128;
+    static constexpr int kHybridSchreiben = 27;
+    parameter::hybridParameter& Hybrideditor() { return A().Fenster<parameter::hybridParameter>(); }
+    void HybrideditorOeffnen() {
+        Haupt().mnuhybridmodparameter.ClickByUser();
+        loop.WaitUntil([this] { return !Hybrideditor().VorgangLaeuft; });
+    }
+    void HybridblockAendern() { P().abbilder.HybridWerte[0] ^= 1; }
+    Bytes Hybridblock() { return M().Module(kHybridKnoten).Read8(16, 156); }
 
     // The Cleanmodul behind a standard head: blocks 88 on, 908 of them, and the end block.
     static constexpr int kCleanErsterBlock = 0x1600 / 64;
@@ -743,6 +761,29 @@ const Schreibfenster kStm32Kompakteditor{
     [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
 };
 
+// The hybrid controller's editor: its one piece.
+const Schreibfenster kHybrideditor{
+    "hybrid editor", sim::Family::Hybrid, 11, Anschluss::Seriell, 1, Wiederholung::Oeffnen,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(66, 1);
+        t.HybrideditorOeffnen();
+        t.vorher = t.Hybridblock();
+        t.HybridblockAendern();
+    },
+    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, CutRunTest::kHybridSchreiben); },
+    [](CutRunTest& t) { t.Hybrideditor().WriteMaschine.ClickByUser(); },
+    [](CutRunTest& t) { return t.Hybridblock() == t.vorher ? 0 : 1; },
+    [](CutRunTest& t) { t.HybrideditorOeffnen(); },
+    [](CutRunTest& t) -> const ui::Label* { return &t.Hybrideditor().Statuszeile; },
+    [](CutRunTest& t) {
+        t.HybridblockAendern();
+        t.Hybrideditor().WriteMaschine.ClickByUser();
+        EXPECT_EQ(t.Hybrideditor().Statuszeile.Caption(), t.T(21, 6));
+        t.Hybrideditor().Abbruch.ClickByUser();
+    },
+    [](CutRunTest& t) { sim::SetHeadSoftware(t.M(), 18); },
+};
+
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
     "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
@@ -815,6 +856,7 @@ const Schnittfall kSchnittfaelle[] = {
     {&kCleanmoduldownload, 1, 52, 7},
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke / 2, 52, 7},
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke, 52, 7},
+    {&kHybrideditor, 1, 69, 1},
     {&kStm32Kompakteditor, 1, 68, 1},
     {&kStm32Kompakteditor, 2, 69, 1},
     {&kTextdownload, 1, 52, 7},
