@@ -26,6 +26,7 @@
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/stm32_head_update.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
+#include "parameter/frm_dravlon_parameter.h"
 #include "parameter/frm_hybrid_parameter.h"
 #include "parameter/frm_kompakt_parameter.h"
 #include "parameter/frm_stm32_kompakt_parameter.h"
@@ -166,6 +167,7 @@ public:
     static int Familienposition(sim::Family familie) {
         switch (familie) {
             case sim::Family::Hybrid: return 1;
+            case sim::Family::Dravlon: return 3;
             case sim::Family::Stm32Compact: return 4;
             default: return 2;
         }
@@ -287,6 +289,18 @@ public:
     }
     void HybridblockAendern() { P().abbilder.HybridWerte[0] ^= 1; }
     Bytes Hybridblock() { return M().Module(kHybridKnoten).Read8(16, 156); }
+
+    // The Dravlon controller's block on the serial route: its three segments, a changed byte in
+    // each; its service-mode word goes out before them by the same command.
+    static constexpr int kDravlonGeaendert[] = {0, 3, 34};
+    parameter::DravlonParameter& Dravloneditor() { return A().Fenster<parameter::DravlonParameter>(); }
+    void DravloneditorOeffnen() {
+        Haupt().mnuDravlonKompaktparameter.ClickByUser();
+        loop.WaitUntil([this] { return !Dravloneditor().VorgangLaeuft; });
+    }
+    void DravlonblockAendern() {
+        for (int i : kDravlonGeaendert) P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
+    }
 
     // The Cleanmodul behind a standard head: blocks 88 on, 908 of them, and the end block.
     static constexpr int kCleanErsterBlock = 0x1600 / 64;
@@ -784,6 +798,34 @@ const Schreibfenster kHybrideditor{
     [](CutRunTest& t) { sim::SetHeadSoftware(t.M(), 18); },
 };
 
+// The Dravlon controller's editor on the serial route.
+const Schreibfenster kDravloneditor{
+    "Dravlon editor", sim::Family::Dravlon, 30, Anschluss::Seriell, 3, Wiederholung::Oeffnen,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(66, 1);
+        t.DravloneditorOeffnen();
+        t.vorher = t.M().Module(1).Read8(16, 128);
+        t.DravlonblockAendern();
+    },
+    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, CutRunTest::kKompaktSchreiben); },
+    [](CutRunTest& t) { t.Dravloneditor().WriteMaschine.ClickByUser(); },
+    [](CutRunTest& t) {
+        const Bytes jetzt = t.M().Module(1).Read8(16, 128);
+        return static_cast<int>(std::ranges::count_if(CutRunTest::kDravlonGeaendert, [&](int i) {
+            return jetzt[static_cast<std::size_t>(i)] != t.vorher[static_cast<std::size_t>(i)];
+        }));
+    },
+    [](CutRunTest& t) { t.DravloneditorOeffnen(); },
+    [](CutRunTest& t) -> const ui::Label* { return &t.Dravloneditor().Statuszeile; },
+    [](CutRunTest& t) {
+        t.DravlonblockAendern();
+        t.Dravloneditor().WriteMaschine.ClickByUser();
+        EXPECT_EQ(t.Dravloneditor().Statuszeile.Caption(), t.T(21, 6));
+        t.Dravloneditor().Abbruch.ClickByUser();
+    },
+    [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
+};
+
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
     "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
@@ -857,6 +899,9 @@ const Schnittfall kSchnittfaelle[] = {
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke / 2, 52, 7},
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke, 52, 7},
     {&kHybrideditor, 1, 69, 1},
+    {&kDravloneditor, 1, 68, 1},
+    {&kDravloneditor, 2, 68, 1},
+    {&kDravloneditor, 3, 69, 1},
     {&kStm32Kompakteditor, 1, 68, 1},
     {&kStm32Kompakteditor, 2, 69, 1},
     {&kTextdownload, 1, 52, 7},
