@@ -29,6 +29,8 @@
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/frm_hybrid_parameter.h"
 #include "parameter/frm_kompakt_parameter.h"
+#include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
+#include "parameter/frm_m_hybridmodul_parameter_modul.h"
 #include "parameter/frm_stm32_kompakt_parameter.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "parameter/frm_parameter_auswahl.h"
@@ -267,7 +269,7 @@ public:
         loop.WaitUntil([this] { return !Stm32Kompakteditor().VorgangLaeuft; });
     }
     // The write's question is answered yes (the boxes stay open for the test while it writes).
-    void Stm32KompaktSchreiben() {
+    void MitJaSchreiben(ui::CommandButton& schreiben) {
         loop.When(
             [this] {
                 return A().Erstellt<shell::frmMeldung>() &&
@@ -275,8 +277,9 @@ public:
                        A().Fenster<shell::frmMeldung>().Button[1].Visible();
             },
             [this] { A().Fenster<shell::frmMeldung>().Button[1].ClickByUser(); });
-        Stm32Kompakteditor().WriteMaschine.ClickByUser();
+        schreiben.ClickByUser();
     }
+    void Stm32KompaktSchreiben() { MitJaSchreiben(Stm32Kompakteditor().WriteMaschine); }
 
     // The hybrid controller's block (node 128) goes whole in one piece; a head software
     // before 19 takes it without service mode.
@@ -300,6 +303,18 @@ public:
     }
     void DravlonblockAendern() {
         for (int i : kDravlonGeaendert) P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
+    }
+
+    // The hybrid module's head block (module 0): as the STM32 head's, five 16-bit pieces.
+    parameter::M_Hybridmodul_Parameter_Modul& Hybridmoduleditor() {
+        return A().Fenster<parameter::M_Hybridmodul_Parameter_Modul>();
+    }
+    void HybridmoduleditorOeffnen() {
+        ASSERT_NO_FATAL_FAILURE(Waehlen<parameter::M_Hybridmodul_Parameter_Auswahl>(0));
+        loop.WaitUntil([this] { return !Hybridmoduleditor().VorgangLaeuft; });
+    }
+    void HybridmodulblockAendern() {
+        for (int z : kKopfGeaendert) ++Wert(z, 0);
     }
 
     // The Cleanmodul behind a standard head: blocks 88 on, 908 of them, and the end block.
@@ -826,6 +841,38 @@ const Schreibfenster kDravloneditor{
     [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
 };
 
+// The hybrid module's editor on its head block.
+const Schreibfenster kHybridmoduleditor{
+    "hybrid module editor", sim::Family::HybridModule, 50, Anschluss::Bibliothek, 5,
+    Wiederholung::Oeffnen,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(66, 1);
+        t.HybridmoduleditorOeffnen();
+        t.vorher = t.M().Module(0).Read16(0, 264);
+        t.HybridmodulblockAendern();
+    },
+    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage); },
+    [](CutRunTest& t) { t.Hybridmoduleditor().WriteMaschine.ClickByUser(); },
+    [](CutRunTest& t) {
+        const Bytes jetzt = t.M().Module(0).Read16(0, 264);
+        return static_cast<int>(std::ranges::count_if(CutRunTest::kKopfGeaendert, [&](int z) {
+            return jetzt[static_cast<std::size_t>(z)] != t.vorher[static_cast<std::size_t>(z)];
+        }));
+    },
+    [](CutRunTest& t) { t.HybridmoduleditorOeffnen(); },
+    [](CutRunTest& t) -> const ui::Label* { return &t.Hybridmoduleditor().Statuszeile; },
+    [](CutRunTest& t) {
+        t.HybridmodulblockAendern();
+        // A block read back with a checksum that does not fit is written only when the
+        // technician says yes.
+        t.meldungenOffenLassen = true;
+        t.MitJaSchreiben(t.Hybridmoduleditor().WriteMaschine);
+        t.meldungenOffenLassen = false;
+        EXPECT_EQ(t.Hybridmoduleditor().Statuszeile.Caption(), t.T(21, 6));
+        t.Hybridmoduleditor().Abbruch.ClickByUser();
+    },
+};
+
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
     "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
@@ -899,6 +946,9 @@ const Schnittfall kSchnittfaelle[] = {
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke / 2, 52, 7},
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke, 52, 7},
     {&kHybrideditor, 1, 69, 1},
+    {&kHybridmoduleditor, 1, 68, 1},
+    {&kHybridmoduleditor, 3, 68, 1},
+    {&kHybridmoduleditor, 5, 69, 1},
     {&kDravloneditor, 1, 68, 1},
     {&kDravloneditor, 2, 68, 1},
     {&kDravloneditor, 3, 69, 1},
