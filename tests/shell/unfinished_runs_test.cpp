@@ -1,10 +1,11 @@
 // Writes the line cuts, against the simulated machine on the virtual clock: one table of the
-// windows that write into the machine piece by piece (editors, a download, a factory archive
-// loaded back), each cut at a chosen step (the first piece, one in the middle, the last). For
-// each: what the machine then holds (from the simulator's state), what the technician is told
-// (a notice of its own before the lost-link message, naming the piece and what the machine
-// holds), what the next opening of the editor or the next connect says, and that a run of the
-// same kind that completes ends the telling.
+// windows that write into the machine piece by piece (the editors of every family, the counter
+// restore, the downloads of the heads, the modules behind them, display texts and pictures, a
+// factory archive loaded back), each cut at a chosen step (the first piece, one in the middle,
+// the last). For each: what the machine then holds (from the simulator's state), what the
+// technician is told (a notice of its own, then the lost-link message and nothing else, naming
+// the piece and what the machine holds), what the next opening of the window or the next
+// connect says, and that a run of the same kind that completes ends the telling.
 #include "shell/unfinished_runs.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@
 #include "sim/display_text_hooks.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
+#include "status/frm_bs_zaehler.h"
+#include "status/status_windows.h"
 #include "tests/factory/factory_rig.h"
 #include "tests/firmware/download_rig.h"
 #include "tests/support/case_names.h"
@@ -65,6 +68,7 @@ void SchreibendeFensterRegistrieren(shell::Anwendung& a) {
     firmware::FirmwareFensterRegistrieren(a);
     factory::WerkparameterFensterRegistrieren(a);
     displaytext::DisplaytextFensterRegistrieren(a);
+    status::StatusFensterRegistrieren(a);
 }
 
 class CutRunTest;
@@ -104,6 +108,8 @@ struct Schreibfenster {
     void (*vollstaendig)(CutRunTest&);
     // What the machine is before the first connect, where the family's own does not do.
     void (*einrichten)(CutRunTest&) = nullptr;
+    // The status line after an opening with nothing cut; none: an editor's "read" text.
+    const char* ruhestatus = nullptr;
 };
 
 struct Schnittfall {
@@ -316,6 +322,21 @@ public:
     void HybridmodulblockAendern() {
         for (int z : kKopfGeaendert) ++Wert(z, 0);
     }
+
+    // The standard head's operating-hour counter, restored from the manual row: one request
+    // carries the record three times over.
+    status::frmBsZaehler& Zaehlerfenster() { return A().Fenster<status::frmBsZaehler>(); }
+    void ZaehlerfensterOeffnen() {
+        Zaehlerfenster().Show();
+        loop.DoEvents();
+    }
+    void ZaehlerRestaurieren(const char* stunden) {
+        Zaehlerfenster().OptionBS[0].ClickByUser();
+        Zaehlerfenster().VorgabeStunden = stunden;
+        Zaehlerfenster().VorgabeMinuten = "17";
+        Zaehlerfenster().Restaurieren.ClickByUser();
+    }
+    Bytes Zaehlerstand() { return M().Module(0).Read16(512, 9); }
 
     // The Cleanmodul behind a standard head: blocks 88 on, 908 of them, and the end block.
     static constexpr int kCleanErsterBlock = 0x1600 / 64;
@@ -873,6 +894,29 @@ const Schreibfenster kHybridmoduleditor{
     },
 };
 
+// The standard head's counter restore: its one request.
+const Schreibfenster kZaehlerrestaurierung{
+    "counter restore", sim::Family::Standard, 0, Anschluss::Bibliothek, 1,
+    Wiederholung::Oeffnen,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(66, 1);
+        t.ZaehlerfensterOeffnen();
+        t.vorher = t.Zaehlerstand();
+    },
+    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage); },
+    [](CutRunTest& t) { t.ZaehlerRestaurieren("4321"); },
+    [](CutRunTest& t) { return t.Zaehlerstand() == t.vorher ? 0 : 1; },
+    [](CutRunTest& t) { t.ZaehlerfensterOeffnen(); },
+    [](CutRunTest& t) -> const ui::Label* { return &t.Zaehlerfenster().LabelStatus; },
+    [](CutRunTest& t) {
+        t.ZaehlerRestaurieren("4322");
+        EXPECT_EQ(t.Zaehlerfenster().LabelStatus.Caption(), t.T(10, 13));
+        t.Zaehlerfenster().Abbruch.ClickByUser();
+    },
+    nullptr,
+    "",
+};
+
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
     "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
@@ -946,6 +990,7 @@ const Schnittfall kSchnittfaelle[] = {
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke / 2, 52, 7},
     {&kCleanmoduldownload, CutRunTest::kCleanBloecke, 52, 7},
     {&kHybrideditor, 1, 69, 1},
+    {&kZaehlerrestaurierung, 1, 69, 1},
     {&kHybridmoduleditor, 1, 68, 1},
     {&kHybridmoduleditor, 3, 68, 1},
     {&kHybridmoduleditor, 5, 69, 1},
@@ -1016,7 +1061,8 @@ TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindComple
     gezeigteMeldungen.clear();
     if (F().wiederholung == Wiederholung::Oeffnen) {
         ASSERT_NO_FATAL_FAILURE(F().wiederOeffnen(*this));
-        EXPECT_EQ(F().statuszeile(*this)->Caption(), T(18, 6));
+        EXPECT_EQ(F().statuszeile(*this)->Caption(),
+                  F().ruhestatus != nullptr ? std::string(F().ruhestatus) : T(18, 6));
     } else {
         Trennen();
         ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
