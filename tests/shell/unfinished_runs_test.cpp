@@ -24,6 +24,7 @@
 #include "factory/frm_werkparameter.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
+#include "firmware/single_controller/frm_dravlonsoftwaredownload.h"
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/stm32_head_update.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
@@ -43,6 +44,7 @@
 #include "sim/boot_loader.h"
 #include "sim/display_text_blocks.h"
 #include "sim/display_text_hooks.h"
+#include "sim/module_boot_loader.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
 #include "status/frm_bs_zaehler.h"
@@ -321,6 +323,38 @@ public:
     }
     void HybridmodulblockAendern() {
         for (int z : kKopfGeaendert) ++Wert(z, 0);
+    }
+
+    // The Dravlon controller's power module firmware on the serial route: 288 blocks from
+    // 1024 on, and the end block.
+    static constexpr int kDravlonBloecke = 288;
+    static constexpr int kDravlonErsterBlock = 1024;
+    static constexpr std::uint8_t kDravlonLeistungsmodus = 2;
+    firmware::dravlonSoftwaredownload& Dravlondownload() {
+        return A().Fenster<firmware::dravlonSoftwaredownload>();
+    }
+    static Bytes Dravlonabbild() { return Muster(64 * kDravlonBloecke, 5); }
+    void DravlonfirmwareWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen("dravlon/t13n/firmware", "probe.L_hex", Dravlonabbild()));
+        Dravlondownload().Show();
+        Dravlondownload().Leistungsmodul.ClickByUser();
+        const int i = Dravlondownload().UpdateFile.FindItem("probe.L_hex");
+        ASSERT_GE(i, 0);
+        Dravlondownload().UpdateFile.ClickItem(i);
+    }
+    // The blocks of the image the power module's flash holds.
+    int DravlonbloeckeGenommen() {
+        const Bytes bild = Dravlonabbild();
+        const sim::FlashImage& flash = sim::NodeFlash(M(), 1, kDravlonLeistungsmodus);
+        int n = 0;
+        for (int b = 0; b < kDravlonBloecke; ++b) {
+            const auto von = bild.begin() + 64 * b;
+            n += flash.Read(static_cast<std::uint32_t>((kDravlonErsterBlock + b) * 64), 64) ==
+                         Bytes(von, von + 64)
+                     ? 1
+                     : 0;
+        }
+        return n;
     }
 
     // The standard head's operating-hour counter, restored from the manual row: one request
@@ -917,6 +951,31 @@ const Schreibfenster kZaehlerrestaurierung{
     "",
 };
 
+// The Dravlon controller's power module firmware on the serial route.
+const Schreibfenster kDravlondownload{
+    "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
+    CutRunTest::kDravlonBloecke, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.DravlonfirmwareWaehlen();
+    },
+    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kDravlonErsterBlock + k - 1); },
+    [](CutRunTest& t) { t.Dravlondownload().start.ClickByUser(); },
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen(); },
+    [](CutRunTest&) {},
+    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t) {
+        t.M().State().blocks.faults.clear();
+        t.DravlonfirmwareWaehlen();
+        t.Dravlondownload().start.ClickByUser();
+        EXPECT_EQ(t.Dravlondownload().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
+        EXPECT_EQ(t.DravlonbloeckeGenommen(), CutRunTest::kDravlonBloecke);
+        t.Dravlondownload().Fertig.ClickByUser();
+        t.loop.WaitFor(5000);
+    },
+    [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
+};
+
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
     "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
@@ -999,6 +1058,9 @@ const Schnittfall kSchnittfaelle[] = {
     {&kDravloneditor, 3, 69, 1},
     {&kStm32Kompakteditor, 1, 68, 1},
     {&kStm32Kompakteditor, 2, 69, 1},
+    // Cut later, the controller is found again as a compact controller (type 20) and the
+    // window lists no Dravlon image: only the first block's cut has a row so far.
+    {&kDravlondownload, 1, 52, 7},
     {&kTextdownload, 1, 52, 7},
     {&kTextdownload, CutRunTest::kTextBloecke / 2, 52, 7},
     {&kTextdownload, CutRunTest::kTextBloecke, 52, 7},
