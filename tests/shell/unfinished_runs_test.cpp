@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -212,6 +213,13 @@ public:
                                           [static_cast<std::size_t>(modul)];
     }
 
+    // How many of the places `stellen` hold other bytes now than before the write.
+    int Geaendert(const Bytes& jetzt, std::span<const int> stellen) const {
+        return static_cast<int>(std::ranges::count_if(stellen, [&](int i) {
+            return jetzt[static_cast<std::size_t>(i)] != vorher[static_cast<std::size_t>(i)];
+        }));
+    }
+
     // "Teil k/n", "Block k/n" or "Modul k/n", as the notice counts.
     std::string Zaehler(int k) {
         return zaehlwort + " " + std::to_string(k) + "/" + std::to_string(F().teile);
@@ -247,35 +255,7 @@ public:
     std::string zaehlwort;
     fs::path archivordner;
 
-    // The compact controller's block: a changed byte in its first and in its last piece; the
-    // service-mode word goes out before them by the same command.
-    static constexpr int kKompaktGeaendert[] = {0, 60};
-    static constexpr int kKompaktSchreiben = 13;
-    parameter::kompaktParameter& Kompakteditor() {
-        return A().Fenster<parameter::kompaktParameter>();
-    }
-    void KompaktblockAendern() {
-        for (int i : kKompaktGeaendert) P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
-    }
-    void KompakteditorOeffnen() {
-        Haupt().mnukompaktmodparameter.ClickByUser();
-        loop.WaitUntil([this] { return !Kompakteditor().VorgangLaeuft; });
-    }
 
-    // The STM32 compact controller's block: a changed byte in each of its two pieces; its
-    // service-mode word goes out before them by the same command, once the technician said yes
-    // to the write.
-    static constexpr int kStm32KompaktGeaendert[] = {0, 64};
-    parameter::STM32_Kompakt_Parameter& Stm32Kompakteditor() {
-        return A().Fenster<parameter::STM32_Kompakt_Parameter>();
-    }
-    void Stm32KompaktblockAendern() {
-        for (int i : kStm32KompaktGeaendert) P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
-    }
-    void Stm32KompakteditorOeffnen() {
-        Haupt().mnukompaktmodparameter.ClickByUser();
-        loop.WaitUntil([this] { return !Stm32Kompakteditor().VorgangLaeuft; });
-    }
     // The write's question is answered yes (the boxes stay open for the test while it writes).
     void MitJaSchreiben(ui::CommandButton& schreiben) {
         loop.When(
@@ -287,7 +267,6 @@ public:
             [this] { A().Fenster<shell::frmMeldung>().Button[1].ClickByUser(); });
         schreiben.ClickByUser();
     }
-    void Stm32KompaktSchreiben() { MitJaSchreiben(Stm32Kompakteditor().WriteMaschine); }
 
     // The hybrid controller's block (node 128) goes whole in one piece; a head software
     // before 19 takes it without service mode.
@@ -301,29 +280,7 @@ public:
     void HybridblockAendern() { P().abbilder.HybridWerte[0] ^= 1; }
     Bytes Hybridblock() { return M().Module(kHybridKnoten).Read8(16, 156); }
 
-    // The Dravlon controller's block on the serial route: its three segments, a changed byte in
-    // each; its service-mode word goes out before them by the same command.
-    static constexpr int kDravlonGeaendert[] = {0, 3, 34};
-    parameter::DravlonParameter& Dravloneditor() { return A().Fenster<parameter::DravlonParameter>(); }
-    void DravloneditorOeffnen() {
-        Haupt().mnuDravlonKompaktparameter.ClickByUser();
-        loop.WaitUntil([this] { return !Dravloneditor().VorgangLaeuft; });
-    }
-    void DravlonblockAendern() {
-        for (int i : kDravlonGeaendert) P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
-    }
 
-    // The hybrid module's head block (module 0): as the STM32 head's, five 16-bit pieces.
-    parameter::M_Hybridmodul_Parameter_Modul& Hybridmoduleditor() {
-        return A().Fenster<parameter::M_Hybridmodul_Parameter_Modul>();
-    }
-    void HybridmoduleditorOeffnen() {
-        ASSERT_NO_FATAL_FAILURE(Waehlen<parameter::M_Hybridmodul_Parameter_Auswahl>(0));
-        loop.WaitUntil([this] { return !Hybridmoduleditor().VorgangLaeuft; });
-    }
-    void HybridmodulblockAendern() {
-        for (int z : kKopfGeaendert) ++Wert(z, 0);
-    }
 
     // The Dravlon controller's power module firmware on the serial route: 288 blocks from
     // 1024 on, and the end block.
@@ -390,18 +347,10 @@ public:
         Download().UpdateFile.ClickItem(i);
     }
 
-    M_KopfSTM32_Parameter_Modul& Kopfeditor() { return A().Fenster<M_KopfSTM32_Parameter_Modul>(); }
     frmparameter_modul& Standardeditor() { return A().Fenster<frmparameter_modul>(); }
     firmware::frmSoftwareUpdate& Download() { return A().Fenster<firmware::frmSoftwareUpdate>(); }
     factory::frmWerkparameter& Werk() { return A().Fenster<factory::frmWerkparameter>(); }
 
-    void KopfeditorOeffnen() {
-        ASSERT_NO_FATAL_FAILURE(Waehlen<M_KopfSTM32_Parameter_Auswahl>(1));
-        loop.WaitUntil([this] { return !Kopfeditor().VorgangLaeuft; });
-    }
-    void KopfblockAendern() {
-        for (int z : kKopfGeaendert) ++Wert(z, 1);
-    }
     void StandardeditorOeffnen() {
         ASSERT_NO_FATAL_FAILURE(Waehlen<frmparameter_auswahl>(kFahrmodul));
         loop.WaitUntil([this] { return !Standardeditor().VorgangLaeuft; });
@@ -510,14 +459,18 @@ public:
                                         static_cast<std::uint8_t>(b), std::nullopt, 1, 0});
     }
     int BloeckeGenommen() { return static_cast<int>(M().State().bootLoader.Taken().size()); }
-    // A download of the hub that completes; its Fertig, the head's restart and greeting.
-    void KopfupdateVollenden(sim::FlashTarget ziel) {
+    // A download window's run that completes, its Fertig, and the restart and greeting after it.
+    void DownloadVollenden(firmware::Downloadrahmen& w) {
         M().State().blocks.faults.clear();
-        Kopfupdate().start.ClickByUser();
-        EXPECT_EQ(Kopfupdate().StatusBar1.Panel("Spalte1").Text(), T(10, 7));
-        EXPECT_TRUE(M().State().bootLoader.Flash(ziel).EndBlockTaken());
-        Kopfupdate().Fertig.ClickByUser();
+        w.start.ClickByUser();
+        EXPECT_EQ(w.StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+        w.Fertig.ClickByUser();
         loop.WaitFor(45000);
+    }
+    // So for a download of the hub, into the flash of `ziel`.
+    void KopfupdateVollenden(sim::FlashTarget ziel) {
+        DownloadVollenden(Kopfupdate());
+        EXPECT_TRUE(M().State().bootLoader.Flash(ziel).EndBlockTaken());
     }
 
     // The standard head's text table of the first language, 128 blocks.
@@ -568,32 +521,148 @@ public:
     }
 };
 
-const Schreibfenster kKopfeditor{
-    "STM32 head editor", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss, 5,
-    Wiederholung::Oeffnen,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(66, 1);
-        t.KopfeditorOeffnen();
-        t.vorher = t.M().Module(1).Read16(0, 264);
-        t.KopfblockAendern();
-    },
-    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage); },
-    [](CutRunTest& t) { t.Kopfeditor().WriteMaschine.ClickByUser(); },
-    [](CutRunTest& t) {
-        const Bytes jetzt = t.M().Module(1).Read16(0, 264);
-        return static_cast<int>(std::ranges::count_if(CutRunTest::kKopfGeaendert, [&](int z) {
-            return jetzt[static_cast<std::size_t>(z)] != t.vorher[static_cast<std::size_t>(z)];
-        }));
-    },
-    [](CutRunTest& t) { t.KopfeditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Kopfeditor().Statuszeile; },
-    [](CutRunTest& t) {
-        t.KopfblockAendern();
-        t.Kopfeditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Kopfeditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Kopfeditor().Abbruch.ClickByUser();
-    },
+
+// A download or archive load is told again at the next connect: no window to open again.
+void OhneOeffnen(CutRunTest&) {}
+const ui::Label* OhneStatuszeile(CutRunTest&) { return nullptr; }
+
+// A single controller's editor whose block lies at 16 on node 1 and goes in pieces by the
+// serial write, its service-mode word first by the same command: the family's menu, the image
+// bytes the rows change (one in each piece), the bytes of the block looked at, and whether
+// the write asks first.
+struct Einzelart {
+    ui::Menu shell::frmService::*menue;
+    std::span<const int> geaendert;
+    int laenge;
+    bool frage;
 };
+constexpr int kKompaktStellen[] = {0, 60};
+constexpr int kStm32KompaktStellen[] = {0, 64};
+constexpr int kDravlonStellen[] = {0, 3, 34};  // one in each of the serial route's segments
+constexpr Einzelart kKompaktArt{&shell::frmService::mnukompaktmodparameter, kKompaktStellen, 64,
+                                false};
+constexpr Einzelart kStm32KompaktArt{&shell::frmService::mnukompaktmodparameter,
+                                     kStm32KompaktStellen, 128, true};
+constexpr Einzelart kDravlonArt{&shell::frmService::mnuDravlonKompaktparameter, kDravlonStellen,
+                                128, false};
+constexpr int kEinzelSchreiben = 13;
+
+// A module editor's block of 264 bytes written in five 16-bit pieces: the selection, the module
+// type it offers and the bus module that holds the block, and whether the write of a block
+// whose read checksum did not fit asks first.
+struct Blockart {
+    int modul;
+    bool frage;
+};
+constexpr Blockart kKopfArt{1, false};
+constexpr Blockart kHybridmodulArt{0, true};
+
+template <class Editor>
+struct Editorzeile {
+    static Editor& E(CutRunTest& t) { return t.A().Fenster<Editor>(); }
+    static const ui::Label* Status(CutRunTest& t) { return &E(t).Statuszeile; }
+    static void Schreiben(CutRunTest& t, bool frage) {
+        if (frage) {
+            t.MitJaSchreiben(E(t).WriteMaschine);
+        } else {
+            E(t).WriteMaschine.ClickByUser();
+        }
+    }
+    // The write of the next change completes; the window is closed after it.
+    static void Vollenden(CutRunTest& t, bool frage) {
+        t.meldungenOffenLassen = frage;
+        Schreiben(t, frage);
+        t.meldungenOffenLassen = false;
+        EXPECT_EQ(E(t).Statuszeile.Caption(), t.T(21, 6));
+        E(t).Abbruch.ClickByUser();
+    }
+};
+
+template <class Editor, const Einzelart& art>
+struct Einzelzeile : Editorzeile<Editor> {
+    using Z = Editorzeile<Editor>;
+    static Bytes Block(CutRunTest& t) { return t.M().Module(1).Read8(16, art.laenge); }
+    static void Aendern(CutRunTest& t) {
+        for (int i : art.geaendert) t.P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
+    }
+    static void Oeffnen(CutRunTest& t) {
+        (t.Haupt().*art.menue).ClickByUser();
+        t.loop.WaitUntil([&t] { return !Z::E(t).VorgangLaeuft; });
+    }
+    static constexpr Schreibfenster Zeile(const char* name, sim::Family familie, int typ,
+                                          void (*einrichten)(CutRunTest&)) {
+        return {name, familie, typ, Anschluss::Seriell, static_cast<int>(art.geaendert.size()),
+                Wiederholung::Oeffnen,
+                [](CutRunTest& t) {
+                    t.zaehlwort = t.T(66, 1);
+                    Oeffnen(t);
+                    t.vorher = Block(t);
+                    Aendern(t);
+                },
+                [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, kEinzelSchreiben); },
+                [](CutRunTest& t) { Z::Schreiben(t, art.frage); },
+                [](CutRunTest& t) { return t.Geaendert(Block(t), art.geaendert); },
+                &Oeffnen, &Z::Status,
+                [](CutRunTest& t) {
+                    Aendern(t);
+                    Z::Vollenden(t, art.frage);
+                },
+                einrichten};
+    }
+};
+
+template <class Auswahl, class Editor, const Blockart& art>
+struct Blockzeile : Editorzeile<Editor> {
+    using Z = Editorzeile<Editor>;
+    static Bytes Block(CutRunTest& t) {
+        return t.M().Module(static_cast<std::uint8_t>(art.modul)).Read16(0, 264);
+    }
+    static void Aendern(CutRunTest& t) {
+        for (int z : CutRunTest::kKopfGeaendert) ++t.Wert(z, art.modul);
+    }
+    static void Oeffnen(CutRunTest& t) {
+        ASSERT_NO_FATAL_FAILURE(t.Waehlen<Auswahl>(art.modul));
+        t.loop.WaitUntil([&t] { return !Z::E(t).VorgangLaeuft; });
+    }
+    static constexpr Schreibfenster Zeile(const char* name, sim::Family familie, int typ,
+                                          Anschluss anschluss) {
+        return {name, familie, typ, anschluss, static_cast<int>(std::size(CutRunTest::kKopfGeaendert)),
+                Wiederholung::Oeffnen,
+                [](CutRunTest& t) {
+                    t.zaehlwort = t.T(66, 1);
+                    Oeffnen(t);
+                    t.vorher = Block(t);
+                    Aendern(t);
+                },
+                [](CutRunTest& t, int k) {
+                    t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage);
+                },
+                [](CutRunTest& t) { Z::Schreiben(t, art.frage); },
+                [](CutRunTest& t) { return t.Geaendert(Block(t), CutRunTest::kKopfGeaendert); },
+                &Oeffnen, &Z::Status,
+                [](CutRunTest& t) {
+                    Aendern(t);
+                    Z::Vollenden(t, art.frage);
+                }};
+    }
+};
+
+const Schreibfenster kKopfeditor =
+    Blockzeile<M_KopfSTM32_Parameter_Auswahl, M_KopfSTM32_Parameter_Modul, kKopfArt>::Zeile(
+        "STM32 head editor", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss);
+// The hybrid module's editor on its head block (module 0).
+const Schreibfenster kHybridmoduleditor =
+    Blockzeile<parameter::M_Hybridmodul_Parameter_Auswahl, parameter::M_Hybridmodul_Parameter_Modul,
+               kHybridmodulArt>::Zeile("hybrid module editor", sim::Family::HybridModule, 50,
+                                       Anschluss::Bibliothek);
+const Schreibfenster kKompakteditor = Einzelzeile<parameter::kompaktParameter, kKompaktArt>::Zeile(
+    "compact editor", sim::Family::Compact, 20, nullptr);
+const Schreibfenster kStm32Kompakteditor =
+    Einzelzeile<parameter::STM32_Kompakt_Parameter, kStm32KompaktArt>::Zeile(
+        "STM32 compact editor", sim::Family::Stm32Compact, 40,
+        [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+const Schreibfenster kDravloneditor = Einzelzeile<parameter::DravlonParameter, kDravlonArt>::Zeile(
+    "Dravlon editor", sim::Family::Dravlon, 30, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
 
 const Schreibfenster kStandardeditor{
     "standard editor", sim::Family::Standard, 0, Anschluss::Bibliothek, 1, Wiederholung::Oeffnen,
@@ -618,63 +687,107 @@ const Schreibfenster kStandardeditor{
     },
 };
 
-const Schreibfenster kKompakteditor{
-    "compact editor", sim::Family::Compact, 20, Anschluss::Seriell, 2, Wiederholung::Oeffnen,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(66, 1);
-        t.KompakteditorOeffnen();
-        t.vorher = t.M().Module(1).Read8(16, 64);
-        t.KompaktblockAendern();
-    },
-    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, CutRunTest::kKompaktSchreiben); },
-    [](CutRunTest& t) { t.Kompakteditor().WriteMaschine.ClickByUser(); },
-    [](CutRunTest& t) {
-        const Bytes jetzt = t.M().Module(1).Read8(16, 64);
-        return static_cast<int>(std::ranges::count_if(CutRunTest::kKompaktGeaendert, [&](int i) {
-            return jetzt[static_cast<std::size_t>(i)] != t.vorher[static_cast<std::size_t>(i)];
-        }));
-    },
-    [](CutRunTest& t) { t.KompakteditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Kompakteditor().Statuszeile; },
-    [](CutRunTest& t) {
-        t.KompaktblockAendern();
-        t.Kompakteditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Kompakteditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Kompakteditor().Abbruch.ClickByUser();
-    },
+
+
+// A download window's row: its window, the choice of its image, the address of its first
+// block, how many blocks of the image the machine holds, and whether a complete run left the
+// image whole in the machine.
+struct Downloadart {
+    firmware::Downloadrahmen& (*fenster)(CutRunTest&);
+    void (*waehlen)(CutRunTest&);
+    int ersterBlock;
+    int (*genommen)(CutRunTest&);
+    bool (*ganz)(CutRunTest&);
 };
 
-const Schreibfenster kKopfdownload{
+template <const Downloadart& art>
+constexpr Schreibfenster Downloadzeile(const char* name, sim::Family familie, int typ,
+                                       Anschluss anschluss, int bloecke,
+                                       void (*einrichten)(CutRunTest&) = nullptr) {
+    return {name, familie, typ, anschluss, bloecke, Wiederholung::Verbinden,
+            [](CutRunTest& t) {
+                t.zaehlwort = t.T(7, 7);
+                art.waehlen(t);
+            },
+            [](CutRunTest& t, int k) { t.BlockSchneiden(art.ersterBlock + k - 1); },
+            [](CutRunTest& t) { art.fenster(t).start.ClickByUser(); },
+            [](CutRunTest& t) { return art.genommen(t); }, &OhneOeffnen, &OhneStatuszeile,
+            [](CutRunTest& t) {
+                art.waehlen(t);
+                t.DownloadVollenden(art.fenster(t));
+                EXPECT_TRUE(art.ganz(t));
+            },
+            einrichten};
+}
+
+int BlockAnzahl(CutRunTest& t) { return t.BloeckeGenommen(); }
+template <sim::FlashTarget ziel>
+bool Endblock(CutRunTest& t) {
+    return t.M().State().bootLoader.Flash(ziel).EndBlockTaken();
+}
+firmware::Downloadrahmen& Hub(CutRunTest& t) { return t.Kopfupdate(); }
+firmware::Downloadrahmen& Standarddownload(CutRunTest& t) { return t.Download(); }
+
+constexpr Downloadart kKopfdownloadArt{&Standarddownload,
+                                       [](CutRunTest& t) { t.DownloadWaehlen(); },
+                                       CutRunTest::kErsterBlock, &BlockAnzahl,
+                                       &Endblock<sim::FlashTarget::Head>};
+// The STM32 head's image over the serial route (greeting 1), an image that needs no switch
+// image; every block goes, the empty pages too. From its boot loader the head greets on the
+// serial route, where the complete run goes.
+constexpr Downloadart kStm32KopfdownloadArt{&Hub, [](CutRunTest& t) { t.Stm32KopfWaehlen(2, 2); },
+                                            CutRunTest::kStm32ErsterBlock, &BlockAnzahl,
+                                            &Endblock<sim::FlashTarget::Head>};
+// The charger behind a T350K head, its 1024 blocks and the end block.
+constexpr Downloadart kLaderdownloadArt{&Hub, [](CutRunTest& t) { t.LaderWaehlen(); }, 0,
+                                        &BlockAnzahl, &Endblock<sim::FlashTarget::Charger>};
+// The MFM module behind a T24KL head, cut in its firmware.
+constexpr Downloadart kMfmdownloadArt{&Hub, [](CutRunTest& t) { t.MfmWaehlen(); },
+                                      CutRunTest::kMfmErsteAdresse,
+                                      [](CutRunTest& t) { return t.MfmBloeckeGenommen(); },
+                                      &Endblock<sim::FlashTarget::Mfm>};
+// The Cleanmodul's image passed on by a standard head.
+constexpr Downloadart kCleanmoduldownloadArt{&Standarddownload,
+                                             [](CutRunTest& t) { t.CleanmodulWaehlen(); },
+                                             CutRunTest::kCleanErsterBlock, &BlockAnzahl,
+                                             &Endblock<sim::FlashTarget::CleanModule>};
+// The Dravlon controller's power module firmware on the serial route.
+constexpr Downloadart kDravlondownloadArt{
+    [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
+    [](CutRunTest& t) { t.DravlonfirmwareWaehlen(); }, CutRunTest::kDravlonErsterBlock,
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen(); },
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen() == CutRunTest::kDravlonBloecke; }};
+
+const Schreibfenster kKopfdownload = Downloadzeile<kKopfdownloadArt>(
     "standard head download", sim::Family::Standard, 0, Anschluss::Bibliothek,
-    CutRunTest::kDownloadBloecke,
-    Wiederholung::Verbinden,
-    [](CutRunTest& t) {
+    CutRunTest::kDownloadBloecke);
+const Schreibfenster kStm32Kopfdownload = Downloadzeile<kStm32KopfdownloadArt>(
+    "STM32 head download", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss,
+    CutRunTest::kStm32Bloecke);
+// The same over the second library's route, a later-generation image.
+const Schreibfenster kStm32KopfdownloadRoute = [] {
+    Schreibfenster zeile = Downloadzeile<kStm32KopfdownloadArt>(
+        "STM32 head download on the second route", sim::Family::Stm32Head, 150,
+        Anschluss::Kopfroute, CutRunTest::kStm32Bloecke);
+    zeile.vorbereiten = [](CutRunTest& t) {
         t.zaehlwort = t.T(7, 7);
-        t.DownloadWaehlen();
-    },
-    [](CutRunTest& t, int k) {
-        sim::ArmBlockFault(t.M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
-                                                  static_cast<std::uint16_t>(
-                                                      CutRunTest::kErsterBlock + k - 1),
-                                                  1});
-    },
-    [](CutRunTest& t) { t.Download().start.ClickByUser(); },
-    [](CutRunTest& t) {
-        return static_cast<int>(t.M().State().bootLoader.Taken().size());
-    },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    [](CutRunTest& t) {
-        t.M().State().blocks.faults.clear();
-        t.DownloadWaehlen();
-        t.Download().start.ClickByUser();
-        EXPECT_EQ(t.Download().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
-        EXPECT_TRUE(t.M().State().bootLoader.Flash(sim::FlashTarget::Head).EndBlockTaken());
-        t.Download().Fertig.ClickByUser();
-        // The head's restart wait, its greeting and the detection after it.
-        t.loop.WaitFor(45000);
-    },
-};
+        t.Stm32KopfWaehlen(3, 0);
+        t.P().module.ModulVersionNachAdresse[2] = 80;
+    };
+    return zeile;
+}();
+const Schreibfenster kLaderdownload =
+    Downloadzeile<kLaderdownloadArt>("charger download", sim::Family::Stm32Head, 150,
+                                     Anschluss::Kopfgruss, CutRunTest::kLaderBloecke);
+const Schreibfenster kMfmdownload =
+    Downloadzeile<kMfmdownloadArt>("MFM download", sim::Family::Stm32Head, 160,
+                                   Anschluss::Kopfgruss, CutRunTest::kMfmBloecke);
+const Schreibfenster kCleanmoduldownload =
+    Downloadzeile<kCleanmoduldownloadArt>("Cleanmodul download", sim::Family::Standard, 0,
+                                          Anschluss::Bibliothek, CutRunTest::kCleanBloecke);
+const Schreibfenster kDravlondownload = Downloadzeile<kDravlondownloadArt>(
+    "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
+    CutRunTest::kDravlonBloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
 
 const Schreibfenster kWerkarchiv{
     "factory archive load", sim::Family::Standard, 0, Anschluss::Bibliothek, 6,
@@ -702,8 +815,8 @@ const Schreibfenster kWerkarchiv{
             n += t.Archivblock(CutRunTest::kArchivmodule[i]) == t.archiviert[i] ? 1 : 0;
         return n;
     },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    &OhneOeffnen,
+    &OhneStatuszeile,
     [](CutRunTest& t) {
         t.Werk().Show();
         t.loop.DoEvents();
@@ -713,137 +826,11 @@ const Schreibfenster kWerkarchiv{
     },
 };
 
-// The STM32 head's image over the serial route (greeting 1), an image that needs no switch
-// image; every block goes, the empty pages too.
-const Schreibfenster kStm32Kopfdownload{
-    "STM32 head download", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss,
-    CutRunTest::kStm32Bloecke, Wiederholung::Verbinden,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(7, 7);
-        t.Stm32KopfWaehlen(2, 2);
-    },
-    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kStm32ErsterBlock + k - 1); },
-    [](CutRunTest& t) { t.Kopfupdate().start.ClickByUser(); },
-    [](CutRunTest& t) { return t.BloeckeGenommen(); },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    [](CutRunTest& t) {
-        // From its boot loader the head greets on the serial route.
-        t.Stm32KopfWaehlen(2, 2);
-        t.KopfupdateVollenden(sim::FlashTarget::Head);
-    },
-};
 
-// The same over the second library's route, a later-generation image.
-const Schreibfenster kStm32KopfdownloadRoute{
-    "STM32 head download on the second route", sim::Family::Stm32Head, 150,
-    Anschluss::Kopfroute, CutRunTest::kStm32Bloecke, Wiederholung::Verbinden,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(7, 7);
-        t.Stm32KopfWaehlen(3, 0);
-        t.P().module.ModulVersionNachAdresse[2] = 80;
-    },
-    kStm32Kopfdownload.schneiden,
-    kStm32Kopfdownload.schreiben,
-    kStm32Kopfdownload.angekommen,
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    kStm32Kopfdownload.vollstaendig,
-};
 
-// The charger behind a T350K head, its 1024 blocks and the end block.
-const Schreibfenster kLaderdownload{
-    "charger download", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss,
-    CutRunTest::kLaderBloecke, Wiederholung::Verbinden,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(7, 7);
-        t.LaderWaehlen();
-    },
-    [](CutRunTest& t, int k) { t.BlockSchneiden(k - 1); },
-    [](CutRunTest& t) { t.Kopfupdate().start.ClickByUser(); },
-    [](CutRunTest& t) { return t.BloeckeGenommen(); },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    [](CutRunTest& t) {
-        t.LaderWaehlen();
-        t.KopfupdateVollenden(sim::FlashTarget::Charger);
-    },
-};
 
-// The MFM module behind a T24KL head, cut in its firmware.
-const Schreibfenster kMfmdownload{
-    "MFM download", sim::Family::Stm32Head, 160, Anschluss::Kopfgruss, CutRunTest::kMfmBloecke,
-    Wiederholung::Verbinden,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(7, 7);
-        t.MfmWaehlen();
-    },
-    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kMfmErsteAdresse + k - 1); },
-    [](CutRunTest& t) { t.Kopfupdate().start.ClickByUser(); },
-    [](CutRunTest& t) { return t.MfmBloeckeGenommen(); },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    [](CutRunTest& t) {
-        t.MfmWaehlen();
-        t.KopfupdateVollenden(sim::FlashTarget::Mfm);
-    },
-};
 
-// The Cleanmodul's image passed on by a standard head.
-const Schreibfenster kCleanmoduldownload{
-    "Cleanmodul download", sim::Family::Standard, 0, Anschluss::Bibliothek,
-    CutRunTest::kCleanBloecke, Wiederholung::Verbinden,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(7, 7);
-        t.CleanmodulWaehlen();
-    },
-    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kCleanErsterBlock + k - 1); },
-    [](CutRunTest& t) { t.Download().start.ClickByUser(); },
-    [](CutRunTest& t) { return t.BloeckeGenommen(); },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    [](CutRunTest& t) {
-        t.M().State().blocks.faults.clear();
-        t.CleanmodulWaehlen();
-        t.Download().start.ClickByUser();
-        EXPECT_EQ(t.Download().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
-        EXPECT_TRUE(
-            t.M().State().bootLoader.Flash(sim::FlashTarget::CleanModule).EndBlockTaken());
-        t.Download().Fertig.ClickByUser();
-        t.loop.WaitFor(45000);
-    },
-};
 
-// The STM32 compact controller's editor on the serial route.
-const Schreibfenster kStm32Kompakteditor{
-    "STM32 compact editor", sim::Family::Stm32Compact, 40, Anschluss::Seriell, 2,
-    Wiederholung::Oeffnen,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(66, 1);
-        t.Stm32KompakteditorOeffnen();
-        t.vorher = t.M().Module(1).Read8(16, 128);
-        t.Stm32KompaktblockAendern();
-    },
-    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, CutRunTest::kKompaktSchreiben); },
-    [](CutRunTest& t) { t.Stm32KompaktSchreiben(); },
-    [](CutRunTest& t) {
-        const Bytes jetzt = t.M().Module(1).Read8(16, 128);
-        return static_cast<int>(std::ranges::count_if(CutRunTest::kStm32KompaktGeaendert, [&](int i) {
-            return jetzt[static_cast<std::size_t>(i)] != t.vorher[static_cast<std::size_t>(i)];
-        }));
-    },
-    [](CutRunTest& t) { t.Stm32KompakteditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Stm32Kompakteditor().Statuszeile; },
-    [](CutRunTest& t) {
-        t.Stm32KompaktblockAendern();
-        t.meldungenOffenLassen = true;
-        t.Stm32KompaktSchreiben();
-        t.meldungenOffenLassen = false;
-        EXPECT_EQ(t.Stm32Kompakteditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Stm32Kompakteditor().Abbruch.ClickByUser();
-    },
-    [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
-};
 
 // The hybrid controller's editor: its one piece.
 const Schreibfenster kHybrideditor{
@@ -868,65 +855,7 @@ const Schreibfenster kHybrideditor{
     [](CutRunTest& t) { sim::SetHeadSoftware(t.M(), 18); },
 };
 
-// The Dravlon controller's editor on the serial route.
-const Schreibfenster kDravloneditor{
-    "Dravlon editor", sim::Family::Dravlon, 30, Anschluss::Seriell, 3, Wiederholung::Oeffnen,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(66, 1);
-        t.DravloneditorOeffnen();
-        t.vorher = t.M().Module(1).Read8(16, 128);
-        t.DravlonblockAendern();
-    },
-    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, CutRunTest::kKompaktSchreiben); },
-    [](CutRunTest& t) { t.Dravloneditor().WriteMaschine.ClickByUser(); },
-    [](CutRunTest& t) {
-        const Bytes jetzt = t.M().Module(1).Read8(16, 128);
-        return static_cast<int>(std::ranges::count_if(CutRunTest::kDravlonGeaendert, [&](int i) {
-            return jetzt[static_cast<std::size_t>(i)] != t.vorher[static_cast<std::size_t>(i)];
-        }));
-    },
-    [](CutRunTest& t) { t.DravloneditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Dravloneditor().Statuszeile; },
-    [](CutRunTest& t) {
-        t.DravlonblockAendern();
-        t.Dravloneditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Dravloneditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Dravloneditor().Abbruch.ClickByUser();
-    },
-    [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
-};
 
-// The hybrid module's editor on its head block.
-const Schreibfenster kHybridmoduleditor{
-    "hybrid module editor", sim::Family::HybridModule, 50, Anschluss::Bibliothek, 5,
-    Wiederholung::Oeffnen,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(66, 1);
-        t.HybridmoduleditorOeffnen();
-        t.vorher = t.M().Module(0).Read16(0, 264);
-        t.HybridmodulblockAendern();
-    },
-    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage); },
-    [](CutRunTest& t) { t.Hybridmoduleditor().WriteMaschine.ClickByUser(); },
-    [](CutRunTest& t) {
-        const Bytes jetzt = t.M().Module(0).Read16(0, 264);
-        return static_cast<int>(std::ranges::count_if(CutRunTest::kKopfGeaendert, [&](int z) {
-            return jetzt[static_cast<std::size_t>(z)] != t.vorher[static_cast<std::size_t>(z)];
-        }));
-    },
-    [](CutRunTest& t) { t.HybridmoduleditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Hybridmoduleditor().Statuszeile; },
-    [](CutRunTest& t) {
-        t.HybridmodulblockAendern();
-        // A block read back with a checksum that does not fit is written only when the
-        // technician says yes.
-        t.meldungenOffenLassen = true;
-        t.MitJaSchreiben(t.Hybridmoduleditor().WriteMaschine);
-        t.meldungenOffenLassen = false;
-        EXPECT_EQ(t.Hybridmoduleditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Hybridmoduleditor().Abbruch.ClickByUser();
-    },
-};
 
 // The standard head's counter restore: its one request.
 const Schreibfenster kZaehlerrestaurierung{
@@ -951,30 +880,6 @@ const Schreibfenster kZaehlerrestaurierung{
     "",
 };
 
-// The Dravlon controller's power module firmware on the serial route.
-const Schreibfenster kDravlondownload{
-    "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
-    CutRunTest::kDravlonBloecke, Wiederholung::Verbinden,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(7, 7);
-        t.DravlonfirmwareWaehlen();
-    },
-    [](CutRunTest& t, int k) { t.BlockSchneiden(CutRunTest::kDravlonErsterBlock + k - 1); },
-    [](CutRunTest& t) { t.Dravlondownload().start.ClickByUser(); },
-    [](CutRunTest& t) { return t.DravlonbloeckeGenommen(); },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    [](CutRunTest& t) {
-        t.M().State().blocks.faults.clear();
-        t.DravlonfirmwareWaehlen();
-        t.Dravlondownload().start.ClickByUser();
-        EXPECT_EQ(t.Dravlondownload().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
-        EXPECT_EQ(t.DravlonbloeckeGenommen(), CutRunTest::kDravlonBloecke);
-        t.Dravlondownload().Fertig.ClickByUser();
-        t.loop.WaitFor(5000);
-    },
-    [](CutRunTest& t) { sim::AskForNoRoute(t.M()); },
-};
 
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
@@ -987,8 +892,8 @@ const Schreibfenster kTextdownload{
     [](CutRunTest& t, int k) { t.AnzeigeblockSchneiden(k - 1); },
     [](CutRunTest& t) { t.Textlader().Start.ClickByUser(); },
     [](CutRunTest& t) { return t.TextbloeckeGenommen(); },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    &OhneOeffnen,
+    &OhneStatuszeile,
     [](CutRunTest& t) {
         t.TextladerOeffnen();
         t.AnzeigeVollenden(t.Textlader());
@@ -1012,8 +917,8 @@ const Schreibfenster kBilddownload{
     [](CutRunTest& t) {
         return static_cast<int>(t.M().State().bootLoader.DisplayBlockCount(204, 0));
     },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    &OhneOeffnen,
+    &OhneStatuszeile,
     [](CutRunTest& t) {
         t.BildladerOeffnen();
         t.AnzeigeVollenden(t.Bildlader());
