@@ -306,7 +306,6 @@ public:
     Bytes Hybridblock() { return M().Module(kHybridKnoten).Read8(16, 156); }
 
 
-
     // The Dravlon controller's power module firmware on the serial route: 288 blocks from
     // 1024 on, and the end block.
     static constexpr int kDravlonBloecke = 288;
@@ -499,11 +498,6 @@ public:
         EXPECT_EQ(w.StatusBar1.Panel("Spalte1").Text(), T(10, 7));
         w.Fertig.ClickByUser();
         loop.WaitFor(45000);
-    }
-    // So for a download of the hub, into the flash of `ziel`.
-    void KopfupdateVollenden(sim::FlashTarget ziel) {
-        DownloadVollenden(Kopfupdate());
-        EXPECT_TRUE(M().State().bootLoader.Flash(ziel).EndBlockTaken());
     }
 
     firmware::frmServicemodulUpdate& Servicemodul() {
@@ -748,15 +742,12 @@ const Schreibfenster kStandardeditor{
         return t.M().Module(CutRunTest::kFahrmodul).Read8(0, 32) == t.vorher ? 0 : 1;
     },
     [](CutRunTest& t) { t.StandardeditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Standardeditor().Statuszeile; },
+    &Editorzeile<frmparameter_modul>::Status,
     [](CutRunTest& t) {
         t.FahrwertAendern();
-        t.Standardeditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Standardeditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Standardeditor().Abbruch.ClickByUser();
+        Editorzeile<frmparameter_modul>::Vollenden(t, false);
     },
 };
-
 
 
 // A download window's row: its window, the choice of its image, the address of its first
@@ -922,11 +913,6 @@ const Schreibfenster kWerkarchiv{
 };
 
 
-
-
-
-
-
 // The hybrid controller's editor: its one piece.
 const Schreibfenster kHybrideditor{
     "hybrid editor", sim::Family::Hybrid, 11, Anschluss::Seriell, 1, Wiederholung::Oeffnen,
@@ -940,16 +926,13 @@ const Schreibfenster kHybrideditor{
     [](CutRunTest& t) { t.Hybrideditor().WriteMaschine.ClickByUser(); },
     [](CutRunTest& t) { return t.Hybridblock() == t.vorher ? 0 : 1; },
     [](CutRunTest& t) { t.HybrideditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Hybrideditor().Statuszeile; },
+    &Editorzeile<parameter::hybridParameter>::Status,
     [](CutRunTest& t) {
         t.HybridblockAendern();
-        t.Hybrideditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Hybrideditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Hybrideditor().Abbruch.ClickByUser();
+        Editorzeile<parameter::hybridParameter>::Vollenden(t, false);
     },
     [](CutRunTest& t) { sim::SetHeadSoftware(t.M(), 18); },
 };
-
 
 
 // The standard head's counter restore: its one request.
@@ -1020,56 +1003,40 @@ const Schreibfenster kBilddownload{
     },
 };
 
-const Schnittfall kSchnittfaelle[] = {
-    {&kKopfeditor, 1, 68, 1},
-    {&kKopfeditor, 3, 68, 1},
-    {&kKopfeditor, 5, 69, 1},  // the last piece: it may have arrived
-    {&kStandardeditor, 1, 69, 1},
-    {&kKompakteditor, 1, 68, 1},
-    {&kKompakteditor, 2, 69, 1},
-    {&kKopfdownload, 1, 52, 7},
-    {&kKopfdownload, CutRunTest::kDownloadBloecke / 2, 52, 7},
-    {&kKopfdownload, CutRunTest::kDownloadBloecke, 52, 7},
-    {&kWerkarchiv, 2, 68, 1},
-    {&kWerkarchiv, 4, 68, 1},
-    {&kWerkarchiv, 6, 68, 1},
-    {&kStm32Kopfdownload, 1, 52, 7},
-    {&kStm32Kopfdownload, CutRunTest::kStm32Bloecke / 2, 52, 7},
-    {&kStm32Kopfdownload, CutRunTest::kStm32Bloecke, 52, 7},
-    {&kStm32KopfdownloadRoute, 1, 52, 7},
-    {&kStm32KopfdownloadRoute, CutRunTest::kStm32Bloecke / 2, 52, 7},
-    {&kStm32KopfdownloadRoute, CutRunTest::kStm32Bloecke, 52, 7},
-    {&kLaderdownload, 1, 52, 7},
-    {&kLaderdownload, CutRunTest::kLaderBloecke / 2, 52, 7},
-    {&kLaderdownload, CutRunTest::kLaderBloecke, 52, 7},
-    {&kMfmdownload, 1, 52, 7},
-    {&kMfmdownload, CutRunTest::kMfmBloecke / 2, 52, 7},
-    {&kMfmdownload, CutRunTest::kMfmBloecke, 52, 7},
-    {&kCleanmoduldownload, 1, 52, 7},
-    {&kCleanmoduldownload, CutRunTest::kCleanBloecke / 2, 52, 7},
-    {&kCleanmoduldownload, CutRunTest::kCleanBloecke, 52, 7},
-    {&kHybrideditor, 1, 69, 1},
-    {&kZaehlerrestaurierung, 1, 69, 1},
-    {&kHybridmoduleditor, 1, 68, 1},
-    {&kHybridmoduleditor, 3, 68, 1},
-    {&kHybridmoduleditor, 5, 69, 1},
-    {&kDravloneditor, 1, 68, 1},
-    {&kDravloneditor, 2, 68, 1},
-    {&kDravloneditor, 3, 69, 1},
-    {&kStm32Kompakteditor, 1, 68, 1},
-    {&kStm32Kompakteditor, 2, 69, 1},
-    // Cut later, the controller is found again as a compact controller (type 20) and the
-    // window lists no Dravlon image: only the first block's cut has a row so far.
-    {&kDravlondownload, 1, 52, 7},
-    {&kTextdownload, 1, 52, 7},
-    {&kTextdownload, CutRunTest::kTextBloecke / 2, 52, 7},
-    {&kTextdownload, CutRunTest::kTextBloecke, 52, 7},
-    {&kBilddownload, 1, 52, 7},
-    {&kBilddownload, CutRunTest::kBildBloecke / 2, 52, 7},
-    {&kBilddownload, CutRunTest::kBildBloecke + 1, 52, 7},
-    {&kServicemodul, 1, 52, 7},
-    {&kServicemodul, 400, 52, 7},
-};
+const std::vector<Schnittfall> kSchnittfaelle = [] {
+    std::vector<Schnittfall> faelle{
+        {&kKopfeditor, 1, 68, 1},
+        {&kKopfeditor, 3, 68, 1},
+        {&kKopfeditor, 5, 69, 1},  // the last piece: it may have arrived
+        {&kStandardeditor, 1, 69, 1},
+        {&kKompakteditor, 1, 68, 1},
+        {&kKompakteditor, 2, 69, 1},
+        {&kWerkarchiv, 2, 68, 1},
+        {&kWerkarchiv, 4, 68, 1},
+        {&kWerkarchiv, 6, 68, 1},
+        {&kHybrideditor, 1, 69, 1},
+        {&kZaehlerrestaurierung, 1, 69, 1},
+        {&kHybridmoduleditor, 1, 68, 1},
+        {&kHybridmoduleditor, 3, 68, 1},
+        {&kHybridmoduleditor, 5, 69, 1},
+        {&kDravloneditor, 1, 68, 1},
+        {&kDravloneditor, 2, 68, 1},
+        {&kDravloneditor, 3, 69, 1},
+        {&kStm32Kompakteditor, 1, 68, 1},
+        {&kStm32Kompakteditor, 2, 69, 1},
+        // Cut later, the controller is found again as a compact controller (type 20) and the
+        // window lists no Dravlon image: only the first block's cut has a row so far.
+        {&kDravlondownload, 1, 52, 7},
+        {&kServicemodul, 1, 52, 7},
+        {&kServicemodul, 400, 52, 7},
+    };
+    // Every other download cut at its first block, one in the middle and its last.
+    for (const Schreibfenster* f :
+         {&kKopfdownload, &kStm32Kopfdownload, &kStm32KopfdownloadRoute, &kLaderdownload,
+          &kMfmdownload, &kCleanmoduldownload, &kTextdownload, &kBilddownload})
+        for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
+    return faelle;
+}();
 
 TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindCompletes) {
     const Schnittfall& fall = GetParam();
