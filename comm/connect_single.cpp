@@ -59,6 +59,7 @@ void Maschinenerkennung::DisplayComputerKlick() {
 void Maschinenerkennung::EinzelOnline() {
     state::Programm& p = a_.programm;
     p.verbindung.Online = 1;
+    a_.engine.SitzungEroeffnen();
     p.modus.ModusNormal = kWahr;
     a_.fenster.ZustandText(p.texte.Texte[5][1]);
     a_.fenster.ComputerbildZeichnen();

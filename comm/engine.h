@@ -39,6 +39,9 @@ public:
     void SekundenZaehlen();
 
     void VerbindungAufbauen();
+    // A single controller's connect has gone online by its own steps, not through
+    // VerbindungAufbauen: its link is a session as any other, and a drop of it is told.
+    void SitzungEroeffnen();
     void VerbindungTrennen();
     void KommunikationZuruecksetzen();
     // A port search that runs ends before anything else takes the line (comm/port_search.h).

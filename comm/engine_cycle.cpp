@@ -141,6 +141,7 @@ void Protokollengine::SekundenZaehlen() {
 }
 
 void Protokollengine::VerbindungAufbauen() { comm::VerbindungAufbauen(e_); }
+void Protokollengine::SitzungEroeffnen() { e_.intern.OnlineSitzung = kWahr; }
 void Protokollengine::VerbindungTrennen() { comm::VerbindungTrennen(e_); }
 void Protokollengine::KommunikationZuruecksetzen() { comm::KommunikationZuruecksetzen(e_); }
 void Protokollengine::PortsucheBeenden() { comm::PortsucheBeenden(e_); }

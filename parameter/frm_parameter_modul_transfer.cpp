@@ -136,7 +136,12 @@ bool frmparameter_modul::LesenGescheitert(bool fertig, std::uint64_t start) {
 
 void frmparameter_modul::LeseergebnisMelden(bool pruefsummeFalsch, std::uint64_t start) {
     dateiGesperrt_ = pruefsummeFalsch;
-    if (pruefsummeFalsch) {
+    const state::Schreiblauf* geschnitten = a_.Laeufe().Unvollstaendig(Name(), ModulTyp());
+    if (pruefsummeFalsch && geschnitten != nullptr) {
+        // A write the line cut left the block so: told at this opening already, the status
+        // line says what the machine holds, and the block stays not valid.
+        Status(a_.Laeufe().Folge(*geschnitten), kHellrot);
+    } else if (pruefsummeFalsch) {
         Status(Text(17, 6), kHellrot);
         a_.Meldung().AufOkWarten(shell::Knopfart::Keine, shell::Farbart::Hellrot, Text(17, 6),
                                  [this, start] { return Beendet(start); });

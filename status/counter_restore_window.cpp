@@ -1,5 +1,6 @@
 #include "status/counter_restore_window.h"
 
+#include <optional>
 #include <vector>
 
 #include "comm/mailbox_posting.h"
@@ -7,6 +8,7 @@
 #include "comm/mailbox_waiting.h"
 #include "comm/single_service_mode.h"
 #include "shell/settings_keys.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 #include "status/counter_entry_check.h"
 #include "status/counter_text.h"
@@ -81,6 +83,17 @@ void Zaehlerrestaurierung::Einrichten() {
     BsObjektePositionieren();
 }
 
+void Zaehlerrestaurierung::OnActivate() {
+    const bool oeffnet = !Aktiviert;
+    Zaehlerfenster::OnActivate();
+    // A write of the counter the line cut is said again at an opening, before anything else.
+    if (!oeffnet || !Aktiviert || laeufe_ == nullptr) return;
+    if (const state::Schreiblauf* lauf = laeufe_->Unvollstaendig(Name(), -1)) {
+        Status(kStatusHellrot, laeufe_->Folge(*lauf));
+        (void)laeufe_->BeimOeffnen(Name(), -1);
+    }
+}
+
 void Zaehlerrestaurierung::BsObjektePositionieren() {
     ZeilenAuslegen(art_.zeilen, kStundenLinks);
     for (int i = 0; i < art_.zeilen; ++i) {
@@ -139,18 +152,30 @@ bool Zaehlerrestaurierung::Schreiben(std::span<const std::uint8_t> daten) {
     const bool angefordert = huelle && !Gesetzt(p.modus.ServiceModusAktiv);
     if (angefordert) comm::Stm32KompaktServiceModusEin(p, U().Loop());
     comm::LeitungBelegen(p);
+    // The record goes in one request: once it is on its way, the line can cut it.
+    std::optional<shell::Schreiblaufwache> lauf;
+    if (laeufe_ != nullptr)
+        lauf.emplace(*laeufe_, state::Schreiblauf{state::Schreiblaufart::Parameterblock, Name(),
+                                                  -1, Caption(), state::Zaehlart::Teil, 0, 1});
     const comm::Postergebnis gepostet =
         comm::SchreibenPosten(p, kSchreiben16, art_.modul, art_.adresse, daten);
+    if (lauf && gepostet == comm::Postergebnis::Gepostet) lauf->Teil(1);
     const comm::Warteergebnis e = comm::KommandoAbwarten(
         p, U().Loop(),
         {comm::Kommandocodes::MitFolgeschritten(kSchreiben16), &m.SchreibFertig, {}});
     comm::LeitungFreigeben(p);
+    const bool bestaetigt =
+        e == comm::Warteergebnis::Fertig || e == comm::Warteergebnis::OfflineTestmodus;
+    if (lauf && bestaetigt) lauf->Vollstaendig();
+    // Cut by the line, the record may have arrived: never said as not written.
+    geschnitten_ = !bestaetigt && lauf && lauf->Geschnitten();
+    if (geschnitten_) folge_ = lauf->Folge();
     // A refused write leaves the mailbox as it was: the done flag may be another window's.
     if (gepostet != comm::Postergebnis::Belegt && gepostet != comm::Postergebnis::NichtOnline)
         comm::FertigmeldungenLoeschen(p, {comm::Fertigmeldung::Schreiben});
     if (angefordert || (huelle && Gesetzt(p.modus.ServiceModusAktiv)))
         (void)comm::Stm32KompaktServiceModusAus(p, U().Loop());
-    return e == comm::Warteergebnis::Fertig || e == comm::Warteergebnis::OfflineTestmodus;
+    return bestaetigt;
 }
 
 void Zaehlerrestaurierung::Restaurieren_Click() {
@@ -179,7 +204,7 @@ void Zaehlerrestaurierung::Restaurieren_Click() {
         if (Schreiben(daten)) {
             Status(kStatusGrau, Text(10, 13));
         } else {
-            Status(kStatusHellrot, Text(15, 13));
+            Status(kStatusHellrot, geschnitten_ ? folge_ : Text(15, 13));
         }
     }
     schreibt_ = false;

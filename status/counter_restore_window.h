@@ -9,7 +9,9 @@
 // posting seam refused it (another window holds the line, no link); `Restaurieren` is
 // disabled while its write runs; an archived value that does not fit the record (hours above
 // 65535, minutes above 255, only possible by editing the settings file) writes nothing and says
-// so.
+// so. Where the program's record of runs is given (the window in the program), a write the
+// line cuts is told as every write into the machine is (shell/unfinished_runs.h), and again at
+// the window's next opening until a write of it completes.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,6 +19,10 @@
 
 #include "status/counter_archive.h"
 #include "status/counter_window.h"
+
+namespace shell {
+class Schreiblaeufe;
+}
 
 namespace status {
 
@@ -54,8 +60,11 @@ public:
 protected:
     Zaehlerrestaurierung(ui::App& app, std::string name, shell::Fensterumgebung& umgebung,
                          const Restaurierungsart& art);
+    // The program's record of runs, for the windows made in the program.
+    void LaeufeNutzen(shell::Schreiblaeufe& laeufe) { laeufe_ = &laeufe; }
 
     void Design() override;
+    void OnActivate() override;
     void Einrichten() override;
     bool LeseLaeuft() override;
 
@@ -67,6 +76,9 @@ private:
 
     Restaurierungsart art_;
     bool schreibt_ = false;
+    shell::Schreiblaeufe* laeufe_ = nullptr;
+    bool geschnitten_ = false;  // the last write was cut by the line
+    std::string folge_;         // what the machine then holds
 };
 
 }  // namespace status

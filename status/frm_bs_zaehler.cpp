@@ -19,7 +19,9 @@ const Restaurierungsart kArt{
 }  // namespace
 
 frmBsZaehler::frmBsZaehler(ui::App& app, shell::Anwendung& anwendung)
-    : frmBsZaehler(app, anwendung.Umgebung()) {}
+    : frmBsZaehler(app, anwendung.Umgebung()) {
+    LaeufeNutzen(anwendung.Laeufe());
+}
 
 frmBsZaehler::frmBsZaehler(ui::App& app, shell::Fensterumgebung& umgebung)
     : Zaehlerrestaurierung(app, "frmBsZaehler", umgebung, kArt) {}

@@ -19,7 +19,9 @@ const Restaurierungsart kStm32KopfArt{
 }  // namespace
 
 M_KopfSTM32_BsZaehler::M_KopfSTM32_BsZaehler(ui::App& app, shell::Anwendung& anwendung)
-    : M_KopfSTM32_BsZaehler(app, anwendung.Umgebung()) {}
+    : M_KopfSTM32_BsZaehler(app, anwendung.Umgebung()) {
+    LaeufeNutzen(anwendung.Laeufe());
+}
 
 M_KopfSTM32_BsZaehler::M_KopfSTM32_BsZaehler(ui::App& app, shell::Fensterumgebung& umgebung)
     : Zaehlerrestaurierung(app, "M_KopfSTM32_BsZaehler", umgebung, kStm32KopfArt) {}

@@ -74,6 +74,9 @@ public:
     virtual void FertigUndAbbruchSperren() = 0;
     virtual void AbbruchAusloesen() = 0;
     virtual void Fortschritt(int block, int gesamt) = 0;
+    // Block `block` (from 1) of the `gesamt` of a pass goes out, for a transfer that shows its
+    // progress itself: a drop of the line now leaves the target without a whole image.
+    virtual void BlockUnterwegs(int block, int gesamt) = 0;
     virtual void UebertragungSetzen(bool laeuft) = 0;
 };
 
@@ -141,6 +144,7 @@ public:
     void FertigUndAbbruchSperren() override;
     void AbbruchAusloesen() override { abbruch_Click(); }
     void Fortschritt(int block, int gesamt) override { FortschrittZeigen(block, gesamt); }
+    void BlockUnterwegs(int block, int gesamt) override { BlockVermerken(block, gesamt); }
     void UebertragungSetzen(bool laeuft) override { UebertragungLaeuft = laeuft; }
 
     const Rahmendaten& Daten() const { return daten_; }

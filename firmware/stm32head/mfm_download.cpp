@@ -133,6 +133,9 @@ firmware::DownloadBlock MfmUebertragung::BlockBauen(const platform::Bytes& datei
 
 void MfmUebertragung::BlockSenden(const firmware::DownloadBlock& block) {
     state::Programm& p = a_.P();
+    // The end block after the last counts as the last, as the display counts.
+    const int gesamt = schritt_ <= 3 ? bootloaderBloecke_ : firmwareBloecke_;
+    f_.BlockUnterwegs(std::min(index_ + 1, gesamt), gesamt);
     const comm::Postergebnis r = comm::BlockPosten(p, stm32modul::kBlockbefehl, index_, block);
     if ((r == comm::Postergebnis::Abgebrochen || r == comm::Postergebnis::NichtOnline) &&
         !Offline(a_))
@@ -266,6 +269,10 @@ void MfmUebertragung::Anzeigen() {
 
 void MfmUebertragung::Beenden(bool abgebrochen) {
     state::Programm& p = a_.P();
+    // Given up by the engine, the line is gone: the engine has told the cut and unloaded the
+    // window, so there is neither a link to build again nor a status line to point to.
+    const bool linkWeg =
+        !Offline(a_) && p.verbindung.Online != 1 && p.postfach.KommAbbruch == 1;
     a_.Umgebung().PollIntervallSetzen(kAbbruchTakt);
     a_.Umgebung().AntwortWaechterIntervallSetzen(300);
     if (Offline(a_)) {
@@ -302,7 +309,7 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
     shell::Fensterumgebung& umgebung = a_.Umgebung();
     if (route_) {
         VerbindungSchliessen(a_);
-    } else if (MfmAblehnungenInFolge <= kFolgeGrenze && !Offline(a_)) {
+    } else if (MfmAblehnungenInFolge <= kFolgeGrenze && !Offline(a_) && !linkWeg) {
         if (!umgebung.KanalOffen()) umgebung.KanalOffenSetzen(true);
         if (umgebung.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
         if (!umgebung.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
@@ -316,7 +323,8 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
         f_.MeldungAbwarten(Text(a_, 18, 7));
         shell::ProgrammBeenden(a_);
     }
-    a_.Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Gelb, Text(a_, 6, 14));
+    if (!linkWeg)
+        a_.Meldung().AufOkWarten(state::Knopfart::Ok, state::Farbart::Gelb, Text(a_, 6, 14));
 }
 
 bool MfmDownload(shell::Anwendung& anwendung, Anfragefenster& fenster) {

@@ -90,14 +90,6 @@ public:
         m.State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
         if (GetParam().route == Route::Seriell) sim::AskForNoRoute(m);
     }
-    // A link opened by going online tells of its loss; the connects of the hybrid, compact and
-    // Dravlon controllers open theirs otherwise.
-    static bool MeldetVerlust() {
-        const sim::Family f = GetParam().familie;
-        return f == sim::Family::Standard || f == sim::Family::HybridModule ||
-               f == sim::Family::Stm32Head || f == sim::Family::Stm32Compact;
-    }
-
     // As a technician connects: the family scroll bar, the computer picture, and the connect's
     // own steps (the identification on the second library's route) run out.
     void Verbinden() {
@@ -137,7 +129,7 @@ public:
         EXPECT_EQ(Haupt().Label_on_offline.Caption(), T(9, 1));
         EXPECT_EQ(std::count(gezeigteMeldungen.begin() + static_cast<long>(meldungenVorher_),
                              gezeigteMeldungen.end(), T(37, 1)),
-                  MeldetVerlust() ? 1 : 0);
+                  1);
         EXPECT_FALSE(ports.PortOpen());
         EXPECT_FALSE(dlnex.IsStarted());
         EXPECT_FALSE(qtrv.IsStarted());

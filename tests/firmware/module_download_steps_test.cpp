@@ -190,8 +190,12 @@ TEST(FirstBlockWaitTest, AnEraseLongerThanTheWaitEndsInTheEnginesBusyLimit) {
     r.Dateien(18432);
     r.M().State().moduleBootLoader.eraseMs = 60000;
     r.Waehlen();
+    // The technician gives the notice of the cut run its OK; the lost-link message waits
+    // behind it.
+    r.SchnittmeldungenQuittieren();
     r.F().start.ClickByUser();
     EXPECT_EQ(r.P().verbindung.Online, 0);
+    EXPECT_EQ(r.schnittmeldungen.size(), 1u);
     const std::vector<int> a = r.Blockadressen();
     EXPECT_GE(std::count(a.begin(), a.end(), 1025), 15) << "the second block went busy";
     EXPECT_EQ(std::count(a.begin(), a.end(), 1026), 0);
@@ -236,8 +240,11 @@ TEST_P(LostLineTest, EndsTheRunAsTheEngineDropsTheLink) {
     Dateien(Hybrid(GetParam().art) ? 32768 : 8192);
     Fehler(GetParam().fehler, Bildstart() + 20);
     Waehlen();
+    SchnittmeldungenQuittieren();
     F().start.ClickByUser();
     EXPECT_EQ(P().verbindung.Online, 0);
+    ASSERT_EQ(schnittmeldungen.size(), 1u);
+    EXPECT_TRUE(schnittmeldungen[0].ends_with("\n" + T(52, 7))) << schnittmeldungen[0];
     const std::vector<int> a = Blockadressen();
     EXPECT_EQ(a.back(), Bildstart() + 20) << "nothing after the lost block";
     EXPECT_FALSE(Ausgabe(T(10, 7)));

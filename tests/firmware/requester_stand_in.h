@@ -51,6 +51,7 @@ public:
     }
     void AbbruchAusloesen() override { p_.firmware.UpdateAbbruch = state::kWahr; }
     void Fortschritt(int block, int) override { letzterBlock = block; }
+    void BlockUnterwegs(int block, int) override { unterwegs.push_back(block); }
     void UebertragungSetzen(bool laeuft) override {
         uebertragung = laeuft;
         if (laeuft) begonnen = true;
@@ -76,6 +77,7 @@ public:
     bool uebertragung = false;
     bool begonnen = false;
     int letzterBlock = -1;
+    std::vector<int> unterwegs;  // the blocks said to be on their way, in order
 
 private:
     state::Programm& p_;

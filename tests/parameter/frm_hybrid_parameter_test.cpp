@@ -178,6 +178,9 @@ TEST_F(HybridEditorTest, AWriteNotAcknowledgedLeavesTheMachineCopyAsRead) {
     ASSERT_NE(gelesen, 77);
     M().InjectFault(
         {.kind = sim::FaultKind::AnswerRefused, .times = sim::kPersistent, .command = 28});
+    // The link given up is told (the write's notice, then the lost-link message); the
+    // technician closes the boxes.
+    MeldungenQuittieren();
     E().WriteMaschine.ClickByUser();
     EXPECT_NE(E().Statuszeile.Caption(), T(21, 6));
     EXPECT_EQ(P().abbilder.HybridWerteMaschine[0], gelesen);

@@ -1,10 +1,12 @@
 // Writes the line cuts, against the simulated machine on the virtual clock: one table of the
-// windows that write into the machine piece by piece (editors, a download, a factory archive
-// loaded back), each cut at a chosen step (the first piece, one in the middle, the last). For
-// each: what the machine then holds (from the simulator's state), what the technician is told
-// (a notice of its own before the lost-link message, naming the piece and what the machine
-// holds), what the next opening of the editor or the next connect says, and that a run of the
-// same kind that completes ends the telling.
+// windows that write into the machine piece by piece (the editors of every family, the counter
+// restore, the downloads of the heads, the modules behind them, display texts and pictures, the
+// service module's update, a factory archive loaded back), each cut at a chosen step (the first piece, one in the middle,
+// the last). For each: what the machine then holds (from the simulator's state), what the
+// technician is told (a notice of its own, then the lost-link message and nothing else, naming
+// the piece and what the machine holds), what the next opening of the window or the next
+// connect says, and that a run of the same kind that completes ends the telling. A second
+// table ends a download by Abbruch instead, the line standing.
 #include "shell/unfinished_runs.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +15,30 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "comm/command_codes.h"
+#include "displaytext/displaytext_windows.h"
+#include "displaytext/frm_hybridmodul_load_display.h"
+#include "displaytext/frm_load_texte.h"
+#include "displaytext/table_paths.h"
 #include "factory/frm_werkparameter.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/image/intel_hex_conversion.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
+#include "firmware/single_controller/frm_dravlonsoftwaredownload.h"
 #include "firmware/standard/frm_software_update.h"
+#include "firmware/stm32head/stm32_head_update.h"
 #include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
+#include "parameter/frm_dravlon_parameter.h"
+#include "parameter/frm_hybrid_parameter.h"
 #include "parameter/frm_kompakt_parameter.h"
+#include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
+#include "parameter/frm_m_hybridmodul_parameter_modul.h"
+#include "parameter/frm_stm32_kompakt_parameter.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
@@ -33,9 +47,14 @@
 #include "sim/block_checks.h"
 #include "sim/block_commands.h"
 #include "sim/boot_loader.h"
+#include "sim/display_text_blocks.h"
+#include "sim/display_text_hooks.h"
 #include "sim/modes.h"
+#include "sim/module_boot_loader.h"
 #include "sim/single_controller_hooks.h"
 #include "state/programm.h"
+#include "status/frm_bs_zaehler.h"
+#include "status/status_windows.h"
 #include "tests/factory/factory_rig.h"
 #include "tests/firmware/download_rig.h"
 #include "tests/support/case_names.h"
@@ -57,6 +76,8 @@ void SchreibendeFensterRegistrieren(shell::Anwendung& a) {
     parameter::ParameterFensterRegistrieren(a);
     firmware::FirmwareFensterRegistrieren(a);
     factory::WerkparameterFensterRegistrieren(a);
+    displaytext::DisplaytextFensterRegistrieren(a);
+    status::StatusFensterRegistrieren(a);
 }
 
 class CutRunTest;
@@ -69,6 +90,7 @@ enum class Wiederholung { Oeffnen, Verbinden };
 enum class Anschluss {
     Bibliothek,  // the computer picture on the library's serial route
     Kopfgruss,   // so, with the STM32 head's greeting 1
+    Kopfroute,   // an STM32 head that asks for the second library's route
     Seriell,     // a single controller on COM1: the family scroll bar, the computer picture
     // The service module on COM1 in place of a machine: its update asks for no link, and a
     // standard machine takes its place on the line for the next connect.
@@ -78,7 +100,7 @@ enum class Anschluss {
 struct Schreibfenster {
     const char* name;
     sim::Family familie;
-    int typ;
+    int typ;  // the machine type; -1: the family's own
     Anschluss anschluss;
     int teile;
     Wiederholung wiederholung;
@@ -97,6 +119,10 @@ struct Schreibfenster {
     const ui::Label* (*statuszeile)(CutRunTest&);
     // A run of the same kind that completes; the window closed after it.
     void (*vollstaendig)(CutRunTest&);
+    // What the machine is before the first connect, where the family's own does not do.
+    void (*einrichten)(CutRunTest&) = nullptr;
+    // The status line after an opening with nothing cut; none: an editor's "read" text.
+    const char* ruhestatus = nullptr;
 };
 
 struct Schnittfall {
@@ -113,13 +139,15 @@ void PrintTo(const Schnittfall& f, std::ostream* os) {
 class SchnittRig : public testsupport::ProgrammRig {
 public:
     explicit SchnittRig(const Schreibfenster& f)
-        : ProgrammRig(f.familie, f.typ >= 0 ? std::optional<int>(f.typ) : std::nullopt,
-                      SchreibendeFensterRegistrieren, testsupport::Leitungen::BeideBibliotheken) {
+        : ProgrammRig(f.familie, f.typ < 0 ? std::nullopt : std::optional<int>(f.typ),
+                      SchreibendeFensterRegistrieren,
+                      testsupport::Leitungen::BeideBibliotheken) {
         // COM1 and the CAN library's stand-in reach a single controller on one line.
         if (f.anschluss == Anschluss::Seriell) {
             M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
-            // A head software that takes service mode by its command word, without prompts.
-            sim::SetHeadSoftware(M(), 40);
+            // A compact head software that takes service mode by its command word, without
+            // prompts.
+            if (f.familie == sim::Family::Compact) sim::SetHeadSoftware(M(), 40);
         }
     }
     testsupport::Portfeld ports;
@@ -131,15 +159,21 @@ class CutRunTest : public ::testing::TestWithParam<Schnittfall>,
                    public werktest::WerkHelfer<SchnittRig> {
 public:
     CutRunTest() : WerkHelfer(*GetParam().fenster) {
-        // A download row sends the image twice, at the line's pace.
-        loop.SetVirtualBudget(3 * kBudgetMs);
+        // A download row sends the image twice, at the line's pace (an STM32 head's at the
+        // 50 ms tick).
+        loop.SetVirtualBudget(60 * 60 * 1000);
     }
     const Schreibfenster& F() const { return *GetParam().fenster; }
 
     void Verbinden() {
+        if (F().einrichten != nullptr) F().einrichten(*this);
         switch (F().anschluss) {
             case Anschluss::Bibliothek: SeriellVerbinden(); return;
             case Anschluss::Kopfgruss: KopfSeriellVerbinden(); return;
+            case Anschluss::Kopfroute:
+                M().State().identity.route.quietMs = 3000;
+                SeriellVerbinden();
+                return;
             case Anschluss::Seriell:
             case Anschluss::Servicemodul: break;
         }
@@ -148,13 +182,20 @@ public:
         ports.Anschliessen(1, maschine.WerkzeugEnde());
         ASSERT_EQ(ports.SetCommPort(1), 0);
         if (F().anschluss == Anschluss::Servicemodul) return;
-        Haupt().VScroll.SetValue(kKompaktPosition);
+        Haupt().VScroll.SetValue(Familienposition(F().familie));
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitUntil([this] { return P().verbindung.Online == 1 && P().postfach.Kommando == 0; });
         ASSERT_EQ(P().verbindung.Online, 1);
     }
-    // The compact family's place on the main window's family scroll bar.
-    static constexpr int kKompaktPosition = 2;
+    // A single controller family's place on the main window's family scroll bar.
+    static int Familienposition(sim::Family familie) {
+        switch (familie) {
+            case sim::Family::Hybrid: return 1;
+            case sim::Family::Dravlon: return 3;
+            case sim::Family::Stm32Compact: return 4;
+            default: return 2;
+        }
+    }
     // The computer picture again once the cable is back, as the technician does.
     void NeuVerbinden() {
         M().PlugCable();
@@ -165,14 +206,14 @@ public:
     }
     // A standard machine on COM1 in the service module's place, the family bar on it.
     void MaschineStattModul() {
+        const testsupport::Verbindungsfall standard{"standard", sim::Family::Standard, 0, 0};
         if (!stattModul) {
-            const testsupport::Verbindungsfall standard{"standard", sim::Family::Standard, 0, 0};
             stattModul = std::make_unique<testsupport::Simulierte>(loop, platform::LineModel{},
                                                                    standard.familie, standard.typ);
             standard.MaschineEinrichten(stattModul->maschine);
         }
         ports.Anschliessen(1, stattModul->WerkzeugEnde());
-        Haupt().VScroll.SetValue(0);
+        Haupt().VScroll.SetValue(standard.position);
     }
     // A clean disconnect, where the link still stands (a head restarting after its download
     // may have ended it already).
@@ -195,6 +236,13 @@ public:
     std::uint8_t& Wert(int zeile, int modul) {
         return P().abbilder.ParameterWerte[static_cast<std::size_t>(zeile)]
                                           [static_cast<std::size_t>(modul)];
+    }
+
+    // How many of the places `stellen` hold other bytes now than before the write.
+    int Geaendert(const Bytes& jetzt, std::span<const int> stellen) const {
+        return static_cast<int>(std::ranges::count_if(stellen, [&](int i) {
+            return jetzt[static_cast<std::size_t>(i)] != vorher[static_cast<std::size_t>(i)];
+        }));
     }
 
     // "Teil k/n", "Block k/n" or "Modul k/n", as the notice counts.
@@ -232,33 +280,97 @@ public:
     std::string zaehlwort;
     fs::path archivordner;
 
-    // The compact controller's block: a changed byte in its first and in its last piece; the
-    // service-mode word goes out before them by the same command.
-    static constexpr int kKompaktGeaendert[] = {0, 60};
-    static constexpr int kKompaktSchreiben = 13;
-    parameter::kompaktParameter& Kompakteditor() {
-        return A().Fenster<parameter::kompaktParameter>();
-    }
-    void KompaktblockAendern() {
-        for (int i : kKompaktGeaendert) P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
-    }
-    void KompakteditorOeffnen() {
-        Haupt().mnukompaktmodparameter.ClickByUser();
-        loop.WaitUntil([this] { return !Kompakteditor().VorgangLaeuft; });
+
+    // The write's question is answered yes (the boxes stay open for the test while it writes).
+    void MitJaSchreiben(ui::CommandButton& schreiben) {
+        loop.When(
+            [this] {
+                return A().Erstellt<shell::frmMeldung>() &&
+                       A().Fenster<shell::frmMeldung>().Visible() &&
+                       A().Fenster<shell::frmMeldung>().Button[1].Visible();
+            },
+            [this] { A().Fenster<shell::frmMeldung>().Button[1].ClickByUser(); });
+        schreiben.ClickByUser();
     }
 
-    M_KopfSTM32_Parameter_Modul& Kopfeditor() { return A().Fenster<M_KopfSTM32_Parameter_Modul>(); }
+    // The hybrid controller's block (node 128) goes whole in one piece; a head software
+    // before 19 takes it without service mode.
+    static constexpr std::uint8_t kHybridKnoten = 128;
+    static constexpr int kHybridSchreiben = 27;
+    parameter::hybridParameter& Hybrideditor() { return A().Fenster<parameter::hybridParameter>(); }
+    void HybrideditorOeffnen() {
+        Haupt().mnuhybridmodparameter.ClickByUser();
+        loop.WaitUntil([this] { return !Hybrideditor().VorgangLaeuft; });
+    }
+    void HybridblockAendern() { P().abbilder.HybridWerte[0] ^= 1; }
+    Bytes Hybridblock() { return M().Module(kHybridKnoten).Read8(16, 156); }
+
+
+    // The Dravlon controller's power module firmware on the serial route: 288 blocks from
+    // 1024 on, and the end block.
+    static constexpr int kDravlonBloecke = 288;
+    static constexpr int kDravlonErsterBlock = 1024;
+    static constexpr std::uint8_t kDravlonLeistungsmodus = 2;
+    firmware::dravlonSoftwaredownload& Dravlondownload() {
+        return A().Fenster<firmware::dravlonSoftwaredownload>();
+    }
+    static Bytes Dravlonabbild() { return Muster(64 * kDravlonBloecke, 5); }
+    void DravlonfirmwareWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen("dravlon/t13n/firmware", "probe.L_hex", Dravlonabbild()));
+        Dravlondownload().Show();
+        Dravlondownload().Leistungsmodul.ClickByUser();
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Dravlondownload(), "probe.L_hex"));
+    }
+    // The blocks of the image the power module's flash holds.
+    int DravlonbloeckeGenommen() {
+        const Bytes bild = Dravlonabbild();
+        const sim::FlashImage& flash = sim::NodeFlash(M(), 1, kDravlonLeistungsmodus);
+        int n = 0;
+        for (int b = 0; b < kDravlonBloecke; ++b) {
+            const auto von = bild.begin() + 64 * b;
+            n += flash.Read(static_cast<std::uint32_t>((kDravlonErsterBlock + b) * 64), 64) ==
+                         Bytes(von, von + 64)
+                     ? 1
+                     : 0;
+        }
+        return n;
+    }
+
+    // The standard head's operating-hour counter, restored from the manual row: one request
+    // carries the record three times over.
+    status::frmBsZaehler& Zaehlerfenster() { return A().Fenster<status::frmBsZaehler>(); }
+    void ZaehlerfensterOeffnen() {
+        Zaehlerfenster().Show();
+        loop.DoEvents();
+    }
+    void ZaehlerRestaurieren(const char* stunden) {
+        Zaehlerfenster().OptionBS[0].ClickByUser();
+        Zaehlerfenster().VorgabeStunden = stunden;
+        Zaehlerfenster().VorgabeMinuten = "17";
+        Zaehlerfenster().Restaurieren.ClickByUser();
+    }
+    Bytes Zaehlerstand() { return M().Module(0).Read16(512, 9); }
+
+    // The Cleanmodul behind a standard head: blocks 88 on, 908 of them, and the end block.
+    static constexpr int kCleanErsterBlock = 0x1600 / 64;
+    static constexpr int kCleanBloecke = (0xF900 - 0x1600) / 64;
+    void CleanmodulWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen(
+            "module/cleanmodul/firmware", "clean.PIC",
+            testsupport::DownloadRig::Abbild(firmware::ImageKind::Cleanmodul, 53)));
+        // The clean module's version, as the head reports it for its first clean module.
+        P().module.ModulVorhanden[2] = state::kWahr;
+        P().module.Cleanmodul1Version = 53;
+        P().module.Cleanmodul2Version = 0;
+        Download().Show();
+        Download().Maschinentyp.SelectItemByUser(4);
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Download(), "clean.PIC"));
+    }
+
     frmparameter_modul& Standardeditor() { return A().Fenster<frmparameter_modul>(); }
     firmware::frmSoftwareUpdate& Download() { return A().Fenster<firmware::frmSoftwareUpdate>(); }
     factory::frmWerkparameter& Werk() { return A().Fenster<factory::frmWerkparameter>(); }
 
-    void KopfeditorOeffnen() {
-        ASSERT_NO_FATAL_FAILURE(Waehlen<M_KopfSTM32_Parameter_Auswahl>(1));
-        loop.WaitUntil([this] { return !Kopfeditor().VorgangLaeuft; });
-    }
-    void KopfblockAendern() {
-        for (int z : kKopfGeaendert) ++Wert(z, 1);
-    }
     void StandardeditorOeffnen() {
         ASSERT_NO_FATAL_FAILURE(Waehlen<frmparameter_auswahl>(kFahrmodul));
         loop.WaitUntil([this] { return !Standardeditor().VorgangLaeuft; });
@@ -276,11 +388,89 @@ public:
         ASSERT_TRUE(platform::WriteFileAtomic(ordner / "kopf.PIC", k.abbild).ok());
         Download().Show();
         Download().Maschinentyp.SelectItemByUser(0);
-        const int i = Download().UpdateFile.FindItem("kopf.PIC");
-        ASSERT_GE(i, 0);
-        Download().UpdateFile.ClickItem(i);
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Download(), "kopf.PIC"));
     }
     Bytes Archivblock(std::uint8_t modul) { return M().Module(modul).Read8(0, 32); }
+    void ArchivLaden() {
+        OrdnerNehmen(Modellordner("Modul_PIC18/tv260_470"), "A1");
+        Werk().Command[1].ClickByUser();
+    }
+
+    // --- the downloads through the STM32 head and the display loaders ---
+    static constexpr int kStm32Bloecke = 7872;
+    static constexpr int kStm32ErsterBlock = 0x5000 / 64;
+    static constexpr int kLaderBloecke = 1024;
+    firmware::M_KopfSTM32_SoftwareUpdate& Kopfupdate() {
+        return A().Fenster<firmware::M_KopfSTM32_SoftwareUpdate>();
+    }
+    // A T350K head image of versions v1.v2, its sum made to fit.
+    static Bytes Stm32Bild(int v1, int v2) {
+        Bytes b(0x80000, 0xFF);
+        for (std::size_t i = 0x5000; i < 0x5000 + 4096; ++i) b[i] = static_cast<std::uint8_t>(i);
+        b[0x7FFF0] = static_cast<std::uint8_t>(v1);
+        b[0x7FFF1] = static_cast<std::uint8_t>(v2);
+        testsupport::DownloadRig::SummeAusgleichen(b, 0x5FFE);
+        return b;
+    }
+    // The file `name` in a download window's list, clicked.
+    void DateiAnklicken(firmware::Downloadrahmen& w, const std::string& name) {
+        const int i = w.UpdateFile.FindItem(name);
+        ASSERT_GE(i, 0);
+        w.UpdateFile.ClickItem(i);
+    }
+    void Bereitlegen(const std::string& ordner, const std::string& name, const Bytes& inhalt) {
+        const fs::path ziel = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) / ordner;
+        fs::create_directories(ziel);
+        ASSERT_TRUE(platform::WriteFileAtomic(ziel / name, inhalt).ok());
+    }
+    // The hub's entry `eintrag` (counted from 0) with the file `name`.
+    void KopfupdateWaehlen(int eintrag, const std::string& name) {
+        Kopfupdate().Show();
+        Kopfupdate().Maschinentyp.SelectItemByUser(eintrag);
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Kopfupdate(), name));
+    }
+    // The T350K group (the third entry) with a head image of v1.v2.
+    void Stm32KopfWaehlen(int v1, int v2) {
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen("Modul_STM32/T350K/firmware", "kopf.PIC", Stm32Bild(v1, v2)));
+        ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(2, "kopf.PIC"));
+    }
+    // The charger's entry with an image that carries its identification.
+    void LaderWaehlen() {
+        Bytes lader(65536);
+        for (std::size_t i = 0; i < lader.size(); ++i) lader[i] = static_cast<std::uint8_t>(i * 7);
+        const std::string kennung = "DAVLader";
+        std::copy(kennung.begin(), kennung.end(), lader.begin() + 0xF8);
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen("module/OnboardladerDav/firmware", "lader.pic", lader));
+        Kopfupdate().Show();
+        ASSERT_GT(Kopfupdate().EintragLader, 0);
+        ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(Kopfupdate().EintragLader - 1, "lader.pic"));
+    }
+    // The MFM module behind a T24KL head: its boot loader, then its firmware from 1024 on; the
+    // rows cut the firmware.
+    static constexpr int kMfmLaderBloecke = 10;
+    static constexpr int kMfmBloecke = 512;
+    static constexpr int kMfmErsteAdresse = 1024;
+    static Bytes Muster(std::size_t n, int saat) {
+        Bytes b(n);
+        for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 11 + saat * 37);
+        return b;
+    }
+    void MfmWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("module/Mfm", "bootloader_II.hex", Muster(64 * kMfmLaderBloecke, 1)));
+        for (const char* ordner : {"module/Mfm/Bat/firmware", "module/Mfm/Bat_T24KL/firmware"})
+            ASSERT_NO_FATAL_FAILURE(Bereitlegen(ordner, "mfm.hex", Muster(64 * kMfmBloecke, 2)));
+        Kopfupdate().Show();
+        ASSERT_GT(Kopfupdate().EintragMfm, 0);
+        ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(Kopfupdate().EintragMfm - 1, "mfm.hex"));
+    }
+    int MfmBloeckeGenommen() {
+        return static_cast<int>(std::ranges::count_if(
+            M().State().bootLoader.Taken(), [](const sim::TakenBlock& b) {
+                const int adresse = b.payload[0] | b.payload[1] << 8;
+                return adresse >= kMfmErsteAdresse && adresse < kMfmErsteAdresse + kMfmBloecke;
+            }));
+    }
     // Connected, every box closed as it comes, the window ready to write and the run's end
     // armed at piece `k`.
     void Bereitmachen(int k) {
@@ -291,9 +481,23 @@ public:
         F().unterbrechen(*this, k);
     }
     // Pulls the cable as the block at `adresse` arrives.
-    void KabelZiehenBeiBlock(int adresse) {
+    void BlockSchneiden(int adresse) {
         sim::ArmBlockFault(M(), sim::BlockFault{sim::BlockFaultKind::PullCable,
                                                 static_cast<std::uint16_t>(adresse), 1});
+    }
+    // The display block numbered b (0xAA: the end block) pulls the cable as it arrives.
+    void AnzeigeblockSchneiden(int b) {
+        sim::ArmDisplayBlockFault(M(), {sim::DisplayBlockFaultKind::PullCable,
+                                        static_cast<std::uint8_t>(b), std::nullopt, 1, 0});
+    }
+    int BloeckeGenommen() { return static_cast<int>(M().State().bootLoader.Taken().size()); }
+    // A download window's run that completes, its Fertig, and the restart and greeting after it.
+    void DownloadVollenden(firmware::Downloadrahmen& w) {
+        M().State().blocks.faults.clear();
+        w.start.ClickByUser();
+        EXPECT_EQ(w.StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+        w.Fertig.ClickByUser();
+        loop.WaitFor(45000);
     }
 
     firmware::frmServicemodulUpdate& Servicemodul() {
@@ -305,19 +509,13 @@ public:
     // The service module's window opened afresh, the kind without CAN ticked and the image
     // chosen; its own notices (before the boot loader's pass) get their OK.
     void ServicemodulWaehlen() {
-        const fs::path ordner = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) /
-                                "module" / "servicemodul" / "firmware";
-        fs::create_directories(ordner);
-        ASSERT_TRUE(platform::WriteFileAtomic(
-                        ordner / "modul.PIC",
-                        testsupport::DownloadRig::Abbild(firmware::ImageKind::ServiceConventional))
-                        .ok());
+        ASSERT_NO_FATAL_FAILURE(Bereitlegen(
+            "module/servicemodul/firmware", "modul.PIC",
+            testsupport::DownloadRig::Abbild(firmware::ImageKind::ServiceConventional)));
         ModulhinweiseQuittieren();
         Servicemodul().Show();
         Servicemodul().TypServmodulNoCan.ClickByUser();
-        const int i = Servicemodul().UpdateFile.FindItem("modul.PIC");
-        ASSERT_GE(i, 0);
-        Servicemodul().UpdateFile.ClickItem(i);
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Servicemodul(), "modul.PIC"));
     }
     void ModulhinweiseQuittieren() {
         loop.When(
@@ -338,38 +536,197 @@ public:
             n += flash.HasBlock(static_cast<std::uint32_t>(kModulBootloaderBloecke + b)) ? 1 : 0;
         return n;
     }
-    void ArchivLaden() {
-        OrdnerNehmen(Modellordner("Modul_PIC18/tv260_470"), "A1");
-        Werk().Command[1].ClickByUser();
+
+    // The standard head's text table of the first language, 128 blocks.
+    static constexpr int kTextBloecke = 128;
+    displaytext::frmLoadTexte& Textlader() { return A().Fenster<displaytext::frmLoadTexte>(); }
+    void TextladerOeffnen() {
+        const std::string pfad = displaytext::TabellenPfad(
+            P(), {displaytext::Tabellenart::Standardkopf, 0, displaytext::Sprachgruppe::A, 0});
+        const fs::path ziel = A().HostPfad(pfad);
+        fs::create_directories(ziel.parent_path());
+        Bytes tabelle(64 * kTextBloecke);
+        for (std::size_t i = 0; i < tabelle.size(); ++i) tabelle[i] = static_cast<std::uint8_t>(i * 13);
+        ASSERT_TRUE(platform::WriteFileAtomic(ziel, tabelle).ok());
+        Textlader().Show();
+        loop.DoEvents();
+        Textlader().Sprache1.SetListIndex(1);
+    }
+    int TextbloeckeGenommen() {
+        int n = 0;
+        for (std::uint8_t slot : M().State().bootLoader.DisplayTextSlots())
+            n += static_cast<int>(M().State().bootLoader.DisplayBlockCount(202, slot));
+        return n;
+    }
+    // The hybrid module's full picture 0, 32 blocks.
+    static constexpr int kBildBloecke = 32;
+    displaytext::M_Hybridmodul_LoadDisplay& Bildlader() {
+        return A().Fenster<displaytext::M_Hybridmodul_LoadDisplay>();
+    }
+    void BildladerOeffnen() {
+        const fs::path ziel = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) /
+                              "hybridmodul" / "Hybridmaschine_1" / "display";
+        fs::create_directories(ziel);
+        Bytes bild(64 * kBildBloecke);
+        for (std::size_t i = 0; i < bild.size(); ++i) bild[i] = static_cast<std::uint8_t>(i * 5 + 1);
+        ASSERT_TRUE(platform::WriteFileAtomic(ziel / "bild_00.pic", bild).ok());
+        Bildlader().Show();
+        loop.DoEvents();
+        Bildlader().SelectVollbild.ClickByUser();
+        Bildlader().Maschinentyp.SelectItemByUser(0);
+    }
+    // A display loader's run that completes; the window closed after it.
+    void AnzeigeVollenden(displaytext::Ladefenster& w) {
+        M().State().blocks.displayFaults.clear();
+        w.Start.ClickByUser();
+        EXPECT_EQ(w.StatusBar1.Panel("Spalte1").Text(), T(10, 7));
+        w.Abbruch.ClickByUser();
+        loop.WaitFor(2000);
     }
 };
 
-const Schreibfenster kKopfeditor{
-    "STM32 head editor", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss, 5,
-    Wiederholung::Oeffnen,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(66, 1);
-        t.KopfeditorOeffnen();
-        t.vorher = t.M().Module(1).Read16(0, 264);
-        t.KopfblockAendern();
-    },
-    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage); },
-    [](CutRunTest& t) { t.Kopfeditor().WriteMaschine.ClickByUser(); },
-    [](CutRunTest& t) {
-        const Bytes jetzt = t.M().Module(1).Read16(0, 264);
-        return static_cast<int>(std::ranges::count_if(CutRunTest::kKopfGeaendert, [&](int z) {
-            return jetzt[static_cast<std::size_t>(z)] != t.vorher[static_cast<std::size_t>(z)];
-        }));
-    },
-    [](CutRunTest& t) { t.KopfeditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Kopfeditor().Statuszeile; },
-    [](CutRunTest& t) {
-        t.KopfblockAendern();
-        t.Kopfeditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Kopfeditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Kopfeditor().Abbruch.ClickByUser();
-    },
+
+// A download or archive load is told again at the next connect: no window to open again.
+void OhneOeffnen(CutRunTest&) {}
+const ui::Label* OhneStatuszeile(CutRunTest&) { return nullptr; }
+
+// A single controller's editor whose block lies at 16 on node 1 and goes in pieces by the
+// serial write, its service-mode word first by the same command: the family's menu, the image
+// bytes the rows change (one in each piece), the bytes of the block looked at, and whether
+// the write asks first.
+struct Einzelart {
+    ui::Menu shell::frmService::*menue;
+    std::span<const int> geaendert;
+    int laenge;
+    bool frage;
 };
+constexpr int kKompaktStellen[] = {0, 60};
+constexpr int kStm32KompaktStellen[] = {0, 64};
+constexpr int kDravlonStellen[] = {0, 3, 34};  // one in each of the serial route's segments
+constexpr Einzelart kKompaktArt{&shell::frmService::mnukompaktmodparameter, kKompaktStellen, 64,
+                                false};
+constexpr Einzelart kStm32KompaktArt{&shell::frmService::mnukompaktmodparameter,
+                                     kStm32KompaktStellen, 128, true};
+constexpr Einzelart kDravlonArt{&shell::frmService::mnuDravlonKompaktparameter, kDravlonStellen,
+                                128, false};
+constexpr int kEinzelSchreiben = 13;
+
+// A module editor's block of 264 bytes written in five 16-bit pieces: the selection, the module
+// type it offers and the bus module that holds the block, and whether the write of a block
+// whose read checksum did not fit asks first.
+struct Blockart {
+    int modul;
+    bool frage;
+};
+constexpr Blockart kKopfArt{1, false};
+constexpr Blockart kHybridmodulArt{0, true};
+
+template <class Editor>
+struct Editorzeile {
+    static Editor& E(CutRunTest& t) { return t.A().Fenster<Editor>(); }
+    static const ui::Label* Status(CutRunTest& t) { return &E(t).Statuszeile; }
+    static void Schreiben(CutRunTest& t, bool frage) {
+        if (frage) {
+            t.MitJaSchreiben(E(t).WriteMaschine);
+        } else {
+            E(t).WriteMaschine.ClickByUser();
+        }
+    }
+    // The write of the next change completes; the window is closed after it.
+    static void Vollenden(CutRunTest& t, bool frage) {
+        t.meldungenOffenLassen = frage;
+        Schreiben(t, frage);
+        t.meldungenOffenLassen = false;
+        EXPECT_EQ(E(t).Statuszeile.Caption(), t.T(21, 6));
+        E(t).Abbruch.ClickByUser();
+    }
+};
+
+template <class Editor, const Einzelart& art>
+struct Einzelzeile : Editorzeile<Editor> {
+    using Z = Editorzeile<Editor>;
+    static Bytes Block(CutRunTest& t) { return t.M().Module(1).Read8(16, art.laenge); }
+    static void Aendern(CutRunTest& t) {
+        for (int i : art.geaendert) t.P().abbilder.KompaktWerte[static_cast<std::size_t>(i)] ^= 1;
+    }
+    static void Oeffnen(CutRunTest& t) {
+        (t.Haupt().*art.menue).ClickByUser();
+        t.loop.WaitUntil([&t] { return !Z::E(t).VorgangLaeuft; });
+    }
+    static constexpr Schreibfenster Zeile(const char* name, sim::Family familie, int typ,
+                                          void (*einrichten)(CutRunTest&)) {
+        return {name, familie, typ, Anschluss::Seriell, static_cast<int>(art.geaendert.size()),
+                Wiederholung::Oeffnen,
+                [](CutRunTest& t) {
+                    t.zaehlwort = t.T(66, 1);
+                    Oeffnen(t);
+                    t.vorher = Block(t);
+                    Aendern(t);
+                },
+                [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, kEinzelSchreiben); },
+                [](CutRunTest& t) { Z::Schreiben(t, art.frage); },
+                [](CutRunTest& t) { return t.Geaendert(Block(t), art.geaendert); },
+                &Oeffnen, &Z::Status,
+                [](CutRunTest& t) {
+                    Aendern(t);
+                    Z::Vollenden(t, art.frage);
+                },
+                einrichten};
+    }
+};
+
+template <class Auswahl, class Editor, const Blockart& art>
+struct Blockzeile : Editorzeile<Editor> {
+    using Z = Editorzeile<Editor>;
+    static Bytes Block(CutRunTest& t) {
+        return t.M().Module(static_cast<std::uint8_t>(art.modul)).Read16(0, 264);
+    }
+    static void Aendern(CutRunTest& t) {
+        for (int z : CutRunTest::kKopfGeaendert) ++t.Wert(z, art.modul);
+    }
+    static void Oeffnen(CutRunTest& t) {
+        ASSERT_NO_FATAL_FAILURE(t.Waehlen<Auswahl>(art.modul));
+        t.loop.WaitUntil([&t] { return !Z::E(t).VorgangLaeuft; });
+    }
+    static constexpr Schreibfenster Zeile(const char* name, sim::Family familie, int typ,
+                                          Anschluss anschluss) {
+        return {name, familie, typ, anschluss, static_cast<int>(std::size(CutRunTest::kKopfGeaendert)),
+                Wiederholung::Oeffnen,
+                [](CutRunTest& t) {
+                    t.zaehlwort = t.T(66, 1);
+                    Oeffnen(t);
+                    t.vorher = Block(t);
+                    Aendern(t);
+                },
+                [](CutRunTest& t, int k) {
+                    t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage);
+                },
+                [](CutRunTest& t) { Z::Schreiben(t, art.frage); },
+                [](CutRunTest& t) { return t.Geaendert(Block(t), CutRunTest::kKopfGeaendert); },
+                &Oeffnen, &Z::Status,
+                [](CutRunTest& t) {
+                    Aendern(t);
+                    Z::Vollenden(t, art.frage);
+                }};
+    }
+};
+
+const Schreibfenster kKopfeditor =
+    Blockzeile<M_KopfSTM32_Parameter_Auswahl, M_KopfSTM32_Parameter_Modul, kKopfArt>::Zeile(
+        "STM32 head editor", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss);
+// The hybrid module's editor on its head block (module 0).
+const Schreibfenster kHybridmoduleditor =
+    Blockzeile<parameter::M_Hybridmodul_Parameter_Auswahl, parameter::M_Hybridmodul_Parameter_Modul,
+               kHybridmodulArt>::Zeile("hybrid module editor", sim::Family::HybridModule, 50,
+                                       Anschluss::Bibliothek);
+const Schreibfenster kKompakteditor = Einzelzeile<parameter::kompaktParameter, kKompaktArt>::Zeile(
+    "compact editor", sim::Family::Compact, 20, nullptr);
+const Schreibfenster kStm32Kompakteditor =
+    Einzelzeile<parameter::STM32_Kompakt_Parameter, kStm32KompaktArt>::Zeile(
+        "STM32 compact editor", sim::Family::Stm32Compact, 40,
+        [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+const Schreibfenster kDravloneditor = Einzelzeile<parameter::DravlonParameter, kDravlonArt>::Zeile(
+    "Dravlon editor", sim::Family::Dravlon, 30, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
 
 const Schreibfenster kStandardeditor{
     "standard editor", sim::Family::Standard, 0, Anschluss::Bibliothek, 1, Wiederholung::Oeffnen,
@@ -385,67 +742,138 @@ const Schreibfenster kStandardeditor{
         return t.M().Module(CutRunTest::kFahrmodul).Read8(0, 32) == t.vorher ? 0 : 1;
     },
     [](CutRunTest& t) { t.StandardeditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Standardeditor().Statuszeile; },
+    &Editorzeile<frmparameter_modul>::Status,
     [](CutRunTest& t) {
         t.FahrwertAendern();
-        t.Standardeditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Standardeditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Standardeditor().Abbruch.ClickByUser();
+        Editorzeile<frmparameter_modul>::Vollenden(t, false);
     },
 };
 
-const Schreibfenster kKompakteditor{
-    "compact editor", sim::Family::Compact, 20, Anschluss::Seriell, 2, Wiederholung::Oeffnen,
-    [](CutRunTest& t) {
-        t.zaehlwort = t.T(66, 1);
-        t.KompakteditorOeffnen();
-        t.vorher = t.M().Module(1).Read8(16, 64);
-        t.KompaktblockAendern();
-    },
-    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, CutRunTest::kKompaktSchreiben); },
-    [](CutRunTest& t) { t.Kompakteditor().WriteMaschine.ClickByUser(); },
-    [](CutRunTest& t) {
-        const Bytes jetzt = t.M().Module(1).Read8(16, 64);
-        return static_cast<int>(std::ranges::count_if(CutRunTest::kKompaktGeaendert, [&](int i) {
-            return jetzt[static_cast<std::size_t>(i)] != t.vorher[static_cast<std::size_t>(i)];
-        }));
-    },
-    [](CutRunTest& t) { t.KompakteditorOeffnen(); },
-    [](CutRunTest& t) -> const ui::Label* { return &t.Kompakteditor().Statuszeile; },
-    [](CutRunTest& t) {
-        t.KompaktblockAendern();
-        t.Kompakteditor().WriteMaschine.ClickByUser();
-        EXPECT_EQ(t.Kompakteditor().Statuszeile.Caption(), t.T(21, 6));
-        t.Kompakteditor().Abbruch.ClickByUser();
-    },
+
+// A download window's row: its window, the choice of its image, the address of its first
+// block, how many blocks of the image the machine holds, and whether a complete run left the
+// image whole in the machine.
+struct Downloadart {
+    firmware::Downloadrahmen& (*fenster)(CutRunTest&);
+    void (*waehlen)(CutRunTest&);
+    int ersterBlock;
+    int (*genommen)(CutRunTest&);
+    bool (*ganz)(CutRunTest&);
 };
 
-const Schreibfenster kKopfdownload{
+template <const Downloadart& art>
+constexpr Schreibfenster Downloadzeile(const char* name, sim::Family familie, int typ,
+                                       Anschluss anschluss, int bloecke,
+                                       void (*einrichten)(CutRunTest&) = nullptr) {
+    return {name, familie, typ, anschluss, bloecke, Wiederholung::Verbinden,
+            [](CutRunTest& t) {
+                t.zaehlwort = t.T(7, 7);
+                art.waehlen(t);
+            },
+            [](CutRunTest& t, int k) { t.BlockSchneiden(art.ersterBlock + k - 1); },
+            [](CutRunTest& t) { art.fenster(t).start.ClickByUser(); },
+            [](CutRunTest& t) { return art.genommen(t); }, &OhneOeffnen, &OhneStatuszeile,
+            [](CutRunTest& t) {
+                art.waehlen(t);
+                t.DownloadVollenden(art.fenster(t));
+                EXPECT_TRUE(art.ganz(t));
+            },
+            einrichten};
+}
+
+int BlockAnzahl(CutRunTest& t) { return t.BloeckeGenommen(); }
+template <sim::FlashTarget ziel>
+bool Endblock(CutRunTest& t) {
+    return t.M().State().bootLoader.Flash(ziel).EndBlockTaken();
+}
+firmware::Downloadrahmen& Hub(CutRunTest& t) { return t.Kopfupdate(); }
+firmware::Downloadrahmen& Standarddownload(CutRunTest& t) { return t.Download(); }
+
+constexpr Downloadart kKopfdownloadArt{&Standarddownload,
+                                       [](CutRunTest& t) { t.DownloadWaehlen(); },
+                                       CutRunTest::kErsterBlock, &BlockAnzahl,
+                                       &Endblock<sim::FlashTarget::Head>};
+// The STM32 head's image over the serial route (greeting 1), an image that needs no switch
+// image; every block goes, the empty pages too. From its boot loader the head greets on the
+// serial route, where the complete run goes.
+constexpr Downloadart kStm32KopfdownloadArt{&Hub, [](CutRunTest& t) { t.Stm32KopfWaehlen(2, 2); },
+                                            CutRunTest::kStm32ErsterBlock, &BlockAnzahl,
+                                            &Endblock<sim::FlashTarget::Head>};
+// The charger behind a T350K head, its 1024 blocks and the end block.
+constexpr Downloadart kLaderdownloadArt{&Hub, [](CutRunTest& t) { t.LaderWaehlen(); }, 0,
+                                        &BlockAnzahl, &Endblock<sim::FlashTarget::Charger>};
+// The MFM module behind a T24KL head, cut in its firmware.
+constexpr Downloadart kMfmdownloadArt{&Hub, [](CutRunTest& t) { t.MfmWaehlen(); },
+                                      CutRunTest::kMfmErsteAdresse,
+                                      [](CutRunTest& t) { return t.MfmBloeckeGenommen(); },
+                                      &Endblock<sim::FlashTarget::Mfm>};
+// The Cleanmodul's image passed on by a standard head.
+constexpr Downloadart kCleanmoduldownloadArt{&Standarddownload,
+                                             [](CutRunTest& t) { t.CleanmodulWaehlen(); },
+                                             CutRunTest::kCleanErsterBlock, &BlockAnzahl,
+                                             &Endblock<sim::FlashTarget::CleanModule>};
+// The Dravlon controller's power module firmware on the serial route.
+constexpr Downloadart kDravlondownloadArt{
+    [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
+    [](CutRunTest& t) { t.DravlonfirmwareWaehlen(); }, CutRunTest::kDravlonErsterBlock,
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen(); },
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen() == CutRunTest::kDravlonBloecke; }};
+// The service module's application, after its boot loader's blocks.
+constexpr Downloadart kServicemoduldownloadArt{
+    [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Servicemodul(); },
+    [](CutRunTest& t) { t.ServicemodulWaehlen(); }, CutRunTest::kModulBootloaderBloecke,
+    [](CutRunTest& t) { return t.ModulAnwendungAngekommen(); },
+    [](CutRunTest& t) {
+        return t.ModulAnwendungAngekommen() == CutRunTest::kModulAnwendungBloecke;
+    }};
+
+const Schreibfenster kKopfdownload = Downloadzeile<kKopfdownloadArt>(
     "standard head download", sim::Family::Standard, 0, Anschluss::Bibliothek,
-    CutRunTest::kDownloadBloecke,
-    Wiederholung::Verbinden,
-    [](CutRunTest& t) {
+    CutRunTest::kDownloadBloecke);
+const Schreibfenster kStm32Kopfdownload = Downloadzeile<kStm32KopfdownloadArt>(
+    "STM32 head download", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss,
+    CutRunTest::kStm32Bloecke);
+// The same over the second library's route, a later-generation image.
+const Schreibfenster kStm32KopfdownloadRoute = [] {
+    Schreibfenster zeile = Downloadzeile<kStm32KopfdownloadArt>(
+        "STM32 head download on the second route", sim::Family::Stm32Head, 150,
+        Anschluss::Kopfroute, CutRunTest::kStm32Bloecke);
+    zeile.vorbereiten = [](CutRunTest& t) {
         t.zaehlwort = t.T(7, 7);
-        t.DownloadWaehlen();
-    },
-    [](CutRunTest& t, int k) { t.KabelZiehenBeiBlock(CutRunTest::kErsterBlock + k - 1); },
-    [](CutRunTest& t) { t.Download().start.ClickByUser(); },
-    [](CutRunTest& t) {
-        return static_cast<int>(t.M().State().bootLoader.Taken().size());
-    },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
-    [](CutRunTest& t) {
-        t.M().State().blocks.faults.clear();
-        t.DownloadWaehlen();
-        t.Download().start.ClickByUser();
-        EXPECT_EQ(t.Download().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
-        EXPECT_TRUE(t.M().State().bootLoader.Flash(sim::FlashTarget::Head).EndBlockTaken());
-        t.Download().Fertig.ClickByUser();
-        // The head's restart wait, its greeting and the detection after it.
-        t.loop.WaitFor(45000);
-    },
-};
+        t.Stm32KopfWaehlen(3, 0);
+        t.P().module.ModulVersionNachAdresse[2] = 80;
+    };
+    return zeile;
+}();
+const Schreibfenster kLaderdownload =
+    Downloadzeile<kLaderdownloadArt>("charger download", sim::Family::Stm32Head, 150,
+                                     Anschluss::Kopfgruss, CutRunTest::kLaderBloecke);
+const Schreibfenster kMfmdownload =
+    Downloadzeile<kMfmdownloadArt>("MFM download", sim::Family::Stm32Head, 160,
+                                   Anschluss::Kopfgruss, CutRunTest::kMfmBloecke);
+const Schreibfenster kCleanmoduldownload =
+    Downloadzeile<kCleanmoduldownloadArt>("Cleanmodul download", sim::Family::Standard, 0,
+                                          Anschluss::Bibliothek, CutRunTest::kCleanBloecke);
+const Schreibfenster kDravlondownload = Downloadzeile<kDravlondownloadArt>(
+    "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
+    CutRunTest::kDravlonBloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+// The service module's update, which runs with no machine online: the line cut in the
+// application's pass. The next connect (of a machine in its place) says it; the run that
+// completes goes to the module again, its window opened afresh.
+const Schreibfenster kServicemodul = [] {
+    Schreibfenster zeile = Downloadzeile<kServicemoduldownloadArt>(
+        "service module update", sim::Family::ServiceModule, -1, Anschluss::Servicemodul,
+        CutRunTest::kModulAnwendungBloecke);
+    zeile.vollstaendig = [](CutRunTest& t) {
+        t.Trennen();
+        t.ports.Anschliessen(1, t.maschine.WerkzeugEnde());
+        t.Servicemodul().abbruch.ClickByUser();
+        t.ServicemodulWaehlen();
+        t.DownloadVollenden(t.Servicemodul());
+        EXPECT_TRUE(kServicemoduldownloadArt.ganz(t));
+    };
+    return zeile;
+}();
 
 const Schreibfenster kWerkarchiv{
     "factory archive load", sim::Family::Standard, 0, Anschluss::Bibliothek, 6,
@@ -473,8 +901,8 @@ const Schreibfenster kWerkarchiv{
             n += t.Archivblock(CutRunTest::kArchivmodule[i]) == t.archiviert[i] ? 1 : 0;
         return n;
     },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    &OhneOeffnen,
+    &OhneStatuszeile,
     [](CutRunTest& t) {
         t.Werk().Show();
         t.loop.DoEvents();
@@ -484,50 +912,131 @@ const Schreibfenster kWerkarchiv{
     },
 };
 
-// The service module's update, which runs with no machine online: the line cut in the
-// application's pass. The next connect (of a machine in its place) says it.
-const Schreibfenster kServicemodul{
-    "service module update", sim::Family::ServiceModule, -1, Anschluss::Servicemodul,
-    CutRunTest::kModulAnwendungBloecke, Wiederholung::Verbinden,
+
+// The hybrid controller's editor: its one piece.
+const Schreibfenster kHybrideditor{
+    "hybrid editor", sim::Family::Hybrid, 11, Anschluss::Seriell, 1, Wiederholung::Oeffnen,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(66, 1);
+        t.HybrideditorOeffnen();
+        t.vorher = t.Hybridblock();
+        t.HybridblockAendern();
+    },
+    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, CutRunTest::kHybridSchreiben); },
+    [](CutRunTest& t) { t.Hybrideditor().WriteMaschine.ClickByUser(); },
+    [](CutRunTest& t) { return t.Hybridblock() == t.vorher ? 0 : 1; },
+    [](CutRunTest& t) { t.HybrideditorOeffnen(); },
+    &Editorzeile<parameter::hybridParameter>::Status,
+    [](CutRunTest& t) {
+        t.HybridblockAendern();
+        Editorzeile<parameter::hybridParameter>::Vollenden(t, false);
+    },
+    [](CutRunTest& t) { sim::SetHeadSoftware(t.M(), 18); },
+};
+
+
+// The standard head's counter restore: its one request.
+const Schreibfenster kZaehlerrestaurierung{
+    "counter restore", sim::Family::Standard, 0, Anschluss::Bibliothek, 1,
+    Wiederholung::Oeffnen,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(66, 1);
+        t.ZaehlerfensterOeffnen();
+        t.vorher = t.Zaehlerstand();
+    },
+    [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k, comm::KommandoSchreiben16Anfrage); },
+    [](CutRunTest& t) { t.ZaehlerRestaurieren("4321"); },
+    [](CutRunTest& t) { return t.Zaehlerstand() == t.vorher ? 0 : 1; },
+    [](CutRunTest& t) { t.ZaehlerfensterOeffnen(); },
+    [](CutRunTest& t) -> const ui::Label* { return &t.Zaehlerfenster().LabelStatus; },
+    [](CutRunTest& t) {
+        t.ZaehlerRestaurieren("4322");
+        EXPECT_EQ(t.Zaehlerfenster().LabelStatus.Caption(), t.T(10, 13));
+        t.Zaehlerfenster().Abbruch.ClickByUser();
+    },
+    nullptr,
+    "",
+};
+
+
+// The standard head's display texts: one language, its blocks (no end block on this head).
+const Schreibfenster kTextdownload{
+    "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
+    CutRunTest::kTextBloecke, Wiederholung::Verbinden,
     [](CutRunTest& t) {
         t.zaehlwort = t.T(7, 7);
-        t.ServicemodulWaehlen();
+        t.TextladerOeffnen();
     },
-    [](CutRunTest& t, int k) { t.KabelZiehenBeiBlock(CutRunTest::kModulBootloaderBloecke + k - 1); },
-    [](CutRunTest& t) { t.Servicemodul().start.ClickByUser(); },
-    [](CutRunTest& t) { return t.ModulAnwendungAngekommen(); },
-    [](CutRunTest&) {},
-    [](CutRunTest&) -> const ui::Label* { return nullptr; },
+    [](CutRunTest& t, int k) { t.AnzeigeblockSchneiden(k - 1); },
+    [](CutRunTest& t) { t.Textlader().Start.ClickByUser(); },
+    [](CutRunTest& t) { return t.TextbloeckeGenommen(); },
+    &OhneOeffnen,
+    &OhneStatuszeile,
     [](CutRunTest& t) {
-        // The machine off the line and the module back on it; its window opened afresh.
-        t.Trennen();
-        t.ports.Anschliessen(1, t.maschine.WerkzeugEnde());
-        t.M().State().blocks.faults.clear();
-        t.Servicemodul().abbruch.ClickByUser();
-        t.ServicemodulWaehlen();
-        t.Servicemodul().start.ClickByUser();
-        EXPECT_EQ(t.Servicemodul().StatusBar1.Panel("Spalte1").Text(), t.T(10, 7));
-        EXPECT_EQ(t.ModulAnwendungAngekommen(), CutRunTest::kModulAnwendungBloecke);
-        t.Servicemodul().Fertig.ClickByUser();
+        t.TextladerOeffnen();
+        t.AnzeigeVollenden(t.Textlader());
+    },
+    [](CutRunTest& t) {
+        sim::SetHeadVersion(t.M(), sim::Family::Standard, 0x30);
+        sim::SetServiceModuleVersion(t.M(), sim::Family::Standard, 34);
     },
 };
 
-const Schnittfall kSchnittfaelle[] = {
-    {&kKopfeditor, 1, 68, 1},
-    {&kKopfeditor, 3, 68, 1},
-    {&kKopfeditor, 5, 69, 1},  // the last piece: it may have arrived
-    {&kStandardeditor, 1, 69, 1},
-    {&kKompakteditor, 1, 68, 1},
-    {&kKompakteditor, 2, 69, 1},
-    {&kKopfdownload, 1, 52, 7},
-    {&kKopfdownload, CutRunTest::kDownloadBloecke / 2, 52, 7},
-    {&kKopfdownload, CutRunTest::kDownloadBloecke, 52, 7},
-    {&kWerkarchiv, 2, 68, 1},
-    {&kWerkarchiv, 4, 68, 1},
-    {&kWerkarchiv, 6, 68, 1},
-    {&kServicemodul, 1, 52, 7},
-    {&kServicemodul, 400, 52, 7},
+// A full picture into the hybrid module's display: its blocks and the end block.
+const Schreibfenster kBilddownload{
+    "picture download", sim::Family::HybridModule, -1, Anschluss::Bibliothek,
+    CutRunTest::kBildBloecke + 1, Wiederholung::Verbinden,
+    [](CutRunTest& t) {
+        t.zaehlwort = t.T(7, 7);
+        t.BildladerOeffnen();
+    },
+    [](CutRunTest& t, int k) { t.AnzeigeblockSchneiden(k == t.F().teile ? 0xAA : k - 1); },
+    [](CutRunTest& t) { t.Bildlader().Start.ClickByUser(); },
+    [](CutRunTest& t) {
+        return static_cast<int>(t.M().State().bootLoader.DisplayBlockCount(204, 0));
+    },
+    &OhneOeffnen,
+    &OhneStatuszeile,
+    [](CutRunTest& t) {
+        t.BildladerOeffnen();
+        t.AnzeigeVollenden(t.Bildlader());
+    },
 };
+
+const std::vector<Schnittfall> kSchnittfaelle = [] {
+    std::vector<Schnittfall> faelle{
+        {&kKopfeditor, 1, 68, 1},
+        {&kKopfeditor, 3, 68, 1},
+        {&kKopfeditor, 5, 69, 1},  // the last piece: it may have arrived
+        {&kStandardeditor, 1, 69, 1},
+        {&kKompakteditor, 1, 68, 1},
+        {&kKompakteditor, 2, 69, 1},
+        {&kWerkarchiv, 2, 68, 1},
+        {&kWerkarchiv, 4, 68, 1},
+        {&kWerkarchiv, 6, 68, 1},
+        {&kHybrideditor, 1, 69, 1},
+        {&kZaehlerrestaurierung, 1, 69, 1},
+        {&kHybridmoduleditor, 1, 68, 1},
+        {&kHybridmoduleditor, 3, 68, 1},
+        {&kHybridmoduleditor, 5, 69, 1},
+        {&kDravloneditor, 1, 68, 1},
+        {&kDravloneditor, 2, 68, 1},
+        {&kDravloneditor, 3, 69, 1},
+        {&kStm32Kompakteditor, 1, 68, 1},
+        {&kStm32Kompakteditor, 2, 69, 1},
+        // Cut later, the controller is found again as a compact controller (type 20) and the
+        // window lists no Dravlon image: only the first block's cut has a row so far.
+        {&kDravlondownload, 1, 52, 7},
+        {&kServicemodul, 1, 52, 7},
+        {&kServicemodul, 400, 52, 7},
+    };
+    // Every other download cut at its first block, one in the middle and its last.
+    for (const Schreibfenster* f :
+         {&kKopfdownload, &kStm32Kopfdownload, &kStm32KopfdownloadRoute, &kLaderdownload,
+          &kMfmdownload, &kCleanmoduldownload, &kTextdownload, &kBilddownload})
+        for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
+    return faelle;
+}();
 
 TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindCompletes) {
     const Schnittfall& fall = GetParam();
@@ -554,13 +1063,14 @@ TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindComple
     // The machine holds the pieces before the cut, and none after it.
     EXPECT_EQ(F().angekommen(*this), fall.k - 1);
     EXPECT_NE(P().verbindung.Online, 1);
-    // Told first, in a notice of its own; the lost-link message, where the drop shows one,
-    // came after it, and nothing else.
+    // Told first, in a notice of its own; the lost-link message came after it (a single
+    // controller's link as any other), and nothing else. The service module's update had no
+    // link to lose: its notice alone.
     ASSERT_FALSE(gezeigteMeldungen.empty());
     EXPECT_TRUE(IstSchnittmeldung(gezeigteMeldungen[0], fall.k)) << gezeigteMeldungen[0];
-    EXPECT_LE(gezeigteMeldungen.size(), 2u);
-    for (std::size_t i = 1; i < gezeigteMeldungen.size(); ++i)
-        EXPECT_EQ(gezeigteMeldungen[i], T(37, 1));
+    std::vector<std::string> erwartet{gezeigteMeldungen[0]};
+    if (F().anschluss != Anschluss::Servicemodul) erwartet.push_back(T(37, 1));
+    EXPECT_EQ(gezeigteMeldungen, erwartet);
 
     // The next opening (an editor) or the next connect says it again, before anything else.
     gezeigteMeldungen.clear();
@@ -581,7 +1091,8 @@ TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindComple
     gezeigteMeldungen.clear();
     if (F().wiederholung == Wiederholung::Oeffnen) {
         ASSERT_NO_FATAL_FAILURE(F().wiederOeffnen(*this));
-        EXPECT_EQ(F().statuszeile(*this)->Caption(), T(18, 6));
+        EXPECT_EQ(F().statuszeile(*this)->Caption(),
+                  F().ruhestatus != nullptr ? std::string(F().ruhestatus) : T(18, 6));
     } else {
         Trennen();
         ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
@@ -598,21 +1109,18 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutRunTest, ::testing::ValuesIn(kSchnittfaelle),
 // first line the abort's) until a run of the same kind completes.
 
 // The standard head's download: Abbruch once block `k` is on its way.
-const Schreibfenster kKopfdownloadAbbruch{
-    "standard head download", kKopfdownload.familie, kKopfdownload.typ,
-    kKopfdownload.anschluss, kKopfdownload.teile, Wiederholung::Verbinden,
-    kKopfdownload.vorbereiten,
-    [](CutRunTest& t, int k) {
+const Schreibfenster kKopfdownloadAbbruch = [] {
+    Schreibfenster zeile = kKopfdownload;
+    zeile.unterbrechen = [](CutRunTest& t, int k) {
         t.loop.When(
             [&t, k] {
                 const auto& lauf = t.P().schreiblaeufe.laufend;
                 return lauf && lauf->teil >= k;
             },
             [&t] { t.Download().abbruch.ClickByUser(); });
-    },
-    kKopfdownload.schreiben, kKopfdownload.angekommen, kKopfdownload.wiederOeffnen,
-    kKopfdownload.statuszeile, kKopfdownload.vollstaendig,
-};
+    };
+    return zeile;
+}();
 
 class AbortedDownloadTest : public CutRunTest {};
 
