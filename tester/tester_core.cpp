@@ -615,9 +615,13 @@ void Testerfenster::Schliessen() {
     comm::LeitungFreigeben(p);
     if (!SchleifeLaeuft()) PollTaktSetzen(kTaktRuhig);
     if (!lief || Gesetzt(p.verbindung.OfflineTestmode)) return;
-    // A stop that gave up before the link did (a write answered, its commit not): the request
-    // is still the engine's, and its answer or the drop decides whether the line cut the stop.
-    if (unbestaetigt && !StoppAbgeloest() && LinkSteht()) (void)LeitungFielUnterDemStoppAus();
+    // A stop that gave up before the link did, its write answered and the step that carries it
+    // out not: that request is still the engine's, and its answer or the drop decides whether
+    // the line cut the stop. (One whose write went unanswered leaves the link to the engine.)
+    const bool schrittOffen = p.postfach.Kommando == Ausgabeschrittende() &&
+                              Ausgabeschrittende() != Ausgabeschritt();
+    if (unbestaetigt && schrittOffen && !StoppAbgeloest() && LinkSteht())
+        (void)LeitungFielUnterDemStoppAus();
     // The link went before the stop could reach the machine: owed to its next connect. A
     // connect made meanwhile is another link, whose notice came before anything was owed: the
     // stop goes to it now.
