@@ -95,7 +95,8 @@ TEST_P(SilentCutTest, TheNoticeOfTheCutStandsAtTheCutUntilItsOk) {
     ASSERT_EQ(P().verbindung.Online, 1);
     ASSERT_TRUE(fenster.start.Enabled());
     const int k = Schnittblock();
-    // From block k on the machine hears nothing and says nothing, until the line is back.
+    // Block k's first step is answered; from its second step on the machine hears nothing and
+    // says nothing, until the line is back.
     sim::ArmBlockFault(M(), sim::BlockFault{sim::BlockFaultKind::Silent,
                                             static_cast<std::uint16_t>(Adresse(k)), 1, 0, true});
 
