@@ -603,23 +603,37 @@ void Testerfenster::Schliessen() {
     // Only a window that ran owes a stop: a hidden one from an earlier run would write its
     // off addresses into whatever machine is connected now.
     const bool imTestmodus = !Gesetzt(p.modus.ModusNormal);
+    bool unbestaetigt = false;  // the stop went out and the machine did not acknowledge it
     if (lief && p.verbindung.Online == 1 && !StoppAbgeloest() &&
         (imTestmodus || StoppAuchImNormalbetrieb())) {
         verlassenFaellig_ = imTestmodus;
         p.modus.TestmodusAktiv = kFalsch;
         p.modus.ModusNormal = kWahr;
-        if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht()) (void)AllesAusUndVerlassen();
+        if (!Gesetzt(p.verbindung.OfflineTestmode) && LinkSteht())
+            unbestaetigt = !AllesAusUndVerlassen();
     }
     comm::LeitungFreigeben(p);
     if (!SchleifeLaeuft()) PollTaktSetzen(kTaktRuhig);
+    if (!lief || Gesetzt(p.verbindung.OfflineTestmode)) return;
+    // A stop that gave up before the link did, its write answered and the step that carries it
+    // out not: that request is still the engine's, and its answer or the drop decides whether
+    // the line cut the stop. (One whose write went unanswered leaves the link to the engine.)
+    const bool schrittOffen = p.postfach.Kommando == Ausgabeschrittende() &&
+                              Ausgabeschrittende() != Ausgabeschritt();
+    if (unbestaetigt && schrittOffen && !StoppAbgeloest() && LinkSteht())
+        (void)LeitungFielUnterDemStoppAus();
     // The link went before the stop could reach the machine: owed to its next connect. A
     // connect made meanwhile is another link, whose notice came before anything was owed: the
     // stop goes to it now.
-    if (!lief || Gesetzt(p.verbindung.OfflineTestmode)) return;
     const bool abgeloest = StoppAbgeloest();
     if (!abgeloest && LinkSteht()) return;
     anwendung_.Zustand<OffeneAusgaben>().Merken(Name(), laufFamilie_, laufTyp_);
-    if (abgeloest && LinkSteht() && comm::VerbindungVollstaendig(p)) VerbindungSteht();
+    if (abgeloest) {
+        if (LinkSteht() && comm::VerbindungVollstaendig(p)) VerbindungSteht();
+        return;
+    }
+    // Cut under the technician's own close: he is told at the cut, not first at the next connect.
+    if (unbestaetigt) AusgabenVielleichtAnMelden();
 }
 
 bool Testerfenster::LinkSteht() const {

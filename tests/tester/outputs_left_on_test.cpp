@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -630,6 +631,86 @@ INSTANTIATE_TEST_SUITE_P(
                       // The water pump, the first drive the 102 has.
                       Linkfehlerfall{"STM32 head second library", kOffenKopf, kOffenTestermenue,
                                      KopfTester, 2, kOffenKopfStopp, Schweigen}),
+    testsupport::FallName());
+
+// The close's own stop cut by the line between its two steps: the write of the off code is
+// answered, then the machine falls silent, so the step that carries it out goes unanswered. The
+// machine keeps its output on; the technician is warned at the cut in a notice that stays until
+// its OK, and the stop stays owed until the machine acknowledges it: the next connect sends it.
+class StopAtTheCloseCutByTheLineTest : public OwedStopCutByTheLineTest {};
+
+// Arms the silence: the first request of `befehl` that `passt` takes is answered, and from then
+// on the machine says nothing.
+void StilleNachDemAnfang(sim::Machine& m, std::uint8_t befehl,
+                         std::function<bool(const sim::Request&)> passt) {
+    const sim::Machine::Handler vorher = m.HandlerOf(befehl);
+    auto scharf = std::make_shared<bool>(true);
+    m.SetHandler(befehl, [&m, vorher, passt, scharf](const sim::Request& r) {
+        std::optional<sim::Reply> antwort = vorher(r);
+        if (antwort && *scharf && passt(r)) {
+            *scharf = false;
+            antwort->effect = [&m, effekt = std::move(antwort->effect)] {
+                if (effekt) effekt();
+                m.GoSilent();
+            };
+        }
+        return antwort;
+    });
+}
+// The standard set's off code 100 (its carrying out is the 101 after it).
+void StilleNachDemAuscode(sim::Machine& m) {
+    StilleNachDemAnfang(m, 100, [](const sim::Request& r) { return !r.data.empty() && r.data[0] == 100; });
+}
+// The STM32 head's all-off write at 1100 (its commit is the 12 after it).
+void StilleNachDemAllesAus(sim::Machine& m) {
+    StilleNachDemAnfang(m, 11, [](const sim::Request& r) {
+        return r.data.size() >= 3 && r.data[1] + 256 * r.data[2] == 1100;
+    });
+}
+
+TEST_P(StopAtTheCloseCutByTheLineTest, TheWarningStandsAtTheCutAndTheNextConnectSendsTheStop) {
+    Starten();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    meldungenOffenLassen = true;
+    BoxAufzeichnen();
+    // The output on, then the line armed and the window closed, as the technician closes it.
+    loop.When(
+        [this] {
+            return Fenster() && W().SchleifeLaeuft() && W().OptionEin[fall.antrieb].Reachable();
+        },
+        [this] {
+            W().OptionEin[fall.antrieb].ClickByUser();
+            loop.When([this] { return M().State().outputs.AnyDriveOn(); },
+                      [this] {
+                          fall.fehler(M());
+                          W().CloseByUser();
+                      });
+        });
+    dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
+    loop.WaitUntil([this] { return P().verbindung.Online == 0; });
+    // Twenty seconds after the drop, well past the lost-link message's own seconds.
+    loop.WaitFor(20000);
+
+    const std::string warnung = ProgrammRig::T(41, 11);
+    EXPECT_EQ(Boxtext(), warnung);
+    EXPECT_TRUE(M().State().outputs.AnyDriveOn());
+    EXPECT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    if (!Boxtext().empty()) Box().Button[0].ClickByUser();
+    loop.WaitFor(10000);
+
+    // Still owed: the next connect sends the stop.
+    Heilen();
+    meldungenOffenLassen = false;
+    ASSERT_NO_FATAL_FAILURE(StoppGehtMitDemVerbinden());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, StopAtTheCloseCutByTheLineTest,
+    ::testing::Values(Linkfehlerfall{"standard", kOffenStandard, kOffenTestermenue, StandardTester,
+                                     0, kOffenStandardStopp, StilleNachDemAuscode},
+                      Linkfehlerfall{"STM32 head second library", kOffenKopf, kOffenTestermenue,
+                                     KopfTester, 2, kOffenKopfStopp, StilleNachDemAllesAus}),
     testsupport::FallName());
 
 // On the second library's route the link is up before the identification names the type. A
