@@ -89,6 +89,11 @@ void VerbindungAufbauen(Enginekontext& e) {
     Kommandopostfach& pf = p.postfach;
     ModulGeladenLoeschen(p);
     AuftragUndTelegrammVergessen(p);
+    // The abort is cleared for the new link: a wait still on the stack from the link before
+    // (under the box of its drop) ends by the count instead, and a refusal of no link noted
+    // before ends none of the new link's waits.
+    ++pf.Verbindungsaufbauten;
+    pf.AnfrageAbgewiesen = kFalsch;
     PufferLeeren(e);
     e.fenster.PollIntervallSetzen(PollTaktRuhe);
     pf.Beschaeftigt = kFalsch;

@@ -51,6 +51,7 @@ Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
         }
     } marke{pf, pf.WartendesFenster, pf.WarteTiefe};
     const std::size_t tiefe = CodeTiefe(p);
+    const std::uint32_t verbindung = pf.Verbindungsaufbauten;
     pf.WartendesFenster = wer;
     pf.WarteTiefe = tiefe;
     for (;;) {
@@ -63,7 +64,11 @@ Warteergebnis KommandoAbwarten(state::Programm& p, ui::Loop& loop,
             pf.AnfrageAbgewiesen = kFalsch;
             return Warteergebnis::Abgewiesen;
         }
-        if (pf.KommAbbruch != 0) return Warteergebnis::Abgebrochen;
+        // A connect made inside this wait (the technician's, under the box of the drop) has
+        // cleared the abort of the link this wait began on: that link is gone all the same, and
+        // the new link's requests are not this wait's.
+        if (pf.KommAbbruch != 0 || pf.Verbindungsaufbauten != verbindung)
+            return Warteergebnis::Abgebrochen;
         if (Gesetzt(p.verbindung.OfflineTestmode)) return Warteergebnis::OfflineTestmodus;
         if (bedingung.zusatzende && bedingung.zusatzende()) return Warteergebnis::Zusatzende;
         if (bedingung.erlaubt.Pruefen() && !bedingung.erlaubt.Enthaelt(pf.Kommando)) {

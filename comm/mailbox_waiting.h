@@ -1,11 +1,11 @@
 #pragma once
 // Waiting for a posted request. The wait yields to the message loop, so the engine keeps
-// working, and ends when the done flag is set, the connection is aborted (KommAbbruch), the
-// offline test mode is on, the caller's post was refused (mailbox_sharing.h), or the caller's
-// own end condition holds (a window that closes names its close there: a request still in flight
-// then settles before the window's closing steps post, so none of them overwrites it). Windows
-// have no time-out of their own: the answer watchdog and the engine's error handling end every
-// wait.
+// working, and ends when the done flag is set, the connection is aborted (KommAbbruch) or made
+// anew meanwhile (the link the wait began on has gone), the offline test mode is on, the
+// caller's post was refused (mailbox_sharing.h), or the caller's own end condition holds (a
+// window that closes names its close there: a request still in flight then settles before the
+// window's closing steps post, so none of them overwrites it). Windows have no time-out of
+// their own: the answer watchdog and the engine's error handling end every wait.
 //
 // A request that vanished from the mailbox (the mailbox holds none of the caller's codes) is
 // lost: the wait sets error 107 and KommAbbruch itself.
@@ -52,7 +52,7 @@ struct Wartebedingung {
 enum class Warteergebnis {
     Fertig,            // the done flag is -1
     Abgewiesen,        // the caller's post was refused (link down, line held): nothing went out
-    Abgebrochen,       // KommAbbruch is 1
+    Abgebrochen,       // KommAbbruch is 1, or the link the wait began on was connected anew
     OfflineTestmodus,  // the offline test mode is on
     Zusatzende,        // the caller's end condition holds
     Verloren,          // the request was lost: KommFehler 107 and KommAbbruch 1 are set now

@@ -45,6 +45,7 @@ Meldungen::Meldungen(Anwendung& anwendung) : a_(anwendung) {}
 
 Meldungen::~Meldungen() {
     if (wiederZeigen_ != 0) a_.App().MessageLoop().Cancel(wiederZeigen_);
+    if (hinweisObenhalten_ != 0) a_.App().MessageLoop().Cancel(hinweisObenhalten_);
 }
 
 // --- the routines of the box ----------------------------------------------------------------
@@ -59,6 +60,7 @@ int Meldungen::MeldungAnzeigen(Knopfart knopfArt, Farbart farbArt, const std::st
 void Meldungen::HinweisBisOk(Farbart farbArt, const std::string& text) {
     a_.P().meldung.MeldungFehlerAktiv = kFalsch;
     (void)Neu(Knopfart::Ok, farbArt, text, Warteart::BisOk, {});
+    HinweisObenHalten();
     // While every window is being unloaded it comes once they are.
     if (state::Gesetzt(a_.P().meldung.AlleFormsEntladen)) {
         NachDemEntladenZeigen();
@@ -236,6 +238,12 @@ void Meldungen::BoxObenHalten() {
     if (vorne.empty() || vorne.front() == &box) return;
     box.SetOwner(FensterUnterDerBox(app, box));
     box.ZOrder(0);
+}
+
+void Meldungen::HinweisObenHalten() {
+    // A window opened after the notice (the editor whose cut write it tells) must not cover it.
+    if (hinweisObenhalten_ == 0)
+        hinweisObenhalten_ = a_.App().MessageLoop().BeforeIdle([this] { BoxObenHalten(); });
 }
 
 void Meldungen::BoxAusblenden() {

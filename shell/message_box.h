@@ -141,9 +141,12 @@ private:
     void NachDemEntladenZeigen();
     Meldungsergebnis Warten(const AufrufPtr& aufruf, const Endebedingung& ende);
     void Entfernen(const AufrufPtr& aufruf);
-    // While a caller waits, the box stays in front of every window, also of one opened after
-    // it; it then belongs to the window right below it.
+    // While a caller waits, or a notice stays until its OK, the box stays in front of every
+    // window, also of one opened after it; it then belongs to the window right below it.
     void BoxObenHalten();
+    // From the first notice that stays until its OK on, the box is held in front in every turn
+    // (no caller's wait does it for such a notice).
+    void HinweisObenHalten();
     void BoxAusblenden();
     void AlleSchliessen();
     // Any failure while showing: unload every window but the main window, once per call.
@@ -153,6 +156,7 @@ private:
     std::vector<AufrufPtr> stapel_;  // oldest first
     AufrufPtr angezeigt_;            // the call whose layout the box shows
     platform::CallbackId wiederZeigen_ = 0;
+    platform::CallbackId hinweisObenhalten_ = 0;
 };
 
 }  // namespace shell

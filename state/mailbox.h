@@ -34,6 +34,8 @@ struct Kommandopostfach {
     VbBool AnfrageAbgewiesen = kFalsch;         // ... and that refusal still ends its wait
     std::size_t AbgewiesenTiefe = 0;             // ... run at this depth or deeper
     std::uint32_t Abweisungen = 0;               // refusals so far: a new one shows as a change
+    std::uint32_t Verbindungsaufbauten = 0;      // connects so far: a wait begun before the last
+                                                 // one waited on a link that has gone
     const ui::Form* WartendesFenster = nullptr;  // its handler waits on the machine now ...
     std::size_t WarteTiefe = 0;                  // ... at this depth of running window code
 
