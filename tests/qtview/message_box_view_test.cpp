@@ -252,6 +252,7 @@ TEST_F(MessageBoxViewTest, ANoticeOverAModalWindowUnloadedInTheSameTurnStaysPain
     Turns();
 
     EXPECT_FALSE(download->Loaded());
+    ASSERT_TRUE(Box().Loaded()) << "the notice went with the window under it";
     ASSERT_TRUE(Fenster().isVisible());
     auto* text = qobject_cast<QLabel*>(programm.view->WidgetOf(Box().Labelmeldung));
     ASSERT_NE(text, nullptr);
