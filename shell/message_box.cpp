@@ -140,6 +140,10 @@ void Meldungen::SchliessenAngefordert(bool& abbrechen) {
 
 void Meldungen::Entladen() {
     a_.P().meldung.MeldungGeschlossen = kWahr;
+    if (NurBleibendeBehalten()) NachDemEntladenZeigen();
+}
+
+bool Meldungen::NurBleibendeBehalten() {
     // Every pending call ends as closed, but a notice that stays until its OK.
     std::vector<AufrufPtr> bleibende;
     for (const AufrufPtr& a : stapel_) {
@@ -150,7 +154,7 @@ void Meldungen::Entladen() {
     }
     stapel_ = std::move(bleibende);
     angezeigt_.reset();
-    if (!stapel_.empty()) NachDemEntladenZeigen();
+    return !stapel_.empty();
 }
 
 void Meldungen::NachDemEntladenZeigen() {
@@ -199,12 +203,6 @@ bool Meldungen::Offen(const Aufruf& a) {
 void Meldungen::Entfernen(const AufrufPtr& aufruf) {
     std::erase(stapel_, aufruf);
     if (angezeigt_ == aufruf) angezeigt_.reset();
-}
-
-void Meldungen::AlleSchliessen() {
-    for (const AufrufPtr& a : stapel_) a->geschlossen = true;
-    stapel_.clear();
-    angezeigt_.reset();
 }
 
 bool Meldungen::Auffrischen() {
@@ -439,7 +437,16 @@ void Meldungen::Fehlerpfad() {
             // passed over
         }
     }
-    if (!a_.Erstellt<frmMeldung>() || !a_.Fenster<frmMeldung>().Loaded()) AlleSchliessen();
+    if (a_.Erstellt<frmMeldung>() && a_.Fenster<frmMeldung>().Loaded()) return;
+    // The waiting calls end as closed. A notice that must be read is not lost with them (a box
+    // over a modal window fails to show, the cut of a download shown modal among them): it
+    // comes up over the windows that are left, as after a real unload.
+    if (!NurBleibendeBehalten()) return;
+    try {
+        Auffrischen();
+    } catch (const ui::Error&) {
+        // a box that cannot be shown is left to the next call
+    }
 }
 
 }  // namespace shell

@@ -15,7 +15,8 @@
 //
 // A notice that must be read (HinweisBisOk) stays until its OK or its title bar, whatever comes
 // after it: it keeps the box while newer calls wait behind it, MeldungAusblenden leaves it, and
-// when a lost link unloads every window it comes back once they are unloaded.
+// when a lost link unloads every window, or the error path does (a box shown over a modal
+// window), it comes back once they are unloaded.
 //
 // The box belongs to the window it comes up above and stays in front of it; while a caller
 // waits, or a notice stays until its OK, it stays in front of every window, also of one a
@@ -139,6 +140,9 @@ private:
     // After a real unload: the notices that stay until their OK come back once every window
     // is unloaded.
     void NachDemEntladenZeigen();
+    // Ends every pending call as closed but the open notices that stay until their OK; true
+    // when such a notice is left.
+    bool NurBleibendeBehalten();
     Meldungsergebnis Warten(const AufrufPtr& aufruf, const Endebedingung& ende);
     void Entfernen(const AufrufPtr& aufruf);
     // While a caller waits, or a notice stays until its OK, the box stays in front of every
@@ -148,7 +152,6 @@ private:
     // (no caller's wait does it for such a notice).
     void HinweisObenHalten();
     void BoxAusblenden();
-    void AlleSchliessen();
     // Any failure while showing: unload every window but the main window, once per call.
     void Fehlerpfad();
 

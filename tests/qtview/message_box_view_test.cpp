@@ -3,6 +3,8 @@
 // Escape pressing its OK button; the internal-error box of the handler guard whole in German
 // and in Greek.
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -19,6 +21,7 @@
 #include "diagnostics/frm_m_kopf_rfid_gen.h"
 #include "person_input.h"
 #include "qt_program.h"
+#include "painted_text.h"
 #include "qtview/form_window.h"
 #include "shell/frm_meldung.h"
 #include "shell/frm_service.h"
@@ -210,6 +213,63 @@ TEST_F(MessageBoxViewTest, ANoticeThatStaysUntilItsOkKeepsTheBoxUntilItsOkIsClic
     EXPECT_EQ(ergebnis.antwort, shell::antwort::kOk);
     Turns();
     EXPECT_FALSE(Fenster().isVisible());
+}
+
+// The lines of ink in an area of a picture: runs of rows that hold dark pixels.
+int InkLines(const QImage& bild, const QRect& bereich) {
+    int zeilen = 0;
+    bool inZeile = false;
+    const QRect innen = bereich.intersected(bild.rect());
+    for (int y = innen.top(); y <= innen.bottom(); ++y) {
+        bool tinte = false;
+        for (int x = innen.left(); x <= innen.right() && !tinte; ++x)
+            tinte = QColor(bild.pixel(x, y)).lightness() < persontest::kInkLightness;
+        if (tinte && !inZeile) ++zeilen;
+        inZeile = tinte;
+    }
+    return zeilen;
+}
+
+// A cut download tells its cut while its window is shown modal, and the lost link unloads that
+// window in the same turn. The box cannot come up over a modal window; the error path that
+// takes the windows down must not take the notice with them: it stands painted, all its lines,
+// over the main window until its OK.
+TEST_F(MessageBoxViewTest, ANoticeOverAModalWindowUnloadedInTheSameTurnStaysPaintedUntilItsOk) {
+    const std::string hinweis =
+        "Die Verbindung zur Maschine wurde unterbrochen!\nFirmware laden: Block 188/1832\n"
+        "Steuerung enthält kein vollständiges Abbild und muss neu geladen werden!";
+    auto download = ui::MakeForm<ui::Form>(programm.app, "frmDownload");
+    programm.loop.When([&] { return download->ShownModal(); }, [&] {
+        programm.view->Sync();
+        a.Meldung().HinweisBisOk(state::Farbart::Hellrot, hinweis);
+        if (download->Loaded()) download->Unload();
+    });
+    const auto notbremse = programm.loop.At(programm.clock.NowMs() + 20000, [&] {
+        if (download->Loaded()) download->Unload();
+    });
+    download->Show(ui::ShowMode::Modal);
+    programm.loop.Cancel(notbremse);
+    Turns();
+
+    EXPECT_FALSE(download->Loaded());
+    ASSERT_TRUE(Box().Loaded()) << "the notice went with the window under it";
+    ASSERT_TRUE(Fenster().isVisible());
+    auto* text = qobject_cast<QLabel*>(programm.view->WidgetOf(Box().Labelmeldung));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().toStdString(), hinweis);
+    const QImage bild = programm.view->Grab(Box());
+    const QRect textflaeche(text->mapTo(&Fenster(), QPoint(0, 0)), text->size());
+    EXPECT_EQ(InkLines(bild, textflaeche), 3);
+    EXPECT_EQ(bild.pixelColor(textflaeche.topLeft() + QPoint(1, 1)), QColor(255, 144, 128));
+
+    // It stays through turns until its OK is clicked.
+    programm.loop.WaitFor(500);
+    Turns();
+    ASSERT_TRUE(Fenster().isVisible());
+    persontest::Click(programm.view->WidgetOf(Box().Button[0]));
+    Turns();
+    EXPECT_FALSE(Fenster().isVisible());
+    EXPECT_EQ(a.Meldung().OffeneAufrufe(), 0u);
 }
 
 // The handler guard's box names the window and the error between its two texts; its picture
