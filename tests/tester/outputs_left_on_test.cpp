@@ -89,32 +89,37 @@ public:
         Haupt().DisplayComputer[0].ClickByUser();
         loop.WaitFor(1000);
     }
-    // Opens the tester through its menu, switches an output on, then spoils the line and tries
-    // to switch it off, until the link drops.
-    void LaufBisZumFehler() {
+    // Once the tester polls, the case's output switched on; when the machine has it on, the
+    // line spoilt as the case says and then `danach`.
+    void AusgangEinDann(std::function<void()> danach) {
         loop.When(
             [this] {
                 return Fenster() && W().SchleifeLaeuft() && W().OptionEin[fall.antrieb].Reachable();
             },
-            [this] {
+            [this, danach] {
                 W().OptionEin[fall.antrieb].ClickByUser();
                 loop.When([this] { return M().State().outputs.AnyDriveOn(); },
-                          [this] {
+                          [this, danach] {
                               fall.fehler(M());
-                              MeldungenQuittieren();
-                              // A tester with nothing ticked polls nothing: the
-                              // technician's next click meets the fault.
-                              loop.When(
-                                  [this] {
-                                      return P().verbindung.Online != 1 ||
-                                             W().OptionAus[fall.antrieb].Reachable();
-                                  },
-                                  [this] {
-                                      if (P().verbindung.Online == 1)
-                                          W().OptionAus[fall.antrieb].ClickByUser();
-                                  });
+                              danach();
                           });
             });
+    }
+    // Opens the tester through its menu, switches an output on, then spoils the line and tries
+    // to switch it off, until the link drops.
+    void LaufBisZumFehler() {
+        AusgangEinDann([this] {
+            MeldungenQuittieren();
+            // A tester with nothing ticked polls nothing: the technician's next click meets
+            // the fault.
+            loop.When(
+                [this] {
+                    return P().verbindung.Online != 1 || W().OptionAus[fall.antrieb].Reachable();
+                },
+                [this] {
+                    if (P().verbindung.Online == 1) W().OptionAus[fall.antrieb].ClickByUser();
+                });
+        });
         try {
             dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
         } catch (const ui::ExitRequested&) {
@@ -675,18 +680,7 @@ TEST_P(StopAtTheCloseCutByTheLineTest, TheWarningStandsAtTheCutAndTheNextConnect
     meldungenOffenLassen = true;
     BoxAufzeichnen();
     // The output on, then the line armed and the window closed, as the technician closes it.
-    loop.When(
-        [this] {
-            return Fenster() && W().SchleifeLaeuft() && W().OptionEin[fall.antrieb].Reachable();
-        },
-        [this] {
-            W().OptionEin[fall.antrieb].ClickByUser();
-            loop.When([this] { return M().State().outputs.AnyDriveOn(); },
-                      [this] {
-                          fall.fehler(M());
-                          W().CloseByUser();
-                      });
-        });
+    AusgangEinDann([this] { W().CloseByUser(); });
     dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
     loop.WaitUntil([this] { return P().verbindung.Online == 0; });
     // Twenty seconds after the drop, well past the lost-link message's own seconds.
