@@ -707,6 +707,46 @@ INSTANTIATE_TEST_SUITE_P(
                                      KopfTester, 2, kOffenKopfStopp, StilleNachDemAllesAus}),
     testsupport::FallName());
 
+// The close's own stop turned down by the machine: a refused answer ends the link, the outputs
+// are still on, and the technician is warned once, after the lost-link message, in a notice that
+// stays until its OK; the stop stays owed to the next connect.
+class StopAtTheCloseRefusedTest : public OwedStopCutByTheLineTest {};
+
+void AuscodeAbweisen(sim::Machine& m) {
+    m.InjectFault({sim::FaultKind::AnswerRefused, sim::kPersistent, std::uint8_t{100}});
+}
+void AllesAusAbweisen(sim::Machine& m) {
+    m.InjectFault({sim::FaultKind::AnswerRefused, sim::kPersistent, std::uint8_t{11}});
+}
+
+TEST_P(StopAtTheCloseRefusedTest, TheTechnicianIsWarnedOnceAndTheStopStaysOwed) {
+    Starten();
+    Klickverbinden();
+    ASSERT_EQ(P().verbindung.Online, 1);
+    meldungenOffenLassen = true;
+    BoxAufzeichnen();
+    AusgangEinDann([this] { W().CloseByUser(); });
+    dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
+    loop.WaitFor(20000);
+
+    EXPECT_EQ(P().verbindung.Online, 0);
+    EXPECT_TRUE(M().State().outputs.AnyDriveOn());
+    EXPECT_TRUE(A().Zustand<tester::OffeneAusgaben>().Offen());
+    const std::string warnung = ProgrammRig::T(41, 11);
+    EXPECT_EQ(std::count_if(wechsel.begin(), wechsel.end(),
+                            [&](const Boxwechsel& w) { return w.text == warnung; }),
+              1);
+    EXPECT_EQ(Boxtext(), warnung);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, StopAtTheCloseRefusedTest,
+    ::testing::Values(Linkfehlerfall{"standard", kOffenStandard, kOffenTestermenue, StandardTester,
+                                     0, kOffenStandardStopp, AuscodeAbweisen},
+                      Linkfehlerfall{"STM32 head second library", kOffenKopf, kOffenTestermenue,
+                                     KopfTester, 2, kOffenKopfStopp, AllesAusAbweisen}),
+    testsupport::FallName());
+
 // On the second library's route the link is up before the identification names the type. A
 // technician who clicks the computer picture again in that moment ends the connect: the stop
 // stays owed, unsent and unsaid, and the next connect sends it.
