@@ -123,6 +123,9 @@ struct Schreibfenster {
     void (*einrichten)(CutRunTest&) = nullptr;
     // The status line after an opening with nothing cut; none: an editor's "read" text.
     const char* ruhestatus = nullptr;
+    // Looks, after the reconnect, at what the program names the machine, where a cut leaves the
+    // machine answering otherwise than before.
+    void (*wiedergefunden)(CutRunTest&) = nullptr;
 };
 
 struct Schnittfall {
@@ -317,7 +320,15 @@ public:
     static Bytes Dravlonabbild() { return Muster(64 * kDravlonBloecke, 5); }
     void DravlonfirmwareWaehlen() {
         ASSERT_NO_FATAL_FAILURE(Bereitlegen("dravlon/t13n/firmware", "probe.L_hex", Dravlonabbild()));
+        ASSERT_NO_FATAL_FAILURE(DravlondateiWaehlen());
+    }
+    // The window opened on the power module and the image clicked. A controller whose firmware
+    // was cut identifies with no machine type (the serial route) or as a boot loader (the CAN
+    // route): the window then names no model, and the technician chooses the first.
+    void DravlondateiWaehlen() {
         Dravlondownload().Show();
+        if (Dravlondownload().Maschinentyp.ListIndex() < 0)
+            Dravlondownload().Maschinentyp.SelectItemByUser(0);
         Dravlondownload().Leistungsmodul.ClickByUser();
         ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Dravlondownload(), "probe.L_hex"));
     }
@@ -854,9 +865,22 @@ const Schreibfenster kMfmdownload =
 const Schreibfenster kCleanmoduldownload =
     Downloadzeile<kCleanmoduldownloadArt>("Cleanmodul download", sim::Family::Standard, 0,
                                           Anschluss::Bibliothek, CutRunTest::kCleanBloecke);
-const Schreibfenster kDravlondownload = Downloadzeile<kDravlondownloadArt>(
-    "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
-    CutRunTest::kDravlonBloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+// The reconnect names the controller by its identification: whole, by its machine code; with
+// its firmware cut, by its boot loader's answer (code 0, version 0), which on the serial route
+// is a Dravlon of no known type, at the family's place of the scroll bar.
+const Schreibfenster kDravlondownload = [] {
+    Schreibfenster zeile = Downloadzeile<kDravlondownloadArt>(
+        "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
+        CutRunTest::kDravlonBloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+    zeile.wiedergefunden = [](CutRunTest& t) {
+        const bool unvollstaendig = t.M().State().moduleBootLoader.incomplete.count(1) != 0;
+        EXPECT_EQ(t.P().maschine.Steuerungsfamilie, 3);
+        EXPECT_EQ(t.Haupt().VScroll.Value(), 3);
+        EXPECT_EQ(t.P().maschine.DravlonErkannt, state::kWahr);
+        EXPECT_EQ(t.P().maschine.Maschinentyp, unvollstaendig ? -1 : 30);
+    };
+    return zeile;
+}();
 // The service module's update, which runs with no machine online: the line cut in the
 // application's pass. The next connect (of a machine in its place) says it; the run that
 // completes goes to the module again, its window opened afresh.
@@ -1024,8 +1048,6 @@ const std::vector<Schnittfall> kSchnittfaelle = [] {
         {&kDravloneditor, 3, 69, 1},
         {&kStm32Kompakteditor, 1, 68, 1},
         {&kStm32Kompakteditor, 2, 69, 1},
-        // Cut later, the controller is found again as a compact controller (type 20) and the
-        // window lists no Dravlon image: only the first block's cut has a row so far.
         {&kDravlondownload, 1, 52, 7},
         {&kServicemodul, 1, 52, 7},
         {&kServicemodul, 400, 52, 7},
@@ -1035,6 +1057,10 @@ const std::vector<Schnittfall> kSchnittfaelle = [] {
          {&kKopfdownload, &kStm32Kopfdownload, &kStm32KopfdownloadRoute, &kLaderdownload,
           &kMfmdownload, &kCleanmoduldownload, &kTextdownload, &kBilddownload})
         for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
+    // The Dravlon firmware cut in the middle and at its last block: the controller answers from
+    // its boot loader and is found again as a Dravlon of no known type.
+    for (int k : {kDravlondownload.teile / 2, kDravlondownload.teile})
+        faelle.push_back({&kDravlondownload, k, 52, 7});
     return faelle;
 }();
 
@@ -1075,6 +1101,9 @@ TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindComple
     // The next opening (an editor) or the next connect says it again, before anything else.
     gezeigteMeldungen.clear();
     ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    if (F().wiedergefunden != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(F().wiedergefunden(*this));
+    }
     if (F().wiederholung == Wiederholung::Oeffnen) {
         EXPECT_TRUE(gezeigteMeldungen.empty());
         ASSERT_NO_FATAL_FAILURE(F().wiederOeffnen(*this));
