@@ -156,6 +156,15 @@ std::string dravlonSoftwaredownload::Bildordner() const {
     return ordner;
 }
 
+std::string dravlonSoftwaredownload::Laufname() const {
+    // The charger and the STM32 compact controller are entries of the list; otherwise the
+    // option names the module.
+    const std::string ziel = Lader() || Stm32Eintrag()   ? Maschinentyp.Text()
+                             : Bedienteil.Value() ? Bedienteil.Caption()
+                                                  : Leistungsmodul.Caption();
+    return Caption() + " - " + ziel;
+}
+
 bool dravlonSoftwaredownload::BootloaderModus() const {
     return Gesetzt(p_.maschine.CanBootloaderModus);
 }

@@ -1203,4 +1203,102 @@ TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAg
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbruchfaelle),
                          testsupport::FallName());
 
+// --- the Dravlon firmware on the CAN route ---------------------------------------------------
+// The CAN library carries the power module's image and tells only how far it is, in percent.
+// The line is cut as a chosen block arrives (early, half way, near the end). The notice names
+// the window's target and the percentage the library last told, which is the share of the image
+// (its end block counted) the controller acknowledged; the controller keeps those blocks and
+// stays in download mode. The next connect finds it answering from its boot loader, says it
+// again before anything else, and a run from there loads the whole image (and, as every run
+// on a controller that answered from its boot loader, ends the program).
+
+void DravlonCanfirmwareWaehlen(CutRunTest& t) {
+    ASSERT_NO_FATAL_FAILURE(
+        t.Bereitlegen("dravlon/t13n/firmware/CAN", "probe.L_hex", CutRunTest::Dravlonabbild()));
+    ASSERT_NO_FATAL_FAILURE(t.DravlondateiWaehlen());
+}
+
+constexpr Downloadart kDravlonCandownloadArt{
+    [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
+    &DravlonCanfirmwareWaehlen, CutRunTest::kDravlonErsterBlock,
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen(); },
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen() == CutRunTest::kDravlonBloecke; }};
+// The Dravlon asks for the CAN route at its hello (the family's own).
+const Schreibfenster kDravlonCandownload = Downloadzeile<kDravlonCandownloadArt>(
+    "Dravlon firmware download on the CAN route", sim::Family::Dravlon, 30, Anschluss::Seriell,
+    CutRunTest::kDravlonBloecke);
+
+class DravlonCanCutTest : public CutRunTest {
+public:
+    // The percentage the library tells once the controller has acknowledged `bloecke` blocks:
+    // their share of the data blocks and the end block.
+    static int Prozent(int bloecke) { return bloecke * 100 / (kDravlonBloecke + 1); }
+    // "<the window> - <its target>: p %", as the notice names the run and how far it came.
+    std::string WieWeit(int prozent) {
+        return Dravlondownload().Caption() + " - " + Dravlondownload().Leistungsmodul.Caption() +
+               ": " + std::to_string(prozent) + " %";
+    }
+    bool IstCanSchnittmeldung(const std::string& text, int prozent) {
+        return text == T(37, 1) + "\n" + WieWeit(prozent) + "\n" + T(52, 7);
+    }
+};
+
+const Schnittfall kDravlonCanfaelle[] = {
+    {&kDravlonCandownload, 20, 52, 7},
+    {&kDravlonCandownload, CutRunTest::kDravlonBloecke / 2, 52, 7},
+    {&kDravlonCandownload, CutRunTest::kDravlonBloecke - 8, 52, 7},
+};
+
+TEST_P(DravlonCanCutTest, TheNoticeNamesTheModuleAndTheShareTheControllerHolds) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    ASSERT_EQ(P().verbindung.CanAktiv, state::kWahr);
+    F().schreiben(*this);
+    loop.WaitFor(15000);
+
+    // The controller holds the blocks before the cut, without the end block, and stays in
+    // download mode with its firmware incomplete.
+    const int gehalten = F().angekommen(*this);
+    EXPECT_EQ(gehalten, fall.k - 1);
+    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 1u);
+    EXPECT_EQ(M().State().nodes[1].mode, CutRunTest::kDravlonLeistungsmodus);
+    EXPECT_NE(P().verbindung.Online, 1);
+    // Told first as the line's cut, naming the module and the share it holds; then the lost
+    // link, and nothing else.
+    const int prozent = Prozent(gehalten);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_TRUE(IstCanSchnittmeldung(gezeigteMeldungen[0], prozent)) << gezeigteMeldungen[0];
+    EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{gezeigteMeldungen[0], T(37, 1)}));
+    const state::Schreiblauf* lauf = A().Laeufe().Unvollstaendig(
+        Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_EQ(lauf->zaehlart, state::Zaehlart::Prozent);
+    EXPECT_EQ(lauf->teil, prozent);
+
+    // The next connect finds the controller answering from its boot loader, as the main window
+    // says, and says the cut again before anything else.
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_TRUE(state::Gesetzt(P().maschine.CanBootloaderModus));
+    EXPECT_EQ(P().maschine.Steuerungsfamilie, 3);
+    EXPECT_EQ(Haupt().Label_on_offline.Caption(), T(5, 1) + " - " + T(47, 1));
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_TRUE(IstCanSchnittmeldung(gezeigteMeldungen[0], prozent)) << gezeigteMeldungen[0];
+
+    // A run from the boot loader loads the whole image; the program ends after its message.
+    ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
+    loop.When(
+        [this] {
+            return Dravlondownload().Meldungsrahmen.Visible() &&
+                   Dravlondownload().Meldungsfenster.Caption() == T(18, 7);
+        },
+        [this] { Dravlondownload().MeldungOkButton.ClickByUser(); });
+    EXPECT_THROW(Dravlondownload().start.ClickByUser(), ui::ExitRequested);
+    EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
+    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CanCuts, DravlonCanCutTest, ::testing::ValuesIn(kDravlonCanfaelle),
+                         testsupport::FallName());
+
 }  // namespace
