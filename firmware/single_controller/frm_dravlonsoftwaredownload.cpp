@@ -159,10 +159,9 @@ std::string dravlonSoftwaredownload::Bildordner() const {
 std::string dravlonSoftwaredownload::Laufname() const {
     // The charger and the STM32 compact controller are entries of the list; otherwise the
     // option names the module.
-    const std::string ziel = Lader() || Stm32Eintrag()   ? Maschinentyp.Text()
-                             : Bedienteil.Value() ? Bedienteil.Caption()
-                                                  : Leistungsmodul.Caption();
-    return Caption() + " - " + ziel;
+    if (Lader() || Stm32Eintrag()) return Caption() + " - " + Maschinentyp.Text();
+    const ui::OptionButton& modul = Bedienteil.Value() ? Bedienteil : Leistungsmodul;
+    return Caption() + " - " + modul.Caption();
 }
 
 bool dravlonSoftwaredownload::BootloaderModus() const {

@@ -319,7 +319,8 @@ public:
     }
     static Bytes Dravlonabbild() { return Muster(64 * kDravlonBloecke, 5); }
     void DravlonfirmwareWaehlen() {
-        ASSERT_NO_FATAL_FAILURE(Bereitlegen("dravlon/t13n/firmware", "probe.L_hex", Dravlonabbild()));
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("dravlon/t13n/firmware", "probe.L_hex", Dravlonabbild()));
         ASSERT_NO_FATAL_FAILURE(DravlondateiWaehlen());
     }
     // The window opened on the power module and the image clicked. A controller whose firmware
@@ -1269,8 +1270,8 @@ TEST_P(DravlonCanCutTest, TheNoticeNamesTheModuleAndTheShareTheControllerHolds) 
     ASSERT_FALSE(gezeigteMeldungen.empty());
     EXPECT_TRUE(IstCanSchnittmeldung(gezeigteMeldungen[0], prozent)) << gezeigteMeldungen[0];
     EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{gezeigteMeldungen[0], T(37, 1)}));
-    const state::Schreiblauf* lauf = A().Laeufe().Unvollstaendig(
-        Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
+    const state::Schreiblauf* lauf =
+        A().Laeufe().Unvollstaendig(Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
     ASSERT_NE(lauf, nullptr);
     EXPECT_EQ(lauf->zaehlart, state::Zaehlart::Prozent);
     EXPECT_EQ(lauf->teil, prozent);
