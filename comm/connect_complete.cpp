@@ -12,8 +12,11 @@ bool ImBootloader(const state::Programm& p) {
 }
 
 bool VerbindungVollstaendig(const state::Programm& p) {
+    // A single controller's connect goes online only after its identification: a machine code
+    // its table does not name leaves the type at -1 for good.
+    const bool einzelsteuerung = Gesetzt(p.verbindung.SinglesteuerungModus);
     return p.verbindung.Online == 1 && !Gesetzt(p.erkennung.AutoAdressierungAktiv) &&
-           (p.maschine.Maschinentyp != -1 || ImBootloader(p));
+           (p.maschine.Maschinentyp != -1 || ImBootloader(p) || einzelsteuerung);
 }
 
 }  // namespace comm

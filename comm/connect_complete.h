@@ -12,8 +12,9 @@ namespace comm {
 // The machine answers from a boot loader (of the standard set, or a single controller's).
 bool ImBootloader(const state::Programm& p);
 
-// Online, detection ended, and the machine known: by its type, or as a boot loader, which has
-// none of its own.
+// Online, detection ended, and the machine known: by its type, as a boot loader, which has
+// none of its own, or as a single controller, whose connect has identified it before going
+// online (with a type, or with none where its machine code names none).
 bool VerbindungVollstaendig(const state::Programm& p);
 
 }  // namespace comm

@@ -1,5 +1,7 @@
 // The connect routine of the Dravlon controllers, over the CAN library route: the hello goes out
 // on the serial port, the controller answers 51, and the identification follows over the route.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "comm/command_codes.h"
@@ -17,6 +19,17 @@ namespace {
 constexpr std::int32_t PollTaktDravlon = 1000;
 constexpr std::int16_t RouteWartenSekunden = 10;
 constexpr std::int16_t KennungWartenSekundenDravlon = 9;  // the wait ends once Sekunden is above it
+// Machine code 0 is in detection's table (the compact TV13/18) but not in this routine's. What
+// answers it here is a Dravlon controller whose firmware run was cut short: its boot loader
+// answers code 0 and version 0, and without the CAN route that is not the boot-loader-only
+// controller above. It goes online as a Dravlon of no known type.
+constexpr std::uint8_t KennungOhneDravlontyp = 0;
+
+// The machine type this routine reads off a controller's machine code.
+std::optional<Einzeltyp> TypBeimDravlonVerbinden(std::uint8_t kennung) {
+    if (kennung == KennungOhneDravlontyp) return std::nullopt;
+    return TypDerSteuerung(kennung);
+}
 
 }  // namespace
 
@@ -104,7 +117,7 @@ void Maschinenerkennung::DravlonVerbinden() {
         a_.engine.KommunikationZuruecksetzen();
         return;
     } else {
-        const auto typ = TypDerSteuerung(m.SingleMaschinenKennung[0]);
+        const auto typ = TypBeimDravlonVerbinden(m.SingleMaschinenKennung[0]);
         if (typ && typ->position == PositionKompakt) {
             // A compact machine on the CAN route: classified as detection classifies it.
             a_.erkennungsfenster.FamilienwahlSetzen(PositionKompakt);

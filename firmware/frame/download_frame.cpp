@@ -337,7 +337,7 @@ void Downloadrahmen::BlockVermerken(int block, int gesamt, state::Zaehlart zaehl
     // counted as it is.
     if (!laeufe.Laeuft(Name()) || laufend->zaehlart != zaehlart)
         laeufe.Beginnen(
-            {state::Schreiblaufart::Download, Name(), -1, Caption(), zaehlart, 0, gesamt},
+            {state::Schreiblaufart::Download, Name(), -1, Laufname(), zaehlart, 0, gesamt},
             [this] { return UebertragungLaeuft && Loaded(); });
     laeufe.Teil(block, gesamt);
 }

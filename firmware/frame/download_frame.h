@@ -129,6 +129,9 @@ public:
     // percent): the run is on its way, and a drop of the line now leaves the controller without
     // a whole image (shell/unfinished_runs.h).
     void BlockVermerken(int block, int gesamt, state::Zaehlart zaehlart = state::Zaehlart::Block);
+    // What a run of this window writes, as the notice of a cut run names it: the window, and the
+    // target chosen where it has several.
+    virtual std::string Laufname() const { return Caption(); }
     // The bar to `prozent` and "Spalte3": the bar, the whole percent, " %  " and `nachsatz`.
     void BalkenZeigen(double prozent, const std::string& nachsatz);
 

@@ -156,6 +156,14 @@ std::string dravlonSoftwaredownload::Bildordner() const {
     return ordner;
 }
 
+std::string dravlonSoftwaredownload::Laufname() const {
+    // The charger and the STM32 compact controller are entries of the list; otherwise the
+    // option names the module.
+    if (Lader() || Stm32Eintrag()) return Caption() + " - " + Maschinentyp.Text();
+    const ui::OptionButton& modul = Bedienteil.Value() ? Bedienteil : Leistungsmodul;
+    return Caption() + " - " + modul.Caption();
+}
+
 bool dravlonSoftwaredownload::BootloaderModus() const {
     return Gesetzt(p_.maschine.CanBootloaderModus);
 }

@@ -30,6 +30,7 @@ protected:
     Ladeziel Ziel() const override;
     std::string Bildordner() const override;
     bool BootloaderModus() const override;
+    std::string Laufname() const override;
 
 private:
     void MusterSetzen();

@@ -95,10 +95,12 @@ bool Modulladefenster::BibliothekStufe(const std::string& datei, int nummer, int
             p_.firmware.UpdateAbbruch = kWahr;
             break;
         }
+        // The record follows every answer, the display once a second: a run the line cuts is
+        // told with the share the controller acknowledged last.
+        BlockVermerken(prozent, 100, state::Zaehlart::Prozent);
         if (p_.protokoll.Sekunden2 != notiert) {
             notiert = p_.protokoll.Sekunden2;
             zeichnen();
-            BlockVermerken(prozent, 100, state::Zaehlart::Prozent);
         }
         if (prozent >= 100) {
             zeichnen();

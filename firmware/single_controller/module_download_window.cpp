@@ -386,12 +386,16 @@ void Modulladefenster::Beenden() {
         PanelSetzen("Spalte3", bericht);
         AusgabeZeile(T(9, 7), kBlau);
         if (unvollstaendig_) {
+            // The link goes with the answer to 254. One that does not come shows a line that
+            // was cut (a library tells only that its own transfer failed): the engine's drop
+            // then tells the cut, the run still on its way. The controller left in its boot
+            // loader by a run that ended here is not told by the window alone, over a main
+            // window that has gone offline (a rescue run ends the program after its own
+            // message instead).
+            const bool linkendeDurch254 = ende254 && !BootloaderModus() && LinkendeNach254();
+            const bool hierBeendet = a_.Laeufe().Laeuft(Name());
             AbbildUnvollstaendigMelden(a_, *this);
-            // The link goes with the answer to 254: the controller left in its boot loader is
-            // not told by the window alone, over a main window that has gone offline (a rescue
-            // run ends the program after its own message instead).
-            if (ende254 && !BootloaderModus() && LinkendeNach254())
-                a_.Laeufe().AbbruchSagen(Name());
+            if (hierBeendet && linkendeDurch254) a_.Laeufe().AbbruchSagen(Name());
         }
     } else if (laufform_ != Laufform::Zwischendatei) {
         if (art_->ende.erfolgMit254) {

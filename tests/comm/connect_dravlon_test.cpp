@@ -2,6 +2,8 @@
 // hello on the serial port, the identification over the CAN route.
 #include <algorithm>
 
+#include "comm/connect_complete.h"
+#include "sim/single_controller_hooks.h"
 #include "tests/comm/detection_rig.h"
 
 namespace enginetest {
@@ -76,6 +78,26 @@ TEST_F(DravlonConnectTest, BootLoaderOnlyIsOnlineWithoutType) {
     EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
     EXPECT_EQ(p.maschine.Maschinentyp, -1);
     EXPECT_EQ(p.maschine.CanBootloaderModus, kWahr);
+}
+
+// On the serial route a controller whose firmware run was cut short answers from its boot
+// loader (code 0, version 0) without asking for the CAN route: it is a Dravlon of no known type,
+// not the compact TV13/18 of detection's table, and its connect is complete (what a cut run owes
+// the technician is said at it).
+TEST_F(DravlonConnectTest, ABootLoadersAnswerOnTheSerialRouteIsADravlonOfNoKnownType) {
+    sim::AskForNoRoute(Maschine());
+    Maschine().State().identity.identification.entries = {{1, 10, 0, 0}};
+    Klick();
+    EXPECT_EQ(p.verbindung.Online, 1);
+    EXPECT_EQ(p.verbindung.CanGewuenscht, kFalsch);
+    EXPECT_EQ(p.maschine.Steuerungsfamilie, 3);
+    EXPECT_EQ(fenster->VScroll.Value(), 3);
+    EXPECT_EQ(p.maschine.DravlonErkannt, kWahr);
+    EXPECT_EQ(p.maschine.Maschinentyp, -1);
+    EXPECT_EQ(p.maschine.MaschinentypName, "");
+    EXPECT_EQ(p.maschine.CanBootloaderModus, kFalsch);
+    EXPECT_TRUE(KanalOffen());
+    EXPECT_TRUE(comm::VerbindungVollstaendig(p));
 }
 
 TEST_F(DravlonConnectTest, Stm32CompactInItsBootLoaderGetsPositionFourAndStaysConnected) {

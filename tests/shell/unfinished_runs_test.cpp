@@ -123,6 +123,9 @@ struct Schreibfenster {
     void (*einrichten)(CutRunTest&) = nullptr;
     // The status line after an opening with nothing cut; none: an editor's "read" text.
     const char* ruhestatus = nullptr;
+    // Looks, after the reconnect, at what the program names the machine, where a cut leaves the
+    // machine answering otherwise than before.
+    void (*wiedergefunden)(CutRunTest&) = nullptr;
 };
 
 struct Schnittfall {
@@ -316,8 +319,17 @@ public:
     }
     static Bytes Dravlonabbild() { return Muster(64 * kDravlonBloecke, 5); }
     void DravlonfirmwareWaehlen() {
-        ASSERT_NO_FATAL_FAILURE(Bereitlegen("dravlon/t13n/firmware", "probe.L_hex", Dravlonabbild()));
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("dravlon/t13n/firmware", "probe.L_hex", Dravlonabbild()));
+        ASSERT_NO_FATAL_FAILURE(DravlondateiWaehlen());
+    }
+    // The window opened on the power module and the image clicked. A controller whose firmware
+    // was cut identifies with no machine type (the serial route) or as a boot loader (the CAN
+    // route): the window then names no model, and the technician chooses the first.
+    void DravlondateiWaehlen() {
         Dravlondownload().Show();
+        if (Dravlondownload().Maschinentyp.ListIndex() < 0)
+            Dravlondownload().Maschinentyp.SelectItemByUser(0);
         Dravlondownload().Leistungsmodul.ClickByUser();
         ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Dravlondownload(), "probe.L_hex"));
     }
@@ -854,9 +866,22 @@ const Schreibfenster kMfmdownload =
 const Schreibfenster kCleanmoduldownload =
     Downloadzeile<kCleanmoduldownloadArt>("Cleanmodul download", sim::Family::Standard, 0,
                                           Anschluss::Bibliothek, CutRunTest::kCleanBloecke);
-const Schreibfenster kDravlondownload = Downloadzeile<kDravlondownloadArt>(
-    "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
-    CutRunTest::kDravlonBloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+// The reconnect names the controller by its identification: whole, by its machine code; with
+// its firmware cut, by its boot loader's answer (code 0, version 0), which on the serial route
+// is a Dravlon of no known type, at the family's place of the scroll bar.
+const Schreibfenster kDravlondownload = [] {
+    Schreibfenster zeile = Downloadzeile<kDravlondownloadArt>(
+        "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
+        CutRunTest::kDravlonBloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+    zeile.wiedergefunden = [](CutRunTest& t) {
+        const bool unvollstaendig = t.M().State().moduleBootLoader.incomplete.count(1) != 0;
+        EXPECT_EQ(t.P().maschine.Steuerungsfamilie, 3);
+        EXPECT_EQ(t.Haupt().VScroll.Value(), 3);
+        EXPECT_EQ(t.P().maschine.DravlonErkannt, state::kWahr);
+        EXPECT_EQ(t.P().maschine.Maschinentyp, unvollstaendig ? -1 : 30);
+    };
+    return zeile;
+}();
 // The service module's update, which runs with no machine online: the line cut in the
 // application's pass. The next connect (of a machine in its place) says it; the run that
 // completes goes to the module again, its window opened afresh.
@@ -1024,8 +1049,6 @@ const std::vector<Schnittfall> kSchnittfaelle = [] {
         {&kDravloneditor, 3, 69, 1},
         {&kStm32Kompakteditor, 1, 68, 1},
         {&kStm32Kompakteditor, 2, 69, 1},
-        // Cut later, the controller is found again as a compact controller (type 20) and the
-        // window lists no Dravlon image: only the first block's cut has a row so far.
         {&kDravlondownload, 1, 52, 7},
         {&kServicemodul, 1, 52, 7},
         {&kServicemodul, 400, 52, 7},
@@ -1035,6 +1058,10 @@ const std::vector<Schnittfall> kSchnittfaelle = [] {
          {&kKopfdownload, &kStm32Kopfdownload, &kStm32KopfdownloadRoute, &kLaderdownload,
           &kMfmdownload, &kCleanmoduldownload, &kTextdownload, &kBilddownload})
         for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
+    // The Dravlon firmware cut in the middle and at its last block: the controller answers from
+    // its boot loader and is found again as a Dravlon of no known type.
+    for (int k : {kDravlondownload.teile / 2, kDravlondownload.teile})
+        faelle.push_back({&kDravlondownload, k, 52, 7});
     return faelle;
 }();
 
@@ -1075,6 +1102,9 @@ TEST_P(CutRunTest, TheCutIsToldBeforeTheLostLinkAndAgainUntilARunOfItsKindComple
     // The next opening (an editor) or the next connect says it again, before anything else.
     gezeigteMeldungen.clear();
     ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    if (F().wiedergefunden != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(F().wiedergefunden(*this));
+    }
     if (F().wiederholung == Wiederholung::Oeffnen) {
         EXPECT_TRUE(gezeigteMeldungen.empty());
         ASSERT_NO_FATAL_FAILURE(F().wiederOeffnen(*this));
@@ -1172,6 +1202,104 @@ TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAg
 }
 
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbruchfaelle),
+                         testsupport::FallName());
+
+// --- the Dravlon firmware on the CAN route ---------------------------------------------------
+// The CAN library carries the power module's image and tells only how far it is, in percent.
+// The line is cut as a chosen block arrives (early, half way, near the end). The notice names
+// the window's target and the percentage the library last told, which is the share of the image
+// (its end block counted) the controller acknowledged; the controller keeps those blocks and
+// stays in download mode. The next connect finds it answering from its boot loader, says it
+// again before anything else, and a run from there loads the whole image (and, as every run
+// on a controller that answered from its boot loader, ends the program).
+
+void DravlonCanfirmwareWaehlen(CutRunTest& t) {
+    ASSERT_NO_FATAL_FAILURE(
+        t.Bereitlegen("dravlon/t13n/firmware/CAN", "probe.L_hex", CutRunTest::Dravlonabbild()));
+    ASSERT_NO_FATAL_FAILURE(t.DravlondateiWaehlen());
+}
+
+constexpr Downloadart kDravlonCandownloadArt{
+    [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
+    &DravlonCanfirmwareWaehlen, CutRunTest::kDravlonErsterBlock,
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen(); },
+    [](CutRunTest& t) { return t.DravlonbloeckeGenommen() == CutRunTest::kDravlonBloecke; }};
+// The Dravlon asks for the CAN route at its hello (the family's own).
+const Schreibfenster kDravlonCandownload = Downloadzeile<kDravlonCandownloadArt>(
+    "Dravlon firmware download on the CAN route", sim::Family::Dravlon, 30, Anschluss::Seriell,
+    CutRunTest::kDravlonBloecke);
+
+class DravlonCanCutTest : public CutRunTest {
+public:
+    // The percentage the library tells once the controller has acknowledged `bloecke` blocks:
+    // their share of the data blocks and the end block.
+    static int Prozent(int bloecke) { return bloecke * 100 / (kDravlonBloecke + 1); }
+    // "<the window> - <its target>: p %", as the notice names the run and how far it came.
+    std::string WieWeit(int prozent) {
+        return Dravlondownload().Caption() + " - " + Dravlondownload().Leistungsmodul.Caption() +
+               ": " + std::to_string(prozent) + " %";
+    }
+    bool IstCanSchnittmeldung(const std::string& text, int prozent) {
+        return text == T(37, 1) + "\n" + WieWeit(prozent) + "\n" + T(52, 7);
+    }
+};
+
+const Schnittfall kDravlonCanfaelle[] = {
+    {&kDravlonCandownload, 20, 52, 7},
+    {&kDravlonCandownload, CutRunTest::kDravlonBloecke / 2, 52, 7},
+    {&kDravlonCandownload, CutRunTest::kDravlonBloecke - 8, 52, 7},
+};
+
+TEST_P(DravlonCanCutTest, TheNoticeNamesTheModuleAndTheShareTheControllerHolds) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    ASSERT_EQ(P().verbindung.CanAktiv, state::kWahr);
+    F().schreiben(*this);
+    loop.WaitFor(15000);
+
+    // The controller holds the blocks before the cut, without the end block, and stays in
+    // download mode with its firmware incomplete.
+    const int gehalten = F().angekommen(*this);
+    EXPECT_EQ(gehalten, fall.k - 1);
+    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 1u);
+    EXPECT_EQ(M().State().nodes[1].mode, CutRunTest::kDravlonLeistungsmodus);
+    EXPECT_NE(P().verbindung.Online, 1);
+    // Told first as the line's cut, naming the module and the share it holds; then the lost
+    // link, and nothing else.
+    const int prozent = Prozent(gehalten);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_TRUE(IstCanSchnittmeldung(gezeigteMeldungen[0], prozent)) << gezeigteMeldungen[0];
+    EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{gezeigteMeldungen[0], T(37, 1)}));
+    const state::Schreiblauf* lauf =
+        A().Laeufe().Unvollstaendig(Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_EQ(lauf->zaehlart, state::Zaehlart::Prozent);
+    EXPECT_EQ(lauf->teil, prozent);
+
+    // The next connect finds the controller answering from its boot loader, as the main window
+    // says, and says the cut again before anything else.
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_TRUE(state::Gesetzt(P().maschine.CanBootloaderModus));
+    EXPECT_EQ(P().maschine.Steuerungsfamilie, 3);
+    EXPECT_EQ(Haupt().Label_on_offline.Caption(), T(5, 1) + " - " + T(47, 1));
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_TRUE(IstCanSchnittmeldung(gezeigteMeldungen[0], prozent)) << gezeigteMeldungen[0];
+
+    // A run from the boot loader loads the whole image; the program ends after its message.
+    ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
+    loop.When(
+        [this] {
+            return Dravlondownload().Meldungsrahmen.Visible() &&
+                   Dravlondownload().Meldungsfenster.Caption() == T(18, 7);
+        },
+        [this] { Dravlondownload().MeldungOkButton.ClickByUser(); });
+    EXPECT_THROW(Dravlondownload().start.ClickByUser(), ui::ExitRequested);
+    EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
+    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CanCuts, DravlonCanCutTest, ::testing::ValuesIn(kDravlonCanfaelle),
                          testsupport::FallName());
 
 }  // namespace

@@ -118,8 +118,10 @@ private:
     bool zweiteBibliothekAmKabel_;
 
 public:
+    // Its own downloads run on the virtual clock and read the files of the test's home.
     platform::vendor::DlnexStandIn dlnex{
-        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; }};
+        [this](int) -> std::shared_ptr<platform::ByteEndpoint> { return maschine.enden.first; },
+        clock, platform::HostEnv(home.path())};
     platform::vendor::QtrvStandIn qtrv{[this](int) -> std::shared_ptr<platform::ByteEndpoint> {
         return zweiteBibliothekAmKabel_ ? maschine.enden.first : nullptr;
     }};
