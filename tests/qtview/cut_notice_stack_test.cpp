@@ -47,23 +47,6 @@ protected:
         return Box().Visible() && Box().Labelmeldung.Caption().starts_with(rig->Text(37, 1) + "\n");
     }
 
-    // An editor's opening that finds no default file of the module says so in a box without a
-    // button, which waits in the opening: closed by its title bar, each time it comes.
-    void StandarddateiMeldungenSchliessen() {
-        auto anfang = [](const std::string& text) { return text.substr(0, text.find('@')); };
-        rig->When(
-            [this, anfang] {
-                if (!Box().Visible() || !rig->Clickable(Box().Labelmeldung)) return false;
-                const std::string& text = Box().Labelmeldung.Caption();
-                return text.starts_with(anfang(rig->Text(15, 6))) ||
-                       text.starts_with(anfang(rig->Text(16, 6)));
-            },
-            [this] {
-                rig->CloseWindow(Box());
-                StandarddateiMeldungenSchliessen();
-            });
-    }
-
     // What the window manager showed while the notice stood.
     struct Befund {
         bool gesehen = false;

@@ -31,6 +31,7 @@
 #include "parameter/parameter_lists.h"
 #include "qtview/control_views.h"
 #include "qtview/form_window.h"
+#include "shell/frm_meldung.h"
 #include "widget_rig.h"
 #include "x_server_person.h"
 
@@ -199,6 +200,26 @@ protected:
                    rig->Clickable(editor.WriteMaschine) && Oben(editor);
         })) << rig->Shows(editor.Statuszeile)
             << "; " << Stapel();
+    }
+
+    // An editor's opening that finds no default file of the module says so in a box without a
+    // button, which waits in the opening: closed by its title bar, each time it comes, as soon
+    // as the program shows it (that wait runs on the program's clock, which does not wait for
+    // the window manager to map the box).
+    void StandarddateiMeldungenSchliessen() {
+        auto anfang = [](const std::string& text) { return text.substr(0, text.find('@')); };
+        rig->When(
+            [this, anfang] {
+                const shell::frmMeldung& box = rig->Window<shell::frmMeldung>();
+                if (!box.Visible()) return false;
+                const std::string& text = box.Labelmeldung.Caption();
+                return text.starts_with(anfang(rig->Text(15, 6))) ||
+                       text.starts_with(anfang(rig->Text(16, 6)));
+            },
+            [this] {
+                rig->CloseWindow(rig->Window<shell::frmMeldung>());
+                StandarddateiMeldungenSchliessen();
+            });
     }
 
     // A shown byte row of the module that a person may edit, with no factor or offset (the

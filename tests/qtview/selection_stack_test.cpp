@@ -13,7 +13,6 @@
 #include <string>
 
 #include "editor_at_window_manager.h"
-#include "shell/frm_meldung.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -34,13 +33,9 @@ TEST_P(SelectionStackTest, TheSelectionComesBackInFrontOfTheMainWindowAfterEachC
     ASSERT_TRUE(rig->Connect(0));
     parameter::Auswahlfenster& wahl = Wahl();
     parameter::frmparameter_modul& editor = Editor();
-    auto& box = rig->Window<shell::frmMeldung>();
     const int eintrag = AuswahlOeffnen();
     ASSERT_GE(eintrag, 0);
-    // The first opening tells that it lays down the module's default file, in a box without a
-    // button that waits inside the opening: closed by its title bar.
-    rig->When([&] { return box.Visible() && rig->Clickable(box.Labelmeldung); },
-              [&] { rig->CloseWindow(box); });
+    StandarddateiMeldungenSchliessen();
 
     int vorne = 0;
     std::string gesehen;
