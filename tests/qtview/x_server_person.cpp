@@ -212,6 +212,21 @@ std::optional<QPoint> XServerPerson::Origin(Window window) {
     return QPoint(reply->dst_x, reply->dst_y);
 }
 
+std::optional<QRgb> XServerPerson::ScreenPixel(QPoint screen) {
+    if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) return std::nullopt;
+    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
+                      static_cast<std::int16_t>(screen.x()), static_cast<std::int16_t>(screen.y()),
+                      1, 1, ~std::uint32_t{0}),
+        nullptr));
+    // A true-colour screen of 24 or 32 bits keeps a pixel in four bytes, blue first.
+    if (reply == nullptr || reply->depth < 24 || xcb_get_image_data_length(reply.get()) < 4)
+        return std::nullopt;
+    const std::uint8_t* bgr = xcb_get_image_data(reply.get());
+    return qRgb(bgr[2], bgr[1], bgr[0]);
+}
+
 XServerPerson::Window XServerPerson::ActiveWindow() {
     const std::vector<std::uint32_t> active =
         RootProperty(Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);

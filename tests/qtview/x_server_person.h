@@ -10,6 +10,7 @@
 //   person.Type("12"); person.Key(XServerPerson::kReturn);
 //   person.Stacking();                       // the managed windows, bottom to top
 #include <QPoint>
+#include <QRgb>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,9 @@ public:
     // Where the window's top left corner stands on the screen now, as the X server has it (a
     // window manager may not yet have carried out a move that the program asked for).
     std::optional<QPoint> Origin(Window window);
+    // The colour the screen shows at a point (what the X server has painted there, whichever
+    // window it belongs to); nullopt when it cannot be read.
+    std::optional<QRgb> ScreenPixel(QPoint screen);
     // Returns once the window manager has handled every request the X server took before this
     // call (it answers a question put after them: the frame it would give a window); false when
     // it does not answer within `guardMs`.
