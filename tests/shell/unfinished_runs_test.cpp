@@ -367,6 +367,23 @@ public:
         ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Download(), "clean.PIC"));
     }
 
+    // The first clean module listed by the head, with its image.
+    void KopfCleanmodulWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("module/cleanmodul/firmware", "clean.PIC",
+                        testsupport::DownloadRig::Abbild(firmware::ImageKind::Cleanmodul, 53)));
+        P().module.ModulVorhanden[5] = state::kWahr;
+        P().module.Cleanmodul1Version = 0x53;
+        Kopfupdate().Show();
+        int eintrag = -1;
+        for (int i = 4; i < Kopfupdate().Maschinentyp.ListCount(); ++i)
+            if (Kopfupdate().Maschinentyp.List(i).find("/Clone-1") != std::string::npos)
+                eintrag = i;
+        ASSERT_GE(eintrag, 4);
+        Kopfupdate().Maschinentyp.SelectItemByUser(eintrag);
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Kopfupdate(), "clean.PIC"));
+    }
+
     frmparameter_modul& Standardeditor() { return A().Fenster<frmparameter_modul>(); }
     firmware::frmSoftwareUpdate& Download() { return A().Fenster<firmware::frmSoftwareUpdate>(); }
     factory::frmWerkparameter& Werk() { return A().Fenster<factory::frmWerkparameter>(); }
@@ -854,6 +871,44 @@ const Schreibfenster kMfmdownload =
 const Schreibfenster kCleanmoduldownload =
     Downloadzeile<kCleanmoduldownloadArt>("Cleanmodul download", sim::Family::Standard, 0,
                                           Anschluss::Bibliothek, CutRunTest::kCleanBloecke);
+// The charger and the MFM module over the second library's route. A cut run leaves the
+// program running there as on the serial route (only a run that completes over that route ends
+// the program); the run that completes goes over the serial route, the head greeting with 1.
+template <const Downloadart& art>
+Schreibfenster Routendownloadzeile(const char* name, int typ, int bloecke) {
+    Schreibfenster zeile =
+        Downloadzeile<art>(name, sim::Family::Stm32Head, typ, Anschluss::Kopfroute, bloecke);
+    zeile.vorbereiten = [](CutRunTest& t) {
+        ASSERT_TRUE(state::Gesetzt(t.P().verbindung.QtrvAktiv));
+        t.zaehlwort = t.T(7, 7);
+        art.waehlen(t);
+    };
+    zeile.vollstaendig = [](CutRunTest& t) {
+        t.Trennen();
+        t.M().State().identity.greetingStatus = 1;
+        t.Haupt().DisplayComputer[0].ClickByUser();
+        t.loop.WaitUntil([&t] {
+            return t.P().module.BuskonfigGueltig == state::kWahr && t.P().postfach.Kommando == 0;
+        });
+        ASSERT_EQ(t.P().verbindung.Online, 1);
+        ASSERT_FALSE(state::Gesetzt(t.P().verbindung.QtrvAktiv));
+        art.waehlen(t);
+        t.DownloadVollenden(art.fenster(t));
+        EXPECT_TRUE(art.ganz(t));
+    };
+    return zeile;
+}
+// The first clean module behind a T350K head, its image passed on by the standard window that
+// reports into the head's.
+constexpr Downloadart kKopfCleanmodulArt{&Hub, [](CutRunTest& t) { t.KopfCleanmodulWaehlen(); },
+                                         CutRunTest::kCleanErsterBlock, &BlockAnzahl,
+                                         &Endblock<sim::FlashTarget::CleanModule>};
+const Schreibfenster kKopfCleanmodulRoute = Routendownloadzeile<kKopfCleanmodulArt>(
+    "STM32 head Cleanmodul download on the second route", 150, CutRunTest::kCleanBloecke);
+const Schreibfenster kLaderdownloadRoute = Routendownloadzeile<kLaderdownloadArt>(
+    "charger download on the second route", 150, CutRunTest::kLaderBloecke);
+const Schreibfenster kMfmdownloadRoute = Routendownloadzeile<kMfmdownloadArt>(
+    "MFM download on the second route", 160, CutRunTest::kMfmBloecke);
 const Schreibfenster kDravlondownload = Downloadzeile<kDravlondownloadArt>(
     "Dravlon firmware download", sim::Family::Dravlon, 30, Anschluss::Seriell,
     CutRunTest::kDravlonBloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
@@ -1034,6 +1089,9 @@ const std::vector<Schnittfall> kSchnittfaelle = [] {
     for (const Schreibfenster* f :
          {&kKopfdownload, &kStm32Kopfdownload, &kStm32KopfdownloadRoute, &kLaderdownload,
           &kMfmdownload, &kCleanmoduldownload, &kTextdownload, &kBilddownload})
+        for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
+    for (const Schreibfenster* f :
+         {&kLaderdownloadRoute, &kMfmdownloadRoute, &kKopfCleanmodulRoute})
         for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
     return faelle;
 }();
