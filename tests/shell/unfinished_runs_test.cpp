@@ -44,6 +44,8 @@
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_windows.h"
 #include "platform/host_files.h"
+#include "platform/settings_store.h"
+#include "shell/settings_keys.h"
 #include "sim/block_checks.h"
 #include "sim/block_commands.h"
 #include "sim/boot_loader.h"
@@ -57,8 +59,10 @@
 #include "status/status_windows.h"
 #include "tests/factory/factory_rig.h"
 #include "tests/firmware/download_rig.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/support/case_names.h"
 #include "tests/support/connectable_families.h"
+#include "tests/support/full_medium.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
@@ -1231,5 +1235,132 @@ TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAg
 
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbruchfaelle),
                          testsupport::FallName());
+
+// --- the record across a restart ---------------------------------------------------------------
+// The cut runs are kept in the settings: a program started afresh on the same settings file
+// says them at its first connect, and the run of the same kind that completes takes them out of
+// the file too. A settings file that takes nothing (a full disk) is told with the cut, which is
+// then said again until the program ends.
+
+constexpr const char* kEinstellungsdatei = "settings/Serviceprogramm Trasselwerk.ini";
+
+class CutRecordTest : public CutRunTest {
+public:
+    // The cut runs as the settings file holds them.
+    std::string GespeicherteSchnitte() {
+        return platform::SettingsStore(home.path() / "settings")
+            .GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                        shell::einstellung::kUnvollstaendigeSchreiblaeufe);
+    }
+    // The write of the row, cut at piece `k`, its boxes closed; the notice it gave.
+    std::string SchneidenUndLesen(int k) {
+        Bereitmachen(k);
+        F().schreiben(*this);
+        loop.WaitFor(30000);
+        EXPECT_NE(P().verbindung.Online, 1);
+        return gezeigteMeldungen.empty() ? std::string() : gezeigteMeldungen.front();
+    }
+};
+
+const Schnittfall kAufzeichnungsfaelle[] = {
+    {&kKopfdownload, CutRunTest::kDownloadBloecke / 2, 52, 7},
+    {&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7},
+    {&kWerkarchiv, 4, 68, 1},
+};
+
+TEST_P(CutRecordTest, AProgramStartedAfreshSaysTheCutAtItsFirstConnect) {
+    const Schnittfall& fall = GetParam();
+    const std::string schnitt = SchneidenUndLesen(fall.k);
+    ASSERT_TRUE(IstSchnittmeldung(schnitt, fall.k)) << schnitt;
+    EXPECT_FALSE(GespeicherteSchnitte().empty());
+
+    // Another program on the same settings, a machine of the family on its line.
+    SchnittRig danach(F());
+    danach.home.Put(kEinstellungsdatei, ReadText(home.path() / kEinstellungsdatei));
+    danach.MeldungenQuittieren();
+    if (F().anschluss == Anschluss::Kopfroute) danach.M().State().identity.route.quietMs = 3000;
+    ASSERT_NO_FATAL_FAILURE(danach.SeriellVerbinden());
+    danach.loop.WaitFor(5000);
+    ASSERT_FALSE(danach.gezeigteMeldungen.empty());
+    EXPECT_EQ(danach.gezeigteMeldungen.front(), schnitt);
+
+    // The first program completes a run of the kind: the file holds the cut no more.
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+    EXPECT_EQ(GespeicherteSchnitte(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CutRecords, CutRecordTest, ::testing::ValuesIn(kAufzeichnungsfaelle),
+                         testsupport::FallName());
+
+// A run that completes over the second library's route ends the program; the cut it mends is
+// out of the settings first, so that the next start says nothing of it.
+class SecondRouteCutRecordTest : public CutRecordTest {};
+
+TEST_P(SecondRouteCutRecordTest, ARunThatCompletesIsOutOfTheSettingsBeforeTheProgramEnds) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_TRUE(IstSchnittmeldung(SchneidenUndLesen(fall.k), fall.k));
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_TRUE(state::Gesetzt(P().verbindung.QtrvAktiv));
+    ASSERT_FALSE(GespeicherteSchnitte().empty());
+
+    M().State().blocks.faults.clear();
+    ASSERT_NO_FATAL_FAILURE(MfmWaehlen());
+    // The text before the program end gets its OK.
+    loop.When(
+        [this] {
+            return Kopfupdate().Meldungsrahmen.Visible() &&
+                   Kopfupdate().Meldungsfenster.Caption() == T(18, 7);
+        },
+        [this] { Kopfupdate().MeldungOkButton.ClickByUser(); });
+    EXPECT_THROW(Kopfupdate().start.ClickByUser(), ui::ExitRequested);
+    EXPECT_TRUE(M().State().bootLoader.Flash(sim::FlashTarget::Mfm).EndBlockTaken());
+    EXPECT_EQ(GespeicherteSchnitte(), "");
+}
+
+const Schnittfall kZweiteRouteFaelle[] = {
+    {&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(CutRecords, SecondRouteCutRecordTest,
+                         ::testing::ValuesIn(kZweiteRouteFaelle), testsupport::FallName());
+
+class RefusedCutRecordTest : public CutRecordTest {};
+
+TEST_P(RefusedCutRecordTest, IsToldWithTheCutAndTheCutIsSaidAgainUntilTheProgramEnds) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    const std::string vorher = ReadText(home.path() / kEinstellungsdatei);
+    {
+        testsupport::VollerDatentraeger voll;
+        F().schreiben(*this);
+        loop.WaitFor(30000);
+    }
+    // One notice: the cut, then that the settings took nothing (the disk's error number) and
+    // that the record holds until the program ends. The file is as it was.
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string& meldung = gezeigteMeldungen.front();
+    const std::string nachsatz = "\n\n" + T(64, 1) + "61)\n" + T(65, 1);
+    ASSERT_TRUE(meldung.ends_with(nachsatz)) << meldung;
+    EXPECT_TRUE(IstSchnittmeldung(meldung.substr(0, meldung.size() - nachsatz.size()), fall.k))
+        << meldung;
+    EXPECT_EQ(gezeigteMeldungen.size(), 2u);  // and the lost link's
+    EXPECT_EQ(ReadText(home.path() / kEinstellungsdatei), vorher);
+    EXPECT_EQ(F().angekommen(*this), fall.k - 1);
+
+    // The program runs on and says the cut at the next connect.
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_TRUE(IstSchnittmeldung(gezeigteMeldungen.front(), fall.k)) << gezeigteMeldungen.front();
+}
+
+const Schnittfall kVerweigerteFaelle[] = {
+    {&kKopfdownload, CutRunTest::kDownloadBloecke / 2, 52, 7},
+    {&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(RefusedRecords, RefusedCutRecordTest,
+                         ::testing::ValuesIn(kVerweigerteFaelle), testsupport::FallName());
 
 }  // namespace
