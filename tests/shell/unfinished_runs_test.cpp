@@ -1295,7 +1295,11 @@ INSTANTIATE_TEST_SUITE_P(CutRecords, CutRecordTest, ::testing::ValuesIn(kAufzeic
 
 // A run that completes over the second library's route ends the program; the cut it mends is
 // out of the settings first, so that the next start says nothing of it.
-class SecondRouteCutRecordTest : public CutRecordTest {};
+class SecondRouteCutRecordTest : public CutRecordTest {
+public:
+    // The module whose flash a row's complete run fills.
+    sim::FlashTarget Modulflash();
+};
 
 TEST_P(SecondRouteCutRecordTest, ARunThatCompletesIsOutOfTheSettingsBeforeTheProgramEnds) {
     const Schnittfall& fall = GetParam();
@@ -1305,7 +1309,7 @@ TEST_P(SecondRouteCutRecordTest, ARunThatCompletesIsOutOfTheSettingsBeforeThePro
     ASSERT_FALSE(GespeicherteSchnitte().empty());
 
     M().State().blocks.faults.clear();
-    ASSERT_NO_FATAL_FAILURE(MfmWaehlen());
+    ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
     // The text before the program end gets its OK.
     loop.When(
         [this] {
@@ -1314,13 +1318,30 @@ TEST_P(SecondRouteCutRecordTest, ARunThatCompletesIsOutOfTheSettingsBeforeThePro
         },
         [this] { Kopfupdate().MeldungOkButton.ClickByUser(); });
     EXPECT_THROW(Kopfupdate().start.ClickByUser(), ui::ExitRequested);
-    EXPECT_TRUE(M().State().bootLoader.Flash(sim::FlashTarget::Mfm).EndBlockTaken());
+    EXPECT_TRUE(M().State().bootLoader.Flash(Modulflash()).EndBlockTaken());
     EXPECT_EQ(GespeicherteSchnitte(), "");
 }
 
-const Schnittfall kZweiteRouteFaelle[] = {
-    {&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7},
+struct Routenlauf {
+    Schnittfall fall;
+    sim::FlashTarget modul;
 };
+const Routenlauf kZweiteRouteLaeufe[] = {
+    {{&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7}, sim::FlashTarget::Mfm},
+    {{&kLaderdownloadRoute, CutRunTest::kLaderBloecke / 2, 52, 7}, sim::FlashTarget::Charger},
+};
+const std::vector<Schnittfall> kZweiteRouteFaelle = [] {
+    std::vector<Schnittfall> faelle;
+    for (const Routenlauf& l : kZweiteRouteLaeufe) faelle.push_back(l.fall);
+    return faelle;
+}();
+
+sim::FlashTarget SecondRouteCutRecordTest::Modulflash() {
+    for (const Routenlauf& l : kZweiteRouteLaeufe)
+        if (l.fall.fenster == &F()) return l.modul;
+    ADD_FAILURE() << "no module for " << F().name;
+    return sim::FlashTarget::Head;
+}
 
 INSTANTIATE_TEST_SUITE_P(CutRecords, SecondRouteCutRecordTest,
                          ::testing::ValuesIn(kZweiteRouteFaelle), testsupport::FallName());
