@@ -312,11 +312,10 @@ bool DravlonEntwicklerTest::OhneMaschineGesagt() {
     // disconnect, until the next connect) or where the seam refuses their write for want of a
     // link: the technician reads it here.
     const state::Programm& p = a_.P();
-    const bool ohneLink = p.postfach.KommAbbruch == 1 ||
-                          comm::LeitungFuer(p, this, comm::KommandoSchreibenAnfrage) ==
-                              comm::Leitungsurteil::NichtOnline;
-    return ohneLink &&
-           shell::KeineMaschineMelden(a_.Umgebung(), comm::Postergebnis::NichtOnline);
+    const bool ohneLink =
+        p.postfach.KommAbbruch == 1 || comm::LeitungFuer(p, this, comm::KommandoSchreibenAnfrage) ==
+                                           comm::Leitungsurteil::NichtOnline;
+    return ohneLink && shell::KeineMaschineMelden(a_.Umgebung(), comm::Postergebnis::NichtOnline);
 }
 
 // --- endurance test ---------------------------------------------------------------------------
