@@ -63,6 +63,15 @@ public:
         return f;
     }
 
+    // The endurance test started, the cable pulled at its sixth read: the test ends, the window
+    // stays.
+    DravlonEntwicklerTest& DauertestMitGezogenemKabel() {
+        DravlonEntwicklerTest& f = F();
+        M().PullCableAtRequest(6, 7);
+        f.Start.ClickByUser();
+        return f;
+    }
+
     std::vector<EinzelBytelesung> Lesungen() const {
         std::vector<EinzelBytelesung> l;
         for (const sim::Request& r : maschine.maschine.Requests())
@@ -287,9 +296,7 @@ TEST(SingleControllerTestTest, StopDuringTheFirstReadSendsNothingMore) {
 
 TEST(SingleControllerTestTest, APulledCableEndsTheTestAndLeavesTheWindowOpen) {
     SingleTestRig r;
-    DravlonEntwicklerTest& f = r.F();
-    r.M().PullCableAtRequest(6, 7);
-    f.Start.ClickByUser();
+    DravlonEntwicklerTest& f = r.DauertestMitGezogenemKabel();
     EXPECT_TRUE(f.Loaded());
     EXPECT_FALSE(f.Start.Enabled());
     EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
@@ -346,9 +353,7 @@ TEST(SingleControllerTestTest, TheParameterModeOnALinkWritesTheCommandWord) {
 // each switch of the parameter mode says that no machine is connected, and nothing is sent.
 TEST(SingleControllerTestTest, TheParameterModeAfterADropSaysNoMachineIsConnected) {
     SingleTestRig r;
-    DravlonEntwicklerTest& f = r.F();
-    r.M().PullCableAtRequest(6, 7);
-    f.Start.ClickByUser();
+    DravlonEntwicklerTest& f = r.DauertestMitGezogenemKabel();
     ASSERT_TRUE(f.Loaded());
     ASSERT_NE(r.P().verbindung.Online, 1);
     r.MeldungenQuittieren();

@@ -6,7 +6,8 @@
 // technician is told (a notice of its own, then the lost-link message and nothing else, naming
 // the piece and what the machine holds), what the next opening of the window or the next
 // connect says, and that a run of the same kind that completes ends the telling. A second
-// table ends a download by Abbruch instead, the line standing.
+// table ends a download by Abbruch instead, the line standing. The last tables keep the cuts
+// across a restart (a fresh program on the same settings file) and on a full disk.
 #include "shell/unfinished_runs.h"
 
 #include <gtest/gtest.h>
