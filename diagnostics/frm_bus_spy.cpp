@@ -7,6 +7,7 @@
 #include "diagnostics/busmon_print_range.h"
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/refused_post_notice.h"
 #include "shell/window_services.h"
 #include "state/programm.h"
 
@@ -47,7 +48,14 @@ BusSpy::BusSpy(ui::App& app, shell::Anwendung& anwendung)
     : Form(app, "BusSpy"), anwendung_(anwendung), p_(anwendung.P()) {
     Start.OnClick = [this] { Start_Click(); };
     Singlestart.OnClick = [this] { Singlestart_Click(); };
-    Stopbutton.OnClick = [this] { Stopbutton_Click(); };
+    Stopbutton.OnClick = [this] {
+        const bool aufzeichnung = aufzeichnungLaeuft_;
+        Stopbutton_Click();
+        // A capture the lost link left waiting ends here; the technician learns why it brought
+        // nothing. The archive viewer needs no machine.
+        if (aufzeichnung && !Online() && !state::Gesetzt(p_.verbindung.OfflineTestmode))
+            shell::KeineMaschineMelden(anwendung_.Umgebung(), comm::Postergebnis::NichtOnline);
+    };
     Exitbutton.OnClick = [this] { Exitbutton_Click(); };
     Archiv.OnClick = [this] { Archiv_Click(); };
     Plus.OnClick = [this] { Plus_Click(); };

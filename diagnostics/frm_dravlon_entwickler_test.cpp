@@ -298,9 +298,24 @@ void DravlonEntwicklerTest::WriteStart_Click() {
 
 // --- parameter mode ---------------------------------------------------------------------------
 
-void DravlonEntwicklerTest::ParamodeOn_Click() { comm::DravlonServiceModusEin(a_.P(), a_.Loop()); }
+void DravlonEntwicklerTest::ParamodeOn_Click() {
+    if (OhneMaschineGesagt()) return;
+    comm::DravlonServiceModusEin(a_.P(), a_.Loop());
+}
 void DravlonEntwicklerTest::ParamodeOff_Click() {
+    if (OhneMaschineGesagt()) return;
     comm::DravlonServiceModusAus(a_.P(), a_.Loop());
+}
+
+bool DravlonEntwicklerTest::OhneMaschineGesagt() {
+    // The mode routines send nothing, and say nothing, once the link was given up (a drop or a
+    // disconnect, until the next connect) or where the seam refuses their write for want of a
+    // link: the technician reads it here.
+    const state::Programm& p = a_.P();
+    const bool ohneLink =
+        p.postfach.KommAbbruch == 1 || comm::LeitungFuer(p, this, comm::KommandoSchreibenAnfrage) ==
+                                           comm::Leitungsurteil::NichtOnline;
+    return ohneLink && shell::KeineMaschineMelden(a_.Umgebung(), comm::Postergebnis::NichtOnline);
 }
 
 // --- endurance test ---------------------------------------------------------------------------

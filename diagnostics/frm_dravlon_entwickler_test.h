@@ -90,6 +90,8 @@ protected:
 private:
     void GruppenFreigeben(bool lesen, bool schreiben, bool modus, bool dauertest);
     bool Lesen(std::int32_t adresse, int anzahl, bool stoppbar);
+    // No link stands for the parameter mode's write: "Keine Maschine verbunden!" was said.
+    bool OhneMaschineGesagt();
     // Waits until Sekunden2 has changed `mal` times, or the window closes.
     void SekundenAbwarten(const std::function<int()>& mal);
     static void Dezimal(ui::TextBox& feld);

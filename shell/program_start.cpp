@@ -127,6 +127,8 @@ void ProgrammStart(Anwendung& a) {
         // the window keeps the system's icon
     }
     ComAnschluss(a, fenster, startSpeicherung);
+    // What a write the line cut before this start left in the machine is told again.
+    a.Laeufe().Laden();
     p.sprache.Sprache = Landessprache(a);
     p.shell.SupervisorPasswort = a.Passwort().BeimStartLesen();
     p.maschine.Steuerungsfamilie = 0;

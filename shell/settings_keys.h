@@ -1,6 +1,7 @@
 #pragma once
 // Where the tool keeps its per-user settings: one application title, one section, and the keys
-// that the start-up, the language load, the password and the operating-hour windows use.
+// that the start-up, the language load, the password, the operating-hour windows and the
+// record of cut writes use.
 #include <string_view>
 
 namespace shell::einstellung {
@@ -15,6 +16,9 @@ inline constexpr std::string_view kSupervisorPasswort = "SV-PW";
 inline constexpr std::string_view kMasterPasswort = "SV-PW-Master";
 inline constexpr std::string_view kBsKopfCpu = "BS-KopfCpu";
 inline constexpr std::string_view kBsCleanmodul = "BS-Cleanmodul";
+// The writes the line cut or an Abbruch ended, which the next start still tells
+// (unfinished_runs_setting.h).
+inline constexpr std::string_view kUnvollstaendigeSchreiblaeufe = "Unvollständige-Schreibläufe";
 
 // The version this program writes at every start.
 inline constexpr std::string_view kVersion = "V8.2";

@@ -7,6 +7,8 @@
 
 #include "shell/application.h"
 #include "shell/message_box.h"
+#include "shell/settings_keys.h"
+#include "shell/unfinished_runs_setting.h"
 #include "state/programm.h"
 
 namespace shell {
@@ -57,6 +59,22 @@ const std::string& Schreiblaeufe::T(int index, int gruppe) const {
     return a_.P().texte.Texte[static_cast<std::size_t>(index)][static_cast<std::size_t>(gruppe)];
 }
 
+void Schreiblaeufe::Laden() {
+    Buch().unvollstaendig = SchreiblaeufeAusEinstellung(
+        a_.Einstellungen().GetSetting(einstellung::kAnwendung, einstellung::kSektion,
+                                      einstellung::kUnvollstaendigeSchreiblaeufe));
+}
+
+Einstellungsspeicherung Schreiblaeufe::Sichern() {
+    return EinstellungSpeichern(a_.Einstellungen(), einstellung::kUnvollstaendigeSchreiblaeufe,
+                                SchreiblaeufeAlsEinstellung(Buch().unvollstaendig));
+}
+
+std::string Schreiblaeufe::Sicherungsfehler(const Einstellungsspeicherung& s) const {
+    if (s.Gespeichert()) return {};
+    return Einstellungsfehlertext(a_.P(), s, NurBisProgrammende(a_.P()));
+}
+
 void Schreiblaeufe::Beginnen(Schreiblauf lauf, std::function<bool()> laeuft) {
     lauf.teil = 0;
     Buch().laufend = std::move(lauf);
@@ -93,10 +111,13 @@ void Schreiblaeufe::Vollstaendig() {
     state::Schreiblaufbuch& buch = Buch();
     if (!buch.laufend) return;
     const Schreiblauf fertig = *buch.laufend;
-    std::erase_if(buch.unvollstaendig,
-                  [&fertig](const Schreiblauf& l) { return l.GleicheArt(fertig); });
+    const std::size_t erledigt = std::erase_if(
+        buch.unvollstaendig, [&fertig](const Schreiblauf& l) { return l.GleicheArt(fertig); });
     buch.laufend.reset();
     laeuft_ = {};
+    if (erledigt == 0) return;
+    const std::string fehler = Sicherungsfehler(Sichern());
+    if (!fehler.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, fehler);
 }
 
 std::optional<Schreiblauf> Schreiblaeufe::Abnehmen() {
@@ -106,19 +127,20 @@ std::optional<Schreiblauf> Schreiblaeufe::Abnehmen() {
     return lauf;
 }
 
-void Schreiblaeufe::UnvollstaendigVermerken(const Schreiblauf& lauf) {
+Einstellungsspeicherung Schreiblaeufe::UnvollstaendigVermerken(const Schreiblauf& lauf) {
     std::vector<Schreiblauf>& buch = Buch().unvollstaendig;
     std::erase_if(buch, [&lauf](const Schreiblauf& l) { return l.GleicheArt(lauf); });
     buch.push_back(lauf);
+    return Sichern();
 }
 
 bool Schreiblaeufe::LeitungGeschnitten() {
     const bool unterwegs = !laeuft_ || laeuft_();
     const std::optional<Schreiblauf> lauf = Abnehmen();
     if (!lauf || !unterwegs || !LaufBegonnen(*lauf)) return false;
-    UnvollstaendigVermerken(*lauf);
+    const Einstellungsspeicherung gesichert = UnvollstaendigVermerken(*lauf);
     ++schnitte_;
-    Zeigen(*lauf);
+    Zeigen(*lauf, Sicherungsfehler(gesichert));
     return true;
 }
 
@@ -126,7 +148,10 @@ bool Schreiblaeufe::Abgebrochen() {
     std::optional<Schreiblauf> lauf = Abnehmen();
     if (!lauf || !LaufBegonnen(*lauf)) return false;
     lauf->abgebrochen = true;
-    UnvollstaendigVermerken(*lauf);
+    // The window says in red what the controller lacks; only a record the settings refused is
+    // told in a box.
+    const std::string fehler = Sicherungsfehler(UnvollstaendigVermerken(*lauf));
+    if (!fehler.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, fehler);
     return true;
 }
 
@@ -192,8 +217,9 @@ std::string Schreiblaeufe::Text(const Schreiblauf& lauf) const {
     return text + "\n" + Folge(lauf);
 }
 
-void Schreiblaeufe::Zeigen(const Schreiblauf& lauf) {
-    a_.Meldung().HinweisBisOk(Farbart::Hellrot, Text(lauf));
+void Schreiblaeufe::Zeigen(const Schreiblauf& lauf, const std::string& nachsatz) {
+    a_.Meldung().HinweisBisOk(Farbart::Hellrot,
+                              nachsatz.empty() ? Text(lauf) : Text(lauf) + "\n\n" + nachsatz);
 }
 
 Schreiblaufwache::Schreiblaufwache(Schreiblaeufe& laeufe, Schreiblauf lauf)

@@ -12,11 +12,17 @@
 // the unloading of the windows does not take it away. It is said again before anything else at
 // the next opening of that editor (a parameter block) or at the next connect (a download, an
 // archive), until a run of the same kind completes.
+//
+// The cut runs are kept in the settings as well, so that a restart of the program does not
+// forget what the machine lacks: every change of them is written at once, and the start reads
+// them back. A write the settings refuse is told with the notice it belongs to (or alone, where
+// there is none): the record then holds until the program ends.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "shell/settings_write.h"
 #include "state/unfinished_runs.h"
 
 namespace shell {
@@ -28,6 +34,9 @@ public:
     explicit Schreiblaeufe(Anwendung& anwendung);
     Schreiblaeufe(const Schreiblaeufe&) = delete;
     Schreiblaeufe& operator=(const Schreiblaeufe&) = delete;
+
+    // The cut runs as the settings keep them from the program's last run; at the start.
+    void Laden();
 
     // A run begins writing; `laeuft` tells whether it is still on its way (a window that ended
     // it otherwise, by a refusal or by Abbruch, has nothing the line can cut).
@@ -75,10 +84,15 @@ private:
     state::Schreiblaufbuch& Buch() const;
     // The run now writing, taken off the record as ended.
     std::optional<state::Schreiblauf> Abnehmen();
-    // `lauf` left the machine incomplete: it stands, in place of an earlier one of its kind.
-    void UnvollstaendigVermerken(const state::Schreiblauf& lauf);
+    // `lauf` left the machine incomplete: it stands, in place of an earlier one of its kind,
+    // and the settings keep it.
+    Einstellungsspeicherung UnvollstaendigVermerken(const state::Schreiblauf& lauf);
+    // The cut runs into the settings.
+    Einstellungsspeicherung Sichern();
+    // What the technician reads when the settings refused the record: "" when they took it.
+    std::string Sicherungsfehler(const Einstellungsspeicherung& s) const;
     const std::string& T(int index, int gruppe) const;
-    void Zeigen(const state::Schreiblauf& lauf);
+    void Zeigen(const state::Schreiblauf& lauf, const std::string& nachsatz = {});
 
     Anwendung& a_;
     std::function<bool()> laeuft_;

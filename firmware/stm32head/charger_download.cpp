@@ -133,6 +133,8 @@ bool DavLaderDownload(shell::Anwendung& a, Anfragefenster& f) {
     }
 
     if (Gesetzt(p.verbindung.QtrvGewuenscht)) {
+        // Written to its end: an earlier cut of the charger is mended before the program ends.
+        a.Laeufe().Vollstaendig();
         if (!offline) VerbindungSchliessen(a);
         f.UebertragungSetzen(false);
         f.FertigUndAbbruchSperren();

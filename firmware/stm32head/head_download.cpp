@@ -226,6 +226,8 @@ void Kopffenster::Fertiggestellt(bool umschaltbild) {
     u_.PollIntervallSetzen(Gesetzt(p_.firmware.EepromGeloescht) ? 35000 : 10000);
     const bool offline = Gesetzt(p_.verbindung.OfflineTestmode);
     if (umschaltbild) {
+        // Written to its end: an earlier cut of the head is mended before the program ends.
+        a_.Laeufe().Vollstaendig();
         UebertragungLaeuft = false;
         if (!offline && u_.KanalOffen()) a_.Verbindung().Engine().VerbindungAufbauen();
         MeldungAbwarten(T(18, 7));

@@ -317,8 +317,10 @@ void MfmUebertragung::Beenden(bool abgebrochen) {
     if (!abgebrochen) f_.FertigFreigeben();
     f_.UebertragungSetzen(false);
 
-    if (route_) {
-        // Also after an abort: the text must be seen before the program ends.
+    if (route_ && !abgebrochen) {
+        // The module restarts with its new firmware: the text must be seen before the program
+        // ends. A run cut or ended early leaves the program running, the cut told and kept for
+        // the next connect, as on the serial route.
         f_.FertigUndAbbruchSperren();
         f_.MeldungAbwarten(Text(a_, 18, 7));
         shell::ProgrammBeenden(a_);

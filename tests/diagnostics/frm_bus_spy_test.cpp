@@ -249,7 +249,7 @@ TEST_F(BusSpyTest, ClosingTheWindowDuringACaptureEndsItAndFreesTheMailbox) {
     EXPECT_EQ(Gesendet(comm::KommandoBusmonitorBlock1), gesendet);
 }
 
-TEST_F(BusSpyTest, APulledCableLeavesTheCaptureWaitingWithoutAMessageUntilStop) {
+TEST_F(BusSpyTest, APulledCableLeavesTheCaptureWaitingWithoutAMessageUntilStopSaysNoMachine) {
     Verbinden();
     Zeigen();
     MeldungenQuittieren();
@@ -265,7 +265,9 @@ TEST_F(BusSpyTest, APulledCableLeavesTheCaptureWaitingWithoutAMessageUntilStop) 
     EXPECT_TRUE(liefNoch);
     EXPECT_EQ(P().verbindung.Online, 0);  // the link was dropped meanwhile
     EXPECT_TRUE(W().Loaded());
-    EXPECT_TRUE(gezeigteMeldungen.empty());
+    // Nothing while it waited; the Stop says why it brought nothing.
+    loop.WaitFor(1000);
+    EXPECT_EQ(gezeigteMeldungen, std::vector<std::string>{T(1, 1)});
     EXPECT_EQ(W().ZyklusZaehler(), 1);  // the Stop ended the wait
     EXPECT_FALSE(W().Start.Enabled());
     EXPECT_TRUE(W().Archiv.Enabled());

@@ -63,6 +63,15 @@ public:
         return f;
     }
 
+    // The endurance test started, the cable pulled at its sixth read: the test ends, the window
+    // stays.
+    DravlonEntwicklerTest& DauertestMitGezogenemKabel() {
+        DravlonEntwicklerTest& f = F();
+        M().PullCableAtRequest(6, 7);
+        f.Start.ClickByUser();
+        return f;
+    }
+
     std::vector<EinzelBytelesung> Lesungen() const {
         std::vector<EinzelBytelesung> l;
         for (const sim::Request& r : maschine.maschine.Requests())
@@ -287,9 +296,7 @@ TEST(SingleControllerTestTest, StopDuringTheFirstReadSendsNothingMore) {
 
 TEST(SingleControllerTestTest, APulledCableEndsTheTestAndLeavesTheWindowOpen) {
     SingleTestRig r;
-    DravlonEntwicklerTest& f = r.F();
-    r.M().PullCableAtRequest(6, 7);
-    f.Start.ClickByUser();
+    DravlonEntwicklerTest& f = r.DauertestMitGezogenemKabel();
     EXPECT_TRUE(f.Loaded());
     EXPECT_FALSE(f.Start.Enabled());
     EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
@@ -323,6 +330,47 @@ TEST(SingleControllerTestTest, TheEnduranceTestFetchesTheWholeParameterBlock) {
     EXPECT_EQ(gelesen, std::vector<std::uint8_t>(block.begin(), block.end()));
     // A real block, not an empty memory.
     EXPECT_GT(std::set<std::uint8_t>(block.begin(), block.end()).size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Connected, the parameter mode goes to the controller by its command word, and no box comes.
+TEST(SingleControllerTestTest, TheParameterModeOnALinkWritesTheCommandWord) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.F();
+    r.MeldungenQuittieren();
+    f.ParamodeOn.ClickByUser();
+    r.loop.WaitFor(2000);
+    EXPECT_TRUE(r.gezeigteMeldungen.empty());
+    EXPECT_TRUE(std::ranges::any_of(r.M().Requests(), [](const sim::Request& q) {
+        return q.command == 13 && q.data.size() >= 2 && q.data[1] == 2;
+    }));
+}
+
+// After a pulled cable ended the endurance test, the window stays at rest with the link gone:
+// each switch of the parameter mode says that no machine is connected, and nothing is sent.
+TEST(SingleControllerTestTest, TheParameterModeAfterADropSaysNoMachineIsConnected) {
+    SingleTestRig r;
+    DravlonEntwicklerTest& f = r.DauertestMitGezogenemKabel();
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_NE(r.P().verbindung.Online, 1);
+    r.MeldungenQuittieren();
+    r.loop.WaitFor(2000);
+    r.gezeigteMeldungen.clear();
+    r.M().PlugCable();
+    r.M().ClearLogs();
+    for (ui::OptionButton* schalter : {&f.ParamodeOn, &f.ParamodeOff}) {
+        SCOPED_TRACE(schalter->Name());
+        ASSERT_TRUE(schalter->Enabled());
+        schalter->ClickByUser();
+        r.loop.WaitFor(2000);
+        EXPECT_EQ(r.gezeigteMeldungen, std::vector<std::string>{r.T(1, 1)});
+        r.gezeigteMeldungen.clear();
+        EXPECT_TRUE(r.M().Requests().empty());
+        EXPECT_TRUE(r.Haupt().AcceptsInput());
+    }
 }
 
 }  // namespace

@@ -465,26 +465,34 @@ TEST_F(MfmSecondLibraryTest, ServiceModeThreeSecondsSelector146AndTheProgramEnds
     EXPECT_TRUE(DeInitGerufen());
 }
 
-TEST_F(MfmSecondLibraryTest, AnAbortShowsItsTextsAndTheRedLineBeforeTheProgramEndText) {
+TEST_F(MfmSecondLibraryTest, AnAbortShowsItsTextsAndTheRedLineAndTheProgramRunsOn) {
     Bereit();
     loop.When(
         [this] { return P().postfach.BlockDaten[1] == 4 && P().postfach.BlockDaten[0] == 50; },
         [this] { hub.AbbruchAusloesen(); });
+    BoxBeantworten();
 
-    EXPECT_THROW(firmware::MfmDownload(A(), hub), ui::ExitRequested);
+    EXPECT_FALSE(firmware::MfmDownload(A(), hub));
 
     EXPECT_EQ(hub.panels["Spalte1"], T(9, 7));
     EXPECT_TRUE(hub.Zeigte(T(9, 7)));
     EXPECT_EQ(hub.rot, std::vector<std::string>{T(52, 7)});
-    // The program end waits for its text to be acknowledged, also after the abort.
-    EXPECT_EQ(hub.meldungen, std::vector<std::string>{T(18, 7)});
-    EXPECT_EQ(hub.knoepfeBeiMeldung[T(18, 7)], std::make_pair(false, false));
+    // Only a run that completes over this route ends the program: no program-end text, and
+    // the run's closing box as on the serial route.
+    EXPECT_TRUE(hub.meldungen.empty());
+    EXPECT_FALSE(loop.ExitIsRequested());
+    EXPECT_EQ(boxText, T(6, 14));
+    EXPECT_FALSE(hub.fertig);
     EXPECT_NE(P().postfach.Kommando, 215);
+    EXPECT_EQ(P().firmware.MfmUpdateLaeuft, kFalsch);
     // The boot loader went in whole, the firmware did not.
     const sim::FlashImage& flash = M().State().bootLoader.Flash(sim::FlashTarget::Mfm);
     EXPECT_TRUE(sim::CompareFlash(flash, 0, lader).Equal());
     EXPECT_FALSE(sim::CompareFlash(flash, 1024, firmware).Equal());
-    EXPECT_TRUE(DeInitGerufen());
+    // The route's link was closed; nothing more goes to the module.
+    const int gesendet = Anzahl(215);
+    loop.WaitFor(5000);
+    EXPECT_EQ(Anzahl(215), gesendet);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // technician is told (a notice of its own, then the lost-link message and nothing else, naming
 // the piece and what the machine holds), what the next opening of the window or the next
 // connect says, and that a run of the same kind that completes ends the telling. A second
-// table ends a download by Abbruch instead, the line standing.
+// table ends a download by Abbruch instead, the line standing. The last tables keep the cuts
+// across a restart (a fresh program on the same settings file) and on a full disk.
 #include "shell/unfinished_runs.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@
 #include "parameter/frm_parameter_modul.h"
 #include "parameter/parameter_windows.h"
 #include "platform/host_files.h"
+#include "platform/settings_store.h"
+#include "shell/settings_keys.h"
 #include "sim/block_checks.h"
 #include "sim/block_commands.h"
 #include "sim/boot_loader.h"
@@ -57,8 +60,10 @@
 #include "status/status_windows.h"
 #include "tests/factory/factory_rig.h"
 #include "tests/firmware/download_rig.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/support/case_names.h"
 #include "tests/support/connectable_families.h"
+#include "tests/support/full_medium.h"
 #include "tests/support/port_board.h"
 #include "tests/support/program_rig.h"
 #include "tools/make-firmware-samples/firmware_samples.h"
@@ -377,6 +382,23 @@ public:
         Download().Show();
         Download().Maschinentyp.SelectItemByUser(4);
         ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Download(), "clean.PIC"));
+    }
+
+    // The first clean module listed by the head, with its image.
+    void KopfCleanmodulWaehlen() {
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("module/cleanmodul/firmware", "clean.PIC",
+                        testsupport::DownloadRig::Abbild(firmware::ImageKind::Cleanmodul, 53)));
+        P().module.ModulVorhanden[5] = state::kWahr;
+        P().module.Cleanmodul1Version = 0x53;
+        Kopfupdate().Show();
+        int eintrag = -1;
+        for (int i = 4; i < Kopfupdate().Maschinentyp.ListCount(); ++i)
+            if (Kopfupdate().Maschinentyp.List(i).find("/Clone-1") != std::string::npos)
+                eintrag = i;
+        ASSERT_GE(eintrag, 4);
+        Kopfupdate().Maschinentyp.SelectItemByUser(eintrag);
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Kopfupdate(), "clean.PIC"));
     }
 
     frmparameter_modul& Standardeditor() { return A().Fenster<frmparameter_modul>(); }
@@ -882,6 +904,44 @@ const Schreibfenster kDravlondownload = [] {
     };
     return zeile;
 }();
+// The charger and the MFM module over the second library's route. A cut run leaves the
+// program running there as on the serial route (only a run that completes over that route ends
+// the program); the run that completes goes over the serial route, the head greeting with 1.
+template <const Downloadart& art>
+Schreibfenster Routendownloadzeile(const char* name, int typ, int bloecke) {
+    Schreibfenster zeile =
+        Downloadzeile<art>(name, sim::Family::Stm32Head, typ, Anschluss::Kopfroute, bloecke);
+    zeile.vorbereiten = [](CutRunTest& t) {
+        ASSERT_TRUE(state::Gesetzt(t.P().verbindung.QtrvAktiv));
+        t.zaehlwort = t.T(7, 7);
+        art.waehlen(t);
+    };
+    zeile.vollstaendig = [](CutRunTest& t) {
+        t.Trennen();
+        t.M().State().identity.greetingStatus = 1;
+        t.Haupt().DisplayComputer[0].ClickByUser();
+        t.loop.WaitUntil([&t] {
+            return t.P().module.BuskonfigGueltig == state::kWahr && t.P().postfach.Kommando == 0;
+        });
+        ASSERT_EQ(t.P().verbindung.Online, 1);
+        ASSERT_FALSE(state::Gesetzt(t.P().verbindung.QtrvAktiv));
+        art.waehlen(t);
+        t.DownloadVollenden(art.fenster(t));
+        EXPECT_TRUE(art.ganz(t));
+    };
+    return zeile;
+}
+// The first clean module behind a T350K head, its image passed on by the standard window that
+// reports into the head's.
+constexpr Downloadart kKopfCleanmodulArt{&Hub, [](CutRunTest& t) { t.KopfCleanmodulWaehlen(); },
+                                         CutRunTest::kCleanErsterBlock, &BlockAnzahl,
+                                         &Endblock<sim::FlashTarget::CleanModule>};
+const Schreibfenster kKopfCleanmodulRoute = Routendownloadzeile<kKopfCleanmodulArt>(
+    "STM32 head Cleanmodul download on the second route", 150, CutRunTest::kCleanBloecke);
+const Schreibfenster kLaderdownloadRoute = Routendownloadzeile<kLaderdownloadArt>(
+    "charger download on the second route", 150, CutRunTest::kLaderBloecke);
+const Schreibfenster kMfmdownloadRoute = Routendownloadzeile<kMfmdownloadArt>(
+    "MFM download on the second route", 160, CutRunTest::kMfmBloecke);
 // The service module's update, which runs with no machine online: the line cut in the
 // application's pass. The next connect (of a machine in its place) says it; the run that
 // completes goes to the module again, its window opened afresh.
@@ -1062,6 +1122,9 @@ const std::vector<Schnittfall> kSchnittfaelle = [] {
     // its boot loader and is found again as a Dravlon of no known type.
     for (int k : {kDravlondownload.teile / 2, kDravlondownload.teile})
         faelle.push_back({&kDravlondownload, k, 52, 7});
+    for (const Schreibfenster* f :
+         {&kLaderdownloadRoute, &kMfmdownloadRoute, &kKopfCleanmodulRoute})
+        for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
     return faelle;
 }();
 
@@ -1301,5 +1364,153 @@ TEST_P(DravlonCanCutTest, TheNoticeNamesTheModuleAndTheShareTheControllerHolds) 
 
 INSTANTIATE_TEST_SUITE_P(CanCuts, DravlonCanCutTest, ::testing::ValuesIn(kDravlonCanfaelle),
                          testsupport::FallName());
+
+// --- the record across a restart ---------------------------------------------------------------
+// The cut runs are kept in the settings: a program started afresh on the same settings file
+// says them at its first connect, and the run of the same kind that completes takes them out of
+// the file too. A settings file that takes nothing (a full disk) is told with the cut, which is
+// then said again until the program ends.
+
+constexpr const char* kEinstellungsdatei = "settings/Serviceprogramm Trasselwerk.ini";
+
+class CutRecordTest : public CutRunTest {
+public:
+    // The cut runs as the settings file holds them.
+    std::string GespeicherteSchnitte() {
+        return platform::SettingsStore(home.path() / "settings")
+            .GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                        shell::einstellung::kUnvollstaendigeSchreiblaeufe);
+    }
+    // The write of the row, cut at piece `k`, its boxes closed; the notice it gave.
+    std::string SchneidenUndLesen(int k) {
+        Bereitmachen(k);
+        F().schreiben(*this);
+        loop.WaitFor(30000);
+        EXPECT_NE(P().verbindung.Online, 1);
+        return gezeigteMeldungen.empty() ? std::string() : gezeigteMeldungen.front();
+    }
+};
+
+const Schnittfall kAufzeichnungsfaelle[] = {
+    {&kKopfdownload, CutRunTest::kDownloadBloecke / 2, 52, 7},
+    {&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7},
+    {&kWerkarchiv, 4, 68, 1},
+};
+
+TEST_P(CutRecordTest, AProgramStartedAfreshSaysTheCutAtItsFirstConnect) {
+    const Schnittfall& fall = GetParam();
+    const std::string schnitt = SchneidenUndLesen(fall.k);
+    ASSERT_TRUE(IstSchnittmeldung(schnitt, fall.k)) << schnitt;
+    EXPECT_FALSE(GespeicherteSchnitte().empty());
+
+    // Another program on the same settings, a machine of the family on its line.
+    SchnittRig danach(F());
+    danach.home.Put(kEinstellungsdatei, ReadText(home.path() / kEinstellungsdatei));
+    danach.MeldungenQuittieren();
+    if (F().anschluss == Anschluss::Kopfroute) danach.M().State().identity.route.quietMs = 3000;
+    ASSERT_NO_FATAL_FAILURE(danach.SeriellVerbinden());
+    danach.loop.WaitFor(5000);
+    ASSERT_FALSE(danach.gezeigteMeldungen.empty());
+    EXPECT_EQ(danach.gezeigteMeldungen.front(), schnitt);
+
+    // The first program completes a run of the kind: the file holds the cut no more.
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+    EXPECT_EQ(GespeicherteSchnitte(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CutRecords, CutRecordTest, ::testing::ValuesIn(kAufzeichnungsfaelle),
+                         testsupport::FallName());
+
+// A run that completes over the second library's route ends the program; the cut it mends is
+// out of the settings first, so that the next start says nothing of it.
+class SecondRouteCutRecordTest : public CutRecordTest {
+public:
+    // The module whose flash a row's complete run fills.
+    sim::FlashTarget Modulflash();
+};
+
+TEST_P(SecondRouteCutRecordTest, ARunThatCompletesIsOutOfTheSettingsBeforeTheProgramEnds) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_TRUE(IstSchnittmeldung(SchneidenUndLesen(fall.k), fall.k));
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_TRUE(state::Gesetzt(P().verbindung.QtrvAktiv));
+    ASSERT_FALSE(GespeicherteSchnitte().empty());
+
+    M().State().blocks.faults.clear();
+    ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
+    // The text before the program end gets its OK.
+    loop.When(
+        [this] {
+            return Kopfupdate().Meldungsrahmen.Visible() &&
+                   Kopfupdate().Meldungsfenster.Caption() == T(18, 7);
+        },
+        [this] { Kopfupdate().MeldungOkButton.ClickByUser(); });
+    EXPECT_THROW(Kopfupdate().start.ClickByUser(), ui::ExitRequested);
+    EXPECT_TRUE(M().State().bootLoader.Flash(Modulflash()).EndBlockTaken());
+    EXPECT_EQ(GespeicherteSchnitte(), "");
+}
+
+struct Routenlauf {
+    Schnittfall fall;
+    sim::FlashTarget modul;
+};
+const Routenlauf kZweiteRouteLaeufe[] = {
+    {{&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7}, sim::FlashTarget::Mfm},
+    {{&kLaderdownloadRoute, CutRunTest::kLaderBloecke / 2, 52, 7}, sim::FlashTarget::Charger},
+};
+const std::vector<Schnittfall> kZweiteRouteFaelle = [] {
+    std::vector<Schnittfall> faelle;
+    for (const Routenlauf& l : kZweiteRouteLaeufe) faelle.push_back(l.fall);
+    return faelle;
+}();
+
+sim::FlashTarget SecondRouteCutRecordTest::Modulflash() {
+    for (const Routenlauf& l : kZweiteRouteLaeufe)
+        if (l.fall.fenster == &F()) return l.modul;
+    ADD_FAILURE() << "no module for " << F().name;
+    return sim::FlashTarget::Head;
+}
+
+INSTANTIATE_TEST_SUITE_P(CutRecords, SecondRouteCutRecordTest,
+                         ::testing::ValuesIn(kZweiteRouteFaelle), testsupport::FallName());
+
+class RefusedCutRecordTest : public CutRecordTest {};
+
+TEST_P(RefusedCutRecordTest, IsToldWithTheCutAndTheCutIsSaidAgainUntilTheProgramEnds) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    const std::string vorher = ReadText(home.path() / kEinstellungsdatei);
+    {
+        testsupport::VollerDatentraeger voll;
+        F().schreiben(*this);
+        loop.WaitFor(30000);
+    }
+    // One notice: the cut, then that the settings took nothing (the disk's error number) and
+    // that the record holds until the program ends. The file is as it was.
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string& meldung = gezeigteMeldungen.front();
+    const std::string nachsatz = "\n\n" + T(64, 1) + "61)\n" + T(65, 1);
+    ASSERT_TRUE(meldung.ends_with(nachsatz)) << meldung;
+    EXPECT_TRUE(IstSchnittmeldung(meldung.substr(0, meldung.size() - nachsatz.size()), fall.k))
+        << meldung;
+    EXPECT_EQ(gezeigteMeldungen.size(), 2u);  // and the lost link's
+    EXPECT_EQ(ReadText(home.path() / kEinstellungsdatei), vorher);
+    EXPECT_EQ(F().angekommen(*this), fall.k - 1);
+
+    // The program runs on and says the cut at the next connect.
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_TRUE(IstSchnittmeldung(gezeigteMeldungen.front(), fall.k)) << gezeigteMeldungen.front();
+}
+
+const Schnittfall kVerweigerteFaelle[] = {
+    {&kKopfdownload, CutRunTest::kDownloadBloecke / 2, 52, 7},
+    {&kMfmdownloadRoute, CutRunTest::kMfmBloecke / 2, 52, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(RefusedRecords, RefusedCutRecordTest,
+                         ::testing::ValuesIn(kVerweigerteFaelle), testsupport::FallName());
 
 }  // namespace
