@@ -6,7 +6,7 @@
 // technician is told (a notice of its own, then the lost-link message and nothing else, naming
 // the piece and what the machine holds), what the next opening of the window or the next
 // connect says, and that a run of the same kind that completes ends the telling. A second
-// table ends a download by Abbruch instead, the line standing.
+// table ends a download by Abbruch instead.
 #include "shell/unfinished_runs.h"
 
 #include <gtest/gtest.h>
@@ -1110,9 +1110,10 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutRunTest, ::testing::ValuesIn(kSchnittfaelle),
                          testsupport::FallName());
 
 // --- a download ended by Abbruch --------------------------------------------------------------
-// The line stays; the controller keeps the blocks before the Abbruch and stays in its boot
-// loader. The window says so in red, and the next connect says it again as after a cut (its
-// first line the abort's) until a run of the same kind completes.
+// The target keeps the blocks before the Abbruch and no whole image (a head stays in its boot
+// loader, a module behind it in its update or without its end block). The window says so in
+// red, and the next connect says it again as after a cut (its first line the abort's) until a
+// run of the same kind completes.
 
 // The standard head's download: Abbruch once block `k` is on its way.
 const Schreibfenster kKopfdownloadAbbruch = [] {
