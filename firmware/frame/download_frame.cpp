@@ -10,6 +10,7 @@
 #include "comm/command_codes.h"
 #include "comm/engine_status_bar.h"
 #include "comm/mailbox_posting.h"
+#include "comm/seconds_counter.h"
 #include "firmware/frame/activation_step.h"
 #include "firmware/frame/progress_bar.h"
 #include "firmware/image/firmware_image.h"
@@ -49,6 +50,9 @@ const Rahmendaten kRahmen[] = {
      "tv260_470_150pixel.jpg", "*.pic"},
 };
 
+// How long after the acknowledged boot-loader request the status poll may take to report.
+constexpr int kNeustartMeldungSekunden = 8;
+
 }  // namespace
 
 const Rahmendaten& RahmendatenVon(std::string_view fenster) {
@@ -75,9 +79,19 @@ bool BootloaderAngefordert(shell::Anwendung& anwendung, bool gepostet) {
         comm::AnfrageZuruecknehmen(p);
         return false;
     }
-    // On a standing link nothing but its acknowledgement takes the request out of the mailbox;
-    // the status poll after the restart reports the boot loader itself.
-    return Gesetzt(p.modus.BootModusAktiv) || linkSteht();
+    // Acknowledged: the status poll after the restart (the engine's 6 s tick) reports where the
+    // controller is; the mode flags were cleared with the request.
+    const state::Modusflags& m = p.modus;
+    auto gemeldet = [&m] {
+        return Gesetzt(m.BootModusAktiv) || Gesetzt(m.ModusNormal) ||
+               Gesetzt(m.ServiceModusAktiv) || Gesetzt(m.DisplaytextModus) ||
+               Gesetzt(m.TestmodusAktiv);
+    };
+    comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
+    anwendung.Loop().WaitUntil([&] {
+        return gemeldet() || !linkSteht() || sekunden.Vergangen() > kNeustartMeldungSekunden;
+    });
+    return Gesetzt(m.BootModusAktiv);
 }
 
 void ImBootloaderGelassenMelden(shell::Anwendung& anwendung, Anfragefenster& f,

@@ -86,9 +86,9 @@ public:
 void AbbildUnvollstaendigMelden(shell::Anwendung& anwendung, Anfragefenster& f);
 
 // After an Abbruch in the wait for the boot loader whose request (233) was `gepostet`: whether
-// the controller took it and so has restarted into its boot loader. A request still waiting in
-// the mailbox is taken back and nothing of it goes out; one in flight is waited for, since its
-// answer decides.
+// the controller is in its boot loader now. A request still waiting in the mailbox is taken back
+// and nothing of it goes out; one in flight is waited for, and once it was acknowledged the
+// status poll after the restart is, since that reports where the controller is.
 bool BootloaderAngefordert(shell::Anwendung& anwendung, bool gepostet);
 
 // A run ended before its first block, its controller restarted into its boot loader (`lauf`,

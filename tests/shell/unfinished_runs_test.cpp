@@ -1131,18 +1131,6 @@ const Schreibfenster kKopfdownloadAbbruch = [] {
 
 class AbortedDownloadTest : public CutRunTest {};
 
-// The standard head's download: Abbruch once the head has taken the request for its boot loader
-// (233), before the first block. It has restarted into the boot loader and stays there.
-const Schreibfenster kKopfdownloadAbbruchImBootloader = [] {
-    Schreibfenster zeile = kKopfdownload;
-    zeile.name = "standard head download in its boot loader";
-    zeile.unterbrechen = [](CutRunTest& t, int) {
-        t.loop.When([&t] { return sim::mode::InBootLoader(t.M()); },
-                    [&t] { t.Download().abbruch.ClickByUser(); });
-    };
-    return zeile;
-}();
-
 // A download row ended by Abbruch in `fenster` once block `k` of the row's pass is on its way;
 // `nachAbbruch` checks what machine-sim, the link and the boxes then hold.
 Schreibfenster Abbruchzeile(const Schreibfenster& zeile,
@@ -1204,17 +1192,22 @@ const Schreibfenster kStm32KopfdownloadAbbruch =
 const Schreibfenster kCleanmoduldownloadAbbruch =
     Abbruchzeile(kCleanmoduldownload, &Standarddownload,
                  &OhneEndblockLinkSteht<sim::FlashTarget::CleanModule, false>);
-// The STM32 head's download: Abbruch once the head has taken the request for its boot loader,
-// before the first block.
-const Schreibfenster kStm32KopfdownloadAbbruchImBootloader = [] {
-    Schreibfenster zeile = kStm32KopfdownloadAbbruch;
-    zeile.name = "STM32 head download in its boot loader";
+// A head download's abort row ended instead once the head has taken the request for its boot
+// loader (233), before the first block: it has restarted into the boot loader and stays there.
+Schreibfenster ImBootloaderAbgebrochen(const Schreibfenster& abbruchzeile, const char* name) {
+    Schreibfenster zeile = abbruchzeile;
+    zeile.name = name;
     zeile.unterbrechen = [](CutRunTest& t, int) {
         t.loop.When([&t] { return sim::mode::InBootLoader(t.M()); },
-                    [&t] { t.Kopfupdate().abbruch.ClickByUser(); });
+                    [&t] { t.F().downloadfenster(t).abbruch.ClickByUser(); });
     };
     return zeile;
-}();
+}
+const Schreibfenster kKopfdownloadAbbruchImBootloader =
+    ImBootloaderAbgebrochen(Abbruchzeile(kKopfdownload, &Standarddownload, nullptr),
+                            "standard head download in its boot loader");
+const Schreibfenster kStm32KopfdownloadAbbruchImBootloader =
+    ImBootloaderAbgebrochen(kStm32KopfdownloadAbbruch, "STM32 head download in its boot loader");
 // The charger's and the MFM module's transfers build the link anew after an Abbruch; the MFM
 // module's ends with a box that points to the status line.
 const Schreibfenster kLaderdownloadAbbruch = Abbruchzeile(kLaderdownload, &Hub, [](CutRunTest& t) {
