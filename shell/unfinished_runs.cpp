@@ -155,6 +155,13 @@ bool Schreiblaeufe::Abgebrochen() {
     return true;
 }
 
+void Schreiblaeufe::ImBootloaderAbgebrochen(Schreiblauf lauf) {
+    (void)Abnehmen();
+    lauf.teil = 0;
+    lauf.abgebrochen = true;
+    UnvollstaendigVermerken(lauf);
+}
+
 const Schreiblauf* Schreiblaeufe::Unvollstaendig(const std::string& fenster, std::int16_t ziel,
                                                  Schreiblaufart art) const {
     Schreiblauf gesucht;

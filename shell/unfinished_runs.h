@@ -59,6 +59,10 @@ public:
     // says so itself; the next connect says it again, until a run of its kind completes. True
     // when the run had begun.
     bool Abgebrochen();
+    // The download `lauf` ended early in its window after its controller had restarted into its
+    // boot loader, before its first block: the controller stays there until an image is loaded
+    // whole. It stands for the next connect as an aborted run does (the window says so itself).
+    void ImBootloaderAbgebrochen(state::Schreiblauf lauf);
 
     // An editor opens on `ziel`: a cut write of it is said again. True when one stands.
     bool BeimOeffnen(const std::string& fenster, std::int16_t ziel);

@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "comm/command_codes.h"
 #include "comm/engine_status_bar.h"
+#include "comm/mailbox_posting.h"
+#include "comm/seconds_counter.h"
 #include "firmware/frame/activation_step.h"
 #include "firmware/frame/progress_bar.h"
 #include "firmware/image/firmware_image.h"
@@ -46,6 +50,9 @@ const Rahmendaten kRahmen[] = {
      "tv260_470_150pixel.jpg", "*.pic"},
 };
 
+// How long after the acknowledged boot-loader request the status poll may take to report.
+constexpr int kNeustartMeldungSekunden = 8;
+
 }  // namespace
 
 const Rahmendaten& RahmendatenVon(std::string_view fenster) {
@@ -58,6 +65,39 @@ const Rahmendaten& RahmendatenVon(std::string_view fenster) {
 void AbbildUnvollstaendigMelden(shell::Anwendung& anwendung, Anfragefenster& f) {
     f.Ausgabe(anwendung.P().texte.Texte[52][7], kRot);
     (void)anwendung.Laeufe().Abgebrochen();
+}
+
+bool BootloaderAngefordert(shell::Anwendung& anwendung, bool gepostet) {
+    state::Programm& p = anwendung.P();
+    if (!gepostet || Gesetzt(p.verbindung.OfflineTestmode)) return false;
+    const state::Kommandopostfach& post = p.postfach;
+    auto linkSteht = [&p] { return p.verbindung.Online == 1 && p.postfach.KommAbbruch == 0; };
+    anwendung.Loop().WaitUntil([&post, &linkSteht] {
+        return post.KommandoGesendet != comm::KommandoSoftwareUpdateModusEin || !linkSteht();
+    });
+    if (post.Kommando == comm::KommandoSoftwareUpdateModusEin) {
+        comm::AnfrageZuruecknehmen(p);
+        return false;
+    }
+    // Acknowledged: the status poll after the restart (the engine's 6 s tick) reports where the
+    // controller is; the mode flags were cleared with the request.
+    const state::Modusflags& m = p.modus;
+    auto gemeldet = [&m] {
+        return Gesetzt(m.BootModusAktiv) || Gesetzt(m.ModusNormal) ||
+               Gesetzt(m.ServiceModusAktiv) || Gesetzt(m.DisplaytextModus) ||
+               Gesetzt(m.TestmodusAktiv);
+    };
+    comm::Sekundenzaehlung sekunden(p.protokoll.Sekunden2);
+    anwendung.Loop().WaitUntil([&] {
+        return gemeldet() || !linkSteht() || sekunden.Vergangen() > kNeustartMeldungSekunden;
+    });
+    return Gesetzt(m.BootModusAktiv);
+}
+
+void ImBootloaderGelassenMelden(shell::Anwendung& anwendung, Anfragefenster& f,
+                                state::Schreiblauf lauf) {
+    f.Ausgabe(anwendung.P().texte.Texte[52][7], kRot);
+    anwendung.Laeufe().ImBootloaderAbgebrochen(std::move(lauf));
 }
 
 Downloadrahmen::Downloadrahmen(ui::App& app, shell::Anwendung& anwendung, std::string name)
@@ -336,10 +376,13 @@ void Downloadrahmen::BlockVermerken(int block, int gesamt, state::Zaehlart zaehl
     // A pass of another count (the boot loader's blocks, then the library's transfer) is
     // counted as it is.
     if (!laeufe.Laeuft(Name()) || laufend->zaehlart != zaehlart)
-        laeufe.Beginnen(
-            {state::Schreiblaufart::Download, Name(), -1, Laufname(), zaehlart, 0, gesamt},
-            [this] { return UebertragungLaeuft && Loaded(); });
+        laeufe.Beginnen(Downloadlauf(gesamt, zaehlart),
+                        [this] { return UebertragungLaeuft && Loaded(); });
     laeufe.Teil(block, gesamt);
+}
+
+state::Schreiblauf Downloadrahmen::Downloadlauf(int gesamt, state::Zaehlart zaehlart) const {
+    return {state::Schreiblaufart::Download, Name(), -1, Laufname(), zaehlart, 0, gesamt};
 }
 
 void Downloadrahmen::FortschrittAnzeigen(int block, int gesamt) {

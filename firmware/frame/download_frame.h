@@ -85,6 +85,18 @@ public:
 // the run stands for the next connect as one the line cut does (shell/unfinished_runs.h).
 void AbbildUnvollstaendigMelden(shell::Anwendung& anwendung, Anfragefenster& f);
 
+// After an Abbruch in the wait for the boot loader whose request (233) was `gepostet`: whether
+// the controller is in its boot loader now. A request still waiting in the mailbox is taken back
+// and nothing of it goes out; one in flight is waited for, and once it was acknowledged the
+// status poll after the restart is, since that reports where the controller is.
+bool BootloaderAngefordert(shell::Anwendung& anwendung, bool gepostet);
+
+// A run ended before its first block, its controller restarted into its boot loader (`lauf`,
+// counted from no block): it stays there until an image is loaded whole. Says so in red in `f`,
+// and the run stands for the next connect as an aborted one (shell/unfinished_runs.h).
+void ImBootloaderGelassenMelden(shell::Anwendung& anwendung, Anfragefenster& f,
+                                state::Schreiblauf lauf);
+
 class Downloadrahmen : public ui::Form, public Anfragefenster {
 public:
     ui::Frame Meldungsrahmen{*this, "Meldungsrahmen"};
@@ -132,6 +144,9 @@ public:
     // What a run of this window writes, as the notice of a cut run names it: the window, and the
     // target chosen where it has several.
     virtual std::string Laufname() const { return Caption(); }
+    // This window's download of `gesamt` pieces, as the record of runs names it.
+    state::Schreiblauf Downloadlauf(int gesamt,
+                                    state::Zaehlart zaehlart = state::Zaehlart::Block) const;
     // The bar to `prozent` and "Spalte3": the bar, the whole percent, " %  " and `nachsatz`.
     void BalkenZeigen(double prozent, const std::string& nachsatz);
 

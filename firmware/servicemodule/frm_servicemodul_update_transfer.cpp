@@ -8,6 +8,7 @@
 #include "comm/mode_control.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "shell/application.h"
+#include "shell/unfinished_runs.h"
 #include "state/programm.h"
 
 namespace firmware {
@@ -180,6 +181,10 @@ void frmServicemodulUpdate::Ende(bool fertig, bool can) {
     // Written to its end: a cut run of this window stands no more.
     if (fertig) FertigFreigeben();
     AusgabeZeile(T(fertig ? 10 : 9, 7), kBlau);
+    // Stopped by the technician after a block went out: the module holds no whole image (a cut
+    // line has told its own run already).
+    if (!fertig && nutzerAbbruch_ && a_.Laeufe().Laeuft(Name()))
+        AbbildUnvollstaendigMelden(a_, *this);
     p_.modus.ServicemodulUpdateModus = kFalsch;
     start.SetEnabled(false);
     abbruch.SetEnabled(true);

@@ -213,13 +213,14 @@ bool frmSoftwareUpdate::CleanmodulVersionPruefen(const platform::Bytes& abbild) 
     return true;
 }
 
-void frmSoftwareUpdate::SoftwareUpdateMode_On() {
+bool frmSoftwareUpdate::SoftwareUpdateMode_On() {
     comm::ModusFlagsLoeschen(p_);
     if (Gesetzt(p_.verbindung.OfflineTestmode)) {
         p_.modus.BootModusAktiv = kWahr;
-    } else {
-        comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin);
+        return true;
     }
+    return comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin) ==
+           comm::Postergebnis::Gepostet;
 }
 
 void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung) {
@@ -302,10 +303,18 @@ void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung
         }
         PanelSetzen("Spalte1", T(27, 7));
         AusgabeZeile(T(27, 7), kBlau);
-        SoftwareUpdateMode_On();
+        const bool gepostet = SoftwareUpdateMode_On();
         warten(&p_.modus.BootModusAktiv);
         if (!Gesetzt(p_.modus.BootModusAktiv) || abgebrochen()) {
+            // A head that took 233 has restarted into its boot loader and stays there, though
+            // no block has gone yet: it must be loaded again.
+            const bool imBootloader = BootloaderAngefordert(a_, gepostet);
             Abgebrochen(*this);
+            if (imBootloader)
+                ImBootloaderGelassenMelden(
+                    a_, *this,
+                    Downloadlauf(
+                        static_cast<int>(PassesOf(ImageKind::HeadPic, abbild_).front().blocks)));
             UebertragungLaeuft = false;
             return;
         }

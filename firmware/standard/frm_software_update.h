@@ -26,7 +26,8 @@ public:
     // `nachDerPruefung`: a step of the requesting window that runs once the file has passed its
     // tests, before the machine is asked for anything; false ends the start there.
     void Start_Click(const std::function<bool()>& nachDerPruefung = {});
-    void SoftwareUpdateMode_On();
+    // True when the request went out (or the boot mode is simulated).
+    bool SoftwareUpdateMode_On();
     void FirmwareDownloadKopfCpu();
     void SendFirmwareUpdateCleanmodul();
     void SendFirmwareUpdateDozOdoz();

@@ -48,13 +48,14 @@ void Kopffenster::BildMalen(const std::string& ordner, const std::string& bild) 
     shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
 }
 
-void Kopffenster::SoftwareUpdateMode_On() {
+bool Kopffenster::SoftwareUpdateMode_On() {
     comm::ModusFlagsLoeschen(p_);
     if (Gesetzt(p_.verbindung.OfflineTestmode)) {
         p_.modus.BootModusAktiv = kWahr;
-    } else {
-        comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin);
+        return true;
     }
+    return comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin) ==
+           comm::Postergebnis::Gepostet;
 }
 
 void Kopffenster::Anhalten(const std::string& text) { VorDemSendenAblehnen(*this, text, false); }
@@ -102,7 +103,7 @@ std::optional<bool> Kopffenster::UmschaltbildNoetig(const platform::Bytes& abbil
 bool Kopffenster::BootModusAbwarten(const Kopfeinstellung& e) {
     PanelSetzen("Spalte1", T(27, 7));
     AusgabeZeile(T(27, 7), kBlau);
-    SoftwareUpdateMode_On();
+    const bool gepostet = SoftwareUpdateMode_On();
     Fortschrittsbalken = std::string(50, ' ');
     p_.protokoll.Sekunden = 0;
     int p = 0;
@@ -123,7 +124,15 @@ bool Kopffenster::BootModusAbwarten(const Kopfeinstellung& e) {
         }
         return Gesetzt(p_.modus.BootModusAktiv) || Gesetzt(p_.firmware.UpdateAbbruch);
     });
-    return !Gesetzt(p_.firmware.UpdateAbbruch);
+    if (!Gesetzt(p_.firmware.UpdateAbbruch)) return true;
+    // A head that took 233 has restarted into its boot loader and stays there, though no block
+    // has gone yet, unless it reported that it cannot enter it.
+    const bool imBootloader =
+        BootloaderAngefordert(a_, gepostet) && (p_.modus.StatB0 & kStatB0Abbruch) == 0;
+    Abgebrochen(false);
+    if (imBootloader)
+        ImBootloaderGelassenMelden(a_, *this, Downloadlauf(static_cast<int>(kKopfPass.blocks)));
+    return false;
 }
 
 void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
@@ -166,10 +175,7 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
                     p_.maschine.MaschinentypName = "HybridmodulFestadresse-Maschine 1";
             }
         }
-        if (!BootModusAbwarten(e)) {
-            Abgebrochen(false);
-            return;
-        }
+        if (!BootModusAbwarten(e)) return;
     }
 
     if (e.immerTakt50 || !Gesetzt(p_.verbindung.QtrvGewuenscht)) u_.PollIntervallSetzen(50);
@@ -179,18 +185,18 @@ void Kopffenster::KopfDownload(const Kopfeinstellung& e) {
     schleife.leereSeitenUeberspringen = AuswahlSkipBlock.Value() == 0;
     schleife.offlineAnzeigen = e.offlineAnzeigen;
     schleife.qtrvTakt = e.immerTakt50 ? 0 : 5;
-    bool gesendet = false;
     for (std::size_t pass = 0; pass < paesse.size(); ++pass) {
         AusgabeZeile(T(29, 7), kBlau);
         comm::LeitungBelegen(p_);
         const bool fertig =
             KopfBloeckeSenden(a_, *this, paesse[pass].bild, kKopfPass,
                               Gesetzt(p_.modus.BootloaderEinschritt) ? 212 : 210, schleife);
-        gesendet = gesendet || p_.postfach.BlockNr > 0;
         comm::LeitungFreigeben(p_);
         p_.protokoll.Sekunden = 0;
         if (!fertig) {
-            Abgebrochen(gesendet);
+            // The head stays in its boot loader, whichever block the run stopped at: it must be
+            // loaded again.
+            Abgebrochen(!Gesetzt(p_.verbindung.OfflineTestmode));
             return;
         }
         if (pass + 1 < paesse.size()) {

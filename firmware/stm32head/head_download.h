@@ -25,7 +25,8 @@ public:
     ui::Frame FrameSkipBlock{*this, "FrameSkipBlock"};
     ui::CheckBox AuswahlSkipBlock{*this, "AuswahlSkipBlock", &FrameSkipBlock};
 
-    void SoftwareUpdateMode_On();
+    // True when the request went out (or the boot mode is simulated).
+    bool SoftwareUpdateMode_On();
 
     static constexpr int kAbbruchTakt = 500;
 
@@ -46,6 +47,8 @@ protected:
     void Anhalten(const std::string& text);
 
 private:
+    // Asks for the boot loader and waits for it; false when the run ended meanwhile (its end
+    // told).
     bool BootModusAbwarten(const Kopfeinstellung& e);
     // The version rule; nothing when the image is refused, else whether the switch image goes
     // first.

@@ -131,6 +131,12 @@ struct Schreibfenster {
     // Looks, after the reconnect, at what the program names the machine, where a cut leaves the
     // machine answering otherwise than before.
     void (*wiedergefunden)(CutRunTest&) = nullptr;
+    // The abort table: the download window whose Abbruch ends the run, and the checks of what
+    // machine-sim holds then (the target's mode, its image without the end block), of the link
+    // and of the boxes shown; nullptr: the standard head's window, its boot loader, the link
+    // standing and no box.
+    firmware::Downloadrahmen& (*downloadfenster)(CutRunTest&) = nullptr;
+    void (*nachAbbruch)(CutRunTest&) = nullptr;
 };
 
 struct Schnittfall {
@@ -1197,9 +1203,10 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutRunTest, ::testing::ValuesIn(kSchnittfaelle),
                          testsupport::FallName());
 
 // --- a download ended by Abbruch --------------------------------------------------------------
-// The line stays; the controller keeps the blocks before the Abbruch and stays in its boot
-// loader. The window says so in red, and the next connect says it again as after a cut (its
-// first line the abort's) until a run of the same kind completes.
+// The target keeps the blocks before the Abbruch and no whole image (a head stays in its boot
+// loader, a module behind it in its update or without its end block). The window says so in
+// red, and the next connect says it again as after a cut (its first line the abort's) until a
+// run of the same kind completes.
 
 // The standard head's download: Abbruch once block `k` is on its way.
 const Schreibfenster kKopfdownloadAbbruch = [] {
@@ -1217,9 +1224,110 @@ const Schreibfenster kKopfdownloadAbbruch = [] {
 
 class AbortedDownloadTest : public CutRunTest {};
 
+// A download row ended by Abbruch in `fenster` once block `k` of the row's pass is on its way;
+// `nachAbbruch` checks what machine-sim, the link and the boxes then hold.
+Schreibfenster Abbruchzeile(const Schreibfenster& zeile,
+                            firmware::Downloadrahmen& (*fenster)(CutRunTest&),
+                            void (*nachAbbruch)(CutRunTest&)) {
+    Schreibfenster abbruch = zeile;
+    abbruch.downloadfenster = fenster;
+    abbruch.nachAbbruch = nachAbbruch;
+    abbruch.unterbrechen = [](CutRunTest& t, int k) {
+        t.loop.When(
+            [&t, k] {
+                const auto& lauf = t.P().schreiblaeufe.laufend;
+                return lauf && lauf->teile == t.F().teile && lauf->teil >= k;
+            },
+            [&t] { t.F().downloadfenster(t).abbruch.ClickByUser(); });
+    };
+    return abbruch;
+}
+
+// The target's flash without its end block; the head in its boot loader (its own image) or
+// not (a module's image it passes on).
+template <sim::FlashTarget ziel, bool kopfImBootloader>
+void OhneEndblock(CutRunTest& t) {
+    EXPECT_FALSE(t.M().State().bootLoader.Flash(ziel).EndBlockTaken());
+    EXPECT_EQ(sim::mode::InBootLoader(t.M()), kopfImBootloader);
+}
+// ... and the link stands, no box came.
+template <sim::FlashTarget ziel, bool kopfImBootloader>
+void OhneEndblockLinkSteht(CutRunTest& t) {
+    OhneEndblock<ziel, kopfImBootloader>(t);
+    EXPECT_EQ(t.P().verbindung.Online, 1);
+    EXPECT_TRUE(t.gezeigteMeldungen.empty());
+}
+
+// The service module's update stopped in its application's pass: the module stays in that
+// update, its application without the end block; its update runs with no link, and no box came.
+const Schreibfenster kServicemodulAbbruch = [] {
+    Schreibfenster zeile = Abbruchzeile(
+        kServicemodul, [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Servicemodul(); },
+        [](CutRunTest& t) {
+            EXPECT_EQ(t.M().State().serviceModuleMode, sim::ServiceModuleMode::Application);
+            EXPECT_FALSE(t.M().State().bootLoader.Flash(sim::FlashTarget::Head).EndBlockTaken());
+            EXPECT_TRUE(t.gezeigteMeldungen.empty());
+        });
+    // The window was closed after the Abbruch: the complete run opens it afresh.
+    zeile.vollstaendig = [](CutRunTest& t) {
+        t.Trennen();
+        t.ports.Anschliessen(1, t.maschine.WerkzeugEnde());
+        t.ServicemodulWaehlen();
+        t.DownloadVollenden(t.Servicemodul());
+        EXPECT_TRUE(kServicemoduldownloadArt.ganz(t));
+    };
+    return zeile;
+}();
+
+// The downloads through the STM32 head and the standard head's Cleanmodul.
+const Schreibfenster kStm32KopfdownloadAbbruch =
+    Abbruchzeile(kStm32Kopfdownload, &Hub, &OhneEndblockLinkSteht<sim::FlashTarget::Head, true>);
+const Schreibfenster kCleanmoduldownloadAbbruch =
+    Abbruchzeile(kCleanmoduldownload, &Standarddownload,
+                 &OhneEndblockLinkSteht<sim::FlashTarget::CleanModule, false>);
+// A head download's abort row ended instead once the head has taken the request for its boot
+// loader (233), before the first block: it has restarted into the boot loader and stays there.
+Schreibfenster ImBootloaderAbgebrochen(const Schreibfenster& abbruchzeile, const char* name) {
+    Schreibfenster zeile = abbruchzeile;
+    zeile.name = name;
+    zeile.unterbrechen = [](CutRunTest& t, int) {
+        t.loop.When([&t] { return sim::mode::InBootLoader(t.M()); },
+                    [&t] { t.F().downloadfenster(t).abbruch.ClickByUser(); });
+    };
+    return zeile;
+}
+const Schreibfenster kKopfdownloadAbbruchImBootloader =
+    ImBootloaderAbgebrochen(Abbruchzeile(kKopfdownload, &Standarddownload, nullptr),
+                            "standard head download in its boot loader");
+const Schreibfenster kStm32KopfdownloadAbbruchImBootloader =
+    ImBootloaderAbgebrochen(kStm32KopfdownloadAbbruch, "STM32 head download in its boot loader");
+// The charger's and the MFM module's transfers build the link anew after an Abbruch; the MFM
+// module's ends with a box that points to the status line.
+const Schreibfenster kLaderdownloadAbbruch = Abbruchzeile(kLaderdownload, &Hub, [](CutRunTest& t) {
+    OhneEndblock<sim::FlashTarget::Charger, false>(t);
+    EXPECT_TRUE(t.gezeigteMeldungen.empty());
+});
+// (The MFM flash took the end block of the module's boot loader before its firmware.)
+const Schreibfenster kMfmdownloadAbbruch = Abbruchzeile(kMfmdownload, &Hub, [](CutRunTest& t) {
+    EXPECT_LT(t.MfmBloeckeGenommen(), CutRunTest::kMfmBloecke);
+    EXPECT_FALSE(sim::mode::InBootLoader(t.M()));
+});
+
 const Schnittfall kAbbruchfaelle[] = {
     {&kKopfdownloadAbbruch, 1, 52, 7},
     {&kKopfdownloadAbbruch, CutRunTest::kDownloadBloecke / 2, 52, 7},
+    {&kKopfdownloadAbbruchImBootloader, 0, 52, 7},
+    {&kServicemodulAbbruch, 2, 52, 7},
+    {&kServicemodulAbbruch, CutRunTest::kModulAnwendungBloecke / 2, 52, 7},
+    {&kStm32KopfdownloadAbbruch, 1, 52, 7},
+    {&kStm32KopfdownloadAbbruch, CutRunTest::kStm32Bloecke / 2, 52, 7},
+    {&kCleanmoduldownloadAbbruch, 2, 52, 7},
+    {&kCleanmoduldownloadAbbruch, CutRunTest::kCleanBloecke / 2, 52, 7},
+    {&kLaderdownloadAbbruch, 2, 52, 7},
+    {&kLaderdownloadAbbruch, CutRunTest::kLaderBloecke / 2, 52, 7},
+    {&kMfmdownloadAbbruch, 2, 52, 7},
+    {&kMfmdownloadAbbruch, CutRunTest::kMfmBloecke / 2, 52, 7},
+    {&kStm32KopfdownloadAbbruchImBootloader, 0, 52, 7},
 };
 
 TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAgain) {
@@ -1229,20 +1337,27 @@ TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAg
     loop.WaitFor(5000);
 
     // The machine holds the blocks before the Abbruch (the one on its way may have arrived),
-    // not the whole image, and stays in its boot loader; the link stands and nobody was told
-    // anything in a box.
+    // not the whole image, and stays in its boot loader; the link stands (the service module's
+    // update has none) and nobody was told anything in a box.
     EXPECT_GE(F().angekommen(*this), fall.k - 1);
     EXPECT_LE(F().angekommen(*this), fall.k);
-    EXPECT_FALSE(M().State().bootLoader.Flash(sim::FlashTarget::Head).EndBlockTaken());
-    EXPECT_TRUE(sim::mode::InBootLoader(M()));
-    EXPECT_EQ(P().verbindung.Online, 1);
-    EXPECT_TRUE(gezeigteMeldungen.empty());
+    if (F().nachAbbruch != nullptr) {
+        F().nachAbbruch(*this);
+    } else {
+        EXPECT_FALSE(M().State().bootLoader.Flash(sim::FlashTarget::Head).EndBlockTaken());
+        EXPECT_TRUE(sim::mode::InBootLoader(M()));
+        EXPECT_EQ(P().verbindung.Online, 1);
+        EXPECT_TRUE(gezeigteMeldungen.empty());
+    }
     // The window: the abort, and in red that the controller must be loaded again.
-    EXPECT_EQ(Download().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
-    const std::string ausgabe = Download().Outputwindow.Text();
+    firmware::Downloadrahmen& fenster =
+        F().downloadfenster != nullptr ? F().downloadfenster(*this) : Download();
+    EXPECT_EQ(fenster.StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    const std::string ausgabe = fenster.Outputwindow.Text();
     EXPECT_TRUE(ausgabe.ends_with(T(9, 7) + "\r" + T(52, 7))) << ausgabe;
-    Download().abbruch.ClickByUser();
-    EXPECT_FALSE(Download().Visible());
+    fenster.abbruch.ClickByUser();
+    EXPECT_FALSE(fenster.Visible());
+    gezeigteMeldungen.clear();
 
     // The next connect says it again, before anything else: what ended the run, the block on
     // its way, what the controller holds.
@@ -1512,5 +1627,55 @@ const Schnittfall kVerweigerteFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(RefusedRecords, RefusedCutRecordTest,
                          ::testing::ValuesIn(kVerweigerteFaelle), testsupport::FallName());
+
+// --- Abbruch before the head took the request for its boot loader ----------------------------
+// The head answers the request busy, so it stays in the mailbox: it is taken back and never goes
+// out again, and the head keeps running its program. The window says the abort alone, and
+// nothing is recorded.
+const Schreibfenster kKopfdownloadAbbruchVorBootloader = [] {
+    Schreibfenster zeile = kKopfdownload;
+    zeile.name = "standard head download before its boot loader";
+    zeile.unterbrechen = [](CutRunTest& t, int) {
+        t.M().InjectFault({.kind = sim::FaultKind::AnswerBusy,
+                           .times = 3,
+                           .command = comm::KommandoSoftwareUpdateModusEin});
+        t.loop.When(
+            [&t] {
+                return t.P().postfach.Kommando == comm::KommandoSoftwareUpdateModusEin &&
+                       t.P().postfach.BusyZaehler > 0;
+            },
+            [&t] { t.Download().abbruch.ClickByUser(); });
+    };
+    return zeile;
+}();
+
+class AbortBeforeBootLoaderTest : public CutRunTest {};
+
+const Schnittfall kVorBootloaderFaelle[] = {{&kKopfdownloadAbbruchVorBootloader, 0, 52, 7}};
+
+TEST_P(AbortBeforeBootLoaderTest, TheRequestIsTakenBackAndNothingIsSaidOfTheFlash) {
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(0));
+    F().schreiben(*this);
+    // Longer than the restart a head that took the request would report after.
+    loop.WaitFor(15000);
+
+    EXPECT_FALSE(sim::mode::InBootLoader(M()));
+    EXPECT_EQ(BloeckeGenommen(), 0);
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_TRUE(gezeigteMeldungen.empty());
+    EXPECT_EQ(Download().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    const std::string ausgabe = Download().Outputwindow.Text();
+    EXPECT_TRUE(ausgabe.ends_with(T(9, 7))) << ausgabe;
+    EXPECT_EQ(ausgabe.find(T(52, 7)), std::string::npos) << ausgabe;
+    Download().abbruch.ClickByUser();
+
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_TRUE(std::ranges::none_of(
+        gezeigteMeldungen, [this](const std::string& m) { return m.starts_with(T(9, 7) + "\n"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aborts, AbortBeforeBootLoaderTest,
+                         ::testing::ValuesIn(kVorBootloaderFaelle), testsupport::FallName());
 
 }  // namespace
