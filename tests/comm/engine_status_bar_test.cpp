@@ -189,6 +189,46 @@ TEST_F(StatusBarTest, APanelIsWrittenWhenItsTextChanged) {
     EXPECT_EQ(fenster->Panel("Message"), meldung);
 }
 
+// Of the nine panels a steady poll changes the blinking name and the mailbox's command: a
+// panel's text is built only when what it is built from changed, not nine texts every cycle.
+// A new language's text is built, and a bar written under the engine gets every panel again.
+TEST_F(StatusBarTest, APanelsTextIsBuiltWhenWhatItShowsChanged) {
+    p.maschine.MaschinentypName = "T330K";
+    engine.VerbindungAufbauen();
+    auto antworten = [&](int anzahl) {
+        for (int i = 0; i < anzahl; ++i) {
+            Bis([&] { return p.protokoll.TelegrammGesendet == kWahr; });
+            Bis([&] { return p.protokoll.TelegrammGesendet == kFalsch; });
+        }
+    };
+    antworten(4);
+    const std::uint64_t zyklenVorher = engine.ZyklenGelaufen();
+    const std::uint64_t gebautVorher = engine.Intern().PanelTexteGebaut;
+    antworten(10);
+    const std::uint64_t zyklen = engine.ZyklenGelaufen() - zyklenVorher;
+    const std::uint64_t gebaut = engine.Intern().PanelTexteGebaut - gebautVorher;
+    ASSERT_GE(zyklen, 20u);
+    // "Status" and "Mode" follow the link in every cycle; of the others only what changed.
+    EXPECT_LE(gebaut, 2 * zyklen + 2 * 10) << zyklen << " cycles";
+
+    p.texte.Texte[15][1] = "SB-0:";
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("StatB0"), "SB-0:00");
+    p.modus.StatB1 = 0x4C;
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("StatB1"), "(16,1)4C");
+
+    const std::string statusbyte = fenster->Panel("StatB2");
+    const std::string busy = fenster->Panel("AnzKommWied");
+    ASSERT_EQ(statusbyte.rfind("(17,1)", 0), 0u) << statusbyte;
+    ASSERT_EQ(busy.rfind("B:", 0), 0u) << busy;
+    fenster->sbrStatus.Panel("StatB2").SetText("");
+    fenster->sbrStatus.Panel("AnzKommWied").SetText("");
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("StatB2"), statusbyte);
+    EXPECT_EQ(fenster->Panel("AnzKommWied"), busy);
+}
+
 TEST_F(StatusBarTest, InOfflineTestModeTheNameStaysAndTheT470KVariantIsAdded) {
     p.verbindung.OfflineTestmode = kWahr;
     p.maschine.MaschinentypName = "T470K";
