@@ -89,6 +89,17 @@ struct Engineintern {
     // the bar is at PanelStand, as the engine's writes left it; empty until the first write.
     std::array<std::optional<std::string>, StatuspanelAnzahl> PanelTexte;
     std::uint64_t PanelStand = 0;
+    // What a panel's text was last built from: the numbers it shows (the first says which way
+    // it was built) and the table's texts in it. A panel whose sources are as they were is not
+    // built again; a steady poll changes two or three of the nine. Valid with PanelTexte.
+    struct Panelquelle {
+        static constexpr std::size_t kZahlen = 24;
+        std::array<std::int64_t, kZahlen> zahlen{};
+        std::size_t anzahl = 0;
+        std::array<std::string, 2> texte;
+    };
+    std::array<std::optional<Panelquelle>, StatuspanelAnzahl> PanelQuellen;
+    std::uint64_t PanelTexteGebaut = 0;  // panel texts built since the start
     // What the menus of families 0 and 4 were last set for, and the menus' stamp as that pass
     // left them: a cycle that finds both as they were leaves the menus alone.
     struct Menuegrundlage {

@@ -1,6 +1,8 @@
 #include "comm/engine_status_bar.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +24,7 @@ constexpr std::string_view UnbekanntesKommando = "unbekanntes Kommando, Software
 
 // Writes a panel whose text changed.
 void StatuspanelSchreiben(Enginekontext& e, Statuspanel panel, std::string_view text) {
+    ++e.intern.PanelTexteGebaut;
     std::optional<std::string>& gezeigt = e.intern.PanelTexte[static_cast<std::size_t>(panel)];
     if (gezeigt && *gezeigt == text) return;
     if (gezeigt)
@@ -29,6 +32,24 @@ void StatuspanelSchreiben(Enginekontext& e, Statuspanel panel, std::string_view 
     else
         gezeigt.emplace(text);
     e.fenster.PanelText(panel, text);
+}
+
+// True when the panel's text was last built from these numbers and table texts, so that it
+// needs no building; otherwise they are kept as what the text is now built from.
+bool QuelleUnveraendert(Enginekontext& e, Statuspanel panel, std::initializer_list<std::int64_t> zahlen,
+                        std::string_view text1 = {}, std::string_view text2 = {}) {
+    using Quelle = Engineintern::Panelquelle;
+    std::optional<Quelle>& quelle = e.intern.PanelQuellen[static_cast<std::size_t>(panel)];
+    if (quelle && quelle->anzahl == zahlen.size() &&
+        std::equal(zahlen.begin(), zahlen.end(), quelle->zahlen.begin()) &&
+        quelle->texte[0] == text1 && quelle->texte[1] == text2)
+        return true;
+    if (!quelle) quelle.emplace();
+    quelle->anzahl = std::min(zahlen.size(), Quelle::kZahlen);
+    std::copy_n(zahlen.begin(), quelle->anzahl, quelle->zahlen.begin());
+    quelle->texte[0].assign(text1);
+    quelle->texte[1].assign(text2);
+    return false;
 }
 
 // "online - <text>": text (5, 1), " - " and the mode's text.
@@ -217,12 +238,16 @@ void Statusbytes(Enginekontext& e) {
                                                 Statuspanel::StatB2, Statuspanel::StatB3};
     std::string& t = e.intern.Text1;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        t = e.Text(15 + static_cast<int>(i));
+        const std::string& name = e.Text(15 + static_cast<int>(i));
+        if (QuelleUnveraendert(e, panels[i], {bytes[i]}, name)) continue;
+        t = name;
         HexAnhaengen(t, bytes[i], 2);
         StatuspanelSchreiben(e, panels[i], t);
     }
+    const std::uint8_t kommando = e.p.postfach.Kommando;
+    if (QuelleUnveraendert(e, Statuspanel::StatB4, {kommando})) return;
     t = "Cmd:";
-    ZahlAnhaengen(t, e.p.postfach.Kommando);
+    ZahlAnhaengen(t, kommando);
     StatuspanelSchreiben(e, Statuspanel::StatB4, t);
 }
 
@@ -231,9 +256,11 @@ void Wiederholungen(Enginekontext& e) {
     std::string& t = e.intern.Text1;
     const std::int16_t aufgegeben = p.displaytext.DisplaytextWiederholungen;
     if (p.verbindung.Online == 1 && aufgegeben >= 1) {
+        if (QuelleUnveraendert(e, Statuspanel::AnzKommWied, {0, aufgegeben}, e.Text(20))) return;
         t = e.Text(20);
         ZahlAnhaengen(t, aufgegeben);
     } else {
+        if (QuelleUnveraendert(e, Statuspanel::AnzKommWied, {1, e.intern.MaxBusyAnzeige})) return;
         t = "B:";
         ZahlAnhaengen(t, e.intern.MaxBusyAnzeige);
     }
@@ -247,6 +274,9 @@ void Meldung(Enginekontext& e) {
     if (fehler != 0) {
         for (const Fehleranzeige& anzeige : Fehlercodes) {
             if (anzeige.code != fehler) continue;
+            // Shown as it stands, whatever it was built from.
+            if (anzeige.textIndex != 0 || !anzeige.festerText.empty())
+                e.intern.PanelQuellen[static_cast<std::size_t>(Statuspanel::Message)].reset();
             if (anzeige.textIndex != 0) {
                 t = e.Text(anzeige.textIndex);
                 // ZahlAnhaengen puts the blank before the count.
@@ -260,10 +290,14 @@ void Meldung(Enginekontext& e) {
     }
     const std::uint8_t k = p.postfach.Kommando;
     if (k == 9 || k == 10) {
+        if (QuelleUnveraendert(e, Statuspanel::Message, {0}, e.Text(26, 7))) return;
         StatuspanelSchreiben(e, Statuspanel::Message, e.Text(26, 7));
         return;
     }
     if (Gesetzt(p.modus.TestmodusAktiv)) {
+        if (QuelleUnveraendert(e, Statuspanel::Message,
+                               {1, p.tester.TesterKommando, p.tester.TesterMesswertKennung}))
+            return;
         t = "Kommando:";
         ZahlAnhaengen(t, p.tester.TesterKommando);
         t += "   Messwert:";
@@ -272,6 +306,16 @@ void Meldung(Enginekontext& e) {
         return;
     }
     const Modultabelle& m = p.module;
+    // The count and ten modules' variant/address and version, two bytes each to a number.
+    auto paar = [&](std::size_t i) -> std::int64_t {
+        return (static_cast<std::int64_t>(m.ModulVariante[i] * 16 + m.ModulAdresse[i]) << 8) |
+               m.ModulVersion[i];
+    };
+    if (QuelleUnveraendert(e, Statuspanel::Message,
+                           {2, m.ModulAnzahl, paar(0), paar(1), paar(2), paar(3), paar(4), paar(5),
+                            paar(6), paar(7), paar(8), paar(9)},
+                           e.Text(21), e.Text(22)))
+        return;
     t = e.Text(21);
     HexAnhaengen(t, m.ModulAnzahl);
     t += "  ";
@@ -316,8 +360,10 @@ void HexAnhaengen(std::string& text, std::uint32_t zahl, int stellen) {
 void StatusleisteAuffrischen(Enginekontext& e) {
     // A bar that changed since the engine last wrote it (another writer, panels laid out anew)
     // has every panel written again.
-    if (e.fenster.StatusleisteStand() != e.intern.PanelStand)
+    if (e.fenster.StatusleisteStand() != e.intern.PanelStand) {
         for (std::optional<std::string>& text : e.intern.PanelTexte) text.reset();
+        for (auto& quelle : e.intern.PanelQuellen) quelle.reset();
+    }
     const bool kanalOffen = e.kanal.getComOpen();
     VerbindungZeigen(e, kanalOffen);
     ModusZeigen(e, kanalOffen);

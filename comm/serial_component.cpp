@@ -48,6 +48,7 @@ int SerielleSchnittstelle::Output(std::span<const std::uint8_t> bytes) {
 int SerielleSchnittstelle::InBufferCount() {
     if (const std::optional<int> anzahl = std::exchange(bekannteAnzahl_, std::nullopt))
         return *anzahl;
+    if (wache_.Armed()) return 0;  // nothing came yet: the watch would have counted it
     return port_.InBufferCount();
 }
 

@@ -45,6 +45,11 @@ public:
 // the engine asks right after each of them, and each ask is a system call. Input only grows
 // until the next read or discard, so the kept count is never more than waits; any other call
 // of the port forgets it.
+//
+// While the watch waits, a count is none without asking the driver: the watch is armed only on
+// a quiet line, as far as the loop has looked nothing came since, and when something comes the
+// watch counts it and wakes the engine. The engine asks at the start of every cycle, also in
+// the one that sends the next request, whose discard empties the input anyway.
 class SerielleSchnittstelle final : public SeriellesBauteil {
 public:
     SerielleSchnittstelle(platform::SerialPort& port, ui::Loop& loop);

@@ -204,10 +204,17 @@ int SerialPort::ApplyLineSettings() {
     return comm_error::kNone;
 }
 
+bool SerialPort::LineHungUp() {
+    ++lineCalls_;
+    return HasHungUp(fd_);
+}
+
 bool SerialPort::FlushKeptOutput() {
     std::size_t done = 0;
     bool deviceOk = true;
     while (done < keptOutput_.size()) {
+        ++lineCalls_;
+        ++writes_;
         const ssize_t n = ::write(fd_, keptOutput_.data() + done, keptOutput_.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
@@ -236,13 +243,14 @@ SerialPort::Bytes SerialPort::Input() {
         std::size_t want = sizeof chunk;
         if (inputLen_ > 0) want = std::min(want, static_cast<std::size_t>(inputLen_) - data.size());
         if (want == 0) break;
+        ++lineCalls_;
         const ssize_t n = ::read(fd_, chunk, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         // Without data a read gives 0 (no minimum count is set), and so does a device that
         // has hung up (unplugged adapter, far end of a pseudo-terminal closed); poll tells them
         // apart. A failure after some bytes is reported by the next call.
-        if (n < 0 || (n == 0 && HasHungUp(fd_))) {
+        if (n < 0 || (n == 0 && LineHungUp())) {
             Fail(data.empty() ? comm_error::kReadError : comm_error::kNone);
             return data;
         }
@@ -268,12 +276,13 @@ int SerialPort::InBufferCount() {
     }
     FlushKeptOutput();
     int count = 0;
+    ++lineCalls_;
     // A terminal device's hang-up (an adapter unplugged, the far end of a pseudo-terminal
     // closed) fails the count itself; the master side of a pseudo-terminal (a port linked to
     // /dev/ptmx) still counts 0 after its far end closed, and only poll tells that from a
     // quiet line. Only there is the poll spent: a polling engine counts many times a second.
     if (::ioctl(fd_, FIONREAD, &count) != 0 ||
-        (count == 0 && countsAfterHangUp_ && HasHungUp(fd_))) {
+        (count == 0 && countsAfterHangUp_ && LineHungUp())) {
         Fail(comm_error::kReadError);
         return 0;
     }
@@ -284,6 +293,7 @@ int SerialPort::InBufferCount() {
 int SerialPort::SetInBufferCount(int count) {
     if (!PortOpen()) return Fail(comm_error::kPortNotOpen);
     if (count != 0) return Fail(comm_error::kInvalidPropertyValue);
+    ++lineCalls_;
     ::tcflush(fd_, TCIFLUSH);
     return Fail(comm_error::kNone);
 }
@@ -295,6 +305,7 @@ int SerialPort::OutBufferCount() {
     }
     FlushKeptOutput();
     int queued = 0;
+    ++lineCalls_;
     if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) queued = 0;
     Fail(comm_error::kNone);
     return queued + static_cast<int>(keptOutput_.size());
@@ -304,6 +315,7 @@ int SerialPort::SetOutBufferCount(int count) {
     if (!PortOpen()) return Fail(comm_error::kPortNotOpen);
     if (count != 0) return Fail(comm_error::kInvalidPropertyValue);
     keptOutput_.clear();
+    ++lineCalls_;
     ::tcflush(fd_, TCOFLUSH);
     return Fail(comm_error::kNone);
 }

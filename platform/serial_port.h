@@ -85,6 +85,11 @@ public:
 
     // The open descriptor (readable when input waits), -1 when closed.
     int NativeHandle() const { return fd_; }
+    // The calls into the driver that the exchanges above made (reads, writes, counts, discards
+    // and looks for a hang-up), and how many of them were writes: what an exchange costs the
+    // system.
+    std::uint64_t LineCalls() const { return lineCalls_; }
+    std::uint64_t Writes() const { return writes_; }
     // The device that port number `port` names.
     std::filesystem::path DevicePath(int port) const;
 
@@ -93,12 +98,16 @@ private:
     int Open();
     void Close();
     int ApplyLineSettings();
+    // Whether the open line has hung up (a look of its own at the driver).
+    bool LineHungUp();
     // Hands kept output to the driver as far as it takes it; false on a device error.
     bool FlushKeptOutput();
 
     HostEnv env_;
     int fd_ = -1;
     bool countsAfterHangUp_ = false;  // a pseudo-terminal's master: counts 0 when hung up
+    std::uint64_t lineCalls_ = 0;
+    std::uint64_t writes_ = 0;
     int lastError_ = comm_error::kNone;
     int port_ = 1;
     SerialSettings settings_;

@@ -51,6 +51,9 @@ std::unique_ptr<ControlView> MakeProgressBarView(ui::ProgressBar&, ViewContext&,
 std::unique_ptr<ControlView> MakePictureBoxView(ui::PictureBox&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeImageView(ui::Image&, ViewContext&, QWidget* parent);
 std::unique_ptr<ControlView> MakeStatusBarView(ui::StatusBar&, ViewContext&, QWidget* parent);
+// How often the panels of a status bar's widget have worked out the height their text needs
+// (0 for any other widget).
+std::uint64_t StatusPanelHeightsMeasured(const QWidget& barWidget);
 std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidget* parent);
 // How many cells a grid's widget has painted so far: a grid paints only the cells whose look
 // changed (0 for any other widget).

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,8 +124,31 @@ public:
         setMaximumSize(wanted_ < 0 ? QWIDGETSIZE_MAX : wanted_, QWIDGETSIZE_MAX);
     }
 
-    // The height the panel needs for its text (a line of another script may need more).
-    int LeastHeight() const { return Heights().least; }
+    // The height the panel needs for its text (a line of another script may need more). It is
+    // measured again only after something it is measured from changed: the bar asks every
+    // panel at every sync, and a poll changes one or two of them.
+    int LeastHeight() const {
+        if (leastAt_ != shapeStamp_) {
+            least_ = Heights().least;
+            leastAt_ = shapeStamp_;
+        }
+        return least_;
+    }
+
+    // The panel's look as a layout sees it: the alignment and the frame.
+    void SetShape(Qt::Alignment alignment, int frameStyle) {
+        if (this->alignment() != alignment) {
+            setAlignment(alignment);
+            ++shapeStamp_;
+        }
+        if (this->frameStyle() != frameStyle) {
+            setFrameStyle(frameStyle);
+            ++shapeStamp_;
+        }
+    }
+
+    // How often the panel's heights were looked for (worked out or found kept by the text).
+    std::uint64_t HeightsMeasured() const { return heightsMeasured_; }
 
     QSize sizeHint() const override { return {std::max(0, wanted_), Heights().hint}; }
     QSize minimumSizeHint() const override { return {0, Heights().least}; }
@@ -137,6 +161,8 @@ protected:
     // A larger font may leave the size as it was (the bar keeps its height).
     void changeEvent(QEvent* event) override {
         QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            ++shapeStamp_;
         if (event->type() == QEvent::FontChange) Elide();
     }
     // QLabel lays its text out anew at every paint, and a poll rewrites a panel after every
@@ -201,6 +227,7 @@ private:
     // after every new text, and a poll writes one several times a second; one line of Latin
     // letters in the same font and frame always asks the same, so that is measured once.
     LineHeights Heights() const {
+        ++heightsMeasured_;
         const QString shown = text();
         // The ellipsis is the one a shortened text ends in.
         const bool oneLatinLine = std::all_of(shown.begin(), shown.end(), [](QChar c) {
@@ -299,7 +326,10 @@ private:
         const QString shortened = shortened_.Get({room, font()}, full_, [&] {
             return QFontMetrics(font()).elidedText(full_, Qt::ElideRight, room);
         });
-        if (text() != shortened) setText(shortened);
+        if (text() != shortened) {
+            setText(shortened);
+            ++shapeStamp_;
+        }
     }
 
     struct HeightKey {
@@ -316,6 +346,12 @@ private:
     mutable std::optional<HeightKey> heightKey_;
     mutable std::array<std::optional<LineHeights>, 2> heights_;
     mutable std::unique_ptr<QLabel> apart_;
+    // Counts the changes of what the least height is measured from (the text shown, the font,
+    // the style, the alignment and the frame); least_ was measured at leastAt_.
+    std::uint64_t shapeStamp_ = 1;
+    mutable std::uint64_t leastAt_ = 0;
+    mutable int least_ = 0;
+    mutable std::uint64_t heightsMeasured_ = 0;
     QString full_;
     int wanted_ = 0;
     bool pinned_ = false;
@@ -438,26 +474,31 @@ private:
     void ApplyKind() override {
         Dock();
         ApplyColors(true, true);
-        const std::vector<ui::StatusPanel*> panels = bar_.Panels();
+        const auto count = static_cast<std::size_t>(bar_.PanelCount());
+        auto panel = [this](std::size_t i) -> ui::StatusPanel& {
+            return bar_.Panel(static_cast<int>(i) + 1);
+        };
         // Which labels the bar holds, in order, with their stretch; rebuilt only when it changes.
-        std::vector<std::pair<PanelLabel*, int>> layout;
+        std::vector<std::pair<PanelLabel*, int>>& layout = nextLayout_;
+        layout.clear();
         if (bar_.Style() == 1) {
             simple_->SetWanted(-1);
             simple_->SetFullText(PlainCaption(bar_.SimpleText(), false));
             layout.emplace_back(simple_, 1);
         } else {
-            while (labels_.size() < panels.size()) {
+            while (labels_.size() < count) {
                 labels_.push_back(NewLabel());
                 WirePanel(labels_.back(), labels_.size() - 1);
             }
-            keys_.resize(panels.size());
-            shown_.resize(panels.size());
-            for (std::size_t i = 0; i < panels.size(); ++i) {
-                if (keys_[i] != panels[i]->Key()) keys_[i] = panels[i]->Key();
+            keys_.resize(count);
+            shown_.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const ui::StatusPanel& p = panel(i);
+                if (keys_[i] != p.Key()) keys_[i] = p.Key();
                 // A poll rewrites one panel (or makes one blink): the others stay as they are.
-                Shown now = Shown::Of(*panels[i], labels_[i]->font());
-                if (!shown_[i] || *shown_[i] != now) {
-                    now.stretch = ApplyPanel(*labels_[i], *panels[i]);
+                if (!shown_[i] || !shown_[i]->Shows(p, labels_[i]->font())) {
+                    Shown now = Shown::Of(p, labels_[i]->font());
+                    now.stretch = ApplyPanel(*labels_[i], p);
                     shown_[i] = std::move(now);
                 }
                 layout.emplace_back(labels_[i], shown_[i]->stretch);
@@ -475,8 +516,7 @@ private:
         if (bar_.Style() == 1) {
             simple_->show();
         } else {
-            for (std::size_t i = 0; i < panels.size(); ++i)
-                labels_[i]->setVisible(panels[i]->Visible());
+            for (std::size_t i = 0; i < count; ++i) labels_[i]->setVisible(panel(i).Visible());
         }
         FitPanels();
     }
@@ -564,9 +604,7 @@ private:
                                          : panel.Alignment() == ui::Align::Center ? Qt::AlignHCenter
                                                                                   : Qt::AlignLeft) |
                                         Qt::AlignVCenter;
-        if (label.alignment() != alignment) label.setAlignment(alignment);
-        if (label.frameStyle() != FrameOf(panel.Bevel()))
-            label.setFrameStyle(FrameOf(panel.Bevel()));
+        label.SetShape(alignment, FrameOf(panel.Bevel()));
         if (const QString tip = ToQString(panel.ToolTipText()); label.toolTip() != tip)
             label.setToolTip(tip);
         label.setEnabled(panel.Enabled());
@@ -612,10 +650,13 @@ private:
                     font,
                     0};
         }
-        bool operator!=(const Shown& o) const {
-            return text != o.text || toolTip != o.toolTip || enabled != o.enabled ||
-                   alignment != o.alignment || bevel != o.bevel || autoSize != o.autoSize ||
-                   width != o.width || minWidth != o.minWidth || font != o.font;
+        // Whether the panel in the font is what this shows (compared in place: a sync asks
+        // it of every panel).
+        bool Shows(const ui::StatusPanel& panel, const QFont& inFont) const {
+            return text == panel.Text() && toolTip == panel.ToolTipText() &&
+                   enabled == panel.Enabled() && alignment == panel.Alignment() &&
+                   bevel == panel.Bevel() && autoSize == panel.AutoSize() &&
+                   width == panel.Width() && minWidth == panel.MinWidth() && font == inFont;
         }
     };
 
@@ -631,6 +672,7 @@ private:
     std::vector<std::string> keys_;
     std::vector<std::optional<Shown>> shown_;  // by label, as ApplyPanel last applied it
     std::vector<std::pair<PanelLabel*, int>> layout_;
+    std::vector<std::pair<PanelLabel*, int>> nextLayout_;  // reused by every sync
     std::optional<Fit> fitted_;  // what the panels were last laid out for
     bool relayout_ = false;      // the bar's row holds other labels than at the last layout
 };
@@ -640,6 +682,15 @@ private:
 std::unique_ptr<ControlView> MakeStatusBarView(ui::StatusBar& c, ViewContext& ctx,
                                                QWidget* parent) {
     return std::make_unique<StatusBarView>(c, ctx, parent);
+}
+
+std::uint64_t StatusPanelHeightsMeasured(const QWidget& barWidget) {
+    if (dynamic_cast<const PanelBar*>(&barWidget) == nullptr) return 0;
+    std::uint64_t measured = 0;
+    for (const QLabel* label : barWidget.findChildren<const QLabel*>(Qt::FindDirectChildrenOnly))
+        if (const auto* panel = dynamic_cast<const PanelLabel*>(label))
+            measured += panel->HeightsMeasured();
+    return measured;
 }
 
 }  // namespace qtview

@@ -26,7 +26,10 @@ constexpr const char* PanelSchluessel[] = {"Status", "Mode",   "StatB0",      "S
 
 EngineFensterdienste::EngineFensterdienste(Anwendung& anwendung) : a_(anwendung) {}
 
-frmService& EngineFensterdienste::F() const { return a_.Fenster<frmService>(); }
+frmService& EngineFensterdienste::F() const {
+    if (hauptfenster_ == nullptr) hauptfenster_ = &a_.Fenster<frmService>();
+    return *hauptfenster_;
+}
 
 std::int32_t EngineFensterdienste::PollIntervall() const {
     return static_cast<std::int32_t>(F().Timer2.Interval());

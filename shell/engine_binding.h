@@ -59,6 +59,9 @@ public:
 private:
     frmService& F() const;
     Anwendung& a_;
+    // The main window, once looked up: the store keeps a window for the whole run, and the
+    // engine asks for it several times in every cycle.
+    mutable frmService* hauptfenster_ = nullptr;
 };
 
 class Kommunikation {

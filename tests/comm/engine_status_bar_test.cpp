@@ -160,9 +160,10 @@ TEST_F(StatusBarTest, TheMachineNameBlinksWithTheAnswersInTheStandardSet) {
     }
 }
 
-// A steady poll changes little but the blinking name and the mailbox's command: a panel is
-// handed its text when the text changed, or when the bar changed under the engine (a panel
-// written by someone else), not nine texts every cycle.
+// A steady poll changes little but the blinking name and the mailbox's command: a panel's text
+// is built when what it shows changed and handed over when the text changed, or when the bar
+// changed under the engine (a panel written by someone else), not nine texts every cycle. A new
+// language's text is built too.
 TEST_F(StatusBarTest, APanelIsWrittenWhenItsTextChanged) {
     p.maschine.MaschinentypName = "T330K";
     engine.VerbindungAufbauen();
@@ -175,18 +176,30 @@ TEST_F(StatusBarTest, APanelIsWrittenWhenItsTextChanged) {
     antworten(4);
     const std::uint64_t zyklenVorher = engine.ZyklenGelaufen();
     const int geschriebenVorher = fenster->panelGeschrieben;
+    const std::uint64_t gebautVorher = engine.Intern().PanelTexteGebaut;
     antworten(10);
     const std::uint64_t zyklen = engine.ZyklenGelaufen() - zyklenVorher;
     const int geschrieben = fenster->panelGeschrieben - geschriebenVorher;
+    const std::uint64_t gebaut = engine.Intern().PanelTexteGebaut - gebautVorher;
     ASSERT_GE(zyklen, 20u);
     EXPECT_GE(geschrieben, 10);  // the name, at every answer
     EXPECT_LE(geschrieben, 3 * 10);
+    // "Status" and "Mode" follow the link in every cycle; of the others only what changed.
+    EXPECT_LE(gebaut, 2 * zyklen + 2 * 10) << zyklen << " cycles";
 
     const std::string meldung = fenster->Panel("Message");
+    const std::string statusbyte = fenster->Panel("StatB2");
     ASSERT_FALSE(meldung.empty());
+    ASSERT_EQ(statusbyte.rfind("(17,1)", 0), 0u) << statusbyte;
     fenster->sbrStatus.Panel("Message").SetText("");
+    fenster->sbrStatus.Panel("StatB2").SetText("");
     Zyklus();
     EXPECT_EQ(fenster->Panel("Message"), meldung);
+    EXPECT_EQ(fenster->Panel("StatB2"), statusbyte);
+
+    p.texte.Texte[15][1] = "SB-0:";
+    Zyklus();
+    EXPECT_EQ(fenster->Panel("StatB0").rfind("SB-0:", 0), 0u) << fenster->Panel("StatB0");
 }
 
 TEST_F(StatusBarTest, InOfflineTestModeTheNameStaysAndTheT470KVariantIsAdded) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "platform/clock.h"
@@ -107,6 +108,29 @@ TEST_F(SerialComponentTest, ACountJustTakenAnswersTheNextAskOnce) {
     ASSERT_TRUE(nachlegen(0x05, 1));
     ASSERT_EQ(bauteil.Output(std::vector<std::uint8_t>{0x10}), 0);
     EXPECT_EQ(bauteil.InBufferCount(), 1);
+}
+
+// The engine asks for the count at the start of every cycle. While the watch waits on a quiet
+// line the answer is none, and the driver is not asked: what comes meanwhile the watch counts
+// when the loop runs it, and that count answers the engine's next ask.
+TEST_F(SerialComponentTest, ACountWhileTheWatchWaitsAsksTheDriverNothing) {
+    ASSERT_EQ(bauteil.SetPortOpen(true), 0);
+    ASSERT_TRUE(bauteil.EingangMelden(melden));
+    const std::uint64_t vorher = port.LineCalls();
+    EXPECT_EQ(bauteil.InBufferCount(), 0);
+    EXPECT_EQ(bauteil.InBufferCount(), 0);
+    EXPECT_EQ(port.LineCalls(), vorher);
+
+    pty.Write({0xAA, 0x01});
+    pollfd lesbar{port.NativeHandle(), POLLIN, 0};
+    ASSERT_EQ(::poll(&lesbar, 1, 5000), 1);  // there, and no loop turn has run the watch yet
+    EXPECT_EQ(bauteil.InBufferCount(), 0);
+    EXPECT_EQ(port.LineCalls(), vorher);
+    ASSERT_TRUE(Bis([&] { return meldungen > 0; }));
+    EXPECT_EQ(port.LineCalls(), vorher + 1) << "the watch's count";
+    EXPECT_EQ(bauteil.InBufferCount(), 2);
+    EXPECT_EQ(bauteil.Input().size(), 2u);
+    EXPECT_EQ(bauteil.LastError(), 0);
 }
 
 TEST_F(SerialComponentTest, AHungUpLineIsToldOnceAndThenNoLongerPromised) {

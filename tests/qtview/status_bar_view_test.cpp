@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -177,6 +178,38 @@ TEST_F(StatusBarViewTest, ANewTextThatFitsItsPanelLaysNothingOut) {
     const int gap = before[3].x() - before[2].right() - 1;
     EXPECT_EQ(panels[3]->x(), panels[2]->geometry().right() + 1 + gap)
         << "the message panel follows the grown panel";
+}
+
+// Every sync asks each panel for the height its text needs; a panel answers from what it
+// measured while its text, font and frame stay: a poll's new texts in one panel measure that
+// panel alone, once a text, and a sync that finds the bar as it was measures nothing.
+TEST_F(StatusBarViewTest, ANewTextMeasuresItsOwnPanelAlone) {
+    auto settled = [&] {
+        Turn();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    // The first sync after the window came up measures the panels its showing restyled.
+    form->sbrStatus.Panel("StatB0").SetText("SB0:01");
+    settled();
+    const std::uint64_t before = qtview::StatusPanelHeightsMeasured(*bar);
+    for (int i = 0; i < 5; ++i) settled();
+    EXPECT_EQ(qtview::StatusPanelHeightsMeasured(*bar), before) << "nothing changed";
+
+    constexpr int kTexts = 12;
+    for (int i = 0; i < kTexts; ++i) {
+        form->sbrStatus.Panel("StatB0").SetText("SB0:" + std::to_string(10 + i));
+        settled();
+        settled();
+    }
+    const std::uint64_t measured = qtview::StatusPanelHeightsMeasured(*bar) - before;
+    EXPECT_GE(measured, 1u);
+    EXPECT_LE(measured, static_cast<std::uint64_t>(kTexts)) << "the other panels measured too";
+
+    // A text in another script may need another height: it is measured, and the bar follows.
+    form->sbrStatus.Panel("Mode").SetText("κανονική");
+    settled();
+    EXPECT_GT(qtview::StatusPanelHeightsMeasured(*bar) - before, measured);
+    EXPECT_EQ(ShownPanels(*bar)[1]->text().toStdString(), "κανονική");
 }
 
 // A poll shows a few dozen texts in turn: one that comes again is on the screen as it was the

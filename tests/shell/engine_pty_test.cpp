@@ -1,9 +1,9 @@
 // The real program against machine-sim on a pseudo-terminal, in real time: the simulator is
 // linked as COM1, a click on the computer picture goes online, the status bar shows what the
-// simulator's status answers carry, and stopping the simulator (its pseudo-terminal closed under
-// the program) drops the link as a port error, brings the connection-lost message once, frees
-// the port and leaves the tool offline, its engine resting as before the connect. Every wait is
-// bounded.
+// simulator's status answers carry, each status poll costs the line five calls into the driver,
+// and stopping the simulator (its pseudo-terminal closed under the program) drops the link as a
+// port error, brings the connection-lost message once, frees the port and leaves the tool
+// offline, its engine resting as before the connect. Every wait is bounded.
 
 #include <chrono>
 #include <cstdint>
@@ -95,6 +95,21 @@ TEST_F(EnginePtyTest, StatusBytesOfTheSimulatorAndTheConnectionLostWhenItStops) 
     EXPECT_EQ(f.sbrStatus.Panel("Mode").Text(), p.texte.Texte[10][1]);
     EXPECT_EQ(f.Label_on_offline.Caption(), p.texte.Texte[5][1] + " - " + p.texte.Texte[10][1]);
     EXPECT_EQ(p.maschine.MaschinentypName, "TV/X 260/470 K/J");
+    EXPECT_EQ(p.postfach.KommFehler, 0);
+
+    // Each status poll costs the line five calls into the driver: the discard before the
+    // request, its write, the look whether it has left, the count when the answer comes and its
+    // read. A cycle that meets a quiet line while the engine sleeps on its watch (the seconds
+    // tick) asks the driver nothing.
+    constexpr std::uint64_t kAnfragen = 8;
+    const platform::SerialPort& port = f.MSComm1;
+    const std::uint64_t aufrufeVorher = port.LineCalls();
+    const std::uint64_t anfragenVorher = port.Writes();
+    ASSERT_TRUE(Bis([&] { return port.Writes() >= anfragenVorher + kAnfragen; }, 20s));
+    ASSERT_TRUE(Bis([&] { return p.protokoll.TelegrammGesendet == state::kFalsch; }, 2s));
+    const std::uint64_t anfragen = port.Writes() - anfragenVorher;
+    const std::uint64_t aufrufe = port.LineCalls() - aufrufeVorher;
+    EXPECT_LE(aufrufe, 5 * anfragen) << aufrufe << " calls for " << anfragen << " requests";
     EXPECT_EQ(p.postfach.KommFehler, 0);
 
     // The simulator goes away: the connection is lost, the message comes once. The message
