@@ -44,7 +44,7 @@ bool QuelleUnveraendert(Enginekontext& e, Statuspanel panel, std::initializer_li
         std::equal(zahlen.begin(), zahlen.end(), quelle->zahlen.begin()) &&
         quelle->texte[0] == text1 && quelle->texte[1] == text2)
         return true;
-    if (!quelle) quelle.emplace();
+    if (!quelle) quelle = Quelle{};
     quelle->anzahl = std::min(zahlen.size(), Quelle::kZahlen);
     std::copy_n(zahlen.begin(), quelle->anzahl, quelle->zahlen.begin());
     quelle->texte[0].assign(text1);
