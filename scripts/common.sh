@@ -49,11 +49,14 @@ zorvik_sanitizer_env() {
     export LSAN_OPTIONS=suppressions=$ZORVIK_SRC/tests/lsan_suppressions.txt:print_suppressions=0:use_tls=0
 }
 
+# ZORVIK_SANITIZE_TEST_CODE=OFF instruments only the code under test, not the test programs' own
+# code (CMakeLists.txt); only a build folder configured anew takes it.
 zorvik_configure_sanitized() {
     if [ ! -f "$ZORVIK_SANITIZER_BUILD/build.ninja" ]; then
         cmake -S "$ZORVIK_SRC" -B "$ZORVIK_SANITIZER_BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
-            -DZORVIK_SANITIZE=ON -DZORVIK_BUILD_FUZZERS=ON -DZORVIK_BUILD_BENCHMARKS=OFF
+            -DZORVIK_SANITIZE=ON -DZORVIK_BUILD_FUZZERS=ON -DZORVIK_BUILD_BENCHMARKS=OFF \
+            "-DZORVIK_SANITIZE_TEST_CODE=${ZORVIK_SANITIZE_TEST_CODE:-ON}"
     fi
 }
 
