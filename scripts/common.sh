@@ -26,9 +26,14 @@ zorvik_install_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# The normal build's compiler: the system's (GCC) unless ZORVIK_NORMAL_COMPILER names another
+# (clang++); the sanitizer build is clang's either way. Only a build folder configured anew takes it.
 zorvik_configure() {
     if [ ! -f "$ZORVIK_BUILD/build.ninja" ]; then
-        cmake -S "$ZORVIK_SRC" -B "$ZORVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+        local compiler=()
+        [ -z "${ZORVIK_NORMAL_COMPILER:-}" ] || compiler=("-DCMAKE_CXX_COMPILER=$ZORVIK_NORMAL_COMPILER")
+        cmake -S "$ZORVIK_SRC" -B "$ZORVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            "${compiler[@]}" "$@"
     fi
 }
 
