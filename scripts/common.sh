@@ -26,9 +26,14 @@ zorvik_install_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# The normal build's compiler: the system's (GCC) unless ZORVIK_NORMAL_COMPILER names another
+# (clang++); the sanitizer build is clang's either way. Only a build folder configured anew takes it.
 zorvik_configure() {
     if [ ! -f "$ZORVIK_BUILD/build.ninja" ]; then
-        cmake -S "$ZORVIK_SRC" -B "$ZORVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+        local compiler=()
+        [ -z "${ZORVIK_NORMAL_COMPILER:-}" ] || compiler=("-DCMAKE_CXX_COMPILER=$ZORVIK_NORMAL_COMPILER")
+        cmake -S "$ZORVIK_SRC" -B "$ZORVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            "${compiler[@]}" "$@"
     fi
 }
 
@@ -49,11 +54,14 @@ zorvik_sanitizer_env() {
     export LSAN_OPTIONS=suppressions=$ZORVIK_SRC/tests/lsan_suppressions.txt:print_suppressions=0:use_tls=0
 }
 
+# ZORVIK_SANITIZE_TEST_CODE=OFF instruments only the code under test, not the test programs' own
+# code (CMakeLists.txt); only a build folder configured anew takes it.
 zorvik_configure_sanitized() {
     if [ ! -f "$ZORVIK_SANITIZER_BUILD/build.ninja" ]; then
         cmake -S "$ZORVIK_SRC" -B "$ZORVIK_SANITIZER_BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
-            -DZORVIK_SANITIZE=ON -DZORVIK_BUILD_FUZZERS=ON -DZORVIK_BUILD_BENCHMARKS=OFF
+            -DZORVIK_SANITIZE=ON -DZORVIK_BUILD_FUZZERS=ON -DZORVIK_BUILD_BENCHMARKS=OFF \
+            "-DZORVIK_SANITIZE_TEST_CODE=${ZORVIK_SANITIZE_TEST_CODE:-ON}"
     fi
 }
 

@@ -13,6 +13,12 @@
 // watched (inotify) while a test has it: a tree whose watches saw nothing is taken over without
 // looking at its files at all, and in one that changed only the folders the watches saw change
 // are looked at.
+//
+// Between the test programs of one run the trees go through a depot, when ZORVIK_TEST_TREES names
+// a folder on the homes' file system (scripts/test sets it): a program that ends leaves its kept
+// trees there, put back as the repository has them, and a program's first home takes one over
+// instead of laying a copy of its own. Laying a tree and removing it again cost a program that
+// runs a few short tests more processor time than its tests.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -46,8 +52,13 @@ public:
     }
     ~Baumvorrat() {
         // Not in a child the program forked: the folder is the parent's.
+        if (ordner_.empty() || ::getpid() != eigner_) return;
+        if (const std::filesystem::path depot = Depot(); !depot.empty()) {
+            for (Abgelegt& abgelegt : abgelegt_)
+                InsDepot(depot, abgelegt.pfad, abgelegt.gelegt);
+        }
         std::error_code ec;
-        if (!ordner_.empty() && ::getpid() == eigner_) std::filesystem::remove_all(ordner_, ec);
+        std::filesystem::remove_all(ordner_, ec);
     }
 
     // Each entry as it was laid, by its path within the tree.
@@ -88,21 +99,11 @@ public:
             abgelegt_.pop_back();
             std::error_code ec;
             std::filesystem::rename(genommen, ziel, ec);
-            const std::optional<std::set<std::string>> geaendert =
-                ec ? std::nullopt : GeaenderteOrdner(gelegt.waechter.get());
-            if (geaendert && geaendert->empty()) return gelegt;
-            bool ordnerGelegt = false;
-            // Only the folders the watches saw changed are looked at; the whole tree when they
-            // cannot tell, or when that failed.
-            if (!ec && ((geaendert &&
-                         OrdnerAusbessern(ziel, *geaendert, gelegt.verzeichnis, ordnerGelegt)) ||
-                        Ausbessern(ziel, gelegt.verzeichnis, ordnerGelegt))) {
-                // A folder laid anew has no watch yet; the others keep theirs.
-                if (ordnerGelegt || !Vergessen(gelegt.waechter.get()))
-                    gelegt.waechter = Beobachten(ziel);
-                return gelegt;
-            }
+            if (!ec && Zuruecksetzen(ziel, gelegt)) return gelegt;
             std::filesystem::remove_all(ec ? genommen : ziel, ec);
+        }
+        if (const std::filesystem::path depot = Depot(); !depot.empty()) {
+            if (std::optional<Gelegt> gelegt = AusDemDepot(depot, ziel)) return std::move(*gelegt);
         }
         std::filesystem::copy(kAusgelieferterBaum, ziel, std::filesystem::copy_options::recursive);
         Verzeichnis laid;
@@ -130,12 +131,61 @@ public:
         abgelegt_.push_back({std::move(ablage), std::move(gelegt)});
     }
 
+    // The depot's folder from ZORVIK_TEST_TREES; empty without one.
+    static std::filesystem::path Depot() {
+        const char* depot = std::getenv("ZORVIK_TEST_TREES");
+        return depot == nullptr ? std::filesystem::path() : std::filesystem::path(depot);
+    }
+
+    // Puts the tree at `baum` back as the repository has it and leaves it in `depot` for another
+    // program; false (the tree stays where it is) when that failed or the depot is full.
+    static bool InsDepot(const std::filesystem::path& depot, const std::filesystem::path& baum,
+                         Gelegt& gelegt) {
+        std::error_code ec;
+        std::filesystem::create_directories(depot, ec);
+        if (ec || !Zuruecksetzen(baum, gelegt)) return false;
+        std::size_t liegend = 0;
+        for (std::filesystem::directory_iterator it(depot, ec), ende; !ec && it != ende;
+             it.increment(ec))
+            ++liegend;
+        if (ec || liegend >= kHoechstensImDepot) return false;
+        static int naechster = 0;
+        const std::filesystem::path ablage =
+            depot / ("drive_c-" + std::to_string(::getpid()) + "-" + std::to_string(naechster++));
+        std::filesystem::rename(baum, ablage, ec);
+        return !ec;
+    }
+
+    // Takes a tree out of `depot` as `ziel` (which must not exist yet); nullopt when the depot
+    // holds none, or none as it was left there.
+    static std::optional<Gelegt> AusDemDepot(const std::filesystem::path& depot,
+                                             const std::filesystem::path& ziel) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(depot, ec), ende; !ec && it != ende;
+             it.increment(ec)) {
+            std::error_code genommen;
+            std::filesystem::rename(it->path(), ziel, genommen);
+            if (genommen) continue;  // another program was quicker
+            Gelegt gelegt;
+            if (WieAbgelegtVerzeichnen(ziel, gelegt.verzeichnis)) {
+                gelegt.waechter = Beobachten(ziel);
+                return gelegt;
+            }
+            std::filesystem::remove_all(ziel, genommen);
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
 private:
     Baumvorrat() = default;
 
     static constexpr std::int64_t kFesteZeitS = 1000000000;  // September 2001
     // Each kept tree holds an inotify instance, of which all programs of a user share 128.
     static constexpr std::size_t kHoechstensAbgelegt = 2;
+    // Trees in the depot at most: about one for each program that runs beside the others
+    // (13 MB each, in the run's temporary folder).
+    static constexpr std::size_t kHoechstensImDepot = 12;
 
     static void FesteZeitSetzen(const std::filesystem::path& pfad) {
         const timespec zeiten[2] = {{kFesteZeitS, 0}, {kFesteZeitS, 0}};
@@ -149,6 +199,37 @@ private:
         if (S_ISDIR(st.st_mode)) return {st.st_mode, 0, 0, st.st_ino, 0};
         s.zeitNs = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
         return s;
+    }
+
+    // Puts back what a test changed in the tree at `baum`, as its watches saw it (the whole tree
+    // when they cannot tell, or when that failed); false if the tree could not be put back.
+    static bool Zuruecksetzen(const std::filesystem::path& baum, Gelegt& gelegt) {
+        const std::optional<std::set<std::string>> geaendert =
+            GeaenderteOrdner(gelegt.waechter.get());
+        if (geaendert && geaendert->empty()) return true;
+        bool ordnerGelegt = false;
+        if (!(geaendert && OrdnerAusbessern(baum, *geaendert, gelegt.verzeichnis, ordnerGelegt)) &&
+            !Ausbessern(baum, gelegt.verzeichnis, ordnerGelegt))
+            return false;
+        // A folder laid anew has no watch yet; the others keep theirs.
+        if (ordnerGelegt || !Vergessen(gelegt.waechter.get())) gelegt.waechter = Beobachten(baum);
+        return true;
+    }
+
+    // Notes each entry of a tree from the depot; false unless every file still carries the fixed
+    // time it was laid with (a file written since has the time of its writing).
+    static bool WieAbgelegtVerzeichnen(const std::filesystem::path& baum,
+                                       Verzeichnis& verzeichnis) {
+        std::error_code ec;
+        const std::size_t vorn = baum.string().size() + 1;
+        for (std::filesystem::recursive_directory_iterator it(baum, ec), ende; !ec && it != ende;
+             it.increment(ec)) {
+            const Stempel stempel = StempelVon(it->path());
+            if (stempel.art == 0) return false;
+            if (!S_ISDIR(stempel.art) && stempel.zeitNs != kFesteZeitS * 1000000000) return false;
+            verzeichnis[it->path().string().substr(vorn)] = stempel;
+        }
+        return !ec && !verzeichnis.empty();
     }
 
     // What a test may do to the tree: create, write, change the attributes (times included) of,

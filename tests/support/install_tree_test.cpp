@@ -141,4 +141,36 @@ TEST(InstallTreeTest, TwoHomesAtOnceLeaveTheirTreesToTheNextTwoEachPutBack) {
               gehalten);
 }
 
+// Between two test programs: a tree left in the depot (whatever its last test changed) comes out
+// of it as the repository has it; one whose file was written while it lay there is not taken and
+// goes.
+TEST(InstallTreeTest, ATreeLeftInTheDepotComesOutAsTheRepositoryHasIt) {
+    using testsupport::Baumvorrat;
+    const std::map<std::string, std::string> soll = BaumInhalt(testsupport::kAusgelieferterBaum);
+    const baumfs::path service = "Quorvell/Zorvik_Service";
+    for (const Baumaenderung& aenderung : kBaumaenderungen) {
+        TempFolder ordner;
+        const baumfs::path depot = ordner.path() / "depot";
+        Baumvorrat::Gelegt gelegt = Baumvorrat::DesProgramms().Legen(ordner.path() / "erster");
+        aenderung.machen(ordner.path() / "erster" / service);
+        ASSERT_TRUE(Baumvorrat::InsDepot(depot, ordner.path() / "erster", gelegt)) << aenderung.name;
+        EXPECT_FALSE(baumfs::exists(ordner.path() / "erster")) << aenderung.name;
+        const std::optional<Baumvorrat::Gelegt> genommen =
+            Baumvorrat::AusDemDepot(depot, ordner.path() / "zweiter");
+        ASSERT_TRUE(genommen.has_value()) << aenderung.name;
+        EXPECT_TRUE(BaumInhalt(ordner.path() / "zweiter") == soll) << aenderung.name;
+        EXPECT_TRUE(baumfs::is_empty(depot)) << aenderung.name;
+    }
+
+    TempFolder ordner;
+    const baumfs::path depot = ordner.path() / "depot";
+    Baumvorrat::Gelegt gelegt = Baumvorrat::DesProgramms().Legen(ordner.path() / "erster");
+    ASSERT_TRUE(Baumvorrat::InsDepot(depot, ordner.path() / "erster", gelegt));
+    const baumfs::path liegend = baumfs::directory_iterator(depot)->path();
+    std::ofstream(liegend / service / kListe, std::ios::app) << "x";
+    EXPECT_FALSE(Baumvorrat::AusDemDepot(depot, ordner.path() / "zweiter").has_value());
+    EXPECT_FALSE(baumfs::exists(ordner.path() / "zweiter"));
+    EXPECT_TRUE(baumfs::is_empty(depot));
+}
+
 }  // namespace
