@@ -421,6 +421,12 @@ state::Schreiblauf Ladefenster::Textlauf(int bloecke) const {
             bloecke};
 }
 
+void Ladefenster::HalbGeschriebenAbgebrochen() {
+    const bool linkSteht = p_.verbindung.Online == 1 && p_.postfach.KommAbbruch == 0;
+    if (!linkSteht || Gesetzt(p_.verbindung.OfflineTestmode)) return;
+    if (a_.Laeufe().Abgebrochen()) a_.Laeufe().AbbruchSagen(Name());
+}
+
 void Ladefenster::TexteLaden(const Textvariante& v) {
     auto& d = p_.displaytext;
     LaufBeginnen();
@@ -429,6 +435,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
     const std::int16_t gemerkt1 = d.SprachAuswahl1;
     d.DisplaytextWiederholungen = 0;
     int n = 1;
+    bool tabelleHalb = false;  // a block of the language on its way went out, not its end
     const bool zweiSlots = ZweiSlots();
     const int letzter = v.bloecke - 1;
     bool fehlt = false;
@@ -507,6 +514,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
                 Balken(100.0 * k / letzter);
             };
             schreiblauf.Teil(k + 1);
+            tabelleHalb = true;
             const Blockausgang aus = BlockSenden(Textkommando(), k, blk, panels);
             if (aus == Blockausgang::Aufgegeben) {
                 ++d.DisplaytextWiederholungen;
@@ -522,6 +530,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
                 break;
             }
             if (aus == Blockausgang::Gestoppt) break;
+            if (k == bloecke - 1) tabelleHalb = false;
         }
         comm::LeitungFreigeben(p_);
     }
@@ -529,6 +538,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
     a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     Abbruch.SetEnabled(true);
     d.DisplaytextWiederholungen = 0;
+    if (Gestoppt() && tabelleHalb) HalbGeschriebenAbgebrochen();
     if (fehlt || !Visible()) return;
     if (v.nichtsGesendetMelden && !BlockGesendet) {
         PanelSetzen("Spalte1", T(22, 7));
@@ -583,6 +593,7 @@ void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche
     comm::LeitungFreigeben(p_);
     a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     d.DisplaytextWiederholungen = 0;
+    if (Gestoppt() && BlockGesendet) HalbGeschriebenAbgebrochen();
     if (!Visible()) return;
     PanelSetzen("Spalte1", T(!BlockGesendet ? 22 : Gestoppt() ? 9 : 10, 7));
     PanelSetzen("Spalte2", "");

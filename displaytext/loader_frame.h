@@ -130,6 +130,11 @@ private:
     // A run of `bloecke` blocks into the machine, as the record of runs keeps it
     // (shell/unfinished_runs.h).
     state::Schreiblauf Textlauf(int bloecke) const;
+    // The run the technician stopped (Abbruch, the window closed) with a table or picture set
+    // half written, the link standing: recorded as the display's incomplete tables and told
+    // now, in the notice that stays until its OK (this window has no output lines), and again
+    // at the next connect. A run the line cut is told by the record itself.
+    void HalbGeschriebenAbgebrochen();
     void Balken(double prozent);
     // A short file: (4,7) on yellow, then Abbruch with the tick at 500 ms, which closes.
     void KurzeDatei();

@@ -1382,6 +1382,91 @@ TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAg
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbruchfaelle),
                          testsupport::FallName());
 
+// --- display texts and pictures ended by Abbruch ---------------------------------------------
+// The technician's Abbruch once block k of a language table or a picture is on its way, the
+// link standing: the display holds part of it. The window's panel says the abort; as it has no
+// output lines, the notice that stays until its OK says what was stopped, at which block, and
+// that it must be loaded again; the next connect says it again until a whole run.
+class AbortedDisplayLoadTest : public CutRunTest {
+public:
+    displaytext::Ladefenster& Lader();
+};
+
+template <int welcher>
+Schreibfenster Anzeigeabbruchzeile(const Schreibfenster& zeile) {
+    Schreibfenster abbruch = zeile;
+    abbruch.unterbrechen = [](CutRunTest& t, int k) {
+        t.loop.When(
+            [&t, k] {
+                const auto& lauf = t.P().schreiblaeufe.laufend;
+                return lauf && lauf->teile == t.F().teile && lauf->teil >= k;
+            },
+            [&t] {
+                displaytext::Ladefenster& w = welcher == 0
+                                                  ? static_cast<displaytext::Ladefenster&>(
+                                                        t.Textlader())
+                                                  : t.Bildlader();
+                w.Abbruch.ClickByUser();
+            });
+    };
+    return abbruch;
+}
+const Schreibfenster kTextdownloadAbbruch = Anzeigeabbruchzeile<0>(kTextdownload);
+const Schreibfenster kBilddownloadAbbruch = Anzeigeabbruchzeile<1>(kBilddownload);
+
+displaytext::Ladefenster& AbortedDisplayLoadTest::Lader() {
+    if (&F() == &kTextdownloadAbbruch) return Textlader();
+    return Bildlader();
+}
+
+const Schnittfall kAnzeigeabbruchfaelle[] = {
+    {&kTextdownloadAbbruch, 2, 52, 7},
+    {&kTextdownloadAbbruch, CutRunTest::kTextBloecke / 2, 52, 7},
+    {&kBilddownloadAbbruch, 2, 52, 7},
+    {&kBilddownloadAbbruch, CutRunTest::kBildBloecke / 2, 52, 7},
+};
+
+TEST_P(AbortedDisplayLoadTest, TheNoticeSaysTheDisplayIsIncompleteAndTheNextConnectAgain) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    F().schreiben(*this);
+    loop.WaitFor(5000);
+
+    // The display holds the blocks before the Abbruch (the one on its way may have arrived);
+    // the link stands.
+    EXPECT_GE(F().angekommen(*this), fall.k - 1);
+    EXPECT_LE(F().angekommen(*this), fall.k);
+    EXPECT_LT(F().angekommen(*this), F().teile);
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_EQ(Lader().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    // Told once, in the notice: the abort, the block on its way, what the display lacks.
+    ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
+    EXPECT_TRUE(gezeigteMeldungen[0].starts_with(T(9, 7) + "\n")) << gezeigteMeldungen[0];
+    EXPECT_NE(gezeigteMeldungen[0].find(Zaehler(fall.k)), std::string::npos)
+        << gezeigteMeldungen[0];
+    EXPECT_TRUE(gezeigteMeldungen[0].ends_with("\n" + T(52, 7))) << gezeigteMeldungen[0];
+    Lader().Abbruch.ClickByUser();
+    gezeigteMeldungen.clear();
+
+    // The next connect says it again, before anything else.
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_TRUE(gezeigteMeldungen[0].starts_with(T(9, 7) + "\n")) << gezeigteMeldungen[0];
+
+    // A run of the same kind that completes ends it.
+    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+    gezeigteMeldungen.clear();
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_TRUE(std::ranges::none_of(gezeigteMeldungen, [this](const std::string& m) {
+        return m.starts_with(T(9, 7) + "\n");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDisplayLoadTest,
+                         ::testing::ValuesIn(kAnzeigeabbruchfaelle), testsupport::FallName());
+
 // --- the Dravlon firmware on the CAN route ---------------------------------------------------
 // The CAN library carries the power module's image and tells only how far it is, in percent.
 // The line is cut as a chosen block arrives (early, half way, near the end). The notice names
