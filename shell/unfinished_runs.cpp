@@ -159,7 +159,9 @@ void Schreiblaeufe::ImBootloaderAbgebrochen(Schreiblauf lauf) {
     (void)Abnehmen();
     lauf.teil = 0;
     lauf.abgebrochen = true;
-    UnvollstaendigVermerken(lauf);
+    // As in Abgebrochen: only a record the settings refused is told in a box.
+    const std::string fehler = Sicherungsfehler(UnvollstaendigVermerken(lauf));
+    if (!fehler.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, fehler);
 }
 
 const Schreiblauf* Schreiblaeufe::Unvollstaendig(const std::string& fenster, std::int16_t ziel,

@@ -274,7 +274,9 @@ TEST_P(SingleControllerStopTest, TheGroupsComeBackOnlyWhenTheSecondReadHasEnded)
     const std::vector<EinzelBytelesung> bisZurZweiten{{16, 64}, {80, 64}};
     ASSERT_LE(gehoert.size(), 2u);
     EXPECT_TRUE(std::equal(gehoert.begin(), gehoert.end(), bisZurZweiten.begin()));
-    if (!GetParam().verloren) EXPECT_EQ(gehoert, bisZurZweiten);
+    if (!GetParam().verloren) {
+        EXPECT_EQ(gehoert, bisZurZweiten);
+    }
     EXPECT_EQ(r.P().postfach.Beschaeftigt, state::kFalsch);
 }
 

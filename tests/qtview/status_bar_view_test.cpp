@@ -151,8 +151,9 @@ TEST_F(StatusBarViewTest, ANewTextThatFitsItsPanelLaysNothingOut) {
         settled();
         const int slot = form->sbrStatus.Panel(poll.key).Index() - 1;
         const QLabel& panel = *panels[static_cast<std::size_t>(slot)];
-        if (std::string(poll.key) != "Message")
+        if (std::string(poll.key) != "Message") {
             EXPECT_EQ(panel.text().toStdString(), poll.text) << poll.key;
+        }
     }
     EXPECT_EQ(layouts.LayoutsOf(bar), 0);
     for (std::size_t i = 0; i < panels.size(); ++i)
