@@ -1222,7 +1222,50 @@ const Schreibfenster kKopfdownloadAbbruch = [] {
     return zeile;
 }();
 
-class AbortedDownloadTest : public CutRunTest {};
+class AbortedDownloadTest : public CutRunTest {
+public:
+    // The row's run until the Abbruch at block k of its pass has settled: the target holds the
+    // blocks before it (the one on its way may have arrived).
+    void BisNachDemAbbruch(const Schnittfall& fall) {
+        ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+        F().schreiben(*this);
+        loop.WaitFor(5000);
+        EXPECT_GE(F().angekommen(*this), fall.k - 1);
+        EXPECT_LE(F().angekommen(*this), fall.k);
+    }
+    // The notice of an aborted download: what ended it, block k on its way, what is lacking.
+    void AbbruchmeldungPruefen(const std::string& meldung, int k) {
+        EXPECT_TRUE(meldung.starts_with(T(9, 7) + "\n")) << meldung;
+        EXPECT_NE(meldung.find(Zaehler(k)), std::string::npos) << meldung;
+        EXPECT_TRUE(meldung.ends_with("\n" + T(52, 7))) << meldung;
+    }
+    // The next connect says the aborted run again, before anything else, and a run of the same
+    // kind that completes ends it. `gesagt` checks the first box of that connect.
+    void WiederGesagtBisZumGanzenLauf(const std::function<void(const std::string&)>& gesagt) {
+        gezeigteMeldungen.clear();
+        Trennen();
+        ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+        ASSERT_FALSE(gezeigteMeldungen.empty());
+        gesagt(gezeigteMeldungen[0]);
+        ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+        gezeigteMeldungen.clear();
+        Trennen();
+        ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+        EXPECT_TRUE(std::ranges::none_of(gezeigteMeldungen, [this](const std::string& m) {
+            return m.starts_with(T(9, 7) + "\n");
+        }));
+    }
+};
+
+// Arms the row's Abbruch: `klicken` once block `k` of the row's pass is on its way.
+void AbbruchBeiBlock(CutRunTest& t, int k, std::function<void()> klicken) {
+    t.loop.When(
+        [&t, k] {
+            const auto& lauf = t.P().schreiblaeufe.laufend;
+            return lauf && lauf->teile == t.F().teile && lauf->teil >= k;
+        },
+        std::move(klicken));
+}
 
 // A download row ended by Abbruch in `fenster` once block `k` of the row's pass is on its way;
 // `nachAbbruch` checks what machine-sim, the link and the boxes then hold.
@@ -1233,12 +1276,7 @@ Schreibfenster Abbruchzeile(const Schreibfenster& zeile,
     abbruch.downloadfenster = fenster;
     abbruch.nachAbbruch = nachAbbruch;
     abbruch.unterbrechen = [](CutRunTest& t, int k) {
-        t.loop.When(
-            [&t, k] {
-                const auto& lauf = t.P().schreiblaeufe.laufend;
-                return lauf && lauf->teile == t.F().teile && lauf->teil >= k;
-            },
-            [&t] { t.F().downloadfenster(t).abbruch.ClickByUser(); });
+        AbbruchBeiBlock(t, k, [&t] { t.F().downloadfenster(t).abbruch.ClickByUser(); });
     };
     return abbruch;
 }
@@ -1332,15 +1370,10 @@ const Schnittfall kAbbruchfaelle[] = {
 
 TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAgain) {
     const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
-    F().schreiben(*this);
-    loop.WaitFor(5000);
-
-    // The machine holds the blocks before the Abbruch (the one on its way may have arrived),
-    // not the whole image, and stays in its boot loader; the link stands (the service module's
-    // update has none) and nobody was told anything in a box.
-    EXPECT_GE(F().angekommen(*this), fall.k - 1);
-    EXPECT_LE(F().angekommen(*this), fall.k);
+    // The machine holds the blocks before the Abbruch, not the whole image, and stays in its
+    // boot loader; the link stands (the service module's update has none) and nobody was told
+    // anything in a box.
+    ASSERT_NO_FATAL_FAILURE(BisNachDemAbbruch(fall));
     if (F().nachAbbruch != nullptr) {
         F().nachAbbruch(*this);
     } else {
@@ -1357,26 +1390,10 @@ TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAg
     EXPECT_TRUE(ausgabe.ends_with(T(9, 7) + "\r" + T(52, 7))) << ausgabe;
     fenster.abbruch.ClickByUser();
     EXPECT_FALSE(fenster.Visible());
-    gezeigteMeldungen.clear();
-
     // The next connect says it again, before anything else: what ended the run, the block on
     // its way, what the controller holds.
-    Trennen();
-    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
-    ASSERT_FALSE(gezeigteMeldungen.empty());
-    const std::string& meldung = gezeigteMeldungen[0];
-    EXPECT_TRUE(meldung.starts_with(T(9, 7) + "\n")) << meldung;
-    EXPECT_NE(meldung.find(Zaehler(fall.k)), std::string::npos) << meldung;
-    EXPECT_TRUE(meldung.ends_with("\n" + T(52, 7))) << meldung;
-
-    // A run of the same kind that completes ends it.
-    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
-    gezeigteMeldungen.clear();
-    Trennen();
-    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
-    EXPECT_TRUE(std::ranges::none_of(gezeigteMeldungen, [this](const std::string& m) {
-        return m.starts_with(T(9, 7) + "\n");
-    }));
+    WiederGesagtBisZumGanzenLauf(
+        [&](const std::string& meldung) { AbbruchmeldungPruefen(meldung, fall.k); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbruchfaelle),
@@ -1387,7 +1404,7 @@ INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbru
 // link standing: the display holds part of it. The window's panel says the abort; as it has no
 // output lines, the notice that stays until its OK says what was stopped, at which block, and
 // that it must be loaded again; the next connect says it again until a whole run.
-class AbortedDisplayLoadTest : public CutRunTest {
+class AbortedDisplayLoadTest : public AbortedDownloadTest {
 public:
     displaytext::Ladefenster& Lader();
 };
@@ -1396,18 +1413,12 @@ template <int welcher>
 Schreibfenster Anzeigeabbruchzeile(const Schreibfenster& zeile) {
     Schreibfenster abbruch = zeile;
     abbruch.unterbrechen = [](CutRunTest& t, int k) {
-        t.loop.When(
-            [&t, k] {
-                const auto& lauf = t.P().schreiblaeufe.laufend;
-                return lauf && lauf->teile == t.F().teile && lauf->teil >= k;
-            },
-            [&t] {
-                displaytext::Ladefenster& w = welcher == 0
-                                                  ? static_cast<displaytext::Ladefenster&>(
-                                                        t.Textlader())
-                                                  : t.Bildlader();
-                w.Abbruch.ClickByUser();
-            });
+        AbbruchBeiBlock(t, k, [&t] {
+            displaytext::Ladefenster& w =
+                welcher == 0 ? static_cast<displaytext::Ladefenster&>(t.Textlader())
+                             : t.Bildlader();
+            w.Abbruch.ClickByUser();
+        });
     };
     return abbruch;
 }
@@ -1428,40 +1439,18 @@ const Schnittfall kAnzeigeabbruchfaelle[] = {
 
 TEST_P(AbortedDisplayLoadTest, TheNoticeSaysTheDisplayIsIncompleteAndTheNextConnectAgain) {
     const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
-    F().schreiben(*this);
-    loop.WaitFor(5000);
-
-    // The display holds the blocks before the Abbruch (the one on its way may have arrived);
-    // the link stands.
-    EXPECT_GE(F().angekommen(*this), fall.k - 1);
-    EXPECT_LE(F().angekommen(*this), fall.k);
+    // The display holds the blocks before the Abbruch, not all; the link stands.
+    ASSERT_NO_FATAL_FAILURE(BisNachDemAbbruch(fall));
     EXPECT_LT(F().angekommen(*this), F().teile);
     EXPECT_EQ(P().verbindung.Online, 1);
     EXPECT_EQ(Lader().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
     // Told once, in the notice: the abort, the block on its way, what the display lacks.
     ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
-    EXPECT_TRUE(gezeigteMeldungen[0].starts_with(T(9, 7) + "\n")) << gezeigteMeldungen[0];
-    EXPECT_NE(gezeigteMeldungen[0].find(Zaehler(fall.k)), std::string::npos)
-        << gezeigteMeldungen[0];
-    EXPECT_TRUE(gezeigteMeldungen[0].ends_with("\n" + T(52, 7))) << gezeigteMeldungen[0];
+    AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
     Lader().Abbruch.ClickByUser();
-    gezeigteMeldungen.clear();
 
-    // The next connect says it again, before anything else.
-    Trennen();
-    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
-    ASSERT_FALSE(gezeigteMeldungen.empty());
-    EXPECT_TRUE(gezeigteMeldungen[0].starts_with(T(9, 7) + "\n")) << gezeigteMeldungen[0];
-
-    // A run of the same kind that completes ends it.
-    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
-    gezeigteMeldungen.clear();
-    Trennen();
-    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
-    EXPECT_TRUE(std::ranges::none_of(gezeigteMeldungen, [this](const std::string& m) {
-        return m.starts_with(T(9, 7) + "\n");
-    }));
+    WiederGesagtBisZumGanzenLauf(
+        [&](const std::string& meldung) { AbbruchmeldungPruefen(meldung, fall.k); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDisplayLoadTest,

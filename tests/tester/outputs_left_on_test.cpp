@@ -642,7 +642,31 @@ INSTANTIATE_TEST_SUITE_P(
 // answered, then the machine falls silent, so the step that carries it out goes unanswered. The
 // machine keeps its output on; the technician is warned at the cut in a notice that stays until
 // its OK, and the stop stays owed until the machine acknowledges it: the next connect sends it.
-class StopAtTheCloseCutByTheLineTest : public OwedStopCutByTheLineTest {};
+class StopAtTheCloseCutByTheLineTest : public OwedStopCutByTheLineTest {
+public:
+    // Connected, the tester opened through its menu, the case's output switched on, then the
+    // case's fault armed and the window closed as the technician closes it; boxes stay and are
+    // recorded.
+    void AusgangEinUndSchliessen() {
+        Starten();
+        Klickverbinden();
+        ASSERT_EQ(P().verbindung.Online, 1);
+        meldungenOffenLassen = true;
+        BoxAufzeichnen();
+        AusgangEinDann([this] { W().CloseByUser(); });
+        dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
+    }
+};
+
+// The close tests' two families (standard with its off code, the STM32 head on the second
+// library with its all-off write), each with the fault armed for the close.
+auto SchliessfaelleMit(void (*standardfehler)(sim::Machine&), void (*kopffehler)(sim::Machine&)) {
+    return ::testing::Values(Linkfehlerfall{"standard", kOffenStandard, kOffenTestermenue,
+                                            StandardTester, 0, kOffenStandardStopp, standardfehler},
+                             Linkfehlerfall{"STM32 head second library", kOffenKopf,
+                                            kOffenTestermenue, KopfTester, 2, kOffenKopfStopp,
+                                            kopffehler});
+}
 
 // Arms the silence: the first request of `befehl` that `passt` takes is answered, and from then
 // on the machine says nothing.
@@ -674,14 +698,7 @@ void StilleNachDemAllesAus(sim::Machine& m) {
 }
 
 TEST_P(StopAtTheCloseCutByTheLineTest, TheWarningStandsAtTheCutAndTheNextConnectSendsTheStop) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    meldungenOffenLassen = true;
-    BoxAufzeichnen();
-    // The output on, then the line armed and the window closed, as the technician closes it.
-    AusgangEinDann([this] { W().CloseByUser(); });
-    dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
+    ASSERT_NO_FATAL_FAILURE(AusgangEinUndSchliessen());
     loop.WaitUntil([this] { return P().verbindung.Online == 0; });
     // Twenty seconds after the drop, well past the lost-link message's own seconds.
     loop.WaitFor(20000);
@@ -699,18 +716,14 @@ TEST_P(StopAtTheCloseCutByTheLineTest, TheWarningStandsAtTheCutAndTheNextConnect
     ASSERT_NO_FATAL_FAILURE(StoppGehtMitDemVerbinden());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, StopAtTheCloseCutByTheLineTest,
-    ::testing::Values(Linkfehlerfall{"standard", kOffenStandard, kOffenTestermenue, StandardTester,
-                                     0, kOffenStandardStopp, StilleNachDemAuscode},
-                      Linkfehlerfall{"STM32 head second library", kOffenKopf, kOffenTestermenue,
-                                     KopfTester, 2, kOffenKopfStopp, StilleNachDemAllesAus}),
-    testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Families, StopAtTheCloseCutByTheLineTest,
+                         SchliessfaelleMit(StilleNachDemAuscode, StilleNachDemAllesAus),
+                         testsupport::FallName());
 
 // The close's own stop turned down by the machine: a refused answer ends the link, the outputs
 // are still on, and the technician is warned once, after the lost-link message, in a notice that
 // stays until its OK; the stop stays owed to the next connect.
-class StopAtTheCloseRefusedTest : public OwedStopCutByTheLineTest {};
+class StopAtTheCloseRefusedTest : public StopAtTheCloseCutByTheLineTest {};
 
 void AuscodeAbweisen(sim::Machine& m) {
     m.InjectFault({sim::FaultKind::AnswerRefused, sim::kPersistent, std::uint8_t{100}});
@@ -720,13 +733,7 @@ void AllesAusAbweisen(sim::Machine& m) {
 }
 
 TEST_P(StopAtTheCloseRefusedTest, TheTechnicianIsWarnedOnceAndTheStopStaysOwed) {
-    Starten();
-    Klickverbinden();
-    ASSERT_EQ(P().verbindung.Online, 1);
-    meldungenOffenLassen = true;
-    BoxAufzeichnen();
-    AusgangEinDann([this] { W().CloseByUser(); });
-    dynamic_cast<ui::Menu&>(*Haupt().FindControl(fall.menue)).ClickByUser();
+    ASSERT_NO_FATAL_FAILURE(AusgangEinUndSchliessen());
     loop.WaitFor(20000);
 
     EXPECT_EQ(P().verbindung.Online, 0);
@@ -739,13 +746,9 @@ TEST_P(StopAtTheCloseRefusedTest, TheTechnicianIsWarnedOnceAndTheStopStaysOwed) 
     EXPECT_EQ(Boxtext(), warnung);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, StopAtTheCloseRefusedTest,
-    ::testing::Values(Linkfehlerfall{"standard", kOffenStandard, kOffenTestermenue, StandardTester,
-                                     0, kOffenStandardStopp, AuscodeAbweisen},
-                      Linkfehlerfall{"STM32 head second library", kOffenKopf, kOffenTestermenue,
-                                     KopfTester, 2, kOffenKopfStopp, AllesAusAbweisen}),
-    testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Families, StopAtTheCloseRefusedTest,
+                         SchliessfaelleMit(AuscodeAbweisen, AllesAusAbweisen),
+                         testsupport::FallName());
 
 // On the second library's route the link is up before the identification names the type. A
 // technician who clicks the computer picture again in that moment ends the connect: the stop
