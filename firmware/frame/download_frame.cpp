@@ -10,6 +10,7 @@
 #include "comm/command_codes.h"
 #include "comm/engine_status_bar.h"
 #include "comm/mailbox_posting.h"
+#include "comm/mode_control.h"
 #include "comm/seconds_counter.h"
 #include "firmware/frame/activation_step.h"
 #include "firmware/frame/progress_bar.h"
@@ -65,6 +66,16 @@ const Rahmendaten& RahmendatenVon(std::string_view fenster) {
 void AbbildUnvollstaendigMelden(shell::Anwendung& anwendung, Anfragefenster& f) {
     f.Ausgabe(anwendung.P().texte.Texte[52][7], kRot);
     (void)anwendung.Laeufe().Abgebrochen();
+}
+
+bool BootModusAnfordern(state::Programm& p) {
+    comm::ModusFlagsLoeschen(p);
+    if (Gesetzt(p.verbindung.OfflineTestmode)) {
+        p.modus.BootModusAktiv = kWahr;
+        return true;
+    }
+    return comm::KommandoPosten(p, comm::KommandoSoftwareUpdateModusEin) ==
+           comm::Postergebnis::Gepostet;
 }
 
 bool BootloaderAngefordert(shell::Anwendung& anwendung, bool gepostet) {

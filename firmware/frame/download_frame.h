@@ -85,6 +85,11 @@ public:
 // the run stands for the next connect as one the line cut does (shell/unfinished_runs.h).
 void AbbildUnvollstaendigMelden(shell::Anwendung& anwendung, Anfragefenster& f);
 
+// Asks the controller to restart into its boot loader (233), the mode flags cleared so the
+// status poll after the restart tells where it is; in the offline test mode the boot mode is
+// taken as reached. Whether the request was posted (or the test mode took it).
+bool BootModusAnfordern(state::Programm& p);
+
 // After an Abbruch in the wait for the boot loader whose request (233) was `gepostet`: whether
 // the controller is in its boot loader now. A request still waiting in the mailbox is taken back
 // and nothing of it goes out; one in flight is waited for, and once it was acknowledged the

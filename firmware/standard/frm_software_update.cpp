@@ -213,16 +213,6 @@ bool frmSoftwareUpdate::CleanmodulVersionPruefen(const platform::Bytes& abbild) 
     return true;
 }
 
-bool frmSoftwareUpdate::SoftwareUpdateMode_On() {
-    comm::ModusFlagsLoeschen(p_);
-    if (Gesetzt(p_.verbindung.OfflineTestmode)) {
-        p_.modus.BootModusAktiv = kWahr;
-        return true;
-    }
-    return comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin) ==
-           comm::Postergebnis::Gepostet;
-}
-
 void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung) {
     state::Firmwarezustand& fw = p_.firmware;
     const bool hub = HubAnfrage();
@@ -303,7 +293,7 @@ void frmSoftwareUpdate::Start_Click(const std::function<bool()>& nachDerPruefung
         }
         PanelSetzen("Spalte1", T(27, 7));
         AusgabeZeile(T(27, 7), kBlau);
-        const bool gepostet = SoftwareUpdateMode_On();
+        const bool gepostet = BootModusAnfordern(p_);
         warten(&p_.modus.BootModusAktiv);
         if (!Gesetzt(p_.modus.BootModusAktiv) || abgebrochen()) {
             // A head that took 233 has restarted into its boot loader and stays there, though

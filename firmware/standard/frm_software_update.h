@@ -27,7 +27,6 @@ public:
     // tests, before the machine is asked for anything; false ends the start there.
     void Start_Click(const std::function<bool()>& nachDerPruefung = {});
     // True when the request went out (or the boot mode is simulated).
-    bool SoftwareUpdateMode_On();
     void FirmwareDownloadKopfCpu();
     void SendFirmwareUpdateCleanmodul();
     void SendFirmwareUpdateDozOdoz();

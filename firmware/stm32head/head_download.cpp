@@ -3,10 +3,6 @@
 #include <filesystem>
 
 #include "comm/mailbox_sharing.h"
-#include "comm/command_codes.h"
-#include "comm/mailbox_posting.h"
-#include "comm/mailbox_waiting.h"
-#include "comm/mode_control.h"
 #include "firmware/frame/restart_greeting.h"
 #include "firmware/image/firmware_image.h"
 #include "shell/application.h"
@@ -46,16 +42,6 @@ void Kopffenster::Design() {
 void Kopffenster::BildMalen(const std::string& ordner, const std::string& bild) {
     shell::BildpaarLaden(a_, PictureMaschine, ordner, bild);
     shell::BildpaarMalen(DisplayMaschine, PictureMaschine);
-}
-
-bool Kopffenster::SoftwareUpdateMode_On() {
-    comm::ModusFlagsLoeschen(p_);
-    if (Gesetzt(p_.verbindung.OfflineTestmode)) {
-        p_.modus.BootModusAktiv = kWahr;
-        return true;
-    }
-    return comm::KommandoPosten(p_, comm::KommandoSoftwareUpdateModusEin) ==
-           comm::Postergebnis::Gepostet;
 }
 
 void Kopffenster::Anhalten(const std::string& text) { VorDemSendenAblehnen(*this, text, false); }
@@ -103,7 +89,7 @@ std::optional<bool> Kopffenster::UmschaltbildNoetig(const platform::Bytes& abbil
 bool Kopffenster::BootModusAbwarten(const Kopfeinstellung& e) {
     PanelSetzen("Spalte1", T(27, 7));
     AusgabeZeile(T(27, 7), kBlau);
-    const bool gepostet = SoftwareUpdateMode_On();
+    const bool gepostet = BootModusAnfordern(p_);
     Fortschrittsbalken = std::string(50, ' ');
     p_.protokoll.Sekunden = 0;
     int p = 0;

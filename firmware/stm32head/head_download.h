@@ -26,7 +26,6 @@ public:
     ui::CheckBox AuswahlSkipBlock{*this, "AuswahlSkipBlock", &FrameSkipBlock};
 
     // True when the request went out (or the boot mode is simulated).
-    bool SoftwareUpdateMode_On();
 
     static constexpr int kAbbruchTakt = 500;
 
