@@ -26,7 +26,6 @@ public:
     // `nachDerPruefung`: a step of the requesting window that runs once the file has passed its
     // tests, before the machine is asked for anything; false ends the start there.
     void Start_Click(const std::function<bool()>& nachDerPruefung = {});
-    // True when the request went out (or the boot mode is simulated).
     void FirmwareDownloadKopfCpu();
     void SendFirmwareUpdateCleanmodul();
     void SendFirmwareUpdateDozOdoz();

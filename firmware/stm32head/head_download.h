@@ -25,8 +25,6 @@ public:
     ui::Frame FrameSkipBlock{*this, "FrameSkipBlock"};
     ui::CheckBox AuswahlSkipBlock{*this, "AuswahlSkipBlock", &FrameSkipBlock};
 
-    // True when the request went out (or the boot mode is simulated).
-
     static constexpr int kAbbruchTakt = 500;
 
 protected:
