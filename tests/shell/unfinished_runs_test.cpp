@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,16 +36,16 @@
 #include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/stm32_head_update.h"
-#include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/frm_hybrid_parameter.h"
 #include "parameter/frm_kompakt_parameter.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
 #include "parameter/frm_m_hybridmodul_parameter_modul.h"
-#include "parameter/frm_stm32_kompakt_parameter.h"
+#include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
+#include "parameter/frm_stm32_kompakt_parameter.h"
 #include "parameter/parameter_windows.h"
 #include "platform/host_files.h"
 #include "platform/settings_store.h"
@@ -92,14 +92,13 @@ class CutRunTest;
 
 // How many 64-byte blocks of `bild`, from block address `ersterBlock` on, the firmware flash of
 // a single controller's node holds (its download mode 2).
-int BloeckeImKnotenflash(sim::Machine& m, std::uint8_t knoten, const Bytes& bild,
-                         int ersterBlock) {
+int BloeckeImKnotenflash(sim::Machine& m, std::uint8_t knoten, const Bytes& bild, int ersterBlock) {
     const sim::FlashImage& flash = sim::NodeFlash(m, knoten, 2);
     int n = 0;
     for (std::size_t b = 0; b * 64 < bild.size(); ++b) {
         const auto von = bild.begin() + static_cast<std::ptrdiff_t>(64 * b);
-        n += flash.Read(static_cast<std::uint32_t>((ersterBlock + static_cast<int>(b)) * 64),
-                        64) == Bytes(von, von + 64)
+        n += flash.Read(static_cast<std::uint32_t>((ersterBlock + static_cast<int>(b)) * 64), 64) ==
+                     Bytes(von, von + 64)
                  ? 1
                  : 0;
     }
@@ -1120,9 +1119,9 @@ constexpr int kModulErsterBlock = 1024;
 constexpr Modulfirmware kKompaktModulfirmware{1, 1, "kompakt/tv12_13/firmware", "probe.hex", 288,
                                               0, 21};
 constexpr Modulfirmware kHybridModulfirmware{128, 0, "hybrid/t23k/firmware", "probe.hex", 1024,
-                                             96, 10};
-constexpr Modulfirmware kStm32KompaktModulfirmware{1, 0, "Kompakt_STM32/t12_16n/firmware",
-                                                   "probe.pic", 288, 0, 40};
+                                             96,  10};
+constexpr Modulfirmware kStm32KompaktModulfirmware{
+    1, 0, "Kompakt_STM32/t12_16n/firmware", "probe.pic", 288, 0, 40};
 
 template <const Modulfirmware& m>
 Bytes Modulabbild() {
@@ -1172,11 +1171,10 @@ const Schreibfenster kHybridFirmwaredownload =
         "hybrid firmware download", sim::Family::Hybrid, 10, Anschluss::Seriell,
         kHybridModulfirmware.bloecke);
 // Over the cable: the controller asks for no route at its hello.
-const Schreibfenster kStm32KompaktFirmwaredownload =
-    Downloadzeile<kModulfirmwareArt<firmware::STM32_Kompakt_SoftwareUpdate,
-                                    kStm32KompaktModulfirmware>>(
-        "STM32 compact firmware download", sim::Family::Stm32Compact, 40, Anschluss::Seriell,
-        kStm32KompaktModulfirmware.bloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+const Schreibfenster kStm32KompaktFirmwaredownload = Downloadzeile<
+    kModulfirmwareArt<firmware::STM32_Kompakt_SoftwareUpdate, kStm32KompaktModulfirmware>>(
+    "STM32 compact firmware download", sim::Family::Stm32Compact, 40, Anschluss::Seriell,
+    kStm32KompaktModulfirmware.bloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
 
 const std::vector<Schnittfall> kSchnittfaelle = [] {
     std::vector<Schnittfall> faelle{
@@ -1446,17 +1444,14 @@ void ModulfirmwareUnvollstaendig(CutRunTest& t) {
     EXPECT_EQ(t.M().State().nodes[m.knoten].mode, 2);
 }
 const Schreibfenster kKompaktFirmwaredownloadAbbruch =
-    Abbruchzeile(kKompaktFirmwaredownload,
-                 &Modulfirmwarefenster<firmware::kompaktSoftwareDownload>,
+    Abbruchzeile(kKompaktFirmwaredownload, &Modulfirmwarefenster<firmware::kompaktSoftwareDownload>,
                  &ModulfirmwareUnvollstaendig<kKompaktModulfirmware>);
 const Schreibfenster kHybridFirmwaredownloadAbbruch =
-    Abbruchzeile(kHybridFirmwaredownload,
-                 &Modulfirmwarefenster<firmware::hybridsoftwaredownload>,
+    Abbruchzeile(kHybridFirmwaredownload, &Modulfirmwarefenster<firmware::hybridsoftwaredownload>,
                  &ModulfirmwareUnvollstaendig<kHybridModulfirmware>);
-const Schreibfenster kStm32KompaktFirmwaredownloadAbbruch =
-    Abbruchzeile(kStm32KompaktFirmwaredownload,
-                 &Modulfirmwarefenster<firmware::STM32_Kompakt_SoftwareUpdate>,
-                 &ModulfirmwareUnvollstaendig<kStm32KompaktModulfirmware>);
+const Schreibfenster kStm32KompaktFirmwaredownloadAbbruch = Abbruchzeile(
+    kStm32KompaktFirmwaredownload, &Modulfirmwarefenster<firmware::STM32_Kompakt_SoftwareUpdate>,
+    &ModulfirmwareUnvollstaendig<kStm32KompaktModulfirmware>);
 
 const Schnittfall kAbbruchfaelle[] = {
     {&kKopfdownloadAbbruch, 1, 52, 7},
@@ -1886,7 +1881,9 @@ void Stm32KompaktRettungslauf(CutRunTest& t) {
     t.M().State().blocks.faults.clear();
     ASSERT_NO_FATAL_FAILURE(t.F().vorbereiten(t));
     t.loop.When(
-        [&t, &w] { return w.Meldungsrahmen.Visible() && w.Meldungsfenster.Caption() == t.T(18, 7); },
+        [&t, &w] {
+            return w.Meldungsrahmen.Visible() && w.Meldungsfenster.Caption() == t.T(18, 7);
+        },
         [&w] { w.MeldungOkButton.ClickByUser(); });
     EXPECT_THROW(w.start.ClickByUser(), ui::ExitRequested);
     EXPECT_TRUE(ModulfirmwareGanz<kStm32KompaktModulfirmware>(t));
@@ -1963,7 +1960,8 @@ TEST_P(Stm32CompactFirmwareCutTest, IsSaidAgainUntilARunOfItsKindLoadsTheImage) 
 
 const std::vector<Schnittfall> kStm32KompaktSchnittfaelle = [] {
     std::vector<Schnittfall> faelle;
-    for (const Schreibfenster* f : {&kStm32KompaktFirmwaredownload, &kStm32KompaktFirmwaredownloadCan})
+    for (const Schreibfenster* f :
+         {&kStm32KompaktFirmwaredownload, &kStm32KompaktFirmwaredownloadCan})
         for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
     return faelle;
 }();
@@ -2006,7 +2004,6 @@ const Schnittfall kStm32KompaktAbbruchfaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedStm32CompactDownloadTest,
-                         ::testing::ValuesIn(kStm32KompaktAbbruchfaelle),
-                         testsupport::FallName());
+                         ::testing::ValuesIn(kStm32KompaktAbbruchfaelle), testsupport::FallName());
 
 }  // namespace
