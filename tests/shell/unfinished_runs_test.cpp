@@ -2006,4 +2006,61 @@ const Schnittfall kStm32KompaktAbbruchfaelle[] = {
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedStm32CompactDownloadTest,
                          ::testing::ValuesIn(kStm32KompaktAbbruchfaelle), testsupport::FallName());
 
+// --- the hybrid firmware cut between its two stages --------------------------------------------
+// The line cut as the image's header goes out, after the boot loader's end block and the second
+// switch into download mode: the controller holds the whole new boot loader and no block of the
+// image, and stays in download mode. The run counts as incomplete from the first block of its
+// first stage to the image's end block, so the notice names the boot loader's last block and
+// says the controller must be loaded again; the next connect says it again until a whole run.
+class HybridFirmwareBetweenStagesTest : public CutRunTest {};
+
+const Schreibfenster kHybridFirmwareZwischenDenStufen = [] {
+    Schreibfenster zeile = kHybridFirmwaredownload;
+    zeile.name = "hybrid firmware download at the image's header";
+    zeile.teile = kHybridModulfirmware.bootloaderBloecke;
+    // The second header write: the image's, the first opened the boot loader's stage.
+    zeile.unterbrechen = [](CutRunTest& t, int) {
+        t.M().PullCableAtRequest(2, comm::KommandoSchreibenAnfrage);
+    };
+    return zeile;
+}();
+
+TEST_P(HybridFirmwareBetweenStagesTest, TheBootLoaderIsWholeAndTheRunIsToldAsIncomplete) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    F().schreiben(*this);
+    loop.WaitFor(30000);
+
+    const sim::ModuleBootLoader& lader = M().State().moduleBootLoader;
+    ASSERT_EQ(lader.closed.size(), 1u);
+    EXPECT_EQ(lader.closed[0].node, kHybridModulfirmware.knoten);
+    EXPECT_EQ(lader.closed[0].lowest, 0u);
+    EXPECT_EQ(lader.closed[0].highest,
+              static_cast<std::uint32_t>(kHybridModulfirmware.bootloaderBloecke - 1));
+    EXPECT_FALSE(lader.stage.has_value());
+    EXPECT_EQ(F().angekommen(*this), 0);
+    EXPECT_EQ(M().State().nodes[kHybridModulfirmware.knoten].mode, 2);
+    EXPECT_NE(P().verbindung.Online, 1);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string schnitt = gezeigteMeldungen[0];
+    EXPECT_TRUE(IstSchnittmeldung(schnitt, fall.k)) << schnitt;
+    EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{schnitt, T(37, 1)}));
+
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], schnitt);
+    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+    gezeigteMeldungen.clear();
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_FALSE(SchnittmeldungDabei());
+}
+
+const Schnittfall kZwischenDenStufenFaelle[] = {
+    {&kHybridFirmwareZwischenDenStufen, kHybridModulfirmware.bootloaderBloecke, 52, 7}};
+
+INSTANTIATE_TEST_SUITE_P(Cuts, HybridFirmwareBetweenStagesTest,
+                         ::testing::ValuesIn(kZwischenDenStufenFaelle), testsupport::FallName());
+
 }  // namespace
