@@ -1442,6 +1442,15 @@ void ModulfirmwareUnvollstaendig(CutRunTest& t) {
     EXPECT_LT(ModulbloeckeGenommen<m>(t), m.bloecke);
     EXPECT_EQ(t.M().State().moduleBootLoader.incomplete.count(m.knoten), 1u);
     EXPECT_EQ(t.M().State().nodes[m.knoten].mode, 2);
+    // The 254 after the Abbruch ends the link with its answer: the notice says the abort, the
+    // block on its way and what the controller lacks, and no other box comes.
+    EXPECT_NE(t.P().verbindung.Online, 1);
+    ASSERT_EQ(t.gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(t.gezeigteMeldungen);
+    const std::string& meldung = t.gezeigteMeldungen[0];
+    EXPECT_TRUE(meldung.starts_with(t.T(9, 7) + "\n") &&
+                meldung.find(t.Zaehler(t.GetParam().k)) != std::string::npos &&
+                meldung.ends_with("\n" + t.T(52, 7)))
+        << meldung;
 }
 const Schreibfenster kKompaktFirmwaredownloadAbbruch =
     Abbruchzeile(kKompaktFirmwaredownload, &Modulfirmwarefenster<firmware::kompaktSoftwareDownload>,
@@ -1978,14 +1987,12 @@ class AbortedStm32CompactDownloadTest : public AbortedDownloadTest {};
 TEST_P(AbortedStm32CompactDownloadTest, TheNoticeSaysTheAbortAndTheBootLoadersConnectAgain) {
     const Schnittfall& fall = GetParam();
     ASSERT_NO_FATAL_FAILURE(BisNachDemAbbruch(fall));
-    ModulfirmwareUnvollstaendig<kStm32KompaktModulfirmware>(*this);
+    ASSERT_NO_FATAL_FAILURE(F().nachAbbruch(*this));
     firmware::Downloadrahmen& fenster = F().downloadfenster(*this);
     EXPECT_EQ(fenster.StatusBar1.Panel("Spalte1").Text(), T(9, 7));
     EXPECT_TRUE(fenster.Outputwindow.Text().ends_with(T(9, 7) + "\r" + T(52, 7)))
         << fenster.Outputwindow.Text();
-    ASSERT_FALSE(gezeigteMeldungen.empty());
-    AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
-    const std::string abbruch = gezeigteMeldungen[0];
+    const std::string abbruch = gezeigteMeldungen.empty() ? "" : gezeigteMeldungen[0];
     fenster.abbruch.ClickByUser();
 
     gezeigteMeldungen.clear();
