@@ -49,7 +49,16 @@ void Modulladefenster::KopfSchreiben() {
                                    std::span(kopf)));
 }
 
-void Modulladefenster::BlockSenden(const platform::Bytes& datei) {
+int Modulladefenster::BootloaderGesamt() const {
+    return art_->bootloader.anzeige != 0 ? art_->bootloader.anzeige
+                                         : static_cast<int>((bootloader_.size() + 63) / 64);
+}
+
+void Modulladefenster::BlockSenden(const platform::Bytes& datei, int gesamt) {
+    // The block on its way is what a cut of the line leaves the controller short of; the
+    // display may still show the count of the stage before (between the stages, in the wait
+    // after the first block).
+    BlockVermerken(std::min(blockindex_ + 1, gesamt), gesamt);
     firmware::DownloadBlock block;
     const std::size_t ab = firmware::kBlockBytes * static_cast<std::size_t>(blockindex_);
     std::fill(block.begin() + 2, block.end(), 0xFF);
@@ -240,7 +249,7 @@ void Modulladefenster::SchrittAusfuehren() {
             schritt_ = 2;
             break;
         case 2:
-            BlockSenden(bootloader_);
+            BlockSenden(bootloader_, BootloaderGesamt());
             schritt_ = 3;
             break;
         case 3:
@@ -298,7 +307,7 @@ void Modulladefenster::SchrittAusfuehren() {
             schritt_ = 9;
             break;
         case 9:
-            BlockSenden(bild_);
+            BlockSenden(bild_, BildGesamt());
             schritt_ = 10;
             break;
         case 10:
@@ -475,7 +484,6 @@ void Modulladefenster::BalkenZeigen(double prozent) {
 }
 
 void Modulladefenster::Anzeige(int block, int gesamt) {
-    BlockVermerken(std::min(block + 1, gesamt), gesamt);
     std::string zaehler = T(7, 7) + " ";
     comm::ZahlAnhaengen(zaehler, block);
     zaehler += "/";
@@ -486,9 +494,7 @@ void Modulladefenster::Anzeige(int block, int gesamt) {
 
 void Modulladefenster::AnzeigeNachSchritt() {
     if (schritt_ >= 1 && schritt_ <= 3) {
-        Anzeige(blockindex_, art_->bootloader.anzeige != 0
-                                 ? art_->bootloader.anzeige
-                                 : static_cast<int>((bootloader_.size() + 63) / 64));
+        Anzeige(blockindex_, BootloaderGesamt());
     } else if (schritt_ == 4) {
         if (!art_->texte.schritt4LeertAnzeige) return;
         PanelSetzen("Spalte2", "");

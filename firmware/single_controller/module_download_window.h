@@ -122,7 +122,8 @@ private:
     bool LinkendeNach254();
     void ModusAnfrage(std::uint8_t wert);
     void KopfSchreiben();
-    void BlockSenden(const platform::Bytes& datei);
+    // Block `blockindex_` of `datei`, a stage of `gesamt` blocks as the display counts them.
+    void BlockSenden(const platform::Bytes& datei, int gesamt);
     void Posten(std::uint8_t code);
     // An aborted or refused post ends the run.
     void Gepostet(comm::Postergebnis r);
@@ -132,6 +133,7 @@ private:
     // Closing after more than two refusals in a row makes the engine drop the link.
     void AblehnungsregelAnwenden();
     int BildGesamt() const;
+    int BootloaderGesamt() const;
     // The library route: start, progress loop; false when it aborted.
     bool BibliothekUebertragen();
     // One file through the library: started as a firmware download (number 0) or a block

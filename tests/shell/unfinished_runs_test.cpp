@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,18 +31,21 @@
 #include "firmware/image/intel_hex_conversion.h"
 #include "firmware/servicemodule/frm_servicemodul_update.h"
 #include "firmware/single_controller/frm_dravlonsoftwaredownload.h"
+#include "firmware/single_controller/frm_hybridsoftwaredownload.h"
+#include "firmware/single_controller/frm_kompakt_software_download.h"
+#include "firmware/single_controller/frm_stm32_kompakt_software_update.h"
 #include "firmware/standard/frm_software_update.h"
 #include "firmware/stm32head/stm32_head_update.h"
-#include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_dravlon_parameter.h"
 #include "parameter/frm_hybrid_parameter.h"
 #include "parameter/frm_kompakt_parameter.h"
 #include "parameter/frm_m_hybridmodul_parameter_auswahl.h"
 #include "parameter/frm_m_hybridmodul_parameter_modul.h"
-#include "parameter/frm_stm32_kompakt_parameter.h"
+#include "parameter/frm_m_kopf_stm32_parameter_auswahl.h"
 #include "parameter/frm_m_kopf_stm32_parameter_modul.h"
 #include "parameter/frm_parameter_auswahl.h"
 #include "parameter/frm_parameter_modul.h"
+#include "parameter/frm_stm32_kompakt_parameter.h"
 #include "parameter/parameter_windows.h"
 #include "platform/host_files.h"
 #include "platform/settings_store.h"
@@ -86,6 +89,21 @@ void SchreibendeFensterRegistrieren(shell::Anwendung& a) {
 }
 
 class CutRunTest;
+
+// How many 64-byte blocks of `bild`, from block address `ersterBlock` on, the firmware flash of
+// a single controller's node holds (its download mode 2).
+int BloeckeImKnotenflash(sim::Machine& m, std::uint8_t knoten, const Bytes& bild, int ersterBlock) {
+    const sim::FlashImage& flash = sim::NodeFlash(m, knoten, 2);
+    int n = 0;
+    for (std::size_t b = 0; b * 64 < bild.size(); ++b) {
+        const auto von = bild.begin() + static_cast<std::ptrdiff_t>(64 * b);
+        n += flash.Read(static_cast<std::uint32_t>((ersterBlock + static_cast<int>(b)) * 64), 64) ==
+                     Bytes(von, von + 64)
+                 ? 1
+                 : 0;
+    }
+    return n;
+}
 
 // Where the cut is told again: at the editor's next opening, or at the next connect.
 enum class Wiederholung { Oeffnen, Verbinden };
@@ -346,17 +364,7 @@ public:
     }
     // The blocks of the image the power module's flash holds.
     int DravlonbloeckeGenommen() {
-        const Bytes bild = Dravlonabbild();
-        const sim::FlashImage& flash = sim::NodeFlash(M(), 1, kDravlonLeistungsmodus);
-        int n = 0;
-        for (int b = 0; b < kDravlonBloecke; ++b) {
-            const auto von = bild.begin() + 64 * b;
-            n += flash.Read(static_cast<std::uint32_t>((kDravlonErsterBlock + b) * 64), 64) ==
-                         Bytes(von, von + 64)
-                     ? 1
-                     : 0;
-        }
-        return n;
+        return BloeckeImKnotenflash(M(), 1, Dravlonabbild(), kDravlonErsterBlock);
     }
 
     // The standard head's operating-hour counter, restored from the manual row: one request
@@ -1094,6 +1102,80 @@ const Schreibfenster kBilddownload{
     },
 };
 
+// --- the compact, hybrid and STM32 compact firmware -----------------------------------------
+// The single controllers' module boot loader takes the firmware block by block into the head
+// node's flash from 1024 on, in download mode 2; the hybrid's boot loader goes first, from 0.
+// The window's list entry, the image's folder, its blocks, and the boot loader's blocks (0: none).
+struct Modulfirmware {
+    std::uint8_t knoten;
+    int eintrag;
+    const char* ordner;
+    const char* datei;
+    int bloecke;
+    int bootloaderBloecke;
+    int saat;
+};
+constexpr int kModulErsterBlock = 1024;
+constexpr Modulfirmware kKompaktModulfirmware{1, 1, "kompakt/tv12_13/firmware", "probe.hex", 288,
+                                              0, 21};
+constexpr Modulfirmware kHybridModulfirmware{128, 0, "hybrid/t23k/firmware", "probe.hex", 1024,
+                                             96,  10};
+constexpr Modulfirmware kStm32KompaktModulfirmware{
+    1, 0, "Kompakt_STM32/t12_16n/firmware", "probe.pic", 288, 0, 40};
+
+template <const Modulfirmware& m>
+Bytes Modulabbild() {
+    return CutRunTest::Muster(static_cast<std::size_t>(64 * m.bloecke), m.saat);
+}
+template <class W>
+firmware::Downloadrahmen& Modulfirmwarefenster(CutRunTest& t) {
+    return t.A().Fenster<W>();
+}
+// The window opened, its model chosen where the controller named none (a firmware cut leaves
+// it without its version or code), and the image clicked.
+template <class W, const Modulfirmware& m>
+void ModulfirmwareWaehlen(CutRunTest& t) {
+    if (m.bootloaderBloecke > 0) {
+        ASSERT_NO_FATAL_FAILURE(t.Bereitlegen(
+            "hybrid", "bootloader_II.hex",
+            CutRunTest::Muster(static_cast<std::size_t>(64 * m.bootloaderBloecke), 3)));
+    }
+    ASSERT_NO_FATAL_FAILURE(t.Bereitlegen(m.ordner, m.datei, Modulabbild<m>()));
+    W& w = t.A().Fenster<W>();
+    w.Show();
+    if (w.Maschinentyp.ListIndex() != m.eintrag) w.Maschinentyp.SelectItemByUser(m.eintrag);
+    ASSERT_NO_FATAL_FAILURE(t.DateiAnklicken(w, m.datei));
+    ASSERT_TRUE(w.start.Enabled());
+}
+template <const Modulfirmware& m>
+int ModulbloeckeGenommen(CutRunTest& t) {
+    return BloeckeImKnotenflash(t.M(), m.knoten, Modulabbild<m>(), kModulErsterBlock);
+}
+// The whole image, and the node's firmware stage closed by its end block.
+template <const Modulfirmware& m>
+bool ModulfirmwareGanz(CutRunTest& t) {
+    return ModulbloeckeGenommen<m>(t) == m.bloecke &&
+           t.M().State().moduleBootLoader.incomplete.count(m.knoten) == 0;
+}
+template <class W, const Modulfirmware& m>
+constexpr Downloadart kModulfirmwareArt{&Modulfirmwarefenster<W>, &ModulfirmwareWaehlen<W, m>,
+                                        kModulErsterBlock, &ModulbloeckeGenommen<m>,
+                                        &ModulfirmwareGanz<m>};
+
+const Schreibfenster kKompaktFirmwaredownload =
+    Downloadzeile<kModulfirmwareArt<firmware::kompaktSoftwareDownload, kKompaktModulfirmware>>(
+        "compact firmware download", sim::Family::Compact, 21, Anschluss::Seriell,
+        kKompaktModulfirmware.bloecke);
+const Schreibfenster kHybridFirmwaredownload =
+    Downloadzeile<kModulfirmwareArt<firmware::hybridsoftwaredownload, kHybridModulfirmware>>(
+        "hybrid firmware download", sim::Family::Hybrid, 10, Anschluss::Seriell,
+        kHybridModulfirmware.bloecke);
+// Over the cable: the controller asks for no route at its hello.
+const Schreibfenster kStm32KompaktFirmwaredownload = Downloadzeile<
+    kModulfirmwareArt<firmware::STM32_Kompakt_SoftwareUpdate, kStm32KompaktModulfirmware>>(
+    "STM32 compact firmware download", sim::Family::Stm32Compact, 40, Anschluss::Seriell,
+    kStm32KompaktModulfirmware.bloecke, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
+
 const std::vector<Schnittfall> kSchnittfaelle = [] {
     std::vector<Schnittfall> faelle{
         {&kKopfeditor, 1, 68, 1},
@@ -1130,6 +1212,8 @@ const std::vector<Schnittfall> kSchnittfaelle = [] {
         faelle.push_back({&kDravlondownload, k, 52, 7});
     for (const Schreibfenster* f :
          {&kLaderdownloadRoute, &kMfmdownloadRoute, &kKopfCleanmodulRoute})
+        for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
+    for (const Schreibfenster* f : {&kKompaktFirmwaredownload, &kHybridFirmwaredownload})
         for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
     return faelle;
 }();
@@ -1351,6 +1435,33 @@ const Schreibfenster kMfmdownloadAbbruch = Abbruchzeile(kMfmdownload, &Hub, [](C
     EXPECT_FALSE(sim::mode::InBootLoader(t.M()));
 });
 
+// The compact, hybrid and STM32 compact firmware: the node keeps the blocks before the Abbruch
+// and stays in download mode with its firmware incomplete.
+template <const Modulfirmware& m>
+void ModulfirmwareUnvollstaendig(CutRunTest& t) {
+    EXPECT_LT(ModulbloeckeGenommen<m>(t), m.bloecke);
+    EXPECT_EQ(t.M().State().moduleBootLoader.incomplete.count(m.knoten), 1u);
+    EXPECT_EQ(t.M().State().nodes[m.knoten].mode, 2);
+    // The 254 after the Abbruch ends the link with its answer: the notice says the abort, the
+    // block on its way and what the controller lacks, and no other box comes.
+    EXPECT_NE(t.P().verbindung.Online, 1);
+    ASSERT_EQ(t.gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(t.gezeigteMeldungen);
+    const std::string& meldung = t.gezeigteMeldungen[0];
+    EXPECT_TRUE(meldung.starts_with(t.T(9, 7) + "\n") &&
+                meldung.find(t.Zaehler(t.GetParam().k)) != std::string::npos &&
+                meldung.ends_with("\n" + t.T(52, 7)))
+        << meldung;
+}
+const Schreibfenster kKompaktFirmwaredownloadAbbruch =
+    Abbruchzeile(kKompaktFirmwaredownload, &Modulfirmwarefenster<firmware::kompaktSoftwareDownload>,
+                 &ModulfirmwareUnvollstaendig<kKompaktModulfirmware>);
+const Schreibfenster kHybridFirmwaredownloadAbbruch =
+    Abbruchzeile(kHybridFirmwaredownload, &Modulfirmwarefenster<firmware::hybridsoftwaredownload>,
+                 &ModulfirmwareUnvollstaendig<kHybridModulfirmware>);
+const Schreibfenster kStm32KompaktFirmwaredownloadAbbruch = Abbruchzeile(
+    kStm32KompaktFirmwaredownload, &Modulfirmwarefenster<firmware::STM32_Kompakt_SoftwareUpdate>,
+    &ModulfirmwareUnvollstaendig<kStm32KompaktModulfirmware>);
+
 const Schnittfall kAbbruchfaelle[] = {
     {&kKopfdownloadAbbruch, 1, 52, 7},
     {&kKopfdownloadAbbruch, CutRunTest::kDownloadBloecke / 2, 52, 7},
@@ -1366,6 +1477,10 @@ const Schnittfall kAbbruchfaelle[] = {
     {&kMfmdownloadAbbruch, 2, 52, 7},
     {&kMfmdownloadAbbruch, CutRunTest::kMfmBloecke / 2, 52, 7},
     {&kStm32KopfdownloadAbbruchImBootloader, 0, 52, 7},
+    {&kKompaktFirmwaredownloadAbbruch, 2, 52, 7},
+    {&kKompaktFirmwaredownloadAbbruch, kKompaktModulfirmware.bloecke / 2, 52, 7},
+    {&kHybridFirmwaredownloadAbbruch, 2, 52, 7},
+    {&kHybridFirmwaredownloadAbbruch, kHybridModulfirmware.bloecke / 2, 52, 7},
 };
 
 TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAgain) {
@@ -1751,5 +1866,208 @@ TEST_P(AbortBeforeBootLoaderTest, TheRequestIsTakenBackAndNothingIsSaidOfTheFlas
 
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortBeforeBootLoaderTest,
                          ::testing::ValuesIn(kVorBootloaderFaelle), testsupport::FallName());
+
+// --- the STM32 compact firmware cut, on either route -----------------------------------------
+// A controller whose firmware was cut after its first block answers from its boot loader (code 0,
+// version 0), which asks for the CAN route at its hello: the next connect finds it so, as the
+// main window says, and says the cut again before anything else. A run from there loads the
+// whole image and, as every run on a controller that answered from its boot loader, ends the
+// program after its message; the cut is out of the settings first. Cut at its first block, the
+// controller kept its firmware and answers as before; the notice still stands, as the program
+// cannot know whether that block arrived, until a run of its kind completes. Over the cable the
+// notice counts blocks; through the CAN library, which tells only how far it is, the percentage
+// it last told.
+const Schreibfenster kStm32KompaktFirmwaredownloadCan = [] {
+    Schreibfenster zeile = kStm32KompaktFirmwaredownload;
+    zeile.name = "STM32 compact firmware download on the CAN route";
+    zeile.einrichten = nullptr;  // the controller asks for the CAN route at its hello
+    return zeile;
+}();
+
+// The run from the boot loader: the whole image, then the program ends after its message.
+void Stm32KompaktRettungslauf(CutRunTest& t) {
+    auto& w = t.A().Fenster<firmware::STM32_Kompakt_SoftwareUpdate>();
+    t.M().State().blocks.faults.clear();
+    ASSERT_NO_FATAL_FAILURE(t.F().vorbereiten(t));
+    t.loop.When(
+        [&t, &w] {
+            return w.Meldungsrahmen.Visible() && w.Meldungsfenster.Caption() == t.T(18, 7);
+        },
+        [&w] { w.MeldungOkButton.ClickByUser(); });
+    EXPECT_THROW(w.start.ClickByUser(), ui::ExitRequested);
+    EXPECT_TRUE(ModulfirmwareGanz<kStm32KompaktModulfirmware>(t));
+    EXPECT_EQ(t.A().Laeufe().Unvollstaendig(w.Name(), -1, state::Schreiblaufart::Download),
+              nullptr);
+}
+
+class Stm32CompactFirmwareCutTest : public CutRecordTest {
+public:
+    firmware::Downloadrahmen& Fenster() {
+        return A().Fenster<firmware::STM32_Kompakt_SoftwareUpdate>();
+    }
+    // The share of the image and its end block the controller acknowledged, as the library
+    // tells it.
+    static int Prozent(int bloecke) {
+        return bloecke * 100 / (kStm32KompaktModulfirmware.bloecke + 1);
+    }
+    // `name`: the window's caption, as the notice names the run.
+    bool IstMeldungDesSchnitts(const std::string& text, const std::string& name, int k,
+                               bool ueberCan, int gehalten) {
+        if (ueberCan)
+            return text == T(37, 1) + "\n" + name + ": " + std::to_string(Prozent(gehalten)) +
+                               " %\n" + T(52, 7);
+        return IstSchnittmeldung(text, k) && text.find("\n" + name + ": ") != std::string::npos;
+    }
+};
+
+TEST_P(Stm32CompactFirmwareCutTest, IsSaidAgainUntilARunOfItsKindLoadsTheImage) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    const bool ueberCan = state::Gesetzt(P().verbindung.CanAktiv);
+    ASSERT_EQ(ueberCan, F().einrichten == nullptr);
+    const std::string name = Fenster().Caption();
+    F().schreiben(*this);
+    loop.WaitFor(30000);
+
+    // The controller holds the blocks before the cut and stays in download mode, its firmware
+    // incomplete once a block of it arrived. Told first, naming the window and how far it came;
+    // then the lost link.
+    const bool imBootloader = fall.k > 1;
+    const int gehalten = F().angekommen(*this);
+    EXPECT_EQ(gehalten, fall.k - 1);
+    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), imBootloader ? 1u : 0u);
+    EXPECT_EQ(M().State().nodes[1].mode, 2);
+    EXPECT_NE(P().verbindung.Online, 1);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string schnitt = gezeigteMeldungen[0];
+    EXPECT_TRUE(IstMeldungDesSchnitts(schnitt, name, fall.k, ueberCan, gehalten)) << schnitt;
+    EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{schnitt, T(37, 1)}));
+    EXPECT_FALSE(GespeicherteSchnitte().empty());
+
+    gezeigteMeldungen.clear();
+    if (imBootloader) M().State().identity.greetingStatus = 51;
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_EQ(state::Gesetzt(P().maschine.Stm32KompaktBootloaderModus), imBootloader);
+    EXPECT_EQ(Haupt().Label_on_offline.Caption(),
+              T(5, 1) + " - " + (imBootloader ? T(47, 1) : T(10, 1)));
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], schnitt);
+
+    if (!imBootloader) {
+        M().State().blocks.faults.clear();
+        ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+        EXPECT_EQ(GespeicherteSchnitte(), "");
+        gezeigteMeldungen.clear();
+        Trennen();
+        ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+        EXPECT_FALSE(SchnittmeldungDabei());
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(Stm32KompaktRettungslauf(*this));
+    EXPECT_EQ(GespeicherteSchnitte(), "");
+}
+
+const std::vector<Schnittfall> kStm32KompaktSchnittfaelle = [] {
+    std::vector<Schnittfall> faelle;
+    for (const Schreibfenster* f :
+         {&kStm32KompaktFirmwaredownload, &kStm32KompaktFirmwaredownloadCan})
+        for (int k : {1, f->teile / 2, f->teile}) faelle.push_back({f, k, 52, 7});
+    return faelle;
+}();
+
+INSTANTIATE_TEST_SUITE_P(Cuts, Stm32CompactFirmwareCutTest,
+                         ::testing::ValuesIn(kStm32KompaktSchnittfaelle), testsupport::FallName());
+
+// The STM32 compact firmware ended by Abbruch: the 254 after it resets the link, and the notice
+// says the abort with it. The controller stays in its boot loader, whose hello asks for the CAN
+// route: the next connect finds it there and says the abort again; the run from there loads the
+// whole image and ends the program.
+class AbortedStm32CompactDownloadTest : public AbortedDownloadTest {};
+
+TEST_P(AbortedStm32CompactDownloadTest, TheNoticeSaysTheAbortAndTheBootLoadersConnectAgain) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(BisNachDemAbbruch(fall));
+    ASSERT_NO_FATAL_FAILURE(F().nachAbbruch(*this));
+    firmware::Downloadrahmen& fenster = F().downloadfenster(*this);
+    EXPECT_EQ(fenster.StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    EXPECT_TRUE(fenster.Outputwindow.Text().ends_with(T(9, 7) + "\r" + T(52, 7)))
+        << fenster.Outputwindow.Text();
+    const std::string abbruch = gezeigteMeldungen.empty() ? "" : gezeigteMeldungen[0];
+    fenster.abbruch.ClickByUser();
+
+    gezeigteMeldungen.clear();
+    Trennen();
+    M().State().identity.greetingStatus = 51;
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_TRUE(state::Gesetzt(P().maschine.Stm32KompaktBootloaderModus));
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], abbruch);
+    ASSERT_NO_FATAL_FAILURE(Stm32KompaktRettungslauf(*this));
+}
+
+const Schnittfall kStm32KompaktAbbruchfaelle[] = {
+    {&kStm32KompaktFirmwaredownloadAbbruch, 2, 52, 7},
+    {&kStm32KompaktFirmwaredownloadAbbruch, kStm32KompaktModulfirmware.bloecke / 2, 52, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Aborts, AbortedStm32CompactDownloadTest,
+                         ::testing::ValuesIn(kStm32KompaktAbbruchfaelle), testsupport::FallName());
+
+// --- the hybrid firmware cut between its two stages --------------------------------------------
+// The line cut as the image's header goes out, after the boot loader's end block and the second
+// switch into download mode: the controller holds the whole new boot loader and no block of the
+// image, and stays in download mode. The run counts as incomplete from the first block of its
+// first stage to the image's end block, so the notice names the boot loader's last block and
+// says the controller must be loaded again; the next connect says it again until a whole run.
+class HybridFirmwareBetweenStagesTest : public CutRunTest {};
+
+const Schreibfenster kHybridFirmwareZwischenDenStufen = [] {
+    Schreibfenster zeile = kHybridFirmwaredownload;
+    zeile.name = "hybrid firmware download at the image's header";
+    zeile.teile = kHybridModulfirmware.bootloaderBloecke;
+    // The second header write: the image's, the first opened the boot loader's stage.
+    zeile.unterbrechen = [](CutRunTest& t, int) {
+        t.M().PullCableAtRequest(2, comm::KommandoSchreibenAnfrage);
+    };
+    return zeile;
+}();
+
+TEST_P(HybridFirmwareBetweenStagesTest, TheBootLoaderIsWholeAndTheRunIsToldAsIncomplete) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    F().schreiben(*this);
+    loop.WaitFor(30000);
+
+    const sim::ModuleBootLoader& lader = M().State().moduleBootLoader;
+    ASSERT_EQ(lader.closed.size(), 1u);
+    EXPECT_EQ(lader.closed[0].node, kHybridModulfirmware.knoten);
+    EXPECT_EQ(lader.closed[0].lowest, 0u);
+    EXPECT_EQ(lader.closed[0].highest,
+              static_cast<std::uint32_t>(kHybridModulfirmware.bootloaderBloecke - 1));
+    EXPECT_FALSE(lader.stage.has_value());
+    EXPECT_EQ(F().angekommen(*this), 0);
+    EXPECT_EQ(M().State().nodes[kHybridModulfirmware.knoten].mode, 2);
+    EXPECT_NE(P().verbindung.Online, 1);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string schnitt = gezeigteMeldungen[0];
+    EXPECT_TRUE(IstSchnittmeldung(schnitt, fall.k)) << schnitt;
+    EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{schnitt, T(37, 1)}));
+
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], schnitt);
+    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+    gezeigteMeldungen.clear();
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_FALSE(SchnittmeldungDabei());
+}
+
+const Schnittfall kZwischenDenStufenFaelle[] = {
+    {&kHybridFirmwareZwischenDenStufen, kHybridModulfirmware.bootloaderBloecke, 52, 7}};
+
+INSTANTIATE_TEST_SUITE_P(Cuts, HybridFirmwareBetweenStagesTest,
+                         ::testing::ValuesIn(kZwischenDenStufenFaelle), testsupport::FallName());
 
 }  // namespace
