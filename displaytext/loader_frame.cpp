@@ -304,8 +304,7 @@ void Ladefenster::Abbruch_Click() {
     Maschinentyp.SetEnabled(false);
     Sprache1.SetEnabled(false);
     if (ZweiteListe()) ZweiteListe()->SetEnabled(false);
-    if (p_.verbindung.Online == 1 && !Gesetzt(p_.modus.ModusNormal))
-        comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
+    DisplaymodusVerlassen();
     if (a_.Umgebung().PollIntervall() >= comm::PollTaktRuhe) {
         (void)Unload(ui::UnloadMode::FormCode);
         return;
@@ -319,6 +318,16 @@ void Ladefenster::Abbruch_Click() {
         ZweiteListe()->SetEnabled(true);
         ZweiteListe()->SetListIndex(0);
     }
+}
+
+void Ladefenster::DisplaymodusVerlassen() {
+    verlassenNachholen_ = false;
+    if (p_.verbindung.Online != 1 || Gesetzt(p_.modus.ModusNormal)) return;
+    comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
+    // A block of the run still waiting in the mailbox is the run's own request, which a click
+    // in its wait cannot replace: the run leaves the mode at its end instead.
+    verlassenNachholen_ = !Gesetzt(p_.modus.ModusNormal) &&
+                          p_.postfach.Kommando != comm::KommandoAnmeldung;
 }
 
 void Ladefenster::Fertig_Click() { (void)Unload(ui::UnloadMode::FormCode); }
@@ -535,6 +544,7 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
         comm::LeitungFreigeben(p_);
     }
     comm::LeitungFreigeben(p_);
+    if (verlassenNachholen_) DisplaymodusVerlassen();
     a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     Abbruch.SetEnabled(true);
     d.DisplaytextWiederholungen = 0;
@@ -591,6 +601,7 @@ void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche
         packer.Quittiert();
     }
     comm::LeitungFreigeben(p_);
+    if (verlassenNachholen_) DisplaymodusVerlassen();
     a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     d.DisplaytextWiederholungen = 0;
     if (Gestoppt() && BlockGesendet) HalbGeschriebenAbgebrochen();

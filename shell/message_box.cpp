@@ -410,6 +410,8 @@ void Meldungen::Fehlerpfad() {
     Meldungszustand& m = a_.P().meldung;
     if (state::Gesetzt(m.MeldungFehlerAktiv)) return;
     m.MeldungFehlerAktiv = kWahr;
+    // Inside an unloading of every window (the lost link's) the flag stays its owner's.
+    const bool schonEntladen = state::Gesetzt(m.AlleFormsEntladen);
 
     ui::App& app = a_.App();
     std::size_t naechster = 0;
@@ -437,6 +439,9 @@ void Meldungen::Fehlerpfad() {
             // passed over
         }
     }
+    // Once the windows are unloaded the flag goes: left standing, every window closed later
+    // would skip its leave of a service mode, and a notice said later would wait for it for good.
+    if (!schonEntladen) m.AlleFormsEntladen = kFalsch;
     if (a_.Erstellt<frmMeldung>() && a_.Fenster<frmMeldung>().Loaded()) return;
     // The waiting calls end as closed. A notice that must be read is not lost with them (a box
     // over a modal window fails to show, the cut of a download shown modal among them): it

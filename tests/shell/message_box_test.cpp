@@ -295,12 +295,30 @@ TEST_F(MessageBoxTest, AnExtraEndConditionEndsTheWait) {
     EXPECT_FALSE(Box().Visible());
 }
 
+// A window that notes whether all windows were being unloaded when it was closed.
+class Fensterzeuge : public ui::Form {
+public:
+    Fensterzeuge(ui::App& app, std::string name, const state::Programm& p)
+        : ui::Form(app, std::move(name)), p_(p) {}
+    std::optional<state::VbBool> alleEntladenBeimSchliessen;
+
+protected:
+    void OnQueryUnload(bool&, ui::UnloadMode) override {
+        alleEntladenBeimSchliessen = p_.meldung.AlleFormsEntladen;
+    }
+
+private:
+    const state::Programm& p_;
+};
+
 // A form shown modal blocks a modeless box: showing it fails and the error path unloads every
-// window but the main window; the waiting call ends as closed.
+// window but the main window, each closed as while all windows are unloaded; the waiting call
+// ends as closed. The flag goes with the unloading: a window closed later on a standing link
+// hides and leaves its mode as usual.
 TEST_F(MessageBoxTest, TheErrorPathUnloadsAllWindowsButTheMainWindow) {
     Starten();
     auto dialog = ui::MakeForm<ui::Form>(app, "frmDialog");
-    auto nebenfenster = ui::MakeForm<ui::Form>(app, "frmNeben");
+    auto nebenfenster = ui::MakeForm<Fensterzeuge>(app, "frmNeben", P());
     nebenfenster->Show();
     std::optional<Meldungsergebnis> ergebnis;
     loop.When([&] { return dialog->ShownModal(); },
@@ -313,7 +331,8 @@ TEST_F(MessageBoxTest, TheErrorPathUnloadsAllWindowsButTheMainWindow) {
     ASSERT_TRUE(ergebnis.has_value());
     EXPECT_TRUE(ergebnis->geschlossen);
     EXPECT_EQ(app.LoadedForms(), std::vector<ui::Form*>{&Haupt()});
-    EXPECT_EQ(P().meldung.AlleFormsEntladen, state::kWahr);
+    EXPECT_EQ(nebenfenster->alleEntladenBeimSchliessen, state::kWahr);
+    EXPECT_EQ(P().meldung.AlleFormsEntladen, state::kFalsch);
     EXPECT_EQ(P().meldung.MeldungFehlerAktiv, state::kWahr);
 }
 

@@ -1559,6 +1559,8 @@ TEST_P(AbortedDisplayLoadTest, TheNoticeSaysTheDisplayIsIncompleteAndTheNextConn
     EXPECT_LT(F().angekommen(*this), F().teile);
     EXPECT_EQ(P().verbindung.Online, 1);
     EXPECT_EQ(Lader().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    // Abbruch left the display mode, though its click came while a block waited to go out.
+    EXPECT_FALSE(sim::mode::InDisplayText(M()));
     // Told once, in the notice: the abort, the block on its way, what the display lacks.
     ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
     AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
@@ -1569,6 +1571,43 @@ TEST_P(AbortedDisplayLoadTest, TheNoticeSaysTheDisplayIsIncompleteAndTheNextConn
 }
 
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDisplayLoadTest,
+                         ::testing::ValuesIn(kAnzeigeabbruchfaelle), testsupport::FallName());
+
+// The menu opens the loaders modal, and no box comes up over a modal window: the notice takes
+// the error path, which closes every window but the main one and shows it there. The display
+// mode is left all the same, nothing is held for a later box, and the next connect says the
+// abort again.
+class AbortedModalDisplayLoadTest : public AbortedDisplayLoadTest {};
+
+TEST_P(AbortedModalDisplayLoadTest, TheModeIsLeftAndTheNoticeSaidOverTheMainWindowAndAgain) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    Lader().Hide();
+    bool gestartet = false;
+    loop.When([this] { return Lader().Visible(); },
+              [this, &gestartet] {
+                  gestartet = true;
+                  ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
+                  F().schreiben(*this);
+                  loop.WaitFor(5000);
+                  if (!Lader().Loaded()) return;
+                  ADD_FAILURE() << "the loader stayed open";
+                  (void)Lader().Unload();
+              });
+    Lader().Show(ui::ShowMode::Modal);
+    ASSERT_TRUE(gestartet);
+    EXPECT_FALSE(Lader().Loaded());
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_FALSE(state::Gesetzt(P().meldung.AlleFormsEntladen));
+    EXPECT_FALSE(sim::mode::InDisplayText(M()));
+    ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
+    AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
+
+    WiederGesagtBisZumGanzenLauf(
+        [&](const std::string& meldung) { AbbruchmeldungPruefen(meldung, fall.k); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Aborts, AbortedModalDisplayLoadTest,
                          ::testing::ValuesIn(kAnzeigeabbruchfaelle), testsupport::FallName());
 
 // --- the Dravlon firmware on the CAN route ---------------------------------------------------
