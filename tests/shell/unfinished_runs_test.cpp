@@ -1354,30 +1354,45 @@ const Schreibfenster kMfmdownloadAbbruch = Abbruchzeile(kMfmdownload, &Hub, [](C
 // The Dravlon power module on the serial route, stopped after some blocks: the controller keeps
 // them and its download mode, its firmware incomplete. The 254 after the Abbruch ends the link
 // with its answer, so the window's notice stays over the drop until its OK. The reconnect finds
-// a Dravlon of no known type: the window names no model, the technician chooses it, and a whole
-// run from there loads the image.
-const Schreibfenster kDravlondownloadAbbruch = Abbruchzeile(
-    kDravlondownload,
-    [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
-    [](CutRunTest& t) {
-        EXPECT_EQ(t.M().State().moduleBootLoader.incomplete.count(1), 1u);
-        EXPECT_EQ(t.M().State().nodes[1].mode, CutRunTest::kDravlonLeistungsmodus);
-        EXPECT_LT(t.DravlonbloeckeGenommen(), CutRunTest::kDravlonBloecke);
-        EXPECT_NE(t.P().verbindung.Online, 1);
-        // Never "loaded"; the link the 254 ended is told by the notice that stays, alone, and
-        // the main window no longer says online.
-        const std::string ausgabe = t.Dravlondownload().Outputwindow.Text();
-        EXPECT_EQ(ausgabe.find(t.T(10, 7)), std::string::npos) << ausgabe;
-        ASSERT_EQ(t.gezeigteMeldungen.size(), 1u);
-        static_cast<AbortedDownloadTest&>(t).AbbruchmeldungPruefen(t.gezeigteMeldungen[0],
-                                                                   t.GetParam().k);
-        EXPECT_FALSE(t.Haupt().Label_on_offline.Caption().starts_with(t.T(5, 1)))
-            << t.Haupt().Label_on_offline.Caption();
-        const state::Schreiblauf* lauf = t.A().Laeufe().Unvollstaendig(
-            t.Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
-        ASSERT_NE(lauf, nullptr);
-        EXPECT_TRUE(lauf->abgebrochen);
-    });
+// a Dravlon of no known type, for which the window names no model and lists no image until the
+// technician chooses the model; then the power module's image is listed, and a whole run from
+// there loads it.
+const Schreibfenster kDravlondownloadAbbruch = [] {
+    Schreibfenster zeile = Abbruchzeile(
+        kDravlondownload,
+        [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
+        [](CutRunTest& t) {
+            EXPECT_EQ(t.M().State().moduleBootLoader.incomplete.count(1), 1u);
+            EXPECT_EQ(t.M().State().nodes[1].mode, CutRunTest::kDravlonLeistungsmodus);
+            EXPECT_LT(t.DravlonbloeckeGenommen(), CutRunTest::kDravlonBloecke);
+            EXPECT_NE(t.P().verbindung.Online, 1);
+            // Never "loaded"; the link the 254 ended is told by the notice that stays, alone,
+            // and the main window no longer says online.
+            const std::string ausgabe = t.Dravlondownload().Outputwindow.Text();
+            EXPECT_EQ(ausgabe.find(t.T(10, 7)), std::string::npos) << ausgabe;
+            ASSERT_EQ(t.gezeigteMeldungen.size(), 1u);
+            static_cast<AbortedDownloadTest&>(t).AbbruchmeldungPruefen(t.gezeigteMeldungen[0],
+                                                                       t.GetParam().k);
+            EXPECT_FALSE(t.Haupt().Label_on_offline.Caption().starts_with(t.T(5, 1)))
+                << t.Haupt().Label_on_offline.Caption();
+            const state::Schreiblauf* lauf = t.A().Laeufe().Unvollstaendig(
+                t.Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
+            ASSERT_NE(lauf, nullptr);
+            EXPECT_TRUE(lauf->abgebrochen);
+        });
+    zeile.vollstaendig = [](CutRunTest& t) {
+        EXPECT_EQ(t.P().maschine.Steuerungsfamilie, 3);
+        EXPECT_EQ(t.P().maschine.Maschinentyp, -1);
+        EXPECT_FALSE(state::Gesetzt(t.P().maschine.CanBootloaderModus));
+        firmware::dravlonSoftwaredownload& w = t.Dravlondownload();
+        w.Show();
+        EXPECT_EQ(w.Maschinentyp.ListIndex(), -1);
+        EXPECT_FALSE(w.UpdateFile.Visible());
+        EXPECT_TRUE(w.Maschinentyp.Enabled());
+        kDravlondownload.vollstaendig(t);
+    };
+    return zeile;
+}();
 
 const Schnittfall kAbbruchfaelle[] = {
     {&kKopfdownloadAbbruch, 1, 52, 7},
@@ -1982,8 +1997,29 @@ TEST_P(DravlonPanelCanCutTest, ThePanelKeepsItsBlocksAndTheNextConnectSaysItUnti
     EXPECT_FALSE(SchnittmeldungDabei());
 }
 
+// The power module's image is a target of its own: loaded whole after the panel's cut, it leaves
+// the panel incomplete, and the next connect still says the panel's cut.
+TEST_P(DravlonPanelCanCutTest, AWholeRunOfThePowerModuleLeavesThePanelsCutToldAgain) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
+    F().schreiben(*this);
+    loop.WaitFor(15000);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string schnitt = gezeigteMeldungen[0];
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+
+    ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
+    DownloadVollenden(Dravlondownload());
+    EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
+    EXPECT_EQ(M().State().moduleBootLoader.incompletePanel.count(1), 1u);
+    gezeigteMeldungen.clear();
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], schnitt);
+}
+
 INSTANTIATE_TEST_SUITE_P(CanCuts, DravlonPanelCanCutTest,
-                         ::testing::ValuesIn(kDravlonBedienteilCanfaelle),
-                         testsupport::FallName());
+                         ::testing::ValuesIn(kDravlonBedienteilCanfaelle), testsupport::FallName());
 
 }  // namespace

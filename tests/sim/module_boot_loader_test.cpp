@@ -240,13 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(rig.Exchange(EndBlock(213, Bytes(64, 0xFF))), Answer(213, 1));
                     },
                     false},
-        PanelEnding{"a request with 0", [](SimMachineRig& rig) { RequestMode(rig, 1, 0); },
-                    true},
-        PanelEnding{"the end of download",
-                    [](SimMachineRig& rig) {
-                        EXPECT_EQ(rig.Exchange(Frame("FE")), Frame("FE 01"));
-                    },
-                    true},
+        PanelEnding{"a request with 0", [](SimMachineRig& rig) { RequestMode(rig, 1, 0); }, true},
+        PanelEnding{
+            "the end of download",
+            [](SimMachineRig& rig) { EXPECT_EQ(rig.Exchange(Frame("FE")), Frame("FE 01")); }, true},
         PanelEnding{"a header of the next stage and its end block alone",
                     [](SimMachineRig& rig) {
                         WriteHeader(rig, 1, 213);
