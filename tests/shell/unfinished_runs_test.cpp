@@ -337,21 +337,28 @@ public:
     // The window opened on the power module and the image clicked. A controller whose firmware
     // was cut identifies with no machine type (the serial route) or as a boot loader (the CAN
     // route): the window then names no model, and the technician chooses the first.
-    void DravlondateiWaehlen() {
-        Dravlondownload().Show();
-        if (Dravlondownload().Maschinentyp.ListIndex() < 0)
-            Dravlondownload().Maschinentyp.SelectItemByUser(0);
-        Dravlondownload().Leistungsmodul.ClickByUser();
-        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Dravlondownload(), "probe.L_hex"));
+    void DravlondateiWaehlen() { DravlondateiWaehlen(false); }
+    // The same with the operating panel (`bedienteil`, its image "probe.B_hex") or the power
+    // module chosen.
+    void DravlondateiWaehlen(bool bedienteil) {
+        firmware::dravlonSoftwaredownload& w = Dravlondownload();
+        w.Show();
+        if (w.Maschinentyp.ListIndex() < 0) w.Maschinentyp.SelectItemByUser(0);
+        (bedienteil ? w.Bedienteil : w.Leistungsmodul).ClickByUser();
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(w, bedienteil ? "probe.B_hex" : "probe.L_hex"));
     }
     // The blocks of the image the power module's flash holds.
     int DravlonbloeckeGenommen() {
+        return DravlonbloeckeGenommen(kDravlonLeistungsmodus, kDravlonErsterBlock);
+    }
+    // The same in the flash of download mode `modus`, from block address `erster` on.
+    int DravlonbloeckeGenommen(std::uint8_t modus, int erster) {
         const Bytes bild = Dravlonabbild();
-        const sim::FlashImage& flash = sim::NodeFlash(M(), 1, kDravlonLeistungsmodus);
+        const sim::FlashImage& flash = sim::NodeFlash(M(), 1, modus);
         int n = 0;
         for (int b = 0; b < kDravlonBloecke; ++b) {
             const auto von = bild.begin() + 64 * b;
-            n += flash.Read(static_cast<std::uint32_t>((kDravlonErsterBlock + b) * 64), 64) ==
+            n += flash.Read(static_cast<std::uint32_t>((erster + b) * 64), 64) ==
                          Bytes(von, von + 64)
                      ? 1
                      : 0;
@@ -1539,6 +1546,19 @@ public:
     bool IstCanSchnittmeldung(const std::string& text, int prozent) {
         return text == T(37, 1) + "\n" + WieWeit(prozent) + "\n" + T(52, 7);
     }
+    // The run from the boot loader with the image chosen: its message before the program end
+    // gets its OK, the program ends, and the controller holds the whole image.
+    void RettungslaufBisZumProgrammende() {
+        loop.When(
+            [this] {
+                return Dravlondownload().Meldungsrahmen.Visible() &&
+                       Dravlondownload().Meldungsfenster.Caption() == T(18, 7);
+            },
+            [this] { Dravlondownload().MeldungOkButton.ClickByUser(); });
+        EXPECT_THROW(Dravlondownload().start.ClickByUser(), ui::ExitRequested);
+        EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
+        EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 0u);
+    }
 };
 
 const Schnittfall kDravlonCanfaelle[] = {
@@ -1585,15 +1605,7 @@ TEST_P(DravlonCanCutTest, TheNoticeNamesTheModuleAndTheShareTheControllerHolds) 
 
     // A run from the boot loader loads the whole image; the program ends after its message.
     ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
-    loop.When(
-        [this] {
-            return Dravlondownload().Meldungsrahmen.Visible() &&
-                   Dravlondownload().Meldungsfenster.Caption() == T(18, 7);
-        },
-        [this] { Dravlondownload().MeldungOkButton.ClickByUser(); });
-    EXPECT_THROW(Dravlondownload().start.ClickByUser(), ui::ExitRequested);
-    EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
-    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 0u);
+    RettungslaufBisZumProgrammende();
 }
 
 INSTANTIATE_TEST_SUITE_P(CanCuts, DravlonCanCutTest, ::testing::ValuesIn(kDravlonCanfaelle),
@@ -1819,6 +1831,17 @@ const Schreibfenster kDravlonCandownloadAbbruch = [] {
     return zeile;
 }();
 
+// The row's run over the CAN library until its end (the Abbruch or the cut) has settled; the
+// blocks of the image machine-sim then holds.
+int UeberCanBisZumEnde(DravlonCanCutTest& t) {
+    t.Bereitmachen(t.GetParam().k);
+    if (::testing::Test::HasFatalFailure()) return 0;
+    EXPECT_EQ(t.P().verbindung.CanAktiv, state::kWahr);
+    t.F().schreiben(t);
+    t.loop.WaitFor(15000);
+    return t.F().angekommen(t);
+}
+
 class DravlonCanAbortTest : public DravlonCanCutTest {
 public:
     // The cut and stopped runs as the settings file holds them.
@@ -1836,13 +1859,8 @@ const Schnittfall kDravlonCanAbbruchfaelle[] = {
 
 TEST_P(DravlonCanAbortTest, TheShareIsToldAsStoppedAndTheRescueRunFromTheBootLoaderLoadsItWhole) {
     const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
-    ASSERT_EQ(P().verbindung.CanAktiv, state::kWahr);
-    F().schreiben(*this);
-    loop.WaitFor(15000);
-
+    const int gehalten = UeberCanBisZumEnde(*this);
     // machine-sim: the blocks before the Abbruch, not the image, download mode kept.
-    const int gehalten = F().angekommen(*this);
     EXPECT_GE(gehalten, fall.k);
     EXPECT_LT(gehalten, kDravlonBloecke);
     EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 1u);
@@ -1885,15 +1903,7 @@ TEST_P(DravlonCanAbortTest, TheShareIsToldAsStoppedAndTheRescueRunFromTheBootLoa
     EXPECT_FALSE(Dravlondownload().Bedienteil.Enabled());
     ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
     EXPECT_TRUE(Dravlondownload().start.Enabled());
-    loop.When(
-        [this] {
-            return Dravlondownload().Meldungsrahmen.Visible() &&
-                   Dravlondownload().Meldungsfenster.Caption() == T(18, 7);
-        },
-        [this] { Dravlondownload().MeldungOkButton.ClickByUser(); });
-    EXPECT_THROW(Dravlondownload().start.ClickByUser(), ui::ExitRequested);
-    EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
-    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 0u);
+    RettungslaufBisZumProgrammende();
     EXPECT_EQ(GespeicherteLaeufe(), "");
 }
 
@@ -1912,26 +1922,12 @@ constexpr std::uint8_t kBedienteilModus = 8;
 void DravlonBedienteilWaehlen(CutRunTest& t) {
     ASSERT_NO_FATAL_FAILURE(
         t.Bereitlegen("dravlon/t13n/firmware/CAN", "probe.B_hex", CutRunTest::Dravlonabbild()));
-    firmware::dravlonSoftwaredownload& w = t.Dravlondownload();
-    w.Show();
-    if (w.Maschinentyp.ListIndex() < 0) w.Maschinentyp.SelectItemByUser(0);
-    w.Bedienteil.ClickByUser();
-    ASSERT_NO_FATAL_FAILURE(t.DateiAnklicken(w, "probe.B_hex"));
+    ASSERT_NO_FATAL_FAILURE(t.DravlondateiWaehlen(true));
 }
 
 // The blocks of the image the panel's program area holds.
 int BedienteilbloeckeGenommen(CutRunTest& t) {
-    const Bytes bild = CutRunTest::Dravlonabbild();
-    const sim::FlashImage& flash = sim::NodeFlash(t.M(), 1, kBedienteilModus);
-    int n = 0;
-    for (int b = 0; b < CutRunTest::kDravlonBloecke; ++b) {
-        const auto von = bild.begin() + 64 * b;
-        n += flash.Read(static_cast<std::uint32_t>((kBedienteilErsterBlock + b) * 64), 64) ==
-                     Bytes(von, von + 64)
-                 ? 1
-                 : 0;
-    }
-    return n;
+    return t.DravlonbloeckeGenommen(kBedienteilModus, kBedienteilErsterBlock);
 }
 
 constexpr Downloadart kDravlonBedienteilCanArt{
@@ -1960,14 +1956,9 @@ const Schnittfall kDravlonBedienteilCanfaelle[] = {
 
 TEST_P(DravlonPanelCanCutTest, ThePanelKeepsItsBlocksAndTheNextConnectSaysItUntilAWholeRun) {
     const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
-    ASSERT_EQ(P().verbindung.CanAktiv, state::kWahr);
-    F().schreiben(*this);
-    loop.WaitFor(15000);
-
+    const int gehalten = UeberCanBisZumEnde(*this);
     // machine-sim: the panel holds the blocks before the cut, its program incomplete; the
     // controller's own firmware is whole, the node still in graphics mode.
-    const int gehalten = F().angekommen(*this);
     EXPECT_EQ(gehalten, fall.k - 1);
     EXPECT_EQ(M().State().moduleBootLoader.incompletePanel.count(1), 1u);
     EXPECT_TRUE(M().State().moduleBootLoader.incomplete.empty());
@@ -2000,10 +1991,7 @@ TEST_P(DravlonPanelCanCutTest, ThePanelKeepsItsBlocksAndTheNextConnectSaysItUnti
 // The power module's image is a target of its own: loaded whole after the panel's cut, it leaves
 // the panel incomplete, and the next connect still says the panel's cut.
 TEST_P(DravlonPanelCanCutTest, AWholeRunOfThePowerModuleLeavesThePanelsCutToldAgain) {
-    const Schnittfall& fall = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Bereitmachen(fall.k));
-    F().schreiben(*this);
-    loop.WaitFor(15000);
+    UeberCanBisZumEnde(*this);
     ASSERT_FALSE(gezeigteMeldungen.empty());
     const std::string schnitt = gezeigteMeldungen[0];
     ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
