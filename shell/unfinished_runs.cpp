@@ -182,8 +182,8 @@ bool Schreiblaeufe::BeimOeffnen(const std::string& fenster, std::int16_t ziel) {
     return lauf != nullptr;
 }
 
-void Schreiblaeufe::AbbruchSagen(const std::string& fenster) {
-    if (const Schreiblauf* lauf = Unvollstaendig(fenster, -1, Schreiblaufart::Download))
+void Schreiblaeufe::AbbruchSagen(const std::string& fenster, std::int16_t ziel) {
+    if (const Schreiblauf* lauf = Unvollstaendig(fenster, ziel, Schreiblaufart::Download))
         Zeigen(*lauf);
 }
 

@@ -66,9 +66,9 @@ public:
 
     // An editor opens on `ziel`: a cut write of it is said again. True when one stands.
     bool BeimOeffnen(const std::string& fenster, std::int16_t ziel);
-    // The download of `fenster` its window ended early is said now as well, in the notice that
-    // stays until its OK: the link it ran on has gone with it.
-    void AbbruchSagen(const std::string& fenster);
+    // The download of `fenster` (of its target `ziel`) its window ended early is said now as
+    // well, in the notice that stays until its OK: the link it ran on has gone with it.
+    void AbbruchSagen(const std::string& fenster, std::int16_t ziel = -1);
     // A connect is complete: the cut downloads and archive loads are said again.
     void BeimVerbinden();
     // The cut write of this editor's target (or of this kind) that stands, or nullptr.

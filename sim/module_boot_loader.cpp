@@ -11,6 +11,10 @@ namespace {
 constexpr std::uint8_t kHeaderAddress = 2;
 constexpr std::uint8_t kFirmwareMode = 2;
 constexpr std::uint8_t kModuleStatusRead = 4;
+// The operating panel's program area in graphics mode; the display graphics follow it.
+constexpr std::uint8_t kGraphicsMode = 8;
+constexpr std::uint32_t kPanelProgramFirst = 10240;
+constexpr std::uint32_t kDisplayGraphicsFirst = 0x5000;
 
 bool InDownloadMode(Machine& machine, std::uint8_t node) {
     const auto it = machine.State().nodes.find(node);
@@ -19,6 +23,11 @@ bool InDownloadMode(Machine& machine, std::uint8_t node) {
 
 std::uint32_t AddressOf(const Bytes& payload) {
     return static_cast<std::uint32_t>(payload[0] | payload[1] << 8);
+}
+
+bool InPanelProgram(const ModuleStage& stage, std::uint32_t address) {
+    return stage.mode == kGraphicsMode && address >= kPanelProgramFirst &&
+           address < kDisplayGraphicsFirst;
 }
 
 void CloseStage(Machine& machine) {
@@ -129,12 +138,15 @@ void TakeStageBlock(Machine& machine, std::uint8_t command, const Bytes& payload
     state.bootLoader.Log(command, payload, filler);
     ModuleStage& stage = *loader.stage;
     if (BootLoader::IsEndBlock(payload)) {
+        if (stage.lowest && InPanelProgram(stage, *stage.lowest))
+            loader.incompletePanel.erase(stage.node);
         CloseStage(machine);
         return;
     }
     const std::uint32_t address = AddressOf(payload);
     if (!stage.lowest) {
         if (stage.mode == kFirmwareMode) loader.incomplete.insert(stage.node);
+        if (InPanelProgram(stage, address)) loader.incompletePanel.insert(stage.node);
         if (loader.eraseMs > 0) loader.erasingUntilMs = machine.NowMs() + loader.eraseMs;
     }
     stage.lowest = std::min(stage.lowest.value_or(address), address);

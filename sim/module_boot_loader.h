@@ -11,6 +11,12 @@
 // download mode, and identifies with version 0 (Dravlon and STM32 compact controllers also with
 // code 0), so it can be connected and loaded again.
 //
+// The operating panel's program goes in graphics mode (8) as well, from block 10240 up to the
+// display graphics at 0x5000. From the first block of such a stage to the end block of one the
+// panel's program is incomplete (ModuleBootLoader::incompletePanel): a stage closed otherwise (a
+// mode request, 254, the next header) leaves it so. The node's own firmware is whole, so it
+// identifies as before and returns to normal operation when asked.
+//
 // On demand, a compact or hybrid node that a mode request takes from a download mode back to normal
 // operation restarts and answers the next module-status read (4) busy once
 // (ModuleBootLoader::busyStatusAfterDownload).

@@ -19,6 +19,10 @@ struct ModuleBootLoader {
     bool enabled = false;  // set by the single controllers; tests may switch it off
     std::optional<ModuleStage> stage;
     std::set<std::uint8_t> incomplete;  // nodes whose firmware stage has not ended
+    // Nodes whose operating panel holds part of its program: from the first block of a graphics-
+    // mode stage in the panel's program area to the end block of such a stage. The node itself
+    // runs on (its own firmware is whole) and leaves download mode when asked.
+    std::set<std::uint8_t> incompletePanel;
     bool incompleteIdentifiesWithCodeZero = false;
     // On demand: the next n requests with 0 are answered with bit 2 still set (and leave nothing).
     int downloadModeSticksFor = 0;

@@ -386,14 +386,14 @@ void Downloadrahmen::BlockVermerken(int block, int gesamt, state::Zaehlart zaehl
     const auto& laufend = p_.schreiblaeufe.laufend;
     // A pass of another count (the boot loader's blocks, then the library's transfer) is
     // counted as it is.
-    if (!laeufe.Laeuft(Name()) || laufend->zaehlart != zaehlart)
+    if (!laeufe.Laeuft(Name(), Laufziel()) || laufend->zaehlart != zaehlart)
         laeufe.Beginnen(Downloadlauf(gesamt, zaehlart),
                         [this] { return UebertragungLaeuft && Loaded(); });
     laeufe.Teil(block, gesamt);
 }
 
 state::Schreiblauf Downloadrahmen::Downloadlauf(int gesamt, state::Zaehlart zaehlart) const {
-    return {state::Schreiblaufart::Download, Name(), -1, Laufname(), zaehlart, 0, gesamt};
+    return {state::Schreiblaufart::Download, Name(), Laufziel(), Laufname(), zaehlart, 0, gesamt};
 }
 
 void Downloadrahmen::FortschrittAnzeigen(int block, int gesamt) {
@@ -497,7 +497,7 @@ void Downloadrahmen::StartSperren() {
 
 void Downloadrahmen::FertigFreigeben() {
     // Written to its end: what an earlier run of this window left cut is mended.
-    if (a_.Laeufe().Laeuft(Name())) a_.Laeufe().Vollstaendig();
+    if (a_.Laeufe().Laeuft(Name(), Laufziel())) a_.Laeufe().Vollstaendig();
     Fertig.SetEnabled(true);
     if (daten_.meldungstimer == Meldungstimerart::NachErfolg) Meldungstimer.SetEnabled(true);
 }

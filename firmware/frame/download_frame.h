@@ -149,6 +149,9 @@ public:
     // What a run of this window writes, as the notice of a cut run names it: the window, and the
     // target chosen where it has several.
     virtual std::string Laufname() const { return Caption(); }
+    // The target a run writes where the window has several whose flashes are apart (a run of
+    // one mends no cut of another); -1 where it has one.
+    virtual std::int16_t Laufziel() const { return -1; }
     // This window's download of `gesamt` pieces, as the record of runs names it.
     state::Schreiblauf Downloadlauf(int gesamt,
                                     state::Zaehlart zaehlart = state::Zaehlart::Block) const;

@@ -16,6 +16,10 @@ constexpr int kT310fEintrag = 5;
 constexpr int kStm32Eintrag = 6;
 constexpr std::uint16_t kLaderStart = 0x6100;
 constexpr int kLaderNummer = 1024;
+// The record of runs keeps the operating panel's and the charger's apart from the controller's
+// own program (-1, which the STM32 compact entry loads as well).
+constexpr std::int16_t kLaufzielBedienteil = 1;
+constexpr std::int16_t kLaufzielLader = 2;
 
 }  // namespace
 
@@ -162,6 +166,11 @@ std::string dravlonSoftwaredownload::Laufname() const {
     if (Lader() || Stm32Eintrag()) return Caption() + " - " + Maschinentyp.Text();
     const ui::OptionButton& modul = Bedienteil.Value() ? Bedienteil : Leistungsmodul;
     return Caption() + " - " + modul.Caption();
+}
+
+std::int16_t dravlonSoftwaredownload::Laufziel() const {
+    if (Lader()) return kLaufzielLader;
+    return Bedienteil.Value() ? kLaufzielBedienteil : -1;
 }
 
 bool dravlonSoftwaredownload::BootloaderModus() const {

@@ -31,6 +31,7 @@ protected:
     std::string Bildordner() const override;
     bool BootloaderModus() const override;
     std::string Laufname() const override;
+    std::int16_t Laufziel() const override;
 
 private:
     void MusterSetzen();

@@ -393,9 +393,9 @@ void Modulladefenster::Beenden() {
             // window that has gone offline (a rescue run ends the program after its own
             // message instead).
             const bool linkendeDurch254 = ende254 && !BootloaderModus() && LinkendeNach254();
-            const bool hierBeendet = a_.Laeufe().Laeuft(Name());
+            const bool hierBeendet = a_.Laeufe().Laeuft(Name(), Laufziel());
             AbbildUnvollstaendigMelden(a_, *this);
-            if (hierBeendet && linkendeDurch254) a_.Laeufe().AbbruchSagen(Name());
+            if (hierBeendet && linkendeDurch254) a_.Laeufe().AbbruchSagen(Name(), Laufziel());
         }
     } else if (laufform_ != Laufform::Zwischendatei) {
         if (art_->ende.erfolgMit254) {

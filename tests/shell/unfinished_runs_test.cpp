@@ -90,10 +90,11 @@ void SchreibendeFensterRegistrieren(shell::Anwendung& a) {
 
 class CutRunTest;
 
-// How many 64-byte blocks of `bild`, from block address `ersterBlock` on, the firmware flash of
-// a single controller's node holds (its download mode 2).
-int BloeckeImKnotenflash(sim::Machine& m, std::uint8_t knoten, const Bytes& bild, int ersterBlock) {
-    const sim::FlashImage& flash = sim::NodeFlash(m, knoten, 2);
+// How many 64-byte blocks of `bild`, from block address `ersterBlock` on, the flash of a single
+// controller's node holds that its download mode `modus` writes (2: its firmware).
+int BloeckeImKnotenflash(sim::Machine& m, std::uint8_t knoten, const Bytes& bild, int ersterBlock,
+                         std::uint8_t modus = 2) {
+    const sim::FlashImage& flash = sim::NodeFlash(m, knoten, modus);
     int n = 0;
     for (std::size_t b = 0; b * 64 < bild.size(); ++b) {
         const auto von = bild.begin() + static_cast<std::ptrdiff_t>(64 * b);
@@ -355,16 +356,23 @@ public:
     // The window opened on the power module and the image clicked. A controller whose firmware
     // was cut identifies with no machine type (the serial route) or as a boot loader (the CAN
     // route): the window then names no model, and the technician chooses the first.
-    void DravlondateiWaehlen() {
-        Dravlondownload().Show();
-        if (Dravlondownload().Maschinentyp.ListIndex() < 0)
-            Dravlondownload().Maschinentyp.SelectItemByUser(0);
-        Dravlondownload().Leistungsmodul.ClickByUser();
-        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(Dravlondownload(), "probe.L_hex"));
+    void DravlondateiWaehlen() { DravlondateiWaehlen(false); }
+    // The same with the operating panel (`bedienteil`, its image "probe.B_hex") or the power
+    // module chosen.
+    void DravlondateiWaehlen(bool bedienteil) {
+        firmware::dravlonSoftwaredownload& w = Dravlondownload();
+        w.Show();
+        if (w.Maschinentyp.ListIndex() < 0) w.Maschinentyp.SelectItemByUser(0);
+        (bedienteil ? w.Bedienteil : w.Leistungsmodul).ClickByUser();
+        ASSERT_NO_FATAL_FAILURE(DateiAnklicken(w, bedienteil ? "probe.B_hex" : "probe.L_hex"));
     }
     // The blocks of the image the power module's flash holds.
     int DravlonbloeckeGenommen() {
-        return BloeckeImKnotenflash(M(), 1, Dravlonabbild(), kDravlonErsterBlock);
+        return DravlonbloeckeGenommen(kDravlonLeistungsmodus, kDravlonErsterBlock);
+    }
+    // The same in the flash of download mode `modus`, from block address `erster` on.
+    int DravlonbloeckeGenommen(std::uint8_t modus, int erster) {
+        return BloeckeImKnotenflash(M(), 1, Dravlonabbild(), erster, modus);
     }
 
     // The standard head's operating-hour counter, restored from the manual row: one request
@@ -1462,6 +1470,49 @@ const Schreibfenster kStm32KompaktFirmwaredownloadAbbruch = Abbruchzeile(
     kStm32KompaktFirmwaredownload, &Modulfirmwarefenster<firmware::STM32_Kompakt_SoftwareUpdate>,
     &ModulfirmwareUnvollstaendig<kStm32KompaktModulfirmware>);
 
+// The Dravlon power module on the serial route, stopped after some blocks: the controller keeps
+// them and its download mode, its firmware incomplete. The 254 after the Abbruch ends the link
+// with its answer, so the window's notice stays over the drop until its OK. The reconnect finds
+// a Dravlon of no known type, for which the window names no model and lists no image until the
+// technician chooses the model; then the power module's image is listed, and a whole run from
+// there loads it.
+const Schreibfenster kDravlondownloadAbbruch = [] {
+    Schreibfenster zeile = Abbruchzeile(
+        kDravlondownload,
+        [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
+        [](CutRunTest& t) {
+            EXPECT_EQ(t.M().State().moduleBootLoader.incomplete.count(1), 1u);
+            EXPECT_EQ(t.M().State().nodes[1].mode, CutRunTest::kDravlonLeistungsmodus);
+            EXPECT_LT(t.DravlonbloeckeGenommen(), CutRunTest::kDravlonBloecke);
+            EXPECT_NE(t.P().verbindung.Online, 1);
+            // Never "loaded"; the link the 254 ended is told by the notice that stays, alone,
+            // and the main window no longer says online.
+            const std::string ausgabe = t.Dravlondownload().Outputwindow.Text();
+            EXPECT_EQ(ausgabe.find(t.T(10, 7)), std::string::npos) << ausgabe;
+            ASSERT_EQ(t.gezeigteMeldungen.size(), 1u);
+            static_cast<AbortedDownloadTest&>(t).AbbruchmeldungPruefen(t.gezeigteMeldungen[0],
+                                                                       t.GetParam().k);
+            EXPECT_FALSE(t.Haupt().Label_on_offline.Caption().starts_with(t.T(5, 1)))
+                << t.Haupt().Label_on_offline.Caption();
+            const state::Schreiblauf* lauf = t.A().Laeufe().Unvollstaendig(
+                t.Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
+            ASSERT_NE(lauf, nullptr);
+            EXPECT_TRUE(lauf->abgebrochen);
+        });
+    zeile.vollstaendig = [](CutRunTest& t) {
+        EXPECT_EQ(t.P().maschine.Steuerungsfamilie, 3);
+        EXPECT_EQ(t.P().maschine.Maschinentyp, -1);
+        EXPECT_FALSE(state::Gesetzt(t.P().maschine.CanBootloaderModus));
+        firmware::dravlonSoftwaredownload& w = t.Dravlondownload();
+        w.Show();
+        EXPECT_EQ(w.Maschinentyp.ListIndex(), -1);
+        EXPECT_FALSE(w.UpdateFile.Visible());
+        EXPECT_TRUE(w.Maschinentyp.Enabled());
+        kDravlondownload.vollstaendig(t);
+    };
+    return zeile;
+}();
+
 const Schnittfall kAbbruchfaelle[] = {
     {&kKopfdownloadAbbruch, 1, 52, 7},
     {&kKopfdownloadAbbruch, CutRunTest::kDownloadBloecke / 2, 52, 7},
@@ -1481,6 +1532,8 @@ const Schnittfall kAbbruchfaelle[] = {
     {&kKompaktFirmwaredownloadAbbruch, kKompaktModulfirmware.bloecke / 2, 52, 7},
     {&kHybridFirmwaredownloadAbbruch, 2, 52, 7},
     {&kHybridFirmwaredownloadAbbruch, kHybridModulfirmware.bloecke / 2, 52, 7},
+    {&kDravlondownloadAbbruch, 20, 52, 7},
+    {&kDravlondownloadAbbruch, CutRunTest::kDravlonBloecke / 2, 52, 7},
 };
 
 TEST_P(AbortedDownloadTest, TheWindowSaysTheFlashIsIncompleteAndTheNextConnectAgain) {
@@ -1648,6 +1701,19 @@ public:
     bool IstCanSchnittmeldung(const std::string& text, int prozent) {
         return text == T(37, 1) + "\n" + WieWeit(prozent) + "\n" + T(52, 7);
     }
+    // The run from the boot loader with the image chosen: its message before the program end
+    // gets its OK, the program ends, and the controller holds the whole image.
+    void RettungslaufBisZumProgrammende() {
+        loop.When(
+            [this] {
+                return Dravlondownload().Meldungsrahmen.Visible() &&
+                       Dravlondownload().Meldungsfenster.Caption() == T(18, 7);
+            },
+            [this] { Dravlondownload().MeldungOkButton.ClickByUser(); });
+        EXPECT_THROW(Dravlondownload().start.ClickByUser(), ui::ExitRequested);
+        EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
+        EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 0u);
+    }
 };
 
 const Schnittfall kDravlonCanfaelle[] = {
@@ -1694,15 +1760,7 @@ TEST_P(DravlonCanCutTest, TheNoticeNamesTheModuleAndTheShareTheControllerHolds) 
 
     // A run from the boot loader loads the whole image; the program ends after its message.
     ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
-    loop.When(
-        [this] {
-            return Dravlondownload().Meldungsrahmen.Visible() &&
-                   Dravlondownload().Meldungsfenster.Caption() == T(18, 7);
-        },
-        [this] { Dravlondownload().MeldungOkButton.ClickByUser(); });
-    EXPECT_THROW(Dravlondownload().start.ClickByUser(), ui::ExitRequested);
-    EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
-    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 0u);
+    RettungslaufBisZumProgrammende();
 }
 
 INSTANTIATE_TEST_SUITE_P(CanCuts, DravlonCanCutTest, ::testing::ValuesIn(kDravlonCanfaelle),
@@ -2108,5 +2166,206 @@ const Schnittfall kZwischenDenStufenFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, HybridFirmwareBetweenStagesTest,
                          ::testing::ValuesIn(kZwischenDenStufenFaelle), testsupport::FallName());
+
+// --- the Dravlon firmware stopped by Abbruch on the CAN route ----------------------------------
+// The technician stops the library's transfer once the controller has taken `k` blocks. The
+// controller keeps them (the library's last one may still come), stays in download mode with its
+// firmware incomplete, and the 254 after the Abbruch ends the link with its answer. The window
+// says the abort and in red what the controller lacks; its notice, naming the module and the
+// share the library last told, stays over the drop and comes again first at the next connect.
+// That connect finds the controller answering from its boot loader: the window then names no
+// model and offers only the power module. The technician chooses the model, a whole run loads
+// the image, and the record is out of the settings before the program ends after its message.
+const Schreibfenster kDravlonCandownloadAbbruch = [] {
+    Schreibfenster zeile = kDravlonCandownload;
+    zeile.unterbrechen = [](CutRunTest& t, int k) {
+        t.loop.When(
+            [&t, k] {
+                return sim::NodeFlash(t.M(), 1, CutRunTest::kDravlonLeistungsmodus).BlockCount() >=
+                       static_cast<std::size_t>(k);
+            },
+            [&t] { t.Dravlondownload().abbruch.ClickByUser(); });
+    };
+    return zeile;
+}();
+
+// The row's run over the CAN library until its end (the Abbruch or the cut) has settled; the
+// blocks of the image machine-sim then holds.
+int UeberCanBisZumEnde(DravlonCanCutTest& t) {
+    t.Bereitmachen(t.GetParam().k);
+    if (::testing::Test::HasFatalFailure()) return 0;
+    EXPECT_EQ(t.P().verbindung.CanAktiv, state::kWahr);
+    t.F().schreiben(t);
+    t.loop.WaitFor(15000);
+    return t.F().angekommen(t);
+}
+
+class DravlonCanAbortTest : public DravlonCanCutTest {
+public:
+    // The cut and stopped runs as the settings file holds them.
+    std::string GespeicherteLaeufe() {
+        return platform::SettingsStore(home.path() / "settings")
+            .GetSetting(shell::einstellung::kAnwendung, shell::einstellung::kSektion,
+                        shell::einstellung::kUnvollstaendigeSchreiblaeufe);
+    }
+};
+
+const Schnittfall kDravlonCanAbbruchfaelle[] = {
+    {&kDravlonCandownloadAbbruch, 20, 52, 7},
+    {&kDravlonCandownloadAbbruch, CutRunTest::kDravlonBloecke / 2, 52, 7},
+};
+
+TEST_P(DravlonCanAbortTest, TheShareIsToldAsStoppedAndTheRescueRunFromTheBootLoaderLoadsItWhole) {
+    const Schnittfall& fall = GetParam();
+    const int gehalten = UeberCanBisZumEnde(*this);
+    // machine-sim: the blocks before the Abbruch, not the image, download mode kept.
+    EXPECT_GE(gehalten, fall.k);
+    EXPECT_LT(gehalten, kDravlonBloecke);
+    EXPECT_EQ(M().State().moduleBootLoader.incomplete.count(1), 1u);
+    EXPECT_EQ(M().State().nodes[1].mode, kDravlonLeistungsmodus);
+    EXPECT_NE(P().verbindung.Online, 1);
+    // The window: the abort and the red line, never "loaded".
+    EXPECT_EQ(Dravlondownload().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
+    const std::string ausgabe = Dravlondownload().Outputwindow.Text();
+    EXPECT_TRUE(ausgabe.ends_with(T(9, 7) + "\r" + T(52, 7))) << ausgabe;
+    EXPECT_EQ(ausgabe.find(T(10, 7)), std::string::npos) << ausgabe;
+    // Recorded as stopped, with the share the library told last (the controller may have
+    // acknowledged a block after it).
+    const state::Schreiblauf* lauf =
+        A().Laeufe().Unvollstaendig(Dravlondownload().Name(), -1, state::Schreiblaufart::Download);
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_TRUE(lauf->abgebrochen);
+    EXPECT_EQ(lauf->zaehlart, state::Zaehlart::Prozent);
+    EXPECT_LE(lauf->teil, Prozent(gehalten));
+    EXPECT_GE(lauf->teil, Prozent(fall.k) - 1);
+    const std::string abbruch = T(9, 7) + "\n" + WieWeit(lauf->teil) + "\n" + T(52, 7);
+    EXPECT_EQ(gezeigteMeldungen, std::vector<std::string>{abbruch});
+    EXPECT_FALSE(Haupt().Label_on_offline.Caption().starts_with(T(5, 1)))
+        << Haupt().Label_on_offline.Caption();
+    EXPECT_FALSE(GespeicherteLaeufe().empty());
+    Dravlondownload().abbruch.ClickByUser();
+    EXPECT_FALSE(Dravlondownload().Visible());
+
+    // The next connect: the controller in its boot loader, the notice first.
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_TRUE(state::Gesetzt(P().maschine.CanBootloaderModus));
+    EXPECT_EQ(Haupt().Label_on_offline.Caption(), T(5, 1) + " - " + T(47, 1));
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], abbruch);
+
+    // The window names no model and offers only the power module; chosen, the image is listed.
+    Dravlondownload().Show();
+    EXPECT_EQ(Dravlondownload().Maschinentyp.ListIndex(), -1);
+    EXPECT_FALSE(Dravlondownload().UpdateFile.Visible());
+    EXPECT_FALSE(Dravlondownload().Bedienteil.Enabled());
+    ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
+    EXPECT_TRUE(Dravlondownload().start.Enabled());
+    RettungslaufBisZumProgrammende();
+    EXPECT_EQ(GespeicherteLaeufe(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aborts, DravlonCanAbortTest, ::testing::ValuesIn(kDravlonCanAbbruchfaelle),
+                         testsupport::FallName());
+
+// --- the Dravlon operating panel's firmware cut on the CAN route -------------------------------
+// The library carries the panel's image from 10240 on in the controller's graphics mode; the line
+// is cut as a block half way arrives. The panel keeps the blocks before it, its program
+// incomplete, while the controller's own firmware stays whole: the next connect finds the
+// Dravlon as before, says the cut first, and a whole run of the panel's image ends the telling.
+
+constexpr int kBedienteilErsterBlock = 10240;
+constexpr std::uint8_t kBedienteilModus = 8;
+
+void DravlonBedienteilWaehlen(CutRunTest& t) {
+    ASSERT_NO_FATAL_FAILURE(
+        t.Bereitlegen("dravlon/t13n/firmware/CAN", "probe.B_hex", CutRunTest::Dravlonabbild()));
+    ASSERT_NO_FATAL_FAILURE(t.DravlondateiWaehlen(true));
+}
+
+// The blocks of the image the panel's program area holds.
+int BedienteilbloeckeGenommen(CutRunTest& t) {
+    return t.DravlonbloeckeGenommen(kBedienteilModus, kBedienteilErsterBlock);
+}
+
+constexpr Downloadart kDravlonBedienteilCanArt{
+    [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
+    &DravlonBedienteilWaehlen, kBedienteilErsterBlock, &BedienteilbloeckeGenommen,
+    [](CutRunTest& t) {
+        return BedienteilbloeckeGenommen(t) == CutRunTest::kDravlonBloecke &&
+               t.M().State().moduleBootLoader.incompletePanel.empty();
+    }};
+const Schreibfenster kDravlonBedienteilCandownload = Downloadzeile<kDravlonBedienteilCanArt>(
+    "Dravlon operating panel firmware on the CAN route", sim::Family::Dravlon, 30,
+    Anschluss::Seriell, CutRunTest::kDravlonBloecke);
+
+class DravlonPanelCanCutTest : public DravlonCanCutTest {
+public:
+    std::string PanelSchnitt(int prozent) {
+        return T(37, 1) + "\n" + Dravlondownload().Caption() + " - " +
+               Dravlondownload().Bedienteil.Caption() + ": " + std::to_string(prozent) + " %\n" +
+               T(52, 7);
+    }
+};
+
+const Schnittfall kDravlonBedienteilCanfaelle[] = {
+    {&kDravlonBedienteilCandownload, CutRunTest::kDravlonBloecke / 2, 52, 7},
+};
+
+TEST_P(DravlonPanelCanCutTest, ThePanelKeepsItsBlocksAndTheNextConnectSaysItUntilAWholeRun) {
+    const Schnittfall& fall = GetParam();
+    const int gehalten = UeberCanBisZumEnde(*this);
+    // machine-sim: the panel holds the blocks before the cut, its program incomplete; the
+    // controller's own firmware is whole, the node still in graphics mode.
+    EXPECT_EQ(gehalten, fall.k - 1);
+    EXPECT_EQ(M().State().moduleBootLoader.incompletePanel.count(1), 1u);
+    EXPECT_TRUE(M().State().moduleBootLoader.incomplete.empty());
+    EXPECT_EQ(M().State().nodes[1].mode, kBedienteilModus);
+    EXPECT_NE(P().verbindung.Online, 1);
+    // Told first as the line's cut, naming the panel and its share; then the lost link alone.
+    const int prozent = Prozent(gehalten);
+    const std::string schnitt = PanelSchnitt(prozent);
+    EXPECT_EQ(gezeigteMeldungen, (std::vector<std::string>{schnitt, T(37, 1)}));
+    const std::string ausgabe = Dravlondownload().Outputwindow.Text();
+    EXPECT_EQ(ausgabe.find(T(10, 7)), std::string::npos) << ausgabe;
+
+    // The next connect finds the Dravlon as before and says the cut first.
+    gezeigteMeldungen.clear();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_FALSE(state::Gesetzt(P().maschine.CanBootloaderModus));
+    EXPECT_EQ(P().maschine.Maschinentyp, 30);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], schnitt);
+
+    // A whole run of the panel's image ends it: the next connect says nothing of it.
+    ASSERT_NO_FATAL_FAILURE(F().vollstaendig(*this));
+    EXPECT_TRUE(M().State().moduleBootLoader.incompletePanel.empty());
+    gezeigteMeldungen.clear();
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    EXPECT_FALSE(SchnittmeldungDabei());
+}
+
+// The power module's image is a target of its own: loaded whole after the panel's cut, it leaves
+// the panel incomplete, and the next connect still says the panel's cut.
+TEST_P(DravlonPanelCanCutTest, AWholeRunOfThePowerModuleLeavesThePanelsCutToldAgain) {
+    UeberCanBisZumEnde(*this);
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    const std::string schnitt = gezeigteMeldungen[0];
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+
+    ASSERT_NO_FATAL_FAILURE(DravlonCanfirmwareWaehlen(*this));
+    DownloadVollenden(Dravlondownload());
+    EXPECT_TRUE(kDravlonCandownloadArt.ganz(*this));
+    EXPECT_EQ(M().State().moduleBootLoader.incompletePanel.count(1), 1u);
+    gezeigteMeldungen.clear();
+    Trennen();
+    ASSERT_NO_FATAL_FAILURE(NeuVerbinden());
+    ASSERT_FALSE(gezeigteMeldungen.empty());
+    EXPECT_EQ(gezeigteMeldungen[0], schnitt);
+}
+
+INSTANTIATE_TEST_SUITE_P(CanCuts, DravlonPanelCanCutTest,
+                         ::testing::ValuesIn(kDravlonBedienteilCanfaelle), testsupport::FallName());
 
 }  // namespace

@@ -200,6 +200,80 @@ TEST(SimModuleBootLoaderTest, TheT310FChargerTakesTwoStagesWithoutAModeRequestBe
     EXPECT_EQ(RequestMode(rig, 1, 0), 0);
 }
 
+// The operating panel's program, in graphics mode from block 10240: incomplete from the first
+// block of its stage until the end block of one, however else the stage ends. The controller's
+// own firmware stays whole: it identifies as before and leaves download mode when asked.
+struct PanelEnding {
+    const char* name;
+    void (*ende)(SimMachineRig&);
+    bool incomplete;
+};
+
+void PrintTo(const PanelEnding& c, std::ostream* out) { *out << c.name; }
+
+class SimPanelProgramTest : public ::testing::TestWithParam<PanelEnding> {};
+
+TEST_P(SimPanelProgramTest, IsIncompleteUntilAStageOfItTakesItsEndBlock) {
+    SimMachineRig rig(Family::Dravlon, 30);
+    const Bytes identBefore = rig.Exchange(Frame("FB"));
+    EXPECT_EQ(RequestMode(rig, 1, 8) & 0x04, 0x04);
+    WriteHeader(rig, 1, 213);
+    EXPECT_EQ(rig.Exchange(AddressBlock(213, 10240, BlockData(0))), Answer(213, 1));
+    EXPECT_EQ(rig.Exchange(AddressBlock(213, 10241, BlockData(1))), Answer(213, 1));
+    const auto& incomplete = rig.machine.State().moduleBootLoader.incompletePanel;
+    EXPECT_EQ(incomplete.count(1), 1u);
+    EXPECT_TRUE(rig.machine.State().moduleBootLoader.incomplete.empty());
+    EXPECT_EQ(sim::NodeFlash(rig.machine, 1, 8).Read(10240 * 64, 128),
+              Concat(BlockData(0), BlockData(1)));
+
+    GetParam().ende(rig);
+    EXPECT_EQ(incomplete.count(1), GetParam().incomplete ? 1u : 0u);
+    EXPECT_EQ(rig.Exchange(Frame("FB")), identBefore);
+    EXPECT_EQ(RequestMode(rig, 1, 0) & 0x04, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SimPanelProgramTest,
+    ::testing::Values(
+        PanelEnding{"its end block",
+                    [](SimMachineRig& rig) {
+                        EXPECT_EQ(rig.Exchange(EndBlock(213, Bytes(64, 0xFF))), Answer(213, 1));
+                    },
+                    false},
+        PanelEnding{"a request with 0", [](SimMachineRig& rig) { RequestMode(rig, 1, 0); }, true},
+        PanelEnding{
+            "the end of download",
+            [](SimMachineRig& rig) { EXPECT_EQ(rig.Exchange(Frame("FE")), Frame("FE 01")); }, true},
+        PanelEnding{"a header of the next stage and its end block alone",
+                    [](SimMachineRig& rig) {
+                        WriteHeader(rig, 1, 213);
+                        EXPECT_EQ(rig.Exchange(EndBlock(213, Bytes(64, 0xFF))), Answer(213, 1));
+                    },
+                    true},
+        PanelEnding{"display graphics after it",
+                    [](SimMachineRig& rig) {
+                        WriteHeader(rig, 1, 213);
+                        SendStage(rig, 213, SampleImage(2048, 7), 0x5000);
+                    },
+                    true},
+        PanelEnding{"a whole program after it",
+                    [](SimMachineRig& rig) {
+                        WriteHeader(rig, 1, 213);
+                        SendStage(rig, 213, SampleImage(18432, 8), 10240);
+                    },
+                    false}),
+    testsupport::FallName{});
+
+TEST(SimModuleBootLoaderTest, DisplayGraphicsLeaveThePanelProgramAlone) {
+    SimMachineRig rig(Family::Dravlon, 34);
+    RequestMode(rig, 1, 8);
+    WriteHeader(rig, 1, 213);
+    SendStage(rig, 213, SampleImage(2048, 9), 0x5000);
+    WriteHeader(rig, 1, 213);
+    EXPECT_EQ(rig.Exchange(AddressBlock(213, 0x5000, BlockData(0))), Answer(213, 1));
+    EXPECT_TRUE(rig.machine.State().moduleBootLoader.incompletePanel.empty());
+}
+
 TEST(SimModuleBootLoaderTest, TheHybridModuleHeadTakesPagesAsTheStm32HeadDoes) {
     SimMachineRig rig(Family::HybridModule);
     EXPECT_EQ(rig.Exchange(Frame("E9")), Frame("E9 01"));
