@@ -335,10 +335,8 @@ void Ladefenster::Fertig_Click() { (void)Unload(ui::UnloadMode::FormCode); }
 void Ladefenster::OnQueryUnload(bool& cancel, ui::UnloadMode /*mode*/) {
     Aktiviert = false;
     stopp_ = true;
-    if (p_.verbindung.Online == 1 && !Gesetzt(p_.meldung.AlleFormsEntladen) &&
-        !Gesetzt(p_.modus.ModusNormal))
-        comm::ServiceModusAus(a_.Verbindung().Engine().Umgebung());
     if (Gesetzt(p_.meldung.AlleFormsEntladen)) return;
+    DisplaymodusVerlassen();
     cancel = true;
     Hide();
 }

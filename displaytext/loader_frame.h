@@ -135,8 +135,8 @@ private:
     // now, in the notice that stays until its OK (this window has no output lines), and again
     // at the next connect. A run the line cut is told by the record itself.
     void HalbGeschriebenAbgebrochen();
-    // Abbruch's leave of the display mode (to normal operation), when the link stands and the
-    // mode is on.
+    // The leave of the display mode (to normal operation) of Abbruch and closing, when the link
+    // stands and the mode is on.
     void DisplaymodusVerlassen();
     void Balken(double prozent);
     // A short file: (4,7) on yellow, then Abbruch with the tick at 500 ms, which closes.

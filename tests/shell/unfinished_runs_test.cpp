@@ -1663,6 +1663,32 @@ TEST_P(AbortedModalDisplayLoadTest, TheModeIsLeftAndTheNoticeSaidOverTheMainWind
 INSTANTIATE_TEST_SUITE_P(Aborts, AbortedModalDisplayLoadTest,
                          ::testing::ValuesIn(kAnzeigeabbruchfaelle), testsupport::FallName());
 
+// Closed by its close box in the middle of a run, the loader stops as by Abbruch: the display
+// mode is left, though the close came while a block waited to go out, and the notice says the
+// half-written table.
+class ClosedDisplayLoadTest : public AbortedDisplayLoadTest {};
+
+TEST_P(ClosedDisplayLoadTest, TheModeIsLeftAndTheHalfWrittenTableTold) {
+    const Schnittfall& fall = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Verbinden());
+    MeldungenQuittieren();
+    ASSERT_NO_FATAL_FAILURE(F().vorbereiten(*this));
+    gezeigteMeldungen.clear();
+    AbbruchBeiBlock(*this, fall.k, [this] { Lader().CloseByUser(); });
+    F().schreiben(*this);
+    loop.WaitFor(5000);
+
+    EXPECT_FALSE(Lader().Visible());
+    EXPECT_EQ(P().verbindung.Online, 1);
+    EXPECT_LT(F().angekommen(*this), F().teile);
+    EXPECT_FALSE(sim::mode::InDisplayText(M()));
+    ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
+    AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aborts, ClosedDisplayLoadTest, ::testing::ValuesIn(kAnzeigeabbruchfaelle),
+                         testsupport::FallName());
+
 // --- the Dravlon firmware on the CAN route ---------------------------------------------------
 // The CAN library carries the power module's image and tells only how far it is, in percent.
 // The line is cut as a chosen block arrives (early, half way, near the end). The notice names
