@@ -58,6 +58,9 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid&, ViewContext&, QWidg
 // How many cells a grid's widget has painted so far: a grid paints only the cells whose look
 // changed (0 for any other widget).
 std::uint64_t GridCellsPainted(const QWidget& gridWidget);
+// How many cells a grid's widget has read from its model to make their looks: only those whose
+// version or selection changed since it made them (0 for any other widget).
+std::uint64_t GridCellsRead(const QWidget& gridWidget);
 // How often a grid's widget has painted anything so far (0 for any other widget).
 std::uint64_t GridRenders(const QWidget& gridWidget);
 // How often a grid's widget has worked out where its rows, columns and scroll bars lie.

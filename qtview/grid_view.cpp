@@ -181,9 +181,12 @@ struct LookInputs {
     friend bool operator==(const LookInputs&, const LookInputs&) = default;
 };
 
-// A shown cell's model and its selection marks, as its look was made from them.
+// What a shown cell's look was made from: the cell's version and text, and its selection
+// marks. A cell whose version stays is not read again: a polling tester's grid holds many
+// cells and rewrites a few of them.
 struct CellSource {
-    ui::GridCell cell;
+    std::uint64_t version = 0;
+    std::string text;
     bool selected = false;
     int focusRect = 0;
 };
@@ -225,6 +228,7 @@ public:
     QScrollBar* VBar() const { return vbar_; }
     QScrollBar* HBar() const { return hbar_; }
     std::uint64_t CellsPainted() const { return cellsPainted_; }
+    std::uint64_t CellsRead() const { return cellsRead_; }
     std::uint64_t Renders() const { return renders_; }
     // What the picture shows of a cell, as of the last render; null when it is not shown.
     const CellLook* ShownLook(int row, int col) const {
@@ -327,6 +331,7 @@ private:
     static constexpr std::size_t kCellImagesKept = 64;
     std::deque<std::pair<CellLook, QImage>> cellImages_;
     std::uint64_t cellsPainted_ = 0;
+    std::uint64_t cellsRead_ = 0;
     std::uint64_t renders_ = 0;
     struct Placed {
         std::uint64_t layoutVersion;
@@ -420,23 +425,28 @@ bool GridWidget::Render(const ui::FlexGrid& g) {
     std::size_t i = 0;
     for (const Band& row : rows_) {
         for (const Band& col : cols_) {
-            const ui::GridCell& cell = g.Cell(row.index, col.index);
+            const std::uint64_t version = g.CellVersion(row.index, col.index);
             const bool selected = selection.Selected(row.index, col.index);
             const int focusRect = selection.FocusRectAt(row.index, col.index);
             CellSource& source = shownSources_[i];
             if (sameInputs && selected == source.selected && focusRect == source.focusRect &&
-                cell == source.cell) {
+                version == source.version) {
                 ++i;
                 continue;
             }
+            ++cellsRead_;
             CellLook look =
                 LookOf(g, inputs.defaults, row, col, selected, focusRect,
-                       samePlaces ? &shown_[i] : nullptr, samePlaces ? &source.cell.text : nullptr);
+                       samePlaces ? &shown_[i] : nullptr, samePlaces ? &source.text : nullptr);
             if (!samePlaces || look != shown_[i]) {
                 shown_[i] = std::move(look);
                 changed.push_back(i);
             }
-            source = {cell, selected, focusRect};
+            source.version = version;
+            if (const std::string& text = g.Cell(row.index, col.index).text; source.text != text)
+                source.text = text;
+            source.selected = selected;
+            source.focusRect = focusRect;
             ++i;
         }
     }
@@ -639,6 +649,11 @@ std::unique_ptr<ControlView> MakeFlexGridView(ui::FlexGrid& c, ViewContext& ctx,
 std::uint64_t GridCellsPainted(const QWidget& widget) {
     const auto* grid = dynamic_cast<const GridWidget*>(&widget);
     return grid != nullptr ? grid->CellsPainted() : 0;
+}
+
+std::uint64_t GridCellsRead(const QWidget& widget) {
+    const auto* grid = dynamic_cast<const GridWidget*>(&widget);
+    return grid != nullptr ? grid->CellsRead() : 0;
 }
 
 std::uint64_t GridFramesPlaced(const QWidget& widget) {

@@ -40,6 +40,7 @@ void FlexGrid::InitDefaults() {
     redraw_ = true;
     mouseRow_ = mouseCol_ = -1;
     g_ = Looks{};
+    CellsReplaced();
 }
 
 // Reshapes the cell store, keeping what fits.
@@ -107,6 +108,7 @@ void FlexGrid::SetRows(int n) {
     ResizeCells(n, cols_);
     PullInside();
     Touch();
+    CellsReplaced();
 }
 
 void FlexGrid::SetCols(int n) {
@@ -115,6 +117,7 @@ void FlexGrid::SetCols(int n) {
     ResizeCells(rows_, n);
     PullInside();
     Touch();
+    CellsReplaced();
 }
 
 // A grid that was not scrolled stays so: its first scrolling row or column follows the fixed
@@ -145,8 +148,19 @@ std::string FlexGrid::TextMatrix(int row, int col) const {
 void FlexGrid::SetTextMatrix(int row, int col, std::string text) {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) Subscript(Name());
     const std::uint64_t before = Version();
-    Assign(At(row, col).text, std::move(text));
+    if (Assign(At(row, col).text, std::move(text)))
+        cellVersions_[static_cast<std::size_t>(row * cols_ + col)] = Version();
     CellsChanged(before);
+}
+
+std::uint64_t FlexGrid::CellVersion(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) Subscript(Name());
+    return std::max(cellVersions_[static_cast<std::size_t>(row * cols_ + col)], cellsReplacedAt_);
+}
+
+void FlexGrid::CellsReplaced() {
+    cellVersions_.assign(cells_.size(), 0);
+    cellsReplacedAt_ = Version();
 }
 
 void FlexGrid::CellsChanged(std::uint64_t before) {
@@ -163,15 +177,19 @@ std::string FlexGrid::Text() const {
 template <class F>
 void FlexGrid::ForTargetCells(F&& f) {
     if (row_ < 0 || col_ < 0) return;
-    if (fillStyle_ == 1) {
-        for (int r = std::min(row_, rowSel_); r <= std::max(row_, rowSel_); ++r) {
-            for (int c = std::min(col_, colSel_); c <= std::max(col_, colSel_); ++c) f(At(r, c));
-        }
-    } else {
-        f(At(row_, col_));
-    }
     const std::uint64_t before = Version();
     Touch();
+    auto change = [&](int r, int c) {
+        f(At(r, c));
+        cellVersions_[static_cast<std::size_t>(r * cols_ + c)] = Version();
+    };
+    if (fillStyle_ == 1) {
+        for (int r = std::min(row_, rowSel_); r <= std::max(row_, rowSel_); ++r) {
+            for (int c = std::min(col_, colSel_); c <= std::max(col_, colSel_); ++c) change(r, c);
+        }
+    } else {
+        change(row_, col_);
+    }
     CellsChanged(before);
 }
 
@@ -196,6 +214,7 @@ void FlexGrid::AddItem(std::string_view tabbedText, int index) {
     ++rows_;
     PullInside();
     Touch();
+    CellsReplaced();
 }
 
 void FlexGrid::RemoveItem(int index) {
@@ -211,11 +230,13 @@ void FlexGrid::RemoveItem(int index) {
     if (fixedRows_ > rows_) fixedRows_ = rows_;
     PullInside();
     Touch();
+    CellsReplaced();
 }
 
 void FlexGrid::Clear() {
     for (GridCell& cell : cells_) cell = GridCell{};
     Touch();
+    CellsReplaced();
 }
 
 // --- current cell and selection -------------------------------------------------------------
@@ -594,6 +615,7 @@ void FlexGrid::CopyPropertiesFrom(const Control& other) {
     leftCol_ = o.leftCol_;
     redraw_ = o.redraw_;
     g_ = o.g_;
+    CellsReplaced();
 }
 
 }  // namespace ui

@@ -113,6 +113,10 @@ public:
 
     // The whole cell, for the view.
     const GridCell& Cell(int row, int col) const;
+    // A version at or after the last change of the cell's text or looks (a change that moved
+    // or cleared the cells together counts for each): while it stays, the cell is as it was,
+    // and a view need not read it again.
+    std::uint64_t CellVersion(int row, int col) const;
 
     // Columns and rows. Width/height -1 = the default; 0 hides the column or row.
     Twips ColWidth(int col) const;
@@ -222,6 +226,8 @@ private:
     void MoveCurrent(int row, int col, bool collapseSelection);
     // Notes that what changed since version `before` were cells alone (see LayoutVersion).
     void CellsChanged(std::uint64_t before);
+    // After a change that moved, added, dropped or cleared cells together (and its Touch()).
+    void CellsReplaced();
     void PullInside();
     void SetMouseCell(int row, int col);
     Twips PointXOfCol(int col) const;
@@ -270,6 +276,10 @@ private:
     // Changes of cells alone took the version from cellsChangedFrom_ to cellsChangedUpTo_.
     std::uint64_t cellsChangedFrom_ = 0;
     std::uint64_t cellsChangedUpTo_ = 0;
+    // The version of each cell's last change of its own (row-major, as cells_), and of the last
+    // change of them all together, which counts for every cell.
+    std::vector<std::uint64_t> cellVersions_;
+    std::uint64_t cellsReplacedAt_ = 0;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
     Looks g_;

@@ -296,6 +296,7 @@ TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
         const char* what;
         std::function<void(ui::FlexGrid&)> change;
         std::uint64_t cellsPainted;
+        std::uint64_t cellsRead;  // only cells changed since the last picture are read again
         std::function<bool(const QImage&)> shown;  // what the grab of the window shows after
     };
     constexpr QRgb kWhite = qRgb(255, 255, 255);
@@ -306,20 +307,20 @@ TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
                  for (int c = 0; c < g.Cols(); ++c) g.SetTextMatrix(r, c, g.TextMatrix(r, c));
              g.Refresh();
          },
-         0, [](const QImage& shot) { return shot.pixel(90, 50) == kWhite; }},
+         0, 0, [](const QImage& shot) { return shot.pixel(90, 50) == kWhite; }},
         {"one cell's colour",
          [](ui::FlexGrid& g) {
              g.SetRow(2);
              g.SetCol(1);
              g.SetCellBackColor(ui::Rgb(255, 0, 0));
          },
-         1, [](const QImage& shot) { return shot.pixel(90, 50) == kRed; }},
-        {"one cell's text", [](ui::FlexGrid& g) { g.SetTextMatrix(3, 2, "Bürste"); }, 1,
+         1, 1, [](const QImage& shot) { return shot.pixel(90, 50) == kRed; }},
+        {"one cell's text", [](ui::FlexGrid& g) { g.SetTextMatrix(3, 2, "Bürste"); }, 1, 1,
          [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
-        {"a cell's text set again", [](ui::FlexGrid& g) { g.SetTextMatrix(3, 2, "Bürste"); }, 0,
+        {"a cell's text set again", [](ui::FlexGrid& g) { g.SetTextMatrix(3, 2, "Bürste"); }, 0, 0,
          [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
         {"its column's alignment, the text unchanged",
-         [](ui::FlexGrid& g) { g.SetColAlignment(2, ui::grid_align::kRightCenter); }, 1,
+         [](ui::FlexGrid& g) { g.SetColAlignment(2, ui::grid_align::kRightCenter); }, 1, 24,
          [](const QImage& shot) {
              return !AnyPixelBut(shot, QRect(122, 62, 10, 16), kWhite) &&
                     AnyPixelBut(shot, QRect(166, 62, 12, 16), kWhite);
@@ -331,9 +332,9 @@ TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
              g.SetCol(3);
              g.SetTextMatrix(3, 2, "Bürste");
          },
-         0, [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
+         0, 0, [](const QImage& shot) { return AnyPixelBut(shot, QRect(122, 62, 56, 16), kWhite); }},
         {"the grid's colour: every cell but the fixed ones and the red one",
-         [](ui::FlexGrid& g) { g.SetBackColor(ui::Rgb(255, 255, 0)); }, 14,
+         [](ui::FlexGrid& g) { g.SetBackColor(ui::Rgb(255, 255, 0)); }, 14, 24,
          [](const QImage& shot) { return shot.pixel(150, 90) == qRgb(255, 255, 0); }},
     };
     auto form = ui::MakeForm<GridForm>(app);
@@ -348,9 +349,11 @@ TEST_F(QtViewTest, AGridPaintsOnlyTheCellsWhoseLookChanged) {
     ASSERT_GE(qtview::GridCellsPainted(*widget), 24U) << "the first picture paints every cell";
     for (const Case& c : cases) {
         const std::uint64_t before = qtview::GridCellsPainted(*widget);
+        const std::uint64_t readBefore = qtview::GridCellsRead(*widget);
         c.change(grid);
         Turn();
         EXPECT_EQ(qtview::GridCellsPainted(*widget) - before, c.cellsPainted) << c.what;
+        EXPECT_EQ(qtview::GridCellsRead(*widget) - readBefore, c.cellsRead) << c.what;
         EXPECT_TRUE(c.shown(view->Grab(*form))) << c.what;
     }
 }

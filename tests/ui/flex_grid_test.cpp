@@ -2,6 +2,8 @@
 // the events of a click and of code that moves the current cell.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +170,52 @@ TEST_F(FlexGridTest, FewerFixedRowsOrColumnsShowTheOnesSetFreeUnlessTheGridWasSc
     grid.SetFixedRows(1);
     EXPECT_EQ(grid.LeftCol(), 3);
     EXPECT_EQ(grid.TopRow(), 4);
+}
+
+// A cell's version moves with every change of that cell and of the cells together, and stays
+// for a text set again and for changes of other cells, so that a view reads only what changed.
+TEST_F(FlexGridTest, ACellsVersionMovesOnlyWhenTheCellChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(ui::FlexGrid&)> change;
+        bool moves;  // the version of cell (2, 3)
+    };
+    const Case cases[] = {
+        {"its text", [](ui::FlexGrid& g) { g.SetTextMatrix(2, 3, "a"); }, true},
+        {"the same text again", [](ui::FlexGrid& g) { g.SetTextMatrix(2, 3, "a"); }, false},
+        {"another cell's text", [](ui::FlexGrid& g) { g.SetTextMatrix(2, 2, "b"); }, false},
+        {"the current cell moved onto it",
+         [](ui::FlexGrid& g) {
+             g.SetRow(2);
+             g.SetCol(3);
+         },
+         false},
+        {"its colour as the current cell",
+         [](ui::FlexGrid& g) { g.SetCellBackColor(ui::Rgb(255, 0, 0)); }, true},
+        {"another cell's font",
+         [](ui::FlexGrid& g) {
+             g.SetCol(1);
+             g.SetCellFontBold(true);
+         },
+         false},
+        {"the selection's text, it inside",
+         [](ui::FlexGrid& g) {
+             g.SetFillStyle(1);
+             g.SetRowSel(3);
+             g.SetColSel(3);
+             g.SetText("c");
+         },
+         true},
+        {"a row added above", [](ui::FlexGrid& g) { g.AddItem("x", 1); }, true},
+        {"a row removed", [](ui::FlexGrid& g) { g.RemoveItem(1); }, true},
+        {"the cells cleared", [](ui::FlexGrid& g) { g.Clear(); }, true},
+        {"a column more", [](ui::FlexGrid& g) { g.SetCols(5); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = grid.CellVersion(2, 3);
+        c.change(grid);
+        EXPECT_EQ(grid.CellVersion(2, 3) != before, c.moves) << c.what;
+    }
 }
 
 }  // namespace
