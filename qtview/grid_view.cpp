@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,27 @@ struct CellLook {
     QRgb lineColor = 0;
     int focusRect = 0;  // 0 none, 1 light, 2 heavy
     friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// A look's hash, for the cells kept as painted.
+struct CellLookHash {
+    std::size_t operator()(const CellLook& look) const {
+        std::size_t h = qHash(look.text);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<std::string>{}(look.font.name));
+        mix(std::hash<double>{}(look.font.size));
+        mix((std::size_t{look.font.bold} << 3) | (std::size_t{look.font.italic} << 2) |
+            (std::size_t{look.font.underline} << 1) | std::size_t{look.font.strikethrough});
+        mix(static_cast<std::size_t>(look.rect.width()) << 16 ^
+            static_cast<std::size_t>(look.rect.height()));
+        mix(look.back);
+        mix(look.fore);
+        mix(static_cast<std::size_t>(look.flags) << 8 ^ static_cast<std::size_t>(look.align));
+        mix(static_cast<std::size_t>(look.lines) << 4 ^ static_cast<std::size_t>(look.focusRect) ^
+            static_cast<std::size_t>(look.fixed) << 8);
+        mix(look.lineColor);
+        return h;
+    }
 };
 
 // What every cell takes from the grid unless it has its own: read once per picture, not once
@@ -266,8 +288,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        const QRect shown = e->rect() & picture_.rect();
-        if (!shown.isEmpty()) p.drawImage(shown, picture_, shown);
+        // Rectangle by rectangle: a poll's changed cells lie apart, and the rectangle around
+        // them all would copy the cells between them too.
+        for (const QRect& r : e->region()) {
+            const QRect shown = r & picture_.rect();
+            if (!shown.isEmpty()) p.drawImage(shown, picture_, shown);
+        }
         // A size the picture has not been rendered at yet.
         for (const QRect& r : QRegion(e->rect()) - QRegion(picture_.rect()))
             p.fillRect(r, palette().color(QPalette::Base));
@@ -325,11 +351,13 @@ private:
     std::vector<CellLook> shown_;  // row by row over rows_ × cols_, as the picture holds them
     std::vector<CellSource> shownSources_;   // what each of shown_ was made from
     std::optional<LookInputs> shownInputs_;  // what else shown_ was made from
-    // Cells as painted before, by their look at (0, 0): a polling tester paints the same few
+    // Cells as painted before, by their look at (0, 0): a polling tester paints the same
     // looks (its row marker, values that come back) at other places again and again, and
-    // shaping their text is most of a repaint. The oldest goes when it is full.
-    static constexpr std::size_t kCellImagesKept = 64;
-    std::deque<std::pair<CellLook, QImage>> cellImages_;
+    // shaping their text is most of a repaint. A measured value comes back among a few hundred
+    // others: that many are kept, found by hash; the oldest goes when it is full.
+    static constexpr std::size_t kCellImagesKept = 256;
+    std::unordered_map<CellLook, QImage, CellLookHash> cellImages_;
+    std::deque<CellLook> cellImagesOrder_;  // oldest first
     std::uint64_t cellsPainted_ = 0;
     std::uint64_t cellsRead_ = 0;
     std::uint64_t renders_ = 0;
@@ -529,17 +557,19 @@ CellLook GridWidget::LookOf(const ui::FlexGrid& g, const GridDefaults& d, const 
 void GridWidget::PaintCellKept(QPainter& p, const CellLook& look) {
     CellLook atOrigin = look;
     atOrigin.rect.moveTo(0, 0);
-    auto it = std::find_if(cellImages_.begin(), cellImages_.end(),
-                           [&atOrigin](const auto& kept) { return kept.first == atOrigin; });
+    auto it = cellImages_.find(atOrigin);
     if (it == cellImages_.end()) {
         QImage image(atOrigin.rect.size(), QImage::Format_RGB32);
         QPainter painter(&image);
         painter.setClipRect(image.rect());
         PaintCell(painter, atOrigin);
         painter.end();
-        if (cellImages_.size() >= kCellImagesKept) cellImages_.pop_front();
-        cellImages_.emplace_back(std::move(atOrigin), std::move(image));
-        it = std::prev(cellImages_.end());
+        if (cellImages_.size() >= kCellImagesKept) {
+            cellImages_.erase(cellImagesOrder_.front());
+            cellImagesOrder_.pop_front();
+        }
+        cellImagesOrder_.push_back(atOrigin);
+        it = cellImages_.emplace(std::move(atOrigin), std::move(image)).first;
     }
     // The painter's clip (the cells' area) cuts a cell that lies partly outside, as it would
     // cut the cell painted in place.
