@@ -153,10 +153,7 @@ void FlexGrid::SetTextMatrix(int row, int col, std::string text) {
     CellsChanged(before);
 }
 
-std::uint64_t FlexGrid::CellVersion(int row, int col) const {
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) Subscript(Name());
-    return std::max(cellVersions_[static_cast<std::size_t>(row * cols_ + col)], cellsReplacedAt_);
-}
+void FlexGrid::CellOutOfRange() const { Subscript(Name()); }
 
 void FlexGrid::CellsReplaced() {
     cellVersions_.assign(cells_.size(), 0);

@@ -116,7 +116,11 @@ public:
     // A version at or after the last change of the cell's text or looks (a change that moved
     // or cleared the cells together counts for each): while it stays, the cell is as it was,
     // and a view need not read it again.
-    std::uint64_t CellVersion(int row, int col) const;
+    std::uint64_t CellVersion(int row, int col) const {
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) CellOutOfRange();
+        const std::uint64_t own = cellVersions_[static_cast<std::size_t>(row * cols_ + col)];
+        return own > cellsReplacedAt_ ? own : cellsReplacedAt_;
+    }
 
     // Columns and rows. Width/height -1 = the default; 0 hides the column or row.
     Twips ColWidth(int col) const;
@@ -228,6 +232,7 @@ private:
     void CellsChanged(std::uint64_t before);
     // After a change that moved, added, dropped or cleared cells together (and its Touch()).
     void CellsReplaced();
+    [[noreturn]] void CellOutOfRange() const;
     void PullInside();
     void SetMouseCell(int row, int col);
     Twips PointXOfCol(int col) const;
