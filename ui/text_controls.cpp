@@ -50,7 +50,7 @@ int TextBox::Length() const { return CharCount(t_.text); }
 
 void TextBox::SetText(std::string text) { ChangeText(std::move(text), 0); }
 
-void TextBox::ChangeText(std::string text, int caret) {
+void TextBox::ChangeText(std::string&& text, int caret) {
     const bool changed = text != t_.text;
     t_.text = std::move(text);
     t_.selStart = caret;

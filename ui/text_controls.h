@@ -57,7 +57,7 @@ public:
 
 private:
     void ReplaceSelection(const std::string& insert);
-    void ChangeText(std::string text, int caret);
+    void ChangeText(std::string&& text, int caret);
     struct Props {
         std::string text;
         int maxLength = 0;
