@@ -7,7 +7,7 @@ ZORVIK_BUILD=${ZORVIK_BUILD:-$ZORVIK_SRC/build}
 ZORVIK_SANITIZER_BUILD=${ZORVIK_SANITIZER_BUILD:-$ZORVIK_BUILD-asan}
 ZORVIK_PACKAGES=(cmake g++ ninja-build pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev
                  libbenchmark-dev libsodium-dev libudev-dev xvfb xauth openbox x11-utils libxcb1-dev
-                 fonts-liberation clang libclang-rt-dev mold qt6-translations-l10n)
+                 fonts-liberation clang libclang-rt-dev mold qt6-translations-l10n locales)
 
 zorvik_install_packages() {
     local missing=()

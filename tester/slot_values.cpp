@@ -1,7 +1,8 @@
 #include "tester/slot_values.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 #include <cstdlib>
 
 namespace tester {
@@ -12,11 +13,13 @@ constexpr std::size_t kRing = 20;
 
 std::size_t Index(int slot) { return static_cast<std::size_t>(slot); }
 
-// The plain number text: a blank before values >= 0, no zero before the point.
+// The plain number text: a blank before values >= 0, no zero before the point. Written with a
+// point whatever the locale the program runs in (printf would take the user's comma).
 std::string Zahlentext(double v, int stellen) {
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.*f", stellen, std::fabs(v));
-    std::string ziffern = puffer;
+    char puffer[400];
+    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, std::fabs(v),
+                                              std::chars_format::fixed, stellen);
+    std::string ziffern = fehler == std::errc{} ? std::string(puffer, ende) : std::string("0");
     if (ziffern.size() > 1 && ziffern[0] == '0' && ziffern[1] == '.') ziffern.erase(0, 1);
     return (v < 0 ? "-" : " ") + ziffern;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -103,29 +106,55 @@ struct Textfall {
 
 class ValueTextTest : public ::testing::TestWithParam<Textfall> {};
 
-TEST_P(ValueTextTest, PlainNumberForm) {
-    const Textfall& f = GetParam();
+void PlainFormPruefen(const Textfall& f) {
     const double x = f.roh / f.teiler;
     const std::string text =
         f.ganz && f.aktuell ? tester::Ganzzahltext(x) : tester::Wertetext(x, f.ganz);
     EXPECT_EQ(text, f.erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ValueTextTest,
-    ::testing::Values(Textfall{123, 10, false, false, " 12.3"},
-                      Textfall{5, 10, false, false, "0.5"}, Textfall{-5, 10, false, false, "-0.5"},
-                      Textfall{120, 10, false, false, " 12.0"},
-                      Textfall{-3, 1, false, false, "-3.0"}, Textfall{0, 1, false, false, " 0.0"},
-                      Textfall{-125, 10, false, false, "-12.5"},
-                      // ties go to the even digit
-                      Textfall{25, 100, false, false, "0.2"},
-                      Textfall{35, 100, false, false, "0.4"},
-                      Textfall{1234, 1000, false, false, " 1.2"},
-                      // whole-number slots
-                      Textfall{7, 1, true, true, " 7"}, Textfall{25, 10, true, true, " 2"},
-                      Textfall{-3, 1, true, true, "-3"}, Textfall{12, 1, true, false, " 12"},
-                      Textfall{5, 10, true, false, "0.5"}, Textfall{85, 10, true, false, " 8.5"}),
-    testsupport::FallName());
+TEST_P(ValueTextTest, PlainNumberForm) { PlainFormPruefen(GetParam()); }
+
+// The program runs in the user's locale (the window system's library takes it on at the start),
+// and a German one writes numbers with a comma: the value texts keep the plain form all the
+// same. The locale is built for the test, as a fresh machine has only C.
+class ValueTextInACommaLocaleTest : public ValueTextTest {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path ordner =
+            std::filesystem::path(::testing::TempDir()) / "comma_locale";
+        std::filesystem::create_directories(ordner);
+        const std::string befehl = "localedef -c -i de_DE -f UTF-8 '" +
+                                   (ordner / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        (void)std::system(befehl.c_str());
+        setenv("LOCPATH", ordner.c_str(), 1);
+    }
+    void SetUp() override {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+            << "localedef (package locales) builds the German locale for this test";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
+};
+
+TEST_P(ValueTextInACommaLocaleTest, PlainNumberFormWithItsPoint) { PlainFormPruefen(GetParam()); }
+
+const Textfall kTextfaelle[] = {
+    Textfall{123, 10, false, false, " 12.3"}, Textfall{5, 10, false, false, "0.5"},
+    Textfall{-5, 10, false, false, "-0.5"}, Textfall{120, 10, false, false, " 12.0"},
+    Textfall{-3, 1, false, false, "-3.0"}, Textfall{0, 1, false, false, " 0.0"},
+    Textfall{-125, 10, false, false, "-12.5"},
+    // ties go to the even digit
+    Textfall{25, 100, false, false, "0.2"}, Textfall{35, 100, false, false, "0.4"},
+    Textfall{1234, 1000, false, false, " 1.2"},
+    // whole-number slots
+    Textfall{7, 1, true, true, " 7"}, Textfall{25, 10, true, true, " 2"},
+    Textfall{-3, 1, true, true, "-3"}, Textfall{12, 1, true, false, " 12"},
+    Textfall{5, 10, true, false, "0.5"}, Textfall{85, 10, true, false, " 8.5"}};
+
+INSTANTIATE_TEST_SUITE_P(Texts, ValueTextTest, ::testing::ValuesIn(kTextfaelle),
+                         testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Texts, ValueTextInACommaLocaleTest, ::testing::ValuesIn(kTextfaelle),
+                         testsupport::FallName());
 
 }  // namespace
