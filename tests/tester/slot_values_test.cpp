@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "tester/slot_table.h"
@@ -120,9 +121,13 @@ TEST_P(ValueTextTest, PlainNumberForm) { PlainFormPruefen(GetParam()); }
 // same. The locale is built for the test, as a fresh machine has only C.
 class ValueTextInACommaLocaleTest : public ValueTextTest {
 protected:
+    // The suite's parts run side by side: a folder each.
+    static std::filesystem::path Ordner() {
+        return std::filesystem::path(::testing::TempDir()) /
+               ("comma_locale_" + std::to_string(getpid()));
+    }
     static void SetUpTestSuite() {
-        const std::filesystem::path ordner =
-            std::filesystem::path(::testing::TempDir()) / "comma_locale";
+        const std::filesystem::path ordner = Ordner();
         std::filesystem::create_directories(ordner);
         const std::string befehl = "localedef -c -i de_DE -f UTF-8 '" +
                                    (ordner / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
@@ -135,6 +140,10 @@ protected:
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     }
     void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
+    static void TearDownTestSuite() {
+        std::error_code fehler;
+        std::filesystem::remove_all(Ordner(), fehler);
+    }
 };
 
 TEST_P(ValueTextInACommaLocaleTest, PlainNumberFormWithItsPoint) { PlainFormPruefen(GetParam()); }
