@@ -1,11 +1,11 @@
 // Writes the line cuts, against the simulated machine on the virtual clock: one table of the
 // windows that write into the machine piece by piece (the editors of every family, the counter
 // restore, the downloads of the heads, the modules behind them, display texts and pictures, the
-// service module's update, a factory archive loaded back), each cut at a chosen step (the first piece, one in the middle,
-// the last). For each: what the machine then holds (from the simulator's state), what the
-// technician is told (a notice of its own, then the lost-link message and nothing else, naming
-// the piece and what the machine holds), what the next opening of the window or the next
-// connect says, and that a run of the same kind that completes ends the telling. A second
+// service module's update, a factory archive loaded back), each cut at a chosen step (the first
+// piece, one in the middle, the last). For each: what the machine then holds (from the simulator's
+// state), what the technician is told (a notice of its own, then the lost-link message and nothing
+// else, naming the piece and what the machine holds), what the next opening of the window or the
+// next connect says, and that a run of the same kind that completes ends the telling. A second
 // table ends a download by Abbruch instead, the line standing. The last tables keep the cuts
 // across a restart (a fresh program on the same settings file) and on a full disk.
 #include "shell/unfinished_runs.h"
@@ -173,8 +173,7 @@ class SchnittRig : public testsupport::ProgrammRig {
 public:
     explicit SchnittRig(const Schreibfenster& f)
         : ProgrammRig(f.familie, f.typ < 0 ? std::nullopt : std::optional<int>(f.typ),
-                      SchreibendeFensterRegistrieren,
-                      testsupport::Leitungen::BeideBibliotheken) {
+                      SchreibendeFensterRegistrieren, testsupport::Leitungen::BeideBibliotheken) {
         // COM1 and the CAN library's stand-in reach a single controller on one line.
         if (f.anschluss == Anschluss::Seriell) {
             M().State().identity.route.quietMs = sim::kOneLineRouteQuietMs;
@@ -292,8 +291,9 @@ public:
                A().Fenster<shell::frmMeldung>().Labelmeldung.Caption().starts_with(T(37, 1) + "\n");
     }
     bool SchnittmeldungDabei() {
-        return std::ranges::any_of(gezeigteMeldungen,
-                                   [this](const std::string& m) { return m.starts_with(T(37, 1) + "\n"); });
+        return std::ranges::any_of(gezeigteMeldungen, [this](const std::string& m) {
+            return m.starts_with(T(37, 1) + "\n");
+        });
     }
 
     // --- what the rows use ---
@@ -308,11 +308,10 @@ public:
     // archive writes them (the head goes first and keeps its block: its machine type is in it).
     static constexpr std::uint8_t kArchivmodule[] = {1, 2, 4, 5, 6};
 
-    Bytes vorher;                     // what the machine held before the write
-    std::vector<Bytes> archiviert;    // the factory archive's blocks as the machine held them
+    Bytes vorher;                   // what the machine held before the write
+    std::vector<Bytes> archiviert;  // the factory archive's blocks as the machine held them
     std::string zaehlwort;
     fs::path archivordner;
-
 
     // The write's question is answered yes (the boxes stay open for the test while it writes).
     void MitJaSchreiben(ui::CommandButton& schreiben) {
@@ -337,7 +336,6 @@ public:
     }
     void HybridblockAendern() { P().abbilder.HybridWerte[0] ^= 1; }
     Bytes Hybridblock() { return M().Module(kHybridKnoten).Read8(16, 156); }
-
 
     // The Dravlon controller's power module firmware on the serial route: 288 blocks from
     // 1024 on, and the end block.
@@ -394,9 +392,9 @@ public:
     static constexpr int kCleanErsterBlock = 0x1600 / 64;
     static constexpr int kCleanBloecke = (0xF900 - 0x1600) / 64;
     void CleanmodulWaehlen() {
-        ASSERT_NO_FATAL_FAILURE(Bereitlegen(
-            "module/cleanmodul/firmware", "clean.PIC",
-            testsupport::DownloadRig::Abbild(firmware::ImageKind::Cleanmodul, 53)));
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("module/cleanmodul/firmware", "clean.PIC",
+                        testsupport::DownloadRig::Abbild(firmware::ImageKind::Cleanmodul, 53)));
         // The clean module's version, as the head reports it for its first clean module.
         P().module.ModulVorhanden[2] = state::kWahr;
         P().module.Cleanmodul1Version = 53;
@@ -431,7 +429,9 @@ public:
         ASSERT_NO_FATAL_FAILURE(Waehlen<frmparameter_auswahl>(kFahrmodul));
         loop.WaitUntil([this] { return !Standardeditor().VorgangLaeuft; });
     }
-    void FahrwertAendern() { Wert(5, kFahrmodul) = static_cast<std::uint8_t>(Wert(5, kFahrmodul) + 2); }
+    void FahrwertAendern() {
+        Wert(5, kFahrmodul) = static_cast<std::uint8_t>(Wert(5, kFahrmodul) + 2);
+    }
     void DownloadWaehlen() {
         const std::string quelle =
             firmware_samples::SampleSource(firmware::ImageKind::HeadPic, 0xDF);
@@ -487,7 +487,8 @@ public:
     }
     // The T350K group (the third entry) with a head image of v1.v2.
     void Stm32KopfWaehlen(int v1, int v2) {
-        ASSERT_NO_FATAL_FAILURE(Bereitlegen("Modul_STM32/T350K/firmware", "kopf.PIC", Stm32Bild(v1, v2)));
+        ASSERT_NO_FATAL_FAILURE(
+            Bereitlegen("Modul_STM32/T350K/firmware", "kopf.PIC", Stm32Bild(v1, v2)));
         ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(2, "kopf.PIC"));
     }
     // The charger's entry with an image that carries its identification.
@@ -521,8 +522,8 @@ public:
         ASSERT_NO_FATAL_FAILURE(KopfupdateWaehlen(Kopfupdate().EintragMfm - 1, "mfm.hex"));
     }
     int MfmBloeckeGenommen() {
-        return static_cast<int>(std::ranges::count_if(
-            M().State().bootLoader.Taken(), [](const sim::TakenBlock& b) {
+        return static_cast<int>(
+            std::ranges::count_if(M().State().bootLoader.Taken(), [](const sim::TakenBlock& b) {
                 const int adresse = b.payload[0] | b.payload[1] << 8;
                 return adresse >= kMfmErsteAdresse && adresse < kMfmErsteAdresse + kMfmBloecke;
             }));
@@ -602,7 +603,8 @@ public:
         const fs::path ziel = A().HostPfad(pfad);
         fs::create_directories(ziel.parent_path());
         Bytes tabelle(64 * kTextBloecke);
-        for (std::size_t i = 0; i < tabelle.size(); ++i) tabelle[i] = static_cast<std::uint8_t>(i * 13);
+        for (std::size_t i = 0; i < tabelle.size(); ++i)
+            tabelle[i] = static_cast<std::uint8_t>(i * 13);
         ASSERT_TRUE(platform::WriteFileAtomic(ziel, tabelle).ok());
         Textlader().Show();
         loop.DoEvents();
@@ -620,11 +622,12 @@ public:
         return A().Fenster<displaytext::M_Hybridmodul_LoadDisplay>();
     }
     void BildladerOeffnen() {
-        const fs::path ziel = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) /
-                              "hybridmodul" / "Hybridmaschine_1" / "display";
+        const fs::path ziel = fs::path(A().HostPfad(P().pfade.MaschinendatenPfad)) / "hybridmodul" /
+                              "Hybridmaschine_1" / "display";
         fs::create_directories(ziel);
         Bytes bild(64 * kBildBloecke);
-        for (std::size_t i = 0; i < bild.size(); ++i) bild[i] = static_cast<std::uint8_t>(i * 5 + 1);
+        for (std::size_t i = 0; i < bild.size(); ++i)
+            bild[i] = static_cast<std::uint8_t>(i * 5 + 1);
         ASSERT_TRUE(platform::WriteFileAtomic(ziel / "bild_00.pic", bild).ok());
         Bildlader().Show();
         loop.DoEvents();
@@ -640,7 +643,6 @@ public:
         loop.WaitFor(2000);
     }
 };
-
 
 // A download or archive load is told again at the next connect: no window to open again.
 void OhneOeffnen(CutRunTest&) {}
@@ -711,7 +713,11 @@ struct Einzelzeile : Editorzeile<Editor> {
     }
     static constexpr Schreibfenster Zeile(const char* name, sim::Family familie, int typ,
                                           void (*einrichten)(CutRunTest&)) {
-        return {name, familie, typ, Anschluss::Seriell, static_cast<int>(art.geaendert.size()),
+        return {name,
+                familie,
+                typ,
+                Anschluss::Seriell,
+                static_cast<int>(art.geaendert.size()),
                 Wiederholung::Oeffnen,
                 [](CutRunTest& t) {
                     t.zaehlwort = t.T(66, 1);
@@ -722,7 +728,8 @@ struct Einzelzeile : Editorzeile<Editor> {
                 [](CutRunTest& t, int k) { t.M().PullCableAtRequest(k + 1, kEinzelSchreiben); },
                 [](CutRunTest& t) { Z::Schreiben(t, art.frage); },
                 [](CutRunTest& t) { return t.Geaendert(Block(t), art.geaendert); },
-                &Oeffnen, &Z::Status,
+                &Oeffnen,
+                &Z::Status,
                 [](CutRunTest& t) {
                     Aendern(t);
                     Z::Vollenden(t, art.frage);
@@ -746,7 +753,11 @@ struct Blockzeile : Editorzeile<Editor> {
     }
     static constexpr Schreibfenster Zeile(const char* name, sim::Family familie, int typ,
                                           Anschluss anschluss) {
-        return {name, familie, typ, anschluss, static_cast<int>(std::size(CutRunTest::kKopfGeaendert)),
+        return {name,
+                familie,
+                typ,
+                anschluss,
+                static_cast<int>(std::size(CutRunTest::kKopfGeaendert)),
                 Wiederholung::Oeffnen,
                 [](CutRunTest& t) {
                     t.zaehlwort = t.T(66, 1);
@@ -759,7 +770,8 @@ struct Blockzeile : Editorzeile<Editor> {
                 },
                 [](CutRunTest& t) { Z::Schreiben(t, art.frage); },
                 [](CutRunTest& t) { return t.Geaendert(Block(t), CutRunTest::kKopfGeaendert); },
-                &Oeffnen, &Z::Status,
+                &Oeffnen,
+                &Z::Status,
                 [](CutRunTest& t) {
                     Aendern(t);
                     Z::Vollenden(t, art.frage);
@@ -785,7 +797,12 @@ const Schreibfenster kDravloneditor = Einzelzeile<parameter::DravlonParameter, k
     "Dravlon editor", sim::Family::Dravlon, 30, [](CutRunTest& t) { sim::AskForNoRoute(t.M()); });
 
 const Schreibfenster kStandardeditor{
-    "standard editor", sim::Family::Standard, 0, Anschluss::Bibliothek, 1, Wiederholung::Oeffnen,
+    "standard editor",
+    sim::Family::Standard,
+    0,
+    Anschluss::Bibliothek,
+    1,
+    Wiederholung::Oeffnen,
     [](CutRunTest& t) {
         t.zaehlwort = t.T(66, 1);
         t.StandardeditorOeffnen();
@@ -805,7 +822,6 @@ const Schreibfenster kStandardeditor{
     },
 };
 
-
 // A download window's row: its window, the choice of its image, the address of its first
 // block, how many blocks of the image the machine holds, and whether a complete run left the
 // image whole in the machine.
@@ -821,14 +837,21 @@ template <const Downloadart& art>
 constexpr Schreibfenster Downloadzeile(const char* name, sim::Family familie, int typ,
                                        Anschluss anschluss, int bloecke,
                                        void (*einrichten)(CutRunTest&) = nullptr) {
-    return {name, familie, typ, anschluss, bloecke, Wiederholung::Verbinden,
+    return {name,
+            familie,
+            typ,
+            anschluss,
+            bloecke,
+            Wiederholung::Verbinden,
             [](CutRunTest& t) {
                 t.zaehlwort = t.T(7, 7);
                 art.waehlen(t);
             },
             [](CutRunTest& t, int k) { t.BlockSchneiden(art.ersterBlock + k - 1); },
             [](CutRunTest& t) { art.fenster(t).start.ClickByUser(); },
-            [](CutRunTest& t) { return art.genommen(t); }, &OhneOeffnen, &OhneStatuszeile,
+            [](CutRunTest& t) { return art.genommen(t); },
+            &OhneOeffnen,
+            &OhneStatuszeile,
             [](CutRunTest& t) {
                 art.waehlen(t);
                 t.DownloadVollenden(art.fenster(t));
@@ -845,10 +868,9 @@ bool Endblock(CutRunTest& t) {
 firmware::Downloadrahmen& Hub(CutRunTest& t) { return t.Kopfupdate(); }
 firmware::Downloadrahmen& Standarddownload(CutRunTest& t) { return t.Download(); }
 
-constexpr Downloadart kKopfdownloadArt{&Standarddownload,
-                                       [](CutRunTest& t) { t.DownloadWaehlen(); },
-                                       CutRunTest::kErsterBlock, &BlockAnzahl,
-                                       &Endblock<sim::FlashTarget::Head>};
+constexpr Downloadart kKopfdownloadArt{
+    &Standarddownload, [](CutRunTest& t) { t.DownloadWaehlen(); }, CutRunTest::kErsterBlock,
+    &BlockAnzahl, &Endblock<sim::FlashTarget::Head>};
 // The STM32 head's image over the serial route (greeting 1), an image that needs no switch
 // image; every block goes, the empty pages too. From its boot loader the head greets on the
 // serial route, where the complete run goes.
@@ -859,15 +881,13 @@ constexpr Downloadart kStm32KopfdownloadArt{&Hub, [](CutRunTest& t) { t.Stm32Kop
 constexpr Downloadart kLaderdownloadArt{&Hub, [](CutRunTest& t) { t.LaderWaehlen(); }, 0,
                                         &BlockAnzahl, &Endblock<sim::FlashTarget::Charger>};
 // The MFM module behind a T24KL head, cut in its firmware.
-constexpr Downloadart kMfmdownloadArt{&Hub, [](CutRunTest& t) { t.MfmWaehlen(); },
-                                      CutRunTest::kMfmErsteAdresse,
-                                      [](CutRunTest& t) { return t.MfmBloeckeGenommen(); },
-                                      &Endblock<sim::FlashTarget::Mfm>};
+constexpr Downloadart kMfmdownloadArt{
+    &Hub, [](CutRunTest& t) { t.MfmWaehlen(); }, CutRunTest::kMfmErsteAdresse,
+    [](CutRunTest& t) { return t.MfmBloeckeGenommen(); }, &Endblock<sim::FlashTarget::Mfm>};
 // The Cleanmodul's image passed on by a standard head.
-constexpr Downloadart kCleanmoduldownloadArt{&Standarddownload,
-                                             [](CutRunTest& t) { t.CleanmodulWaehlen(); },
-                                             CutRunTest::kCleanErsterBlock, &BlockAnzahl,
-                                             &Endblock<sim::FlashTarget::CleanModule>};
+constexpr Downloadart kCleanmoduldownloadArt{
+    &Standarddownload, [](CutRunTest& t) { t.CleanmodulWaehlen(); }, CutRunTest::kCleanErsterBlock,
+    &BlockAnzahl, &Endblock<sim::FlashTarget::CleanModule>};
 // The Dravlon controller's power module firmware on the serial route.
 constexpr Downloadart kDravlondownloadArt{
     [](CutRunTest& t) -> firmware::Downloadrahmen& { return t.Dravlondownload(); },
@@ -883,12 +903,12 @@ constexpr Downloadart kServicemoduldownloadArt{
         return t.ModulAnwendungAngekommen() == CutRunTest::kModulAnwendungBloecke;
     }};
 
-const Schreibfenster kKopfdownload = Downloadzeile<kKopfdownloadArt>(
-    "standard head download", sim::Family::Standard, 0, Anschluss::Bibliothek,
-    CutRunTest::kDownloadBloecke);
-const Schreibfenster kStm32Kopfdownload = Downloadzeile<kStm32KopfdownloadArt>(
-    "STM32 head download", sim::Family::Stm32Head, 150, Anschluss::Kopfgruss,
-    CutRunTest::kStm32Bloecke);
+const Schreibfenster kKopfdownload =
+    Downloadzeile<kKopfdownloadArt>("standard head download", sim::Family::Standard, 0,
+                                    Anschluss::Bibliothek, CutRunTest::kDownloadBloecke);
+const Schreibfenster kStm32Kopfdownload =
+    Downloadzeile<kStm32KopfdownloadArt>("STM32 head download", sim::Family::Stm32Head, 150,
+                                         Anschluss::Kopfgruss, CutRunTest::kStm32Bloecke);
 // The same over the second library's route, a later-generation image.
 const Schreibfenster kStm32KopfdownloadRoute = [] {
     Schreibfenster zeile = Downloadzeile<kStm32KopfdownloadArt>(
@@ -904,9 +924,8 @@ const Schreibfenster kStm32KopfdownloadRoute = [] {
 const Schreibfenster kLaderdownload =
     Downloadzeile<kLaderdownloadArt>("charger download", sim::Family::Stm32Head, 150,
                                      Anschluss::Kopfgruss, CutRunTest::kLaderBloecke);
-const Schreibfenster kMfmdownload =
-    Downloadzeile<kMfmdownloadArt>("MFM download", sim::Family::Stm32Head, 160,
-                                   Anschluss::Kopfgruss, CutRunTest::kMfmBloecke);
+const Schreibfenster kMfmdownload = Downloadzeile<kMfmdownloadArt>(
+    "MFM download", sim::Family::Stm32Head, 160, Anschluss::Kopfgruss, CutRunTest::kMfmBloecke);
 const Schreibfenster kCleanmoduldownload =
     Downloadzeile<kCleanmoduldownloadArt>("Cleanmodul download", sim::Family::Standard, 0,
                                           Anschluss::Bibliothek, CutRunTest::kCleanBloecke);
@@ -983,7 +1002,11 @@ const Schreibfenster kServicemodul = [] {
 }();
 
 const Schreibfenster kWerkarchiv{
-    "factory archive load", sim::Family::Standard, 0, Anschluss::Bibliothek, 6,
+    "factory archive load",
+    sim::Family::Standard,
+    0,
+    Anschluss::Bibliothek,
+    6,
     Wiederholung::Verbinden,
     [](CutRunTest& t) {
         t.zaehlwort = t.T(67, 1);
@@ -1019,10 +1042,14 @@ const Schreibfenster kWerkarchiv{
     },
 };
 
-
 // The hybrid controller's editor: its one piece.
 const Schreibfenster kHybrideditor{
-    "hybrid editor", sim::Family::Hybrid, 11, Anschluss::Seriell, 1, Wiederholung::Oeffnen,
+    "hybrid editor",
+    sim::Family::Hybrid,
+    11,
+    Anschluss::Seriell,
+    1,
+    Wiederholung::Oeffnen,
     [](CutRunTest& t) {
         t.zaehlwort = t.T(66, 1);
         t.HybrideditorOeffnen();
@@ -1041,10 +1068,13 @@ const Schreibfenster kHybrideditor{
     [](CutRunTest& t) { sim::SetHeadSoftware(t.M(), 18); },
 };
 
-
 // The standard head's counter restore: its one request.
 const Schreibfenster kZaehlerrestaurierung{
-    "counter restore", sim::Family::Standard, 0, Anschluss::Bibliothek, 1,
+    "counter restore",
+    sim::Family::Standard,
+    0,
+    Anschluss::Bibliothek,
+    1,
     Wiederholung::Oeffnen,
     [](CutRunTest& t) {
         t.zaehlwort = t.T(66, 1);
@@ -1065,11 +1095,14 @@ const Schreibfenster kZaehlerrestaurierung{
     "",
 };
 
-
 // The standard head's display texts: one language, its blocks (no end block on this head).
 const Schreibfenster kTextdownload{
-    "display text download", sim::Family::Standard, 0, Anschluss::Bibliothek,
-    CutRunTest::kTextBloecke, Wiederholung::Verbinden,
+    "display text download",
+    sim::Family::Standard,
+    0,
+    Anschluss::Bibliothek,
+    CutRunTest::kTextBloecke,
+    Wiederholung::Verbinden,
     [](CutRunTest& t) {
         t.zaehlwort = t.T(7, 7);
         t.TextladerOeffnen();
@@ -1091,8 +1124,12 @@ const Schreibfenster kTextdownload{
 
 // A full picture into the hybrid module's display: its blocks and the end block.
 const Schreibfenster kBilddownload{
-    "picture download", sim::Family::HybridModule, -1, Anschluss::Bibliothek,
-    CutRunTest::kBildBloecke + 1, Wiederholung::Verbinden,
+    "picture download",
+    sim::Family::HybridModule,
+    -1,
+    Anschluss::Bibliothek,
+    CutRunTest::kBildBloecke + 1,
+    Wiederholung::Verbinden,
     [](CutRunTest& t) {
         t.zaehlwort = t.T(7, 7);
         t.BildladerOeffnen();
@@ -1186,27 +1223,17 @@ const Schreibfenster kStm32KompaktFirmwaredownload = Downloadzeile<
 
 const std::vector<Schnittfall> kSchnittfaelle = [] {
     std::vector<Schnittfall> faelle{
-        {&kKopfeditor, 1, 68, 1},
-        {&kKopfeditor, 3, 68, 1},
+        {&kKopfeditor, 1, 68, 1},         {&kKopfeditor, 3, 68, 1},
         {&kKopfeditor, 5, 69, 1},  // the last piece: it may have arrived
-        {&kStandardeditor, 1, 69, 1},
-        {&kKompakteditor, 1, 68, 1},
-        {&kKompakteditor, 2, 69, 1},
-        {&kWerkarchiv, 2, 68, 1},
-        {&kWerkarchiv, 4, 68, 1},
-        {&kWerkarchiv, 6, 68, 1},
-        {&kHybrideditor, 1, 69, 1},
-        {&kZaehlerrestaurierung, 1, 69, 1},
-        {&kHybridmoduleditor, 1, 68, 1},
-        {&kHybridmoduleditor, 3, 68, 1},
-        {&kHybridmoduleditor, 5, 69, 1},
-        {&kDravloneditor, 1, 68, 1},
-        {&kDravloneditor, 2, 68, 1},
-        {&kDravloneditor, 3, 69, 1},
-        {&kStm32Kompakteditor, 1, 68, 1},
-        {&kStm32Kompakteditor, 2, 69, 1},
-        {&kDravlondownload, 1, 52, 7},
-        {&kServicemodul, 1, 52, 7},
+        {&kStandardeditor, 1, 69, 1},     {&kKompakteditor, 1, 68, 1},
+        {&kKompakteditor, 2, 69, 1},      {&kWerkarchiv, 2, 68, 1},
+        {&kWerkarchiv, 4, 68, 1},         {&kWerkarchiv, 6, 68, 1},
+        {&kHybrideditor, 1, 69, 1},       {&kZaehlerrestaurierung, 1, 69, 1},
+        {&kHybridmoduleditor, 1, 68, 1},  {&kHybridmoduleditor, 3, 68, 1},
+        {&kHybridmoduleditor, 5, 69, 1},  {&kDravloneditor, 1, 68, 1},
+        {&kDravloneditor, 2, 68, 1},      {&kDravloneditor, 3, 69, 1},
+        {&kStm32Kompakteditor, 1, 68, 1}, {&kStm32Kompakteditor, 2, 69, 1},
+        {&kDravlondownload, 1, 52, 7},    {&kServicemodul, 1, 52, 7},
         {&kServicemodul, 400, 52, 7},
     };
     // Every other download cut at its first block, one in the middle and its last.
@@ -1623,8 +1650,8 @@ TEST_P(AbortedDisplayLoadTest, TheNoticeSaysTheDisplayIsIncompleteAndTheNextConn
         [&](const std::string& meldung) { AbbruchmeldungPruefen(meldung, fall.k); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDisplayLoadTest,
-                         ::testing::ValuesIn(kAnzeigeabbruchfaelle), testsupport::FallName());
+INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDisplayLoadTest, ::testing::ValuesIn(kAnzeigeabbruchfaelle),
+                         testsupport::FallName());
 
 // The menu opens the loaders modal, and no box comes up over a modal window: the notice takes
 // the error path, which closes every window but the main one and shows it there. The display
