@@ -365,6 +365,14 @@ void Ladefenster::LaufBeginnen() {
     balken_ = std::string(50, ' ');
 }
 
+void Ladefenster::LaufBeenden(bool halbGeschrieben) {
+    comm::LeitungFreigeben(p_);
+    if (verlassenNachholen_) DisplaymodusVerlassen();
+    a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
+    p_.displaytext.DisplaytextWiederholungen = 0;
+    if (Gestoppt() && halbGeschrieben) HalbGeschriebenAbgebrochen();
+}
+
 void Ladefenster::Balken(double prozent) {
     PanelSetzen("Spalte3", firmware::BalkenText(balken_, prozent, T(8, 7)));
 }
@@ -541,12 +549,8 @@ void Ladefenster::TexteLaden(const Textvariante& v) {
         }
         comm::LeitungFreigeben(p_);
     }
-    comm::LeitungFreigeben(p_);
-    if (verlassenNachholen_) DisplaymodusVerlassen();
-    a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
     Abbruch.SetEnabled(true);
-    d.DisplaytextWiederholungen = 0;
-    if (Gestoppt() && tabelleHalb) HalbGeschriebenAbgebrochen();
+    LaufBeenden(tabelleHalb);
     if (fehlt || !Visible()) return;
     if (v.nichtsGesendetMelden && !BlockGesendet) {
         PanelSetzen("Spalte1", T(22, 7));
@@ -598,11 +602,7 @@ void Ladefenster::GrafikLaden(const Grafikform& form, Paarregel regel, Itemsuche
         if (aus == Blockausgang::Gestoppt) break;
         packer.Quittiert();
     }
-    comm::LeitungFreigeben(p_);
-    if (verlassenNachholen_) DisplaymodusVerlassen();
-    a_.Umgebung().PollIntervallSetzen(comm::PollTaktRuhe);
-    d.DisplaytextWiederholungen = 0;
-    if (Gestoppt() && BlockGesendet) HalbGeschriebenAbgebrochen();
+    LaufBeenden(BlockGesendet);
     if (!Visible()) return;
     PanelSetzen("Spalte1", T(!BlockGesendet ? 22 : Gestoppt() ? 9 : 10, 7));
     PanelSetzen("Spalte2", "");

@@ -127,6 +127,9 @@ private:
     // After a given-up block: one status poll, waited for.
     void StatusAbfragen();
     void LaufBeginnen();
+    // A run's end: the line free, the display mode left if its leave was owed, the tick at rest;
+    // stopped with a table or picture `halbGeschrieben`, told (HalbGeschriebenAbgebrochen).
+    void LaufBeenden(bool halbGeschrieben);
     // A run of `bloecke` blocks into the machine, as the record of runs keeps it
     // (shell/unfinished_runs.h).
     state::Schreiblauf Textlauf(int bloecke) const;

@@ -75,6 +75,11 @@ std::string Schreiblaeufe::Sicherungsfehler(const Einstellungsspeicherung& s) co
     return Einstellungsfehlertext(a_.P(), s, NurBisProgrammende(a_.P()));
 }
 
+void Schreiblaeufe::SicherungsfehlerSagen(const Einstellungsspeicherung& s) {
+    const std::string fehler = Sicherungsfehler(s);
+    if (!fehler.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, fehler);
+}
+
 void Schreiblaeufe::Beginnen(Schreiblauf lauf, std::function<bool()> laeuft) {
     lauf.teil = 0;
     Buch().laufend = std::move(lauf);
@@ -116,8 +121,7 @@ void Schreiblaeufe::Vollstaendig() {
     buch.laufend.reset();
     laeuft_ = {};
     if (erledigt == 0) return;
-    const std::string fehler = Sicherungsfehler(Sichern());
-    if (!fehler.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, fehler);
+    SicherungsfehlerSagen(Sichern());
 }
 
 std::optional<Schreiblauf> Schreiblaeufe::Abnehmen() {
@@ -150,8 +154,7 @@ bool Schreiblaeufe::Abgebrochen() {
     lauf->abgebrochen = true;
     // The window says in red what the controller lacks; only a record the settings refused is
     // told in a box.
-    const std::string fehler = Sicherungsfehler(UnvollstaendigVermerken(*lauf));
-    if (!fehler.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, fehler);
+    SicherungsfehlerSagen(UnvollstaendigVermerken(*lauf));
     return true;
 }
 
@@ -160,8 +163,7 @@ void Schreiblaeufe::ImBootloaderAbgebrochen(Schreiblauf lauf) {
     lauf.teil = 0;
     lauf.abgebrochen = true;
     // As in Abgebrochen: only a record the settings refused is told in a box.
-    const std::string fehler = Sicherungsfehler(UnvollstaendigVermerken(lauf));
-    if (!fehler.empty()) a_.Meldung().HinweisBisOk(Farbart::Hellrot, fehler);
+    SicherungsfehlerSagen(UnvollstaendigVermerken(lauf));
 }
 
 const Schreiblauf* Schreiblaeufe::Unvollstaendig(const std::string& fenster, std::int16_t ziel,

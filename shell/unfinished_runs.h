@@ -95,6 +95,8 @@ private:
     Einstellungsspeicherung Sichern();
     // What the technician reads when the settings refused the record: "" when they took it.
     std::string Sicherungsfehler(const Einstellungsspeicherung& s) const;
+    // A record the settings refused, told in a box that stays until its OK.
+    void SicherungsfehlerSagen(const Einstellungsspeicherung& s);
     const std::string& T(int index, int gruppe) const;
     void Zeigen(const state::Schreiblauf& lauf, const std::string& nachsatz = {});
 

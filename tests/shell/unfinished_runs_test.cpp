@@ -1602,6 +1602,16 @@ INSTANTIATE_TEST_SUITE_P(Aborts, AbortedDownloadTest, ::testing::ValuesIn(kAbbru
 class AbortedDisplayLoadTest : public AbortedDownloadTest {
 public:
     displaytext::Ladefenster& Lader();
+    // After the stop at block k: the display holds the blocks before it, not all; the link
+    // stands; the display mode was left, though the stop came while a block waited to go out;
+    // and the notice alone told it: the abort, the block on its way, what the display lacks.
+    void GestopptUndGesagt(int k) {
+        EXPECT_LT(F().angekommen(*this), F().teile);
+        EXPECT_EQ(P().verbindung.Online, 1);
+        EXPECT_FALSE(sim::mode::InDisplayText(M()));
+        ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
+        AbbruchmeldungPruefen(gezeigteMeldungen[0], k);
+    }
 };
 
 template <int welcher>
@@ -1634,16 +1644,9 @@ const Schnittfall kAnzeigeabbruchfaelle[] = {
 
 TEST_P(AbortedDisplayLoadTest, TheNoticeSaysTheDisplayIsIncompleteAndTheNextConnectAgain) {
     const Schnittfall& fall = GetParam();
-    // The display holds the blocks before the Abbruch, not all; the link stands.
     ASSERT_NO_FATAL_FAILURE(BisNachDemAbbruch(fall));
-    EXPECT_LT(F().angekommen(*this), F().teile);
-    EXPECT_EQ(P().verbindung.Online, 1);
     EXPECT_EQ(Lader().StatusBar1.Panel("Spalte1").Text(), T(9, 7));
-    // Abbruch left the display mode, though its click came while a block waited to go out.
-    EXPECT_FALSE(sim::mode::InDisplayText(M()));
-    // Told once, in the notice: the abort, the block on its way, what the display lacks.
-    ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
-    AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
+    ASSERT_NO_FATAL_FAILURE(GestopptUndGesagt(fall.k));
     Lader().Abbruch.ClickByUser();
 
     WiederGesagtBisZumGanzenLauf(
@@ -1677,11 +1680,8 @@ TEST_P(AbortedModalDisplayLoadTest, TheModeIsLeftAndTheNoticeSaidOverTheMainWind
     Lader().Show(ui::ShowMode::Modal);
     ASSERT_TRUE(gestartet);
     EXPECT_FALSE(Lader().Loaded());
-    EXPECT_EQ(P().verbindung.Online, 1);
     EXPECT_FALSE(state::Gesetzt(P().meldung.AlleFormsEntladen));
-    EXPECT_FALSE(sim::mode::InDisplayText(M()));
-    ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
-    AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
+    ASSERT_NO_FATAL_FAILURE(GestopptUndGesagt(fall.k));
 
     WiederGesagtBisZumGanzenLauf(
         [&](const std::string& meldung) { AbbruchmeldungPruefen(meldung, fall.k); });
@@ -1706,11 +1706,7 @@ TEST_P(ClosedDisplayLoadTest, TheModeIsLeftAndTheHalfWrittenTableTold) {
     loop.WaitFor(5000);
 
     EXPECT_FALSE(Lader().Visible());
-    EXPECT_EQ(P().verbindung.Online, 1);
-    EXPECT_LT(F().angekommen(*this), F().teile);
-    EXPECT_FALSE(sim::mode::InDisplayText(M()));
-    ASSERT_EQ(gezeigteMeldungen.size(), 1u) << ::testing::PrintToString(gezeigteMeldungen);
-    AbbruchmeldungPruefen(gezeigteMeldungen[0], fall.k);
+    GestopptUndGesagt(fall.k);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aborts, ClosedDisplayLoadTest, ::testing::ValuesIn(kAnzeigeabbruchfaelle),
